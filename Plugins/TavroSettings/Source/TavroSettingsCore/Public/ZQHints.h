@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace zq
+{
+
+// Optimal-string-alignment distance, byte-wise and case-sensitive.
+int EditDistance(const std::string& a, const std::string& b);
+
+// The candidate (with its own letter case) that the word most likely meant, or an empty string.
+std::string ClosestMatch(const std::string& word, const std::vector<std::string>& candidates);
+
+// "did you mean 'x'?" when a candidate is close enough, else the fallback.
+std::string DidYouMeanHint(const std::string& word, const std::vector<std::string>& candidates,
+                           const std::string& fallback);
+
+std::string Quote(const std::string& text);
+
+// The first `limit` names joined by ", ", with ", …" when some were left out.
+std::string JoinNames(const std::vector<std::string>& names, std::size_t limit);
+
+// The JSON reader's description of a raw byte: 'c' for printable ASCII, else "byte 0x.." .
+std::string DescribeByte(unsigned char byte);
+
+// The text with string-literal escapes, without the surrounding quotes.
+std::string EscapeString(const std::string& text);
+
+bool EqualsNoCase(const std::string& a, const std::string& b);
+
+template <std::size_t N>
+bool IsOneOf(const std::string& text, const char* const (&words)[N])
+{
+    for (const char* word : words)
+    {
+        if (text == word)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace zq

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace zq
+{
+
+enum class ValueKind : std::uint8_t
+{
+    None = 0,
+    Bool = 1,
+    Number = 2,
+    String = 3,
+};
+
+// The one value type of the core: defaults, current, forced and saved values, condition constants
+// and the results of evaluating conditions.
+struct Value
+{
+    ValueKind kind = ValueKind::None;
+    bool boolean = false;
+    double number = 0.0;
+    std::string text;
+
+    static Value FromBool(bool b);
+    static Value FromNumber(double d);
+    static Value FromString(std::string s);
+
+    bool IsTruthy() const;
+    double ToNumber() const;
+    std::string ToText() const;
+
+    // op is an arithmetic expression kind: 13 add, 14 subtract, 15 multiply, anything else divides.
+    static Value Arithmetic(int op, const Value& a, const Value& b);
+};
+
+// The shortest text that reads back as the same double; fixed notation from 1e-6 up to 1e15.
+std::string FormatNumber(double x);
+
+// x rounded to `decimals` places (halves away from zero), written by FormatNumber.
+std::string FormatRounded(double x, int decimals);
+
+// True when the whole span is a finite decimal number; the out value is untouched otherwise.
+bool ParseNumber(const char* text, std::size_t length, double& out);
+
+} // namespace zq

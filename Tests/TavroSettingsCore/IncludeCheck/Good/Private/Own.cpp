@@ -1,0 +1,2 @@
+#include "Own.h"
+#include <vector>
