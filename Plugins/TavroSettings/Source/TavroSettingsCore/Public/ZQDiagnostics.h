@@ -37,7 +37,7 @@ struct Diagnostic
     std::string message;
     std::string hint;
 
-    // file:line:col: severity CODE: message (hint)
+    // file:line:col: severity CODE: message (hint), control bytes escaped so it is one line.
     std::string ToText() const;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zq
@@ -17,6 +18,7 @@ std::string ClosestMatch(const std::string& word, const std::vector<std::string>
 std::string DidYouMeanHint(const std::string& word, const std::vector<std::string>& candidates,
                            const std::string& fallback);
 
+// The text between single quotes; control bytes are escaped so the message stays one line.
 std::string Quote(const std::string& text);
 
 // The first `limit` names joined by ", ", with ", …" when some were left out.
@@ -27,6 +29,14 @@ std::string DescribeByte(unsigned char byte);
 
 // The text with string-literal escapes, without the surrounding quotes.
 std::string EscapeString(const std::string& text);
+
+// The text with only its control bytes escaped as EscapeString does (quotes and backslashes stay),
+// so that outside text quoted in a message keeps the message on one line.
+std::string EscapeControls(std::string_view text);
+
+// The longest prefix of at most maxBytes that does not split a UTF-8 character; every cut of a
+// text for a message goes through it.
+std::string CutText(std::string_view text, std::size_t maxBytes);
 
 bool EqualsNoCase(const std::string& a, const std::string& b);
 
