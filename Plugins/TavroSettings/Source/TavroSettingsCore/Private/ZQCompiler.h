@@ -1,0 +1,239 @@
+#pragma once
+
+#include "ZQCompile.h"
+#include "ZQKeywords.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace zq
+{
+
+// Working records kept beside the model's records while one recipe pass runs.
+
+struct PageCompileRecord
+{
+    std::string ns;
+    std::int32_t rank = 0;
+    bool orderGiven = false;
+    std::int32_t sectionCount = 0;
+    std::int32_t lastDocument = -1;
+    std::string explicitKey;
+};
+
+struct SectionCompileRecord
+{
+    std::int32_t rank = 0;
+    bool orderGiven = false;
+    std::int32_t settingCount = 0;
+    std::int32_t lastDocument = -1;
+    std::string explicitKey;
+};
+
+namespace model_detail
+{
+
+// A `force` line as read; the finish pass turns it into a ForceRule with a value.
+struct ForceLine
+{
+    Token value;
+    Condition when;
+    Text reason;
+    SourceLocation location;
+};
+
+// A top-level `hide` or `enable` line, applied by the finish pass.
+struct VisibilityLine
+{
+    bool enable = false;
+    const Statement* statement = nullptr;
+};
+
+struct GroupWork
+{
+    std::string ns;
+    std::string explicitKey;
+    std::map<std::string, SourceLocation> contextLocations; // context → its first line
+};
+
+} // namespace model_detail
+
+struct SettingCompileRecord
+{
+    std::string ns;
+    std::string explicitKey;
+    std::map<std::string, std::string> optionKeys;
+    std::vector<Assignment> defaults;
+    bool hasRange = false;
+    Token rangeMin;
+    Token rangeMax;
+    SourceLocation rangeLocation;
+    bool hasStep = false;
+    Token stepToken;
+    std::map<std::string, std::vector<Assignment>> optionLines;
+    std::vector<model_detail::ForceLine> forceLines;
+    SourceLocation fallbackLocation;
+    bool orderGiven = false;
+    std::int32_t rank = 0;
+    std::int32_t lastDocument = -1;
+    SourceLocation location;
+};
+
+struct ProviderCompileRecord
+{
+    std::string ns;
+    std::int32_t rank = 0;
+    bool orderGiven = false;
+    std::string explicitKey;
+    std::map<std::string, std::string> modeKeys;
+};
+
+struct MenuItemCompileRecord
+{
+    std::string ns;
+    std::string explicitKey;
+    bool actionSeen = false;
+    bool actionRead = false;
+    std::int32_t lastDocument = -1;
+    SourceLocation location;
+};
+
+// The values a project fact can take; empty for any other path.
+std::vector<std::string> ProjectFactValues(const std::string& path);
+// The pieces of a '|'-separated list; an empty last piece is dropped, inner ones are kept.
+std::vector<std::string> SplitChoices(const char* text);
+// Finite and without a fractional part.
+bool IsWholeNumber(double value);
+
+namespace model_detail
+{
+
+// Id → position in one record list of the model being built; a position of -1 counts as absent.
+using IdMap = std::unordered_map<std::string, std::int64_t, IdHash>;
+
+// The state of one recipe pass: the model being built and everything the statement handlers and
+// the finish pass share while it is built.
+class Compiler
+{
+public:
+    Compiler(Model& model, Diagnostics& diagnostics, const CompileOptions& options);
+
+    // Reporting.
+    void Error(const SourceLocation& where, const char* code, std::string message, std::string hint);
+    void Warning(const SourceLocation& where, const char* code, std::string message, std::string hint);
+    void Info(const SourceLocation& where, const char* code, std::string message, std::string hint);
+
+    // The pass.
+    void BeginDocument(const Document& document);
+    void CompileTopLevel(const Statement& statement, bool firstStatement);
+    void Finish();
+
+    // Top-level statements handled beside the dispatcher.
+    void CompileTopLevelSection(const Statement& statement);
+    std::int64_t CompileTopLevelSetting(const Statement& statement, SettingKind kind);
+    std::uint64_t AddSection(const std::string& sectionId, const std::string& pageId,
+                             const SourceLocation& where);
+
+    // Statement handlers.
+    void CompileLanguageVersion(const Statement& statement, bool firstStatement);
+    void CompileRename(const Statement& statement);
+    void CompileStrings(const Statement& statement);
+    void CompilePage(const Statement& statement);
+    void CompileSection(const Statement& statement, const std::string& pageId);
+    void CompileOverride(const Statement& statement, const std::string& pageId);
+    std::int64_t DeclareSetting(const Statement& statement, SettingKind kind, const std::string& pageId,
+                                const std::string& sectionId);
+    void CompileInputBlock(const Statement& statement);
+    void CompileProvider(const Statement& statement);
+    void CompileMenu(const Statement& statement, bool isOverride);
+    void CompileLoading(const Statement& statement);
+
+    // Steps of the finish pass, in the order Finish runs them.
+    void ApplyVisibilityLines();
+    void CheckSliderRange(std::size_t settingIndex);
+    void ResolveValueLines(std::size_t settingIndex);
+    void CheckPresetCycles();
+    void CheckForceCycles();
+    void CheckSetting(std::size_t settingIndex);
+    void CheckPageLabel(std::size_t pageIndex);
+    void CheckProvider(Provider& provider);
+    void CheckRenames();
+    void CheckMenus();
+    void CheckInputGroups();
+    void OrderModel();
+
+    // Keyword checks: a statement that does not start with a word, a word the block does not take.
+    bool ExpectKeyword(const Statement& statement, const char* where);
+    template <std::size_t N>
+    void UnknownKeyword(const Statement& statement, const char* where, const char* const (&keywords)[N])
+    {
+        ReportUnknownKeyword(statement, where, keywords, N);
+    }
+
+    // Argument readers: each reports its own diagnostic and leaves the out value alone on failure.
+    bool CheckArgCount(const Statement& statement, std::size_t minimum, std::size_t maximum,
+                       const std::string& usage);
+    bool CheckNoBlock(const Statement& statement);
+    bool ReadString(const Statement& statement, std::string& out, const std::string& usage);
+    bool ReadWord(const Statement& statement, std::string& out, const std::vector<std::string>& allowed,
+                  const std::string& usage);
+    bool ReadWholeNumber(const Statement& statement, std::int32_t& out, const std::string& usage);
+    bool ReadFlag(const Statement& statement, bool& out);
+
+    // Texts and ids.
+    Text MakeText(const std::string& key, const std::string& source) const;
+    void AssignText(Text& field, const std::string& source, const std::string& defaultKey,
+                    const std::string& explicitKey) const;
+    void CheckIdCharacters(const std::string& id, const SourceLocation& where);
+
+    // Lookups over the model being built; pointers stay valid until their list grows.
+    std::int64_t PageIndex(const std::string& id) const;
+    std::int64_t SectionIndex(const std::string& id) const;
+    std::int64_t SettingIndex(const std::string& id) const;
+    Setting* ResolveSetting(const std::string& id, const std::string& prefix) const;
+    Provider* FindProvider(const std::string& id) const;
+    Menu* FindMenu(const std::string& id) const;
+    MenuItem* FindMenuItem(const std::string& id) const;
+    std::vector<std::string> PageIds() const;
+    std::vector<std::string> SettingIds() const;
+    std::vector<std::string> ProviderIds() const;
+    std::vector<std::string> MenuItemIds() const;
+    std::vector<std::string> ValuesOf(const Setting& setting) const;
+
+    Model* model;
+    Diagnostics* diagnostics;
+    const CompileOptions* options;
+    std::int32_t documentIndex = 0;
+    std::string ns;
+    IdMap pageIds;
+    IdMap sectionIds;
+    IdMap settingIds;
+    IdMap providerIds;
+    std::vector<PageCompileRecord> pageWork;
+    std::vector<SectionCompileRecord> sectionWork;
+    std::vector<SettingCompileRecord> settingWork;
+    std::vector<ProviderCompileRecord> providerWork;
+    std::vector<VisibilityLine> visibilityLines;
+    std::map<std::string, SourceLocation> renameLocations;
+    std::set<std::string> hiddenProviders;
+    std::map<std::string, MenuItemCompileRecord> menuItemWork;
+    std::map<std::string, std::int64_t> titleLayers;
+    std::int32_t imagesDocument = -1;
+    std::int32_t tipsDocument = -1;
+    std::int32_t holdDocument = -1;
+    std::map<std::string, GroupWork> groupWork;
+    std::map<std::string, SourceLocation> contextLocations;
+
+private:
+    void CompileSchemaVersion(const Statement& statement);
+    void ReportUnknownKeyword(const Statement& statement, const char* where, const char* const* keywords,
+                              std::size_t count);
+};
+
+} // namespace model_detail
+} // namespace zq

@@ -1,0 +1,207 @@
+#include "ZQCompiler.h"
+
+#include <iterator>
+#include <utility>
+
+namespace zq
+{
+
+namespace
+{
+
+// The engine's quality levels, the values of a `quality_levels` option source and of the
+// project's Lumen facts.
+constexpr const char* kQualityLevels[] = {"low", "medium", "high", "epic", "cinematic"};
+
+void AppendQualityLevels(std::vector<std::string>& values)
+{
+    values.insert(values.end(), std::begin(kQualityLevels), std::end(kQualityLevels));
+}
+
+std::int64_t LookUp(const model_detail::IdMap& ids, const std::string& id)
+{
+    const auto found = ids.find(id);
+    return found == ids.end() ? -1 : found->second;
+}
+
+template <typename Record>
+std::vector<std::string> IdsOf(const std::vector<Record>& records)
+{
+    std::vector<std::string> ids;
+    ids.reserve(records.size());
+    for (const Record& record : records)
+    {
+        ids.push_back(record.id);
+    }
+    return ids;
+}
+
+} // namespace
+
+std::vector<std::string> ProjectFactValues(const std::string& path)
+{
+    if (path == "project.gi_method")
+    {
+        return {"lumen", "screen_space", "none", "plugin"};
+    }
+    if (path == "project.reflection_method")
+    {
+        return {"lumen", "screen_space", "none"};
+    }
+    if (path == "project.lumen_gi_from" || path == "project.lumen_reflections_from")
+    {
+        std::vector<std::string> values;
+        AppendQualityLevels(values);
+        values.push_back("none");
+        values.push_back("mixed");
+        return values;
+    }
+    return {};
+}
+
+std::vector<std::string> SplitChoices(const char* text)
+{
+    std::vector<std::string> pieces;
+    std::string piece;
+    for (const char* c = text; *c != '\0'; ++c)
+    {
+        if (*c == '|')
+        {
+            pieces.push_back(std::move(piece));
+            piece.clear();
+        }
+        else
+        {
+            piece += *c;
+        }
+    }
+    if (!piece.empty())
+    {
+        pieces.push_back(std::move(piece));
+    }
+    return pieces;
+}
+
+namespace model_detail
+{
+
+std::int64_t Compiler::PageIndex(const std::string& id) const
+{
+    return LookUp(pageIds, id);
+}
+
+std::int64_t Compiler::SectionIndex(const std::string& id) const
+{
+    return LookUp(sectionIds, id);
+}
+
+std::int64_t Compiler::SettingIndex(const std::string& id) const
+{
+    return LookUp(settingIds, id);
+}
+
+Setting* Compiler::ResolveSetting(const std::string& id, const std::string& prefix) const
+{
+    if (!prefix.empty() && id.find('.') == std::string::npos)
+    {
+        const std::int64_t qualified = SettingIndex(prefix + "." + id);
+        if (qualified >= 0)
+        {
+            return &model->settings[static_cast<std::size_t>(qualified)];
+        }
+    }
+    const std::int64_t position = SettingIndex(id);
+    return position >= 0 ? &model->settings[static_cast<std::size_t>(position)] : nullptr;
+}
+
+Provider* Compiler::FindProvider(const std::string& id) const
+{
+    for (Provider& provider : model->providers)
+    {
+        if (provider.id == id)
+        {
+            return &provider;
+        }
+    }
+    return nullptr;
+}
+
+Menu* Compiler::FindMenu(const std::string& id) const
+{
+    for (Menu& menu : model->menus)
+    {
+        if (menu.id == id)
+        {
+            return &menu;
+        }
+    }
+    return nullptr;
+}
+
+MenuItem* Compiler::FindMenuItem(const std::string& id) const
+{
+    const std::size_t dot = id.find('.');
+    if (dot == std::string::npos)
+    {
+        return nullptr;
+    }
+    Menu* menu = FindMenu(id.substr(0, dot));
+    if (menu == nullptr)
+    {
+        return nullptr;
+    }
+    for (MenuItem& item : menu->items)
+    {
+        if (item.id == id)
+        {
+            return &item;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> Compiler::PageIds() const
+{
+    return IdsOf(model->pages);
+}
+
+std::vector<std::string> Compiler::SettingIds() const
+{
+    return IdsOf(model->settings);
+}
+
+std::vector<std::string> Compiler::ProviderIds() const
+{
+    return IdsOf(model->providers);
+}
+
+std::vector<std::string> Compiler::MenuItemIds() const
+{
+    std::vector<std::string> ids;
+    for (const Menu& menu : model->menus)
+    {
+        for (const MenuItem& item : menu.items)
+        {
+            ids.push_back(item.id);
+        }
+    }
+    return ids;
+}
+
+std::vector<std::string> Compiler::ValuesOf(const Setting& setting) const
+{
+    std::vector<std::string> values;
+    values.reserve(setting.options.size());
+    for (const Option& option : setting.options)
+    {
+        values.push_back(option.id);
+    }
+    if (setting.optionSource == "quality_levels")
+    {
+        AppendQualityLevels(values);
+    }
+    return values;
+}
+
+} // namespace model_detail
+} // namespace zq

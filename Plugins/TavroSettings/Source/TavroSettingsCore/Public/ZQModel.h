@@ -1,0 +1,514 @@
+#pragma once
+
+#include "ZQCondition.h"
+#include "ZQDiagnostics.h"
+#include "ZQLexer.h"
+#include "ZQValue.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace zq
+{
+
+// A localizable text: translation catalogs find it under "ns:key"; a text without a key or a
+// source counts as absent wherever texts are listed.
+struct Text
+{
+    std::string ns;
+    std::string key;
+    std::string source;
+
+    // This text's namespace, ':' and the given key (the namespace part is written even when empty).
+    std::string CatalogKey(const std::string& otherKey) const;
+    std::string CatalogKey() const;
+};
+
+// A setting's note or a menu's title line, shown when its condition holds (always when empty).
+struct TitleLine
+{
+    Text text;
+    Condition when;
+    SourceLocation location;
+};
+
+enum class SettingKind : std::uint8_t
+{
+    Toggle = 0,
+    Slider = 1,
+    Choice = 2,
+    Button = 3,
+    Info = 4,
+};
+
+inline constexpr std::size_t kSettingKindCount = 5;
+
+// The kind's keyword ("setting" for a value outside the five kinds).
+const char* KindName(SettingKind kind);
+// The kind's bit in the kind masks of the property table and the driver catalogue: 1 << kind.
+unsigned KindMask(SettingKind kind);
+// The plurals of the kinds whose bits are set, in kind order, joined by ", ".
+std::string KindPlurals(unsigned mask);
+// True for exactly "toggle", "slider", "choice", "button" or "info"; the kind is left untouched
+// otherwise.
+bool ParseSettingKind(const std::string& word, SettingKind& kind);
+
+// One `visible`, `enabled` or `available` line; the text is the reason of an `enabled` line.
+struct ConditionalText
+{
+    Condition when;
+    Text text;
+    SourceLocation location;
+};
+
+struct ForceRule
+{
+    Value value;
+    Condition when;
+    Text reason;
+    SourceLocation location;
+};
+
+struct PlatformDefault
+{
+    std::string platform;
+    Value value;
+};
+
+// What choosing an option sets; an `unset` line leaves the value of kind None.
+struct SetLine
+{
+    std::string setting;
+    Value value;
+    SourceLocation location;
+};
+
+struct StringPair
+{
+    std::string first;
+    std::string second;
+};
+
+// One name=value argument, the value as its token so that checks can point at it.
+struct Parameter
+{
+    std::string name;
+    Token value;
+};
+
+struct Option
+{
+    std::string id;
+    Text label;
+    std::vector<ConditionalText> available;
+    std::vector<ConditionalText> enabled;
+    std::vector<SetLine> sets;
+    SourceLocation location;
+};
+
+// How a setting's value reaches the engine: kind 0 store, 1 driver, 2 console variable,
+// 3 reflection.
+struct BindSpec
+{
+    std::uint8_t kind = 0;
+    std::string name;
+    std::vector<Parameter> params;
+    std::string priority;
+    double scale = 1.0;
+    std::vector<StringPair> map;
+    std::string getter;
+    std::string setter;
+    std::string save;
+    std::string reflectScope;
+    SourceLocation location;
+
+    // The first parameter with exactly this name, or null.
+    const Parameter* FindParameter(const std::string& parameterName) const;
+};
+
+// A `default` line, or an option's `set` or `unset` line, as read; the finish pass turns it into a
+// value once every document has been read.
+struct Assignment
+{
+    std::string platform;
+    std::string target;
+    std::string owner;
+    Token value;
+    SourceLocation location;
+    std::int32_t layer = 0;
+    bool unset = false;
+};
+
+// One row of the settings menu.
+struct Setting
+{
+    std::string id;
+    std::string page;
+    std::string section;
+    SettingKind kind = SettingKind::Toggle;
+    Text label;
+    Text desc;
+    Text keywords;
+    std::string icon;
+    Value defaultValue;
+    std::vector<PlatformDefault> platformDefaults;
+    bool hasRange = false;
+    double min = 0.0;
+    double max = 1.0;
+    double step = 0.0;
+    std::string format;
+    bool wholeNumbers = false;
+    std::vector<Option> options;
+    std::string optionSource;
+    std::vector<Parameter> optionSourceParams;
+    std::string fallback;
+    BindSpec bind;
+    std::uint8_t applyMode = 0; // 0 instant, 1 confirm, 2 restart, 3 pending
+    std::uint8_t scope = 1;     // 0 machine, 1 user
+    bool scopeGiven = false;
+    std::vector<ConditionalText> visible;
+    std::vector<ConditionalText> enabled;
+    std::vector<ConditionalText> available;
+    std::vector<ForceRule> forceRules;
+    std::vector<TitleLine> notes;
+    std::uint8_t costGpu = 255; // 0 none, 1 minor, 2 moderate, 3 major, 255 not given
+    std::uint8_t costVram = 255;
+    std::uint8_t costCpu = 255;
+    bool advanced = false;
+    bool optin = false;
+    bool optinEnabled = false;
+    bool hidden = false;
+    std::string preview;
+    std::string previewImage;
+    std::string action;
+    std::vector<Parameter> actionParams;
+    Text confirm;
+    std::string valueSource;
+    std::int32_t order = 0;
+    std::string after;
+    std::string before;
+    SourceLocation location;
+};
+
+// A `bindings` block of a page: the key-binding rows it shows.
+struct BindingsEntry
+{
+    std::string id;
+    std::string device; // "kbm" or "gamepad"; empty until a `device` line
+    Text label;
+    std::int32_t slots = 1;
+    SourceLocation location;
+};
+
+struct Page
+{
+    std::string id;
+    Text label;
+    std::string icon;
+    std::int32_t order = 0;
+    std::uint8_t scope = 1;
+    bool hidden = false;
+    std::vector<ConditionalText> visible;
+    std::vector<std::string> sections;
+    std::vector<BindingsEntry> bindings;
+    SourceLocation location;
+};
+
+struct Section
+{
+    std::string id;
+    std::string page;
+    Text label;
+    std::int32_t order = 0;
+    bool advanced = false;
+    bool hidden = false;
+    std::vector<ConditionalText> visible;
+    std::vector<std::string> settings;
+    SourceLocation location; // empty while the section exists only implicitly
+};
+
+struct InputActionRule
+{
+    std::string pattern; // action name, '*' as wildcard
+    bool hidden = false;
+    Text label;
+};
+
+struct InputCategory
+{
+    std::string name;
+    std::int32_t order = 0;
+    Text label;
+};
+
+struct InputGroup
+{
+    std::string id;
+    Text label;
+    std::vector<std::string> contexts;
+    SourceLocation location;
+};
+
+struct InputBlock
+{
+    std::vector<std::string> reservedKeys;
+    std::vector<std::string> contexts;
+    std::vector<InputActionRule> actionRules;
+    std::vector<InputCategory> categories;
+    bool remapUnmappable = true;
+    std::vector<InputGroup> groups;
+    std::vector<std::string> sharedContexts;
+};
+
+// One step of an action list, or the call of a write clause: kind 0 call, 1 set a console
+// variable, 2 unset it, 3 restore it.
+struct ActionStep
+{
+    std::uint8_t kind = 0;
+    std::string classPath;
+    std::string function;
+    std::vector<Parameter> params;
+    std::string output;
+    std::string cvar;
+    Token value;
+    std::string priority;
+    SourceLocation location;
+};
+
+// A clause that reads a value from the engine: a call, a console variable or a constant.
+struct WriteSpec
+{
+    bool given = false;
+    ActionStep call;
+    std::string cvar;
+    double value = 0.0;
+    bool isValue = false;
+    std::vector<StringPair> reasonEntries;
+    std::vector<Text> reasonTexts;
+};
+
+struct ProviderMode
+{
+    std::string id;
+    Text label;
+    WriteSpec supported;
+    WriteSpec percent;
+    std::vector<ActionStep> onEnter;
+    SourceLocation location;
+};
+
+struct OwnedSetting
+{
+    std::string setting; // setting id or driver name
+    Text reason;
+};
+
+struct ImpliedValue
+{
+    std::string setting;
+    std::string value;
+    Text reason;
+};
+
+struct SwapChainLine
+{
+    std::string provider;
+    std::vector<ActionStep> steps;
+    SourceLocation location;
+};
+
+struct ProviderFact
+{
+    std::string name;
+    bool negated = false;
+    WriteSpec source;
+    SourceLocation location;
+};
+
+// An image technology: upscaler, frame generation, latency reduction or anti-aliasing.
+struct Provider
+{
+    std::string id;
+    Text label;
+    std::string kind;
+    std::int32_t order = 0;
+    std::vector<std::string> detectPlugins;
+    std::vector<std::string> detectCvars;
+    WriteSpec supported;
+    WriteSpec reason;
+    std::vector<std::string> requiredRhis;
+    bool temporal = false;
+    bool menuSuspend = false;
+    std::vector<ActionStep> onEnable;
+    std::vector<ActionStep> onDisable;
+    std::vector<ProviderMode> modes;
+    std::string defaultMode;
+    std::vector<OwnedSetting> owns;
+    std::vector<ImpliedValue> implies;
+    std::vector<std::string> conflicts;
+    std::vector<SwapChainLine> swapchains;
+    std::vector<ProviderFact> facts;
+    SourceLocation location;
+};
+
+struct MenuItem
+{
+    std::string id; // menu id, '.', item id
+    Text label;
+    // play 0, resume 1, settings 2, open_level 3, restart 4, main_menu 5, quit 6, event 7
+    std::uint8_t action = 0;
+    std::string actionArg;
+    std::string arrowLeft;
+    std::string arrowRight;
+    Text confirm;
+    bool destructive = false;
+    std::vector<ConditionalText> visible;
+    std::vector<ConditionalText> enabled;
+    std::int32_t order = 100;
+    bool hidden = false;
+    SourceLocation location;
+};
+
+struct Menu
+{
+    std::string id; // "main" or "pause"
+    std::vector<TitleLine> titles;
+    std::vector<MenuItem> items;
+    SourceLocation location;
+};
+
+struct LoadingBlock
+{
+    std::vector<std::string> images;
+    std::vector<SourceLocation> imageLocations;
+    std::vector<Text> tips;
+    double minTime = 0.0;
+    double maxTime = 20.0;
+    bool holdStreamed = false;
+    bool holdPawn = false;
+    bool declared = false;
+    SourceLocation location;
+};
+
+// A `rename` line: the old id and the new one.
+struct NamePair
+{
+    std::string first;
+    std::string second;
+    SourceLocation location;
+};
+
+// 64-bit FNV-1a over the id's bytes; the hash of every id map of the model and the compiler.
+std::uint64_t HashId(std::string_view id);
+
+struct IdHash
+{
+    std::size_t operator()(const std::string& id) const
+    {
+        return static_cast<std::size_t>(HashId(id));
+    }
+};
+
+// Id → position in one record vector; the first record of an id wins.
+using IdIndex = std::unordered_map<std::string, std::uint64_t, IdHash>;
+
+// The first record with exactly this id, or null. A stale index costs a scan, never a wrong answer.
+template <typename Record>
+const Record* FindById(const std::vector<Record>& records, const IdIndex& index, const std::string& id)
+{
+    const auto found = index.find(id);
+    if (found != index.end() && found->second < records.size() && records[found->second].id == id)
+    {
+        return &records[found->second];
+    }
+    for (const Record& record : records)
+    {
+        if (record.id == id)
+        {
+            return &record;
+        }
+    }
+    return nullptr;
+}
+
+template <typename Record>
+void RebuildIdIndex(const std::vector<Record>& records, IdIndex& index)
+{
+    index.clear();
+    index.reserve(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i)
+    {
+        index.emplace(records[i].id, static_cast<std::uint64_t>(i));
+    }
+}
+
+// The compiled settings model: a plain value, records in model order, referring to each other by id.
+struct Model
+{
+    std::vector<Page> pages;
+    std::vector<Section> sections;
+    std::vector<Setting> settings;
+    std::vector<Provider> providers;
+    std::vector<SwapChainLine> hiddenProviderSwapchains;
+    std::vector<NamePair> renames;
+    InputBlock input;
+    std::map<std::string, Text> strings;
+    std::int32_t schemaVersion = 1;
+    std::vector<Menu> menus;
+    LoadingBlock loading;
+    IdIndex pageIndex;
+    IdIndex sectionIndex;
+    IdIndex settingIndex;
+    IdIndex providerIndex;
+
+    const Page* FindPage(const std::string& id) const;
+    const Section* FindSection(const std::string& id) const;
+    const Setting* FindSetting(const std::string& id) const;
+    const Provider* FindProvider(const std::string& id) const;
+    const Text* FindString(const std::string& key) const;
+
+    // Every localizable text of the model once per catalog key, the first in model order winning.
+    std::vector<Text> CollectTexts() const;
+};
+
+// prefix + "." + id when both are given; otherwise whichever is not empty.
+std::string QualifyId(const std::string& prefix, const std::string& id);
+// An id written inside a page: one without a '.' gets the page id in front; a dotted id is full.
+std::string QualifyLocalId(const std::string& id, const std::string& prefix);
+// The text after the last '.', or the whole id.
+std::string LastIdSegment(const std::string& id);
+// The label shown for a record without one: the last id segment, '_' as blanks, first letter
+// upper case.
+std::string LabelFromId(const std::string& id);
+
+// One row of the table of properties a setting block accepts.
+struct SettingPropertyInfo
+{
+    const char* name;
+    unsigned kinds; // KindMask bits of the kinds whose block accepts it
+    const char* usage;
+};
+
+// One engine driver a `bind driver` line may name.
+struct BuiltinDriverInfo
+{
+    const char* name;
+    unsigned kinds;
+    const char* parameter; // empty when the driver takes none
+    const char* values;    // allowed parameter values separated by '|'; empty when any is allowed
+    bool required;
+};
+
+std::span<const SettingPropertyInfo> SettingProperties();
+std::span<const BuiltinDriverInfo> BuiltinDrivers();
+// The row with exactly this name, or null.
+const SettingPropertyInfo* FindSettingProperty(const std::string& word);
+const BuiltinDriverInfo* FindBuiltinDriver(const std::string& name);
+
+} // namespace zq
