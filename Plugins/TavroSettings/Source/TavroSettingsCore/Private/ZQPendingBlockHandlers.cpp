@@ -1,15 +1,11 @@
 #include "ZQCompiler.h"
 
-// Placeholders for the input, provider, menu and loading statements and the whole-model checks:
-// each accepts its input and does nothing yet.
+// Placeholders for the input, menu and loading statements and their checks: each accepts its input
+// and does nothing yet.
 namespace zq::model_detail
 {
 
 void Compiler::CompileInputBlock(const Statement& /*statement*/)
-{
-}
-
-void Compiler::CompileProvider(const Statement& /*statement*/)
 {
 }
 
@@ -18,30 +14,6 @@ void Compiler::CompileMenu(const Statement& /*statement*/, bool /*isOverride*/)
 }
 
 void Compiler::CompileLoading(const Statement& /*statement*/)
-{
-}
-
-void Compiler::CheckPresetCycles()
-{
-}
-
-void Compiler::CheckForceCycles()
-{
-}
-
-void Compiler::CheckSetting(std::size_t /*settingIndex*/)
-{
-}
-
-void Compiler::CheckPageLabel(std::size_t /*pageIndex*/)
-{
-}
-
-void Compiler::CheckProvider(Provider& /*provider*/)
-{
-}
-
-void Compiler::CheckRenames()
 {
 }
 

@@ -1,29 +1,9 @@
 #include "ZQCompiler.h"
 
-// Placeholders for the page, section, setting, rename, strings and language-version statements and
-// their finish steps: each accepts its input and does nothing yet.
+// Placeholders for the setting and override statements and their finish steps: each accepts its
+// input and does nothing yet.
 namespace zq::model_detail
 {
-
-void Compiler::CompileLanguageVersion(const Statement& /*statement*/, bool /*firstStatement*/)
-{
-}
-
-void Compiler::CompileRename(const Statement& /*statement*/)
-{
-}
-
-void Compiler::CompileStrings(const Statement& /*statement*/)
-{
-}
-
-void Compiler::CompilePage(const Statement& /*statement*/)
-{
-}
-
-void Compiler::CompileSection(const Statement& /*statement*/, const std::string& /*pageId*/)
-{
-}
 
 void Compiler::CompileOverride(const Statement& /*statement*/, const std::string& /*pageId*/)
 {
@@ -35,19 +15,11 @@ std::int64_t Compiler::DeclareSetting(const Statement& /*statement*/, SettingKin
     return -1;
 }
 
-void Compiler::ApplyVisibilityLines()
-{
-}
-
 void Compiler::CheckSliderRange(std::size_t /*settingIndex*/)
 {
 }
 
 void Compiler::ResolveValueLines(std::size_t /*settingIndex*/)
-{
-}
-
-void Compiler::OrderModel()
 {
 }
 
