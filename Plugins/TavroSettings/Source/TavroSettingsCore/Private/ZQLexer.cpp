@@ -1,0 +1,885 @@
+#include "ZQLexer.h"
+
+#include "ZQHints.h"
+#include "ZQValue.h"
+
+#include <array>
+#include <cstring>
+#include <utility>
+
+namespace zq
+{
+namespace
+{
+
+// Character classes of the ASCII bytes, one table so each scanner's inner loop is one lookup.
+enum CharFlag : unsigned char
+{
+    Letter = 1,  // A-Z a-z
+    Digit = 2,   // 0-9
+    Under = 4,   // _
+    Hex = 8,     // 0-9 a-f A-F
+    Blank = 16,  // blank, tab, vertical tab, form feed
+    Percent = 32 // %
+};
+
+constexpr std::array<unsigned char, 256> MakeCharFlags()
+{
+    std::array<unsigned char, 256> flags{};
+    for (int c = 'a'; c <= 'z'; ++c)
+    {
+        flags[c] |= Letter;
+        flags[c - 'a' + 'A'] |= Letter;
+    }
+    for (int c = '0'; c <= '9'; ++c)
+    {
+        flags[c] |= Digit | Hex;
+    }
+    for (int c = 'a'; c <= 'f'; ++c)
+    {
+        flags[c] |= Hex;
+        flags[c - 'a' + 'A'] |= Hex;
+    }
+    flags['_'] |= Under;
+    flags['%'] |= Percent;
+    flags[' '] |= Blank;
+    flags['\t'] |= Blank;
+    flags['\v'] |= Blank;
+    flags['\f'] |= Blank;
+    return flags;
+}
+
+constexpr std::array<unsigned char, 256> CharFlags = MakeCharFlags();
+
+bool Has(char c, unsigned char flag)
+{
+    return (CharFlags[static_cast<unsigned char>(c)] & flag) != 0;
+}
+
+bool IsIdChar(char c)
+{
+    return Has(c, Letter | Digit | Under);
+}
+
+bool IsContinuationByte(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+constexpr const char* BadCharacterHint = "remove it, or put text in double quotes";
+constexpr const char* Utf8Hint = "save the file as UTF-8";
+
+// Most numbers of a recipe are short whole numbers; below 2^53 their double is exact, so this
+// agrees with ParseNumber and skips the general conversion.
+bool ReadWholeNumber(const std::string& digits, double& out)
+{
+    const bool negative = !digits.empty() && digits[0] == '-';
+    const std::size_t first = negative ? 1 : 0;
+    if (digits.size() <= first || digits.size() - first > 15)
+    {
+        return false;
+    }
+    std::uint64_t value = 0;
+    for (std::size_t i = first; i < digits.size(); ++i)
+    {
+        if (!Has(digits[i], Digit))
+        {
+            return false;
+        }
+        value = value * 10 + static_cast<std::uint64_t>(digits[i] - '0');
+    }
+    out = negative ? -static_cast<double>(value) : static_cast<double>(value);
+    return true;
+}
+
+std::string HexByte(unsigned char byte)
+{
+    constexpr const char* digits = "0123456789ABCDEF";
+    return {digits[byte >> 4], digits[byte & 0x0F]};
+}
+
+} // namespace
+
+bool Token::IsWord(std::string_view word) const
+{
+    return kind == TokenKind::Word && text == word;
+}
+
+bool Token::IsComment() const
+{
+    return kind == TokenKind::Symbol && text.size() > 1 && text[0] == '/' && (text[1] == '/' || text[1] == '*');
+}
+
+std::string Token::Describe() const
+{
+    constexpr std::size_t shownBytes = 40;
+    switch (kind)
+    {
+    case TokenKind::String:
+    {
+        std::string shown = EscapeString(text);
+        if (shown.size() > shownBytes)
+        {
+            shown = CutText(shown, shownBytes - 3) + "...";
+        }
+        return "string \"" + shown + "\"";
+    }
+    case TokenKind::Number:
+        return "number " + text + unit;
+    case TokenKind::Colour:
+        return "color " + text;
+    case TokenKind::Symbol:
+        return text == "\n" ? std::string("end of line") : Quote(text);
+    case TokenKind::End:
+        return "end of file";
+    case TokenKind::Word:
+        break;
+    }
+    return Quote(text);
+}
+
+Token MakeToken(TokenKind kind, std::string text, const SourceLocation& where)
+{
+    Token token;
+    token.kind = kind;
+    token.text = std::move(text);
+    token.where = where;
+    return token;
+}
+
+DecodedCharacter DecodeUtf8OrReplace(std::string_view bytes, std::size_t offset)
+{
+    DecodedCharacter result;
+    if (offset >= bytes.size())
+    {
+        return result;
+    }
+    const auto lead = static_cast<unsigned char>(bytes[offset]);
+    if (lead < 0x80)
+    {
+        return {1, lead, true};
+    }
+    std::size_t length = 0;
+    std::uint32_t value = 0;
+    std::uint32_t smallest = 0;
+    if ((lead & 0xE0) == 0xC0)
+    {
+        length = 2;
+        value = lead & 0x1Fu;
+        smallest = 0x80;
+    }
+    else if ((lead & 0xF0) == 0xE0)
+    {
+        length = 3;
+        value = lead & 0x0Fu;
+        smallest = 0x800;
+    }
+    else if ((lead & 0xF8) == 0xF0)
+    {
+        length = 4;
+        value = lead & 0x07u;
+        smallest = 0x10000;
+    }
+    else
+    {
+        return result;
+    }
+    if (bytes.size() - offset < length)
+    {
+        return result;
+    }
+    for (std::size_t i = 1; i < length; ++i)
+    {
+        const auto next = static_cast<unsigned char>(bytes[offset + i]);
+        if ((next & 0xC0) != 0x80)
+        {
+            return result;
+        }
+        value = (value << 6) | (next & 0x3Fu);
+    }
+    if (value < smallest || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
+    {
+        return result;
+    }
+    return {length, value, true};
+}
+
+void AppendUtf8(std::string& out, std::uint32_t codePoint)
+{
+    if (codePoint < 0x80)
+    {
+        out += static_cast<char>(codePoint);
+    }
+    else if (codePoint < 0x800)
+    {
+        out += static_cast<char>(0xC0 | (codePoint >> 6));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+    else if (codePoint < 0x10000)
+    {
+        out += static_cast<char>(0xE0 | (codePoint >> 12));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+    else
+    {
+        out += static_cast<char>(0xF0 | (codePoint >> 18));
+        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+}
+
+SourceLocation Lexer::Here() const
+{
+    SourceLocation where;
+    where.document = documentName;
+    where.line = line;
+    where.column = column;
+    return where;
+}
+
+Token& Lexer::Emit(std::vector<Token>& tokens, TokenKind kind, int atLine, int atColumn, std::string_view tokenText)
+{
+    return tokens.emplace_back(kind, tokenText, documentName, atLine, atColumn);
+}
+
+void Lexer::MarkValue(bool isValue)
+{
+    lastWasValue = isValue;
+    lastValueEnd = pos;
+}
+
+void Lexer::Advance()
+{
+    const char c = text[pos++];
+    if (c == '\n')
+    {
+        ++line;
+        column = 1;
+    }
+    else if (!IsContinuationByte(c))
+    {
+        ++column;
+    }
+}
+
+void Lexer::AdvanceAscii(std::size_t count)
+{
+    pos += count;
+    column += static_cast<int>(count);
+}
+
+void Lexer::Report(const SourceLocation& where, const char* code, std::string message, std::string hint)
+{
+    if (diagnostics != nullptr)
+    {
+        diagnostics->Error(where, code, std::move(message), std::move(hint));
+    }
+}
+
+void Lexer::Run(std::vector<Token>& tokens)
+{
+    const std::size_t size = text.size();
+    if (size > 2 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0 && pos == 0)
+    {
+        pos = 3;
+    }
+    while (pos < size)
+    {
+        const char c = text[pos];
+        const unsigned char flags = CharFlags[static_cast<unsigned char>(c)];
+        if ((flags & Blank) != 0)
+        {
+            std::size_t end = pos + 1;
+            while (end < size && Has(text[end], Blank))
+            {
+                ++end;
+            }
+            AdvanceAscii(end - pos);
+            continue;
+        }
+        if ((flags & (Letter | Under)) != 0)
+        {
+            ScanWord(tokens);
+            continue;
+        }
+        if ((flags & Digit) != 0)
+        {
+            ScanNumber(tokens);
+            continue;
+        }
+        const char next = pos + 1 < size ? text[pos + 1] : '\0';
+        switch (c)
+        {
+        case '\n':
+        case '\r':
+            ScanNewline(tokens);
+            break;
+        case '/':
+            if (next == '/')
+            {
+                ScanLineComment(tokens);
+            }
+            else if (next == '*')
+            {
+                ScanBlockComment(tokens);
+            }
+            else
+            {
+                ScanOperator(tokens);
+            }
+            break;
+        case '$':
+            if (Has(next, Letter | Under))
+            {
+                ScanWord(tokens);
+            }
+            else
+            {
+                HandleBadCharacter(tokens);
+            }
+            break;
+        case '-':
+            // A minus touching the end of a value is a subtraction: a-1 and (x)-1, but a -1.
+            if (Has(next, Digit) && !(lastWasValue && lastValueEnd == pos))
+            {
+                ScanNumber(tokens);
+            }
+            else
+            {
+                ScanOperator(tokens);
+            }
+            break;
+        case '"':
+            ScanString(tokens, '"');
+            break;
+        case '\'':
+            Report(Here(), "ZQ108", "strings use double quotes, not single quotes", "write \"text\"");
+            ScanString(tokens, '\'');
+            break;
+        case '#':
+            ScanColour(tokens);
+            break;
+        default:
+            if (!ScanOperator(tokens))
+            {
+                HandleBadCharacter(tokens);
+            }
+            break;
+        }
+    }
+    Emit(tokens, TokenKind::End, line, column);
+}
+
+void Lexer::ScanNewline(std::vector<Token>& tokens)
+{
+    Emit(tokens, TokenKind::Symbol, line, column, "\n");
+    if (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n')
+    {
+        ++pos;
+    }
+    ++pos;
+    ++line;
+    column = 1;
+    MarkValue(false);
+}
+
+void Lexer::ScanLineComment(std::vector<Token>& tokens)
+{
+    const std::size_t start = pos;
+    const int startColumn = column;
+    std::size_t end = pos;
+    int characters = 0;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+    {
+        characters += IsContinuationByte(text[end]) ? 0 : 1;
+        ++end;
+    }
+    pos = end;
+    column += characters;
+    if (keepComments)
+    {
+        std::size_t last = end;
+        while (last > start && (text[last - 1] == ' ' || text[last - 1] == '\t'))
+        {
+            --last;
+        }
+        Emit(tokens, TokenKind::Symbol, line, startColumn, text.substr(start, last - start));
+    }
+}
+
+void Lexer::ScanBlockComment(std::vector<Token>& tokens)
+{
+    const SourceLocation start = Here();
+    const std::size_t startPos = pos;
+    AdvanceAscii(2);
+    bool closed = false;
+    while (pos < text.size())
+    {
+        const char c = text[pos];
+        if (c == '*' && pos + 1 < text.size() && text[pos + 1] == '/')
+        {
+            AdvanceAscii(2);
+            closed = true;
+            break;
+        }
+        if (c == '\r')
+        {
+            ++pos;
+            if (pos < text.size() && text[pos] == '\n')
+            {
+                continue; // the line feed that follows makes the break
+            }
+            ++line;
+            column = 1;
+            continue;
+        }
+        Advance();
+    }
+    if (!closed)
+    {
+        Report(start, "ZQ106", "this block comment is never closed", "close it with */");
+    }
+    if (keepComments)
+    {
+        std::string& comment = Emit(tokens, TokenKind::Symbol, start.line, start.column).text;
+        comment.reserve(pos - startPos);
+        for (std::size_t i = startPos; i < pos; ++i)
+        {
+            if (text[i] != '\r')
+            {
+                comment += text[i];
+            }
+        }
+    }
+    if (line > start.line)
+    {
+        const int afterLine = line;
+        const int afterColumn = column;
+        while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t'))
+        {
+            AdvanceAscii(1);
+        }
+        const bool lineGoesOn = pos < text.size() && text[pos] != '\r' && text[pos] != '\n' &&
+                                !(text[pos] == '/' && pos + 1 < text.size() && text[pos + 1] == '/');
+        if (lineGoesOn)
+        {
+            Emit(tokens, TokenKind::Symbol, afterLine, afterColumn, "\n");
+            MarkValue(false);
+        }
+    }
+}
+
+void Lexer::ScanWord(std::vector<Token>& tokens)
+{
+    const std::size_t start = pos;
+    const std::size_t size = text.size();
+    std::size_t end = pos + 1; // the '$' or the first letter
+    while (true)
+    {
+        while (end < size && IsIdChar(text[end]))
+        {
+            ++end;
+        }
+        if (end + 1 < size && text[end] == '.' && IsIdChar(text[end + 1]))
+        {
+            end += 2;
+            continue;
+        }
+        break;
+    }
+    Emit(tokens, TokenKind::Word, line, column, text.substr(start, end - start));
+    AdvanceAscii(end - start);
+    MarkValue(true);
+}
+
+void Lexer::ScanNumber(std::vector<Token>& tokens)
+{
+    const std::size_t start = pos;
+    const std::size_t size = text.size();
+    const int startColumn = column;
+    std::size_t end = pos;
+    if (text[end] == '-')
+    {
+        ++end;
+    }
+    while (end < size && Has(text[end], Digit))
+    {
+        ++end;
+    }
+    if (end + 1 < size && text[end] == '.' && Has(text[end + 1], Digit))
+    {
+        end += 2;
+        while (end < size && Has(text[end], Digit))
+        {
+            ++end;
+        }
+    }
+    const std::size_t numberEnd = end;
+    while (end < size && Has(text[end], Letter | Percent))
+    {
+        ++end;
+    }
+    const std::size_t unitEnd = end;
+    const bool malformed = end < size && (Has(text[end], Digit | Under) ||
+                                          (text[end] == '.' && end + 1 < size && Has(text[end + 1], Digit)));
+    if (!malformed)
+    {
+        Token& token = Emit(tokens, TokenKind::Number, line, startColumn, text.substr(start, numberEnd - start));
+        token.unit.assign(text.data() + numberEnd, unitEnd - numberEnd);
+        for (char& u : token.unit)
+        {
+            if (u >= 'A' && u <= 'Z')
+            {
+                u = static_cast<char>(u - 'A' + 'a');
+            }
+        }
+        double value = 0.0;
+        if (ReadWholeNumber(token.text, value) || ParseNumber(token.text.data(), token.text.size(), value))
+        {
+            token.number = value;
+        }
+        else
+        {
+            Report(token.where, "ZQ104", "'" + token.text + "' is out of range", "write a smaller number");
+        }
+        AdvanceAscii(unitEnd - start);
+        MarkValue(true);
+        return;
+    }
+    while (end < size && (Has(text[end], Letter | Digit | Under | Percent) ||
+                          (text[end] == '.' && end + 1 < size && IsIdChar(text[end + 1]))))
+    {
+        ++end;
+    }
+    Token& token = Emit(tokens, TokenKind::String, line, startColumn, text.substr(start, end - start));
+    Report(token.where, "ZQ104", "'" + token.text + "' is not a number",
+           "a unit is letters right after the number (120ms, 15%, 1.5x); write other text in quotes: \"" +
+               token.text + "\"");
+    AdvanceAscii(end - start);
+    MarkValue(true);
+}
+
+void Lexer::ScanColour(std::vector<Token>& tokens)
+{
+    const std::size_t start = pos;
+    const std::size_t size = text.size();
+    std::size_t end = pos + 1;
+    while (end < size && Has(text[end], Hex))
+    {
+        ++end;
+    }
+    const std::size_t digits = end - start - 1;
+    bool valid = digits == 3 || digits == 4 || digits == 6 || digits == 8;
+    if (end < size && Has(text[end], Letter | Under))
+    {
+        valid = false;
+        while (end < size && IsIdChar(text[end]))
+        {
+            ++end;
+        }
+    }
+    Token& token = Emit(tokens, TokenKind::Colour, line, column, text.substr(start, end - start));
+    if (valid)
+    {
+        std::uint32_t value = 0;
+        for (std::size_t i = 1; i <= digits; ++i)
+        {
+            const char h = token.text[i];
+            const std::uint32_t nibble = h <= '9' ? h - '0' : (h | 0x20) - 'a' + 10;
+            value = (value << 4) | nibble;
+            if (digits <= 4)
+            {
+                value = (value << 4) | nibble; // #RGB(A): each digit doubled
+            }
+        }
+        if (digits == 3 || digits == 6)
+        {
+            value = (value << 8) | 0xFFu;
+        }
+        token.colour = value;
+    }
+    else
+    {
+        Report(token.where, "ZQ105", "'" + token.text + "' is not a color",
+               "write #RGB, #RGBA, #RRGGBB or #RRGGBBAA with hex digits 0-9 and A-F");
+    }
+    AdvanceAscii(end - start);
+    MarkValue(true);
+}
+
+void Lexer::ScanString(std::vector<Token>& tokens, char quote)
+{
+    const SourceLocation start = Here();
+    Token& token = Emit(tokens, TokenKind::String, start.line, start.column);
+    std::string& value = token.text;
+    AdvanceAscii(1);
+    const std::size_t size = text.size();
+    bool reportedUtf8 = false;
+    bool closed = false;
+    while (pos < size)
+    {
+        // Plain bytes are copied as one run: the common case of a string without escapes.
+        std::size_t run = pos;
+        while (run < size)
+        {
+            const auto b = static_cast<unsigned char>(text[run]);
+            if (b == static_cast<unsigned char>(quote) || b == '\\' || b >= 0x7F || (b < 0x20 && b != '\t'))
+            {
+                break;
+            }
+            ++run;
+        }
+        if (run > pos)
+        {
+            value.append(text.data() + pos, run - pos);
+            AdvanceAscii(run - pos);
+            if (pos == size)
+            {
+                break;
+            }
+        }
+        const char c = text[pos];
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == quote)
+        {
+            AdvanceAscii(1);
+            closed = true;
+            break;
+        }
+        if (c == '\r' || c == '\n')
+        {
+            break;
+        }
+        if (c == '\\')
+        {
+            ScanEscape(value);
+        }
+        else if (byte >= 0x80)
+        {
+            const DecodedCharacter decoded = DecodeUtf8OrReplace(text, pos);
+            if (decoded.valid)
+            {
+                value.append(text.data() + pos, decoded.length);
+                pos += decoded.length;
+                ++column;
+            }
+            else
+            {
+                if (!reportedUtf8)
+                {
+                    Report(Here(), "ZQ109", "this string is not valid UTF-8", Utf8Hint);
+                    reportedUtf8 = true;
+                }
+                value += "\xEF\xBF\xBD";
+                Advance();
+            }
+        }
+        else
+        {
+            Report(Here(), "ZQ103", "a string cannot hold a raw control character",
+                   "write \\n for a line break, \\t for a tab, or \\u{hex} for another character");
+            AdvanceAscii(1);
+        }
+    }
+    if (!closed)
+    {
+        Report(start, "ZQ102", "this string is not closed on its line",
+               std::string("close it with ") + quote + "; write \\n for a line break");
+    }
+    MarkValue(true);
+}
+
+void Lexer::ScanEscape(std::string& value)
+{
+    const SourceLocation at = Here();
+    const std::size_t size = text.size();
+    AdvanceAscii(1);
+    if (pos >= size || text[pos] == '\r' || text[pos] == '\n')
+    {
+        return;
+    }
+    const char c = text[pos];
+    switch (c)
+    {
+    case '"':
+    case '\\':
+        value += c;
+        AdvanceAscii(1);
+        return;
+    case 'n':
+        value += '\n';
+        AdvanceAscii(1);
+        return;
+    case 't':
+        value += '\t';
+        AdvanceAscii(1);
+        return;
+    case 'u':
+        break;
+    default:
+    {
+        // The bad character is kept (the backslash dropped); bytes that are not UTF-8 become
+        // U+FFFD so the string's value stays valid text.
+        const DecodedCharacter decoded = DecodeUtf8OrReplace(text, pos);
+        std::string shown;
+        if (decoded.valid)
+        {
+            shown.assign(text.data() + pos, decoded.length);
+        }
+        else
+        {
+            shown = "\xEF\xBF\xBD";
+        }
+        value += shown;
+        Report(at, "ZQ103", "unknown escape '\\" + EscapeControls(shown) + "'",
+               "write \\\" \\\\ \\n \\t or \\u{hex}; a single backslash is \\\\");
+        for (std::size_t i = 0; i < decoded.length; ++i)
+        {
+            Advance();
+        }
+        return;
+    }
+    }
+    AdvanceAscii(1); // the u
+    if (pos >= size || text[pos] != '{')
+    {
+        Report(at, "ZQ103", "\\u needs a code point in braces", "write \\u{1F600}");
+        return;
+    }
+    AdvanceAscii(1);
+    std::uint32_t codePoint = 0;
+    std::size_t digits = 0;
+    while (digits < 7 && pos < size && Has(text[pos], Hex))
+    {
+        const char h = text[pos];
+        codePoint = (codePoint << 4) | static_cast<std::uint32_t>(h <= '9' ? h - '0' : (h | 0x20) - 'a' + 10);
+        ++digits;
+        AdvanceAscii(1);
+    }
+    const bool inRange = (codePoint >= 1 && codePoint <= 0xD7FF) || (codePoint >= 0xE000 && codePoint <= 0x10FFFF);
+    if (digits >= 1 && digits <= 6 && pos < size && text[pos] == '}' && inRange)
+    {
+        AdvanceAscii(1);
+        AppendUtf8(value, codePoint);
+        return;
+    }
+    Report(at, "ZQ103", "invalid \\u{\xE2\x80\xA6} escape",
+           "write 1 to 6 hex digits of a Unicode code point, e.g. \\u{E9}");
+    while (pos < size && text[pos] != '\n' && text[pos] != '"')
+    {
+        const bool brace = text[pos] == '}';
+        Advance();
+        if (brace)
+        {
+            break;
+        }
+    }
+}
+
+bool Lexer::ScanOperator(std::vector<Token>& tokens)
+{
+    const char c = text[pos];
+    const char next = pos + 1 < text.size() ? text[pos + 1] : '\0';
+    std::size_t length = 0;
+    switch (c)
+    {
+    case '.':
+        length = next == '.' ? 2 : 0;
+        break;
+    case '=':
+    case '!':
+    case '<':
+    case '>':
+        length = next == '=' ? 2 : 1;
+        break;
+    case '&':
+        length = next == '&' ? 2 : 0;
+        break;
+    case '|':
+        length = next == '|' ? 2 : 0;
+        break;
+    case '-':
+        length = next == '>' ? 2 : 1;
+        break;
+    case '{':
+    case '}':
+    case '(':
+    case ')':
+    case '[':
+    case ']':
+    case ',':
+    case ';':
+    case ':':
+    case '+':
+    case '*':
+    case '/':
+        length = 1;
+        break;
+    default:
+        break;
+    }
+    if (length == 0)
+    {
+        return false;
+    }
+    Emit(tokens, TokenKind::Symbol, line, column, text.substr(pos, length));
+    AdvanceAscii(length);
+    MarkValue(length == 1 && (c == ')' || c == ']'));
+    return true;
+}
+
+void Lexer::HandleBadCharacter(std::vector<Token>& tokens)
+{
+    const SourceLocation at = Here();
+    const char c = text[pos];
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '&' || c == '|')
+    {
+        const bool isAnd = c == '&';
+        Report(at, "ZQ101", isAnd ? "a single '&' is not an operator" : "a single '|' is not an operator",
+               isAnd ? "write && (or 'and')" : "write || (or 'or')");
+        Emit(tokens, TokenKind::Symbol, at.line, at.column, isAnd ? "&&" : "||");
+        AdvanceAscii(1);
+        MarkValue(false);
+        return;
+    }
+    if (c == '.')
+    {
+        Report(at, "ZQ101", "unexpected '.'",
+               "numbers need a digit on both sides of the point (0.5) and paths have no spaces or final dot "
+               "(graphics.vsync)");
+        AdvanceAscii(1);
+        return;
+    }
+    if (byte >= 0x80)
+    {
+        const DecodedCharacter decoded = DecodeUtf8OrReplace(text, pos);
+        if (decoded.valid)
+        {
+            Report(at, "ZQ107",
+                   "unexpected character '" + std::string(text.substr(pos, decoded.length)) + "' outside a string",
+                   "ids use the letters a-z, digits and '_'; put text in double quotes");
+            pos += decoded.length;
+            ++column;
+        }
+        else
+        {
+            Report(at, "ZQ109", "this file is not valid UTF-8", Utf8Hint);
+            Advance();
+        }
+        return;
+    }
+    if (byte < 0x20 || byte == 0x7F)
+    {
+        Report(at, "ZQ101", "unexpected character U+00" + HexByte(byte), BadCharacterHint);
+    }
+    else
+    {
+        Report(at, "ZQ101", std::string("unexpected character '") + c + "'", BadCharacterHint);
+    }
+    AdvanceAscii(1);
+}
+
+} // namespace zq

@@ -1,0 +1,376 @@
+#include "ZQSyntax.h"
+
+#include <memory>
+#include <utility>
+
+namespace zq
+{
+namespace
+{
+
+bool IsSymbol(const Token& token, char symbol)
+{
+    return token.kind == TokenKind::Symbol && token.text.size() == 1 && token.text[0] == symbol;
+}
+
+bool IsNewline(const Token& token)
+{
+    return IsSymbol(token, '\n');
+}
+
+const char* CloserOf(const Token& openBracket)
+{
+    return IsSymbol(openBracket, '(') ? ")" : "]";
+}
+
+void AppendComment(std::string& joined, const std::string& comment)
+{
+    if (!joined.empty())
+    {
+        joined += ' ';
+    }
+    joined += comment;
+}
+
+// Blank-line markers at the end of a closing list would only print nothing.
+void MoveToClosing(std::vector<std::string>& pending, std::vector<std::string>& closing)
+{
+    for (std::string& text : pending)
+    {
+        closing.push_back(std::move(text));
+    }
+    pending.clear();
+    while (!closing.empty() && closing.back().empty())
+    {
+        closing.pop_back();
+    }
+}
+
+} // namespace
+
+TokenSpan Statement::ArgsFrom(std::size_t index) const
+{
+    TokenSpan span;
+    span.where = where;
+    if (index < args.size())
+    {
+        span.first = args.data() + index;
+        span.count = args.size() - index;
+    }
+    return span;
+}
+
+const Token& StatementParser::Current() const
+{
+    return (*tokens)[pos];
+}
+
+void StatementParser::Next()
+{
+    if (Current().kind != TokenKind::End)
+    {
+        ++pos;
+    }
+}
+
+void StatementParser::Report(const SourceLocation& where, const char* code, std::string message, std::string hint)
+{
+    if (diagnostics != nullptr)
+    {
+        diagnostics->Error(where, code, std::move(message), std::move(hint));
+    }
+}
+
+int StatementParser::ParseStatements(std::vector<Statement>& list, std::vector<std::string>& closing, int depth,
+                                     const Token* openBrace, bool atLineStart)
+{
+    std::vector<std::string> pending;
+    int lastEndLine = 0;
+    while (true)
+    {
+        const Token& token = Current();
+        bool lineStartsNext = false;
+        if (token.kind == TokenKind::End)
+        {
+            if (openBrace != nullptr)
+            {
+                Report(openBrace->where, "ZQ203", "this block is never closed", "add '}' after its last statement");
+            }
+            MoveToClosing(pending, closing);
+            return 0;
+        }
+        if (IsSymbol(token, '}'))
+        {
+            if (openBrace != nullptr)
+            {
+                const int closeLine = token.where.line;
+                Next();
+                MoveToClosing(pending, closing);
+                return closeLine;
+            }
+            Report(token.where, "ZQ202", "'}' closes no block",
+                   "remove it, or check that the '{' above ends its statement line");
+            Next();
+        }
+        else if (IsNewline(token))
+        {
+            if (atLineStart && (pending.empty() || !pending.back().empty()))
+            {
+                pending.emplace_back();
+            }
+            Next();
+            lineStartsNext = true;
+        }
+        else if (IsSymbol(token, ';'))
+        {
+            Next();
+        }
+        else if (token.IsComment())
+        {
+            if (!atLineStart && !list.empty() && lastEndLine == token.where.line && list.back().trailingComment.empty())
+            {
+                list.back().trailingComment = token.text;
+            }
+            else
+            {
+                pending.push_back(token.text);
+            }
+            Next();
+        }
+        else if (IsSymbol(token, '{'))
+        {
+            Report(token.where, "ZQ204", "a block '{' must start on the line of its statement",
+                   "move '{' to the end of the line above");
+            if (!list.empty() && !list.back().hasBlock)
+            {
+                lastEndLine = ParseBlock(list.back(), depth, token.where.line);
+            }
+            else
+            {
+                Statement discarded;
+                ParseBlock(discarded, depth, token.where.line);
+            }
+        }
+        else if (token.kind == TokenKind::Word || token.kind == TokenKind::String || token.kind == TokenKind::Number)
+        {
+            Statement& statement = list.emplace_back();
+            statement.leadingComments = std::move(pending);
+            pending.clear();
+            lastEndLine = ParseStatement(statement, depth);
+        }
+        else
+        {
+            Report(token.where, "ZQ201", "expected a statement, found " + token.Describe(),
+                   "a statement starts with a keyword or an id, e.g. toggle vsync \"VSync\"");
+            SkipToStatementEnd();
+        }
+        atLineStart = lineStartsNext;
+    }
+}
+
+int StatementParser::ParseStatement(Statement& statement, int depth)
+{
+    statement.head = Current();
+    statement.where = statement.head.where;
+    const int headColumn = statement.head.where.column;
+    int lastLine = statement.head.where.line;
+    Next();
+    // Most statements end on their line: size the arguments once instead of growing them.
+    std::size_t lineEnd = pos;
+    while ((*tokens)[lineEnd].kind != TokenKind::End && !IsNewline((*tokens)[lineEnd]) &&
+           !IsSymbol((*tokens)[lineEnd], ';') && !IsSymbol((*tokens)[lineEnd], '{') &&
+           !IsSymbol((*tokens)[lineEnd], '}'))
+    {
+        ++lineEnd;
+    }
+    statement.args.reserve(lineEnd - pos);
+    std::vector<const Token*> openBrackets;
+    // Where the look past line breaks inside brackets landed, so a run of empty lines is looked
+    // through once rather than once per line.
+    std::size_t lookedPastUpTo = 0;
+    const Token* continuation = nullptr;
+    while (true)
+    {
+        const Token& token = Current();
+        if (token.kind == TokenKind::End)
+        {
+            ReportUnclosedBrackets(openBrackets);
+            break;
+        }
+        if (IsNewline(token))
+        {
+            if (openBrackets.empty())
+            {
+                break;
+            }
+            if (pos >= lookedPastUpTo)
+            {
+                std::size_t ahead = pos + 1;
+                while ((*tokens)[ahead].kind != TokenKind::End &&
+                       (IsNewline((*tokens)[ahead]) || (*tokens)[ahead].IsComment()))
+                {
+                    ++ahead;
+                }
+                lookedPastUpTo = ahead;
+                continuation = &(*tokens)[ahead];
+            }
+            const Token& next = *continuation;
+            if (next.kind != TokenKind::End && next.where.column <= headColumn && !IsSymbol(next, ')') &&
+                !IsSymbol(next, ']'))
+            {
+                ReportUnclosedBrackets(openBrackets);
+                break;
+            }
+            Next();
+            continue;
+        }
+        if (token.IsComment())
+        {
+            AppendComment(statement.trailingComment, token.text);
+            Next();
+            continue;
+        }
+        if (IsSymbol(token, ';') || IsSymbol(token, '}'))
+        {
+            ReportUnclosedBrackets(openBrackets);
+            break;
+        }
+        if (IsSymbol(token, '{'))
+        {
+            ReportUnclosedBrackets(openBrackets);
+            lastLine = ParseBlock(statement, depth, token.where.line);
+            break;
+        }
+        if (IsSymbol(token, '(') || IsSymbol(token, '['))
+        {
+            openBrackets.push_back(&token);
+        }
+        else if (IsSymbol(token, ')') || IsSymbol(token, ']'))
+        {
+            const char* opener = IsSymbol(token, ')') ? "(" : "[";
+            if (openBrackets.empty())
+            {
+                Report(token.where, "ZQ205", "'" + token.text + "' closes nothing",
+                       std::string("remove it or add the matching '") + opener + "'");
+                Next();
+                continue;
+            }
+            const Token& open = *openBrackets.back();
+            if (open.text != opener)
+            {
+                Report(token.where, "ZQ205",
+                       "'" + token.text + "' does not match the '" + open.text + "' at " + open.where.LineColumnText(),
+                       std::string("close it with '") + CloserOf(open) + "'");
+            }
+            openBrackets.pop_back();
+        }
+        statement.args.push_back(token);
+        lastLine = token.where.line;
+        Next();
+    }
+    return lastLine;
+}
+
+int StatementParser::ParseBlock(Statement& statement, int depth, int braceLine)
+{
+    const Token& brace = Current();
+    Next();
+    statement.hasBlock = true;
+    if (Current().IsComment() && Current().where.line == brace.where.line)
+    {
+        AppendComment(statement.trailingComment, Current().text);
+        Next();
+    }
+    if (depth + 1 < MaxDepth)
+    {
+        const int closeLine = ParseStatements(statement.block, statement.closingComments, depth + 1, &brace, false);
+        if (closeLine > 0 && Current().IsComment() && Current().where.line == closeLine)
+        {
+            if (statement.trailingComment.empty())
+            {
+                statement.trailingComment = Current().text;
+            }
+            else
+            {
+                statement.closingComments.push_back(Current().text);
+            }
+            Next();
+        }
+        return closeLine > 0 ? closeLine : braceLine;
+    }
+    Report(brace.where, "ZQ206", "blocks are nested more than " + std::to_string(MaxDepth) + " levels deep",
+           "flatten the recipe");
+    SkipBlock();
+    return braceLine;
+}
+
+void StatementParser::ReportUnclosedBrackets(std::vector<const Token*>& openBrackets)
+{
+    for (const Token* bracket : openBrackets)
+    {
+        Report(bracket->where, "ZQ205", "this '" + bracket->text + "' is never closed",
+               std::string("add '") + CloserOf(*bracket) + "' before the end of the statement");
+    }
+    openBrackets.clear();
+}
+
+void StatementParser::SkipBlock()
+{
+    int level = 1;
+    while (Current().kind != TokenKind::End)
+    {
+        const Token& token = Current();
+        Next();
+        if (IsSymbol(token, '{'))
+        {
+            ++level;
+        }
+        else if (IsSymbol(token, '}') && --level == 0)
+        {
+            return;
+        }
+    }
+}
+
+void StatementParser::SkipToStatementEnd()
+{
+    while (true)
+    {
+        const Token& token = Current();
+        if (token.kind == TokenKind::End || IsNewline(token) || IsSymbol(token, ';') || IsSymbol(token, '}'))
+        {
+            return;
+        }
+        Next();
+        if (IsSymbol(token, '{'))
+        {
+            SkipBlock();
+            return;
+        }
+    }
+}
+
+bool ParseText(std::string_view text, const std::string& documentName, Document& document, Diagnostics& diagnostics)
+{
+    document.name = documentName;
+    document.statements.clear();
+    document.endComments.clear();
+    const int errorsBefore = diagnostics.ErrorCount();
+
+    std::vector<Token> tokens;
+    tokens.reserve(text.size() / 6 + 1); // about one token per six bytes of recipe text
+    Lexer lexer;
+    lexer.text = text;
+    lexer.documentName = std::make_shared<const std::string>(documentName);
+    lexer.diagnostics = &diagnostics;
+    lexer.keepComments = true;
+    lexer.Run(tokens);
+
+    StatementParser parser;
+    parser.tokens = &tokens;
+    parser.diagnostics = &diagnostics;
+    parser.ParseStatements(document.statements, document.endComments, 0, nullptr, true);
+    return diagnostics.ErrorCount() <= errorsBefore;
+}
+
+} // namespace zq

@@ -1,0 +1,165 @@
+// Lexer and ParseText throughput over a generated recipe, beside a plain byte loop over the same
+// text. The lexer's goal is at least 0.45 times the byte loop's rate.
+#include "ZQLexer.h"
+#include "ZQSyntax.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// A recipe shaped like the shipped catalog: pages of settings with labels, ranges, options,
+// conditions and comments.
+std::string MakeRecipe(int settings)
+{
+    std::string text = "zqset 1\nnamespace bench\n\n";
+    for (int i = 0; i < settings; ++i)
+    {
+        const std::string n = std::to_string(i);
+        if (i % 50 == 0)
+        {
+            text += "page page_" + n + " {\n    label \"Page " + n + "\"\n    order " + n + "\n}\n\n";
+        }
+        text += "// Setting " + n + ": what it does and why it is here.\n";
+        switch (i % 4)
+        {
+        case 0:
+            text += "slider graphics.value_" + n + " {\n"
+                    "    label \"Value " + n + "\"\n"
+                    "    range 0 .. 100 step 5\n"
+                    "    default 80\n"
+                    "    format \"{0}%\"\n"
+                    "    bind cvar r.Value" + n + " scale 0.01\n"
+                    "}\n";
+            break;
+        case 1:
+            text += "toggle display.flag_" + n + " {\n"
+                    "    label \"Flag " + n + "\"\n"
+                    "    default true\n"
+                    "    visible when cap.hdr && platform.desktop /* only where it works */\n"
+                    "    enabled when graphics.value_" + std::to_string(i - 1) + " >= 20 || !display.vsync\n"
+                    "}\n";
+            break;
+        case 2:
+            text += "choice render.mode_" + n + " {\n"
+                    "    label \"Mode " + n + "\"\n"
+                    "    option off \"Off\"\n"
+                    "    option low \"Low\" { cost 1.5x }\n"
+                    "    option high \"High\" { cost 3x; note \"Needs a fast GPU\" }\n"
+                    "    default low\n"
+                    "    force off when render.api in [\"d3d11\", \"vulkan\"]\n"
+                    "}\n";
+            break;
+        default:
+            text += "slider audio.volume_" + n + " { label \"Volume " + n + "\"; range -60dB .. 0dB; default -6dB }\n"
+                    "info about.colour_" + n + " { accent #3366FFCC; delay 250ms; call \"/Script/Game.Lib\" F(-1) }\n";
+            break;
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+const std::string& Recipe()
+{
+    static const std::string text = MakeRecipe(4000);
+    return text;
+}
+
+// The floor any scanner pays: one look at every byte, one byte per step (the barrier keeps the
+// compiler from turning it into a vector loop).
+void BM_ByteLoop(benchmark::State& state)
+{
+    const std::string& text = Recipe();
+    for (auto _ : state)
+    {
+        std::size_t lines = 0;
+        for (const char c : text)
+        {
+            lines += c == '\n' ? 1 : 0;
+            benchmark::DoNotOptimize(lines);
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ByteLoop);
+
+// What the token list alone costs: one empty token per token of the recipe, each with the shared
+// document name, then dropped. No scanner can be faster than this.
+void BM_TokenListOnly(benchmark::State& state)
+{
+    const std::string& text = Recipe();
+    const auto name = std::make_shared<const std::string>("bench.zqset");
+    std::vector<zq::Token> counted;
+    zq::Lexer counter;
+    counter.text = text;
+    counter.Run(counted);
+    const std::size_t count = counted.size();
+    std::vector<zq::Token> tokens;
+    for (auto _ : state)
+    {
+        tokens.clear();
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            zq::Token& token = tokens.emplace_back();
+            token.where.document = name;
+        }
+        benchmark::DoNotOptimize(tokens.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_TokenListOnly);
+
+void BM_Lexer(benchmark::State& state)
+{
+    const std::string& text = Recipe();
+    const auto name = std::make_shared<const std::string>("bench.zqset");
+    std::vector<zq::Token> tokens;
+    for (auto _ : state)
+    {
+        tokens.clear();
+        zq::Diagnostics diagnostics;
+        zq::Lexer lexer;
+        lexer.text = text;
+        lexer.documentName = name;
+        lexer.diagnostics = &diagnostics;
+        lexer.keepComments = true;
+        lexer.Run(tokens);
+        benchmark::DoNotOptimize(tokens.data());
+    }
+    state.counters["tokens"] = static_cast<double>(tokens.size());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_Lexer);
+
+void BM_ParseText(benchmark::State& state)
+{
+    const std::string& text = Recipe();
+    {
+        zq::Document document;
+        zq::Diagnostics diagnostics;
+        if (!zq::ParseText(text, "bench.zqset", document, diagnostics))
+        {
+            state.SkipWithError(diagnostics.ToText().c_str());
+            return;
+        }
+    }
+    for (auto _ : state)
+    {
+        zq::Document document;
+        zq::Diagnostics diagnostics;
+        const bool ok = zq::ParseText(text, "bench.zqset", document, diagnostics);
+        benchmark::DoNotOptimize(ok);
+        benchmark::DoNotOptimize(document.statements.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ParseText);
+
+} // namespace
