@@ -267,6 +267,16 @@ TEST(ParseText, ResetsTheDocumentAndCountsOnlyNewErrors)
     EXPECT_EQ(DumpDocument(document), "a 1 | b | c");
 }
 
+TEST(ParseText, AnUnnamedTextReportsAsInput)
+{
+    zq::Document document;
+    zq::Diagnostics diagnostics;
+    EXPECT_FALSE(zq::ParseText("}\n", "", document, diagnostics));
+    ASSERT_EQ(diagnostics.size(), 1u);
+    EXPECT_EQ(diagnostics[0].where.document, nullptr);
+    EXPECT_EQ(diagnostics[0].ToText().rfind("<input>:1:1: error ZQ202: ", 0), 0u) << diagnostics[0].ToText();
+}
+
 TEST(Statement, ArgsFrom)
 {
     zq::Document document;

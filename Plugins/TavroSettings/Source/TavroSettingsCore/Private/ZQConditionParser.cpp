@@ -17,11 +17,6 @@ constexpr const char* ConditionKeywords[] = {"and", "or", "not", "in"};
 
 const char* const ListHint = "write values separated by commas: [dlss, fsr]";
 
-bool IsSymbol(const Token& token, std::string_view text)
-{
-    return token.kind == TokenKind::Symbol && token.text == text;
-}
-
 bool IsBoolWord(const Token& token)
 {
     return token.IsWord("true") || token.IsWord("false");
@@ -186,11 +181,11 @@ ExprPtr ExprParser::ParseCondition()
     if (!failed && position < end)
     {
         const Token& left = tokens[position];
-        if (IsSymbol(left, "="))
+        if (left.IsSymbol("="))
         {
             Report(left.where, "ZQ306", "'=' is not a comparison", "write == to compare");
         }
-        else if (IsSymbol(left, ")"))
+        else if (left.IsSymbol(")"))
         {
             Report(left.where, "ZQ303", "')' closes nothing", "remove it or add the matching '('");
         }
@@ -248,7 +243,7 @@ ExprPtr ExprParser::ParseComparison()
         ++position;
         return ParseInList(std::move(left), *op);
     }
-    if (IsSymbol(*op, "="))
+    if (op->IsSymbol("="))
     {
         Report(op->where, "ZQ306", "'=' is not a comparison", "write == to compare");
         return nullptr;
@@ -259,7 +254,7 @@ ExprPtr ExprParser::ParseComparison()
 ExprPtr ExprParser::ParseInList(ExprPtr left, const Token& in)
 {
     const Token* open = Current();
-    if (!open || !IsSymbol(*open, "["))
+    if (!open || !open->IsSymbol("["))
     {
         Report(CurrentLocation(), "ZQ307", "'in' needs a list in brackets", "write x in [a, b]");
         return nullptr;
@@ -274,7 +269,7 @@ ExprPtr ExprParser::ParseInList(ExprPtr left, const Token& in)
             Report(open->where, "ZQ307", "this '[' is never closed", "end the list with ]");
             return nullptr;
         }
-        if (IsSymbol(*token, "]"))
+        if (token->IsSymbol("]"))
         {
             ++position;
             if (items.size() == 1)
@@ -369,7 +364,7 @@ ExprPtr ExprParser::ParsePrimary()
         ++position;
         return literal;
     }
-    if (IsSymbol(*token, "("))
+    if (token->IsSymbol("("))
     {
         ++position;
         ExprPtr inner = ParseNested(&ExprParser::ParseOr);
@@ -398,7 +393,7 @@ ExprPtr ExprParser::ParsePrimary()
         node->bare = token->text.find('.') == std::string::npos;
         return node;
     }
-    if (IsSymbol(*token, "="))
+    if (token->IsSymbol("="))
     {
         Report(token->where, "ZQ306", "'=' is not a comparison", "write == to compare");
         return nullptr;
@@ -440,7 +435,7 @@ ExprPtr ExprParser::ParseCall(const Token& name)
             const Token* after = Next();
             ExprPtr arg;
             if (IsPlainWord(*first) && !IsBoolWord(*first) && after &&
-                (IsSymbol(*after, ",") || IsSymbol(*after, ")")))
+                (after->IsSymbol(",") || after->IsSymbol(")")))
             {
                 arg = MakeWordLiteral(*first);
                 ++position;
@@ -581,7 +576,7 @@ bool ExprParser::AtWord(std::string_view word) const
 
 bool ExprParser::AtSymbol(std::string_view symbol) const
 {
-    return Current() && IsSymbol(*Current(), symbol);
+    return Current() && Current()->IsSymbol(symbol);
 }
 
 bool ExprParser::AtOperator(ExprKind kind) const

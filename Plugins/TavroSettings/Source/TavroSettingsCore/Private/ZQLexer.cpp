@@ -105,6 +105,11 @@ bool Token::IsWord(std::string_view word) const
     return kind == TokenKind::Word && text == word;
 }
 
+bool Token::IsSymbol(std::string_view symbol) const
+{
+    return kind == TokenKind::Symbol && text == symbol;
+}
+
 bool Token::IsComment() const
 {
     return kind == TokenKind::Symbol && text.size() > 1 && text[0] == '/' && (text[1] == '/' || text[1] == '*');

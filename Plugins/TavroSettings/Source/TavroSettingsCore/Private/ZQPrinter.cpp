@@ -7,11 +7,6 @@ namespace zq
 namespace
 {
 
-bool IsSymbolText(const Token& token, std::string_view text)
-{
-    return token.kind == TokenKind::Symbol && token.text == text;
-}
-
 void Indent(std::string& out, int depth)
 {
     out.append(static_cast<std::size_t>(depth) * 4, ' ');
@@ -77,19 +72,19 @@ bool Token::Touches(const Token& next) const
 
 bool NeedsSpaceBetween(const Token& previous, const Token& next)
 {
-    if (IsSymbolText(next, ",") || IsSymbolText(next, ")") || IsSymbolText(next, "]"))
+    if (next.IsSymbol(",") || next.IsSymbol(")") || next.IsSymbol("]"))
     {
         return false;
     }
-    if (IsSymbolText(previous, "(") || IsSymbolText(previous, "[") || IsSymbolText(previous, "!"))
+    if (previous.IsSymbol("(") || previous.IsSymbol("[") || previous.IsSymbol("!"))
     {
         return false;
     }
-    if (IsSymbolText(next, "(") && previous.kind == TokenKind::Word)
+    if (next.IsSymbol("(") && previous.kind == TokenKind::Word)
     {
         return !previous.Touches(next);
     }
-    if (IsSymbolText(next, "=") || IsSymbolText(next, ":"))
+    if (next.IsSymbol("=") || next.IsSymbol(":"))
     {
         return !previous.Touches(next);
     }
@@ -97,7 +92,7 @@ bool NeedsSpaceBetween(const Token& previous, const Token& next)
     {
         return true;
     }
-    if (IsSymbolText(previous, "=") || IsSymbolText(previous, ":"))
+    if (previous.IsSymbol("=") || previous.IsSymbol(":"))
     {
         return !previous.Touches(next);
     }

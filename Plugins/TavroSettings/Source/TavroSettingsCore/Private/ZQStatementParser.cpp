@@ -350,6 +350,15 @@ void StatementParser::SkipToStatementEnd()
     }
 }
 
+std::shared_ptr<const std::string> MakeSourceName(const std::string& name)
+{
+    if (name.empty())
+    {
+        return nullptr;
+    }
+    return std::make_shared<const std::string>(name);
+}
+
 bool ParseText(std::string_view text, const std::string& documentName, Document& document, Diagnostics& diagnostics)
 {
     document.name = documentName;
@@ -361,7 +370,7 @@ bool ParseText(std::string_view text, const std::string& documentName, Document&
     tokens.reserve(text.size() / 6 + 1); // about one token per six bytes of recipe text
     Lexer lexer;
     lexer.text = text;
-    lexer.documentName = std::make_shared<const std::string>(documentName);
+    lexer.documentName = MakeSourceName(documentName);
     lexer.diagnostics = &diagnostics;
     lexer.keepComments = true;
     lexer.Run(tokens);

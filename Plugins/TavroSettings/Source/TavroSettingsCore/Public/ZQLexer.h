@@ -43,6 +43,7 @@ struct Token
     SourceLocation where;
 
     bool IsWord(std::string_view word) const;
+    bool IsSymbol(std::string_view symbol) const;
     bool IsComment() const;
 
     // What a message that ends in ", found " says was found: always one line.

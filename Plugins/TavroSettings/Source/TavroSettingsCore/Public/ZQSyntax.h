@@ -4,6 +4,7 @@
 #include "ZQLexer.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +85,10 @@ private:
     void Next();
     void Report(const SourceLocation& where, const char* code, std::string message, std::string hint);
 };
+
+// The shared name of a text's locations; none for an empty name, so its diagnostics print
+// "<input>".
+std::shared_ptr<const std::string> MakeSourceName(const std::string& name);
 
 // Lexes (comments kept, every location named `documentName`) and parses one text into the
 // document, which is emptied first. True when no error was added.
