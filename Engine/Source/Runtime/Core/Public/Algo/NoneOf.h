@@ -1,0 +1,3 @@
+#pragma once
+
+#include "Algo/AnyOf.h"

@@ -1,0 +1,8 @@
+#pragma once
+
+// Base of every implementation registered with the modular features.
+class IModularFeature
+{
+public:
+	virtual ~IModularFeature() = default;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+// The interface of every module; the module manager calls these.
+class IModuleInterface
+{
+public:
+	virtual ~IModuleInterface() = default;
+	virtual void StartupModule() {}
+	virtual void PreUnloadCallback() {}
+	virtual void PostLoadCallback() {}
+	virtual void ShutdownModule() {}
+	virtual bool SupportsDynamicReloading() { return true; }
+	virtual bool SupportsAutomaticShutdown() { return true; }
+	virtual bool IsGameModule() const { return false; }
+};
+
+class FDefaultModuleImpl : public IModuleInterface
+{
+};
+
+class FDefaultGameModuleImpl : public FDefaultModuleImpl
+{
+public:
+	bool IsGameModule() const override { return true; }
+};

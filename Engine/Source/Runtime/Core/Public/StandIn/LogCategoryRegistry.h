@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Logging/LogCategory.h"
+
+namespace UE::Logging::Private
+{
+	// Restores the default verbosity of every registered category.
+	void ResetLogCategories();
+	FLogCategoryBase* FindLogCategory(const FName& Name);
+}

@@ -1,0 +1,148 @@
+#include "EngineTestHarness.h"
+#include "HAL/FileManager.h"
+#include "HAL/PlatformProcess.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
+
+namespace
+{
+	class FFilesTest : public FEngineTest
+	{
+	protected:
+		FString Project(const TCHAR* Relative) const { return FPaths::ProjectDir() / Relative; }
+	};
+}
+
+TEST(PathsTest, PathTextHelpers)
+{
+	struct FCase
+	{
+		const TCHAR* Path;
+		const TCHAR* Clean;
+		const TCHAR* Base;
+		const TCHAR* Extension;
+		const TCHAR* Folder;
+		bool bRelative;
+	};
+	const FCase Cases[] = {
+		{TEXT("C:/Game/Config/menu.zqset"), TEXT("menu.zqset"), TEXT("menu"), TEXT("zqset"), TEXT("C:/Game/Config"), false},
+		{TEXT("loc\\de.po"), TEXT("de.po"), TEXT("de"), TEXT("po"), TEXT("loc"), true},
+		{TEXT("/abs/archive.tar.gz"), TEXT("archive.tar.gz"), TEXT("archive.tar"), TEXT("gz"), TEXT("/abs"), false},
+		{TEXT("\\\\server\\share"), TEXT("share"), TEXT("share"), TEXT(""), TEXT("\\\\server"), false},
+		{TEXT("folder.d/file"), TEXT("file"), TEXT("file"), TEXT(""), TEXT("folder.d"), true},
+		{TEXT("plain"), TEXT("plain"), TEXT("plain"), TEXT(""), TEXT(""), true},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(TCHAR_TO_UTF8(Case.Path));
+		EXPECT_FSTREQ(FPaths::GetCleanFilename(Case.Path), Case.Clean);
+		EXPECT_FSTREQ(FPaths::GetBaseFilename(Case.Path), Case.Base);
+		EXPECT_FSTREQ(FPaths::GetExtension(Case.Path), Case.Extension);
+		EXPECT_FSTREQ(FPaths::GetPath(Case.Path), Case.Folder);
+		EXPECT_EQ(FPaths::IsRelative(Case.Path), Case.bRelative);
+	}
+
+	struct FCollapse
+	{
+		const TCHAR* Path;
+		const TCHAR* Collapsed;
+		bool bOk;
+	};
+	const FCollapse Collapses[] = {
+		{TEXT("/a/b/../c/./d"), TEXT("/a/c/d"), true},
+		{TEXT("a\\b\\..\\..\\c/"), TEXT("c/"), true},
+		{TEXT("../outside"), TEXT("../outside"), false},
+	};
+	for (const FCollapse& Case : Collapses)
+	{
+		FString Path = Case.Path;
+		EXPECT_EQ(FPaths::CollapseRelativeDirectories(Path), Case.bOk) << TCHAR_TO_UTF8(Case.Path);
+		EXPECT_FSTREQ(Path, Case.Collapsed);
+	}
+}
+
+TEST_F(FFilesTest, FoldersOfTheWorldAndFullPaths)
+{
+	EXPECT_FSTREQ(FPaths::ProjectDir(), GetRootDir() + TEXT("Project/"));
+	EXPECT_FSTREQ(FPaths::ProjectConfigDir(), GetRootDir() + TEXT("Project/Config/"));
+	EXPECT_FSTREQ(FPaths::ProjectSavedDir(), GetRootDir() + TEXT("Project/Saved/"));
+	EXPECT_TRUE(FPaths::DirectoryExists(FPaths::ProjectConfigDir()));
+	EXPECT_FSTREQ(FPaths::ConvertRelativePathToFull(TEXT("../../Project/Saved/x.json")), GetRootDir() + TEXT("Project/Saved/x.json"));
+	EXPECT_FSTREQ(FPaths::ConvertRelativePathToFull(TEXT("/already/full")), TEXT("/already/full"));
+	EXPECT_FSTREQ(FString(FPlatformProcess::BaseDir()), GetRootDir() + TEXT("Binaries/Win64/"));
+}
+
+TEST_F(FFilesTest, TheFileManagerWorksOnTheProjectFolder)
+{
+	IFileManager& Files = IFileManager::Get();
+	const FString Folder = Project(TEXT("Config/TavroSettings/deep"));
+	EXPECT_TRUE(Files.MakeDirectory(*Folder, true));
+	WriteProjectFile(TEXT("Config/TavroSettings/b.zqset"), TEXT("b"));
+	WriteProjectFile(TEXT("Config/TavroSettings/A.ZQSET"), TEXT("a"));
+	WriteProjectFile(TEXT("Config/TavroSettings/notes.txt"), TEXT("n"));
+	WriteProjectFile(TEXT("Config/TavroSettings/deep/c.zqset"), TEXT("c"));
+
+	TArray<FString> Found;
+	Files.FindFiles(Found, *Project(TEXT("Config/TavroSettings/*.zqset")), true, false);
+	EXPECT_EQ(Found, TArray<FString>({TEXT("A.ZQSET"), TEXT("b.zqset")}));
+	Found.Reset();
+	Files.FindFiles(Found, *Project(TEXT("Config/TavroSettings")), TEXT(".txt"));
+	EXPECT_EQ(Found, TArray<FString>({TEXT("notes.txt")}));
+
+	const FString File = Project(TEXT("Config/TavroSettings/b.zqset"));
+	EXPECT_EQ(Files.FileSize(*File), 1);
+	EXPECT_EQ(Files.FileSize(*Project(TEXT("missing"))), -1);
+	EXPECT_EQ(Files.GetTimeStamp(*Project(TEXT("missing"))), FDateTime::MinValue());
+	const FFileStatData Stat = Files.GetStatData(*File);
+	EXPECT_TRUE(Stat.bIsValid);
+	EXPECT_FALSE(Stat.bIsDirectory);
+	EXPECT_TRUE(Files.GetStatData(*Folder).bIsDirectory);
+	EXPECT_FALSE(Files.GetStatData(*Project(TEXT("missing"))).bIsValid);
+
+	// Read-only files are replaced, moved over and deleted only when asked to.
+	const FString Target = Project(TEXT("Saved/target.json"));
+	WriteProjectFile(TEXT("Saved/target.json"), TEXT("old"));
+	ASSERT_TRUE(Files.SetReadOnly(*Target, true));
+	EXPECT_FALSE(Files.Move(*Target, *File, true, false));
+	EXPECT_TRUE(Files.Move(*Target, *File, true, true));
+	EXPECT_FALSE(Files.FileExists(*File));
+	EXPECT_FSTREQ(ReadProjectFile(TEXT("Saved/target.json")), TEXT("b"));
+	EXPECT_EQ(Files.Copy(*Project(TEXT("Saved/copy.json")), *Target), uint32(COPY_OK));
+	ASSERT_TRUE(Files.SetReadOnly(*Target, true));
+	EXPECT_FALSE(Files.Delete(*Target));
+	EXPECT_TRUE(Files.Delete(*Target, false, true));
+	EXPECT_TRUE(Files.Delete(*Target));
+	EXPECT_FALSE(Files.Delete(*Target, true));
+}
+
+TEST_F(FFilesTest, TextFilesKeepTheirEncoding)
+{
+	const FString Path = Project(TEXT("Saved/Export.json"));
+	ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("Grüße"), *Path, FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM));
+	TArray<uint8> Bytes;
+	ASSERT_TRUE(FFileHelper::LoadFileToArray(Bytes, *Path));
+	EXPECT_EQ(Bytes, TArray<uint8>({'G', 'r', 0xC3, 0xBC, 0xC3, 0x9F, 'e'}));
+
+	struct FCase
+	{
+		const char* Name;
+		TArray<uint8> Bytes;
+		const TCHAR* Text;
+	};
+	const FCase Cases[] = {
+		{"UTF-8 with a byte-order mark", {0xEF, 0xBB, 0xBF, 'o', 0xC3, 0xA9}, TEXT("oé")},
+		{"UTF-8 without one", {'o', 0xC3, 0xA9}, TEXT("oé")},
+		{"UTF-16 little endian", {0xFF, 0xFE, 'o', 0, 0xE9, 0}, TEXT("oé")},
+		{"UTF-16 big endian", {0xFE, 0xFF, 0, 'o', 0, 0xE9}, TEXT("oé")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		ASSERT_TRUE(FFileHelper::SaveArrayToFile(Case.Bytes, *Path));
+		FString Text;
+		ASSERT_TRUE(FFileHelper::LoadFileToString(Text, *Path));
+		EXPECT_FSTREQ(Text, Case.Text);
+	}
+	FString Missing = TEXT("kept");
+	EXPECT_FALSE(FFileHelper::LoadFileToString(Missing, *Project(TEXT("Saved/none.json"))));
+}
