@@ -1,0 +1,255 @@
+#include "ZQStore.h"
+#include "ZQStoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zq::test
+{
+
+TEST(StoreChanges, ApplyModesDecideWhereAChangeGoes)
+{
+    struct Step
+    {
+        double value;
+        std::int32_t result;
+        const char* entry;
+    };
+    struct Case
+    {
+        const char* name;
+        std::uint8_t mode;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"instant", ApplyModeInstant,
+         {{0.5, ChangeUnchanged, "default 0.5, saved 0.5, current 0.5, pending none"},
+          {0.8, ChangeApplied, "default 0.5, saved 0.8, current 0.8, pending none"},
+          {0.8, ChangeUnchanged, "default 0.5, saved 0.8, current 0.8, pending none"},
+          {0.84, ChangeUnchanged, "default 0.5, saved 0.8, current 0.8, pending none"}}},
+        {"restart", ApplyModeRestart,
+         {{0.8, ChangeApplied, "default 0.5, saved 0.8, current 0.8, pending none, restart"},
+          {0.9, ChangeApplied, "default 0.5, saved 0.9, current 0.9, pending none, restart"},
+          {0.5, ChangeApplied, "default 0.5, saved 0.5, current 0.5, pending none"}}},
+        {"pending", ApplyModePending,
+         {{0.8, ChangePending, "default 0.5, saved none, current 0.5, pending 0.8"},
+          {0.8, ChangeUnchanged, "default 0.5, saved none, current 0.5, pending 0.8"},
+          {0.5, ChangePending, "default 0.5, saved none, current 0.5, pending none"},
+          {0.5, ChangeUnchanged, "default 0.5, saved none, current 0.5, pending none"}}},
+        {"confirm", ApplyModeConfirm,
+         {{0.8, ChangePending, "default 0.5, saved none, current 0.5, pending 0.8"},
+          {0.9, ChangePending, "default 0.5, saved none, current 0.5, pending 0.9"},
+          {0.5, ChangePending, "default 0.5, saved none, current 0.5, pending none"}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Model model = MakeModel({WithMode(Slider("a.level", 0, 1, 0.1, N(0.5)), c.mode)});
+        Store store(model);
+        for (const Step& step : c.steps)
+        {
+            SCOPED_TRACE(step.value);
+            std::vector<std::string> changed;
+            EXPECT_EQ(store.ChangeValue("a.level", N(step.value), &changed), step.result);
+            EXPECT_EQ(ShowEntry(store.FindEntry("a.level")), step.entry);
+            EXPECT_EQ(Show(changed), step.result == ChangeUnchanged ? "" : "a.level");
+        }
+    }
+}
+
+TEST(StoreChanges, RefusedChangesTouchNothing)
+{
+    Model model = MakeModel({Toggle("audio.mute"), Toggle("display.hdr"), MakeSetting(SettingKind::Button, "display.apply"),
+                             MakeSetting(SettingKind::Info, "display.gpu")});
+    Store machine(model);
+    Store player(model);
+    SetParentLayer(player, &machine, [](const std::string& id) { return id == "audio.mute"; });
+    struct Case
+    {
+        const char* id;
+        Value value;
+    };
+    const Case cases[] = {
+        {"display.nothing", B(true)}, {"display.apply", B(true)}, {"display.gpu", S("x")},
+        {"audio.mute", S("maybe")},   {"audio.mute", Value{}},   {"display.hdr", B(true)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        std::vector<std::string> changed{"before"};
+        EXPECT_EQ(player.ChangeValue(c.id, c.value, &changed), ChangeRefused);
+        EXPECT_EQ(Show(changed), "before");
+    }
+    EXPECT_EQ(ShowEntry(machine.FindEntry("display.hdr")), "default false, saved none, current false, pending none");
+    EXPECT_EQ(ShowEntry(player.FindEntry("audio.mute")), "default false, saved none, current false, pending none");
+}
+
+TEST(StoreChanges, PendingValuesApplyOrAreDiscarded)
+{
+    Model model = MakeModel({WithMode(Slider("display.scale", 50, 100, 10, N(100)), ApplyModeConfirm),
+                             WithMode(Toggle("display.hdr", B(false)), ApplyModePending),
+                             Toggle("display.vsync", B(false)),
+                             WithMode(Toggle("display.dx12", B(false)), ApplyModePending)});
+    Store store(model);
+    store.ChangeValue("display.scale", N(70), nullptr);
+    store.ChangeValue("display.hdr", B(true), nullptr);
+    store.ChangeValue("display.vsync", B(true), nullptr);
+    store.ChangeValue("display.dx12", B(true), nullptr);
+    EXPECT_TRUE(store.DiscardPending("display.dx12"));
+    EXPECT_FALSE(store.DiscardPending("display.dx12"));
+    EXPECT_FALSE(store.DiscardPending("display.vsync"));
+    EXPECT_EQ(Show(store.GetPendingIds()), "display.scale display.hdr");
+
+    EXPECT_EQ(Show(store.ApplyPending()), "display.scale display.hdr");
+    EXPECT_FALSE(store.HasPending());
+    // A confirmed value is saved only once it is kept.
+    EXPECT_EQ(ShowEntry(store.FindEntry("display.scale")), "default 100, saved none, current 70, pending none");
+    EXPECT_EQ(ShowEntry(store.FindEntry("display.hdr")), "default false, saved true, current true, pending none");
+    store.KeepCurrentValue("display.scale");
+    EXPECT_EQ(ShowEntry(store.FindEntry("display.scale")), "default 100, saved 70, current 70, pending none");
+
+    store.ChangeValue("display.scale", N(50), nullptr);
+    store.ChangeValue("display.hdr", B(false), nullptr);
+    store.DiscardAllPending();
+    EXPECT_FALSE(store.HasPending());
+    EXPECT_TRUE(store.ApplyPending().empty());
+    EXPECT_EQ(Show(store.GetValue("display.scale")), "70");
+}
+
+TEST(StoreChanges, SetValueAndKeepCurrentValue)
+{
+    Model model = MakeModel({WithMode(Choice("display.mode", {"windowed", "fullscreen"}, S("windowed")), ApplyModeRestart),
+                             WithMode(Toggle("display.hdr", B(false)), ApplyModeConfirm)});
+    Store store(model);
+    const Setting& mode = model.settings[0];
+
+    // Nothing to keep while nothing is saved and the value is the default.
+    store.KeepCurrentValue("display.hdr");
+    EXPECT_EQ(ShowEntry(store.FindEntry("display.hdr")), "default false, saved none, current false, pending none");
+
+    store.ChangeValue("display.hdr", B(true), nullptr);
+    store.SetValue("display.hdr", B(true), false);
+    EXPECT_EQ(ShowEntry(store.FindEntry("display.hdr")), "default false, saved none, current true, pending true");
+    store.KeepCurrentValue("display.hdr");
+    EXPECT_EQ(ShowEntry(store.FindEntry("display.hdr")), "default false, saved true, current true, pending true");
+
+    store.ChangeValue("display.mode", S("fullscreen"), nullptr);
+    EXPECT_EQ(ShowEntry(store.FindEntry("display.mode")),
+              "default 'windowed', saved 'fullscreen', current 'fullscreen', pending none, restart");
+    // What the program now runs with becomes the start value.
+    store.SetValue("display.mode", S("fullscreen"), true);
+    EXPECT_EQ(ShowEntry(store.FindEntry("display.mode")),
+              "default 'windowed', saved 'fullscreen', current 'fullscreen', pending none");
+    EXPECT_EQ(Show(store.GetStartValue(mode)), "'fullscreen'");
+    store.SetValue("display.mode", S("borderless"), true);
+    EXPECT_EQ(Show(store.GetCurrentValue("display.mode")), "'fullscreen'");
+}
+
+TEST(StoreChanges, LoadValuesTakesWhatFitsAndReselectsPresets)
+{
+    Setting preset = ChoiceOf("g.quality", {MakeOption("low", {Sets("g.shadows", N(1))}),
+                                            MakeOption("high", {Sets("g.shadows", N(3))}),
+                                            MakeOption("custom")});
+    preset.fallback = "custom";
+    Model model = MakeModel({preset, Slider("g.shadows", 0, 3, 1, N(1)),
+                             WithMode(Toggle("g.dx12", B(false)), ApplyModeRestart),
+                             WithMode(Toggle("g.hdr", B(false)), ApplyModePending)});
+    Store store(model);
+    store.ChangeValue("g.dx12", B(true), nullptr);
+    store.ChangeValue("g.hdr", B(true), nullptr);
+    store.LoadValues({{"g.gone", B(true)}, {"g.shadows", N(3)}, {"g.dx12", S("maybe")}, {"g.hdr", B(false)}});
+    EXPECT_EQ(ShowEntry(store.FindEntry("g.shadows")), "default 1, saved 3, current 3, pending none");
+    EXPECT_EQ(ShowEntry(store.FindEntry("g.dx12")), "default false, saved true, current true, pending none, restart");
+    EXPECT_EQ(ShowEntry(store.FindEntry("g.hdr")), "default false, saved false, current false, pending none");
+    EXPECT_EQ(Show(store.GetCurrentValue("g.quality")), "'high'");
+    EXPECT_EQ(Show(store.GetStartValue(model.settings[1])), "3");
+
+    store.LoadValues({{"g.dx12", B(true)}});
+    EXPECT_EQ(ShowEntry(store.FindEntry("g.dx12")), "default false, saved true, current true, pending none");
+    EXPECT_EQ(Show(store.GetStartValue(model.settings[2])), "true");
+}
+
+TEST(StoreChanges, ResetsReturnToDefaultsByApplyMode)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint8_t mode;
+        std::vector<Value> before; // changes made first, in order
+        const char* entry;
+        const char* changed;
+    };
+    const Case cases[] = {
+        {"instant away from its default", ApplyModeInstant, {N(2)},
+         "default 1, saved none, current 1, pending none", "g.level"},
+        {"instant at its default still forgets Saved", ApplyModeInstant, {N(1)},
+         "default 1, saved none, current 1, pending none", ""},
+        {"restart back to its start value", ApplyModeRestart, {N(2)},
+         "default 1, saved none, current 1, pending none", "g.level"},
+        {"confirm: the default waits and Saved stays", ApplyModeConfirm, {N(2)},
+         "default 1, saved 2, current 2, pending 1", "g.level"},
+        {"pending: a pending change is dropped", ApplyModePending, {N(3)},
+         "default 1, saved none, current 1, pending none", "g.level"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Model model = MakeModel({WithMode(Slider("g.level", 0, 3, 1, N(1)), c.mode)});
+        Store store(model);
+        for (const Value& value : c.before)
+        {
+            store.ChangeValue("g.level", value, nullptr);
+        }
+        if (c.mode == ApplyModeConfirm)
+        {
+            store.ApplyPending();
+            store.KeepCurrentValue("g.level");
+        }
+        std::vector<std::string> changed;
+        store.ResetSetting("g.level", &changed);
+        EXPECT_EQ(ShowEntry(store.FindEntry("g.level")), c.entry);
+        EXPECT_EQ(Show(changed), c.changed);
+    }
+}
+
+TEST(StoreChanges, ResetOneDropsAPendingValueAtTheDefault)
+{
+    // An instant setting holds a pending value only through a waiting preset.
+    Setting preset = WithMode(ChoiceOf("g.preset", {MakeOption("a", {Sets("g.level", N(1))}),
+                                                    MakeOption("b", {Sets("g.level", N(2))})}),
+                              ApplyModePending);
+    Model model = MakeModel({preset, Slider("g.level", 0, 3, 1, N(1))});
+    Store store(model);
+    ASSERT_EQ(store.ChangeValue("g.preset", S("b"), nullptr), ChangePending);
+    ASSERT_EQ(ShowEntry(store.FindEntry("g.level")), "default 1, saved none, current 1, pending 2");
+    std::vector<std::string> changed;
+    store.ResetOne(model.settings[1], changed);
+    EXPECT_EQ(ShowEntry(store.FindEntry("g.level")), "default 1, saved none, current 1, pending none");
+    EXPECT_EQ(Show(changed), "g.level");
+}
+
+TEST(StoreChanges, ResetPageAndResetAll)
+{
+    Model model = MakeModel({Toggle("display.hdr", B(false)), Slider("display.gamma", 1, 3, 0.1, N(2)),
+                             Toggle("audio.mute", B(false)), MakeSetting(SettingKind::Button, "audio.test")});
+    Store store(model);
+    store.ChangeValue("display.hdr", B(true), nullptr);
+    store.ChangeValue("audio.mute", B(true), nullptr);
+    store.ChangeValue("display.gamma", N(2), nullptr);
+
+    std::vector<std::string> changed{"audio.mute"};
+    store.ResetPage(model.pages[1], &changed);
+    EXPECT_EQ(Show(changed), "audio.mute");
+    EXPECT_EQ(Show(store.GetValue("audio.mute")), "false");
+    EXPECT_EQ(Show(store.GetValue("display.hdr")), "true");
+
+    changed.clear();
+    store.ResetAll(&changed);
+    EXPECT_EQ(Show(changed), "display.hdr");
+    EXPECT_TRUE(store.GetSavedValues(1).empty());
+    EXPECT_EQ(ShowEntry(store.FindEntry("display.gamma")), "default 2, saved none, current 2, pending none");
+}
+
+} // namespace zq::test

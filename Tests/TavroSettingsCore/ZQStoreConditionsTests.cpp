@@ -1,0 +1,269 @@
+#include "ZQStore.h"
+#include "ZQStoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace zq::test
+{
+namespace
+{
+
+Model DisplayModel()
+{
+    Model model = MakeModel({Choice("display.window_mode", {"windowed", "fullscreen"}, S("fullscreen")),
+                             Slider("display.gamma", 1, 3, 0.1, N(2)), Toggle("display.hdr", B(false)),
+                             Choice("display.monitor", std::vector<std::string>{}),
+                             UpscalerSelector("render.upscaler", {"none", "dlss", "fsr"})});
+    model.settings[3].optionSource = "monitors";
+    model.providers = {MakeProvider("dlss"), MakeProvider("fsr")};
+    Reindex(model);
+    return model;
+}
+
+struct ConditionCase
+{
+    const char* condition;
+    const char* page; // the page references without a dot resolve against
+    bool holds;
+    const char* unknown; // the names reported, in order
+};
+
+void RunConditionCases(Store& store, const std::vector<ConditionCase>& cases)
+{
+    for (const ConditionCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.condition) + " on '" + c.page + "'");
+        store.UnknownNames.clear();
+        EXPECT_EQ(Holds(store, c.condition, c.page), c.holds);
+        EXPECT_EQ(Show(store.UnknownNames), c.unknown);
+    }
+}
+
+} // namespace
+
+TEST(StoreConditions, ReferencesWordsAndFacts)
+{
+    Model model = DisplayModel();
+    Store store(model);
+    store.SetFact("cap.hdr", B(true));
+    store.SetFact("screen.profile", S("tv"));
+    store.SetPlatforms({"desktop", "windows"});
+    store.ChangeValue("display.monitor", S("hdmi_1"), nullptr);
+    RunConditionCases(store, {
+        // A bare word next to a choice is one of its options.
+        {"window_mode == fullscreen", "display", true, ""},
+        {"fullscreen == window_mode", "display", true, ""},
+        {"window_mode != windowed", "display", true, ""},
+        {"display.window_mode == windowed", "render", false, ""},
+        // Menus resolve no page: the short id names nothing.
+        {"window_mode == fullscreen", "", false, "fullscreen window_mode"},
+        {"window_mode in [windowed, fullscreen]", "display", true, ""},
+        {"window_mode in [windowed]", "display", false, ""},
+        // A word that names nothing reads as its own text next to a string.
+        {"screen.profile == tv", "", true, ""},
+        {"tv == screen.profile", "", true, ""},
+        {"screen.profile == desktop", "", false, ""},
+        // Next to anything else it is reported.
+        {"game.mode == coop", "", false, "coop"},
+        {"display.gamma == high", "", false, "high"},
+        {"game.mode", "", false, ""},
+        {"player.name == \"bob\"", "", false, ""},
+        {"cap.x", "", false, "cap.x"},
+        {"cap.hdr and not display.hdr", "", true, ""},
+        {"hdr or gamma > 1.5", "display", true, ""},
+        {"platform.windows and not platform.mac", "", true, ""},
+        {"platform.toaster", "", false, "platform.toaster"},
+        {"nothing", "display", false, "nothing"},
+        {"not nothing", "display", true, "nothing"},
+        {"nothing == nothing", "display", false, "nothing"},
+        {"monitor == hdmi_1", "display", true, ""},
+    });
+}
+
+TEST(StoreConditions, OperatorsOnMixedKinds)
+{
+    Model model = DisplayModel();
+    Store store(model);
+    RunConditionCases(store, {
+        {"1 == true", "", true, ""},
+        {"0 == false", "", true, ""},
+        {"2 == true", "", false, ""},
+        {"\"1\" == 1", "", true, ""},
+        {"\"1.0\" == 1", "", true, ""},
+        {"\"true\" == true", "", true, ""},
+        {"\"yes\" == true", "", false, ""},
+        {"\"abc\" < \"abd\"", "", true, ""},
+        {"\"ab\" < \"abc\"", "", true, ""},
+        {"\"10\" < \"9\"", "", false, ""},
+        {"\"10\" > 9", "", true, ""},
+        {"\"abc\" > 1", "", false, ""}, // "abc" counts as 0
+        {"true > false", "", true, ""},
+        {"0.1 + 0.2 == 0.3", "", true, ""},
+        {"0.1 + 0.2 <= 0.3", "", true, ""},
+        {"display.gamma * 2 == 4", "", true, ""},
+        {"display.gamma - 3 < 0", "", true, ""},
+        {"-display.gamma == -2", "", true, ""},
+        {"1 / 0 == 1 / 0", "", false, ""},
+        {"(1 / 0) < 1", "", false, ""},
+        {"not (1 / 0)", "", true, ""},
+        {"nothing + 1 == 1", "", false, "nothing"},
+        {"2 in [1, 2, 3]", "", true, ""},
+        {"\"2\" in [1, 2]", "", true, ""},
+        {"display.hdr in [true]", "", false, ""},
+        {"display.hdr in [false]", "", true, ""},
+        {"nothing in [nothing]", "", false, "nothing"},
+        {"50% == 0.5", "", true, ""},
+    });
+}
+
+TEST(StoreConditions, ShortCircuitsSkipTheirRightOperand)
+{
+    Model model = DisplayModel();
+    Store store(model);
+    RunConditionCases(store, {
+        {"false and left_out", "", false, ""},
+        {"true or left_out", "", true, ""},
+        {"true and read", "", false, "read"},
+    });
+}
+
+TEST(StoreConditions, NumbersWithoutOrder)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (ExprKind kind : {ExprKind::Less, ExprKind::LessEqual, ExprKind::Greater, ExprKind::GreaterEqual})
+    {
+        SCOPED_TRACE(static_cast<int>(kind));
+        EXPECT_EQ(Show(StoreOps::CompareOrdered(kind, N(nan), N(1))), "false");
+        EXPECT_EQ(Show(StoreOps::CompareOrdered(kind, N(1), N(nan))), "false");
+        EXPECT_EQ(Show(StoreOps::CompareOrdered(kind, Value{}, N(1))), "false");
+        EXPECT_EQ(Show(StoreOps::CompareOrdered(kind, N(1), Value{})), "false");
+    }
+    // A text that is no number counts as 0 next to a number.
+    EXPECT_EQ(Show(StoreOps::CompareOrdered(ExprKind::GreaterEqual, S("abc"), N(0))), "true");
+}
+
+TEST(StoreConditions, ActiveReadsTheProviderSelectors)
+{
+    Model model = DisplayModel();
+    Store store(model);
+    struct Case
+    {
+        const char* upscaler;
+        bool dlss;
+        bool fsr;
+    };
+    const Case cases[] = {
+        {"none", false, false},
+        {"dlss", true, false},
+        {"fsr", false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.upscaler);
+        store.ChangeValue("render.upscaler", S(c.upscaler), nullptr);
+        EXPECT_EQ(Holds(store, "active(dlss)", ""), c.dlss);
+        EXPECT_EQ(Holds(store, "active(fsr)", ""), c.fsr);
+        EXPECT_EQ(Show(store.CallFunction("active", {S("xess")})), "none");
+    }
+    // A selector's value may name a mode after a colon; a longer id is another provider.
+    Model sourced = DisplayModel();
+    sourced.settings[4].optionSource = "upscalers";
+    Store other(sourced);
+    const std::pair<const char*, const char*> values[] = {
+        {"dlss:quality", "true"}, {"dlss", "true"}, {"dlssx", "false"}, {"dls", "false"}, {"fsr:dlss", "false"},
+    };
+    for (const auto& [value, active] : values)
+    {
+        SCOPED_TRACE(value);
+        ASSERT_EQ(other.ChangeValue("render.upscaler", S(value), nullptr), ChangeApplied);
+        EXPECT_EQ(Show(other.CallFunction("active", {S("dlss")})), active);
+    }
+}
+
+TEST(StoreConditions, SupportedAsksTheHostAndItsFacts)
+{
+    Model model = DisplayModel();
+    Store store(model);
+    EXPECT_EQ(Show(store.CallFunction("supported", {S("dlss"), S("quality")})), "none");
+
+    Store machine(model);
+    FakeHost host;
+    machine.Host = &host;
+    Store player(model);
+    SetParentLayer(player, &machine, {});
+    host.facts["cap.dlss.quality.supported"] = B(true);
+    player.SetFact("cap.fsr.supported", B(false));
+    struct Case
+    {
+        std::vector<Value> args;
+        const char* result;
+    };
+    const Case cases[] = {
+        {{S("dlss"), S("quality")}, "true"},
+        {{S("fsr")}, "false"},
+        {{S("xess")}, "none"},
+        {{}, "none"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.args.size());
+        EXPECT_EQ(Show(player.CallFunction("supported", c.args)), c.result);
+    }
+    EXPECT_TRUE(Holds(player, "supported(dlss, quality)", ""));
+    // The host's own answer comes first, for every function.
+    host.calls["supported"] = B(false);
+    host.calls["custom"] = N(7);
+    EXPECT_FALSE(Holds(player, "supported(dlss, quality)", ""));
+    EXPECT_EQ(Show(player.CallFunction("custom", {})), "7");
+}
+
+TEST(StoreConditions, ChangedComparesWithTheDefault)
+{
+    Model model = DisplayModel();
+    Store store(model);
+    EXPECT_EQ(Show(store.CallFunction("changed", {S("display.gamma")})), "false");
+    store.ChangeValue("display.gamma", N(2.5), nullptr);
+    EXPECT_EQ(Show(store.CallFunction("changed", {S("display.gamma")})), "true");
+    EXPECT_TRUE(Holds(store, "changed(gamma)", "display"));
+    EXPECT_FALSE(Holds(store, "changed(gamma)", "render"));
+    store.ResetSetting("display.gamma", nullptr);
+    EXPECT_EQ(Show(store.CallFunction("changed", {S("display.gamma")})), "false");
+    EXPECT_EQ(Show(store.CallFunction("changed", {S("display.nothing")})), "none");
+    EXPECT_EQ(Show(store.CallFunction("changed", {S("display.gamma"), S("extra")})), "none");
+}
+
+TEST(StoreConditions, ReferencesReadForcedAndPendingValues)
+{
+    Setting hdr = WithMode(Toggle("display.hdr", B(false)), ApplyModePending);
+    Setting gamma = Slider("display.gamma", 1, 3, 0.1, N(2));
+    gamma.forceRules.push_back(Force(N(1), "cap.locked", "Locked."));
+    Model model = MakeModel({hdr, gamma});
+    Store store(model);
+    store.ChangeValue("display.hdr", B(true), nullptr);
+    EXPECT_TRUE(Holds(store, "hdr", "display"));
+    EXPECT_TRUE(Holds(store, "gamma == 2", "display"));
+    store.SetFact("cap.locked", B(true));
+    EXPECT_TRUE(Holds(store, "gamma == 1", "display"));
+}
+
+TEST(StoreConditions, TreesTallerThanTheParserAllowsStopEvaluating)
+{
+    Model model = DisplayModel();
+    Store store(model);
+    // A hand-made chain far taller than any parsed tree: the node at MaxExprHeight reads as none,
+    // so the 256 'not's above it give false.
+    ExprPtr node = MakeLiteral(B(true), {});
+    for (int i = 0; i < 2 * MaxExprHeight; ++i)
+    {
+        node = MakeExpr(ExprKind::Not, {node}, {});
+    }
+    Condition condition;
+    condition.expr = node;
+    EXPECT_FALSE(StoreOps::EvalExpr(store, condition));
+}
+
+} // namespace zq::test

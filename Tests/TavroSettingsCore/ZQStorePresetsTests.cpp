@@ -1,0 +1,267 @@
+#include "ZQStore.h"
+#include "ZQStoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zq::test
+{
+namespace
+{
+
+// g.quality: off (sets nothing), low and high (each set shadows and textures), custom (fallback).
+Setting QualityPreset()
+{
+    Setting preset = ChoiceOf("g.quality", {MakeOption("off"),
+                                            MakeOption("low", {Sets("g.shadows", N(1)), Sets("g.textures", N(1))}),
+                                            MakeOption("high", {Sets("g.shadows", N(3)), Sets("g.textures", N(3))}),
+                                            MakeOption("custom")});
+    preset.fallback = "custom";
+    return preset;
+}
+
+Model QualityModel(std::uint8_t presetMode = ApplyModeInstant, std::uint8_t shadowsMode = ApplyModeInstant)
+{
+    return MakeModel({WithMode(QualityPreset(), presetMode),
+                      WithMode(Slider("g.shadows", 0, 3, 1, N(1)), shadowsMode),
+                      Slider("g.textures", 0, 3, 1, N(1))});
+}
+
+} // namespace
+
+TEST(StorePresets, PresetsFollowTheirTargets)
+{
+    Model model = QualityModel();
+    Store store(model);
+    EXPECT_EQ(Show(store.GetCurrentValue("g.quality")), "'low'"); // its implicit default
+    EXPECT_EQ(Show(store.GetDefaultValue("g.quality")), "'low'");
+    struct Case
+    {
+        double shadows;
+        double textures;
+        const char* option;
+        const char* changed;
+    };
+    const Case cases[] = {
+        {1, 1, "low", ""},
+        {3, 1, "custom", "g.shadows g.quality"},
+        {3, 3, "high", "g.textures g.quality"},
+        {3, 3, "high", ""},
+        {1, 3, "custom", "g.shadows g.quality"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.shadows) + " " + std::to_string(c.textures));
+        std::vector<std::string> changed;
+        store.ChangeValue("g.shadows", N(c.shadows), &changed);
+        store.ChangeValue("g.textures", N(c.textures), &changed);
+        EXPECT_EQ(Show(store.GetCurrentValue("g.quality")), "'" + std::string(c.option) + "'");
+        EXPECT_EQ(store.MatchingPresetOption(model.settings[0]), c.option);
+        EXPECT_EQ(Show(changed), c.changed);
+    }
+    // Only presets that set an id follow it.
+    EXPECT_EQ(Show(store.GetPresetsSetting("g.shadows")), "g.quality");
+    EXPECT_EQ(Show(store.GetPresetsSetting("g.quality")), "");
+}
+
+TEST(StorePresets, ChoosingAnOptionWritesItsTargets)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint8_t presetMode;
+        std::int32_t result;
+        const char* shadows;
+        const char* quality;
+    };
+    const Case cases[] = {
+        {"at once", ApplyModeInstant, ChangeApplied, "default 1, saved 3, current 3, pending none",
+         "default 'low', saved 'high', current 'high', pending none"},
+        // A waiting preset makes every target wait, whatever the target's own mode.
+        {"waiting", ApplyModePending, ChangePending, "default 1, saved none, current 1, pending 3",
+         "default 'low', saved none, current 'low', pending 'high'"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Model model = QualityModel(c.presetMode);
+        Store store(model);
+        std::vector<std::string> changed;
+        EXPECT_EQ(store.ChangeValue("g.quality", S("high"), &changed), c.result);
+        EXPECT_EQ(Show(changed), "g.quality g.shadows g.textures");
+        EXPECT_EQ(ShowEntry(store.FindEntry("g.shadows")), c.shadows);
+        EXPECT_EQ(ShowEntry(store.FindEntry("g.quality")), c.quality);
+    }
+    // An option without set lines leaves the targets alone; the preset then follows them back.
+    Model model = QualityModel();
+    Store store(model);
+    std::vector<std::string> changed;
+    EXPECT_EQ(store.ChangeValue("g.quality", S("off"), &changed), ChangeApplied);
+    EXPECT_EQ(Show(changed), "g.quality");
+    EXPECT_EQ(Show(store.GetCurrentValue("g.quality")), "'off'");
+    store.ChangeValue("g.textures", N(2), nullptr);
+    EXPECT_EQ(Show(store.GetCurrentValue("g.quality")), "'custom'");
+}
+
+TEST(StorePresets, PendingTargetsMakeTheSelectionPending)
+{
+    Model model = QualityModel(ApplyModeInstant, ApplyModePending);
+    Store store(model);
+    store.ChangeValue("g.textures", N(3), nullptr);
+    EXPECT_EQ(Show(store.GetCurrentValue("g.quality")), "'custom'");
+    std::vector<std::string> changed;
+    EXPECT_EQ(store.ChangeValue("g.shadows", N(3), &changed), ChangePending);
+    EXPECT_EQ(Show(changed), "g.shadows g.quality");
+    EXPECT_EQ(ShowEntry(store.FindEntry("g.quality")), "default 'low', saved none, current 'custom', pending 'high'");
+
+    // Back to the value in force: the left-over pending selection is dropped and counts as a change.
+    changed.clear();
+    EXPECT_EQ(store.ChangeValue("g.shadows", N(1), &changed), ChangePending);
+    EXPECT_EQ(Show(changed), "g.shadows g.quality");
+    EXPECT_EQ(ShowEntry(store.FindEntry("g.quality")), "default 'low', saved none, current 'custom', pending none");
+}
+
+TEST(StorePresets, ASavedPresetSavesItsNewSelection)
+{
+    Model model = QualityModel();
+    Store store(model);
+    store.ChangeValue("g.shadows", N(3), nullptr);
+    EXPECT_EQ(ShowEntry(store.FindEntry("g.quality")), "default 'low', saved none, current 'custom', pending none");
+    store.ChangeValue("g.quality", S("low"), nullptr);
+    store.ChangeValue("g.textures", N(2), nullptr);
+    EXPECT_EQ(ShowEntry(store.FindEntry("g.quality")), "default 'low', saved 'custom', current 'custom', pending none");
+}
+
+TEST(StorePresets, NoMatchAndNoFallbackKeepsTheValue)
+{
+    Setting preset = QualityPreset();
+    preset.fallback.clear();
+    Model model = MakeModel({preset, Slider("g.shadows", 0, 3, 1, N(1)), Slider("g.textures", 0, 3, 1, N(1))});
+    Store store(model);
+    store.ChangeValue("g.shadows", N(2), nullptr);
+    EXPECT_EQ(Show(store.GetCurrentValue("g.quality")), "'low'");
+    EXPECT_EQ(store.MatchingPresetOption(model.settings[0]), "");
+}
+
+TEST(StorePresets, DepthLimitsOfUpdatesAndNestedPresets)
+{
+    Model model = QualityModel();
+    Store store(model);
+    store.ChangeValue("g.shadows", N(3), nullptr);
+    store.ChangeValue("g.textures", N(3), nullptr);
+    store.SetValue("g.quality", S("off"), false); // written directly, nothing re-selects it
+    std::vector<std::string> changed;
+    std::vector<std::string> excluded;
+    store.UpdatePresetValue(model.settings[0], changed, excluded, MaxPresetDepth + 1);
+    EXPECT_EQ(Show(store.GetCurrentValue("g.quality")), "'off'");
+    excluded = {"g.quality"};
+    store.UpdatePresetValue(model.settings[0], changed, excluded, 0);
+    EXPECT_EQ(Show(store.GetCurrentValue("g.quality")), "'off'");
+    excluded.clear();
+    store.UpdatePresetValue(model.settings[0], changed, excluded, MaxPresetDepth);
+    EXPECT_EQ(Show(store.GetCurrentValue("g.quality")), "'high'");
+    EXPECT_EQ(Show(changed), "g.quality");
+}
+
+TEST(StorePresets, ChainsOfPresetsStopAtTheDepthLimit)
+{
+    // p0 sets p1, p1 sets p2, ... p8 sets p9; p9 is a plain choice.
+    std::vector<Setting> settings;
+    for (int i = 0; i < 9; ++i)
+    {
+        const std::string next = "c.p" + std::to_string(i + 1);
+        settings.push_back(ChoiceOf("c.p" + std::to_string(i),
+                                    {MakeOption("off", {Sets(next, S("off"))}), MakeOption("on", {Sets(next, S("on"))})}));
+    }
+    settings.push_back(Choice("c.p9", {"off", "on"}));
+    Model model = MakeModel(settings);
+    Store store(model);
+    std::vector<std::string> changed;
+    EXPECT_EQ(store.ChangeValue("c.p0", S("on"), &changed), ChangeApplied);
+    std::string values;
+    for (const Setting& setting : model.settings)
+    {
+        values += Show(store.GetCurrentValue(setting.id)) + " ";
+    }
+    // The presets at depths 0 to 7 write their targets; p8, reached at depth 8, does not.
+    EXPECT_EQ(values, "'on' 'on' 'on' 'on' 'on' 'on' 'on' 'on' 'on' 'off' ");
+    EXPECT_EQ(Show(changed), "c.p0 c.p1 c.p2 c.p3 c.p4 c.p5 c.p6 c.p7 c.p8");
+}
+
+TEST(StorePresets, ImplicitDefaultsSettleUntilStable)
+{
+    // Every preset comes before the settings it sets, so one pass cannot settle them.
+    Setting master = ChoiceOf("g.master", {MakeOption("basic", {Sets("g.quality", S("low"))}),
+                                           MakeOption("ultra", {Sets("g.quality", S("high"))})});
+    Model model = MakeModel({master, QualityPreset(), Slider("g.shadows", 0, 3, 1, N(3)),
+                             Slider("g.textures", 0, 3, 1, N(3))});
+    Store store(model);
+    EXPECT_EQ(ShowEntry(store.FindEntry("g.master")), "default 'ultra', saved none, current 'ultra', pending none");
+    EXPECT_EQ(ShowEntry(store.FindEntry("g.quality")), "default 'high', saved none, current 'high', pending none");
+
+    // An engine default of a target moves the defaults of both presets.
+    store.SetEngineDefault("g.shadows", N(1));
+    EXPECT_EQ(Show(store.GetDefaultValue("g.shadows")), "3");
+    Model engine = MakeModel({master, QualityPreset(), Slider("g.shadows", 0, 3, 1), Slider("g.textures", 0, 3, 1, N(3))});
+    Store follows(engine);
+    EXPECT_EQ(Show(follows.GetCurrentValue("g.quality")), "'custom'");
+    EXPECT_EQ(Show(follows.GetCurrentValue("g.master")), "'basic'"); // nothing matches: the first option
+    follows.SetEngineDefault("g.shadows", N(3));
+    EXPECT_EQ(ShowEntry(follows.FindEntry("g.quality")), "default 'high', saved none, current 'high', pending none");
+    EXPECT_EQ(ShowEntry(follows.FindEntry("g.master")), "default 'ultra', saved none, current 'ultra', pending none");
+}
+
+TEST(StorePresets, ResettingPresets)
+{
+    // An implicit preset resets its targets and follows them.
+    Model model = QualityModel();
+    Store store(model);
+    store.ChangeValue("g.quality", S("high"), nullptr);
+    std::vector<std::string> changed;
+    store.ResetSetting("g.quality", &changed);
+    EXPECT_EQ(Show(changed), "g.shadows g.textures g.quality");
+    EXPECT_EQ(ShowEntry(store.FindEntry("g.quality")), "default 'low', saved none, current 'low', pending none");
+    EXPECT_EQ(ShowEntry(store.FindEntry("g.shadows")), "default 1, saved none, current 1, pending none");
+
+    // A preset with a default of its own writes its default option into the targets.
+    Setting preset = QualityPreset();
+    preset.defaultValue = S("high");
+    Model own = MakeModel({preset, Slider("g.shadows", 0, 3, 1, N(1)), Slider("g.textures", 0, 3, 1, N(1))});
+    Store explicitStore(own);
+    EXPECT_EQ(Show(explicitStore.GetCurrentValue("g.quality")), "'low'"); // what its targets match
+    changed.clear();
+    explicitStore.ResetSetting("g.quality", &changed);
+    EXPECT_EQ(Show(changed), "g.quality g.shadows g.textures");
+    EXPECT_EQ(Show(explicitStore.GetCurrentValue("g.shadows")), "3");
+    EXPECT_EQ(ShowEntry(explicitStore.FindEntry("g.quality")),
+              "default 'high', saved none, current 'high', pending none");
+
+    // Resetting everything re-selects the presets afterwards.
+    store.ChangeValue("g.quality", S("high"), nullptr);
+    changed.clear();
+    store.ResetAll(&changed);
+    EXPECT_EQ(Show(changed), "g.quality g.shadows g.textures");
+    EXPECT_EQ(Show(store.GetCurrentValue("g.quality")), "'low'");
+}
+
+TEST(StorePresets, APlayerLayerSettlesOverItsParent)
+{
+    // The player keeps only the preset; its targets live in the machine layer.
+    Model model = MakeModel({QualityPreset(), Slider("g.shadows", 0, 3, 1), Slider("g.textures", 0, 3, 1)});
+    Store machine(model);
+    machine.ChangeValue("g.shadows", N(3), nullptr);
+    machine.ChangeValue("g.textures", N(3), nullptr);
+    machine.SetEngineDefault("g.shadows", N(1));
+    machine.SetEngineDefault("g.textures", N(1));
+    Store player(model);
+    EXPECT_EQ(ShowEntry(player.FindEntry("g.quality")), "default 'custom', saved none, current 'custom', pending none");
+    SetParentLayer(player, &machine, [](const std::string& id) { return id == "g.quality"; });
+    EXPECT_EQ(ShowEntry(player.FindEntry("g.quality")), "default 'low', saved none, current 'high', pending none");
+    // Choosing an option writes nothing the player layer does not serve.
+    EXPECT_EQ(player.ChangeValue("g.quality", S("low"), nullptr), ChangeApplied);
+    EXPECT_EQ(Show(machine.GetCurrentValue("g.shadows")), "3");
+}
+
+} // namespace zq::test

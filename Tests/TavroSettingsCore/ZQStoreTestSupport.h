@@ -1,0 +1,282 @@
+#pragma once
+
+#include "ZQCondition.h"
+#include "ZQLexer.h"
+#include "ZQModel.h"
+#include "ZQStore.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Small models for the store's tests, built record by record: page "p" of "p.x" is the page of
+// every setting, and "p.main" its section.
+namespace zq::test
+{
+
+inline Value B(bool flag)
+{
+    return Value::FromBool(flag);
+}
+
+inline Value N(double number)
+{
+    return Value::FromNumber(number);
+}
+
+inline Value S(std::string text)
+{
+    return Value::FromString(std::move(text));
+}
+
+// The value as a short text, so that tables state exactly what they expect: "none", "true",
+// "0.3", "'fullscreen'".
+inline std::string Show(const Value& value)
+{
+    switch (value.kind)
+    {
+    case ValueKind::None:
+        return "none";
+    case ValueKind::Bool:
+        return value.boolean ? "true" : "false";
+    case ValueKind::Number:
+        return FormatNumber(value.number);
+    case ValueKind::String:
+        return "'" + value.text + "'";
+    }
+    return "?";
+}
+
+inline std::string Show(const std::vector<std::string>& ids)
+{
+    std::string text;
+    for (const std::string& id : ids)
+    {
+        text += (text.empty() ? "" : " ") + id;
+    }
+    return text;
+}
+
+inline std::string Show(const std::set<std::string>& names)
+{
+    return Show(std::vector<std::string>(names.begin(), names.end()));
+}
+
+// Default, Saved, Current and Pending of an entry, then "restart" when its flag is set.
+inline std::string ShowEntry(const StoreEntry* entry)
+{
+    if (entry == nullptr)
+    {
+        return "no entry";
+    }
+    std::string text = "default " + Show(entry->Default) + ", saved " + Show(entry->Saved) +
+                       ", current " + Show(entry->Current) + ", pending " + Show(entry->Pending);
+    return entry->bRestartRequired ? text + ", restart" : text;
+}
+
+// A condition as the compiler keeps it; a text that does not parse fails the test.
+inline Condition ParseCondition(const std::string& text)
+{
+    Diagnostics diagnostics;
+    std::vector<Token> tokens;
+    Lexer lexer;
+    lexer.text = text;
+    lexer.diagnostics = &diagnostics;
+    lexer.Run(tokens);
+    ExprParser parser(tokens, 0, tokens.size() - 1, diagnostics);
+    Condition condition;
+    condition.expr = parser.ParseCondition();
+    EXPECT_TRUE(diagnostics.empty()) << text << ": " << diagnostics.ToText();
+    if (condition.expr != nullptr)
+    {
+        CollectReadIds(*condition.expr, condition.reads);
+        condition.text = ExprToText(*condition.expr, 0);
+    }
+    return condition;
+}
+
+inline Text Reason(const std::string& source)
+{
+    return Text{"Test", "reason", source};
+}
+
+inline ConditionalText When(const std::string& condition, const std::string& reason = "")
+{
+    return ConditionalText{ParseCondition(condition), reason.empty() ? Text{} : Reason(reason), {}};
+}
+
+inline ForceRule Force(Value value, const std::string& condition, const std::string& reason)
+{
+    return ForceRule{std::move(value), condition.empty() ? Condition{} : ParseCondition(condition),
+                     Reason(reason), {}};
+}
+
+inline TitleLine Title(const std::string& source, const std::string& condition = "")
+{
+    return TitleLine{Text{"Test", "title", source}, condition.empty() ? Condition{} : ParseCondition(condition), {}};
+}
+
+inline Setting MakeSetting(SettingKind kind, const std::string& id, Value defaultValue = {})
+{
+    Setting setting;
+    setting.kind = kind;
+    setting.id = id;
+    setting.page = id.substr(0, id.find('.'));
+    setting.section = setting.page + ".main";
+    setting.defaultValue = std::move(defaultValue);
+    return setting;
+}
+
+inline Setting Toggle(const std::string& id, Value defaultValue = {})
+{
+    return MakeSetting(SettingKind::Toggle, id, std::move(defaultValue));
+}
+
+inline Setting Slider(const std::string& id, double min, double max, double step, Value defaultValue = {})
+{
+    Setting setting = MakeSetting(SettingKind::Slider, id, std::move(defaultValue));
+    setting.hasRange = true;
+    setting.min = min;
+    setting.max = max;
+    setting.step = step;
+    return setting;
+}
+
+inline SetLine Sets(const std::string& target, Value value)
+{
+    return SetLine{target, std::move(value), {}};
+}
+
+inline Option MakeOption(const std::string& id, std::vector<SetLine> sets = {})
+{
+    Option option;
+    option.id = id;
+    option.sets = std::move(sets);
+    return option;
+}
+
+inline Setting ChoiceOf(const std::string& id, std::vector<Option> options, Value defaultValue = {})
+{
+    Setting setting = MakeSetting(SettingKind::Choice, id, std::move(defaultValue));
+    setting.options = std::move(options);
+    return setting;
+}
+
+inline Setting Choice(const std::string& id, const std::vector<std::string>& optionIds, Value defaultValue = {})
+{
+    std::vector<Option> options;
+    for (const std::string& optionId : optionIds)
+    {
+        options.push_back(MakeOption(optionId));
+    }
+    return ChoiceOf(id, std::move(options), std::move(defaultValue));
+}
+
+inline Setting WithMode(Setting setting, std::uint8_t applyMode)
+{
+    setting.applyMode = applyMode;
+    return setting;
+}
+
+// Pages and sections for the settings' pages, in order of first use, and fresh id indexes.
+inline Model MakeModel(std::vector<Setting> settings)
+{
+    Model model;
+    for (Setting& setting : settings)
+    {
+        if (model.FindPage(setting.page) == nullptr)
+        {
+            Page page;
+            page.id = setting.page;
+            page.sections.push_back(setting.section);
+            model.pages.push_back(std::move(page));
+            RebuildIdIndex(model.pages, model.pageIndex);
+        }
+        if (model.FindSection(setting.section) == nullptr)
+        {
+            Section section;
+            section.id = setting.section;
+            section.page = setting.page;
+            model.sections.push_back(std::move(section));
+            RebuildIdIndex(model.sections, model.sectionIndex);
+        }
+        for (Section& section : model.sections)
+        {
+            if (section.id == setting.section)
+            {
+                section.settings.push_back(setting.id);
+            }
+        }
+        model.settings.push_back(std::move(setting));
+    }
+    RebuildIdIndex(model.settings, model.settingIndex);
+    return model;
+}
+
+inline void Reindex(Model& model)
+{
+    RebuildIdIndex(model.pages, model.pageIndex);
+    RebuildIdIndex(model.sections, model.sectionIndex);
+    RebuildIdIndex(model.settings, model.settingIndex);
+    RebuildIdIndex(model.providers, model.providerIndex);
+}
+
+// A provider that owns the given settings while a selector holds its id.
+inline Provider MakeProvider(const std::string& id, const std::vector<std::string>& owns = {},
+                             const std::string& reason = "")
+{
+    Provider provider;
+    provider.id = id;
+    for (const std::string& setting : owns)
+    {
+        provider.owns.push_back(OwnedSetting{setting, Reason(reason)});
+    }
+    return provider;
+}
+
+// The upscaler selector: a choice bound to the render.upscaler driver.
+inline Setting UpscalerSelector(const std::string& id, const std::vector<std::string>& optionIds)
+{
+    Setting setting = Choice(id, optionIds);
+    setting.bind.kind = 1;
+    setting.bind.name = "render.upscaler";
+    return setting;
+}
+
+// Whether the condition holds on the page (references without a dot resolve against it; an empty
+// page is the menus' view).
+inline bool Holds(Store& store, const std::string& condition, const std::string& page)
+{
+    Page probe;
+    probe.id = page;
+    probe.visible.push_back(When(condition));
+    return store.IsPageShown(probe);
+}
+
+// A host that knows a few facts and answers calls of one function.
+class FakeHost : public StoreHost
+{
+public:
+    std::map<std::string, Value> facts;
+    std::map<std::string, Value> calls; // function name → answer
+    std::vector<std::string> asked;
+
+    Value ResolveFact(const std::string& name) override
+    {
+        asked.push_back(name);
+        const auto found = facts.find(name);
+        return found != facts.end() ? found->second : Value{};
+    }
+
+    Value CallConditionFunction(const std::string& name, const std::vector<Value>& /*args*/) override
+    {
+        const auto found = calls.find(name);
+        return found != calls.end() ? found->second : Value{};
+    }
+};
+
+} // namespace zq::test
