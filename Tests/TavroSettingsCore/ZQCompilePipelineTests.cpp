@@ -112,7 +112,11 @@ TEST(ZQCompilePipeline, TopLevelKeywords)
                   "statement starts with a keyword, e.g. toggle, page, desc)"}},
         {"\"x\\ty\"", {"test.zqset:1:1: error ZQ401: expected a keyword at the top of the file, found string "
                        "\"x\\ty\" (a statement starts with a keyword, e.g. toggle, page, desc)"}},
-        {"namespace \"Game\"\nhide video.vsync\nenable video.vsync", {}},
+        // Dispatched as keywords, they are applied after every statement and name nothing here.
+        {"namespace \"Game\"\nhide video.vsync\nenable video.vsync",
+         {"test.zqset:2:6: warning ZQ406: nothing is named 'video.vsync' to hide (hide takes the id of a setting, a "
+          "section, a page, a provider or a menu item (pause.quit))",
+          "test.zqset:3:8: warning ZQ406: there is no setting 'video.vsync' to enable (check the id (page.setting))"}},
     };
     ExpectDiagnostics(cases);
 }

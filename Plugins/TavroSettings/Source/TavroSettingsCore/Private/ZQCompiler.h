@@ -54,6 +54,18 @@ struct VisibilityLine
     const Statement* statement = nullptr;
 };
 
+// The `visible`, `enabled` and `available` lines of one block; a has-flag is set by every line of
+// its kind, also by one that failed, so the block replaces the owner's list only when it wrote one.
+struct StateLines
+{
+    std::vector<ConditionalText> visible;
+    std::vector<ConditionalText> enabled;
+    std::vector<ConditionalText> available;
+    bool hasVisible = false;
+    bool hasEnabled = false;
+    bool hasAvailable = false;
+};
+
 struct GroupWork
 {
     std::string ns;
@@ -109,6 +121,23 @@ std::vector<std::string> ProjectFactValues(const std::string& path);
 std::vector<std::string> SplitChoices(const char* text);
 // Finite and without a fractional part.
 bool IsWholeNumber(double value);
+// Appends the text unless the list already holds it.
+void PushUnique(std::vector<std::string>& list, const std::string& text);
+// Drops the lines whose condition failed to parse; the others keep their order.
+void EraseEmptyConditions(std::vector<ConditionalText>& lines);
+// Parses tokens [from, to) as one condition into `condition` (emptied first); false, with the
+// parser's diagnostic, when there is none.
+bool ParseWhenClause(const std::vector<Token>& tokens, std::size_t from, std::size_t to, Condition& condition,
+                     Diagnostics& diagnostics);
+// A word, a string or a number: the tokens a recipe writes a setting value with.
+bool IsValueToken(const Token& token);
+// A value token's text as an id: a number keeps its unit, so 60fps and 60 are different ids.
+std::string TokenValueText(const Token& token);
+template <std::size_t N>
+std::vector<std::string> WordList(const char* const (&words)[N])
+{
+    return std::vector<std::string>(words, words + N);
+}
 
 namespace model_detail
 {
@@ -204,6 +233,61 @@ public:
     std::vector<std::string> ProviderIds() const;
     std::vector<std::string> MenuItemIds() const;
     std::vector<std::string> ValuesOf(const Setting& setting) const;
+
+    // Pages, sections, state lines and display order.
+    void AddToSection(std::size_t settingIndex, const std::string& sectionId);
+    bool ReadIcon(const Statement& statement, std::string& out);
+    bool ReadStateCondition(const Statement& statement, StateLines& lines, bool allowEnabled,
+                            const std::string& keyBase);
+    void PlaceSectionSettings(Section& section);
+
+    // Setting statements and their properties, bind lines, call targets and action lists.
+    bool ReadReason(const Statement& statement, bool elseAllowed, const std::string& prefix, std::size_t index,
+                    ConditionalText& entry);
+    bool ReadForce(const Statement& statement, const Setting& setting, std::size_t index, ForceLine& rule);
+    bool ReadNote(const Statement& statement, const Setting& setting, std::size_t index, TitleLine& note);
+    void ReadSettingBlock(std::size_t settingIndex, const Statement& statement);
+    bool ReadDuration(const Statement& statement, double minimum, double maximum, double& out);
+    void ReadDefault(const Statement& statement, std::vector<Assignment>& defaults);
+    void ReadRange(const Statement& statement, SettingCompileRecord& record);
+    void ReadFormat(const Statement& statement, Setting& setting);
+    void ReadCost(const Statement& statement, Setting& setting);
+    void ReadValueSource(const Statement& statement, Setting& setting);
+    void ReadOptions(const Statement& statement, Setting& setting, SettingCompileRecord& record);
+    void ReadOption(const Statement& statement, Setting& setting, SettingCompileRecord& record,
+                    std::vector<std::string>& seen);
+    void ReadPreview(const Statement& statement, Setting& setting);
+    bool ReadParameters(const std::vector<Token>& tokens, std::size_t first, std::size_t end,
+                        std::vector<Parameter>& list, const std::string& usage);
+    bool ReadBind(const Statement& statement, BindSpec& binding);
+    bool ReadBindCvar(const Statement& statement, BindSpec& binding);
+    bool ReadReflectBinding(const Statement& statement, BindSpec& binding);
+    bool ReadCallTarget(const std::vector<Token>& tokens, std::size_t first, std::size_t end, ActionStep& step,
+                        const SourceLocation& where);
+    void ReadSettingAction(const Statement& statement, Setting& setting);
+    bool ReadActionBlock(const Statement& statement, std::vector<ActionStep>& steps);
+    void ReadActions(const Statement& statement, std::vector<ActionStep>& steps);
+    // Checks a written value against the setting it is for and converts it; `where` is reported
+    // for a setting that holds no value.
+    bool ReadSettingValue(const Setting& setting, const Token& token, const SourceLocation& where,
+                          const std::string& subject, Value& out);
+    // A slider number in the setting's own unit: % of a fraction, seconds of a millisecond format.
+    double ScaleByUnit(const Setting& setting, const Token& number);
+    // Whether the option ids a value names can be checked here (not served by a source at run time).
+    bool HasCheckableOptions(const Setting& setting) const;
+
+    // Input blocks, bindings rows, menus and the loading block.
+    void CompileGroup(const Statement& statement);
+    void CompileSharedBlock(const Statement& statement);
+    void CompileBindingsBlock(const Statement& statement, std::size_t pageIndex);
+    // Adds the statement's asset paths to the list, each once; a given map keeps each path's first line.
+    void ReadContexts(const Statement& statement, std::vector<std::string>& list,
+                      std::map<std::string, SourceLocation>* firstLocations);
+    void ReadMenuTitle(const Statement& statement, Menu& menu);
+    void CompileMenuItem(const Statement& statement, Menu& menu, bool isOverride);
+    bool ReadMenuAction(const Statement& statement, MenuItem& item);
+    void ReadArrows(const Statement& statement, MenuItem& item);
+    void ReadHold(const Statement& statement, LoadingBlock& loading);
 
     Model* model;
     Diagnostics* diagnostics;
