@@ -1,0 +1,105 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "UObject/BaseStructure.h"
+
+class FOutputDevice;
+class FArchive;
+class UObject;
+class UClass;
+
+// The path of a top-level object: package name and object name ("/Game/Maps/Menu.Menu").
+struct COREUOBJECT_API FTopLevelAssetPath
+{
+	FTopLevelAssetPath() = default;
+	FTopLevelAssetPath(FName InPackageName, FName InAssetName) : PackageName(InPackageName), AssetName(InAssetName) {}
+	explicit FTopLevelAssetPath(const FString& Path) { TrySetPath(Path); }
+	explicit FTopLevelAssetPath(const TCHAR* Path) { TrySetPath(FString(Path)); }
+	explicit FTopLevelAssetPath(const UObject* Object);
+
+	bool TrySetPath(const FString& Path);
+	FName GetPackageName() const { return PackageName; }
+	FName GetAssetName() const { return AssetName; }
+	FString ToString() const;
+	bool IsNull() const { return PackageName.IsNone(); }
+	bool IsValid() const { return !PackageName.IsNone(); }
+	void Reset() { *this = FTopLevelAssetPath(); }
+
+	bool operator==(const FTopLevelAssetPath& Other) const { return PackageName == Other.PackageName && AssetName == Other.AssetName; }
+	bool operator!=(const FTopLevelAssetPath& Other) const { return !(*this == Other); }
+	friend uint32 GetTypeHash(const FTopLevelAssetPath& Path) { return HashCombine(GetTypeHash(Path.PackageName), GetTypeHash(Path.AssetName)); }
+
+private:
+	FName PackageName;
+	FName AssetName;
+};
+
+// A reference to an object by its path, resolved on demand: "/Game/Maps/Menu.Menu" or
+// "/Game/Input/Contexts.Contexts:Sub". Paths compare ignoring case.
+struct COREUOBJECT_API FSoftObjectPath
+{
+	FSoftObjectPath() = default;
+	FSoftObjectPath(const FString& Path) { SetPath(Path); }
+	FSoftObjectPath(const TCHAR* Path) { SetPath(FString(Path)); }
+	FSoftObjectPath(std::nullptr_t) {}
+	FSoftObjectPath(const FTopLevelAssetPath& InAssetPath, const FString& InSubPathString = FString());
+	FSoftObjectPath(const UObject* Object);
+
+	void SetPath(const FString& Path);
+	void Reset() { Path.Empty(); }
+
+	FString ToString() const { return Path; }
+	FString GetAssetPathString() const;
+	FTopLevelAssetPath GetAssetPath() const;
+	// The package part: "/Game/Maps/Menu".
+	FString GetLongPackageName() const;
+	FName GetLongPackageFName() const { return FName(*GetLongPackageName()); }
+	// The object part: "Menu".
+	FString GetAssetName() const;
+	FName GetAssetFName() const { return FName(*GetAssetName()); }
+	FString GetSubPathString() const;
+
+	bool IsNull() const { return Path.IsEmpty(); }
+	bool IsValid() const { return !Path.IsEmpty(); }
+	bool IsAsset() const { return IsValid() && GetSubPathString().IsEmpty(); }
+	bool IsSubobject() const { return !GetSubPathString().IsEmpty(); }
+
+	// The object when it is loaded; nothing is loaded.
+	UObject* ResolveObject() const;
+	// The object, loaded when it is not in memory yet.
+	UObject* TryLoad() const;
+
+	bool ExportTextItem(FString& ValueStr, const FSoftObjectPath& DefaultValue, UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const;
+	bool ImportTextItem(const TCHAR*& Buffer, int32 PortFlags, UObject* Parent, FOutputDevice* ErrorText, FArchive* InSerializingArchive = nullptr);
+
+	bool operator==(const FSoftObjectPath& Other) const { return Path.Equals(Other.Path, ESearchCase::IgnoreCase); }
+	bool operator!=(const FSoftObjectPath& Other) const { return !(*this == Other); }
+	friend uint32 GetTypeHash(const FSoftObjectPath& Path);
+
+	static FSoftObjectPath GetOrCreateIDForObject(const UObject* Object) { return FSoftObjectPath(Object); }
+
+private:
+	FString Path;
+};
+
+// The path of a class.
+struct COREUOBJECT_API FSoftClassPath : public FSoftObjectPath
+{
+	using FSoftObjectPath::FSoftObjectPath;
+	FSoftClassPath() = default;
+	FSoftClassPath(const UClass* Class);
+
+	UClass* ResolveClass() const;
+	template <class T>
+	UClass* TryLoadClass() const
+	{
+		return TryLoadClassOf(T::StaticClass());
+	}
+
+private:
+	UClass* TryLoadClassOf(UClass* BaseClass) const;
+};
+
+TAVRO_DECLARE_BASE_STRUCTURE(FSoftObjectPath)
+TAVRO_DECLARE_BASE_STRUCTURE(FSoftClassPath)
+TAVRO_DECLARE_BASE_STRUCTURE(FTopLevelAssetPath)
