@@ -196,6 +196,14 @@ public:
     void CheckInputGroups();
     void OrderModel();
 
+    // Whole-model checks of settings, bindings, conditions, menu items, renames and pages.
+    void CheckDriverBindings(const Setting& setting);
+    void CheckValueReferences(const Condition& condition, const std::string& prefix);
+    void CheckConditionPaths(const std::string& path, const std::string& prefix, const SourceLocation& where);
+    void CheckChangedCalls(const ExprRef& reference, const std::string& prefix);
+    void CheckComparedWord(const ExprRef& reference, const std::string& prefix);
+    void CheckMenuItemPages(const Menu& menu, MenuItem& item);
+
     // Keyword checks: a statement that does not start with a word, a word the block does not take.
     bool ExpectKeyword(const Statement& statement, const char* where);
     template <std::size_t N>
@@ -288,6 +296,20 @@ public:
     bool ReadMenuAction(const Statement& statement, MenuItem& item);
     void ReadArrows(const Statement& statement, MenuItem& item);
     void ReadHold(const Statement& statement, LoadingBlock& loading);
+
+    // Provider statements and the value source clauses of their lines.
+    void CompileProviderMode(const Statement& statement, Provider& provider, ProviderCompileRecord& record);
+    void ReadDetect(const Statement& statement, std::vector<std::string>& plugins, std::vector<std::string>& cvars,
+                    bool& hasPlugins, bool& hasCvars);
+    void ReadRequires(const Statement& statement, Provider& provider);
+    void ReadOwns(const Statement& statement, Provider& provider);
+    void ReadImplies(const Statement& statement, Provider& provider);
+    void ReadConflicts(const Statement& statement, Provider& provider);
+    void ReadFact(const Statement& statement, Provider& provider);
+    void ReadSwapChain(const Statement& statement, Provider& provider);
+    // Reads a call, cvar or value clause into `out`, replacing it only on success; a non-empty key
+    // base allows a reason map whose texts are keyed under it.
+    bool ReadWriteBlock(const Statement& statement, WriteSpec& out, const std::string& keyBase);
 
     Model* model;
     Diagnostics* diagnostics;

@@ -206,6 +206,10 @@ struct BindingsEntry
     SourceLocation location;
 };
 
+// A bindings row's device word as the input binding table's device byte: "kbm" 0, "gamepad" 1,
+// exactly; false, with the byte untouched, for any other word.
+bool ParseDeviceKind(const std::string& word, std::uint8_t& kind);
+
 struct Page
 {
     std::string id;
