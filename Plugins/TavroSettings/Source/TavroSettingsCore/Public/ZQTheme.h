@@ -141,6 +141,11 @@ struct Theme
     SourceLocation Location;
 
     const ThemeStyle* FindStyle(const std::string& selector) const;
+    // A property of the selector's own block, outside its state blocks; null when absent.
+    const ThemeValue* FindStyleProperty(const std::string& selector, const std::string& property) const;
+    // The property of the state block when it sets it, else of the selector's own block.
+    const ThemeValue* FindStyleStateProperty(const std::string& selector, const std::string& state,
+                                             const std::string& property) const;
 };
 
 // The themes of a compile, in order of first appearance of their ids.
