@@ -1,0 +1,127 @@
+#include "ZQSettingsDocument.h"
+
+#include "ZQHints.h"
+#include "ZQModel.h"
+#include "ZQStore.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zq
+{
+
+namespace
+{
+
+bool HoldsValues(const Setting& setting)
+{
+    return setting.kind == SettingKind::Toggle || setting.kind == SettingKind::Slider ||
+           setting.kind == SettingKind::Choice;
+}
+
+std::string Quoted(const std::string& id)
+{
+    return "\"" + EscapeControls(id) + "\"";
+}
+
+void Note(Diagnostics& diagnostics, std::string message)
+{
+    diagnostics.Info({}, "ZQ711", std::move(message), "");
+}
+
+} // namespace
+
+void MigrateDocument(const Model& model, SettingsDocument& document, Diagnostics& diagnostics)
+{
+    std::map<std::string, Value> renamed;
+    for (auto& [id, value] : document.Values)
+    {
+        const std::string resolved = ResolveRename(model, id);
+        if (resolved == id)
+        {
+            renamed[id] = std::move(value);
+        }
+        else if (document.Values.count(resolved) == 0 && renamed.count(resolved) == 0)
+        {
+            diagnostics.Info({}, "ZQ710", "saved value of " + Quoted(id) + " read as " + Quoted(resolved), "");
+            renamed[resolved] = std::move(value);
+        }
+        else
+        {
+            diagnostics.Info({}, "ZQ710",
+                             "saved value of " + Quoted(id) + " dropped: " + Quoted(resolved) + " already has one",
+                             "");
+        }
+    }
+    document.Values = std::move(renamed);
+
+    // Coercion only decides whether a value fits; the values themselves are coerced on loading.
+    const Store coercion(model);
+    const auto fits = [&](const Setting& setting, const Value& value) {
+        return StoreOps::CoerceValue(coercion, setting, value).kind != ValueKind::None;
+    };
+
+    const JsonValue& kept = document.Extra.Member("unknown");
+    JsonValue unknown = kept.kind == JsonKind::Object ? kept : JsonValue::MakeObject();
+    std::vector<std::string> returned;
+    for (const auto& [id, json] : unknown.Members())
+    {
+        const std::string resolved = ResolveRename(model, id);
+        const Setting* setting = model.FindSetting(resolved);
+        Value value;
+        if (setting != nullptr && HoldsValues(*setting) && document.Values.count(resolved) == 0 &&
+            ValueFromJson(json, value) && fits(*setting, value))
+        {
+            document.Values[resolved] = std::move(value);
+            returned.push_back(id);
+        }
+    }
+    for (const std::string& id : returned)
+    {
+        unknown.Remove(id);
+    }
+
+    for (auto it = document.Values.begin(); it != document.Values.end();)
+    {
+        const Setting* setting = model.FindSetting(it->first);
+        if (setting != nullptr && HoldsValues(*setting) && fits(*setting, it->second))
+        {
+            ++it;
+            continue;
+        }
+        unknown.Set(it->first, ValueToJson(it->second));
+        if (setting != nullptr && HoldsValues(*setting))
+        {
+            Note(diagnostics, "saved value of " + Quoted(it->first) + " does not fit its setting: kept aside");
+        }
+        else
+        {
+            Note(diagnostics, "saved value of unknown setting " + Quoted(it->first) + " kept aside");
+        }
+        it = document.Values.erase(it);
+    }
+
+    if (!unknown.Members().empty())
+    {
+        document.Extra.Set("unknown", std::move(unknown));
+    }
+    else
+    {
+        document.Extra.Remove("unknown");
+    }
+
+    if (model.schemaVersion < document.Schema)
+    {
+        diagnostics.Warning({}, "ZQ712",
+                            "settings saved by a newer version (schema " + std::to_string(document.Schema) +
+                                ", this build reads " + std::to_string(model.schemaVersion) + ")",
+                            "");
+    }
+    else
+    {
+        document.Schema = model.schemaVersion;
+    }
+}
+
+} // namespace zq

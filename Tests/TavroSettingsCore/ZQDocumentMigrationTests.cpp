@@ -1,0 +1,168 @@
+#include "ZQSettingsDocument.h"
+#include "ZQStoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zq::test
+{
+namespace
+{
+
+// audio.volume (slider), display.mode (choice), video.vsync and c (toggles), menu.test (button),
+// menu.about (info); renames audio.vol → audio.volume, old.mode → display.mode, a → b → c.
+Model MigrationModel(std::vector<std::string> modes = {"window", "full"})
+{
+    Model model = MakeModel({Slider("audio.volume", 0, 1, 0, N(1)), Choice("display.mode", modes, S("window")),
+                             Toggle("video.vsync", B(true)), Toggle("c", B(false)),
+                             MakeSetting(SettingKind::Button, "menu.test"), MakeSetting(SettingKind::Info, "menu.about")});
+    model.renames = {{"audio.vol", "audio.volume", {}}, {"old.mode", "display.mode", {}}, {"a", "b", {}}, {"b", "c", {}}};
+    model.schemaVersion = 5;
+    return model;
+}
+
+struct Migrated
+{
+    std::string values;  // id=value lines
+    std::string extra;   // compact JSON
+    std::int32_t schema = 0;
+    std::string diagnostics;
+};
+
+std::string ShowValues(const std::map<std::string, Value>& values)
+{
+    std::string out;
+    for (const auto& [id, value] : values)
+    {
+        out += id + "=" + Show(value) + "\n";
+    }
+    return out;
+}
+
+Migrated Migrate(const Model& model, const std::string& members, SettingsDocument* out = nullptr)
+{
+    SettingsDocument document;
+    Diagnostics read;
+    EXPECT_TRUE(ReadSettingsDocument("{\"format\": \"tavro-settings/1\", " + members + "}", document, read))
+        << read.ToText();
+    Diagnostics diagnostics;
+    MigrateDocument(model, document, diagnostics);
+    Migrated result{ShowValues(document.Values), "", document.Schema, diagnostics.ToText()};
+    WriteJson(result.extra, document.Extra, -1, 0);
+    if (out != nullptr)
+    {
+        *out = document;
+    }
+    return result;
+}
+
+TEST(DocumentMigrationTest, RenamesUnknownValuesAndSchema)
+{
+    struct Case
+    {
+        const char* name;
+        std::string members;
+        std::string values;
+        std::string extra;
+        std::int32_t schema;
+        std::string diagnostics;
+    };
+    const Case cases[] = {
+        {"nothing to do but the schema", "\"schema\": 2, \"values\": {\"audio.volume\": 0.5}, \"theme\": \"dark\"",
+         "audio.volume=0.5\n", "{\"theme\":\"dark\"}", 5, ""},
+        {"the value under the new id wins", "\"values\": {\"audio.vol\": 0.2, \"audio.volume\": 0.3}", "audio.volume=0.3\n",
+         "{}", 5, "<input>: info ZQ710: saved value of \"audio.vol\" dropped: \"audio.volume\" already has one\n"},
+        {"a chain of renames in one message", "\"values\": {\"a\": true}", "c=true\n", "{}", 5,
+         "<input>: info ZQ710: saved value of \"a\" read as \"c\"\n"},
+        {"two old ids of one new id: the first in key order wins", "\"values\": {\"a\": true, \"b\": false}", "c=true\n",
+         "{}", 5,
+         "<input>: info ZQ710: saved value of \"a\" read as \"c\"\n"
+         "<input>: info ZQ710: saved value of \"b\" dropped: \"c\" already has one\n"},
+        {"values of removed settings, buttons and infos are kept aside",
+         "\"values\": {\"gone.x\": \"y\", \"menu.test\": 1, \"menu.about\": false, \"video.vsync\": false}",
+         "video.vsync=false\n", "{\"unknown\":{\"gone.x\":\"y\",\"menu.about\":false,\"menu.test\":1}}", 5,
+         "<input>: info ZQ711: saved value of unknown setting \"gone.x\" kept aside\n"
+         "<input>: info ZQ711: saved value of unknown setting \"menu.about\" kept aside\n"
+         "<input>: info ZQ711: saved value of unknown setting \"menu.test\" kept aside\n"},
+        {"values their setting no longer takes are kept aside",
+         "\"values\": {\"display.mode\": \"ultra\", \"video.vsync\": \"On\", \"audio.volume\": \"loud\", \"c\": \"yes\"}",
+         "c='yes'\n", "{\"unknown\":{\"audio.volume\":\"loud\",\"display.mode\":\"ultra\",\"video.vsync\":\"On\"}}", 5,
+         "<input>: info ZQ711: saved value of \"audio.volume\" does not fit its setting: kept aside\n"
+         "<input>: info ZQ711: saved value of \"display.mode\" does not fit its setting: kept aside\n"
+         "<input>: info ZQ711: saved value of \"video.vsync\" does not fit its setting: kept aside\n"},
+        {"a renamed value that does not fit is kept aside under its new id", "\"values\": {\"old.mode\": \"ultra\"}", "",
+         "{\"unknown\":{\"display.mode\":\"ultra\"}}", 5,
+         "<input>: info ZQ710: saved value of \"old.mode\" read as \"display.mode\"\n"
+         "<input>: info ZQ711: saved value of \"display.mode\" does not fit its setting: kept aside\n"},
+        {"a kept value comes back under the renamed id, silently",
+         "\"unknown\": {\"old.mode\": \"full\", \"gone.x\": 1}", "display.mode='full'\n", "{\"unknown\":{\"gone.x\":1}}", 5,
+         ""},
+        {"the last kept value coming back removes the member", "\"unknown\": {\"video.vsync\": false}",
+         "video.vsync=false\n", "{}", 5, ""},
+        {"a kept value stays while its setting has a saved value",
+         "\"unknown\": {\"old.mode\": \"full\"}, \"values\": {\"display.mode\": \"window\"}", "display.mode='window'\n",
+         "{\"unknown\":{\"old.mode\":\"full\"}}", 5, ""},
+        {"kept values that are no scalar, or still do not fit, stay",
+         "\"unknown\": {\"video.vsync\": [1], \"c\": null, \"display.mode\": \"ultra\", \"menu.test\": 1}", "",
+         "{\"unknown\":{\"c\":null,\"display.mode\":\"ultra\",\"menu.test\":1,\"video.vsync\":[1]}}", 5, ""},
+        {"an unknown member that is no object is replaced", "\"unknown\": 3, \"values\": {\"gone\": 1}", "",
+         "{\"unknown\":{\"gone\":1}}", 5, "<input>: info ZQ711: saved value of unknown setting \"gone\" kept aside\n"},
+        {"an unknown member that is no object and nothing to keep is removed", "\"unknown\": \"junk\"", "", "{}", 5, ""},
+        {"control bytes in ids are escaped", "\"values\": {\"bad\\nid\": 1}", "", "{\"unknown\":{\"bad\\nid\":1}}", 5,
+         "<input>: info ZQ711: saved value of unknown setting \"bad\\nid\" kept aside\n"},
+        {"a newer schema is kept with a warning", "\"schema\": 7", "", "{}", 7,
+         "<input>: warning ZQ712: settings saved by a newer version (schema 7, this build reads 5)\n"},
+    };
+    const Model model = MigrationModel();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Migrated result = Migrate(model, c.members);
+        EXPECT_EQ(result.values, c.values);
+        EXPECT_EQ(result.extra, c.extra);
+        EXPECT_EQ(result.schema, c.schema);
+        EXPECT_EQ(result.diagnostics, c.diagnostics);
+    }
+}
+
+// A player who goes back and forth between two versions keeps the choice the older one lacks.
+TEST(DocumentMigrationTest, ValuesSurviveGoingBackAndForthBetweenVersions)
+{
+    const Model newer = MigrationModel({"window", "full", "ultra"});
+    const Model older = MigrationModel();
+    SettingsDocument document;
+    Migrate(newer, "\"values\": {\"display.mode\": \"ultra\", \"audio.volume\": 0.25}", &document);
+
+    Diagnostics diagnostics;
+    MigrateDocument(older, document, diagnostics);
+    EXPECT_EQ(ShowValues(document.Values), "audio.volume=0.25\n");
+    document.Values["audio.volume"] = N(0.5); // the older version changes another setting and saves
+
+    SettingsDocument reread;
+    Diagnostics read;
+    ASSERT_TRUE(ReadSettingsDocument(WriteSettingsDocument(document), reread, read)) << read.ToText();
+    diagnostics.clear();
+    MigrateDocument(newer, reread, diagnostics);
+    EXPECT_EQ(ShowValues(reread.Values), "audio.volume=0.5\ndisplay.mode='ultra'\n");
+    EXPECT_EQ(diagnostics.ToText(), "");
+    std::string extra;
+    WriteJson(extra, reread.Extra, -1, 0);
+    EXPECT_EQ(extra, "{}");
+    EXPECT_EQ(WriteSettingsDocument(reread).find("unknown"), std::string::npos);
+}
+
+TEST(DocumentMigrationTest, MigratedValuesLoadIntoAStore)
+{
+    const Model model = MigrationModel();
+    SettingsDocument document;
+    Migrate(model, "\"values\": {\"audio.vol\": 2, \"old.mode\": \"full\", \"video.vsync\": \"off\"}", &document);
+    Store store(model);
+    store.LoadValues(document.Values);
+    EXPECT_EQ(Show(store.GetCurrentValue("audio.volume")), "1"); // clamped on loading, not before
+    EXPECT_EQ(Show(store.GetCurrentValue("display.mode")), "'full'");
+    EXPECT_EQ(Show(store.GetCurrentValue("video.vsync")), "false");
+}
+
+} // namespace
+} // namespace zq::test
