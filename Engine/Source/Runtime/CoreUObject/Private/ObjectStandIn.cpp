@@ -116,6 +116,8 @@ namespace StandIn
 
 	void SetGarbageCollecting(bool bCollecting)
 	{
+		// Forced state must be undone by the world reset, which registers with the object system.
+		UE::CoreUObject::Private::EnsureIntrinsicClasses();
 		FObjectState::Get().bForcedGarbageCollecting = bCollecting;
 	}
 

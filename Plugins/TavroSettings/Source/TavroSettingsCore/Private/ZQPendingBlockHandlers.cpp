@@ -9,6 +9,10 @@ void Compiler::CompileInputBlock(const Statement& /*statement*/)
 {
 }
 
+void Compiler::CompileBindingsBlock(const Statement& /*statement*/, std::size_t /*pageIndex*/)
+{
+}
+
 void Compiler::CompileMenu(const Statement& /*statement*/, bool /*isOverride*/)
 {
 }
