@@ -1,0 +1,139 @@
+#include "Engine/Engine.h"
+
+#include "EngineLog.h"
+#include "Engine/GameInstance.h"
+#include "Engine/World.h"
+
+DEFINE_LOG_CATEGORY(LogEngine);
+
+UEngine* GEngine = nullptr;
+
+void UEngine::Init(IEngineLoop* InEngineLoop)
+{
+	(void)InEngineLoop;
+	EngineSubsystemCollection.Initialize(this);
+	bIsInitialized = true;
+}
+
+void UEngine::PreExit()
+{
+	for (FWorldContext& Context : WorldList)
+	{
+		UWorld* World = Context.World();
+		if (World)
+		{
+			World->BeginTearingDown();
+		}
+		if (Context.OwningGameInstance)
+		{
+			Context.OwningGameInstance->Shutdown();
+		}
+		if (World)
+		{
+			World->CleanupWorld();
+		}
+	}
+	WorldList.Empty();
+	EngineSubsystemCollection.Deinitialize();
+	bIsInitialized = false;
+}
+
+FWorldContext& UEngine::CreateNewWorldContext(EWorldType::Type WorldType)
+{
+	FWorldContext* Context = new FWorldContext();
+	Context->WorldType = WorldType;
+	Context->ContextHandle = FName(*FString::Printf(TEXT("Context_%d"), NextWorldContextHandle++));
+	WorldList.Add(Context);
+	return *Context;
+}
+
+void UEngine::DestroyWorldContext(UWorld* InWorld)
+{
+	for (int32 Index = 0; Index < WorldList.Num(); ++Index)
+	{
+		FWorldContext& Context = WorldList[Index];
+		if (Context.World() == InWorld)
+		{
+			if (Context.OwningGameInstance && Context.OwningGameInstance->GetWorldContext() == &Context)
+			{
+				Context.OwningGameInstance->SetWorldContext(nullptr);
+			}
+			WorldList.RemoveAt(Index);
+			return;
+		}
+	}
+}
+
+FWorldContext* UEngine::GetWorldContextFromWorld(const UWorld* InWorld)
+{
+	return const_cast<FWorldContext*>(std::as_const(*this).GetWorldContextFromWorld(InWorld));
+}
+
+const FWorldContext* UEngine::GetWorldContextFromWorld(const UWorld* InWorld) const
+{
+	if (!InWorld)
+	{
+		return nullptr;
+	}
+	for (const FWorldContext& Context : WorldList)
+	{
+		if (Context.World() == InWorld)
+		{
+			return &Context;
+		}
+	}
+	return nullptr;
+}
+
+FWorldContext* UEngine::GetWorldContextFromGameInstance(const UGameInstance* GameInstance)
+{
+	if (!GameInstance)
+	{
+		return nullptr;
+	}
+	for (FWorldContext& Context : WorldList)
+	{
+		if (Context.OwningGameInstance == GameInstance)
+		{
+			return &Context;
+		}
+	}
+	return nullptr;
+}
+
+UWorld* UEngine::GetWorldFromContextObject(const UObject* Object, EGetWorldErrorMode ErrorMode) const
+{
+	UWorld* World = Object ? Object->GetWorld() : nullptr;
+	if (!World)
+	{
+		switch (ErrorMode)
+		{
+		case EGetWorldErrorMode::LogAndReturnNull:
+			UE_LOG(LogEngine, Warning, TEXT("No world was found for object (%s) passed in to UEngine::GetWorldFromContextObject()."), Object ? *Object->GetFullName() : TEXT("None"));
+			break;
+		case EGetWorldErrorMode::Assert:
+			checkf(false, TEXT("No world was found for object (%s) passed in to UEngine::GetWorldFromContextObject()."), Object ? *Object->GetFullName() : TEXT("None"));
+			break;
+		case EGetWorldErrorMode::ReturnNull:
+			break;
+		}
+	}
+	return World;
+}
+
+ULocalPlayer* UEngine::GetFirstGamePlayer(const UWorld* InWorld) const
+{
+	const FWorldContext* Context = GetWorldContextFromWorld(InWorld);
+	return Context && Context->OwningGameInstance ? Context->OwningGameInstance->GetFirstGamePlayer() : nullptr;
+}
+
+void UEngine::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector)
+{
+	UEngine* This = static_cast<UEngine*>(InThis);
+	for (FWorldContext& Context : This->WorldList)
+	{
+		Collector.AddReferencedObject(Context.ThisCurrentWorld, This);
+		Collector.AddReferencedObject(Context.OwningGameInstance, This);
+		Collector.AddReferencedObject(Context.GameViewport, This);
+	}
+}
