@@ -172,7 +172,7 @@ TEST(ZQCompileOrder, TheModelListsFollowPagesThenSectionsThenSettings)
     EXPECT_EQ(compilation.model.pageIndex.at("a"), 1u);
 }
 
-TEST(ZQCompileOrder, DISABLED_ProvidersAreSortedByOrder)
+TEST(ZQCompileOrder, ProvidersAreSortedByOrder)
 {
     // Waits for the provider statement: enable it when providers compile.
     const Compilation compilation = CompileText("provider dlss \"DLSS\" {\n  kind upscaler\n}\n"

@@ -204,7 +204,7 @@ TEST(ZQCompileVisibility, HiddenProvidersLeaveTheModelAndKeepTheirSwapChainLines
     EXPECT_EQ(built.compiler.providerIds.at("reflex"), 0);
 }
 
-TEST(ZQCompileVisibility, DISABLED_ProvidersHiddenFromRecipes)
+TEST(ZQCompileVisibility, ProvidersHiddenFromRecipes)
 {
     // Waits for the provider statement and the condition checks: enable it when they compile.
     const Compilation compilation = CompileText("hide provider dlss\n"
