@@ -1,6 +1,7 @@
 #include "ZQFonts.h"
 
 #include "ZQHints.h"
+#include "ZQLexer.h"
 
 #include <algorithm>
 #include <utility>
@@ -69,32 +70,6 @@ std::uint16_t ReadU16BE(const std::uint8_t* data, std::size_t size, std::uint64_
         return 0;
     }
     return std::uint16_t((unsigned(data[position]) << 8) | unsigned(data[position + 1]));
-}
-
-void AppendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80)
-    {
-        out += char(cp);
-    }
-    else if (cp < 0x800)
-    {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    }
-    else if (cp < 0x10000)
-    {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-    else
-    {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
 }
 
 std::string DecodeMacRoman(const std::uint8_t* bytes, std::size_t length)
