@@ -78,7 +78,9 @@ TEST(ZQCompileDocument, RenameLines)
     const Case cases[] = {
         {"rename old_fov video.fov\nrename \"gfx.vsync\" \"video.vsync\"",
          {"old_fov>video.fov", "gfx.vsync>video.vsync"},
-         {}},
+         {"test.zqset:1:1: warning ZQ420: rename target 'video.fov' is not a setting (write rename <old id> <current id>)",
+          "test.zqset:2:1: warning ZQ420: rename target 'video.vsync' is not a setting (write rename <old id> "
+          "<current id>)"}},
         {"rename fov fov",
          {},
          {"test.zqset:1:1: error ZQ420: a setting cannot be renamed to itself (remove this line)"}},
@@ -92,7 +94,8 @@ TEST(ZQCompileDocument, RenameLines)
         {"rename fov \"\"", {}, {"test.zqset:1:1: error ZQ403: rename takes two setting ids" + usage}},
         // A refused line does not claim its old id.
         {"rename a a\nrename a b", {"a>b"},
-         {"test.zqset:1:1: error ZQ420: a setting cannot be renamed to itself (remove this line)"}},
+         {"test.zqset:1:1: error ZQ420: a setting cannot be renamed to itself (remove this line)",
+          "test.zqset:2:1: warning ZQ420: rename target 'b' is not a setting (write rename <old id> <current id>)"}},
     };
     for (const Case& c : cases)
     {
@@ -115,7 +118,9 @@ TEST(ZQCompileDocument, AnOldIdIsRenamedOncePerCompile)
         {"b.zqset", "rename old_fov other"},
     });
     EXPECT_EQ(DiagnosticLines(compilation.diagnostics),
-              Lines{"b.zqset:1:1: error ZQ420: 'old_fov' is already renamed at 2:3 (keep one rename line per old id)"});
+              (Lines{"b.zqset:1:1: error ZQ420: 'old_fov' is already renamed at 2:3 (keep one rename line per old id)",
+                     "a.zqset:2:3: warning ZQ420: rename target 'fov' is not a setting (write rename <old id> <current "
+                     "id>)"}));
     ASSERT_EQ(compilation.model.renames.size(), 1u);
     EXPECT_EQ(compilation.model.renames[0].second, "fov");
     EXPECT_EQ(compilation.model.renames[0].location.FileName(), "a.zqset");

@@ -447,8 +447,7 @@ TEST(ZQCompilePages, SettingsAreNumberedInTheOrderTheyJoinTheirSection)
     EXPECT_EQ(orders, (std::vector<std::int32_t>{10, 25, 30}));
 }
 
-// Enabled once the input statements land: the bindings block is read by them.
-TEST(ZQCompilePages, DISABLED_BindingsBlocksBelongToTheirPage)
+TEST(ZQCompilePages, BindingsBlocksBelongToTheirPage)
 {
     const Compilation compilation =
         CompileText("page controls \"Controls\" {\n  bindings keys \"Keys\" {\n    device kbm\n    slots 2\n  }\n}");

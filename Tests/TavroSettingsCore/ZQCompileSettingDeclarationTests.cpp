@@ -33,19 +33,19 @@ TEST(ZQCompileSettingDeclaration, RefusedHeadsCreateNoSetting)
         " (write toggle <id> \"Label\" { " + kEllipsis + " }; properties go inside the block)";
     const std::string idHint = " (write toggle motion_blur \"Motion Blur\")";
     const TextCase cases[] = {
-        {"page p {\n  toggle\n}",
+        {"page p \"P\" {\n  toggle\n}",
          {"test.zqset:2:3: error ZQ402: 'toggle' needs an id (write toggle <id> \"Label\" { " + kEllipsis + " })"}},
-        {"page p {\n  toggle $blur\n}",
+        {"page p \"P\" {\n  toggle $blur\n}",
          {"test.zqset:2:10: error ZQ403: a setting id is an identifier, found '$blur'" + idHint}},
-        {"page p {\n  toggle \"blur\"\n}",
+        {"page p \"P\" {\n  toggle \"blur\"\n}",
          {"test.zqset:2:10: error ZQ403: a setting id is an identifier, found string \"blur\"" + idHint}},
-        {"page p {\n  info 3 \"Three\"\n}",
+        {"page p \"P\" {\n  info 3 \"Three\"\n}",
          {"test.zqset:2:8: error ZQ403: a setting id is an identifier, found number 3 (write info motion_blur \"Motion "
           "Blur\")"}},
         // With the label in its place the word after it is the surplus; otherwise the second argument.
-        {"page p {\n  toggle blur \"Blur\" \"Again\"\n}",
+        {"page p \"P\" {\n  toggle blur \"Blur\" \"Again\"\n}",
          {"test.zqset:2:22: error ZQ402: unexpected string \"Again\" after the id of 'blur'" + usageHint}},
-        {"page p {\n  toggle blur 3 {\n    desc \"x\"\n  }\n}",
+        {"page p \"P\" {\n  toggle blur 3 {\n    desc \"x\"\n  }\n}",
          {"test.zqset:2:15: error ZQ402: unexpected number 3 after the id of 'blur'" + usageHint}},
     };
     for (const TextCase& c : cases)
@@ -380,9 +380,11 @@ TEST(ZQCompileSettingDeclaration, RefusedPropertyLinesLeaveTheirFieldsAlone)
          {"test.zqset:3:9: error ZQ403: 'key' takes a string in double quotes, found number 3 (write key "
           "\"localization.key\")"}},
         {InSetting("info", "value gpu_name", false),
-         {"test.zqset:3:5: error ZQ402: 'value' is followed by 'from' and a source (write value from gpu_name)"}},
+         {"test.zqset:3:5: error ZQ402: 'value' is followed by 'from' and a source (write value from gpu_name)",
+          "test.zqset:2:3: warning ZQ408: info 'p.s' shows nothing (write value from <source>)"}},
         {InSetting("info", "value from \"gpu_name\"", false),
-         {"test.zqset:3:5: error ZQ402: 'value' is followed by 'from' and a source (write value from gpu_name)"}},
+         {"test.zqset:3:5: error ZQ402: 'value' is followed by 'from' and a source (write value from gpu_name)",
+          "test.zqset:2:3: warning ZQ408: info 'p.s' shows nothing (write value from <source>)"}},
     };
     for (const TextCase& c : cases)
     {

@@ -85,7 +85,8 @@ TEST(ZQCompileSettingOptions, EntriesTakeAnIdAndAnOptionalLabel)
     const Case cases[] = {
         {{"60 \"60 Hz\"", "\"60fps\" \"Sixty\"", "low"},
          {},
-         {"60 | p.s.opt.60 | 60 Hz", "60fps | p.s.opt.60fps | Sixty", "low |  | "},
+         // An entry without a label gets its key and a label made from its id.
+         {"60 | p.s.opt.60 | 60 Hz", "60fps | p.s.opt.60fps | Sixty", "low | p.s.opt.low | Low"},
          ""},
         {{"low \"Low\"", "60fps \"x\""},
          {"test.zqset:5:7: error ZQ403: an option id cannot have a unit, found number 60fps (write the number alone, "
@@ -107,7 +108,9 @@ TEST(ZQCompileSettingOptions, EntriesTakeAnIdAndAnOptionalLabel)
          {"high | p.s.opt.high | High"},
          ""},
         {{"low \"Low\" \"x\""},
-         {"test.zqset:4:17: error ZQ402: an option takes an id and a label in quotes, found string \"x\"" + entryUsage},
+         {"test.zqset:4:17: error ZQ402: an option takes an id and a label in quotes, found string \"x\"" + entryUsage,
+          "test.zqset:2:3: error ZQ408: choice 'p.s' has no options (write options { <id> \"Label\" " + kEllipsis +
+              " } or options from <source>)"},
          {},
          ""},
         // Only a fallback line with one non-string argument is the fallback; any other is an option.
@@ -115,7 +118,10 @@ TEST(ZQCompileSettingOptions, EntriesTakeAnIdAndAnOptionalLabel)
          {},
          {"low | p.s.opt.low | Low", "fallback | p.s.opt.fallback | Fallback"},
          "low"},
-        {{"low \"Low\"", "fallback 30fps"}, {}, {"low | p.s.opt.low | Low"}, "30fps"},
+        {{"low \"Low\"", "fallback 30fps"},
+         {"test.zqset:5:16: error ZQ416: fallback '30fps' is not an option of 'p.s' (add the option, e.g. custom \"Custom\")"},
+         {"low | p.s.opt.low | Low"},
+         "30fps"},
     };
     for (const Case& c : cases)
     {

@@ -229,8 +229,7 @@ TEST(ZQCompileVisibility, ProvidersHiddenFromRecipes)
     EXPECT_EQ(compilation.model.FindProvider("xess"), &compilation.model.providers[0]);
 }
 
-// Enabled once the menu statements land.
-TEST(ZQCompileVisibility, DISABLED_MenuItemsAreNamedWithTheirMenu)
+TEST(ZQCompileVisibility, MenuItemsAreNamedWithTheirMenu)
 {
     const Compilation compilation = CompileText("hide quit\n"
                                                 "hide pause.quit pause.resum\n"

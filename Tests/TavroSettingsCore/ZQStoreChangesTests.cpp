@@ -20,25 +20,25 @@ TEST(StoreChanges, ApplyModesDecideWhereAChangeGoes)
     struct Case
     {
         const char* name;
-        std::uint8_t mode;
+        const char* mode;
         std::vector<Step> steps;
     };
     const Case cases[] = {
-        {"instant", ApplyModeInstant,
+        {"instant", "instant",
          {{0.5, ChangeUnchanged, "default 0.5, saved 0.5, current 0.5, pending none"},
           {0.8, ChangeApplied, "default 0.5, saved 0.8, current 0.8, pending none"},
           {0.8, ChangeUnchanged, "default 0.5, saved 0.8, current 0.8, pending none"},
           {0.84, ChangeUnchanged, "default 0.5, saved 0.8, current 0.8, pending none"}}},
-        {"restart", ApplyModeRestart,
+        {"restart", "restart",
          {{0.8, ChangeApplied, "default 0.5, saved 0.8, current 0.8, pending none, restart"},
           {0.9, ChangeApplied, "default 0.5, saved 0.9, current 0.9, pending none, restart"},
           {0.5, ChangeApplied, "default 0.5, saved 0.5, current 0.5, pending none"}}},
-        {"pending", ApplyModePending,
+        {"pending", "pending",
          {{0.8, ChangePending, "default 0.5, saved none, current 0.5, pending 0.8"},
           {0.8, ChangeUnchanged, "default 0.5, saved none, current 0.5, pending 0.8"},
           {0.5, ChangePending, "default 0.5, saved none, current 0.5, pending none"},
           {0.5, ChangeUnchanged, "default 0.5, saved none, current 0.5, pending none"}}},
-        {"confirm", ApplyModeConfirm,
+        {"confirm", "confirm",
          {{0.8, ChangePending, "default 0.5, saved none, current 0.5, pending 0.8"},
           {0.9, ChangePending, "default 0.5, saved none, current 0.5, pending 0.9"},
           {0.5, ChangePending, "default 0.5, saved none, current 0.5, pending none"}}},
@@ -46,7 +46,8 @@ TEST(StoreChanges, ApplyModesDecideWhereAChangeGoes)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Model model = MakeModel({WithMode(Slider("a.level", 0, 1, 0.1, N(0.5)), c.mode)});
+        Model model = CompileModel("page a \"A\" {\n  slider level \"Level\" {\n    range 0 .. 1\n    step 0.1\n"
+                                   "    default 0.5\n    apply " + std::string(c.mode) + "\n  }\n}\n");
         Store store(model);
         for (const Step& step : c.steps)
         {
@@ -61,8 +62,20 @@ TEST(StoreChanges, ApplyModesDecideWhereAChangeGoes)
 
 TEST(StoreChanges, RefusedChangesTouchNothing)
 {
-    Model model = MakeModel({Toggle("audio.mute"), Toggle("display.hdr"), MakeSetting(SettingKind::Button, "display.apply"),
-                             MakeSetting(SettingKind::Info, "display.gpu")});
+    Model model = CompileModel(R"(
+page audio "Audio" {
+  toggle mute "Mute"
+}
+page display "Display" {
+  toggle hdr "HDR"
+  button apply "Apply" {
+    action apply
+  }
+  info gpu "GPU" {
+    value from gpu_name
+  }
+}
+)");
     Store machine(model);
     Store player(model);
     SetParentLayer(player, &machine, [](const std::string& id) { return id == "audio.mute"; });
@@ -88,10 +101,27 @@ TEST(StoreChanges, RefusedChangesTouchNothing)
 
 TEST(StoreChanges, PendingValuesApplyOrAreDiscarded)
 {
-    Model model = MakeModel({WithMode(Slider("display.scale", 50, 100, 10, N(100)), ApplyModeConfirm),
-                             WithMode(Toggle("display.hdr", B(false)), ApplyModePending),
-                             Toggle("display.vsync", B(false)),
-                             WithMode(Toggle("display.dx12", B(false)), ApplyModePending)});
+    Model model = CompileModel(R"(
+page display "Display" {
+  slider scale "Scale" {
+    range 50 .. 100
+    step 10
+    default 100
+    apply confirm
+  }
+  toggle hdr "HDR" {
+    default false
+    apply pending
+  }
+  toggle vsync "VSync" {
+    default false
+  }
+  toggle dx12 "DirectX 12" {
+    default false
+    apply pending
+  }
+}
+)");
     Store store(model);
     store.ChangeValue("display.scale", N(70), nullptr);
     store.ChangeValue("display.hdr", B(true), nullptr);
@@ -120,10 +150,24 @@ TEST(StoreChanges, PendingValuesApplyOrAreDiscarded)
 
 TEST(StoreChanges, SetValueAndKeepCurrentValue)
 {
-    Model model = MakeModel({WithMode(Choice("display.mode", {"windowed", "fullscreen"}, S("windowed")), ApplyModeRestart),
-                             WithMode(Toggle("display.hdr", B(false)), ApplyModeConfirm)});
+    Model model = CompileModel(R"(
+page display "Display" {
+  choice mode "Mode" {
+    options {
+      windowed "Windowed"
+      fullscreen "Fullscreen"
+    }
+    default windowed
+    apply restart
+  }
+  toggle hdr "HDR" {
+    default false
+    apply confirm
+  }
+}
+)");
     Store store(model);
-    const Setting& mode = model.settings[0];
+    const Setting& mode = SettingOf(model, "display.mode");
 
     // Nothing to keep while nothing is saved and the value is the default.
     store.KeepCurrentValue("display.hdr");
@@ -149,13 +193,35 @@ TEST(StoreChanges, SetValueAndKeepCurrentValue)
 
 TEST(StoreChanges, LoadValuesTakesWhatFitsAndReselectsPresets)
 {
-    Setting preset = ChoiceOf("g.quality", {MakeOption("low", {Sets("g.shadows", N(1))}),
-                                            MakeOption("high", {Sets("g.shadows", N(3))}),
-                                            MakeOption("custom")});
-    preset.fallback = "custom";
-    Model model = MakeModel({preset, Slider("g.shadows", 0, 3, 1, N(1)),
-                             WithMode(Toggle("g.dx12", B(false)), ApplyModeRestart),
-                             WithMode(Toggle("g.hdr", B(false)), ApplyModePending)});
+    Model model = CompileModel(R"(
+page g "Graphics" {
+  choice quality "Quality" {
+    fallback custom
+    options {
+      low "Low" {
+        set shadows 1
+      }
+      high "High" {
+        set shadows 3
+      }
+      custom "Custom"
+    }
+  }
+  slider shadows "Shadows" {
+    range 0 .. 3
+    step 1
+    default 1
+  }
+  toggle dx12 "DirectX 12" {
+    default false
+    apply restart
+  }
+  toggle hdr "HDR" {
+    default false
+    apply pending
+  }
+}
+)");
     Store store(model);
     store.ChangeValue("g.dx12", B(true), nullptr);
     store.ChangeValue("g.hdr", B(true), nullptr);
@@ -164,11 +230,11 @@ TEST(StoreChanges, LoadValuesTakesWhatFitsAndReselectsPresets)
     EXPECT_EQ(ShowEntry(store.FindEntry("g.dx12")), "default false, saved true, current true, pending none, restart");
     EXPECT_EQ(ShowEntry(store.FindEntry("g.hdr")), "default false, saved false, current false, pending none");
     EXPECT_EQ(Show(store.GetCurrentValue("g.quality")), "'high'");
-    EXPECT_EQ(Show(store.GetStartValue(model.settings[1])), "3");
+    EXPECT_EQ(Show(store.GetStartValue(SettingOf(model, "g.shadows"))), "3");
 
     store.LoadValues({{"g.dx12", B(true)}});
     EXPECT_EQ(ShowEntry(store.FindEntry("g.dx12")), "default false, saved true, current true, pending none");
-    EXPECT_EQ(Show(store.GetStartValue(model.settings[2])), "true");
+    EXPECT_EQ(Show(store.GetStartValue(SettingOf(model, "g.dx12"))), "true");
 }
 
 TEST(StoreChanges, ResetsReturnToDefaultsByApplyMode)
@@ -176,33 +242,34 @@ TEST(StoreChanges, ResetsReturnToDefaultsByApplyMode)
     struct Case
     {
         const char* name;
-        std::uint8_t mode;
+        const char* mode;
         std::vector<Value> before; // changes made first, in order
         const char* entry;
         const char* changed;
     };
     const Case cases[] = {
-        {"instant away from its default", ApplyModeInstant, {N(2)},
+        {"instant away from its default", "instant", {N(2)},
          "default 1, saved none, current 1, pending none", "g.level"},
-        {"instant at its default still forgets Saved", ApplyModeInstant, {N(1)},
+        {"instant at its default still forgets Saved", "instant", {N(1)},
          "default 1, saved none, current 1, pending none", ""},
-        {"restart back to its start value", ApplyModeRestart, {N(2)},
+        {"restart back to its start value", "restart", {N(2)},
          "default 1, saved none, current 1, pending none", "g.level"},
-        {"confirm: the default waits and Saved stays", ApplyModeConfirm, {N(2)},
+        {"confirm: the default waits and Saved stays", "confirm", {N(2)},
          "default 1, saved 2, current 2, pending 1", "g.level"},
-        {"pending: a pending change is dropped", ApplyModePending, {N(3)},
+        {"pending: a pending change is dropped", "pending", {N(3)},
          "default 1, saved none, current 1, pending none", "g.level"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Model model = MakeModel({WithMode(Slider("g.level", 0, 3, 1, N(1)), c.mode)});
+        Model model = CompileModel("page g \"G\" {\n  slider level \"Level\" {\n    range 0 .. 3\n    step 1\n"
+                                   "    default 1\n    apply " + std::string(c.mode) + "\n  }\n}\n");
         Store store(model);
         for (const Value& value : c.before)
         {
             store.ChangeValue("g.level", value, nullptr);
         }
-        if (c.mode == ApplyModeConfirm)
+        if (std::string(c.mode) == "confirm")
         {
             store.ApplyPending();
             store.KeepCurrentValue("g.level");
@@ -217,30 +284,64 @@ TEST(StoreChanges, ResetsReturnToDefaultsByApplyMode)
 TEST(StoreChanges, ResetOneDropsAPendingValueAtTheDefault)
 {
     // An instant setting holds a pending value only through a waiting preset.
-    Setting preset = WithMode(ChoiceOf("g.preset", {MakeOption("a", {Sets("g.level", N(1))}),
-                                                    MakeOption("b", {Sets("g.level", N(2))})}),
-                              ApplyModePending);
-    Model model = MakeModel({preset, Slider("g.level", 0, 3, 1, N(1))});
+    Model model = CompileModel(R"(
+page g "G" {
+  choice preset "Preset" {
+    apply pending
+    options {
+      a "A" {
+        set level 1
+      }
+      b "B" {
+        set level 2
+      }
+    }
+  }
+  slider level "Level" {
+    range 0 .. 3
+    step 1
+    default 1
+  }
+}
+)");
     Store store(model);
     ASSERT_EQ(store.ChangeValue("g.preset", S("b"), nullptr), ChangePending);
     ASSERT_EQ(ShowEntry(store.FindEntry("g.level")), "default 1, saved none, current 1, pending 2");
     std::vector<std::string> changed;
-    store.ResetOne(model.settings[1], changed);
+    store.ResetOne(SettingOf(model, "g.level"), changed);
     EXPECT_EQ(ShowEntry(store.FindEntry("g.level")), "default 1, saved none, current 1, pending none");
     EXPECT_EQ(Show(changed), "g.level");
 }
 
 TEST(StoreChanges, ResetPageAndResetAll)
 {
-    Model model = MakeModel({Toggle("display.hdr", B(false)), Slider("display.gamma", 1, 3, 0.1, N(2)),
-                             Toggle("audio.mute", B(false)), MakeSetting(SettingKind::Button, "audio.test")});
+    Model model = CompileModel(R"(
+page display "Display" {
+  toggle hdr "HDR" {
+    default false
+  }
+  slider gamma "Gamma" {
+    range 1 .. 3
+    step 0.1
+    default 2
+  }
+}
+page audio "Audio" {
+  toggle mute "Mute" {
+    default false
+  }
+  button test "Test" {
+    action apply
+  }
+}
+)");
     Store store(model);
     store.ChangeValue("display.hdr", B(true), nullptr);
     store.ChangeValue("audio.mute", B(true), nullptr);
     store.ChangeValue("display.gamma", N(2), nullptr);
 
     std::vector<std::string> changed{"audio.mute"};
-    store.ResetPage(model.pages[1], &changed);
+    store.ResetPage(*model.FindPage("audio"), &changed);
     EXPECT_EQ(Show(changed), "audio.mute");
     EXPECT_EQ(Show(store.GetValue("audio.mute")), "false");
     EXPECT_EQ(Show(store.GetValue("display.hdr")), "true");

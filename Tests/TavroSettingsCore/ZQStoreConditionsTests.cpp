@@ -12,16 +12,46 @@ namespace zq::test
 namespace
 {
 
-Model DisplayModel()
+// The upscaler's options are a fixed list, or read from a source when one is named.
+Model DisplayModel(const std::string& upscalerSource = "")
 {
-    Model model = MakeModel({Choice("display.window_mode", {"windowed", "fullscreen"}, S("fullscreen")),
-                             Slider("display.gamma", 1, 3, 0.1, N(2)), Toggle("display.hdr", B(false)),
-                             Choice("display.monitor", std::vector<std::string>{}),
-                             UpscalerSelector("render.upscaler", {"none", "dlss", "fsr"})});
-    model.settings[3].optionSource = "monitors";
-    model.providers = {MakeProvider("dlss"), MakeProvider("fsr")};
-    Reindex(model);
-    return model;
+    const std::string upscalerOptions =
+        upscalerSource.empty() ? "options {\n      none \"None\"\n      dlss \"DLSS\"\n      fsr \"FSR\"\n    }"
+                               : "options from " + upscalerSource;
+    return CompileModel(R"(
+page display "Display" {
+  choice window_mode "Window mode" {
+    default fullscreen
+    options {
+      windowed "Windowed"
+      fullscreen "Fullscreen"
+    }
+  }
+  slider gamma "Gamma" {
+    range 1 .. 3
+    step 0.1
+    default 2
+  }
+  toggle hdr "HDR" {
+    default false
+  }
+  choice monitor "Monitor" {
+    options from monitors
+  }
+}
+page render "Render" {
+  choice upscaler "Upscaler" {
+    bind driver render.upscaler
+    )" + upscalerOptions + R"(
+  }
+}
+provider dlss "DLSS" {
+  kind upscaler
+}
+provider fsr "FSR" {
+  kind upscaler
+}
+)");
 }
 
 struct ConditionCase
@@ -170,8 +200,7 @@ TEST(StoreConditions, ActiveReadsTheProviderSelectors)
         EXPECT_EQ(Show(store.CallFunction("active", {S("xess")})), "none");
     }
     // A selector's value may name a mode after a colon; a longer id is another provider.
-    Model sourced = DisplayModel();
-    sourced.settings[4].optionSource = "upscalers";
+    Model sourced = DisplayModel("upscalers");
     Store other(sourced);
     const std::pair<const char*, const char*> values[] = {
         {"dlss:quality", "true"}, {"dlss", "true"}, {"dlssx", "false"}, {"dls", "false"}, {"fsr:dlss", "false"},
@@ -238,10 +267,20 @@ TEST(StoreConditions, ChangedComparesWithTheDefault)
 
 TEST(StoreConditions, ReferencesReadForcedAndPendingValues)
 {
-    Setting hdr = WithMode(Toggle("display.hdr", B(false)), ApplyModePending);
-    Setting gamma = Slider("display.gamma", 1, 3, 0.1, N(2));
-    gamma.forceRules.push_back(Force(N(1), "cap.locked", "Locked."));
-    Model model = MakeModel({hdr, gamma});
+    Model model = CompileModel(R"(
+page display "Display" {
+  toggle hdr "HDR" {
+    default false
+    apply pending
+  }
+  slider gamma "Gamma" {
+    range 1 .. 3
+    step 0.1
+    default 2
+    force 1 when cap.locked "Locked."
+  }
+}
+)");
     Store store(model);
     store.ChangeValue("display.hdr", B(true), nullptr);
     EXPECT_TRUE(Holds(store, "hdr", "display"));

@@ -18,21 +18,62 @@ bool OnlyAudio(const std::string& id)
 
 Model LayeredModel()
 {
-    Setting volume = Slider("audio.volume", 0, 1, 0.1, N(0.8));
-    Setting mode = Choice("display.window_mode", {"windowed", "fullscreen"}, S("windowed"));
-    mode.scope = 0;
-    return MakeModel({mode, volume, MakeSetting(SettingKind::Button, "display.apply"),
-                      MakeSetting(SettingKind::Info, "display.gpu")});
+    return CompileModel(R"(
+page display "Display" {
+  choice window_mode "Window mode" {
+    scope machine
+    default windowed
+    options {
+      windowed "Windowed"
+      fullscreen "Fullscreen"
+    }
+  }
+  button apply "Apply" {
+    action apply
+  }
+  info gpu "GPU" {
+    value from gpu_name
+  }
+}
+page audio "Audio" {
+  slider volume "Volume" {
+    range 0 .. 1
+    step 0.1
+    default 0.8
+  }
+}
+)");
 }
 
 } // namespace
 
 TEST(StoreLayers, ConstructionMakesOneEntryPerValueSetting)
 {
-    Model model = MakeModel({Toggle("a.toggle", B(true)), Slider("a.slider", 20, 100, 0),
-                             Choice("a.choice", {"low", "high"}), Choice("a.empty", std::vector<std::string>{}),
-                             MakeSetting(SettingKind::Button, "a.button"),
-                             MakeSetting(SettingKind::Info, "a.info")});
+    Model model = CompileModel(R"(
+page a "A" {
+  toggle toggle "Toggle" {
+    default true
+  }
+  slider slider "Slider" {
+    range 20 .. 100
+  }
+  choice choice "Choice" {
+    options {
+      low "Low"
+      high "High"
+    }
+  }
+  button button "Button" {
+    action apply
+  }
+  info info "Info" {
+    value from gpu_name
+  }
+}
+)");
+    // A choice without options: no recipe compiles one.
+    model.settings.push_back(Choice("a.empty", std::vector<std::string>{}));
+    Reindex(model);
     Store store(model);
     struct Case
     {
@@ -181,7 +222,18 @@ TEST(StoreLayers, FactsComeFromLayersHostsAndPlatforms)
 
 TEST(StoreLayers, ResolveIdJoinsThePageOnlyForItsOwnSettings)
 {
-    Model model = MakeModel({Choice("display.window_mode", {"windowed"}), Toggle("vsync")});
+    Model model = CompileModel(R"(
+page display "Display" {
+  choice window_mode "Window mode" {
+    options {
+      windowed "Windowed"
+    }
+  }
+}
+page render "Render" {
+  toggle vsync "VSync"
+}
+)");
     Store store(model);
     struct Case
     {
@@ -206,6 +258,7 @@ TEST(StoreLayers, ResolveIdJoinsThePageOnlyForItsOwnSettings)
 
 TEST(StoreLayers, ResolveRenameFollowsChainsAndEndsCycles)
 {
+    // Chains and cycles the compiler refuses to write.
     Model model;
     model.renames = {{"a", "b", {}}, {"b", "c", {}}, {"x", "x", {}}, {"y", "", {}}, {"p", "q", {}}, {"q", "p", {}}};
     const std::pair<const char*, const char*> cases[] = {
@@ -220,12 +273,32 @@ TEST(StoreLayers, ResolveRenameFollowsChainsAndEndsCycles)
 
 TEST(StoreLayers, ValueListsByScope)
 {
-    Setting gamma = Slider("display.gamma", 1, 3, 0.1, N(2.2));
-    Setting resolution = Slider("display.scale", 50, 100, 1, N(100));
-    gamma.scope = 0;
-    resolution.scope = 0;
-    Model model = MakeModel({gamma, resolution, Slider("audio.volume", 0, 1, 0.1, N(0.8)),
-                             Toggle("audio.mute", B(false))});
+    Model model = CompileModel(R"(
+page display "Display" {
+  slider gamma "Gamma" {
+    range 1 .. 3
+    step 0.1
+    default 2.2
+    scope machine
+  }
+  slider scale "Scale" {
+    range 50 .. 100
+    step 1
+    default 100
+    scope machine
+  }
+}
+page audio "Audio" {
+  slider volume "Volume" {
+    range 0 .. 1
+    step 0.1
+    default 0.8
+  }
+  toggle mute "Mute" {
+    default false
+  }
+}
+)");
     Store store(model);
     store.ChangeValue("display.gamma", N(2.5), nullptr);
     store.ChangeValue("audio.volume", N(0.8), nullptr); // saved, equal to the default
@@ -279,9 +352,28 @@ TEST(StoreLayers, EngineDefaultsReachOnlyUntouchedEntries)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Model model = MakeModel({Slider("g.quality", 0, 4, 1), Slider("g.gamma", 0, 4, 1, N(1)),
-                                 Choice("g.mode", {"a", "b"}),
-                                 MakeSetting(SettingKind::Button, "g.apply")});
+        Model model = CompileModel(R"(
+page g "G" {
+  slider quality "Quality" {
+    range 0 .. 4
+    step 1
+  }
+  slider gamma "Gamma" {
+    range 0 .. 4
+    step 1
+    default 1
+  }
+  choice mode "Mode" {
+    options {
+      a "A"
+      b "B"
+    }
+  }
+  button apply "Apply" {
+    action apply
+  }
+}
+)");
         Store store(model);
         if (c.touch)
         {
@@ -297,11 +389,19 @@ TEST(StoreLayers, EngineDefaultsReachOnlyUntouchedEntries)
 
 TEST(StoreLayers, PlatformsPickDefaultsOfUntouchedEntries)
 {
-    Setting fps = Slider("display.fps", 30, 240, 0, N(60));
-    fps.platformDefaults = {{"steamdeck", N(40)}};
-    Setting vsync = Toggle("display.vsync", B(false));
-    vsync.platformDefaults = {{"steamdeck", B(true)}};
-    Model model = MakeModel({fps, vsync});
+    Model model = CompileModel(R"(
+page display "Display" {
+  slider fps "Frame rate" {
+    range 30 .. 240
+    default 60
+    default 40 on steamdeck
+  }
+  toggle vsync "VSync" {
+    default false
+    default true on steamdeck
+  }
+}
+)");
     Store store(model);
     store.ChangeValue("display.vsync", B(false), nullptr);
     store.SetPlatforms({"handheld", "steamdeck"});
@@ -312,9 +412,21 @@ TEST(StoreLayers, PlatformsPickDefaultsOfUntouchedEntries)
 
 TEST(StoreLayers, PendingIdsInModelOrderForServedIdsOnly)
 {
-    Model model = MakeModel({WithMode(Toggle("display.hdr"), ApplyModePending),
-                             WithMode(Toggle("audio.mute"), ApplyModePending),
-                             WithMode(Toggle("audio.mono"), ApplyModeConfirm)});
+    Model model = CompileModel(R"(
+page display "Display" {
+  toggle hdr "HDR" {
+    apply pending
+  }
+}
+page audio "Audio" {
+  toggle mute "Mute" {
+    apply pending
+  }
+  toggle mono "Mono" {
+    apply confirm
+  }
+}
+)");
     Store machine(model);
     Store player(model);
     SetParentLayer(player, &machine, OnlyAudio);
@@ -330,24 +442,59 @@ TEST(StoreLayers, PendingIdsInModelOrderForServedIdsOnly)
 
 TEST(StoreLayers, DependentsListWhatEachNameCanChange)
 {
-    Setting hdr = Toggle("display.hdr");
-    hdr.visible.push_back(When("cap.hdr and window_mode == fullscreen"));
-    Setting brightness = Slider("display.brightness", 0, 1, 0);
-    brightness.enabled.push_back(When("hdr"));
-    brightness.forceRules.push_back(Force(N(0.5), "platform.handheld", "Fixed on handhelds."));
-    brightness.notes.push_back(Title("Needs HDR.", "not display.hdr"));
-    Setting sharpness = Slider("render.sharpness", 0, 1, 0);
-    sharpness.visible.push_back(When("active(dlss)"));
-    Setting quality = Choice("render.quality", {"low", "epic"});
-    quality.options[1].available.push_back(When("cap.epic"));
-    quality.options[1].enabled.push_back(When("changed(sharpness)"));
-    Model model = MakeModel({Choice("display.window_mode", {"windowed", "fullscreen"}), hdr, brightness,
-                             UpscalerSelector("render.upscaler", {"none", "dlss"}), sharpness, quality,
-                             Toggle("audio.mute"), Toggle("audio.mono")});
-    model.sections[0].visible.push_back(When("menu.advanced"));
-    model.pages[2].visible.push_back(When("cap.audio"));
-    model.providers.push_back(MakeProvider("dlss", {"render.sharpness"}));
-    Reindex(model);
+    Model model = CompileModel(R"(
+page display "Display" {
+  section main "Main" {
+    visible when menu.advanced
+    choice window_mode "Window mode" {
+      options {
+        windowed "Windowed"
+        fullscreen "Fullscreen"
+      }
+    }
+    toggle hdr "HDR" {
+      visible when cap.hdr and window_mode == fullscreen
+    }
+    slider brightness "Brightness" {
+      range 0 .. 1
+      enabled when hdr
+      force 0.5 when platform.handheld "Fixed on handhelds."
+      note "Needs HDR." when not display.hdr
+    }
+  }
+}
+page render "Render" {
+  choice upscaler "Upscaler" {
+    bind driver render.upscaler
+    options {
+      none "None"
+      dlss "DLSS"
+    }
+  }
+  slider sharpness "Sharpness" {
+    range 0 .. 1
+    visible when active(dlss)
+  }
+  choice quality "Quality" {
+    options {
+      low "Low"
+      epic "Epic" {
+        available when cap.epic
+        enabled when changed(sharpness)
+      }
+    }
+  }
+}
+page audio "Audio" {
+  visible when cap.audio
+  toggle mute "Mute"
+  toggle mono "Mono"
+}
+provider dlss "DLSS" {
+  kind upscaler
+  owns render.sharpness
+}
+)");
     Store store(model);
 
     std::string text;

@@ -11,22 +11,39 @@ namespace zq::test
 namespace
 {
 
-// g.quality: off (sets nothing), low and high (each set shadows and textures), custom (fallback).
-Setting QualityPreset()
-{
-    Setting preset = ChoiceOf("g.quality", {MakeOption("off"),
-                                            MakeOption("low", {Sets("g.shadows", N(1)), Sets("g.textures", N(1))}),
-                                            MakeOption("high", {Sets("g.shadows", N(3)), Sets("g.textures", N(3))}),
-                                            MakeOption("custom")});
-    preset.fallback = "custom";
-    return preset;
-}
+constexpr const char* kFallback = "    fallback custom\n";
+constexpr const char* kAtOne = "    default 1\n";
 
-Model QualityModel(std::uint8_t presetMode = ApplyModeInstant, std::uint8_t shadowsMode = ApplyModeInstant)
+// Page g: the settings written first, then g.quality: off (sets nothing), low and high (each set
+// shadows and textures), custom; then the sliders g.shadows and g.textures from 0 to 3. Each takes
+// the extra lines given.
+Model QualityModel(const std::string& qualityLines = kFallback, const std::string& shadowsLines = kAtOne,
+                   const std::string& texturesLines = kAtOne, const std::string& first = "")
 {
-    return MakeModel({WithMode(QualityPreset(), presetMode),
-                      WithMode(Slider("g.shadows", 0, 3, 1, N(1)), shadowsMode),
-                      Slider("g.textures", 0, 3, 1, N(1))});
+    return CompileModel("page g \"G\" {\n" + first + R"(  choice quality "Quality" {
+)" + qualityLines + R"(    options {
+      off "Off"
+      low "Low" {
+        set shadows 1
+        set textures 1
+      }
+      high "High" {
+        set shadows 3
+        set textures 3
+      }
+      custom "Custom"
+    }
+  }
+  slider shadows "Shadows" {
+    range 0 .. 3
+    step 1
+)" + shadowsLines + R"(  }
+  slider textures "Textures" {
+    range 0 .. 3
+    step 1
+)" + texturesLines + R"(  }
+}
+)");
 }
 
 } // namespace
@@ -58,7 +75,7 @@ TEST(StorePresets, PresetsFollowTheirTargets)
         store.ChangeValue("g.shadows", N(c.shadows), &changed);
         store.ChangeValue("g.textures", N(c.textures), &changed);
         EXPECT_EQ(Show(store.GetCurrentValue("g.quality")), "'" + std::string(c.option) + "'");
-        EXPECT_EQ(store.MatchingPresetOption(model.settings[0]), c.option);
+        EXPECT_EQ(store.MatchingPresetOption(SettingOf(model, "g.quality")), c.option);
         EXPECT_EQ(Show(changed), c.changed);
     }
     // Only presets that set an id follow it.
@@ -71,22 +88,22 @@ TEST(StorePresets, ChoosingAnOptionWritesItsTargets)
     struct Case
     {
         const char* name;
-        std::uint8_t presetMode;
+        const char* presetLines;
         std::int32_t result;
         const char* shadows;
         const char* quality;
     };
     const Case cases[] = {
-        {"at once", ApplyModeInstant, ChangeApplied, "default 1, saved 3, current 3, pending none",
+        {"at once", kFallback, ChangeApplied, "default 1, saved 3, current 3, pending none",
          "default 'low', saved 'high', current 'high', pending none"},
         // A waiting preset makes every target wait, whatever the target's own mode.
-        {"waiting", ApplyModePending, ChangePending, "default 1, saved none, current 1, pending 3",
+        {"waiting", "    fallback custom\n    apply pending\n", ChangePending, "default 1, saved none, current 1, pending 3",
          "default 'low', saved none, current 'low', pending 'high'"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Model model = QualityModel(c.presetMode);
+        Model model = QualityModel(c.presetLines);
         Store store(model);
         std::vector<std::string> changed;
         EXPECT_EQ(store.ChangeValue("g.quality", S("high"), &changed), c.result);
@@ -107,7 +124,7 @@ TEST(StorePresets, ChoosingAnOptionWritesItsTargets)
 
 TEST(StorePresets, PendingTargetsMakeTheSelectionPending)
 {
-    Model model = QualityModel(ApplyModeInstant, ApplyModePending);
+    Model model = QualityModel(kFallback, "    default 1\n    apply pending\n");
     Store store(model);
     store.ChangeValue("g.textures", N(3), nullptr);
     EXPECT_EQ(Show(store.GetCurrentValue("g.quality")), "'custom'");
@@ -136,13 +153,11 @@ TEST(StorePresets, ASavedPresetSavesItsNewSelection)
 
 TEST(StorePresets, NoMatchAndNoFallbackKeepsTheValue)
 {
-    Setting preset = QualityPreset();
-    preset.fallback.clear();
-    Model model = MakeModel({preset, Slider("g.shadows", 0, 3, 1, N(1)), Slider("g.textures", 0, 3, 1, N(1))});
+    Model model = QualityModel("");
     Store store(model);
     store.ChangeValue("g.shadows", N(2), nullptr);
     EXPECT_EQ(Show(store.GetCurrentValue("g.quality")), "'low'");
-    EXPECT_EQ(store.MatchingPresetOption(model.settings[0]), "");
+    EXPECT_EQ(store.MatchingPresetOption(SettingOf(model, "g.quality")), "");
 }
 
 TEST(StorePresets, DepthLimitsOfUpdatesAndNestedPresets)
@@ -154,13 +169,14 @@ TEST(StorePresets, DepthLimitsOfUpdatesAndNestedPresets)
     store.SetValue("g.quality", S("off"), false); // written directly, nothing re-selects it
     std::vector<std::string> changed;
     std::vector<std::string> excluded;
-    store.UpdatePresetValue(model.settings[0], changed, excluded, MaxPresetDepth + 1);
+    const Setting& quality = SettingOf(model, "g.quality");
+    store.UpdatePresetValue(quality, changed, excluded, MaxPresetDepth + 1);
     EXPECT_EQ(Show(store.GetCurrentValue("g.quality")), "'off'");
     excluded = {"g.quality"};
-    store.UpdatePresetValue(model.settings[0], changed, excluded, 0);
+    store.UpdatePresetValue(quality, changed, excluded, 0);
     EXPECT_EQ(Show(store.GetCurrentValue("g.quality")), "'off'");
     excluded.clear();
-    store.UpdatePresetValue(model.settings[0], changed, excluded, MaxPresetDepth);
+    store.UpdatePresetValue(quality, changed, excluded, MaxPresetDepth);
     EXPECT_EQ(Show(store.GetCurrentValue("g.quality")), "'high'");
     EXPECT_EQ(Show(changed), "g.quality");
 }
@@ -168,15 +184,18 @@ TEST(StorePresets, DepthLimitsOfUpdatesAndNestedPresets)
 TEST(StorePresets, ChainsOfPresetsStopAtTheDepthLimit)
 {
     // p0 sets p1, p1 sets p2, ... p8 sets p9; p9 is a plain choice.
-    std::vector<Setting> settings;
-    for (int i = 0; i < 9; ++i)
+    std::string recipe = "page c \"C\" {\n";
+    for (int i = 0; i < 10; ++i)
     {
-        const std::string next = "c.p" + std::to_string(i + 1);
-        settings.push_back(ChoiceOf("c.p" + std::to_string(i),
-                                    {MakeOption("off", {Sets(next, S("off"))}), MakeOption("on", {Sets(next, S("on"))})}));
+        const std::string next = "p" + std::to_string(i + 1);
+        const bool last = i == 9;
+        recipe += "  choice p" + std::to_string(i) + " \"P\" {\n    options {\n" +
+                  (last ? "      off \"Off\"\n      on \"On\"\n"
+                        : "      off \"Off\" {\n        set " + next + " off\n      }\n      on \"On\" {\n        set " +
+                              next + " on\n      }\n") +
+                  "    }\n  }\n";
     }
-    settings.push_back(Choice("c.p9", {"off", "on"}));
-    Model model = MakeModel(settings);
+    Model model = CompileModel(recipe + "}\n");
     Store store(model);
     std::vector<std::string> changed;
     EXPECT_EQ(store.ChangeValue("c.p0", S("on"), &changed), ChangeApplied);
@@ -193,10 +212,19 @@ TEST(StorePresets, ChainsOfPresetsStopAtTheDepthLimit)
 TEST(StorePresets, ImplicitDefaultsSettleUntilStable)
 {
     // Every preset comes before the settings it sets, so one pass cannot settle them.
-    Setting master = ChoiceOf("g.master", {MakeOption("basic", {Sets("g.quality", S("low"))}),
-                                           MakeOption("ultra", {Sets("g.quality", S("high"))})});
-    Model model = MakeModel({master, QualityPreset(), Slider("g.shadows", 0, 3, 1, N(3)),
-                             Slider("g.textures", 0, 3, 1, N(3))});
+    const std::string master = R"(  choice master "Master" {
+    options {
+      basic "Basic" {
+        set quality low
+      }
+      ultra "Ultra" {
+        set quality high
+      }
+    }
+  }
+)";
+    const std::string atThree = "    default 3\n";
+    Model model = QualityModel(kFallback, atThree, atThree, master);
     Store store(model);
     EXPECT_EQ(ShowEntry(store.FindEntry("g.master")), "default 'ultra', saved none, current 'ultra', pending none");
     EXPECT_EQ(ShowEntry(store.FindEntry("g.quality")), "default 'high', saved none, current 'high', pending none");
@@ -204,7 +232,7 @@ TEST(StorePresets, ImplicitDefaultsSettleUntilStable)
     // An engine default of a target moves the defaults of both presets.
     store.SetEngineDefault("g.shadows", N(1));
     EXPECT_EQ(Show(store.GetDefaultValue("g.shadows")), "3");
-    Model engine = MakeModel({master, QualityPreset(), Slider("g.shadows", 0, 3, 1), Slider("g.textures", 0, 3, 1, N(3))});
+    Model engine = QualityModel(kFallback, "", atThree, master);
     Store follows(engine);
     EXPECT_EQ(Show(follows.GetCurrentValue("g.quality")), "'custom'");
     EXPECT_EQ(Show(follows.GetCurrentValue("g.master")), "'basic'"); // nothing matches: the first option
@@ -226,9 +254,7 @@ TEST(StorePresets, ResettingPresets)
     EXPECT_EQ(ShowEntry(store.FindEntry("g.shadows")), "default 1, saved none, current 1, pending none");
 
     // A preset with a default of its own writes its default option into the targets.
-    Setting preset = QualityPreset();
-    preset.defaultValue = S("high");
-    Model own = MakeModel({preset, Slider("g.shadows", 0, 3, 1, N(1)), Slider("g.textures", 0, 3, 1, N(1))});
+    Model own = QualityModel("    fallback custom\n    default high\n");
     Store explicitStore(own);
     EXPECT_EQ(Show(explicitStore.GetCurrentValue("g.quality")), "'low'"); // what its targets match
     changed.clear();
@@ -249,7 +275,7 @@ TEST(StorePresets, ResettingPresets)
 TEST(StorePresets, APlayerLayerSettlesOverItsParent)
 {
     // The player keeps only the preset; its targets live in the machine layer.
-    Model model = MakeModel({QualityPreset(), Slider("g.shadows", 0, 3, 1), Slider("g.textures", 0, 3, 1)});
+    Model model = QualityModel(kFallback, "", "");
     Store machine(model);
     machine.ChangeValue("g.shadows", N(3), nullptr);
     machine.ChangeValue("g.textures", N(3), nullptr);

@@ -177,8 +177,7 @@ TEST(StoreStates, ForceLinesReadingForcedSettings)
     EXPECT_EQ(Show(store.GetValue("p.d")), "false");
 }
 
-// Enabled once the menu statements land.
-TEST(StoreStates, DISABLED_CompiledMenuItemsAndTitles)
+TEST(StoreStates, CompiledMenuItemsAndTitles)
 {
     const Compilation compiled = CompileText(R"(zqset 1
 menu pause {
@@ -205,14 +204,31 @@ menu pause {
     }
 }
 hide pause.hidden
+page display "Display" {
+    choice window_mode "Window mode" {
+        default fullscreen
+        options {
+            windowed "Windowed"
+            fullscreen "Fullscreen"
+        }
+    }
+}
 )");
-    ASSERT_EQ(DiagnosticLines(compiled.diagnostics), std::vector<std::string>{});
+    // The unknown paths are on purpose: they must read as false and be reported.
+    const std::string facts = " (write a setting id (page.setting) or a fact (cap., platform., input., project., menu., "
+                              "screen., game., net., player.))";
+    ASSERT_EQ(DiagnosticLines(compiled.diagnostics),
+              (std::vector<std::string>{
+                  "test.zqset:11:22: warning ZQ410: unknown path 'first': it reads as false" + facts,
+                  "test.zqset:12:22: warning ZQ410: unknown path 'second': it reads as false" + facts,
+                  "test.zqset:14:22: warning ZQ410: unknown path 'left_out': it reads as false" + facts,
+                  "test.zqset:22:22: warning ZQ410: unknown path 'window_mode': it reads as false" + facts,
+                  "test.zqset:5:25: warning ZQ410: unknown network fact 'net.online': it reads as false (write "
+                  "net.standalone, net.client or net.host)",
+              }));
     ASSERT_EQ(compiled.model.menus.size(), 1u);
     const Menu& menu = compiled.model.menus[0];
-    // The compiler cannot declare settings yet: the menu's model gets its one setting by hand.
-    Model model = compiled.model;
-    model.settings.push_back(Choice("display.window_mode", {"windowed", "fullscreen"}, S("fullscreen")));
-    Reindex(model);
+    const Model& model = compiled.model;
     Store store(model);
 
     struct Case
@@ -271,14 +287,34 @@ hide pause.hidden
 
 TEST(StoreStates, PagesSectionsAndOptions)
 {
-    Setting quality = Choice("graphics.quality", {"low", "epic", "custom"});
-    quality.options[1].available.push_back(When("cap.epic"));
-    quality.options[2].enabled.push_back(When("cap.on", "Not this."));
-    quality.options[2].enabled.push_back(When("advanced", "Turn on advanced settings."));
-    quality.options[2].enabled.push_back(When("cap.off", "Nor this."));
-    Model model = MakeModel({quality, Toggle("graphics.advanced", B(false)), Toggle("audio.mute")});
-    model.pages[1].visible.push_back(When("cap.audio"));
-    model.sections[0].visible.push_back(When("advanced"));
+    Model model = CompileModel(R"(
+page graphics "Graphics" {
+  section main "Main" {
+    visible when advanced
+    choice quality "Quality" {
+      options {
+        low "Low"
+        epic "Epic" {
+          available when cap.epic
+        }
+        custom "Custom" {
+          enabled when cap.on else "Not this."
+          enabled when advanced else "Turn on advanced settings."
+          enabled when cap.off else "Nor this."
+        }
+      }
+    }
+    toggle advanced "Advanced" {
+      default false
+    }
+  }
+}
+page audio "Audio" {
+  visible when cap.audio
+  toggle mute "Mute"
+}
+)");
+    const Setting& quality = SettingOf(model, "graphics.quality");
     Store store(model);
     store.SetFact("cap.on", B(true));
     store.SetFact("cap.off", B(false));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZQCompileTestSupport.h"
 #include "ZQCondition.h"
 #include "ZQLexer.h"
 #include "ZQModel.h"
@@ -13,10 +14,39 @@
 #include <utility>
 #include <vector>
 
-// Small models for the store's tests, built record by record: page "p" of "p.x" is the page of
-// every setting, and "p.main" its section.
+// Small models for the store's tests: recipe texts compiled as a game would, and, where a test
+// needs what no recipe writes, records built by hand (page "p" of "p.x" is the page of every
+// setting, and "p.main" its section).
 namespace zq::test
 {
+
+// The model of a recipe text that must compile without an error; the caller keeps it alive for
+// its stores.
+inline Model CompileModel(const std::string& text)
+{
+    Compilation compilation = CompileText(text);
+    for (const Diagnostic& diagnostic : compilation.diagnostics)
+    {
+        if (diagnostic.severity == Severity::Error)
+        {
+            ADD_FAILURE() << diagnostic.ToText() << "\nin:\n" << text;
+        }
+    }
+    return std::move(compilation.model);
+}
+
+// The setting of a compiled model that must have it.
+inline const Setting& SettingOf(const Model& model, const std::string& id)
+{
+    const Setting* setting = model.FindSetting(id);
+    if (setting == nullptr)
+    {
+        ADD_FAILURE() << "no setting " << id;
+        static const Setting none;
+        return none;
+    }
+    return *setting;
+}
 
 inline Value B(bool flag)
 {

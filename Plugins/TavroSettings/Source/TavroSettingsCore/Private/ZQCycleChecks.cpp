@@ -1,0 +1,171 @@
+#include "ZQCompiler.h"
+
+#include "ZQHints.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace zq::model_detail
+{
+
+void Compiler::CheckPresetCycles()
+{
+    for (const Setting& preset : model->settings)
+    {
+        const bool isPreset = preset.kind == SettingKind::Choice &&
+                              std::any_of(preset.options.begin(), preset.options.end(),
+                                          [](const Option& option) { return !option.sets.empty(); });
+        if (!isPreset)
+        {
+            continue;
+        }
+        std::vector<std::string> stack{preset.id};
+        std::unordered_set<std::string, IdHash> pushed;
+        while (!stack.empty())
+        {
+            const std::string current = std::move(stack.back());
+            stack.pop_back();
+            const std::int64_t position = SettingIndex(current);
+            if (position < 0)
+            {
+                continue;
+            }
+            for (const Option& option : model->settings[static_cast<std::size_t>(position)].options)
+            {
+                for (const SetLine& line : option.sets)
+                {
+                    if (line.setting == preset.id)
+                    {
+                        Error(preset.location, "ZQ416",
+                              "presets " + Quote(preset.id) + " and " + Quote(current) + " set each other",
+                              "remove one of the set lines");
+                        return;
+                    }
+                    if (pushed.insert(line.setting).second)
+                    {
+                        stack.push_back(line.setting);
+                    }
+                }
+            }
+        }
+    }
+}
+
+void Compiler::CheckForceCycles()
+{
+    // Setting id → the forced settings its force conditions read, without repeats, in first-found order.
+    std::map<std::string, std::vector<std::string>> graph;
+    std::unordered_map<std::string, std::unordered_set<std::string, IdHash>, IdHash> edgesOf;
+    for (const Setting& setting : model->settings)
+    {
+        if (setting.forceRules.empty())
+        {
+            continue;
+        }
+        std::vector<std::string>& edges = graph[setting.id];
+        std::unordered_set<std::string, IdHash>& seen = edgesOf[setting.id];
+        for (const ForceRule& rule : setting.forceRules)
+        {
+            for (const std::string& read : rule.when.reads)
+            {
+                const Setting* target = ResolveSetting(read, setting.page);
+                if (target != nullptr && !target->forceRules.empty() && seen.insert(target->id).second)
+                {
+                    edges.push_back(target->id);
+                }
+            }
+        }
+    }
+
+    // An explicit stack keeps the walk safe on recipes of any size.
+    struct Frame
+    {
+        const std::string* id;
+        const std::vector<std::string>* edges;
+        std::size_t next;
+    };
+    enum : std::uint8_t { Unvisited = 0, OnPath = 1, Finished = 2 };
+    std::unordered_map<std::string, std::uint8_t, IdHash> state;
+    std::unordered_map<std::string, std::size_t, IdHash> pathPosition;
+    std::vector<const std::string*> path;
+    std::vector<Frame> frames;
+    std::set<std::string> onCycle;
+
+    const auto enter = [&](const std::string& id, const std::vector<std::string>& edges) {
+        state[id] = OnPath;
+        pathPosition[id] = path.size();
+        path.push_back(&id);
+        frames.push_back(Frame{&id, &edges, 0});
+    };
+    const auto report = [&](const std::string& first) {
+        const std::size_t from = pathPosition[first];
+        std::string message;
+        if (path.size() - from == 1)
+        {
+            message = "the force rule of " + Quote(first) + " reads its own value";
+        }
+        else
+        {
+            std::string names;
+            for (std::size_t i = from; i < path.size(); ++i)
+            {
+                names += (i == from ? "" : ", ") + Quote(*path[i]);
+            }
+            message = "the force rules of " + names + " read each other";
+        }
+        const std::int64_t position = SettingIndex(first);
+        const Setting* setting = position >= 0 ? &model->settings[static_cast<std::size_t>(position)] : nullptr;
+        const SourceLocation where =
+            setting != nullptr && !setting->forceRules.empty() ? setting->forceRules.front().location : SourceLocation{};
+        Error(where, "ZQ425", std::move(message), "a forced value cannot depend on itself; remove one of the conditions");
+        for (std::size_t i = from; i < path.size(); ++i)
+        {
+            onCycle.insert(*path[i]);
+        }
+    };
+
+    for (const auto& [root, rootEdges] : graph)
+    {
+        if (state[root] != Unvisited)
+        {
+            continue;
+        }
+        enter(root, rootEdges);
+        while (!frames.empty())
+        {
+            Frame& frame = frames.back();
+            if (frame.next == frame.edges->size())
+            {
+                state[*frame.id] = Finished;
+                path.pop_back();
+                frames.pop_back();
+                continue;
+            }
+            const std::string& next = (*frame.edges)[frame.next++];
+            const std::uint8_t nextState = state[next];
+            if (nextState == OnPath)
+            {
+                report(next);
+            }
+            else if (nextState == Unvisited)
+            {
+                const auto target = graph.find(next);
+                enter(target->first, target->second);
+            }
+        }
+    }
+
+    for (const std::string& id : onCycle)
+    {
+        const std::int64_t position = SettingIndex(id);
+        if (position >= 0)
+        {
+            model->settings[static_cast<std::size_t>(position)].forceRules.clear();
+        }
+    }
+}
+
+} // namespace zq::model_detail
