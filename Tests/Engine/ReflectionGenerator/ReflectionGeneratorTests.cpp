@@ -175,3 +175,45 @@ TEST_F(FReflectionGeneratorTest, OrdinaryMembersAroundReflectedOnesAreSkipped)
 	EXPECT_EQ(Plain.ExitCode, 0) << Plain.Errors;
 	EXPECT_NE(GeneratedHeader().find("using Super::Super;"), std::string::npos);
 }
+
+TEST_F(FReflectionGeneratorTest, EditorMetadataIsAcceptedAndLeftOutOfTheRegistration)
+{
+	struct FCase
+	{
+		const char* Body;
+		const char* Registered; // a text the generated source must contain
+	};
+	const FCase Cases[] = {
+		{"UCLASS()\nclass UA : public UObject\n{\n\tGENERATED_BODY()\npublic:\n"
+		 "\tUFUNCTION(BlueprintCallable, Category = \"A|B\", meta = (WorldContext = \"WorldContextObject\", AdvancedDisplay = \"Size,Player\", DisplayName = \"Show It\"))\n"
+		 "\tstatic void Show(const UObject* WorldContextObject, float Size = 32.f, UObject* Player = nullptr);\n};\n",
+			"FUNC_Static | FUNC_Public | FUNC_HasDefaults"},
+		{"UCLASS()\nclass UA : public UObject\n{\n\tGENERATED_BODY()\n"
+		 "\tUFUNCTION(BlueprintCallable, meta = (GetOptions = \"GetIds\"))\n"
+		 "\tvoid Reset(UPARAM(meta = (GetOptions = \"GetIds\")) const FString& SettingId, UPARAM(DisplayName = \"Out Count\") int32& Count);\n};\n",
+			"TEXT(\"Count\"), offsetof(FTavroGenerated_UA::Reset_Parms, Count), CPF_Parm | CPF_OutParm"},
+		{"UCLASS()\nclass UA : public UObject\n{\n\tGENERATED_BODY()\n"
+		 "\tUPROPERTY(EditAnywhere, meta = (ClampMin = \"0.0\", ClampMax = 32, EditCondition = \"bRound && Size > 0\", EditConditionHides))\n"
+		 "\tfloat Size = 8.0f;\n};\n",
+			"TEXT(\"Size\")"},
+		{"UCLASS(config = Game, PerObjectConfig, meta = (DisplayName = \"Profile\"))\nclass UA : public UObject\n{\n\tGENERATED_BODY()\n};\n",
+			"CLASS_Native | CLASS_Config | CLASS_PerObjectConfig"},
+		{"USTRUCT(BlueprintType, meta = (HasNativeMake = \"/Script/Sample.Lib.Make\"))\nstruct FA\n{\n\tGENERATED_BODY()\n"
+		 "\tUPROPERTY(meta = (ExposeOnSpawn = true))\n\tint32 Value = 0;\n};\n",
+			"TEXT(\"Value\")"},
+		{"UENUM(BlueprintType, meta = (ScriptName = \"Kinds\"))\nenum class EKind : uint8\n{\n"
+		 "\tTv UMETA(DisplayName = \"TV\", ToolTip = \"A television\"),\n\tSecret UMETA(Hidden)\n};\n",
+			"{TEXT(\"EKind::Tv\"), static_cast<int64>(EKind::Tv), TEXT(\"TV\")}"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Body);
+		const FRun Run = Generate(Case.Body);
+		EXPECT_EQ(Run.ExitCode, 0) << Run.Errors;
+		EXPECT_NE(Run.GeneratedSource.find(Case.Registered), std::string::npos) << Run.GeneratedSource;
+		for (const char* Word : {"AdvancedDisplay", "GetOptions", "ClampMin", "EditCondition", "ExposeOnSpawn", "ToolTip", "ScriptName"})
+		{
+			EXPECT_EQ(Run.GeneratedSource.find(Word), std::string::npos) << Word;
+		}
+	}
+}

@@ -9,6 +9,14 @@
 
 class FReflectionConfigTest : public FEngineTest
 {
+protected:
+	// A value of the game configuration in force; empty when the key is not there.
+	static FString GameConfigValue(const TCHAR* Section, const TCHAR* Key)
+	{
+		FString Value;
+		GConfig->GetString(Section, Key, Value, GGameIni);
+		return Value;
+	}
 };
 
 TEST_F(FReflectionConfigTest, DefaultObjectIsFilledFromItsSection)
@@ -149,9 +157,7 @@ TEST_F(FReflectionConfigTest, SaveConfigWritesTheGameConfigurationAndTheDefaults
 	Settings->Theme = TEXT("amber");
 	Settings->MaxToasts = 4;
 	Settings->SaveConfig();
-	FString Saved;
-	ASSERT_TRUE(GConfig->GetString(TEXT("/Script/ReflectionSample.SampleSettings"), TEXT("Theme"), Saved, GGameIni));
-	EXPECT_EQ(Saved, FString(TEXT("amber")));
+	EXPECT_EQ(GameConfigValue(TEXT("/Script/ReflectionSample.SampleSettings"), TEXT("Theme")), FString(TEXT("amber")));
 	const FString Text = ReadProjectFile(TEXT("Saved/Config/Windows/Game.ini"));
 	EXPECT_TRUE(Text.Contains(TEXT("MaxToasts=4"))) << TCHAR_TO_UTF8(*Text);
 	// The class defaults follow what was saved.
@@ -194,4 +200,105 @@ TEST_F(FReflectionConfigTest, WithoutAConfigurationSystemTheDefaultsAreTheClasse
 	const USampleSettings* Defaults = GetDefault<USampleSettings>();
 	GConfig = Saved;
 	EXPECT_EQ(Defaults->Theme, FString(TEXT("noir")));
+}
+
+// Per-object configuration: every named object of the class has a section of its own.
+class FReflectionPerObjectConfigTest : public FReflectionConfigTest
+{
+protected:
+	void SetUp() override
+	{
+		FReflectionConfigTest::SetUp();
+		WriteProjectFile(TEXT("Config/DefaultGame.ini"),
+			TEXT("[/Script/ReflectionSample.SampleProfile]\n"
+				 "PlayerName=Class\n"
+				 "Sensitivity=0.5\n"
+				 "Revision=7\n"
+				 "\n"
+				 "[Alice SampleProfile]\n"
+				 "PlayerName=Alice\n"
+				 "Sensitivity=2.5\n"
+				 "+Favourites=Harbour\n"
+				 "Revision=99\n"
+				 "\n"
+				 "[Bob SampleProfile]\n"
+				 "+Favourites=Canyon\n"
+				 "+Favourites=Dunes\n"
+				 "\n"
+				 "[Slot.Two]\n"
+				 "PlayerName=Second slot\n"));
+	}
+
+	static USampleProfile* MakeProfile(const TCHAR* Name, UClass* Class = USampleProfile::StaticClass())
+	{
+		return NewObject<USampleProfile>(GetTransientPackage(), Class, FName(Name));
+	}
+};
+
+TEST_F(FReflectionPerObjectConfigTest, ObjectsReadTheirOwnSectionOverTheDefaults)
+{
+	struct FCase
+	{
+		const TCHAR* Object;
+		const TCHAR* PlayerName;
+		float Sensitivity;
+		TArray<FName> Favourites;
+	};
+	const FCase Cases[] = {
+		{TEXT("Alice"), TEXT("Alice"), 2.5f, {TEXT("Harbour")}},
+		// What a section leaves out comes from the class default object.
+		{TEXT("Bob"), TEXT("Class"), 0.5f, {TEXT("Canyon"), TEXT("Dunes")}},
+		{TEXT("Carol"), TEXT("Class"), 0.5f, {}},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(TCHAR_TO_UTF8(Case.Object));
+		const USampleProfile* Profile = MakeProfile(Case.Object);
+		EXPECT_EQ(Profile->PlayerName, FString(Case.PlayerName));
+		EXPECT_EQ(Profile->Sensitivity, Case.Sensitivity);
+		EXPECT_EQ(Profile->Favourites, Case.Favourites);
+		// A global config value is the class's: an object's section cannot change it.
+		EXPECT_EQ(Profile->Revision, 7);
+	}
+	// The default object reads the class section only.
+	const USampleProfile* Defaults = GetDefault<USampleProfile>();
+	EXPECT_EQ(Defaults->PlayerName, FString(TEXT("Class")));
+	EXPECT_TRUE(Defaults->Favourites.IsEmpty());
+	EXPECT_EQ(GetLogLines().Num(), 0) << TCHAR_TO_UTF8(*DescribeLog());
+}
+
+TEST_F(FReflectionPerObjectConfigTest, SaveConfigWritesOnlyTheObjectsSection)
+{
+	USampleProfile* Alice = MakeProfile(TEXT("Alice"));
+	Alice->PlayerName = TEXT("Ally");
+	Alice->Favourites = {TEXT("Summit")};
+	Alice->Revision = 12;
+	Alice->SaveConfig();
+
+	EXPECT_EQ(GameConfigValue(TEXT("Alice SampleProfile"), TEXT("PlayerName")), FString(TEXT("Ally")));
+	const FString Text = ReadProjectFile(TEXT("Saved/Config/Windows/Game.ini"));
+	EXPECT_TRUE(Text.Contains(TEXT("[Alice SampleProfile]"))) << TCHAR_TO_UTF8(*Text);
+	EXPECT_TRUE(Text.Contains(TEXT("Summit"))) << TCHAR_TO_UTF8(*Text);
+	EXPECT_FALSE(Text.Contains(TEXT("Revision=12"))) << TCHAR_TO_UTF8(*Text);
+
+	// Neither the class defaults nor other objects take over one object's values.
+	EXPECT_EQ(GetDefault<USampleProfile>()->PlayerName, FString(TEXT("Class")));
+	EXPECT_EQ(MakeProfile(TEXT("Carol"))->PlayerName, FString(TEXT("Class")));
+	EXPECT_EQ(MakeProfile(TEXT("Bob"))->Favourites, TArray<FName>({TEXT("Canyon"), TEXT("Dunes")}));
+
+	// LoadConfig reads the section again over values changed in memory.
+	Alice->PlayerName = TEXT("Changed");
+	Alice->LoadConfig();
+	EXPECT_EQ(Alice->PlayerName, FString(TEXT("Ally")));
+	EXPECT_EQ(Alice->Favourites, TArray<FName>({TEXT("Summit")}));
+}
+
+TEST_F(FReflectionPerObjectConfigTest, AnObjectMayNameItsSection)
+{
+	USampleProfile* Two = MakeProfile(TEXT("Two"), USampleSlotProfile::StaticClass());
+	EXPECT_EQ(Two->PlayerName, FString(TEXT("Second slot")));
+	Two->Sensitivity = 3.0f;
+	Two->SaveConfig();
+	EXPECT_FALSE(GameConfigValue(TEXT("Slot.Two"), TEXT("Sensitivity")).IsEmpty());
+	EXPECT_TRUE(GameConfigValue(TEXT("Two SampleSlotProfile"), TEXT("Sensitivity")).IsEmpty());
 }

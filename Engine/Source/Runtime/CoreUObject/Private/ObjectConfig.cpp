@@ -1,5 +1,7 @@
 // Configuration of objects: the properties marked Config are read from and written to the section
-// named by the class's path ("/Script/Module.Class") of the class's configuration file.
+// named by the class's path ("/Script/Module.Class") of the class's configuration file. Objects of a
+// PerObjectConfig class (other than its default object) have a section of their own instead,
+// "<ObjectName> <ClassName>", and start with the default object's values.
 
 #include "ObjectState.h"
 
@@ -50,6 +52,30 @@ namespace
 	bool ReadsFromSection(const FProperty* Property, const UClass* SectionClass)
 	{
 		return !Property->HasAnyPropertyFlags(CPF_GlobalConfig) || Property->GetOwnerClass() == SectionClass;
+	}
+
+	bool UsesPerObjectSection(const UObject* Object, const UClass* Class)
+	{
+		return Class->HasAnyClassFlags(CLASS_PerObjectConfig) && !Object->HasAnyFlags(RF_ClassDefaultObject);
+	}
+
+	FString PerObjectSection(UObject* Object, const UClass* Class)
+	{
+		FString Section = Object->GetName() + TEXT(" ") + Class->GetName();
+		Object->OverridePerObjectConfigSection(Section);
+		return Section;
+	}
+
+	// Global config values belong to the class, shared by every object: a per-object section leaves them out.
+	bool IsSectionProperty(const FProperty* Property, EPropertyFlags RequiredFlags, bool bPerObject)
+	{
+		return IsConfigProperty(Property, RequiredFlags) && !(bPerObject && Property->HasAnyPropertyFlags(CPF_GlobalConfig));
+	}
+
+	// The section an object's values are saved in: its own for a per-object config object, else its class's.
+	FString SaveSection(UObject* Object, const UClass* Class)
+	{
+		return UsesPerObjectSection(Object, Class) ? PerObjectSection(Object, Class) : Class->GetPathName();
 	}
 
 	void LoadProperty(UObject* Object, FProperty* Property, const FString& Section, const FString& File)
@@ -137,6 +163,10 @@ namespace UE::CoreUObject::Private
 				Property->CopyCompleteValue_InContainer(Object, Defaults);
 			}
 		}
+		if (UsesPerObjectSection(Object, Class))
+		{
+			Object->LoadConfig();
+		}
 	}
 }
 
@@ -151,6 +181,18 @@ void UObject::LoadConfig(UClass* ConfigClass, const TCHAR* Filename, uint32, FPr
 		return;
 	}
 	const FString File = Filename ? FString(Filename) : ConfigFileFor(ConfigClass->ClassConfigName);
+	if (UsesPerObjectSection(this, ConfigClass))
+	{
+		const FString Section = PerObjectSection(this, ConfigClass);
+		for (FProperty* Property = ConfigClass->PropertyLink; Property; Property = Property->PropertyLinkNext)
+		{
+			if (IsSectionProperty(Property, CPF_Config, true) && (!PropertyToLoad || PropertyToLoad == Property))
+			{
+				LoadProperty(this, Property, Section, File);
+			}
+		}
+		return;
+	}
 	// The sections of the config classes from the first one down: a subclass's section overrides its base's.
 	TArray<UClass*> Sections;
 	for (UClass* Class = ConfigClass; Class && Class->HasAnyClassFlags(CLASS_Config); Class = Class->GetSuperClass())
@@ -159,8 +201,7 @@ void UObject::LoadConfig(UClass* ConfigClass, const TCHAR* Filename, uint32, FPr
 	}
 	for (UClass* SectionClass : Sections)
 	{
-		FString Section = SectionClass->GetPathName();
-		OverridePerObjectConfigSection(Section);
+		const FString Section = SectionClass->GetPathName();
 		for (FProperty* Property = ConfigClass->PropertyLink; Property; Property = Property->PropertyLinkNext)
 		{
 			if (IsConfigProperty(Property, CPF_Config) && (!PropertyToLoad || PropertyToLoad == Property) && ReadsFromSection(Property, SectionClass))
@@ -186,11 +227,13 @@ void UObject::SaveConfig(EPropertyFlags RequiredPropertyFlags, const TCHAR* File
 		return;
 	}
 	const FString File = Filename ? FString(Filename) : ConfigFileFor(Class->ClassConfigName);
-	const FString Section = Class->GetPathName();
-	UObject* Defaults = HasAnyFlags(RF_ClassDefaultObject) ? nullptr : Class->GetDefaultObject();
+	const bool bPerObject = UsesPerObjectSection(this, Class);
+	const FString Section = SaveSection(this, Class);
+	// One object's own values must not become what every later object of the class starts with.
+	UObject* Defaults = HasAnyFlags(RF_ClassDefaultObject) || bPerObject ? nullptr : Class->GetDefaultObject();
 	for (FProperty* Property = Class->PropertyLink; Property; Property = Property->PropertyLinkNext)
 	{
-		if (!IsConfigProperty(Property, RequiredPropertyFlags))
+		if (!IsSectionProperty(Property, RequiredPropertyFlags, bPerObject))
 		{
 			continue;
 		}
@@ -219,11 +262,12 @@ bool UObject::TryUpdateDefaultConfigFile(const FString& SpecificFileLocation, bo
 		return false;
 	}
 	const FString DefaultFile = SpecificFileLocation.IsEmpty() ? GetDefaultConfigFilename() : SpecificFileLocation;
-	const FString Section = Class->GetPathName();
+	const bool bPerObject = UsesPerObjectSection(this, Class);
+	const FString Section = SaveSection(this, Class);
 	const FString& EngineFile = ConfigFileFor(Class->ClassConfigName);
 	for (FProperty* Property = Class->PropertyLink; Property; Property = Property->PropertyLinkNext)
 	{
-		if (IsConfigProperty(Property, CPF_Config))
+		if (IsSectionProperty(Property, CPF_Config, bPerObject))
 		{
 			WriteProperty(this, Property, Section, DefaultFile, *GConfig);
 			// The values in force follow the project defaults at once.

@@ -67,3 +67,34 @@ public:
 	UPROPERTY(Config)
 	FName Flavour = TEXT("Plain");
 };
+
+// Per-object configuration: each object reads and saves the section "<ObjectName> SampleProfile".
+UCLASS(config = Game, PerObjectConfig)
+class USampleProfile : public UObject
+{
+	GENERATED_BODY()
+
+public:
+	UPROPERTY(Config)
+	FString PlayerName = TEXT("Player");
+
+	UPROPERTY(Config)
+	float Sensitivity = 1.0f;
+
+	UPROPERTY(Config)
+	TArray<FName> Favourites;
+
+	// One value for the whole class, kept in the class's own section.
+	UPROPERTY(GlobalConfig)
+	int32 Revision = 1;
+};
+
+// Names its sections itself, as a game keeping one section per save slot would.
+UCLASS()
+class USampleSlotProfile : public USampleProfile
+{
+	GENERATED_BODY()
+
+public:
+	virtual void OverridePerObjectConfigSection(FString& SectionName) override { SectionName = TEXT("Slot.") + GetName(); }
+};

@@ -108,7 +108,8 @@ public:
 	UFunction* FindFunction(FName InName) const;
 	UFunction* FindFunctionChecked(FName InName) const;
 
-	// Configuration: the properties marked Config, in the section of the class's path name.
+	// Configuration: the properties marked Config, in the section of the class's path name (for the
+	// objects of a PerObjectConfig class, in the object's own section "<ObjectName> <ClassName>").
 	void LoadConfig(UClass* ConfigClass = nullptr, const TCHAR* Filename = nullptr, uint32 PropagationFlags = 0, FProperty* PropertyToLoad = nullptr);
 	void ReloadConfig(UClass* ConfigClass = nullptr, const TCHAR* Filename = nullptr, uint32 PropagationFlags = 0, FProperty* PropertyToLoad = nullptr);
 	void SaveConfig(EPropertyFlags RequiredPropertyFlags = CPF_Config, const TCHAR* Filename = nullptr, class FConfigCacheIni* Config = nullptr, bool bAllowCopyToDefaultObject = true);
@@ -116,6 +117,7 @@ public:
 	void UpdateDefaultConfigFile(const FString& SpecificFileLocation = FString());
 	FString GetDefaultConfigFilename() const;
 	virtual void PostReloadConfig(FProperty* /*PropertyThatWasLoaded*/) {}
+	// Lets a PerObjectConfig object name its section itself.
 	virtual void OverridePerObjectConfigSection(FString& /*SectionName*/) {}
 
 	// Subobjects made while the outer is constructed.
