@@ -1,7 +1,7 @@
 // One value change and then the state of every row, as a settings menu redraws after a change, on a
-// model of 1,000 settings with conditions, force lines, presets and a provider that owns rows.
-#include "ZQCondition.h"
-#include "ZQLexer.h"
+// compiled recipe of 1,000 settings with conditions, force lines, presets and a provider that owns
+// rows.
+#include "ZQCompile.h"
 #include "ZQModel.h"
 #include "ZQStore.h"
 
@@ -16,127 +16,186 @@
 namespace
 {
 
-zq::Condition ParseCondition(const std::string& text)
+const char* const Pages[] = {"display", "graphics", "audio", "controls", "access",
+                             "camera",  "network",  "game",  "input",    "video"};
+
+enum class RowKind
 {
-    zq::Diagnostics diagnostics;
-    std::vector<zq::Token> tokens;
-    zq::Lexer lexer;
-    lexer.text = text;
-    lexer.diagnostics = &diagnostics;
-    lexer.Run(tokens);
-    zq::ExprParser parser(tokens, 0, tokens.size() - 1, diagnostics);
-    zq::Condition condition;
-    condition.expr = parser.ParseCondition();
-    if (condition.expr == nullptr || !diagnostics.empty())
+    Toggle,
+    Slider,
+    Choice,
+    Preset,
+};
+
+// Toggles, sliders and choices in turn; every fiftieth row is a preset over the next two toggles.
+RowKind KindOf(int i)
+{
+    if (i % 50 == 2)
     {
-        std::fprintf(stderr, "condition does not parse: %s\n", text.c_str());
-        std::abort();
+        return RowKind::Preset;
     }
-    zq::CollectReadIds(*condition.expr, condition.reads);
-    condition.text = zq::ExprToText(*condition.expr, 0);
-    return condition;
+    switch (i % 3)
+    {
+    case 0:
+        return RowKind::Toggle;
+    case 1:
+        return RowKind::Slider;
+    default:
+        return RowKind::Choice;
+    }
 }
 
-zq::ConditionalText Line(const std::string& condition, const std::string& reason = "")
+std::string IdOf(int i)
 {
-    return zq::ConditionalText{ParseCondition(condition), zq::Text{"Bench", "reason", reason}, {}};
+    char id[64];
+    std::snprintf(id, sizeof id, "%s.setting_%04d", Pages[(i / 100) % 10], i);
+    return id;
 }
 
-// Ten pages of 100 settings: toggles, sliders and choices in turn. Every row reads a fact and the
-// row before it; every tenth row has a force line, every fiftieth is a preset over the next rows.
-zq::Model MakeModel(int count)
+// A condition that holds when the row's value is not at its lowest.
+std::string RaisedCondition(int i)
 {
-    zq::Model model;
-    static const char* const pages[] = {"display", "graphics", "audio", "controls", "access",
-                                        "camera",  "network",  "game",  "input",    "video"};
-    std::vector<std::string> ids;
+    switch (KindOf(i))
+    {
+    case RowKind::Toggle:
+        return IdOf(i);
+    case RowKind::Slider:
+        return IdOf(i) + " > 0";
+    case RowKind::Choice:
+    case RowKind::Preset:
+        break;
+    }
+    return IdOf(i) + " != low";
+}
+
+std::vector<int> NextToggles(int i, int count)
+{
+    std::vector<int> toggles;
+    for (int next = i + 1; next < count && toggles.size() < 2; ++next)
+    {
+        if (KindOf(next) == RowKind::Toggle)
+        {
+            toggles.push_back(next);
+        }
+    }
+    return toggles;
+}
+
+void AppendRow(std::string& text, int i, int count)
+{
+    const std::string id = IdOf(i);
+    const std::string name = id.substr(id.find('.') + 1);
+    const RowKind kind = KindOf(i);
+    std::string defaultValue;
+    switch (kind)
+    {
+    case RowKind::Toggle:
+        defaultValue = i % 2 == 0 ? "true" : "false";
+        text += "  toggle " + name + " \"Row " + std::to_string(i) + "\" {\n    default " + defaultValue + "\n";
+        break;
+    case RowKind::Slider:
+        defaultValue = "50";
+        text += "  slider " + name + " \"Row " + std::to_string(i) +
+                "\" {\n    range 0 .. 100\n    step 5\n    default 50\n";
+        break;
+    case RowKind::Choice:
+        defaultValue = "medium";
+        text += "  choice " + name + " \"Row " + std::to_string(i) +
+                "\" {\n    default medium\n    options {\n      low \"Low\"\n      medium \"Medium\"\n"
+                "      high \"High\"\n    }\n";
+        break;
+    case RowKind::Preset:
+    {
+        // No default of its own: it settles on the option its targets' defaults match.
+        text += "  choice " + name + " \"Row " + std::to_string(i) + "\" {\n    fallback custom\n    options {\n";
+        const std::vector<int> targets = NextToggles(i, count);
+        for (const char* option : {"low", "medium", "high"})
+        {
+            text += std::string("      ") + option + " \"" + option + "\" {\n";
+            for (int target : targets)
+            {
+                text += "        set " + IdOf(target) + (option == std::string("low") ? " false\n" : " true\n");
+            }
+            text += "      }\n";
+        }
+        text += "      custom \"Custom\"\n    }\n";
+        break;
+    }
+    }
+    text += "    visible when cap.hdr or platform.desktop\n";
+    if (i > 0)
+    {
+        text += "    enabled when " + RaisedCondition(i - 1) + " and not game.locked else \"Needs the row above.\"\n";
+    }
+    if (i % 10 == 5 && kind != RowKind::Preset)
+    {
+        text += "    force " + defaultValue + " when platform.handheld \"Fixed on handhelds.\"\n";
+    }
+    text += "  }\n";
+}
+
+// Ten pages of 100 rows, then the upscaler selector and a provider that owns every 25th row.
+std::string MakeRecipe(int count)
+{
+    std::string text;
+    int page = -1;
     for (int i = 0; i < count; ++i)
     {
-        char id[64];
-        std::snprintf(id, sizeof id, "%s.setting_%04d", pages[(i / 100) % 10], i);
-        ids.push_back(id);
+        if ((i / 100) % 10 != page)
+        {
+            if (page >= 0)
+            {
+                text += "}\n";
+            }
+            page = (i / 100) % 10;
+            text += std::string("page ") + Pages[page] + " \"" + Pages[page] + "\" {\n";
+        }
+        AppendRow(text, i, count);
     }
-    for (int i = 0; i < count; ++i)
+    if (page >= 0)
     {
-        zq::Setting setting;
-        setting.id = ids[i];
-        setting.page = ids[i].substr(0, ids[i].find('.'));
-        setting.section = setting.page + ".main";
-        switch (i % 3)
-        {
-        case 0:
-            setting.kind = zq::SettingKind::Toggle;
-            setting.defaultValue = zq::Value::FromBool(i % 2 == 0);
-            break;
-        case 1:
-            setting.kind = zq::SettingKind::Slider;
-            setting.hasRange = true;
-            setting.min = 0;
-            setting.max = 100;
-            setting.step = 5;
-            setting.defaultValue = zq::Value::FromNumber(50);
-            break;
-        default:
-            setting.kind = zq::SettingKind::Choice;
-            for (const char* option : {"low", "medium", "high"})
-            {
-                zq::Option record;
-                record.id = option;
-                setting.options.push_back(record);
-            }
-            setting.defaultValue = zq::Value::FromString("medium");
-            break;
-        }
-        setting.visible.push_back(Line("cap.hdr or platform.desktop"));
-        if (i > 0)
-        {
-            setting.enabled.push_back(Line(ids[i - 1] + " != 0 and not game.locked", "Needs the row above."));
-        }
-        if (i % 10 == 5)
-        {
-            setting.forceRules.push_back({setting.defaultValue, ParseCondition("platform.handheld"), {}, {}});
-        }
-        if (i % 50 == 2 && i + 3 < count)
-        {
-            // A preset whose options set the two toggles after it.
-            for (zq::Option& option : setting.options)
-            {
-                const bool on = option.id != "low";
-                option.sets.push_back({ids[i + 1], zq::Value::FromBool(on), {}});
-                option.sets.push_back({ids[i + 4 < count ? i + 4 : i + 1], zq::Value::FromBool(on), {}});
-            }
-            setting.defaultValue = {};
-        }
-        model.settings.push_back(std::move(setting));
+        text += "}\n";
     }
-    zq::Setting upscaler;
-    upscaler.id = "video.upscaler";
-    upscaler.page = "video";
-    upscaler.kind = zq::SettingKind::Choice;
-    upscaler.bind.kind = 1;
-    upscaler.bind.name = "render.upscaler";
-    upscaler.optionSource = "upscalers";
-    model.settings.push_back(upscaler);
-    zq::Provider dlss;
-    dlss.id = "dlss";
+    text += "page upscaling \"Upscaling\" {\n  choice upscaler \"Upscaler\" {\n    bind driver render.upscaler\n"
+            "    options from upscalers\n  }\n}\n";
+    text += "provider dlss \"DLSS\" {\n  kind upscaler\n";
     for (int i = 0; i < count; i += 25)
     {
-        dlss.owns.push_back({ids[i], zq::Text{"Bench", "owned", "Set by DLSS."}});
+        text += "  owns " + IdOf(i) + " \"Set by DLSS.\"\n";
     }
-    model.providers.push_back(dlss);
-    zq::RebuildIdIndex(model.settings, model.settingIndex);
-    zq::RebuildIdIndex(model.providers, model.providerIndex);
-    return model;
+    text += "}\n";
+    return text;
+}
+
+zq::Compilation CompileRecipe(int count)
+{
+    zq::Compilation compilation;
+    zq::CompileOptions options;
+    options.textNamespace = "Bench";
+    const zq::SourceSet sources{{zq::RecipeSource{"bench.zqset", MakeRecipe(count)}}};
+    if (!sources.CompileModel(compilation, options))
+    {
+        for (const zq::Diagnostic& diagnostic : compilation.diagnostics)
+        {
+            if (diagnostic.severity == zq::Severity::Error)
+            {
+                std::fprintf(stderr, "%s\n", diagnostic.ToText().c_str());
+            }
+        }
+        std::abort();
+    }
+    return compilation;
 }
 
 void ChangeAndEvaluateAllStates(benchmark::State& state)
 {
-    const zq::Model model = MakeModel(static_cast<int>(state.range(0)));
+    const zq::Compilation compilation = CompileRecipe(static_cast<int>(state.range(0)));
+    const zq::Model& model = compilation.model;
     zq::Store store(model);
     store.SetPlatforms({"desktop", "windows"});
     store.SetFact("cap.hdr", zq::Value::FromBool(true));
-    store.ChangeValue("video.upscaler", zq::Value::FromString("dlss:quality"), nullptr);
-    const std::string changedId = model.settings[1].id;
+    store.ChangeValue("upscaling.upscaler", zq::Value::FromString("dlss:quality"), nullptr);
+    const std::string changedId = IdOf(1);
     double value = 0;
     std::vector<std::string> changed;
     for (auto _ : state)

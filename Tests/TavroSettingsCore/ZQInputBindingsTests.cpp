@@ -1,4 +1,5 @@
 #include "ZQInputBindings.h"
+#include "ZQStoreTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 namespace
 {
 
+// The rows come from the game's input mapping contexts, which no recipe writes.
 zq::BindingAction Action(const std::string& id, std::vector<std::string> keys, std::uint8_t device = 0,
                          const std::string& group = "", bool locked = false)
 {
@@ -22,7 +24,8 @@ zq::BindingAction Action(const std::string& id, std::vector<std::string> keys, s
 }
 
 // move_forward [W, Up], jump [Space], interact [E], map [M] (locked), drive_brake [S] in the
-// vehicle group, walk_back [S] in the walking group, pad_jump [Gamepad_A] on the gamepad.
+// vehicle group, walk_back [S] in the walking group, pad_jump [Gamepad_A] and pad_use
+// [Gamepad_X, E] on the gamepad; Escape and F12 reserved by the recipe's input block.
 zq::Bindings Table()
 {
     zq::Bindings bindings;
@@ -30,7 +33,7 @@ zq::Bindings Table()
                          Action("map", {"M"}, 0, "", true), Action("drive_brake", {"S"}, 0, "vehicle"),
                          Action("walk_back", {"S"}, 0, "walking"), Action("pad_jump", {"Gamepad_A"}, 1),
                          Action("pad_use", {"Gamepad_X", "E"}, 1)});
-    bindings.SetReservedKeys({"Escape", "F12"});
+    bindings.SetReservedKeys(zq::test::CompileModel("input {\n  reserve Escape F12\n}\n").input.reservedKeys);
     return bindings;
 }
 

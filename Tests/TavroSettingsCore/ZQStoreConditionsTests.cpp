@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -13,12 +15,12 @@ namespace
 {
 
 // The upscaler's options are a fixed list, or read from a source when one is named.
-Model DisplayModel(const std::string& upscalerSource = "")
+std::string DisplayRecipe(const std::string& upscalerSource = "")
 {
     const std::string upscalerOptions =
         upscalerSource.empty() ? "options {\n      none \"None\"\n      dlss \"DLSS\"\n      fsr \"FSR\"\n    }"
                                : "options from " + upscalerSource;
-    return CompileModel(R"(
+    return R"(
 page display "Display" {
   choice window_mode "Window mode" {
     default fullscreen
@@ -51,7 +53,58 @@ provider dlss "DLSS" {
 provider fsr "FSR" {
   kind upscaler
 }
-)");
+)";
+}
+
+Model DisplayModel(const std::string& upscalerSource = "")
+{
+    return CompileModel(DisplayRecipe(upscalerSource));
+}
+
+// A condition as a recipe writes it on a row of a page (references without a dot resolve against
+// the page), or on a menu item when the page is empty (menus resolve no page).
+struct Probe
+{
+    std::string condition;
+    std::string page;
+};
+
+// The recipe and, for each probe in order, a row whose only line is "visible when" the probe's
+// condition: the toggle probe_<n> on its page, or the item probe_<n> of the pause menu.
+Model CompileWithProbes(const std::string& recipe, const std::vector<Probe>& probes)
+{
+    std::string text = recipe;
+    for (std::size_t i = 0; i < probes.size(); ++i)
+    {
+        const std::string name = "probe_" + std::to_string(i);
+        const std::string line = "    visible when " + probes[i].condition + "\n";
+        text += probes[i].page.empty()
+                    ? "menu pause {\n  item " + name + " \"Probe\" {\n    action resume\n" + line + "  }\n}\n"
+                    : "page " + probes[i].page + " {\n  toggle " + name + " \"Probe\" {\n" + line + "  }\n}\n";
+    }
+    return CompileModel(text);
+}
+
+// Whether the condition of the probe of that number holds.
+bool ProbeHolds(Store& store, const Probe& probe, std::size_t index)
+{
+    const std::string name = "probe_" + std::to_string(index);
+    if (!probe.page.empty())
+    {
+        return StoreOps::GetSettingState(store, SettingOf(store.Model, probe.page + "." + name)).bVisible;
+    }
+    for (const Menu& menu : store.Model.menus)
+    {
+        for (const MenuItem& item : menu.items)
+        {
+            if (item.id == menu.id + "." + name)
+            {
+                return StoreOps::GetItemState(store, item).bVisible;
+            }
+        }
+    }
+    ADD_FAILURE() << "no menu item " << name;
+    return false;
 }
 
 struct ConditionCase
@@ -62,13 +115,23 @@ struct ConditionCase
     const char* unknown; // the names reported, in order
 };
 
-void RunConditionCases(Store& store, const std::vector<ConditionCase>& cases)
+// Every case on one store over the display recipe, set up once.
+void RunConditionCases(const std::function<void(Store&)>& setUp, const std::vector<ConditionCase>& cases)
 {
+    std::vector<Probe> probes;
     for (const ConditionCase& c : cases)
     {
+        probes.push_back(Probe{c.condition, c.page});
+    }
+    const Model model = CompileWithProbes(DisplayRecipe(), probes);
+    Store store(model);
+    setUp(store);
+    for (std::size_t i = 0; i < cases.size(); ++i)
+    {
+        const ConditionCase& c = cases[i];
         SCOPED_TRACE(std::string(c.condition) + " on '" + c.page + "'");
         store.UnknownNames.clear();
-        EXPECT_EQ(Holds(store, c.condition, c.page), c.holds);
+        EXPECT_EQ(ProbeHolds(store, probes[i], i), c.holds);
         EXPECT_EQ(Show(store.UnknownNames), c.unknown);
     }
 }
@@ -77,13 +140,13 @@ void RunConditionCases(Store& store, const std::vector<ConditionCase>& cases)
 
 TEST(StoreConditions, ReferencesWordsAndFacts)
 {
-    Model model = DisplayModel();
-    Store store(model);
-    store.SetFact("cap.hdr", B(true));
-    store.SetFact("screen.profile", S("tv"));
-    store.SetPlatforms({"desktop", "windows"});
-    store.ChangeValue("display.monitor", S("hdmi_1"), nullptr);
-    RunConditionCases(store, {
+    const auto setUp = [](Store& store) {
+        store.SetFact("cap.hdr", B(true));
+        store.SetFact("screen.profile", S("tv"));
+        store.SetPlatforms({"desktop", "windows"});
+        store.ChangeValue("display.monitor", S("hdmi_1"), nullptr);
+    };
+    RunConditionCases(setUp, {
         // A bare word next to a choice is one of its options.
         {"window_mode == fullscreen", "display", true, ""},
         {"fullscreen == window_mode", "display", true, ""},
@@ -116,9 +179,7 @@ TEST(StoreConditions, ReferencesWordsAndFacts)
 
 TEST(StoreConditions, OperatorsOnMixedKinds)
 {
-    Model model = DisplayModel();
-    Store store(model);
-    RunConditionCases(store, {
+    RunConditionCases([](Store&) {}, {
         {"1 == true", "", true, ""},
         {"0 == false", "", true, ""},
         {"2 == true", "", false, ""},
@@ -152,9 +213,7 @@ TEST(StoreConditions, OperatorsOnMixedKinds)
 
 TEST(StoreConditions, ShortCircuitsSkipTheirRightOperand)
 {
-    Model model = DisplayModel();
-    Store store(model);
-    RunConditionCases(store, {
+    RunConditionCases([](Store&) {}, {
         {"false and left_out", "", false, ""},
         {"true or left_out", "", true, ""},
         {"true and read", "", false, "read"},
@@ -178,7 +237,8 @@ TEST(StoreConditions, NumbersWithoutOrder)
 
 TEST(StoreConditions, ActiveReadsTheProviderSelectors)
 {
-    Model model = DisplayModel();
+    const std::vector<Probe> probes = {{"active(dlss)", ""}, {"active(fsr)", ""}};
+    const Model model = CompileWithProbes(DisplayRecipe(), probes);
     Store store(model);
     struct Case
     {
@@ -195,8 +255,8 @@ TEST(StoreConditions, ActiveReadsTheProviderSelectors)
     {
         SCOPED_TRACE(c.upscaler);
         store.ChangeValue("render.upscaler", S(c.upscaler), nullptr);
-        EXPECT_EQ(Holds(store, "active(dlss)", ""), c.dlss);
-        EXPECT_EQ(Holds(store, "active(fsr)", ""), c.fsr);
+        EXPECT_EQ(ProbeHolds(store, probes[0], 0), c.dlss);
+        EXPECT_EQ(ProbeHolds(store, probes[1], 1), c.fsr);
         EXPECT_EQ(Show(store.CallFunction("active", {S("xess")})), "none");
     }
     // A selector's value may name a mode after a colon; a longer id is another provider.
@@ -215,7 +275,8 @@ TEST(StoreConditions, ActiveReadsTheProviderSelectors)
 
 TEST(StoreConditions, SupportedAsksTheHostAndItsFacts)
 {
-    Model model = DisplayModel();
+    const Probe probe{"supported(dlss, quality)", ""};
+    const Model model = CompileWithProbes(DisplayRecipe(), {probe});
     Store store(model);
     EXPECT_EQ(Show(store.CallFunction("supported", {S("dlss"), S("quality")})), "none");
 
@@ -242,23 +303,24 @@ TEST(StoreConditions, SupportedAsksTheHostAndItsFacts)
         SCOPED_TRACE(c.args.size());
         EXPECT_EQ(Show(player.CallFunction("supported", c.args)), c.result);
     }
-    EXPECT_TRUE(Holds(player, "supported(dlss, quality)", ""));
+    EXPECT_TRUE(ProbeHolds(player, probe, 0));
     // The host's own answer comes first, for every function.
     host.calls["supported"] = B(false);
     host.calls["custom"] = N(7);
-    EXPECT_FALSE(Holds(player, "supported(dlss, quality)", ""));
+    EXPECT_FALSE(ProbeHolds(player, probe, 0));
     EXPECT_EQ(Show(player.CallFunction("custom", {})), "7");
 }
 
 TEST(StoreConditions, ChangedComparesWithTheDefault)
 {
-    Model model = DisplayModel();
+    const std::vector<Probe> probes = {{"changed(gamma)", "display"}, {"changed(gamma)", "render"}};
+    const Model model = CompileWithProbes(DisplayRecipe(), probes);
     Store store(model);
     EXPECT_EQ(Show(store.CallFunction("changed", {S("display.gamma")})), "false");
     store.ChangeValue("display.gamma", N(2.5), nullptr);
     EXPECT_EQ(Show(store.CallFunction("changed", {S("display.gamma")})), "true");
-    EXPECT_TRUE(Holds(store, "changed(gamma)", "display"));
-    EXPECT_FALSE(Holds(store, "changed(gamma)", "render"));
+    EXPECT_TRUE(ProbeHolds(store, probes[0], 0));
+    EXPECT_FALSE(ProbeHolds(store, probes[1], 1));
     store.ResetSetting("display.gamma", nullptr);
     EXPECT_EQ(Show(store.CallFunction("changed", {S("display.gamma")})), "false");
     EXPECT_EQ(Show(store.CallFunction("changed", {S("display.nothing")})), "none");
@@ -267,7 +329,8 @@ TEST(StoreConditions, ChangedComparesWithTheDefault)
 
 TEST(StoreConditions, ReferencesReadForcedAndPendingValues)
 {
-    Model model = CompileModel(R"(
+    const std::vector<Probe> probes = {{"hdr", "display"}, {"gamma == 2", "display"}, {"gamma == 1", "display"}};
+    const Model model = CompileWithProbes(R"(
 page display "Display" {
   toggle hdr "HDR" {
     default false
@@ -280,13 +343,16 @@ page display "Display" {
     force 1 when cap.locked "Locked."
   }
 }
-)");
+)",
+                                           probes);
     Store store(model);
     store.ChangeValue("display.hdr", B(true), nullptr);
-    EXPECT_TRUE(Holds(store, "hdr", "display"));
-    EXPECT_TRUE(Holds(store, "gamma == 2", "display"));
+    EXPECT_TRUE(ProbeHolds(store, probes[0], 0));
+    EXPECT_TRUE(ProbeHolds(store, probes[1], 1));
+    EXPECT_FALSE(ProbeHolds(store, probes[2], 2));
     store.SetFact("cap.locked", B(true));
-    EXPECT_TRUE(Holds(store, "gamma == 1", "display"));
+    EXPECT_FALSE(ProbeHolds(store, probes[1], 1));
+    EXPECT_TRUE(ProbeHolds(store, probes[2], 2));
 }
 
 TEST(StoreConditions, TreesTallerThanTheParserAllowsStopEvaluating)

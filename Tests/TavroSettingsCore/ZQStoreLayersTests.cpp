@@ -258,11 +258,26 @@ page render "Render" {
 
 TEST(StoreLayers, ResolveRenameFollowsChainsAndEndsCycles)
 {
-    // Chains and cycles the compiler refuses to write.
-    Model model;
-    model.renames = {{"a", "b", {}}, {"b", "c", {}}, {"x", "x", {}}, {"y", "", {}}, {"p", "q", {}}, {"q", "p", {}}};
+    Model model = CompileModel(R"(
+rename video.mode display.mode
+rename display.mode display.window_mode
+page display "Display" {
+  toggle window_mode "Window mode"
+}
+)");
+    ASSERT_EQ(model.renames.size(), 2u);
+    // Lines the compiler refuses (a rename to itself, to nothing, a cycle), as a hand-made list
+    // may hold them.
+    model.renames.insert(model.renames.end(), {{"x", "x", {}}, {"y", "", {}}, {"p", "q", {}}, {"q", "p", {}}});
     const std::pair<const char*, const char*> cases[] = {
-        {"a", "c"}, {"b", "c"}, {"c", "c"}, {"x", "x"}, {"y", "y"}, {"p", "p"}, {"q", "q"}, {"z", "z"},
+        {"video.mode", "display.window_mode"},
+        {"display.mode", "display.window_mode"},
+        {"display.window_mode", "display.window_mode"},
+        {"x", "x"},
+        {"y", "y"},
+        {"p", "p"},
+        {"q", "q"},
+        {"z", "z"},
     };
     for (const auto& [id, resolved] : cases)
     {

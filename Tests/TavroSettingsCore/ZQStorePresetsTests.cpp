@@ -241,6 +241,43 @@ TEST(StorePresets, ImplicitDefaultsSettleUntilStable)
     EXPECT_EQ(ShowEntry(follows.FindEntry("g.master")), "default 'ultra', saved none, current 'ultra', pending none");
 }
 
+TEST(StorePresets, PresetsThatSetEachOtherStayBounded)
+{
+    Model model = CompileModel(R"(
+page g "G" {
+  choice p "P" {
+    options {
+      a "A" {
+        set g.q x
+      }
+      b "B" {
+        set g.q y
+      }
+    }
+  }
+  choice q "Q" {
+    options {
+      x "X"
+      y "Y"
+    }
+  }
+}
+)");
+    // The compiler refuses presets that set each other, so q's set lines are added by hand: with
+    // them no pair of defaults is stable.
+    ASSERT_EQ(model.settings.size(), 2u);
+    model.settings[1].options[0].sets.push_back(SetLine{"g.p", S("b"), {}});
+    model.settings[1].options[1].sets.push_back(SetLine{"g.p", S("a"), {}});
+    Store store(model);
+    // At construction p has no target entry yet and takes its first option, a; q then matches
+    // a with y. Each pass of settling flips both; the ninth and last leaves b and x.
+    EXPECT_EQ(ShowEntry(store.FindEntry("g.p")), "default 'b', saved none, current 'a', pending none");
+    EXPECT_EQ(ShowEntry(store.FindEntry("g.q")), "default 'x', saved none, current 'y', pending none");
+    std::vector<std::string> changed;
+    EXPECT_EQ(store.ChangeValue("g.p", S("b"), &changed), ChangeApplied);
+    EXPECT_EQ(Show(changed), "g.p");
+}
+
 TEST(StorePresets, ResettingPresets)
 {
     // An implicit preset resets its targets and follows them.

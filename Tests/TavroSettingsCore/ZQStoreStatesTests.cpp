@@ -38,80 +38,78 @@ TEST(StoreStates, SettingStatesFromHideOptInConditionsAndForceLines)
     struct Case
     {
         const char* name;
-        Setting setting;
+        const char* lines;    // inside the block of display.row
+        const char* topLevel; // hide and enable lines
         const char* state;
         const char* unknown; // names the evaluation reported
     };
-    const auto toggle = [](auto&& edit) {
-        Setting setting = Toggle("display.row");
-        edit(setting);
-        return setting;
-    };
     const Case cases[] = {
-        {"plain", Toggle("display.row"), "visible, enabled", ""},
-        {"hidden", toggle([](Setting& s) { s.hidden = true; }), "hidden, enabled", ""},
-        {"opt-in", toggle([](Setting& s) { s.optin = true; }), "hidden, enabled", ""},
-        {"opt-in enabled", toggle([](Setting& s) { s.optin = s.optinEnabled = true; }), "visible, enabled", ""},
-        {"available fails", toggle([](Setting& s) { s.available.push_back(When("cap.off")); }),
-         "hidden, enabled", ""},
+        {"plain", "", "", "visible, enabled", ""},
+        {"hidden", "", "hide display.row", "hidden, enabled", ""},
+        {"opt-in", "optin", "", "hidden, enabled", ""},
+        {"opt-in enabled", "optin", "enable display.row", "visible, enabled", ""},
+        {"available fails", "available when cap.off", "", "hidden, enabled", ""},
         // Every available and visible line is evaluated, so each unknown name is reported.
-        {"all visibility lines read",
-         toggle([](Setting& s) {
-             s.available.push_back(When("first"));
-             s.visible.push_back(When("cap.on"));
-             s.visible.push_back(When("second"));
-         }),
+        {"all visibility lines read", "available when first\n    visible when cap.on\n    visible when second", "",
          "hidden, enabled", "first second"},
-        {"enabled fails", toggle([](Setting& s) { s.enabled.push_back(When("cap.off", "Needs HDR.")); }),
-         "visible, disabled: Needs HDR.", ""},
+        {"enabled fails", "enabled when cap.off else \"Needs HDR.\"", "", "visible, disabled: Needs HDR.", ""},
         {"first failing reason wins",
-         toggle([](Setting& s) {
-             s.enabled.push_back(When("cap.on", "Never shown."));
-             s.enabled.push_back(When("cap.off", "First."));
-             s.enabled.push_back(When("later", "Second."));
-         }),
-         "visible, disabled: First.", "later"},
+         "enabled when cap.on else \"Never shown.\"\n    enabled when cap.off else \"First.\"\n"
+         "    enabled when later else \"Second.\"",
+         "", "visible, disabled: First.", "later"},
         {"force reason over enabled lines",
-         toggle([](Setting& s) {
-             s.enabled.push_back(When("cap.off", "Needs HDR."));
-             s.forceRules.push_back(Force(B(true), "cap.on", "Set by another setting."));
-         }),
+         "enabled when cap.off else \"Needs HDR.\"\n    force true when cap.on \"Set by another setting.\"", "",
          "visible, disabled, forced: Set by another setting.", ""},
         {"first applying force line",
-         toggle([](Setting& s) {
-             s.forceRules.push_back(Force(B(true), "cap.off", "Not this."));
-             s.forceRules.push_back(Force(B(false), "", "Always."));
-             s.forceRules.push_back(Force(B(true), "cap.on", "Nor this."));
-         }),
-         "visible, disabled, forced: Always.", ""},
-        {"hidden rows keep their enabled state",
-         toggle([](Setting& s) {
-             s.hidden = true;
-             s.enabled.push_back(When("cap.off", "Needs HDR."));
-         }),
+         "force true when cap.off \"Not this.\"\n    force false when true \"Always.\"\n"
+         "    force true when cap.on \"Nor this.\"",
+         "", "visible, disabled, forced: Always.", ""},
+        {"hidden rows keep their enabled state", "enabled when cap.off else \"Needs HDR.\"", "hide display.row",
          "hidden, disabled: Needs HDR.", ""},
-        {"conditions resolve against the page",
-         toggle([](Setting& s) { s.enabled.push_back(When("hdr", "Turn on HDR.")); }),
+        {"conditions resolve against the page", "enabled when hdr else \"Turn on HDR.\"", "",
          "visible, disabled: Turn on HDR.", ""},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Model model = MakeModel({c.setting, Toggle("display.hdr", B(false))});
+        const Model model = CompileModel("page display \"Display\" {\n  toggle row \"Row\" {\n    " +
+                                         std::string(c.lines) +
+                                         "\n  }\n  toggle hdr \"HDR\" {\n    default false\n  }\n}\n" + c.topLevel +
+                                         "\n");
         Store store(model);
         store.SetFact("cap.on", B(true));
         store.SetFact("cap.off", B(false));
-        EXPECT_EQ(ShowState(StoreOps::GetSettingState(store, model.settings[0])), c.state);
+        EXPECT_EQ(ShowState(StoreOps::GetSettingState(store, SettingOf(model, "display.row"))), c.state);
         EXPECT_EQ(Show(store.UnknownNames), c.unknown);
     }
 }
 
 TEST(StoreStates, ProvidersGreyOutWhatTheyOwnWhileActive)
 {
-    Model model = MakeModel({UpscalerSelector("render.upscaler", {"none", "dlss", "dlss:quality", "dlssx"}),
-                             Slider("render.sharpness", 0, 1, 0.1), Toggle("render.taa")});
-    model.providers = {MakeProvider("", {"render.taa"}, "Nobody."),
-                       MakeProvider("dlss", {"render.sharpness", "render.taa"}, "DLSS sets this.")};
+    const auto recipe = [](const std::string& upscalerMode) {
+        return R"(
+page render "Render" {
+  choice upscaler "Upscaler" {
+    bind driver render.upscaler
+    options from upscalers
+    apply )" + upscalerMode + R"(
+  }
+  slider sharpness "Sharpness" {
+    range 0 .. 1
+    step 0.1
+  }
+  toggle taa "TAA"
+}
+provider dlss "DLSS" {
+  kind upscaler
+  owns render.sharpness "DLSS sets this."
+  owns render.taa "DLSS sets this."
+}
+)";
+    };
+    Model model = CompileModel(recipe("instant"));
+    // A provider without an id, which no recipe can declare, owns nothing.
+    model.providers.insert(model.providers.begin(), MakeProvider("", {"render.taa"}, "Nobody."));
     Reindex(model);
     Store store(model);
     struct Case
@@ -130,33 +128,44 @@ TEST(StoreStates, ProvidersGreyOutWhatTheyOwnWhileActive)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.upscaler);
-        store.ChangeValue("render.upscaler", S(c.upscaler), nullptr);
-        EXPECT_EQ(ShowState(StoreOps::GetSettingState(store, model.settings[1])), c.sharpness);
-        EXPECT_EQ(ShowState(StoreOps::GetSettingState(store, model.settings[2])), c.taa);
+        ASSERT_EQ(store.ChangeValue("render.upscaler", S(c.upscaler), nullptr), ChangeApplied);
+        EXPECT_EQ(ShowState(StoreOps::GetSettingState(store, SettingOf(model, "render.sharpness"))), c.sharpness);
+        EXPECT_EQ(ShowState(StoreOps::GetSettingState(store, SettingOf(model, "render.taa"))), c.taa);
     }
     // A pending selection counts as well.
-    Model waiting = model;
-    waiting.settings[0].applyMode = ApplyModeConfirm;
+    const Model waiting = CompileModel(recipe("confirm"));
     Store confirm(waiting);
     EXPECT_EQ(confirm.ChangeValue("render.upscaler", S("dlss"), nullptr), ChangePending);
-    EXPECT_EQ(ShowState(StoreOps::GetSettingState(confirm, waiting.settings[1])),
+    EXPECT_EQ(ShowState(StoreOps::GetSettingState(confirm, SettingOf(waiting, "render.sharpness"))),
               "visible, disabled: DLSS sets this.");
 }
 
 TEST(StoreStates, ForceLinesReadingForcedSettings)
 {
     // b is forced on handhelds; a follows b through its own force line.
-    Setting a = Toggle("p.a", B(false));
-    a.forceRules.push_back(Force(B(true), "b", "Follows b."));
-    Setting b = Toggle("p.b", B(false));
-    b.forceRules.push_back(Force(B(true), "platform.handheld", "Handheld."));
-    // c reads its own value: every nested search alternates until the innermost finds nothing.
-    Setting c = Toggle("p.c", B(false));
-    c.forceRules.push_back(Force(B(true), "not c", "Loops."));
-    // d's forced value is no value of its kind.
-    Setting d = Toggle("p.d", B(false));
-    d.forceRules.push_back(Force(S("maybe"), "", "Broken."));
-    Model model = MakeModel({a, b, c, d});
+    Model model = CompileModel(R"(
+page p "P" {
+  toggle a "A" {
+    default false
+    force true when b "Follows b."
+  }
+  toggle b "B" {
+    default false
+    force true when platform.handheld "Handheld."
+  }
+  toggle c "C" {
+    default false
+  }
+  toggle d "D" {
+    default false
+  }
+}
+)");
+    ASSERT_EQ(model.settings.size(), 4u);
+    // Force lines the compiler refuses: c reads its own value, so every nested search alternates
+    // until the innermost finds nothing; d's forced value is no value of its kind.
+    model.settings[2].forceRules.push_back(Force(B(true), "not c", "Loops."));
+    model.settings[3].forceRules.push_back(Force(S("maybe"), "", "Broken."));
     Store store(model);
 
     EXPECT_EQ(Show(store.GetForcedValue("p.a")), "none");
@@ -278,16 +287,24 @@ page display "Display" {
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->text.source, c.title);
     }
-    Menu untitled = menu;
-    untitled.titles.pop_back();
-    store.SetFact("game.coop", Value{});
-    store.SetFact("net.online", Value{});
-    EXPECT_EQ(store.PickFirstMatching(untitled), nullptr);
+    const Model untitled = CompileModel(R"(
+menu main {
+  title "Welcome back" when game.returning
+  title "Co-op" when game.coop
+  item play "Play" { action play }
+}
+)");
+    ASSERT_EQ(untitled.menus.size(), 1u);
+    Store other(untitled);
+    EXPECT_EQ(other.PickFirstMatching(untitled.menus[0]), nullptr);
+    other.SetFact("game.coop", B(true));
+    ASSERT_NE(other.PickFirstMatching(untitled.menus[0]), nullptr);
+    EXPECT_EQ(other.PickFirstMatching(untitled.menus[0])->text.source, "Co-op");
 }
 
 TEST(StoreStates, PagesSectionsAndOptions)
 {
-    Model model = CompileModel(R"(
+    const std::string recipe = R"(
 page graphics "Graphics" {
   section main "Main" {
     visible when advanced
@@ -313,7 +330,8 @@ page audio "Audio" {
   visible when cap.audio
   toggle mute "Mute"
 }
-)");
+)";
+    const Model model = CompileModel(recipe);
     const Setting& quality = SettingOf(model, "graphics.quality");
     Store store(model);
     store.SetFact("cap.on", B(true));
@@ -338,23 +356,40 @@ page audio "Audio" {
     EXPECT_TRUE(store.IsPageShown(model.pages[1]));
     EXPECT_FALSE(store.IsOptionAvailable(quality, quality.options[2], &reason));
     EXPECT_EQ(reason.source, "Nor this.");
-    model.pages[1].hidden = true;
-    model.sections[0].hidden = true;
-    EXPECT_FALSE(store.IsPageShown(model.pages[1]));
-    EXPECT_FALSE(store.IsSectionShown(model.sections[0]));
 
+    // Hidden ones stay hidden whatever their conditions say.
+    const Model hiding = CompileModel(recipe + "hide audio\nhide graphics.main\n");
+    Store hidden(hiding);
+    hidden.ChangeValue("graphics.advanced", B(true), nullptr);
+    hidden.SetFact("cap.audio", B(true));
+    EXPECT_FALSE(hidden.IsPageShown(*hiding.FindPage("audio")));
+    EXPECT_FALSE(hidden.IsSectionShown(*hiding.FindSection("graphics.main")));
+    EXPECT_TRUE(hidden.IsPageShown(*hiding.FindPage("graphics")));
 }
 
 TEST(StoreStates, NotesAndSectionSettings)
 {
-    Setting fps = Slider("display.fps", 30, 240, 0, N(60));
-    fps.notes = {Title("Always."), Title("Above 144.", "fps > 144"), Title("High.", "fps > 100")};
-    Model model = MakeModel({fps, Toggle("display.vsync"), Toggle("display.hdr")});
+    Model model = CompileModel(R"(
+page display "Display" {
+  slider fps "Frame rate" {
+    range 30 .. 240
+    default 60
+    note "Always."
+    note "Above 144." when fps > 144
+    note "High." when fps > 100
+  }
+  toggle vsync "VSync"
+  toggle hdr "HDR"
+}
+)");
+    ASSERT_EQ(model.sections.size(), 1u);
+    // A compiled section lists only declared settings, in display order: this list, set by hand,
+    // holds an id the model lacks and an order of its own.
     model.sections[0].settings = {"display.hdr", "display.gone", "display.fps"};
     Store store(model);
     store.ChangeValue("display.fps", N(120), nullptr);
     std::vector<std::string> texts;
-    for (const TitleLine* note : StoreOps::ActiveNotes(store, fps))
+    for (const TitleLine* note : StoreOps::ActiveNotes(store, SettingOf(model, "display.fps")))
     {
         texts.push_back(note->text.source);
     }

@@ -134,20 +134,10 @@ inline Text Reason(const std::string& source)
     return Text{"Test", "reason", source};
 }
 
-inline ConditionalText When(const std::string& condition, const std::string& reason = "")
-{
-    return ConditionalText{ParseCondition(condition), reason.empty() ? Text{} : Reason(reason), {}};
-}
-
 inline ForceRule Force(Value value, const std::string& condition, const std::string& reason)
 {
     return ForceRule{std::move(value), condition.empty() ? Condition{} : ParseCondition(condition),
                      Reason(reason), {}};
-}
-
-inline TitleLine Title(const std::string& source, const std::string& condition = "")
-{
-    return TitleLine{Text{"Test", "title", source}, condition.empty() ? Condition{} : ParseCondition(condition), {}};
 }
 
 inline Setting MakeSetting(SettingKind kind, const std::string& id, Value defaultValue = {})
@@ -176,39 +166,15 @@ inline Setting Slider(const std::string& id, double min, double max, double step
     return setting;
 }
 
-inline SetLine Sets(const std::string& target, Value value)
-{
-    return SetLine{target, std::move(value), {}};
-}
-
-inline Option MakeOption(const std::string& id, std::vector<SetLine> sets = {})
-{
-    Option option;
-    option.id = id;
-    option.sets = std::move(sets);
-    return option;
-}
-
-inline Setting ChoiceOf(const std::string& id, std::vector<Option> options, Value defaultValue = {})
-{
-    Setting setting = MakeSetting(SettingKind::Choice, id, std::move(defaultValue));
-    setting.options = std::move(options);
-    return setting;
-}
-
 inline Setting Choice(const std::string& id, const std::vector<std::string>& optionIds, Value defaultValue = {})
 {
-    std::vector<Option> options;
+    Setting setting = MakeSetting(SettingKind::Choice, id, std::move(defaultValue));
     for (const std::string& optionId : optionIds)
     {
-        options.push_back(MakeOption(optionId));
+        Option option;
+        option.id = optionId;
+        setting.options.push_back(std::move(option));
     }
-    return ChoiceOf(id, std::move(options), std::move(defaultValue));
-}
-
-inline Setting WithMode(Setting setting, std::uint8_t applyMode)
-{
-    setting.applyMode = applyMode;
     return setting;
 }
 
@@ -266,25 +232,6 @@ inline Provider MakeProvider(const std::string& id, const std::vector<std::strin
         provider.owns.push_back(OwnedSetting{setting, Reason(reason)});
     }
     return provider;
-}
-
-// The upscaler selector: a choice bound to the render.upscaler driver.
-inline Setting UpscalerSelector(const std::string& id, const std::vector<std::string>& optionIds)
-{
-    Setting setting = Choice(id, optionIds);
-    setting.bind.kind = 1;
-    setting.bind.name = "render.upscaler";
-    return setting;
-}
-
-// Whether the condition holds on the page (references without a dot resolve against it; an empty
-// page is the menus' view).
-inline bool Holds(Store& store, const std::string& condition, const std::string& page)
-{
-    Page probe;
-    probe.id = page;
-    probe.visible.push_back(When(condition));
-    return store.IsPageShown(probe);
 }
 
 // A host that knows a few facts and answers calls of one function.

@@ -88,83 +88,129 @@ TEST(StoreValues, BoolWords)
 
 TEST(StoreValues, CoercionToEachKind)
 {
-    Setting whole = Slider("s.whole", 0.5, 9.5, 0);
-    whole.wholeNumbers = true;
+    const Model model = CompileModel(R"(
+page s "S" {
+  toggle toggle "Toggle"
+  slider tenths "Tenths" {
+    range 0 .. 1
+    step 0.1
+  }
+  slider offset "Offset" {
+    range 1 .. 2
+    step 0.3
+  }
+  slider whole "Whole" {
+    range 0.5 .. 9.5
+    format int
+  }
+  choice quality "Quality" {
+    options {
+      low "Low"
+      high "High"
+      2 "Two"
+    }
+  }
+  choice monitor "Monitor" {
+    options from monitors
+  }
+  button button "Button" {
+    action apply
+  }
+  info info "Info" {
+    value from gpu_name
+  }
+}
+)");
+    // The compiler refuses a range written high to low and a slider without a range; records built
+    // after compiling can still hold them.
+    Setting reversed = Slider("s.reversed", 10, 0, 0);
     Setting unranged = Slider("s.free", 0, 1, 0);
     unranged.hasRange = false;
     Setting stepped = Slider("s.unranged_step", 0, 1, 0.25);
     stepped.hasRange = false;
-    Setting sourced = Choice("s.monitor", {"primary"});
-    sourced.optionSource = "monitors";
+    const Model uncompiled = MakeModel({reversed, unranged, stepped});
     const std::string longText(257, 'a');
     const std::string longestText(256, 'a');
     struct Case
     {
-        Setting setting;
+        const char* id;
         Value value;
         std::string coerced;
     };
     const Case cases[] = {
-        {Toggle("s.toggle"), B(true), "true"},
-        {Toggle("s.toggle"), N(2), "true"},
-        {Toggle("s.toggle"), N(0), "false"},
-        {Toggle("s.toggle"), N(-0.5), "true"},
-        {Toggle("s.toggle"), N(kNaN), "none"},
-        {Toggle("s.toggle"), N(kInf), "none"},
-        {Toggle("s.toggle"), S("on"), "true"},
-        {Toggle("s.toggle"), S("no"), "false"},
-        {Toggle("s.toggle"), S("On"), "none"},
-        {Toggle("s.toggle"), Value{}, "none"},
-        {Slider("s.reversed", 10, 0, 0), N(5), "5"},
-        {Slider("s.reversed", 10, 0, 0), N(20), "10"},
-        {Slider("s.reversed", 10, 0, 0), N(-3), "0"},
-        {Slider("s.tenths", 0, 1, 0.1), N(0.34), "0.3"},
-        {Slider("s.tenths", 0, 1, 0.1), N(0.36), "0.4"},
-        {Slider("s.tenths", 0, 1, 0.1), N(0.7), "0.7"},
-        {Slider("s.tenths", 0, 1, 0.1), S("0.66"), "0.7"},
-        {Slider("s.tenths", 0, 1, 0.1), S("high"), "none"},
-        {Slider("s.tenths", 0, 1, 0.1), B(true), "1"},
-        {Slider("s.tenths", 0, 1, 0.1), N(kInf), "none"},
-        {Slider("s.tenths", 0, 1, 0.1), N(-0.01), "0"},
-        {Slider("s.offset", 1, 2, 0.3), N(2), "1.9"},
-        {Slider("s.offset", 1, 2, 0.3), N(1.5), "1.6"},
-        {whole, N(0), "1"},
-        {whole, N(10), "9"},
-        {whole, N(4.5), "5"},
-        {whole, N(-4.5), "1"},
-        {unranged, N(-1234.5), "-1234.5"},
-        {stepped, N(-0.1), "0"},
-        {stepped, N(-0.2), "-0.25"},
-        {Choice("s.quality", {"low", "high", "2"}), S("high"), "'high'"},
-        {Choice("s.quality", {"low", "high", "2"}), S("epic"), "none"},
-        {Choice("s.quality", {"low", "high", "2"}), N(2), "'2'"},
-        {Choice("s.quality", {"low", "high", "2"}), S(""), "none"},
-        {sourced, S("hdmi_1"), "'hdmi_1'"},
-        {sourced, B(true), "'true'"},
-        {sourced, S(""), "none"},
-        {sourced, S(longestText), "'" + longestText + "'"},
-        {sourced, S(longText), "none"},
-        {MakeSetting(SettingKind::Button, "s.button"), B(true), "none"},
-        {MakeSetting(SettingKind::Info, "s.info"), S("x"), "none"},
+        {"s.toggle", B(true), "true"},
+        {"s.toggle", N(2), "true"},
+        {"s.toggle", N(0), "false"},
+        {"s.toggle", N(-0.5), "true"},
+        {"s.toggle", N(kNaN), "none"},
+        {"s.toggle", N(kInf), "none"},
+        {"s.toggle", S("on"), "true"},
+        {"s.toggle", S("no"), "false"},
+        {"s.toggle", S("On"), "none"},
+        {"s.toggle", Value{}, "none"},
+        {"s.reversed", N(5), "5"},
+        {"s.reversed", N(20), "10"},
+        {"s.reversed", N(-3), "0"},
+        {"s.tenths", N(0.34), "0.3"},
+        {"s.tenths", N(0.36), "0.4"},
+        {"s.tenths", N(0.7), "0.7"},
+        {"s.tenths", S("0.66"), "0.7"},
+        {"s.tenths", S("high"), "none"},
+        {"s.tenths", B(true), "1"},
+        {"s.tenths", N(kInf), "none"},
+        {"s.tenths", N(-0.01), "0"},
+        {"s.offset", N(2), "1.9"},
+        {"s.offset", N(1.5), "1.6"},
+        {"s.whole", N(0), "1"},
+        {"s.whole", N(10), "9"},
+        {"s.whole", N(4.5), "5"},
+        {"s.whole", N(-4.5), "1"},
+        {"s.free", N(-1234.5), "-1234.5"},
+        {"s.unranged_step", N(-0.1), "0"},
+        {"s.unranged_step", N(-0.2), "-0.25"},
+        {"s.quality", S("high"), "'high'"},
+        {"s.quality", S("epic"), "none"},
+        {"s.quality", N(2), "'2'"},
+        {"s.quality", S(""), "none"},
+        {"s.monitor", S("hdmi_1"), "'hdmi_1'"},
+        {"s.monitor", B(true), "'true'"},
+        {"s.monitor", S(""), "none"},
+        {"s.monitor", S(longestText), "'" + longestText + "'"},
+        {"s.monitor", S(longText), "none"},
+        {"s.button", B(true), "none"},
+        {"s.info", S("x"), "none"},
     };
-    Model model;
     Store store(model);
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.setting.id + " from " + Show(c.value).substr(0, 40));
-        EXPECT_EQ(Show(StoreOps::CoerceValue(store, c.setting, c.value)), c.coerced);
+        SCOPED_TRACE(std::string(c.id) + " from " + Show(c.value).substr(0, 40));
+        const Setting* setting = model.FindSetting(c.id);
+        if (setting == nullptr)
+        {
+            setting = &SettingOf(uncompiled, c.id);
+        }
+        EXPECT_EQ(Show(StoreOps::CoerceValue(store, *setting, c.value)), c.coerced);
     }
 }
 
 TEST(StoreValues, NegativeZeroIsStoredAsZero)
 {
-    Model model;
+    const Model model = CompileModel(R"(
+page s "S" {
+  slider signed "Signed" {
+    range -1 .. 1
+    format int
+    default 1
+  }
+}
+)");
     Store store(model);
-    Setting whole = Slider("s.a", -1, 1, 0);
-    whole.wholeNumbers = true;
-    const Value coerced = StoreOps::CoerceValue(store, whole, N(-0.4));
+    const Value coerced = StoreOps::CoerceValue(store, SettingOf(model, "s.signed"), N(-0.4));
     ASSERT_EQ(coerced.kind, ValueKind::Number);
     EXPECT_FALSE(std::signbit(coerced.number));
+    ASSERT_EQ(store.ChangeValue("s.signed", N(-0.4), nullptr), ChangeApplied);
+    EXPECT_EQ(Show(store.GetCurrentValue("s.signed")), "0");
+    EXPECT_FALSE(std::signbit(store.GetCurrentValue("s.signed").number));
 }
 
 TEST(StoreValues, PlatformDefaults)
@@ -173,26 +219,35 @@ TEST(StoreValues, PlatformDefaults)
     {
         const char* name;
         std::vector<std::string> platforms;
-        std::vector<PlatformDefault> lines;
+        const char* lines; // the slider's default lines after its plain "default 1"
+        // Lines the compiler refuses (no value of the kind, outside the range), added after
+        // compiling: the store must still pass over or clamp them.
+        std::vector<PlatformDefault> refused;
         const char* value;
     };
     const Case cases[] = {
-        {"most specific wins", {"desktop", "windows", "steamdeck"},
-         {{"windows", N(2)}, {"steamdeck", N(5)}, {"windows", N(3)}}, "5"},
-        {"later of equal rank", {"windows", "linux"}, {{"windows", N(2)}, {"linux", N(3)}}, "3"},
-        {"later of equal rank, written first", {"linux", "windows"}, {{"windows", N(2)}, {"linux", N(3)}}, "3"},
-        {"line without its platform", {"desktop"}, {{"windows", N(2)}}, "1"},
-        {"no platforms", {}, {{"windows", N(2)}, {"desktop", N(3)}}, "1"},
-        {"uncoercible line passed over", {"windows", "steamdeck"}, {{"windows", N(2)}, {"steamdeck", S("x")}}, "2"},
-        {"out of range is clamped", {"console"}, {{"console", N(99)}}, "10"},
-        {"rank 1 words", {"desktop", "console"}, {{"console", N(4)}, {"desktop", N(6)}}, "6"},
+        {"most specific wins", {"desktop", "windows", "linux", "steamdeck"},
+         "default 2 on windows\n    default 5 on steamdeck\n    default 3 on linux", {}, "5"},
+        {"later of equal rank", {"windows", "linux"}, "default 2 on windows\n    default 3 on linux", {}, "3"},
+        {"later of equal rank, written first", {"linux", "windows"},
+         "default 2 on windows\n    default 3 on linux", {}, "3"},
+        {"line without its platform", {"desktop"}, "default 2 on windows", {}, "1"},
+        {"no platforms", {}, "default 2 on windows\n    default 3 on desktop", {}, "1"},
+        {"rank 1 words", {"desktop", "console"}, "default 4 on console\n    default 6 on desktop", {}, "6"},
+        {"uncoercible line passed over", {"windows", "steamdeck"}, "default 2 on windows", {{"steamdeck", S("x")}},
+         "2"},
+        {"out of range is clamped", {"console"}, "", {{"console", N(99)}}, "10"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Setting setting = Slider("g.value", 0, 10, 1, N(1));
-        setting.platformDefaults = c.lines;
-        Model model = MakeModel({setting});
+        Model model = CompileModel("page g \"G\" {\n  slider value \"Value\" {\n    range 0 .. 10\n    step 1\n"
+                                   "    default 1\n    " + std::string(c.lines) + "\n  }\n}\n");
+        ASSERT_EQ(model.settings.size(), 1u);
+        for (const PlatformDefault& line : c.refused)
+        {
+            model.settings[0].platformDefaults.push_back(line);
+        }
         Store store(model);
         store.SetPlatforms(c.platforms);
         EXPECT_EQ(Show(StoreOps::PlatformDefault(store, model.settings[0])), c.value);
@@ -204,28 +259,36 @@ TEST(StoreValues, DefaultsWithoutDefaultLines)
 {
     struct Case
     {
-        Setting setting;
+        const char* id;
+        const char* block; // the setting's statement on page g
         const char* value;
     };
-    Setting implicitPreset = ChoiceOf("g.preset", {MakeOption("low", {Sets("g.target", N(1))}),
-                                                   MakeOption("high", {Sets("g.target", N(3))})});
     const Case cases[] = {
-        {Toggle("g.toggle"), "false"},
-        {Slider("g.slider", 20, 100, 0), "20"},
-        {Slider("g.negative", -50, -10, 0), "-10"},
-        {Slider("g.around", -1, 1, 0), "0"},
-        {Choice("g.choice", {"a", "b"}), "'a'"},
-        {Choice("g.empty", std::vector<std::string>{}), "none"},
-        {implicitPreset, "'high'"},
-        {MakeSetting(SettingKind::Button, "g.button"), "none"},
+        {"g.toggle", "toggle toggle \"Toggle\"", "false"},
+        {"g.slider", "slider slider \"Slider\" {\n    range 20 .. 100\n  }", "20"},
+        {"g.negative", "slider negative \"Negative\" {\n    range -50 .. -10\n  }", "-10"},
+        {"g.around", "slider around \"Around\" {\n    range -1 .. 1\n  }", "0"},
+        {"g.choice", "choice choice \"Choice\" {\n    options {\n      a \"A\"\n      b \"B\"\n    }\n  }", "'a'"},
+        // The option whose set line matches the target's default, not the first option.
+        {"g.preset",
+         "choice preset \"Preset\" {\n    options {\n      low \"Low\" {\n        set g.target 1\n      }\n"
+         "      high \"High\" {\n        set g.target 3\n      }\n    }\n  }",
+         "'high'"},
+        {"g.button", "button button \"Button\" {\n    action apply\n  }", "none"},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.setting.id);
-        Model model = MakeModel({c.setting, Slider("g.target", 0, 5, 1, N(3))});
+        SCOPED_TRACE(c.id);
+        const Model model = CompileModel("page g \"G\" {\n  " + std::string(c.block) +
+                                         "\n  slider target \"Target\" {\n    range 0 .. 5\n    step 1\n"
+                                         "    default 3\n  }\n}\n");
         Store store(model);
-        EXPECT_EQ(Show(StoreOps::PlatformDefault(store, model.settings[0])), c.value);
+        EXPECT_EQ(Show(StoreOps::PlatformDefault(store, SettingOf(model, c.id))), c.value);
     }
+    // The compiler refuses a choice without options; the store gives it no default.
+    const Model empty = MakeModel({Choice("g.empty", std::vector<std::string>{})});
+    Store store(empty);
+    EXPECT_EQ(Show(StoreOps::PlatformDefault(store, empty.settings[0])), "none");
 }
 
 } // namespace zq::test

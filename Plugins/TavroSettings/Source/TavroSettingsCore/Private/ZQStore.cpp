@@ -43,6 +43,11 @@ std::string ResolveRename(const Model& model, const std::string& id)
 Store::Store(const zq::Model& model)
     : Model(model)
 {
+    SettingIndex.reserve(Model.settings.size());
+    for (const Setting& setting : Model.settings)
+    {
+        SettingIndex.emplace(setting.id, &setting);
+    }
     for (const Setting& setting : Model.settings)
     {
         if (IsProviderSelectorBinding(setting.bind))
@@ -61,23 +66,24 @@ Store::Store(const zq::Model& model)
             }
         }
     }
+    EntryIndex.reserve(Model.settings.size());
     for (const Setting& setting : Model.settings)
     {
         if (!store_detail::HasEntry(setting))
         {
             continue;
         }
+        // Indexed at once: an implicit preset's default reads the entries of the settings before it.
         Value value = StoreOps::PlatformDefault(*this, setting);
-        StartValues[setting.id] = value;
         StoreEntry entry;
         entry.Default = value;
-        entry.Current = std::move(value);
-        Entries.try_emplace(setting.id, std::move(entry));
-    }
-    EntryIndex.reserve(Entries.size());
-    for (auto& [id, entry] : Entries)
-    {
-        EntryIndex.emplace(id, &entry);
+        entry.Current = value;
+        // The first record of an id wins, as in the model's index.
+        if (const auto [slot, inserted] = Entries.try_emplace(setting.id, std::move(entry)); inserted)
+        {
+            EntryIndex.emplace(setting.id, &slot->second);
+            StartValues.emplace(setting.id, std::move(value));
+        }
     }
     for (const Provider& provider : Model.providers)
     {
@@ -143,7 +149,7 @@ void Store::SetFact(const std::string& name, const Value& value)
 
 void Store::SetEngineDefault(const std::string& id, const Value& value)
 {
-    const Setting* setting = Model.FindSetting(id);
+    const Setting* setting = FindSetting(id);
     if (setting == nullptr || !Serves(id) || FindEntry(id) == nullptr)
     {
         return;
@@ -202,6 +208,12 @@ const StoreEntry* Store::FindOwnEntry(const std::string& id) const
     return found == EntryIndex.end() ? nullptr : found->second;
 }
 
+const Setting* Store::FindSetting(const std::string& id) const
+{
+    const auto found = SettingIndex.find(id);
+    return found == SettingIndex.end() ? nullptr : found->second;
+}
+
 StoreEntry* Store::OwnEntry(const std::string& id)
 {
     return const_cast<StoreEntry*>(FindOwnEntry(id));
@@ -214,7 +226,7 @@ std::string Store::ResolveId(const std::string& id, const std::string& base) con
         return id;
     }
     std::string joined = base + "." + id;
-    return Model.FindSetting(joined) != nullptr ? joined : id;
+    return FindSetting(joined) != nullptr ? joined : id;
 }
 
 Value Store::GetDefaultValue(const std::string& id) const

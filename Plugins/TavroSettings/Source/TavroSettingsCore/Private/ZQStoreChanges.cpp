@@ -18,7 +18,7 @@ bool HasValue(const Value& value)
 
 std::int32_t Store::ChangeValue(const std::string& id, const Value& value, std::vector<std::string>* changed)
 {
-    const Setting* setting = Model.FindSetting(id);
+    const Setting* setting = FindSetting(id);
     if (setting == nullptr || FindEntry(id) == nullptr)
     {
         return ChangeRefused;
@@ -101,7 +101,7 @@ std::int32_t Store::ApplyValue(const Setting& setting, const Value& value, std::
             excluded.push_back(setting.id);
             for (const SetLine& line : option->sets)
             {
-                const Setting* target = Model.FindSetting(line.setting);
+                const Setting* target = FindSetting(line.setting);
                 if (target == nullptr || !store_detail::HasEntry(*target))
                 {
                     continue;
@@ -127,7 +127,7 @@ std::int32_t Store::ApplyValue(const Setting& setting, const Value& value, std::
 
 void Store::SetValue(const std::string& id, const Value& value, bool bAlsoSaved)
 {
-    const Setting* setting = Model.FindSetting(id);
+    const Setting* setting = FindSetting(id);
     StoreEntry* entry = OwnEntry(id);
     if (setting == nullptr || entry == nullptr)
     {
@@ -216,7 +216,7 @@ void Store::LoadValues(const std::map<std::string, Value>& values)
 {
     for (const auto& [id, value] : values)
     {
-        const Setting* setting = Model.FindSetting(id);
+        const Setting* setting = FindSetting(id);
         StoreEntry* entry = OwnEntry(id);
         if (setting == nullptr || entry == nullptr)
         {
@@ -281,7 +281,7 @@ void Store::ResetPresetTargets(const Setting& preset, std::vector<std::string>& 
     {
         for (const SetLine& line : option.sets)
         {
-            const Setting* target = Model.FindSetting(line.setting);
+            const Setting* target = FindSetting(line.setting);
             if (target == nullptr)
             {
                 continue;
@@ -297,7 +297,7 @@ void Store::ResetPresetTargets(const Setting& preset, std::vector<std::string>& 
 
 void Store::ResetSetting(const std::string& id, std::vector<std::string>* changed)
 {
-    const Setting* setting = Model.FindSetting(id);
+    const Setting* setting = FindSetting(id);
     StoreEntry* entry = OwnEntry(id);
     if (setting == nullptr || entry == nullptr || !HasValue(entry->Default))
     {

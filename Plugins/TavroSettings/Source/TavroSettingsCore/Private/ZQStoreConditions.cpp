@@ -332,7 +332,7 @@ Value Store::ResolveValue(const std::string& id)
 
 bool Store::IsChoiceId(const std::string& id)
 {
-    const Setting* setting = Model.FindSetting(ResolveId(id, Scope));
+    const Setting* setting = FindSetting(ResolveId(id, Scope));
     return setting != nullptr && setting->kind == SettingKind::Choice;
 }
 

@@ -31,7 +31,7 @@ std::string Store::FirstMatchingOption(const Setting& setting, bool againstDefau
             continue;
         }
         const bool matches = std::all_of(option.sets.begin(), option.sets.end(), [&](const SetLine& line) {
-            const Setting* target = Model.FindSetting(line.setting);
+            const Setting* target = FindSetting(line.setting);
             const StoreEntry* entry = target != nullptr ? FindEntry(line.setting) : nullptr;
             if (entry == nullptr)
             {
@@ -147,7 +147,7 @@ void Store::PropagateChange(const std::string& id, std::vector<std::string>& cha
     }
     for (const std::string& presetId : GetPresetsSetting(id))
     {
-        if (const Setting* preset = Model.FindSetting(presetId))
+        if (const Setting* preset = FindSetting(presetId))
         {
             UpdatePresetValue(*preset, changed, excluded, depth);
         }

@@ -187,7 +187,7 @@ std::vector<const TitleLine*> StoreOps::ActiveNotes(Store& store, const Setting&
 
 Value Store::GetForcedValue(const std::string& id)
 {
-    const Setting* setting = Model.FindSetting(id);
+    const Setting* setting = FindSetting(id);
     if (setting == nullptr || setting->forceRules.empty() || FindEntry(id) == nullptr)
     {
         return {};

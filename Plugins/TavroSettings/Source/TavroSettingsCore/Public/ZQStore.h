@@ -282,6 +282,9 @@ private:
     friend void SetParentLayer(Store& store, Store* parent, std::function<bool(const std::string&)> filter);
 
     StoreEntry* OwnEntry(const std::string& id);
+    // The model's setting of the id through the store's own index, so that a miss (a fact, an
+    // option word) costs no walk over the model.
+    const Setting* FindSetting(const std::string& id) const;
     // The default-refresh rule: an untouched entry follows the new default.
     void SetDefault(const std::string& id, StoreEntry& entry, const Value& newDefault);
     // The first option whose set lines all match the targets' defaults (or their pending or
@@ -306,6 +309,7 @@ private:
     std::unordered_map<std::string, std::vector<std::pair<const Provider*, const OwnedSetting*>>, IdHash>
         OwnersBySetting;
     std::unordered_map<std::string, StoreEntry*, IdHash> EntryIndex;
+    std::unordered_map<std::string, const Setting*, IdHash> SettingIndex; // the first record of an id
 };
 
 // Puts the store on a parent layer that answers every id the filter refuses; a parent that would
