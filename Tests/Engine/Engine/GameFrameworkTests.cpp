@@ -1,11 +1,15 @@
 // The game framework: the engine's order of subsystem lifecycles, lookups by class, world
 // subsystems by world type, world contexts, and local players joining and leaving.
 
+#include "Camera/PlayerCameraManager.h"
 #include "Engine/Engine.h"
+#include "Engine/GameViewportClient.h"
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
 #include "EngineTestHarness.h"
+#include "GameFramework/PlayerController.h"
+#include "GameFramework/PlayerInput.h"
 #include "LifecycleSubsystems.h"
 #include "Misc/CoreDelegates.h"
 #include "StandIn/EngineStandIn.h"
@@ -50,6 +54,9 @@ TEST_F(FGameFrameworkTest, StartAndStopRunTheLifecyclesInTheEnginesOrder)
 								 TEXT("Initialize UJournalPlayerSubsystem 0"),
 								 TEXT("Initialize UJournalPlayerSubsystem 1"),
 								 TEXT("OnPostEngineInit"),
+								 // The controllers are spawned once the actors are initialised, before play.
+								 TEXT("ControllerChanged UJournalPlayerSubsystem 0"),
+								 TEXT("ControllerChanged UJournalPlayerSubsystem 1"),
 								 TEXT("BeginPlay UJournalWorldSubsystem"),
 							 }));
 	EXPECT_TRUE(GEngine->bIsInitialized);
@@ -138,7 +145,15 @@ TEST_F(FGameFrameworkTest, SubsystemsSurviveGarbageCollectionWhileTheirOwnersRun
 	const TWeakObjectPtr<UJournalPlayerSubsystem> Player = GameInstance->GetFirstGamePlayer()->GetSubsystem<UJournalPlayerSubsystem>();
 	const TWeakObjectPtr<UJournalWorldSubsystem> WorldSubsystem = GameInstance->GetWorld()->GetSubsystem<UJournalWorldSubsystem>();
 	const TWeakObjectPtr<UJournalEngineSubsystem> EngineSubsystem = GEngine->GetEngineSubsystem<UJournalEngineSubsystem>();
+	// So do the player's controller with its input and camera, and the game's viewport client.
+	APlayerController* Controller = GameInstance->GetFirstLocalPlayerController();
+	ASSERT_NE(Controller, nullptr);
+	const TWeakObjectPtr<UObject> Kept[] = {Controller, Controller->PlayerInput.Get(), Controller->PlayerCameraManager.Get(), GameInstance->GetGameViewportClient()};
 	CollectGarbage(RF_NoFlags);
+	for (const TWeakObjectPtr<UObject>& Object : Kept)
+	{
+		EXPECT_TRUE(Object.IsValid());
+	}
 	EXPECT_TRUE(Menu.IsValid());
 	EXPECT_TRUE(Player.IsValid());
 	EXPECT_TRUE(WorldSubsystem.IsValid());
@@ -319,10 +334,14 @@ TEST_F(FGameFrameworkTest, PlayersJoinAndLeaveWithTheirSubsystems)
 		EXPECT_EQ(GameInstance->FindLocalPlayerFromControllerId(ExpectedControllers[Index]), Joined[Index]);
 		EXPECT_EQ(Joined[Index]->GetGameInstance(), GameInstance);
 	}
+	// A player that joins a running game gets its controller at once.
 	EXPECT_EQ(TakeJournal(), TArray<FString>({
 								 TEXT("Initialize UJournalPlayerSubsystem 1"),
+								 TEXT("ControllerChanged UJournalPlayerSubsystem 1"),
 								 TEXT("Initialize UJournalPlayerSubsystem 2"),
+								 TEXT("ControllerChanged UJournalPlayerSubsystem 2"),
 								 TEXT("Initialize UJournalPlayerSubsystem 3"),
+								 TEXT("ControllerChanged UJournalPlayerSubsystem 3"),
 							 }));
 
 	// The leaving player's subsystem goes down while the player still has its index.
@@ -394,4 +413,27 @@ TEST_F(FGameFrameworkTest, WorldsAreNamedAfterTheirPackages)
 		ASSERT_NE(Case.World, nullptr);
 		EXPECT_FSTREQ(Case.World->GetPathName(), Case.PathName);
 	}
+}
+
+TEST_F(FGameFrameworkTest, EmptyPlayerSlotsAreSkippedWhereTheEngineSkipsThem)
+{
+	UGameInstance* GameInstance = StandIn::StartGame(Players(2));
+	ULocalPlayer* First = GameInstance->GetLocalPlayerByIndex(0);
+	ULocalPlayer* Second = GameInstance->GetLocalPlayerByIndex(1);
+	StandIn::InsertNullLocalPlayer(GameInstance, 0);
+	ASSERT_EQ(GameInstance->GetNumLocalPlayers(), 3);
+
+	// The first slot is what the engine calls the first player, even when it is empty.
+	EXPECT_EQ(GameInstance->GetFirstGamePlayer(), nullptr);
+	EXPECT_EQ(GameInstance->GetFirstLocalPlayerController(), First->PlayerController);
+	EXPECT_EQ(GameInstance->FindLocalPlayerFromControllerId(1), Second);
+	EXPECT_EQ(Second->GetLocalPlayerIndex(), 2);
+	EXPECT_FALSE(GameInstance->RemoveLocalPlayer(nullptr));
+
+	// Shutting down passes over the empty slot.
+	TakeJournal();
+	StandIn::StopEngine();
+	const TArray<FString> Journal = TakeJournal();
+	EXPECT_TRUE(Journal.Contains(TEXT("Deinitialize UJournalPlayerSubsystem 1")));
+	EXPECT_TRUE(Journal.Contains(TEXT("Deinitialize UJournalPlayerSubsystem 2")));
 }

@@ -76,6 +76,12 @@ void UJournalPlayerSubsystem::Deinitialize()
 	Super::Deinitialize();
 }
 
+void UJournalPlayerSubsystem::PlayerControllerChanged(APlayerController* NewPlayerController)
+{
+	Controllers.Add(NewPlayerController);
+	FLifecycleJournal::Write(TEXT("ControllerChanged"), this, FString::FromInt(GetLocalPlayer()->GetLocalPlayerIndex()));
+}
+
 void UJournalWorldSubsystem::Initialize(FSubsystemCollectionBase& Collection)
 {
 	Super::Initialize(Collection);

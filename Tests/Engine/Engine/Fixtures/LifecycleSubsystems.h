@@ -11,7 +11,8 @@
 #include "LifecycleSubsystems.generated.h"
 
 // Entries such as "Initialize UJournalEngineSubsystem", "Deinitialize UJournalPlayerSubsystem 1"
-// (a player subsystem names its player's index), "BeginPlay UJournalWorldSubsystem".
+// (a player subsystem names its player's index), "BeginPlay UJournalWorldSubsystem",
+// "ControllerChanged UJournalPlayerSubsystem 0" (the player's index).
 class FLifecycleJournal
 {
 public:
@@ -73,6 +74,10 @@ class UJournalPlayerSubsystem : public ULocalPlayerSubsystem
 public:
 	void Initialize(FSubsystemCollectionBase& Collection) override;
 	void Deinitialize() override;
+	void PlayerControllerChanged(APlayerController* NewPlayerController) override;
+
+	// The controllers it heard of, in order.
+	TArray<TWeakObjectPtr<APlayerController>> Controllers;
 };
 
 UCLASS()

@@ -8,6 +8,7 @@
 #include "Misc/FileHelper.h"
 #include "Misc/OutputDeviceRedirector.h"
 #include "Misc/Paths.h"
+#include "StandIn/FrameStandIn.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -84,6 +85,7 @@ struct FEngineTestWorld::FImpl
 {
 	FString Root;
 	FCaptureDevice Capture;
+	TFunction<void(float)> FrameStep;
 };
 
 FEngineTestWorld::FEngineTestWorld()
@@ -138,16 +140,7 @@ bool FEngineTestWorld::ProjectFileExists(const FString& RelativePath) const
 
 void FEngineTestWorld::Tick(float DeltaSeconds)
 {
-	StandIn::AdvanceClock(DeltaSeconds);
-	FApp::UpdateLastTime();
-	FApp::SetCurrentTime(StandIn::GetClock());
-	FApp::SetDeltaTime(DeltaSeconds);
-	FApp::SetGameTime(FApp::GetGameTime() + DeltaSeconds);
-	++GFrameCounter;
-	FCoreDelegates::OnBeginFrame.Broadcast();
-	StandIn::RunGameThreadTasks();
-	FTSTicker::GetCoreTicker().Tick(DeltaSeconds);
-	FCoreDelegates::OnEndFrame.Broadcast();
+	StandIn::TickFrame(DeltaSeconds, Impl->FrameStep);
 }
 
 void FEngineTestWorld::TickFrames(int32 FrameCount, float DeltaSeconds)
@@ -228,6 +221,11 @@ FString FEngineTestWorld::DescribeLog() const
 		Text += FString::Printf(TEXT("%s: %s: %s\n"), *Line.Category.ToString(), ToString(Line.Verbosity), *Line.Message);
 	}
 	return Text;
+}
+
+void FEngineTestWorld::SetFrameStep(TFunction<void(float)> Step)
+{
+	Impl->FrameStep = MoveTemp(Step);
 }
 
 void FEngineTest::TearDown()

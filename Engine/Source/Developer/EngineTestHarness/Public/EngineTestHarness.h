@@ -10,7 +10,8 @@
 // console variables back at their registered defaults, an empty command line, default platform
 // answers, culture "en", no tickers, tasks, modules or modular features, and its own log capture.
 // Stand-in modules add their own resets with StandIn::RegisterWorldReset (StandIn/CoreStandIn.h).
-// Tests set further state through StandIn/CoreStandIn.h.
+// Tests set further state through StandIn/CoreStandIn.h. Tests that run a game use FEngineGameTest
+// (EngineGameTest.h).
 
 #include "CoreMinimal.h"
 #include "StandIn/CoreStandIn.h"
@@ -67,7 +68,8 @@ public:
 	bool ProjectFileExists(const FString& RelativePath) const;
 
 	// One frame: the clock moves by DeltaSeconds, the application times follow, the frame counter
-	// grows, tasks posted to the game thread run, then the core ticker ticks with DeltaSeconds.
+	// grows, tasks posted to the game thread run, the core ticker ticks with DeltaSeconds, then the
+	// frame step (the engine's own tick, when a fixture sets one).
 	void Tick(float DeltaSeconds = 1.0f / 60.0f);
 	void TickFrames(int32 FrameCount, float DeltaSeconds = 1.0f / 60.0f);
 	// Frames of FrameSeconds until Seconds have passed; the last frame is shorter when needed.
@@ -87,6 +89,10 @@ public:
 	void ClearLog();
 	// Every captured line, one per line, for failure reports.
 	FString DescribeLog() const;
+
+protected:
+	// Runs in every frame after the core ticker, before the end of the frame.
+	void SetFrameStep(TFunction<void(float)> Step);
 
 private:
 	struct FImpl;

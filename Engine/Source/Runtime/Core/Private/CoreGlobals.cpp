@@ -432,6 +432,11 @@ float FApp::GetUnfocusedVolumeMultiplier()
 void FApp::SetUnfocusedVolumeMultiplier(float InVolumeMultiplier)
 {
 	GetCoreState().UnfocusedVolumeMultiplier = InVolumeMultiplier;
+	// The engine keeps the choice for the next start.
+	if (GConfig)
+	{
+		GConfig->SetFloat(TEXT("Audio"), TEXT("UnfocusedVolumeMultiplier"), InVolumeMultiplier, GEngineIni);
+	}
 }
 
 const TCHAR* LexToString(EBuildConfiguration::Type Configuration)

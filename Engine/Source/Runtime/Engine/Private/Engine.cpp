@@ -2,6 +2,9 @@
 
 #include "EngineLog.h"
 #include "Engine/GameInstance.h"
+#include "Engine/GameViewportClient.h"
+#include "Engine/NetDriver.h"
+#include "Engine/PendingNetGame.h"
 #include "Engine/World.h"
 
 DEFINE_LOG_CATEGORY(LogEngine);
@@ -11,6 +14,10 @@ UEngine* GEngine = nullptr;
 void UEngine::Init(IEngineLoop* InEngineLoop)
 {
 	(void)InEngineLoop;
+	if (!GameViewportClientClass.Get())
+	{
+		GameViewportClientClass = UGameViewportClient::StaticClass();
+	}
 	EngineSubsystemCollection.Initialize(this);
 	bIsInitialized = true;
 }
@@ -34,6 +41,7 @@ void UEngine::PreExit()
 		}
 	}
 	WorldList.Empty();
+	GameViewport = nullptr;
 	EngineSubsystemCollection.Deinitialize();
 	bIsInitialized = false;
 }
@@ -121,6 +129,33 @@ UWorld* UEngine::GetWorldFromContextObject(const UObject* Object, EGetWorldError
 	return World;
 }
 
+void UEngine::BroadcastNetworkFailure(UWorld* World, UNetDriver* NetDriver, ENetworkFailure::Type FailureType, const FString& ErrorString)
+{
+	NetworkFailureEvent.Broadcast(World, NetDriver, FailureType, ErrorString);
+}
+
+void UEngine::BroadcastTravelFailure(UWorld* InWorld, ETravelFailure::Type FailureType, const FString& ErrorString)
+{
+	TravelFailureEvent.Broadcast(InWorld, FailureType, ErrorString);
+}
+
+UNetDriver* UEngine::FindNamedNetDriver(const UWorld* InWorld, FName NetDriverName) const
+{
+	const FWorldContext* Context = GetWorldContextFromWorld(InWorld);
+	if (!Context)
+	{
+		return nullptr;
+	}
+	for (const FNamedNetDriver& Named : Context->ActiveNetDrivers)
+	{
+		if (Named.NetDriver && Named.NetDriver->NetDriverName == NetDriverName)
+		{
+			return Named.NetDriver;
+		}
+	}
+	return nullptr;
+}
+
 ULocalPlayer* UEngine::GetFirstGamePlayer(const UWorld* InWorld) const
 {
 	const FWorldContext* Context = GetWorldContextFromWorld(InWorld);
@@ -135,5 +170,11 @@ void UEngine::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collect
 		Collector.AddReferencedObject(Context.ThisCurrentWorld, This);
 		Collector.AddReferencedObject(Context.OwningGameInstance, This);
 		Collector.AddReferencedObject(Context.GameViewport, This);
+		Collector.AddReferencedObject(Context.PendingNetGame, This);
+		for (FNamedNetDriver& Named : Context.ActiveNetDrivers)
+		{
+			Collector.AddReferencedObject(Named.NetDriver, This);
+		}
 	}
+	Collector.AddReferencedObject(This->GameViewport, This);
 }

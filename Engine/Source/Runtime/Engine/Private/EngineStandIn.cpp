@@ -1,28 +1,122 @@
 #include "StandIn/EngineStandIn.h"
 
+#include "Camera/PlayerCameraManager.h"
+#include "Components/InputComponent.h"
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
+#include "Engine/GameViewportClient.h"
+#include "Engine/Level.h"
 #include "Engine/LocalPlayer.h"
+#include "Engine/NetDriver.h"
+#include "Engine/PendingNetGame.h"
 #include "Engine/World.h"
+#include "GameFramework/PlayerController.h"
+#include "GameFramework/PlayerInput.h"
 #include "Misc/CoreDelegates.h"
 #include "Misc/Paths.h"
+#include "Slate/SceneViewport.h"
 #include "StandIn/CoreStandIn.h"
 #include "StandIn/ObjectStandIn.h"
 #include "UObject/Package.h"
+
+namespace StandIn
+{
+	struct FInputAccess
+	{
+		static UPlayerInput* Input(const APlayerController* Controller)
+		{
+			check(Controller && Controller->PlayerInput);
+			return Controller->PlayerInput;
+		}
+		static TSet<FKey>& PressedKeys(const APlayerController* Controller) { return Input(Controller)->PressedKeys; }
+		static int32 FlushCount(const APlayerController* Controller) { return Input(Controller)->FlushCount; }
+		static TSharedPtr<SWidget> WidgetToFocus(const APlayerController* Controller) { return Controller->InputModeWidgetToFocus; }
+		static int32 ModeChanges(const APlayerController* Controller) { return Controller->InputModeChanges; }
+		static const FString& ModeName(const APlayerController* Controller) { return Controller->CurrentInputModeDebugString; }
+		static const TArray<TWeakObjectPtr<UInputComponent>>& Stack(const APlayerController* Controller) { return Controller->CurrentInputStack; }
+	};
+
+	struct FViewportAccess
+	{
+		static void OpenViewport(UGameViewportClient& Client, FIntPoint Size)
+		{
+			delete Client.Viewport;
+			Client.Viewport = new FSceneViewport(Size);
+		}
+		static TArray<FViewportContent> Content(const UGameViewportClient& Client)
+		{
+			TArray<FViewportContent> Result;
+			for (const UGameViewportClient::FContentEntry& Entry : Client.Content)
+			{
+				Result.Add(FViewportContent{Entry.Widget, Entry.ZOrder});
+			}
+			return Result;
+		}
+		static void SetGameViewportWidget(UGameViewportClient& Client, TSharedPtr<SViewport> Widget) { Client.GameViewportWidget = Widget; }
+	};
+
+	struct FCameraAccess
+	{
+		static void SetRefuse(APlayerCameraManager& Manager, bool bRefuse) { Manager.bRefuseNewModifiers = bRefuse; }
+	};
+
+	struct FGameInstanceAccess
+	{
+		static TArray<ULocalPlayer*>& Players(UGameInstance& GameInstance) { return GameInstance.LocalPlayers; }
+		static const TArray<UObject*>& Referenced(const UGameInstance& GameInstance) { return GameInstance.ReferencedObjects; }
+	};
+
+	struct FNetAccess
+	{
+		static void SetServer(UNetDriver& Driver, bool bIsServer) { Driver.bIsServer = bIsServer; }
+	};
+
+	struct FTravelAccess
+	{
+		static void Set(FSeamlessTravelHandler& Handler, bool bInTransition, bool bSwitchedToDefaultMap)
+		{
+			Handler.bTransitionInProgress = bInTransition;
+			Handler.bSwitchedToDefaultMap = bSwitchedToDefaultMap;
+		}
+	};
+}
 
 namespace
 {
 	// Before Core's own reset (order 0), so that the subsystems go down against live core state.
 	constexpr int32 EngineResetOrder = -10;
 
+	TArray<FString>& RecordedCalls()
+	{
+		static TArray<FString> Calls;
+		return Calls;
+	}
+
+	void ResetEngine()
+	{
+		StandIn::StopEngine();
+		RecordedCalls().Reset();
+		FWorldDelegates::OnWorldInitializedActors.Clear();
+		FWorldDelegates::OnWorldBeginTearDown.Clear();
+		FWorldDelegates::OnWorldCleanup.Clear();
+		FWorldDelegates::OnPostWorldCleanup.Clear();
+		FWorldDelegates::OnSeamlessTravelStart.Clear();
+		FWorldDelegates::OnSeamlessTravelTransition.Clear();
+		FCoreUObjectDelegates::PreLoadMapWithContext.Clear();
+		FCoreUObjectDelegates::PostLoadMapWithWorld.Clear();
+		FViewport::ViewportResizedEvent.Clear();
+	}
+
 	void RegisterEngineReset()
 	{
 		static const bool bRegistered = [] {
-			StandIn::RegisterWorldReset(TEXT("Engine"), EngineResetOrder, [] { StandIn::StopEngine(); });
+			StandIn::RegisterWorldReset(TEXT("Engine"), EngineResetOrder, &ResetEngine);
 			return true;
 		}();
 		(void)bRegistered;
 	}
+	// At start-up too, so that the world events are cleared even for tests that never start an engine.
+	const bool bEngineResetAtStartUp = (RegisterEngineReset(), true);
 
 	UEngine* MakeEngine()
 	{
@@ -31,6 +125,65 @@ namespace
 		GEngine->AddToRoot();
 		GEngine->Init(nullptr);
 		return GEngine;
+	}
+
+	// A map's world: "/Game/Maps/Arena" as given, a bare name under "/Game/Maps/"; play-in-editor
+	// worlds get the editor's "UEDPIE_<instance>_" prefix on the short name.
+	UWorld* MakeMapWorld(EWorldType::Type WorldType, const FString& MapName, int32 PIEInstance)
+	{
+		if (MapName.IsEmpty())
+		{
+			return StandIn::FWorldAccess::NewWorld(WorldType, NAME_None, nullptr);
+		}
+		FString PackageName = MapName.StartsWith(TEXT("/")) ? MapName : TEXT("/Game/Maps/") + MapName;
+		if (WorldType == EWorldType::PIE)
+		{
+			const FString Folder = FPaths::GetPath(PackageName);
+			PackageName = Folder / FString::Printf(TEXT("UEDPIE_%d_"), FMath::Max(PIEInstance, 0)) + FPaths::GetBaseFilename(PackageName);
+		}
+		return StandIn::FWorldAccess::NewWorld(WorldType, NAME_None, CreatePackage(*PackageName));
+	}
+
+	void SpawnControllers(UGameInstance& GameInstance, UWorld& World)
+	{
+		for (ULocalPlayer* Player : GameInstance.GetLocalPlayers())
+		{
+			if (Player)
+			{
+				FString Error;
+				Player->SpawnPlayActor(FString(), Error, &World);
+			}
+		}
+	}
+
+	void DestroyControllers(UGameInstance& GameInstance)
+	{
+		for (ULocalPlayer* Player : GameInstance.GetLocalPlayers())
+		{
+			if (Player && Player->PlayerController)
+			{
+				Player->PlayerController->Destroy();
+				Player->PlayerController = nullptr;
+			}
+		}
+	}
+
+	// The new world becomes the context's, its game instance's and its viewport's.
+	void EnterWorld(FWorldContext& Context, UGameInstance& GameInstance, UWorld& World, ENetMode NetMode)
+	{
+		StandIn::FWorldAccess::SetNetMode(World, NetMode);
+		Context.SetCurrentWorld(&World);
+		World.SetGameInstance(&GameInstance);
+		if (Context.GameViewport)
+		{
+			Context.GameViewport->World = &World;
+		}
+	}
+
+	FWorldContext& ContextOf(UGameInstance* GameInstance)
+	{
+		check(GameInstance && GameInstance->GetWorldContext() && GameInstance->GetWorldContext()->World());
+		return *GameInstance->GetWorldContext();
 	}
 }
 
@@ -53,25 +206,46 @@ UGameInstance* StandIn::StartGame(const FGameStartOptions& Options)
 	UGameInstance* GameInstance = NewObject<UGameInstance>(Engine, GameInstanceClass);
 	FWorldContext& Context = Engine->CreateNewWorldContext(Options.WorldType);
 	Context.OwningGameInstance = GameInstance;
+	if (Options.WorldType == EWorldType::PIE)
+	{
+		int32 Instance = 0;
+		for (const FWorldContext& Other : Engine->GetWorldContexts())
+		{
+			Instance += (&Other != &Context && Other.WorldType == EWorldType::PIE) ? 1 : 0;
+		}
+		Context.PIEInstance = Instance;
+	}
 	GameInstance->SetWorldContext(&Context);
 
-	UWorld* World = FWorldAccess::NewWorld(Options.WorldType, NAME_None, nullptr);
-	FWorldAccess::SetNetMode(*World, Options.NetMode);
+	UWorld* World = MakeMapWorld(Options.WorldType, Options.MapName, Context.PIEInstance);
+	EnterWorld(Context, *GameInstance, *World, Options.NetMode);
 	World->InitWorld();
-	Context.SetCurrentWorld(World);
-	World->SetGameInstance(GameInstance);
+
+	if (Options.bCreateViewport && Options.NetMode != NM_DedicatedServer)
+	{
+		UGameViewportClient* Client = NewObject<UGameViewportClient>(Engine, Engine->GameViewportClientClass.Get());
+		Client->Init(Context, GameInstance);
+		FViewportAccess::OpenViewport(*Client, Options.ViewportSize);
+		Context.GameViewport = Client;
+		if (!Engine->GameViewport && Options.WorldType == EWorldType::Game)
+		{
+			Engine->GameViewport = Client;
+		}
+	}
 
 	GameInstance->Init();
 	for (int32 ControllerId = 0; ControllerId < Options.NumLocalPlayers; ++ControllerId)
 	{
 		FString Error;
-		const ULocalPlayer* Player = GameInstance->CreateLocalPlayer(ControllerId, Error, true);
+		const ULocalPlayer* Player = GameInstance->CreateLocalPlayer(ControllerId, Error, false);
 		checkf(Player, TEXT("Cannot create local player %d: %s"), ControllerId, *Error);
 	}
 	if (bMakeEngine)
 	{
 		FCoreDelegates::OnPostEngineInit.Broadcast();
 	}
+	World->InitializeActorsForPlay();
+	SpawnControllers(*GameInstance, *World);
 	if (Options.bBeginPlay)
 	{
 		World->BeginPlay();
@@ -94,6 +268,117 @@ void StandIn::StopEngine()
 	StandIn::DestroyObject(Engine);
 }
 
+void StandIn::TickEngine(float DeltaSeconds)
+{
+	if (!GEngine)
+	{
+		return;
+	}
+	for (const FWorldContext& Context : GEngine->GetWorldContexts())
+	{
+		const UWorld* World = Context.World();
+		if (!World || !World->HasBegunPlay() || World->bIsTearingDown)
+		{
+			continue;
+		}
+		for (APlayerController* Controller : World->GetPlayerControllers())
+		{
+			if (Controller->PlayerCameraManager)
+			{
+				Controller->PlayerCameraManager->UpdateCamera(DeltaSeconds);
+			}
+		}
+	}
+}
+
+UWorld* StandIn::LoadMap(UGameInstance* GameInstance, const FString& MapName)
+{
+	FWorldContext& Context = ContextOf(GameInstance);
+	UWorld* OldWorld = Context.World();
+	const ENetMode NetMode = OldWorld->GetNetMode();
+
+	FCoreUObjectDelegates::PreLoadMapWithContext.Broadcast(Context, MapName);
+	if (Context.GameViewport)
+	{
+		Context.GameViewport->RemoveAllViewportWidgets();
+	}
+	OldWorld->BeginTearingDown();
+	DestroyControllers(*GameInstance);
+	OldWorld->CleanupWorld(true, true);
+
+	UWorld* NewWorld = MakeMapWorld(Context.WorldType, MapName, Context.PIEInstance);
+	EnterWorld(Context, *GameInstance, *NewWorld, NetMode);
+	NewWorld->InitWorld();
+	NewWorld->InitializeActorsForPlay();
+	SpawnControllers(*GameInstance, *NewWorld);
+	NewWorld->BeginPlay();
+	FCoreUObjectDelegates::PostLoadMapWithWorld.Broadcast(NewWorld);
+	return NewWorld;
+}
+
+UWorld* StandIn::SeamlessTravel(UGameInstance* GameInstance, const FString& MapName, bool bNewControllers)
+{
+	FWorldContext& Context = ContextOf(GameInstance);
+	UWorld* OldWorld = Context.World();
+	const ENetMode NetMode = OldWorld->GetNetMode();
+
+	FTravelAccess::Set(Context.SeamlessTravelHandler, true, false);
+	FWorldDelegates::OnSeamlessTravelStart.Broadcast(OldWorld, MapName);
+	FTravelAccess::Set(Context.SeamlessTravelHandler, true, true);
+	FWorldDelegates::OnSeamlessTravelTransition.Broadcast(OldWorld);
+
+	UWorld* NewWorld = MakeMapWorld(Context.WorldType, MapName, Context.PIEInstance);
+	NewWorld->PersistentLevel = NewObject<ULevel>(NewWorld, FName(TEXT("PersistentLevel")));
+	NewWorld->PersistentLevel->OwningWorld = NewWorld;
+	if (bNewControllers)
+	{
+		DestroyControllers(*GameInstance);
+	}
+	else
+	{
+		// The controllers and their cameras travel along into the new world's level.
+		const TArray<TObjectPtr<AActor>> Actors = OldWorld->PersistentLevel ? OldWorld->PersistentLevel->Actors : TArray<TObjectPtr<AActor>>();
+		for (AActor* Actor : Actors)
+		{
+			const bool bTravels = Actor && (Actor->IsA<APlayerController>() || Actor->IsA<APlayerCameraManager>());
+			if (bTravels && Actor->Rename(nullptr, NewWorld->PersistentLevel))
+			{
+				OldWorld->PersistentLevel->Actors.Remove(Actor);
+				NewWorld->PersistentLevel->Actors.Add(Actor);
+			}
+		}
+	}
+	OldWorld->CleanupWorld(false, true);
+
+	EnterWorld(Context, *GameInstance, *NewWorld, NetMode);
+	NewWorld->InitWorld();
+	NewWorld->InitializeActorsForPlay();
+	if (bNewControllers)
+	{
+		SpawnControllers(*GameInstance, *NewWorld);
+	}
+	NewWorld->BeginPlay();
+	FCoreUObjectDelegates::PostLoadMapWithWorld.Broadcast(NewWorld);
+	FTravelAccess::Set(Context.SeamlessTravelHandler, false, false);
+	return NewWorld;
+}
+
+const TArray<FString>& StandIn::GetRecordedCalls()
+{
+	return RecordedCalls();
+}
+
+void StandIn::ClearRecordedCalls()
+{
+	RecordedCalls().Reset();
+}
+
+void StandIn::RecordCall(const FString& Call)
+{
+	RegisterEngineReset();
+	RecordedCalls().Add(Call);
+}
+
 void StandIn::SetNetMode(UWorld* World, ENetMode NetMode)
 {
 	check(World);
@@ -104,6 +389,122 @@ void StandIn::SetWorldPaused(UWorld* World, bool bPaused)
 {
 	check(World);
 	FWorldAccess::SetPaused(*World, bPaused);
+}
+
+UNetDriver* StandIn::AddNetDriver(UWorld* World, FName Name, bool bIsServer)
+{
+	check(World);
+	UNetDriver* Driver = NewObject<UNetDriver>(World, UNetDriver::StaticClass());
+	Driver->NetDriverName = Name;
+	FNetAccess::SetServer(*Driver, bIsServer);
+	if (Name == NAME_GameNetDriver)
+	{
+		World->NetDriver = Driver;
+	}
+	if (FWorldContext* Context = GEngine ? GEngine->GetWorldContextFromWorld(World) : nullptr)
+	{
+		FNamedNetDriver Named;
+		Named.NetDriver = Driver;
+		Context->ActiveNetDrivers.Add(Named);
+	}
+	return Driver;
+}
+
+UNetDriver* StandIn::SetPendingNetGame(FWorldContext& Context, bool bPending)
+{
+	if (!bPending)
+	{
+		Context.PendingNetGame = nullptr;
+		return nullptr;
+	}
+	check(GEngine);
+	UPendingNetGame* Pending = NewObject<UPendingNetGame>(GEngine, UPendingNetGame::StaticClass());
+	UNetDriver* Driver = NewObject<UNetDriver>(Pending, UNetDriver::StaticClass());
+	Driver->NetDriverName = NAME_PendingNetDriver;
+	Pending->NetDriver = Driver;
+	Context.PendingNetGame = Pending;
+	return Driver;
+}
+
+void StandIn::PressKey(APlayerController* Controller, const FKey& Key)
+{
+	FInputAccess::PressedKeys(Controller).Add(Key);
+}
+
+void StandIn::ReleaseKey(APlayerController* Controller, const FKey& Key)
+{
+	FInputAccess::PressedKeys(Controller).Remove(Key);
+}
+
+int32 StandIn::GetFlushPressedKeysCount(const APlayerController* Controller)
+{
+	return FInputAccess::FlushCount(Controller);
+}
+
+FString StandIn::GetInputModeName(const APlayerController* Controller)
+{
+	check(Controller);
+	return FInputAccess::ModeName(Controller);
+}
+
+TSharedPtr<SWidget> StandIn::GetInputModeWidgetToFocus(const APlayerController* Controller)
+{
+	check(Controller);
+	return FInputAccess::WidgetToFocus(Controller);
+}
+
+int32 StandIn::GetInputModeChangeCount(const APlayerController* Controller)
+{
+	check(Controller);
+	return FInputAccess::ModeChanges(Controller);
+}
+
+TArray<UInputComponent*> StandIn::GetInputStack(const APlayerController* Controller)
+{
+	check(Controller);
+	TArray<UInputComponent*> Stack;
+	for (const TWeakObjectPtr<UInputComponent>& Entry : FInputAccess::Stack(Controller))
+	{
+		Stack.Add(Entry.Get());
+	}
+	return Stack;
+}
+
+TArray<StandIn::FViewportContent> StandIn::GetViewportContent(const UGameViewportClient* Client)
+{
+	check(Client);
+	return FViewportAccess::Content(*Client);
+}
+
+void StandIn::ResizeViewport(UGameViewportClient* Client, FIntPoint NewSize)
+{
+	check(Client && Client->GetGameViewport());
+	Client->GetGameViewport()->ResizeViewport(static_cast<uint32>(NewSize.X), static_cast<uint32>(NewSize.Y));
+}
+
+void StandIn::SetGameViewportWidget(UGameViewportClient* Client, TSharedPtr<SViewport> ViewportWidget)
+{
+	check(Client);
+	FViewportAccess::SetGameViewportWidget(*Client, ViewportWidget);
+}
+
+void StandIn::SetRefuseNewCameraModifiers(APlayerCameraManager* CameraManager, bool bRefuse)
+{
+	check(CameraManager);
+	FCameraAccess::SetRefuse(*CameraManager, bRefuse);
+}
+
+void StandIn::InsertNullLocalPlayer(UGameInstance* GameInstance, int32 Index)
+{
+	check(GameInstance);
+	TArray<ULocalPlayer*>& Players = FGameInstanceAccess::Players(*GameInstance);
+	Players.Insert(nullptr, FMath::Clamp(Index, 0, Players.Num()));
+}
+
+TArray<UObject*> StandIn::GetReferencedObjects(const UGameInstance* GameInstance)
+{
+	check(GameInstance);
+	return FGameInstanceAccess::Referenced(*GameInstance);
 }
 
 UWorld* StandIn::FWorldAccess::NewWorld(EWorldType::Type WorldType, FName WorldName, UPackage* WorldPackage)

@@ -1,8 +1,11 @@
 #include "Engine/GameInstance.h"
 
 #include "Engine/Engine.h"
+#include "Engine/GameViewportClient.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
+#include "GameFramework/PlayerController.h"
+#include "StandIn/EngineStandIn.h"
 #include "GenericPlatform/GenericPlatformInputDeviceMapper.h"
 
 namespace
@@ -22,6 +25,8 @@ void UGameInstance::Shutdown()
 	{
 		RemoveLocalPlayer(LocalPlayers[Index]);
 	}
+	// Null slots go with the players.
+	LocalPlayers.Empty();
 	SubsystemCollection.Deinitialize();
 	WorldContext = nullptr;
 }
@@ -35,6 +40,29 @@ UEngine* UGameInstance::GetEngine() const
 UWorld* UGameInstance::GetWorld() const
 {
 	return WorldContext ? WorldContext->World() : nullptr;
+}
+
+UGameViewportClient* UGameInstance::GetGameViewportClient() const
+{
+	return WorldContext ? WorldContext->GameViewport.Get() : nullptr;
+}
+
+void UGameInstance::ReturnToMainMenu()
+{
+	StandIn::RecordCall(TEXT("ReturnToMainMenu"));
+}
+
+void UGameInstance::RegisterReferencedObject(UObject* ObjectToReference)
+{
+	if (ObjectToReference)
+	{
+		ReferencedObjects.AddUnique(ObjectToReference);
+	}
+}
+
+void UGameInstance::UnregisterReferencedObject(UObject* ObjectToReference)
+{
+	ReferencedObjects.Remove(ObjectToReference);
 }
 
 bool UGameInstance::IsDedicatedServerInstance() const
@@ -68,6 +96,13 @@ ULocalPlayer* UGameInstance::CreateLocalPlayer(FPlatformUserId UserId, FString& 
 	}
 	ULocalPlayer* NewPlayer = NewObject<ULocalPlayer>(GetEngine());
 	AddLocalPlayer(NewPlayer, UserId);
+	UWorld* World = GetWorld();
+	if (bSpawnPlayerController && World)
+	{
+		// The player stays even when its controller cannot be made, as in the engine.
+		FString SpawnError;
+		NewPlayer->SpawnPlayActor(FString(), SpawnError, World);
+	}
 	return NewPlayer;
 }
 
@@ -89,7 +124,12 @@ int32 UGameInstance::AddLocalPlayer(ULocalPlayer* NewPlayer, FPlatformUserId Use
 	}
 	const int32 Index = LocalPlayers.Add(NewPlayer);
 	NewPlayer->SetGameInstance(this);
-	NewPlayer->PlayerAdded(nullptr, UserId);
+	UGameViewportClient* ViewportClient = GetGameViewportClient();
+	NewPlayer->PlayerAdded(ViewportClient, UserId);
+	if (ViewportClient)
+	{
+		ViewportClient->LayoutPlayers();
+	}
 	OnLocalPlayerAddedEvent.Broadcast(NewPlayer);
 	return Index;
 }
@@ -101,9 +141,18 @@ bool UGameInstance::RemoveLocalPlayer(ULocalPlayer* ExistingPlayer)
 	{
 		return false;
 	}
-	// The player's subsystems go down while it still holds its index.
+	// The controller goes first; the player's subsystems go down while it still holds its index.
+	if (APlayerController* Controller = ExistingPlayer->PlayerController)
+	{
+		Controller->Destroy();
+		ExistingPlayer->PlayerController = nullptr;
+	}
 	ExistingPlayer->PlayerRemoved();
 	LocalPlayers.RemoveAt(Index);
+	if (UGameViewportClient* ViewportClient = GetGameViewportClient())
+	{
+		ViewportClient->LayoutPlayers();
+	}
 	OnLocalPlayerRemovedEvent.Broadcast(ExistingPlayer);
 	return true;
 }
@@ -116,6 +165,23 @@ ULocalPlayer* UGameInstance::GetLocalPlayerByIndex(int32 Index) const
 ULocalPlayer* UGameInstance::GetFirstGamePlayer() const
 {
 	return GetLocalPlayerByIndex(0);
+}
+
+APlayerController* UGameInstance::GetFirstLocalPlayerController(const UWorld* World) const
+{
+	const UWorld* InWorld = World ? World : GetWorld();
+	for (const ULocalPlayer* Player : LocalPlayers)
+	{
+		if (Player)
+		{
+			// The first player with a controller in the world, as the engine searches.
+			if (APlayerController* Controller = Player->GetPlayerController(InWorld))
+			{
+				return Controller;
+			}
+		}
+	}
+	return nullptr;
 }
 
 ULocalPlayer* UGameInstance::FindLocalPlayerFromControllerId(int32 ControllerId) const
@@ -146,4 +212,5 @@ void UGameInstance::AddReferencedObjects(UObject* InThis, FReferenceCollector& C
 {
 	UGameInstance* This = static_cast<UGameInstance*>(InThis);
 	Collector.AddReferencedObjects(This->LocalPlayers, This);
+	Collector.AddReferencedObjects(This->ReferencedObjects, This);
 }

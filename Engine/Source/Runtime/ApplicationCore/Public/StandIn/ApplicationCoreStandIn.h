@@ -3,9 +3,22 @@
 // State of the stand-in's platform application, for tests. Reset with the world.
 
 #include "CoreMinimal.h"
+#include "GenericPlatform/DisplayMetrics.h"
 
 namespace StandIn
 {
 	void SetDPIScaleFactor(float Scale);
 	void SetHighDPIAwarenessEnabled(bool bEnabled);
+
+	// Display metrics as FDisplayMetrics::RebuildDisplayMetrics reports them. The world starts
+	// with MakeDefaultMonitor alone: primary, 1920 x 1080 at 60 Hz, work area 1920 x 1040, handle 1.
+	void SetDisplayMetrics(const FDisplayMetrics& Metrics);
+	// Metrics made from monitors: primary size and work area from the first primary monitor (else
+	// the first), the virtual rectangle around them all, both paddings as given.
+	void SetMonitors(const TArray<FMonitorInfo>& Monitors, const FVector4& TitleSafePadding = FVector4());
+	FDisplayMetrics GetDisplayMetrics();
+	FMonitorInfo MakeDefaultMonitor();
+	// A monitor with a native size of its rectangle, a work area 40 pixels shorter (a task bar)
+	// and the name "\\.\DISPLAY<Handle>".
+	FMonitorInfo MakeMonitorInfo(const FString& ID, const FString& FriendlyName, const FPlatformRect& DisplayRect, bool bPrimary, uint64 Handle, int32 RefreshRate = 60);
 }

@@ -34,7 +34,9 @@ typedef std::uintptr_t UPTRINT;
 #define PLATFORM_64BITS 1
 #define PLATFORM_LITTLE_ENDIAN 1
 #define PLATFORM_DESKTOP 1
-#define PLATFORM_WINDOWS 0
+// The stand-in plays a Windows desktop, so Windows-only code builds and is tested here: its
+// Win32 calls (Windows/WindowsHWrapper.h) answer from a probe that tests set.
+#define PLATFORM_WINDOWS 1
 #define PLATFORM_LINUX 0
 #define PLATFORM_MAC 0
 #define PLATFORM_ANDROID 0

@@ -5,14 +5,51 @@
 #include "Engine/EngineTypes.h"
 #include "Subsystems/EngineSubsystem.h"
 #include "Subsystems/SubsystemCollection.h"
+#include "Templates/SubclassOf.h"
 #include "UObject/Object.h"
+#include "UObject/StrongObjectPtr.h"
 #include "Engine.generated.h"
 
+class FAudioDevice;
+class FAudioDeviceHandle;
+class FAudioDeviceManager;
 class IEngineLoop;
+class UGameUserSettings;
+enum class EDynamicResolutionStatus;
 class UGameInstance;
 class UGameViewportClient;
 class ULocalPlayer;
+class UNetDriver;
+class UPendingNetGame;
 class UWorld;
+
+namespace StandIn
+{
+	struct FTravelAccess;
+}
+
+// A net driver a world context runs under its name.
+struct FNamedNetDriver
+{
+	UNetDriver* NetDriver = nullptr;
+};
+
+// The state of a seamless travel of one world context.
+class ENGINE_API FSeamlessTravelHandler
+{
+public:
+	bool IsInTransition() const { return bTransitionInProgress; }
+	// True once the travel has reached its transition map, on the way to the destination.
+	bool HasSwitchedToDefaultMap() const { return bSwitchedToDefaultMap; }
+
+private:
+	friend struct StandIn::FTravelAccess;
+	bool bTransitionInProgress = false;
+	bool bSwitchedToDefaultMap = false;
+};
+
+using FOnNetworkFailure = TMulticastDelegate<void(UWorld*, UNetDriver*, ENetworkFailure::Type, const FString&)>;
+using FOnTravelFailure = TMulticastDelegate<void(UWorld*, ETravelFailure::Type, const FString&)>;
 
 // One world the engine runs, with the game instance that owns it.
 struct ENGINE_API FWorldContext
@@ -22,6 +59,10 @@ struct ENGINE_API FWorldContext
 	TObjectPtr<UGameInstance> OwningGameInstance = nullptr;
 	TObjectPtr<UGameViewportClient> GameViewport = nullptr;
 	int32 PIEInstance = INDEX_NONE;
+	// The game still joining a server, while it joins.
+	TObjectPtr<UPendingNetGame> PendingNetGame = nullptr;
+	TArray<FNamedNetDriver> ActiveNetDrivers;
+	FSeamlessTravelHandler SeamlessTravelHandler;
 
 	UWorld* World() const { return ThisCurrentWorld; }
 	void SetCurrentWorld(UWorld* World) { ThisCurrentWorld = World; }
@@ -47,6 +88,19 @@ public:
 
 	// True from the end of Init.
 	bool bIsInitialized = false;
+
+	// The viewport client of the first game, and the class the engine makes game viewport clients of.
+	TObjectPtr<UGameViewportClient> GameViewport = nullptr;
+	TSubclassOf<UGameViewportClient> GameViewportClientClass;
+
+	// Failures of a connection or of a travel, as the engine reports them to the game.
+	FOnNetworkFailure& OnNetworkFailure() { return NetworkFailureEvent; }
+	FOnTravelFailure& OnTravelFailure() { return TravelFailureEvent; }
+	void BroadcastNetworkFailure(UWorld* World, UNetDriver* NetDriver, ENetworkFailure::Type FailureType, const FString& ErrorString = FString());
+	void BroadcastTravelFailure(UWorld* InWorld, ETravelFailure::Type FailureType, const FString& ErrorString = FString());
+
+	// The net driver of that name that the world's context runs; null when there is none.
+	UNetDriver* FindNamedNetDriver(const UWorld* InWorld, FName NetDriverName) const;
 
 	template <typename TSubsystemClass>
 	TSubsystemClass* GetEngineSubsystem() const
@@ -79,10 +133,32 @@ public:
 
 	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
 
+	// Audio (defined with the audio devices): the manager, or null when the engine has no audio.
+	FAudioDeviceManager* GetAudioDeviceManager() const;
+	FAudioDeviceHandle GetMainAudioDevice() const;
+	FAudioDevice* GetMainAudioDeviceRaw() const;
+	// True when sound is in use: there is a main audio device.
+	bool UseSound() const;
+
 private:
 	FSubsystemCollection<UEngineSubsystem> EngineSubsystemCollection;
+	FOnNetworkFailure NetworkFailureEvent;
+	FOnTravelFailure TravelFailureEvent;
 	TIndirectArray<FWorldContext> WorldList;
 	int32 NextWorldContextHandle = 0;
+
+	// Platform: the game user settings, made and loaded on first use, and dynamic resolution.
+public:
+	UGameUserSettings* GetGameUserSettings();
+	const UGameUserSettings* GetGameUserSettings() const;
+	// The player's choice, which the engine follows while r.DynamicRes.OperationMode is 1.
+	void SetDynamicResolutionUserSetting(bool bEnable);
+	bool GetDynamicResolutionUserSetting() const;
+	EDynamicResolutionStatus GetDynamicResolutionStatus() const;
+
+private:
+	mutable TStrongObjectPtr<UGameUserSettings> GameUserSettings;
+	bool bDynamicResolutionUserSetting = false;
 };
 
 // The running engine, or null before it starts and after it stops.

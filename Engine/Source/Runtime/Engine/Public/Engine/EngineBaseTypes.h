@@ -11,3 +11,78 @@ enum ENetMode
 	NM_Client,
 	NM_MAX,
 };
+
+// When the game viewport captures the mouse.
+enum class EMouseCaptureMode : uint8
+{
+	NoCapture,
+	CapturePermanently,
+	CapturePermanently_IncludingInitialMouseDown,
+	CaptureDuringMouseDown,
+	CaptureDuringRightMouseDown,
+};
+
+// When the game viewport keeps the mouse inside itself.
+enum class EMouseLockMode : uint8
+{
+	DoNotLock,
+	LockOnCapture,
+	LockAlways,
+	LockInFullscreen,
+};
+
+// Why a network connection failed, as the engine's network-failure event reports it.
+namespace ENetworkFailure
+{
+	enum Type
+	{
+		NetDriverAlreadyExists,
+		NetDriverCreateFailure,
+		NetDriverListenFailure,
+		ConnectionLost,
+		ConnectionTimeout,
+		FailureReceived,
+		OutdatedClient,
+		OutdatedServer,
+		PendingConnectionFailure,
+		NetGuidMismatch,
+		NetChecksumMismatch,
+	};
+
+	ENGINE_API const TCHAR* ToString(Type FailureType);
+}
+
+// Why a travel failed, as the engine's travel-failure event reports it.
+namespace ETravelFailure
+{
+	enum Type
+	{
+		NoLevel,
+		LoadMapFailure,
+		InvalidURL,
+		PackageMissing,
+		PackageVersion,
+		NoDownload,
+		TravelFailure,
+		CheatCommands,
+		PendingNetGameCreateFailure,
+		CloudSaveFailure,
+		ServerTravelFailure,
+		ClientTravelFailure,
+	};
+
+	ENGINE_API const TCHAR* ToString(Type FailureType);
+}
+
+// The names the engine gives the net drivers of a game and of a game still joining its server.
+ENGINE_API extern const FName NAME_GameNetDriver;
+ENGINE_API extern const FName NAME_PendingNetDriver;
+
+// How a URL of a travel is read against the current one.
+enum ETravelType
+{
+	TRAVEL_Absolute,
+	TRAVEL_Partial,
+	TRAVEL_Relative,
+	TRAVEL_MAX,
+};

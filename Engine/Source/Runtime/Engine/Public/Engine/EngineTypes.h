@@ -26,3 +26,12 @@ enum class EGetWorldErrorMode
 	LogAndReturnNull,
 	Assert,
 };
+
+// Which field of view stays fixed when the aspect ratio changes.
+enum EAspectRatioAxisConstraint : uint8
+{
+	AspectRatio_MaintainYFOV,
+	AspectRatio_MaintainXFOV,
+	AspectRatio_MajorAxisFOV,
+	AspectRatio_MAX,
+};

@@ -6,10 +6,17 @@
 #include "UObject/Object.h"
 #include "GameInstance.generated.h"
 
+class APlayerController;
 class UEngine;
+class UGameViewportClient;
 class ULocalPlayer;
 class UWorld;
 struct FWorldContext;
+
+namespace StandIn
+{
+	struct FGameInstanceAccess;
+}
 
 using FOnLocalPlayerEvent = TMulticastDelegate<void(ULocalPlayer*)>;
 
@@ -30,8 +37,16 @@ public:
 	void SetWorldContext(FWorldContext* InWorldContext) { WorldContext = InWorldContext; }
 	UWorld* GetWorld() const override;
 	bool IsDedicatedServerInstance() const;
+	UGameViewportClient* GetGameViewportClient() const;
 
-	// Local players. A player gets the next free index; its subsystems start when it joins and
+	// Recorded (StandIn::GetRecordedCalls): the engine would leave the session and load the default map.
+	virtual void ReturnToMainMenu();
+
+	// Kept alive with the game instance until unregistered (the keep-alive of asynchronous actions).
+	void RegisterReferencedObject(UObject* ObjectToReference);
+	void UnregisterReferencedObject(UObject* ObjectToReference);
+
+	// Local players; a slot may be null. A player gets the next free index; its subsystems start when it joins and
 	// stop when it leaves.
 	ULocalPlayer* CreateLocalPlayer(FPlatformUserId UserId, FString& OutError, bool bSpawnPlayerController);
 	ULocalPlayer* CreateLocalPlayer(int32 ControllerId, FString& OutError, bool bSpawnPlayerController);
@@ -41,6 +56,8 @@ public:
 	int32 GetNumLocalPlayers() const { return LocalPlayers.Num(); }
 	ULocalPlayer* GetLocalPlayerByIndex(int32 Index) const;
 	ULocalPlayer* GetFirstGamePlayer() const;
+	// The first local player's controller in the world (this game's world for null).
+	APlayerController* GetFirstLocalPlayerController(const UWorld* World = nullptr) const;
 	ULocalPlayer* FindLocalPlayerFromControllerId(int32 ControllerId) const;
 	ULocalPlayer* FindLocalPlayerFromPlatformUserId(FPlatformUserId UserId) const;
 
@@ -71,6 +88,9 @@ public:
 
 private:
 	FSubsystemCollection<UGameInstanceSubsystem> SubsystemCollection;
+	friend struct StandIn::FGameInstanceAccess;
+
 	FWorldContext* WorldContext = nullptr;
 	TArray<ULocalPlayer*> LocalPlayers;
+	TArray<UObject*> ReferencedObjects;
 };

@@ -4,6 +4,7 @@
 #include "Subsystems/Subsystem.h"
 #include "LocalPlayerSubsystem.generated.h"
 
+class APlayerController;
 class ULocalPlayer;
 
 // Lives while its local player is part of a game instance: from the player's joining to its leaving.
@@ -19,4 +20,7 @@ public:
 		return Cast<T>(GetOuter());
 	}
 	UWorld* GetWorld() const override;
+
+	// The player has a new controller: spawned at the start of play or after a map load.
+	virtual void PlayerControllerChanged(APlayerController* NewPlayerController) { (void)NewPlayerController; }
 };

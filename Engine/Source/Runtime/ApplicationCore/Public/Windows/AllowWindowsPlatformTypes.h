@@ -1,0 +1,3 @@
+#pragma once
+
+// Windows types may be used freely between this header and HideWindowsPlatformTypes.h.

@@ -1,0 +1,3 @@
+#pragma once
+
+// Ends the region that AllowWindowsPlatformTypes.h began.

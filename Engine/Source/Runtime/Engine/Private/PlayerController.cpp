@@ -1,0 +1,237 @@
+#include "GameFramework/PlayerController.h"
+
+#include "Camera/PlayerCameraManager.h"
+#include "Components/InputComponent.h"
+#include "CoreGlobals.h"
+#include "Engine/GameViewportClient.h"
+#include "Engine/LocalPlayer.h"
+#include "Engine/World.h"
+#include "GameFramework/PlayerInput.h"
+#include "StandIn/EngineStandIn.h"
+
+FInputModeGameAndUI& FInputModeGameAndUI::SetHideCursorDuringCapture(bool InHideCursorDuringCapture)
+{
+	bHideCursorDuringCapture = InHideCursorDuringCapture;
+	return *this;
+}
+
+const FString& FInputModeGameAndUI::GetDebugDisplayName() const
+{
+	static const FString Name = TEXT("GameAndUI");
+	return Name;
+}
+
+void FInputModeGameAndUI::ApplyInputMode(UGameViewportClient& GameViewportClient) const
+{
+	GameViewportClient.SetMouseLockMode(MouseLockMode);
+	GameViewportClient.SetIgnoreInput(false);
+	GameViewportClient.SetHideCursorDuringCapture(bHideCursorDuringCapture);
+	GameViewportClient.SetMouseCaptureMode(EMouseCaptureMode::CaptureDuringMouseDown);
+}
+
+FInputModeGameOnly& FInputModeGameOnly::SetConsumeCaptureMouseDown(bool InConsumeCaptureMouseDown)
+{
+	bConsumeCaptureMouseDown = InConsumeCaptureMouseDown;
+	return *this;
+}
+
+const FString& FInputModeGameOnly::GetDebugDisplayName() const
+{
+	static const FString Name = TEXT("GameOnly");
+	return Name;
+}
+
+void FInputModeGameOnly::ApplyInputMode(UGameViewportClient& GameViewportClient) const
+{
+	GameViewportClient.SetMouseLockMode(EMouseLockMode::LockOnCapture);
+	GameViewportClient.SetIgnoreInput(false);
+	GameViewportClient.SetHideCursorDuringCapture(true);
+	GameViewportClient.SetMouseCaptureMode(bConsumeCaptureMouseDown ? EMouseCaptureMode::CapturePermanently : EMouseCaptureMode::CapturePermanently_IncludingInitialMouseDown);
+}
+
+const FString& FInputModeUIOnly::GetDebugDisplayName() const
+{
+	static const FString Name = TEXT("UIOnly");
+	return Name;
+}
+
+void FInputModeUIOnly::ApplyInputMode(UGameViewportClient& GameViewportClient) const
+{
+	GameViewportClient.SetMouseLockMode(MouseLockMode);
+	GameViewportClient.SetIgnoreInput(true);
+	GameViewportClient.SetMouseCaptureMode(EMouseCaptureMode::NoCapture);
+}
+
+ULocalPlayer* APlayerController::GetLocalPlayer() const
+{
+	return Cast<ULocalPlayer>(Player);
+}
+
+bool APlayerController::IsLocalController() const
+{
+	return GetLocalPlayer() != nullptr;
+}
+
+void APlayerController::SetPlayer(UPlayer* InPlayer)
+{
+	if (!InPlayer || InPlayer == Player)
+	{
+		return;
+	}
+	Player = InPlayer;
+	InPlayer->PlayerController = this;
+	if (ULocalPlayer* LocalPlayer = GetLocalPlayer())
+	{
+		LocalPlayer->HandlePlayerControllerChanged(this);
+	}
+}
+
+void APlayerController::SetInputMode(const FInputModeDataBase& InData)
+{
+	const ULocalPlayer* LocalPlayer = GetLocalPlayer();
+	UGameViewportClient* ViewportClient = LocalPlayer ? LocalPlayer->ViewportClient.Get() : nullptr;
+	if (!ViewportClient)
+	{
+		return;
+	}
+	InData.ApplyInputMode(*ViewportClient);
+	CurrentInputModeDebugString = InData.GetDebugDisplayName();
+	InputModeWidgetToFocus = InData.GetWidgetToFocus();
+	++InputModeChanges;
+}
+
+void APlayerController::FlushPressedKeys()
+{
+	if (PlayerInput)
+	{
+		PlayerInput->FlushPressedKeys();
+	}
+}
+
+bool APlayerController::IsInputKeyDown(const FKey& Key) const
+{
+	return PlayerInput && PlayerInput->IsPressed(Key);
+}
+
+void APlayerController::PushInputComponent(UInputComponent* Input)
+{
+	if (!Input)
+	{
+		return;
+	}
+	CurrentInputStack.Remove(Input);
+	// Ordered by priority with the top of the stack last; among equals the newest is on top.
+	for (int32 Index = CurrentInputStack.Num() - 1; Index >= 0; --Index)
+	{
+		const UInputComponent* Existing = CurrentInputStack[Index].Get();
+		if (!Existing)
+		{
+			CurrentInputStack.RemoveAt(Index);
+		}
+		else if (Existing->Priority <= Input->Priority)
+		{
+			CurrentInputStack.Insert(Input, Index + 1);
+			return;
+		}
+	}
+	CurrentInputStack.Insert(Input, 0);
+}
+
+bool APlayerController::PopInputComponent(UInputComponent* Input)
+{
+	return Input && CurrentInputStack.Remove(Input) > 0;
+}
+
+FString APlayerController::ConsoleCommand(const FString& Command, bool bWriteToLog)
+{
+	(void)bWriteToLog;
+	StandIn::RecordCall(TEXT("ConsoleCommand ") + Command);
+	const FString Trimmed = Command.TrimStartAndEnd();
+	if (Trimmed.Equals(TEXT("quit"), ESearchCase::IgnoreCase) || Trimmed.Equals(TEXT("exit"), ESearchCase::IgnoreCase))
+	{
+		RequestEngineExit(TEXT("ConsoleCommand ") + Trimmed);
+	}
+	return FString();
+}
+
+void APlayerController::PostInitializeComponents()
+{
+	Super::PostInitializeComponents();
+	InitInputSystem();
+	SpawnPlayerCameraManager();
+}
+
+void APlayerController::Destroyed()
+{
+	if (PlayerCameraManager)
+	{
+		PlayerCameraManager->Destroy();
+		PlayerCameraManager = nullptr;
+	}
+	Super::Destroyed();
+}
+
+void APlayerController::SpawnPlayerCameraManager()
+{
+	UWorld* World = GetWorld();
+	if (!World || PlayerCameraManager)
+	{
+		return;
+	}
+	UClass* ManagerClass = PlayerCameraManagerClass.Get() ? PlayerCameraManagerClass.Get() : APlayerCameraManager::StaticClass();
+	FActorSpawnParameters Parameters;
+	Parameters.Owner = this;
+	PlayerCameraManager = World->SpawnActor<APlayerCameraManager>(ManagerClass, Parameters);
+	if (PlayerCameraManager)
+	{
+		PlayerCameraManager->InitializeFor(this);
+	}
+}
+
+void APlayerController::InitInputSystem()
+{
+	if (!PlayerInput)
+	{
+		PlayerInput = NewObject<UPlayerInput>(this, UPlayerInput::StaticClass());
+	}
+}
+
+bool UPlayerInput::GetAxisProperties(const FKey AxisKey, FInputAxisProperties& OutAxisProperties)
+{
+	for (const FInputAxisConfigEntry& Entry : AxisConfig)
+	{
+		if (Entry.AxisKeyName == AxisKey.GetFName())
+		{
+			OutAxisProperties = Entry.AxisProperties;
+			return true;
+		}
+	}
+	return false;
+}
+
+void UPlayerInput::SetAxisProperties(const FKey AxisKey, const FInputAxisProperties& InAxisProperties)
+{
+	for (FInputAxisConfigEntry& Entry : AxisConfig)
+	{
+		if (Entry.AxisKeyName == AxisKey.GetFName())
+		{
+			Entry.AxisProperties = InAxisProperties;
+		}
+	}
+}
+
+bool UPlayerInput::IsPressed(FKey InKey) const
+{
+	return PressedKeys.Contains(InKey);
+}
+
+void UPlayerInput::FlushPressedKeys()
+{
+	PressedKeys.Empty();
+	++FlushCount;
+}
+
+APlayerController* UPlayerInput::GetOuterAPlayerController() const
+{
+	return Cast<APlayerController>(GetOuter());
+}

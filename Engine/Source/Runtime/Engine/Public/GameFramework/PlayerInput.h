@@ -1,0 +1,58 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "InputCoreTypes.h"
+#include "UObject/Object.h"
+#include "PlayerInput.generated.h"
+
+class APlayerController;
+
+namespace StandIn
+{
+	struct FInputAccess;
+}
+
+// How a raw axis reads: values inside the dead zone are 0, the rest is scaled, shaped and maybe inverted.
+struct FInputAxisProperties
+{
+	float DeadZone = 0.2f;
+	float Sensitivity = 1.0f;
+	float Exponent = 1.0f;
+	bool bInvert = false;
+};
+
+// One key's axis properties in the player input's configuration.
+struct FInputAxisConfigEntry
+{
+	FName AxisKeyName;
+	FInputAxisProperties AxisProperties;
+};
+
+// A player controller's input state: the keys held down and the per-key axis configuration.
+UCLASS(Transient)
+class ENGINE_API UPlayerInput : public UObject
+{
+	GENERATED_BODY()
+
+public:
+	// Keys without an entry have no properties of their own.
+	TArray<FInputAxisConfigEntry> AxisConfig;
+
+	// The key's properties when AxisConfig has an entry for it.
+	bool GetAxisProperties(const FKey AxisKey, FInputAxisProperties& OutAxisProperties);
+	// Writes the properties into the key's existing AxisConfig entries; a key without one is left alone.
+	void SetAxisProperties(const FKey AxisKey, const FInputAxisProperties& InAxisProperties);
+
+	bool IsPressed(FKey InKey) const;
+	// Every key counts as released; the game sees no release events for them.
+	virtual void FlushPressedKeys();
+
+	APlayerController* GetOuterAPlayerController() const;
+
+private:
+	friend struct StandIn::FInputAccess;
+
+	// What reached the input: keys that tests hold down, and how often the keys were flushed.
+	TSet<FKey> PressedKeys;
+	int32 FlushCount = 0;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Kismet/BlueprintFunctionLibrary.h"
+#include "KismetSystemLibrary.generated.h"
+
+class APlayerController;
+
+namespace EQuitPreference
+{
+	enum Type : uint8
+	{
+		Quit,
+		Background,
+	};
+}
+
+// The engine's system helpers for Blueprints.
+UCLASS()
+class ENGINE_API UKismetSystemLibrary : public UBlueprintFunctionLibrary
+{
+	GENERATED_BODY()
+
+public:
+	// Recorded (StandIn::GetRecordedCalls); quitting runs the console command "quit" on the given
+	// player, else on the first player of the object's world, and nothing happens without one.
+	static void QuitGame(const UObject* WorldContextObject, APlayerController* SpecificPlayer, TEnumAsByte<EQuitPreference::Type> QuitPreference, bool bIgnorePlatformRestrictions);
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+// The hardware benchmark's answer, for tests. Reset with the world: level 2 in every group, full
+// resolution, CPU and GPU results 100.
+
+#include "Scalability.h"
+
+namespace StandIn
+{
+	void SetBenchmarkResult(const Scalability::FQualityLevels& Levels);
+}

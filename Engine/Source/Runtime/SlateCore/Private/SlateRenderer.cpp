@@ -1,0 +1,31 @@
+#include "Rendering/SlateRenderer.h"
+
+#include "StandIn/SlateCoreStandIn.h"
+
+struct FSlateRendererAccess
+{
+	static StandIn::FColorVisionState Read(const FSlateRenderer& Renderer)
+	{
+		StandIn::FColorVisionState State;
+		State.Type = Renderer.DeficiencyType;
+		State.Severity = Renderer.DeficiencySeverity;
+		State.bCorrectDeficiency = Renderer.bCorrect;
+		State.bShowCorrectionWithDeficiency = Renderer.bShowCorrectionWithDeficiency;
+		State.NumCalls = Renderer.NumColorVisionCalls;
+		return State;
+	}
+};
+
+void FSlateRenderer::SetColorVisionDeficiencyType(EColorVisionDeficiency Type, int32 Severity, bool bCorrectDeficiency, bool bInShowCorrectionWithDeficiency)
+{
+	DeficiencyType = Type;
+	DeficiencySeverity = Severity;
+	bCorrect = bCorrectDeficiency;
+	bShowCorrectionWithDeficiency = bInShowCorrectionWithDeficiency;
+	++NumColorVisionCalls;
+}
+
+StandIn::FColorVisionState StandIn::GetColorVisionState(const FSlateRenderer& Renderer)
+{
+	return FSlateRendererAccess::Read(Renderer);
+}

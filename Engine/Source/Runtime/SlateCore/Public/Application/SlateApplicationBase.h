@@ -1,0 +1,48 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Layout/Margin.h"
+
+class FSlateRenderer;
+class GenericApplication;
+struct FDisplayMetrics;
+
+// What every Slate application offers widgets: its renderer, the platform application and the
+// safe zone. FSlateApplication (Slate module) is the one the game runs.
+class FSlateApplicationBase
+{
+public:
+	virtual ~FSlateApplicationBase();
+
+	static bool IsInitialized() { return CurrentBaseApplication.IsValid(); }
+	static FSlateApplicationBase& Get() { return *CurrentBaseApplication; }
+
+	FSlateRenderer* GetRenderer() const { return Renderer.Get(); }
+	const TSharedPtr<GenericApplication> GetPlatformApplication() const { return PlatformApplication; }
+	// The display metrics of the platform application.
+	void GetInitialDisplayMetrics(FDisplayMetrics& OutDisplayMetrics) const;
+	void GetCachedDisplayMetrics(FDisplayMetrics& OutDisplayMetrics) const { GetInitialDisplayMetrics(OutDisplayMetrics); }
+
+	// A safe zone set by the game, as fractions of the display on each side; it replaces the
+	// platform's title-safe area until reset.
+	void SetCustomSafeZone(const FMargin& InSafeZoneRatio);
+	void ResetCustomSafeZone();
+	bool IsCustomSafeZoneSet() const { return bCustomSafeZoneSet; }
+	const FMargin& GetCustomSafeZone() const { return CustomSafeZoneRatio; }
+
+	// Asks every widget to lay itself out and paint again; the stand-in counts the requests.
+	void InvalidateAllWidgets(bool bClearResourcesImmediately);
+
+protected:
+	FSlateApplicationBase();
+
+	static TSharedPtr<FSlateApplicationBase> CurrentBaseApplication;
+
+private:
+	friend struct FSlateApplicationBaseAccess;
+	TSharedPtr<FSlateRenderer> Renderer;
+	TSharedPtr<GenericApplication> PlatformApplication;
+	FMargin CustomSafeZoneRatio;
+	bool bCustomSafeZoneSet = false;
+	int32 NumInvalidateAllWidgets = 0;
+};
