@@ -25,14 +25,15 @@ std::vector<std::string> DriverNames()
 void Compiler::CheckDriverBindings(const Setting& setting)
 {
     const BindSpec& bind = setting.bind;
-    const std::string quotedId = Quote(setting.id);
+    // Quoted only when a message needs it.
+    const auto quotedId = [&] { return Quote(setting.id); };
     if (bind.kind == 1)
     {
         const BuiltinDriverInfo* driver = FindBuiltinDriver(bind.name);
         const std::string quotedDriver = Quote(bind.name);
         if (driver == nullptr)
         {
-            Warning(bind.location, "ZQ412", "unknown driver " + quotedDriver + ": the adapter hides " + quotedId,
+            Warning(bind.location, "ZQ412", "unknown driver " + quotedDriver + ": the adapter hides " + quotedId(),
                     DidYouMeanHint(bind.name, DriverNames(),
                                    "use a driver of the adapter (see Drivers.md), or bind store"));
             return;
@@ -40,7 +41,7 @@ void Compiler::CheckDriverBindings(const Setting& setting)
         if ((driver->kinds & KindMask(setting.kind)) == 0)
         {
             Warning(bind.location, "ZQ413",
-                    "driver " + quotedDriver + " drives " + KindPlurals(driver->kinds) + "; " + quotedId + " is a " +
+                    "driver " + quotedDriver + " drives " + KindPlurals(driver->kinds) + "; " + quotedId() + " is a " +
                         KindName(setting.kind),
                     "declare the setting with a matching kind");
         }
@@ -77,7 +78,7 @@ void Compiler::CheckDriverBindings(const Setting& setting)
         if (bind.scale != 1.0 && setting.kind != SettingKind::Slider)
         {
             Warning(bind.location, "ZQ404",
-                    "'scale' multiplies a slider value; " + quotedId + " is a " + KindName(setting.kind),
+                    "'scale' multiplies a slider value; " + quotedId() + " is a " + KindName(setting.kind),
                     "remove scale, or use map");
         }
         if (setting.kind == SettingKind::Toggle)
@@ -87,7 +88,7 @@ void Compiler::CheckDriverBindings(const Setting& setting)
                 if (entry.first != "true" && entry.first != "false")
                 {
                     Error(bind.location, "ZQ414",
-                          "map entry " + Quote(entry.first) + " is not a value of toggle " + quotedId,
+                          "map entry " + Quote(entry.first) + " is not a value of toggle " + quotedId(),
                           "map the values true and false");
                 }
             }
@@ -101,7 +102,7 @@ void Compiler::CheckDriverBindings(const Setting& setting)
                 if (std::find(accepted.begin(), accepted.end(), entry.first) == accepted.end())
                 {
                     Error(bind.location, "ZQ414",
-                          "map entry " + Quote(entry.first) + " is not an option of " + quotedId,
+                          "map entry " + Quote(entry.first) + " is not an option of " + quotedId(),
                           DidYouMeanHint(entry.first, accepted, "its options are: " + JoinNames(accepted, 12)));
                 }
             }
@@ -117,7 +118,7 @@ void Compiler::CheckDriverBindings(const Setting& setting)
                                 !settingWork[static_cast<std::size_t>(position)].defaults.empty();
         if (!hasDefault)
         {
-            Warning(bind.location, "ZQ408", quotedId + " reflects a setter without a getter and has no default",
+            Warning(bind.location, "ZQ408", quotedId() + " reflects a setter without a getter and has no default",
                     "write get <Getter>, or a default");
         }
     }

@@ -1,5 +1,6 @@
 #include "ZQCompiler.h"
 
+#include <cstddef>
 #include <utility>
 
 namespace zq
@@ -43,12 +44,54 @@ std::vector<const Document*> DocumentPointers(const std::vector<Document>& docum
     return pointers;
 }
 
+namespace
+{
+
+bool IsSettingHead(const Token& head)
+{
+    return head.kind == TokenKind::Word && (head.text == "toggle" || head.text == "slider" || head.text == "choice" ||
+                                            head.text == "button" || head.text == "info");
+}
+
+// At least as many as the setting statements of the documents, at the top, in pages and in their
+// sections, so that the setting lists are sized once instead of moving every setting as they grow.
+std::size_t CountSettingStatements(const std::vector<const Document*>& documents)
+{
+    std::size_t count = 0;
+    for (const Document* document : documents)
+    {
+        if (document == nullptr)
+        {
+            continue;
+        }
+        for (const Statement& statement : document->statements)
+        {
+            count += IsSettingHead(statement.head) ? 1 : 0;
+            for (const Statement& inPage : statement.block)
+            {
+                count += IsSettingHead(inPage.head) ? 1 : 0;
+                for (const Statement& inSection : inPage.block)
+                {
+                    count += IsSettingHead(inSection.head) ? 1 : 0;
+                }
+            }
+        }
+    }
+    return count;
+}
+
+} // namespace
+
 bool CompileRecipes(const std::vector<const Document*>& documents, Model& model,
                     Diagnostics& diagnostics, const CompileOptions& options)
 {
     const int errorsBefore = diagnostics.ErrorCount();
     model = Model();
     model_detail::Compiler compiler(model, diagnostics, options);
+    const std::size_t settings = CountSettingStatements(documents);
+    model.settings.reserve(settings);
+    compiler.settingWork.reserve(settings);
+    compiler.settingIds.reserve(settings);
     for (std::size_t n = 0; n < documents.size(); ++n)
     {
         const Document* document = documents[n];

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace zq
@@ -143,7 +144,46 @@ namespace model_detail
 {
 
 // Id → position in one record list of the model being built; a position of -1 counts as absent.
-using IdMap = std::unordered_map<std::string, std::int64_t, IdHash>;
+// Open addressing over the ids' FNV-1a hashes: a look-up reads one slot, not a chain of nodes, which
+// matters when every statement looks ids up in lists of thousands.
+class IdMap
+{
+public:
+    struct Entry
+    {
+        std::string first;
+        std::int64_t second = 0;
+    };
+
+    const Entry* find(const std::string& id) const;
+    Entry* find(const std::string& id);
+    const Entry* end() const { return nullptr; }
+    bool contains(const std::string& id) const { return find(id) != nullptr; }
+    // The position of the id, -1 when it has none.
+    std::int64_t at(const std::string& id) const;
+    // Adds the id at 0 when it is new.
+    std::int64_t& operator[](const std::string& id);
+    // Adds the id unless it is there; the entry and whether it was added.
+    std::pair<Entry*, bool> emplace(const std::string& id, std::int64_t position);
+    std::size_t size() const { return entries.size(); }
+    void clear();
+    void reserve(std::size_t count);
+
+private:
+    static constexpr std::size_t kEmpty = static_cast<std::size_t>(-1);
+    struct Slot
+    {
+        std::uint64_t hash = 0;
+        std::size_t entry = kEmpty;
+    };
+
+    // The slot holding the id, or the empty slot where it would go.
+    std::size_t SlotOf(const std::string& id, std::uint64_t hash) const;
+    void Grow(std::size_t slotCount);
+
+    std::vector<Entry> entries;
+    std::vector<Slot> slots;
+};
 
 // The state of one recipe pass: the model being built and everything the statement handlers and
 // the finish pass share while it is built.

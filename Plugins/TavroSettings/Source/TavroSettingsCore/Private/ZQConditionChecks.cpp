@@ -132,13 +132,13 @@ void Compiler::CheckComparedWord(const ExprRef& reference, const std::string& pr
 
 void Compiler::CheckConditionPaths(const std::string& path, const std::string& prefix, const SourceLocation& where)
 {
-    const std::size_t dot = path.find('.');
-    const std::string space = path.substr(0, dot);
-    const std::string rest = dot == std::string::npos ? std::string() : path.substr(dot + 1);
     if (ResolveSetting(path, prefix) != nullptr)
     {
         return;
     }
+    const std::size_t dot = path.find('.');
+    const std::string space = path.substr(0, dot);
+    const std::string rest = dot == std::string::npos ? std::string() : path.substr(dot + 1);
     if (!IsOneOf(space, kFactNamespaces))
     {
         std::vector<std::string> candidates = SettingIds();

@@ -3,22 +3,119 @@
 #include "ZQHints.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace zq::model_detail
 {
 
+namespace
+{
+
+// Which nodes lie on a cycle: a strongly connected component of more than one node, or a node with
+// an edge to itself. Tarjan's algorithm with an explicit stack, so any graph size is safe.
+std::vector<bool> NodesOnCycles(const std::vector<std::vector<std::size_t>>& edges)
+{
+    constexpr std::size_t kUnvisited = static_cast<std::size_t>(-1);
+    const std::size_t count = edges.size();
+    std::vector<std::size_t> order(count, kUnvisited);
+    std::vector<std::size_t> low(count, 0);
+    std::vector<bool> stacked(count, false);
+    std::vector<bool> onCycle(count, false);
+    std::vector<std::size_t> component;
+    std::vector<std::pair<std::size_t, std::size_t>> frames; // node, next edge
+    std::size_t visited = 0;
+    for (std::size_t root = 0; root < count; ++root)
+    {
+        if (order[root] != kUnvisited)
+        {
+            continue;
+        }
+        frames.emplace_back(root, 0);
+        while (!frames.empty())
+        {
+            const std::size_t node = frames.back().first;
+            std::size_t& next = frames.back().second;
+            if (next == 0)
+            {
+                order[node] = low[node] = visited++;
+                component.push_back(node);
+                stacked[node] = true;
+            }
+            if (next < edges[node].size())
+            {
+                const std::size_t target = edges[node][next++];
+                if (target == node)
+                {
+                    onCycle[node] = true;
+                }
+                else if (order[target] == kUnvisited)
+                {
+                    frames.emplace_back(target, 0);
+                }
+                else if (stacked[target])
+                {
+                    low[node] = std::min(low[node], order[target]);
+                }
+                continue;
+            }
+            if (low[node] == order[node])
+            {
+                const bool ring = component.back() != node;
+                std::size_t member;
+                do
+                {
+                    member = component.back();
+                    component.pop_back();
+                    stacked[member] = false;
+                    onCycle[member] = onCycle[member] || ring;
+                } while (member != node);
+            }
+            frames.pop_back();
+            if (!frames.empty())
+            {
+                const std::size_t parent = frames.back().first;
+                low[parent] = std::min(low[parent], low[node]);
+            }
+        }
+    }
+    return onCycle;
+}
+
+} // namespace
+
 void Compiler::CheckPresetCycles()
 {
-    for (const Setting& preset : model->settings)
+    // One pass over the whole graph finds the presets on a cycle, so that only the first of them
+    // is walked: walking from every preset would cost the square of a long chain.
+    std::vector<std::vector<std::size_t>> edges(model->settings.size());
+    for (std::size_t i = 0; i < model->settings.size(); ++i)
     {
+        for (const Option& option : model->settings[i].options)
+        {
+            for (const SetLine& line : option.sets)
+            {
+                const std::int64_t target = SettingIndex(line.setting);
+                if (target >= 0)
+                {
+                    edges[i].push_back(static_cast<std::size_t>(target));
+                }
+            }
+        }
+    }
+    const std::vector<bool> onCycle = NodesOnCycles(edges);
+    for (std::size_t index = 0; index < model->settings.size(); ++index)
+    {
+        const Setting& preset = model->settings[index];
         const bool isPreset = preset.kind == SettingKind::Choice &&
                               std::any_of(preset.options.begin(), preset.options.end(),
                                           [](const Option& option) { return !option.sets.empty(); });
-        if (!isPreset)
+        if (!isPreset || !onCycle[index])
         {
             continue;
         }

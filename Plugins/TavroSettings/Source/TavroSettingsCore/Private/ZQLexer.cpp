@@ -286,6 +286,13 @@ void Lexer::Report(const SourceLocation& where, const char* code, std::string me
 void Lexer::Run(std::vector<Token>& tokens)
 {
     const std::size_t size = text.size();
+    // Recipe text runs at about one token per six bytes: growing the list token by token would
+    // move every token several times.
+    const std::size_t expected = tokens.size() + size / 6 + 1;
+    if (tokens.capacity() < expected)
+    {
+        tokens.reserve(expected);
+    }
     if (size > 2 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0 && pos == 0)
     {
         pos = 3;

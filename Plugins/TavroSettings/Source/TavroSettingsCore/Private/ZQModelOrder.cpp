@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <map>
 #include <numeric>
 #include <set>
 #include <unordered_map>
@@ -17,17 +16,8 @@ namespace zq::model_detail
 namespace
 {
 
-using RankMap = std::map<std::string, std::size_t>;
-
 constexpr std::size_t kUnranked = static_cast<std::size_t>(-1);
 constexpr std::int64_t kNoOrder = std::numeric_limits<std::int64_t>::max();
-
-// A record whose id was never reached sorts after every ranked one.
-std::size_t RankOf(const RankMap& ranks, const std::string& id)
-{
-    const auto found = ranks.find(id);
-    return found == ranks.end() ? kUnranked : found->second;
-}
 
 // The positions of the keys, sorted stably by key.
 template <typename Key>
@@ -39,10 +29,24 @@ std::vector<std::size_t> StableOrder(const std::vector<Key>& keys)
     return order;
 }
 
+bool IsIdentity(const std::vector<std::size_t>& order)
+{
+    for (std::size_t i = 0; i < order.size(); ++i)
+    {
+        if (order[i] != i)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 template <typename Record>
 void Permute(std::vector<Record>& records, const std::vector<std::size_t>& order)
 {
-    if (records.size() != order.size())
+    // Most lists are already in order; moving every record into a new list would cost more than
+    // the whole sort.
+    if (records.size() != order.size() || IsIdentity(order))
     {
         return;
     }
@@ -67,14 +71,64 @@ void SortParallel(std::vector<Record>& records, std::vector<Work>& work, const s
     Permute(records, order);
 }
 
+// Whether the map already holds exactly one entry per record, at its position.
+template <typename Record>
+bool MatchesRecords(const std::vector<Record>& records, const IdMap& ids)
+{
+    if (ids.size() != records.size())
+    {
+        return false;
+    }
+    for (std::size_t i = 0; i < records.size(); ++i)
+    {
+        const auto found = ids.find(records[i].id);
+        if (found == ids.end() || found->second != static_cast<std::int64_t>(i))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 template <typename Record>
 void RebuildIdMap(const std::vector<Record>& records, IdMap& ids)
 {
+    if (MatchesRecords(records, ids))
+    {
+        return;
+    }
     ids.clear();
+    ids.reserve(records.size());
     for (std::size_t i = 0; i < records.size(); ++i)
     {
         ids.emplace(records[i].id, static_cast<std::int64_t>(i));
     }
+}
+
+// The common case, which placing would leave as it is: every id a setting, none written twice,
+// no after or before line, and the orders already rising.
+bool AlreadyPlaced(const Compiler& compiler, const Section& section)
+{
+    std::vector<std::int64_t> positions;
+    positions.reserve(section.settings.size());
+    std::int64_t lastOrder = std::numeric_limits<std::int64_t>::min();
+    for (const std::string& id : section.settings)
+    {
+        const std::int64_t position = compiler.SettingIndex(id);
+        if (position < 0)
+        {
+            return false;
+        }
+        const Setting& setting = compiler.model->settings[static_cast<std::size_t>(position)];
+        if (!setting.after.empty() || !setting.before.empty() || setting.order < lastOrder)
+        {
+            return false;
+        }
+        lastOrder = setting.order;
+        positions.push_back(position);
+    }
+    std::sort(positions.begin(), positions.end());
+    return std::adjacent_find(positions.begin(), positions.end()) == positions.end();
 }
 
 } // namespace
@@ -104,35 +158,33 @@ void Compiler::OrderModel()
         PlaceSectionSettings(section);
     }
 
-    // The model's flat lists follow the menus: page by page, section by section.
-    RankMap sectionRanks;
-    RankMap settingRanks;
+    // The model's flat lists follow the menus: page by page, section by section. Ranks are kept by
+    // position in the lists; a record never reached keeps kUnranked and sorts after every other.
+    std::vector<std::size_t> sectionKeys(model->sections.size(), kUnranked);
+    std::vector<std::size_t> settingKeys(model->settings.size(), kUnranked);
+    std::size_t sectionRank = 0;
+    std::size_t settingRank = 0;
     for (const Page& page : model->pages)
     {
         for (const std::string& sectionId : page.sections)
         {
             const std::int64_t section = SectionIndex(sectionId);
-            if (section < 0 || !sectionRanks.emplace(sectionId, sectionRanks.size()).second)
+            if (section < 0 || sectionKeys[static_cast<std::size_t>(section)] != kUnranked)
             {
                 continue;
             }
+            sectionKeys[static_cast<std::size_t>(section)] = sectionRank++;
             for (const std::string& settingId : model->sections[static_cast<std::size_t>(section)].settings)
             {
-                settingRanks.emplace(settingId, settingRanks.size());
+                const std::int64_t setting = SettingIndex(settingId);
+                if (setting >= 0 && settingKeys[static_cast<std::size_t>(setting)] == kUnranked)
+                {
+                    settingKeys[static_cast<std::size_t>(setting)] = settingRank++;
+                }
             }
         }
     }
-    std::vector<std::size_t> sectionKeys;
-    for (const Section& section : model->sections)
-    {
-        sectionKeys.push_back(RankOf(sectionRanks, section.id));
-    }
     SortParallel(model->sections, sectionWork, sectionKeys);
-    std::vector<std::size_t> settingKeys;
-    for (const Setting& setting : model->settings)
-    {
-        settingKeys.push_back(RankOf(settingRanks, setting.id));
-    }
     SortParallel(model->settings, settingWork, settingKeys);
 
     std::vector<std::int32_t> providerOrders;
@@ -179,6 +231,10 @@ void Compiler::OrderModel()
 
 void Compiler::PlaceSectionSettings(Section& section)
 {
+    if (AlreadyPlaced(*this, section))
+    {
+        return;
+    }
     // L: the section's settings by order, each id once.
     std::vector<std::string> list;
     std::unordered_map<std::string, std::size_t, IdHash> positionOf;

@@ -1,5 +1,6 @@
 #include "ZQCompiler.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -18,11 +19,6 @@ void AppendQualityLevels(std::vector<std::string>& values)
     values.insert(values.end(), std::begin(kQualityLevels), std::end(kQualityLevels));
 }
 
-std::int64_t LookUp(const model_detail::IdMap& ids, const std::string& id)
-{
-    const auto found = ids.find(id);
-    return found == ids.end() ? -1 : found->second;
-}
 
 template <typename Record>
 std::vector<std::string> IdsOf(const std::vector<Record>& records)
@@ -85,19 +81,113 @@ std::vector<std::string> SplitChoices(const char* text)
 namespace model_detail
 {
 
+std::size_t IdMap::SlotOf(const std::string& id, std::uint64_t hash) const
+{
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t at = static_cast<std::size_t>(hash) & mask;; at = (at + 1) & mask)
+    {
+        const Slot& slot = slots[at];
+        if (slot.entry == kEmpty || (slot.hash == hash && entries[slot.entry].first == id))
+        {
+            return at;
+        }
+    }
+}
+
+const IdMap::Entry* IdMap::find(const std::string& id) const
+{
+    if (entries.empty())
+    {
+        return nullptr;
+    }
+    const Slot& slot = slots[SlotOf(id, HashId(id))];
+    return slot.entry == kEmpty ? nullptr : &entries[slot.entry];
+}
+
+IdMap::Entry* IdMap::find(const std::string& id)
+{
+    return const_cast<Entry*>(static_cast<const IdMap&>(*this).find(id));
+}
+
+std::int64_t IdMap::at(const std::string& id) const
+{
+    const Entry* found = find(id);
+    return found == nullptr ? -1 : found->second;
+}
+
+std::int64_t& IdMap::operator[](const std::string& id)
+{
+    return emplace(id, 0).first->second;
+}
+
+std::pair<IdMap::Entry*, bool> IdMap::emplace(const std::string& id, std::int64_t position)
+{
+    // At most half the slots are used, so a probe ends soon and always finds an empty slot.
+    if ((entries.size() + 1) * 2 > slots.size())
+    {
+        Grow(std::max<std::size_t>(16, slots.size() * 2));
+    }
+    const std::uint64_t hash = HashId(id);
+    Slot& slot = slots[SlotOf(id, hash)];
+    if (slot.entry != kEmpty)
+    {
+        return {&entries[slot.entry], false};
+    }
+    slot.hash = hash;
+    slot.entry = entries.size();
+    entries.push_back(Entry{id, position});
+    return {&entries.back(), true};
+}
+
+void IdMap::clear()
+{
+    entries.clear();
+    std::fill(slots.begin(), slots.end(), Slot{});
+}
+
+void IdMap::reserve(std::size_t count)
+{
+    entries.reserve(count);
+    std::size_t slotCount = 16;
+    while (slotCount < count * 2)
+    {
+        slotCount *= 2;
+    }
+    if (slotCount > slots.size())
+    {
+        Grow(slotCount);
+    }
+}
+
+void IdMap::Grow(std::size_t slotCount)
+{
+    slots.assign(slotCount, Slot{});
+    const std::size_t mask = slotCount - 1;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+    {
+        const std::uint64_t hash = HashId(entries[i].first);
+        std::size_t at = static_cast<std::size_t>(hash) & mask;
+        while (slots[at].entry != kEmpty)
+        {
+            at = (at + 1) & mask;
+        }
+        slots[at] = Slot{hash, i};
+    }
+}
+
 std::int64_t Compiler::PageIndex(const std::string& id) const
 {
-    return LookUp(pageIds, id);
+    return pageIds.at(id);
 }
 
 std::int64_t Compiler::SectionIndex(const std::string& id) const
 {
-    return LookUp(sectionIds, id);
+    return sectionIds.at(id);
 }
 
 std::int64_t Compiler::SettingIndex(const std::string& id) const
 {
-    return LookUp(settingIds, id);
+    return settingIds.at(id);
 }
 
 Setting* Compiler::ResolveSetting(const std::string& id, const std::string& prefix) const

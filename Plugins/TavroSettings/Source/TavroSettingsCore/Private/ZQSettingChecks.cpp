@@ -22,9 +22,10 @@ bool IsPreset(const Setting& setting)
 void Compiler::CheckSetting(std::size_t settingIndex)
 {
     Setting& setting = model->settings[settingIndex];
-    const SettingCompileRecord noRecord;
+    static const SettingCompileRecord noRecord;
     const SettingCompileRecord& record = settingIndex < settingWork.size() ? settingWork[settingIndex] : noRecord;
-    const std::string quotedId = Quote(setting.id);
+    // Quoted only when a message needs it.
+    const auto quotedId = [&] { return Quote(setting.id); };
 
     const std::int64_t pageIndex = PageIndex(setting.page);
     if (!setting.scopeGiven && pageIndex >= 0)
@@ -35,7 +36,7 @@ void Compiler::CheckSetting(std::size_t settingIndex)
     if (setting.label.source.empty())
     {
         const std::string shown = LabelFromId(setting.id);
-        Warning(setting.location, "ZQ417", quotedId + " has no label: it shows as " + Quote(shown),
+        Warning(setting.location, "ZQ417", quotedId() + " has no label: it shows as " + Quote(shown),
                 std::string("write ") + KindName(setting.kind) + " " + LastIdSegment(setting.id) + " \"Label\"");
         setting.label = Text{record.ns, record.explicitKey.empty() ? QualifyId(setting.id, "label") : record.explicitKey,
                              shown};
@@ -54,17 +55,17 @@ void Compiler::CheckSetting(std::size_t settingIndex)
 
     if (setting.kind == SettingKind::Choice && setting.options.empty() && setting.optionSource.empty())
     {
-        Error(setting.location, "ZQ408", "choice " + quotedId + " has no options",
+        Error(setting.location, "ZQ408", "choice " + quotedId() + " has no options",
               "write options { <id> \"Label\" \xE2\x80\xA6 } or options from <source>");
     }
     else if (setting.kind == SettingKind::Button && setting.action.empty())
     {
-        Error(setting.location, "ZQ408", "button " + quotedId + " has no action",
+        Error(setting.location, "ZQ408", "button " + quotedId() + " has no action",
               "write action reset_page, or action event \"<name>\" for your game");
     }
     else if (setting.kind == SettingKind::Info && setting.valueSource.empty() && setting.desc.source.empty())
     {
-        Warning(setting.location, "ZQ408", "info " + quotedId + " shows nothing", "write value from <source>");
+        Warning(setting.location, "ZQ408", "info " + quotedId() + " shows nothing", "write value from <source>");
     }
 
     if (setting.action == "open_page" && !setting.actionParams.empty())
@@ -95,14 +96,14 @@ void Compiler::CheckSetting(std::size_t settingIndex)
             const std::vector<std::string> values = ValuesOf(setting);
             if (std::find(values.begin(), values.end(), setting.fallback) == values.end())
             {
-                Error(where, "ZQ416", "fallback " + Quote(setting.fallback) + " is not an option of " + quotedId,
+                Error(where, "ZQ416", "fallback " + Quote(setting.fallback) + " is not an option of " + quotedId(),
                       DidYouMeanHint(setting.fallback, values, "add the option, e.g. custom \"Custom\""));
             }
         }
     }
     else if (IsPreset(setting))
     {
-        Warning(setting.location, "ZQ416", "preset " + quotedId + " has no fallback option",
+        Warning(setting.location, "ZQ416", "preset " + quotedId() + " has no fallback option",
                 "add an option without set lines, e.g. custom \"Custom\", and write fallback custom");
     }
 
@@ -115,13 +116,13 @@ void Compiler::CheckSetting(std::size_t settingIndex)
         if (other == nullptr)
         {
             Warning(setting.location, "ZQ415",
-                    quotedId + " is placed relative to " + Quote(placedBy) + ", which is not a setting",
+                    quotedId() + " is placed relative to " + Quote(placedBy) + ", which is not a setting",
                     DidYouMeanHint(placedBy, SettingIds(), "write after <setting id>"));
         }
         else if (other->section != setting.section)
         {
             Warning(setting.location, "ZQ415",
-                    quotedId + " is placed relative to " + Quote(other->id) + ", which is in another section",
+                    quotedId() + " is placed relative to " + Quote(other->id) + ", which is in another section",
                     "after and before order settings of the same section");
         }
     }

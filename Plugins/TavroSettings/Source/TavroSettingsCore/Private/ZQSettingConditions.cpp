@@ -60,7 +60,9 @@ std::size_t FindElse(const std::vector<Token>& args)
 bool Compiler::ReadReason(const Statement& statement, bool elseAllowed, const std::string& prefix, std::size_t index,
                           ConditionalText& entry)
 {
-    const std::string usage = statement.head.text + " when <condition>" + (elseAllowed ? " [else \"Reason.\"]" : "");
+    const auto usage = [&] {
+        return "write " + statement.head.text + " when <condition>" + (elseAllowed ? " [else \"Reason.\"]" : "");
+    };
     if (!CheckNoBlock(statement))
     {
         return false;
@@ -69,7 +71,7 @@ bool Compiler::ReadReason(const Statement& statement, bool elseAllowed, const st
     if (args.empty() || !args[0].IsWord("when"))
     {
         Error(args.empty() ? statement.where : args[0].where, "ZQ402",
-              Quote(statement.head.text) + " is followed by 'when' and a condition", "write " + usage);
+              Quote(statement.head.text) + " is followed by 'when' and a condition", usage());
         return false;
     }
     const std::size_t elseAt = FindElse(args);
@@ -81,12 +83,12 @@ bool Compiler::ReadReason(const Statement& statement, bool elseAllowed, const st
     }
     if (!elseAllowed)
     {
-        Error(args[elseAt].where, "ZQ402", "only 'enabled when' takes an 'else' reason", "write " + usage);
+        Error(args[elseAt].where, "ZQ402", "only 'enabled when' takes an 'else' reason", usage());
         return false;
     }
     if (elseAt + 2 != args.size() || args[elseAt + 1].kind != TokenKind::String)
     {
-        Error(args[elseAt].where, "ZQ402", "'else' is followed by the reason in double quotes", "write " + usage);
+        Error(args[elseAt].where, "ZQ402", "'else' is followed by the reason in double quotes", usage());
         return false;
     }
     entry.text = MakeText(QualifyId(prefix, "reason." + std::to_string(index)), args[elseAt + 1].text);

@@ -16,7 +16,8 @@ void Compiler::CheckSliderRange(std::size_t settingIndex)
         return;
     }
     const SettingCompileRecord& record = settingWork[settingIndex];
-    const std::string id = Quote(setting.id);
+    // Quoted only when a message needs it.
+    const auto quotedId = [&] { return Quote(setting.id); };
     if (record.hasRange)
     {
         const double low = ScaleByUnit(setting, record.rangeMin);
@@ -30,20 +31,21 @@ void Compiler::CheckSliderRange(std::size_t settingIndex)
         else
         {
             Error(record.rangeLocation, "ZQ414",
-                  "the range of " + id + " goes from " + FormatNumber(low) + " to " + FormatNumber(high),
+                  "the range of " + quotedId() + " goes from " + FormatNumber(low) + " to " + FormatNumber(high),
                   "write the lower bound first: range <min> .. <max>");
         }
     }
     else if (!setting.hasRange)
     {
-        Error(setting.location, "ZQ408", "slider " + id + " has no range", "write range <min> .. <max> in its block");
+        Error(setting.location, "ZQ408", "slider " + quotedId() + " has no range",
+              "write range <min> .. <max> in its block");
     }
     if (record.hasStep)
     {
         setting.step = ScaleByUnit(setting, record.stepToken);
         if (setting.hasRange && setting.step > setting.max - setting.min)
         {
-            Warning(record.stepToken.where, "ZQ414", "the step of " + id + " is larger than its range",
+            Warning(record.stepToken.where, "ZQ414", "the step of " + quotedId() + " is larger than its range",
                     "write a smaller step");
         }
     }
@@ -57,7 +59,8 @@ void Compiler::ResolveValueLines(std::size_t settingIndex)
 {
     Setting& setting = model->settings[settingIndex];
     const SettingCompileRecord& record = settingWork[settingIndex];
-    const std::string id = Quote(setting.id);
+    // Quoted only when a message needs it.
+    const auto quotedId = [&] { return Quote(setting.id); };
 
     setting.defaultValue = Value{};
     setting.platformDefaults.clear();
@@ -103,7 +106,7 @@ void Compiler::ResolveValueLines(std::size_t settingIndex)
             }
             if (target == &setting)
             {
-                Error(line.location, "ZQ416", "preset " + id + " cannot set itself", "remove this line");
+                Error(line.location, "ZQ416", "preset " + quotedId() + " cannot set itself", "remove this line");
                 continue;
             }
             const auto found = std::find_if(option.sets.begin(), option.sets.end(),
@@ -120,7 +123,7 @@ void Compiler::ResolveValueLines(std::size_t settingIndex)
                 else
                 {
                     Warning(line.location, "ZQ416",
-                            "option " + Quote(option.id) + " of " + id + " does not set " + Quote(target->id) +
+                            "option " + Quote(option.id) + " of " + quotedId() + " does not set " + Quote(target->id) +
                                 ": nothing to unset",
                             "remove this line");
                 }
@@ -159,7 +162,7 @@ void Compiler::ResolveValueLines(std::size_t settingIndex)
         if (setting.kind == SettingKind::Choice && setsOthers)
         {
             Error(line.location, "ZQ425",
-                  "preset " + id + " cannot be forced: its option would not write its set lines",
+                  "preset " + quotedId() + " cannot be forced: its option would not write its set lines",
                   "force the settings it sets instead");
             break;
         }

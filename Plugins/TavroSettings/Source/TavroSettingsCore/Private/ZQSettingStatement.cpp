@@ -96,12 +96,12 @@ void ReplaceIfTouched(bool touched, std::vector<Entry>& block, std::vector<Entry
 std::int64_t Compiler::DeclareSetting(const Statement& statement, SettingKind kind, const std::string& pageId,
                                       const std::string& sectionId)
 {
-    const std::string kindName = KindName(kind);
-    const std::string usage = kindName + " <id> \"Label\" { \xE2\x80\xA6 }";
+    const std::string kindName = KindName(kind); // short enough to need no allocation
+    const auto usage = [&] { return "write " + kindName + " <id> \"Label\" { \xE2\x80\xA6 }"; };
     const std::vector<Token>& args = statement.args;
     if (args.empty())
     {
-        Error(statement.where, "ZQ402", Quote(statement.head.text) + " needs an id", "write " + usage);
+        Error(statement.where, "ZQ402", Quote(statement.head.text) + " needs an id", usage());
         return -1;
     }
     const Token& idToken = args[0];
@@ -115,7 +115,7 @@ std::int64_t Compiler::DeclareSetting(const Statement& statement, SettingKind ki
     {
         const Token& surplus = args[1].kind == TokenKind::String ? args[2] : args[1];
         Error(surplus.where, "ZQ402", "unexpected " + surplus.Describe() + " after the id of " + Quote(idToken.text),
-              "write " + usage + "; properties go inside the block");
+              usage() + "; properties go inside the block");
         return -1;
     }
     const std::string id = QualifyLocalId(idToken.text, pageId);

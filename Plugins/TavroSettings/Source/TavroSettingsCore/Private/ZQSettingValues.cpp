@@ -60,7 +60,7 @@ namespace model_detail
 
 void Compiler::ReadDefault(const Statement& statement, std::vector<Assignment>& defaults)
 {
-    const std::string usage = "default <value> [on <platform>]";
+    const char* const usage = "write default <value> [on <platform>]";
     if (!CheckNoBlock(statement))
     {
         return;
@@ -68,14 +68,14 @@ void Compiler::ReadDefault(const Statement& statement, std::vector<Assignment>& 
     const std::vector<Token>& args = statement.args;
     if (args.empty())
     {
-        Error(statement.where, "ZQ402", "'default' needs a value", "write " + usage);
+        Error(statement.where, "ZQ402", "'default' needs a value", usage);
         return;
     }
     const Token& value = args[0];
     if (!IsValueToken(value))
     {
         Error(value.where, "ZQ403", "a default is true, false, a number or an option id, found " + value.Describe(),
-              "write " + usage);
+              usage);
         return;
     }
     std::string platform;

@@ -65,6 +65,11 @@ const Token& StatementParser::Current() const
     return (*tokens)[pos];
 }
 
+Token& StatementParser::CurrentToTake()
+{
+    return (*tokens)[pos];
+}
+
 void StatementParser::Next()
 {
     if (Current().kind != TokenKind::End)
@@ -129,11 +134,11 @@ int StatementParser::ParseStatements(std::vector<Statement>& list, std::vector<s
         {
             if (!atLineStart && !list.empty() && lastEndLine == token.where.line && list.back().trailingComment.empty())
             {
-                list.back().trailingComment = token.text;
+                list.back().trailingComment = std::move(CurrentToTake().text);
             }
             else
             {
-                pending.push_back(token.text);
+                pending.push_back(std::move(CurrentToTake().text));
             }
             Next();
         }
@@ -153,6 +158,11 @@ int StatementParser::ParseStatements(std::vector<Statement>& list, std::vector<s
         }
         else if (token.kind == TokenKind::Word || token.kind == TokenKind::String || token.kind == TokenKind::Number)
         {
+            if (list.empty())
+            {
+                // Most blocks hold a few statements: one allocation instead of growing 1, 2, 4.
+                list.reserve(4);
+            }
             Statement& statement = list.emplace_back();
             statement.leadingComments = std::move(pending);
             pending.clear();
@@ -170,7 +180,7 @@ int StatementParser::ParseStatements(std::vector<Statement>& list, std::vector<s
 
 int StatementParser::ParseStatement(Statement& statement, int depth)
 {
-    statement.head = Current();
+    statement.head = std::move(CurrentToTake());
     statement.where = statement.head.where;
     const int headColumn = statement.head.where.column;
     int lastLine = statement.head.where.line;
@@ -241,9 +251,12 @@ int StatementParser::ParseStatement(Statement& statement, int depth)
             lastLine = ParseBlock(statement, depth, token.where.line);
             break;
         }
+        // An open bracket stays in the list, where a later message about it reads it.
+        bool keep = false;
         if (IsSymbol(token, '(') || IsSymbol(token, '['))
         {
             openBrackets.push_back(&token);
+            keep = true;
         }
         else if (IsSymbol(token, ')') || IsSymbol(token, ']'))
         {
@@ -264,8 +277,15 @@ int StatementParser::ParseStatement(Statement& statement, int depth)
             }
             openBrackets.pop_back();
         }
-        statement.args.push_back(token);
         lastLine = token.where.line;
+        if (keep)
+        {
+            statement.args.push_back(token);
+        }
+        else
+        {
+            statement.args.push_back(std::move(CurrentToTake()));
+        }
         Next();
     }
     return lastLine;
@@ -288,11 +308,11 @@ int StatementParser::ParseBlock(Statement& statement, int depth, int braceLine)
         {
             if (statement.trailingComment.empty())
             {
-                statement.trailingComment = Current().text;
+                statement.trailingComment = std::move(CurrentToTake().text);
             }
             else
             {
-                statement.closingComments.push_back(Current().text);
+                statement.closingComments.push_back(std::move(CurrentToTake().text));
             }
             Next();
         }
@@ -367,7 +387,6 @@ bool ParseText(std::string_view text, const std::string& documentName, Document&
     const int errorsBefore = diagnostics.ErrorCount();
 
     std::vector<Token> tokens;
-    tokens.reserve(text.size() / 6 + 1); // about one token per six bytes of recipe text
     Lexer lexer;
     lexer.text = text;
     lexer.documentName = MakeSourceName(documentName);

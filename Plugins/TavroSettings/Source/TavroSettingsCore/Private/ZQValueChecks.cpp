@@ -58,13 +58,15 @@ double Compiler::ScaleByUnit(const Setting& setting, const Token& number)
 bool Compiler::ReadSettingValue(const Setting& setting, const Token& token, const SourceLocation& where,
                                 const std::string& subject, Value& out)
 {
-    const std::string id = Quote(setting.id);
+    // Quoted only when a message needs it.
+    const auto id = [&] { return Quote(setting.id); };
     switch (setting.kind)
     {
     case SettingKind::Toggle:
         if (!token.IsWord("true") && !token.IsWord("false"))
         {
-            Error(token.where, "ZQ414", subject + " of " + id + " is true or false (a toggle), not " + token.Describe(),
+            Error(token.where, "ZQ414",
+                  subject + " of " + id() + " is true or false (a toggle), not " + token.Describe(),
                   "write true or false");
             return false;
         }
@@ -73,7 +75,7 @@ bool Compiler::ReadSettingValue(const Setting& setting, const Token& token, cons
     case SettingKind::Slider: {
         if (token.kind != TokenKind::Number)
         {
-            Error(token.where, "ZQ414", subject + " of " + id + " is a number (a slider), not " + token.Describe(),
+            Error(token.where, "ZQ414", subject + " of " + id() + " is a number (a slider), not " + token.Describe(),
                   "write a number in its range");
             return false;
         }
@@ -83,7 +85,7 @@ bool Compiler::ReadSettingValue(const Setting& setting, const Token& token, cons
         {
             Error(token.where, "ZQ414",
                   subject + " " + FormatNumber(x) + " is outside the range " + FormatNumber(setting.min) + " .. " +
-                      FormatNumber(setting.max) + " of " + id,
+                      FormatNumber(setting.max) + " of " + id(),
                   "write a value in the range, or widen the range");
             return false;
         }
@@ -93,7 +95,7 @@ bool Compiler::ReadSettingValue(const Setting& setting, const Token& token, cons
     case SettingKind::Choice: {
         if (token.kind != TokenKind::Word && token.kind != TokenKind::String && token.kind != TokenKind::Number)
         {
-            Error(token.where, "ZQ414", subject + " of " + id + " is an option id, not " + token.Describe(),
+            Error(token.where, "ZQ414", subject + " of " + id() + " is an option id, not " + token.Describe(),
                   "write one of its option ids");
             return false;
         }
@@ -103,7 +105,7 @@ bool Compiler::ReadSettingValue(const Setting& setting, const Token& token, cons
             const std::vector<std::string> values = ValuesOf(setting);
             if (std::find(values.begin(), values.end(), option) == values.end())
             {
-                Error(token.where, "ZQ414", Quote(option) + " is not an option of " + id,
+                Error(token.where, "ZQ414", Quote(option) + " is not an option of " + id(),
                       DidYouMeanHint(option, values, "its options are: " + JoinNames(values, 12)));
                 return false;
             }
@@ -115,7 +117,7 @@ bool Compiler::ReadSettingValue(const Setting& setting, const Token& token, cons
     case SettingKind::Info:
         break;
     }
-    Error(where, "ZQ414", id + " is a " + KindName(setting.kind) + ": it holds no value",
+    Error(where, "ZQ414", id() + " is a " + KindName(setting.kind) + ": it holds no value",
           "set only toggles, sliders and choices");
     return false;
 }

@@ -64,7 +64,8 @@ struct StatementParser
 {
     static constexpr int MaxDepth = 64;
 
-    const std::vector<Token>* tokens = nullptr;
+    // Tokens taken into a statement are moved out of this list.
+    std::vector<Token>* tokens = nullptr;
     Diagnostics* diagnostics = nullptr;
     std::size_t pos = 0;
 
@@ -82,6 +83,7 @@ struct StatementParser
 
 private:
     const Token& Current() const;
+    Token& CurrentToTake();
     void Next();
     void Report(const SourceLocation& where, const char* code, std::string message, std::string hint);
 };
