@@ -12,8 +12,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -128,6 +131,105 @@ void ParseRapidJson(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
+// One step of building a document as a reader does, in text order: open a container, store a
+// scalar, or close the container and store it in the one around it.
+struct BuildStep
+{
+    enum class Action
+    {
+        Open,
+        Store,
+        Close,
+    };
+    Action action = Action::Store;
+    std::string key; // of the member stored or opened; empty in arrays and at the top
+    zq::JsonValue value; // the scalar stored, or an empty container of the kind opened
+};
+
+void ListBuildSteps(const zq::JsonValue& value, const std::string& key, std::vector<BuildStep>& steps)
+{
+    if (value.kind != zq::JsonKind::Array && value.kind != zq::JsonKind::Object)
+    {
+        steps.push_back({BuildStep::Action::Store, key, value});
+        return;
+    }
+    zq::JsonValue empty;
+    empty.kind = value.kind;
+    steps.push_back({BuildStep::Action::Open, key, empty});
+    for (const zq::JsonValue& item : value.Items())
+    {
+        ListBuildSteps(item, std::string(), steps);
+    }
+    for (const auto& [memberKey, member] : value.Members())
+    {
+        ListBuildSteps(member, memberKey, steps);
+    }
+    steps.push_back({BuildStep::Action::Close, key, zq::JsonValue()});
+}
+
+void StoreBuilt(zq::JsonValue& container, const std::string& key, zq::JsonValue value)
+{
+    if (container.kind == zq::JsonKind::Array)
+    {
+        container.array->push_back(std::move(value));
+    }
+    else
+    {
+        container.object->emplace_hint(container.object->end(), key, std::move(value));
+    }
+}
+
+// What the data model alone costs a reader of the document: every container, node and key
+// string built and dropped again, with no text read. The figure is per byte of the text, so that
+// it reads beside ParseOurs.
+void BuildOursWithoutText(benchmark::State& state)
+{
+    const std::string& text = SettingsText(static_cast<int>(state.range(0)));
+    std::vector<BuildStep> steps;
+    ListBuildSteps(ReadOurs(text), std::string(), steps);
+    std::vector<std::pair<zq::JsonValue, std::string>> open;
+    for (auto _ : state)
+    {
+        zq::JsonValue document;
+        for (const BuildStep& step : steps)
+        {
+            switch (step.action)
+            {
+            case BuildStep::Action::Open:
+                open.emplace_back(step.value, step.key);
+                if (step.value.kind == zq::JsonKind::Array)
+                {
+                    open.back().first.array = std::make_shared<zq::JsonArray>();
+                }
+                else
+                {
+                    open.back().first.object = std::make_shared<zq::JsonObject>();
+                }
+                break;
+            case BuildStep::Action::Store:
+                StoreBuilt(open.back().first, step.key, step.value);
+                break;
+            case BuildStep::Action::Close:
+            {
+                zq::JsonValue closed = std::move(open.back().first);
+                open.pop_back();
+                if (open.empty())
+                {
+                    document = std::move(closed);
+                }
+                else
+                {
+                    StoreBuilt(open.back().first, step.key, std::move(closed));
+                }
+                break;
+            }
+            }
+        }
+        benchmark::DoNotOptimize(document);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
 void WriteOurs(benchmark::State& state, int indent)
 {
     const zq::JsonValue document = ReadOurs(SettingsText(static_cast<int>(state.range(0))));
@@ -192,6 +294,7 @@ void WriteRapidJsonIndented(benchmark::State& state)
 
 BENCHMARK(ParseOurs)->Arg(1000)->Arg(10000);
 BENCHMARK(ParseRapidJson)->Arg(1000)->Arg(10000);
+BENCHMARK(BuildOursWithoutText)->Arg(1000)->Arg(10000);
 BENCHMARK(WriteOursCompact)->Arg(1000)->Arg(10000);
 BENCHMARK(WriteRapidJsonCompact)->Arg(1000)->Arg(10000);
 BENCHMARK(WriteOursIndented)->Arg(1000)->Arg(10000);

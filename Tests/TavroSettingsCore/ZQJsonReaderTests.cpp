@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace
 {
@@ -180,6 +186,42 @@ TEST(JsonReader, ReportsEachFaultAtItsPlace)
         {"\"\xE2\x82", "1:2: invalid UTF-8 in a string"},
     };
     CheckAll(cases);
+}
+
+// Short numbers take a quicker conversion than long ones; every number must still read as the
+// nearest double, the one the library's correctly rounded conversion gives.
+TEST(JsonReader, ReadsEveryNumberAsTheNearestDouble)
+{
+    std::vector<std::string> texts = {
+        "9007199254740992", "9007199254740993", "-9007199254740993", "18014398509481985",
+        "1234567890123456789", "12345678901234567890", "1e22", "1e23", "-1e23", "4.35e22",
+        "1e-22", "1e-23", "0.1", "0.3", "3.14159", "4.35", "0.115625", "123.456e-20",
+        "0.0000000000000000000001", "0.00000000000000000000001", "0.0000000000000000000001234",
+        "1.0000000000000000000000", "9007199254740992.5", "900719925474099.25e1",
+        "-0.0e-5", "0e-30", "2.2250738585072014e-308", "4.9406564584124654e-324",
+        "1.7976931348623157e308", "1e0000000000000000000000001", "1e-0000000000000000000000001",
+    };
+    // A spread of doubles in their shortest and in longer forms.
+    std::uint64_t state = 0x9E3779B97F4A7C15u;
+    for (int i = 0; i < 3000; ++i)
+    {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        const double magnitude = std::ldexp(static_cast<double>(state >> 11), -53);
+        const double value = magnitude * std::pow(10.0, static_cast<int>(state % 50) - 25);
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.*g", 1 + i % 19, i % 2 == 0 ? value : -value);
+        texts.push_back(buffer);
+    }
+    for (const std::string& text : texts)
+    {
+        SCOPED_TRACE(text);
+        double expected = 0.0;
+        ASSERT_EQ(std::from_chars(text.data(), text.data() + text.size(), expected).ec, std::errc());
+        JsonValue value;
+        std::string error;
+        ASSERT_TRUE(Read(text, value, error, kDocumentLimits)) << error;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(value.number), std::bit_cast<std::uint64_t>(expected));
+    }
 }
 
 // Long strings are scanned several bytes at a time: every fault must be found at its own byte,

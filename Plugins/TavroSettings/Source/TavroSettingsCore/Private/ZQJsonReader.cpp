@@ -9,6 +9,14 @@
 #include <system_error>
 #include <utility>
 
+// The steps below run once per value or per key. Forced inline into the parse loop, they cost no
+// call and keep the reader's state in registers instead of storing and reloading it each time.
+#if defined(_MSC_VER)
+#define ZQ_JSON_STEP __forceinline
+#else
+#define ZQ_JSON_STEP [[gnu::always_inline]] inline
+#endif
+
 namespace zq
 {
 
@@ -61,6 +69,324 @@ std::string KeyMessage(const char* before, const std::string& key)
     return before + EscapeControls(key) + "\"";
 }
 
+// The offset of the first byte from p that is no JSON whitespace, or size. Most calls meet no
+// whitespace at all, which the first test settles.
+ZQ_JSON_STEP std::size_t SkipBlanks(const char* data, std::size_t p, std::size_t size)
+{
+    for (; p < size; ++p)
+    {
+        const char c = data[p];
+        if (c > ' ' || (c != ' ' && c != '\n' && c != '\r' && c != '\t'))
+        {
+            break;
+        }
+    }
+    return p;
+}
+
+// A value about to be read again starts out as a default one; a moved-from value needs no more
+// than this, which is cheaper than assigning a fresh value.
+ZQ_JSON_STEP void Reset(JsonValue& value)
+{
+    value.kind = JsonKind::Null;
+    value.boolean = false;
+    value.number = 0.0;
+    value.text.clear();
+    value.array.reset();
+    value.object.reset();
+}
+
+// One escape at the backslash at p, appended to out; p moves past it. Saved documents hold few
+// escapes, so this stays out of the string loop.
+bool ReadEscape(JsonReader& reader, std::size_t quote, std::size_t& p, std::string& out)
+{
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(reader.data);
+    const std::size_t size = reader.size;
+    if (p + 1 == size)
+    {
+        return reader.Fail(quote, "unterminated string");
+    }
+    const unsigned char escaped = bytes[p + 1];
+    switch (escaped)
+    {
+    case '"':
+    case '/':
+    case '\\':
+        out += static_cast<char>(escaped);
+        break;
+    case 'b':
+        out += '\b';
+        break;
+    case 'f':
+        out += '\f';
+        break;
+    case 'n':
+        out += '\n';
+        break;
+    case 'r':
+        out += '\r';
+        break;
+    case 't':
+        out += '\t';
+        break;
+    case 'u':
+    {
+        std::uint16_t unit = 0;
+        if (!reader.ReadHex4(p + 2, unit))
+        {
+            return false;
+        }
+        std::uint32_t codePoint = unit;
+        if (unit >= 0xD800 && unit <= 0xDBFF)
+        {
+            std::uint16_t low = 0;
+            if (p + 7 >= size || bytes[p + 6] != '\\' || bytes[p + 7] != 'u')
+            {
+                return reader.Fail(p, "lone surrogate in \\u escape");
+            }
+            if (!reader.ReadHex4(p + 8, low))
+            {
+                return false;
+            }
+            if (low < 0xDC00 || low > 0xDFFF)
+            {
+                return reader.Fail(p, "lone surrogate in \\u escape");
+            }
+            codePoint = 0x10000 + ((static_cast<std::uint32_t>(unit) - 0xD800) << 10) +
+                        (static_cast<std::uint32_t>(low) - 0xDC00);
+            p += 6;
+        }
+        else if (unit >= 0xDC00 && unit <= 0xDFFF)
+        {
+            return reader.Fail(p, "lone surrogate in \\u escape");
+        }
+        AppendUtf8(out, codePoint);
+        p += 4;
+        break;
+    }
+    default:
+        return reader.Fail(p, "invalid escape \\" + EscapedCharacterAt(bytes + p + 1, size - p - 1) +
+                                  " (allowed: \\\" \\\\ \\/ \\b \\f \\n \\r \\t \\uXXXX)");
+    }
+    p += 2;
+    return true;
+}
+
+// The string at the opening quote at the reader's position, appended to out.
+ZQ_JSON_STEP bool ReadString(JsonReader& reader, std::string& out)
+{
+    const char* const data = reader.data;
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(data);
+    const std::size_t size = reader.size;
+    const std::size_t quote = reader.position;
+    std::size_t p = quote + 1;
+    for (;;)
+    {
+        // Copy the longest run of bytes that need no decoding in one append.
+        const std::size_t run = p;
+        p = static_cast<std::size_t>(SkipStringRun(bytes + p, bytes + size) - bytes);
+        out.append(data + run, p - run);
+        if (p == size)
+        {
+            return reader.Fail(quote, "unterminated string");
+        }
+        const unsigned char c = bytes[p];
+        if (c == '"')
+        {
+            reader.position = p + 1;
+            return true;
+        }
+        if (c == '\\')
+        {
+            if (!ReadEscape(reader, quote, p, out))
+            {
+                return false;
+            }
+            continue;
+        }
+        if (c >= 0x80)
+        {
+            return reader.Fail(p, "invalid UTF-8 in a string");
+        }
+        return reader.Fail(p, "control character in a string (write \\n, \\t or \\u00XX)");
+    }
+}
+
+// The number at the reader's position (a '-' or a digit).
+ZQ_JSON_STEP bool ReadNumberAt(JsonReader& reader, double& out)
+{
+    const char* const data = reader.data;
+    const std::size_t size = reader.size;
+    const std::size_t first = reader.position;
+    const bool negative = data[first] == '-';
+    std::size_t p = negative ? first + 1 : first;
+    if (p == size || !IsDigit(data[p]))
+    {
+        return reader.Fail(p, "invalid number: a digit is expected");
+    }
+    // The grammar is checked while the digits are gathered into a whole number and a power of
+    // ten; significantDigits counts from the first non-zero digit, so overflow is known.
+    std::uint64_t significand = 0;
+    std::size_t significantDigits = 0;
+    std::int64_t exponent = 0; // wide enough for a digit count as large as any document
+    if (data[p] == '0')
+    {
+        ++p;
+        if (p < size && IsDigit(data[p]))
+        {
+            return reader.Fail(p, "invalid number: leading zeros are not allowed");
+        }
+    }
+    else
+    {
+        for (; p < size && IsDigit(data[p]); ++p)
+        {
+            significand = significand * 10 + static_cast<std::uint64_t>(data[p] - '0');
+            ++significantDigits;
+        }
+    }
+    if (p < size && data[p] == '.')
+    {
+        ++p;
+        if (p == size || !IsDigit(data[p]))
+        {
+            return reader.Fail(p, "invalid number: a digit is expected after '.'");
+        }
+        for (; p < size && IsDigit(data[p]); ++p)
+        {
+            significand = significand * 10 + static_cast<std::uint64_t>(data[p] - '0');
+            significantDigits += significand != 0 ? 1u : 0u;
+            --exponent;
+        }
+    }
+    if (p < size && (data[p] == 'e' || data[p] == 'E'))
+    {
+        ++p;
+        const bool negativeExponent = p < size && data[p] == '-';
+        if (p < size && (data[p] == '+' || data[p] == '-'))
+        {
+            ++p;
+        }
+        if (p == size || !IsDigit(data[p]))
+        {
+            return reader.Fail(p, "invalid number: a digit is expected in the exponent");
+        }
+        int written = 0;
+        for (; p < size && IsDigit(data[p]); ++p)
+        {
+            // Far beyond any double either way; the exact conversion below decides.
+            written = written < 100000 ? written * 10 + (data[p] - '0') : written;
+        }
+        exponent += negativeExponent ? -written : written;
+    }
+    // Whole numbers up to 2^53 and powers of ten up to 10^22 are exact doubles, so one correctly
+    // rounded multiplication or division gives the nearest double of the text.
+    static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr std::uint64_t exactLimit = std::uint64_t{1} << 53;
+    double value = 0.0;
+    if (significantDigits <= 19 && significand <= exactLimit && exponent >= -22 && exponent <= 22)
+    {
+        value = static_cast<double>(significand);
+        value = exponent < 0 ? value / powersOfTen[-exponent] : value * powersOfTen[exponent];
+        if (negative)
+        {
+            value = -value;
+        }
+    }
+    else
+    {
+        // The library conversion is correctly rounded; a value too small for a double is
+        // refused like one too large rather than read as zero.
+        const std::from_chars_result converted =
+            std::from_chars(data + first, data + p, value, std::chars_format::general);
+        if (converted.ec == std::errc::result_out_of_range)
+        {
+            return reader.Fail(first, "number out of range");
+        }
+        if (converted.ec != std::errc() || converted.ptr != data + p)
+        {
+            return reader.Fail(first, "invalid number");
+        }
+    }
+    out = value;
+    reader.position = p;
+    return true;
+}
+
+// The string, number, true, false or null at the reader's position.
+ZQ_JSON_STEP bool ReadScalarAt(JsonReader& reader, JsonValue& out)
+{
+    Reset(out);
+    const char c = reader.data[reader.position];
+    if (c == '"')
+    {
+        out.kind = JsonKind::String;
+        return ReadString(reader, out.text);
+    }
+    if (c == '-' || IsDigit(c))
+    {
+        out.kind = JsonKind::Number;
+        return ReadNumberAt(reader, out.number);
+    }
+    const std::string_view rest(reader.data + reader.position, reader.size - reader.position);
+    if (rest.starts_with("true"))
+    {
+        out.kind = JsonKind::Bool;
+        out.boolean = true;
+        reader.position += 4;
+        return true;
+    }
+    if (rest.starts_with("false"))
+    {
+        out.kind = JsonKind::Bool;
+        reader.position += 5;
+        return true;
+    }
+    if (rest.starts_with("null"))
+    {
+        reader.position += 4;
+        return true;
+    }
+    if (c == '\'')
+    {
+        return reader.Fail(reader.position, "strings use double quotes in JSON");
+    }
+    return reader.Fail(reader.position, "expected a value, found " + DescribeByte(static_cast<unsigned char>(c)));
+}
+
+// A key and its ':' into the frame, from the reader's position.
+ZQ_JSON_STEP bool ReadKeyAt(JsonReader& reader, JsonReader::Frame& frame)
+{
+    const std::size_t p = SkipBlanks(reader.data, reader.position, reader.size);
+    reader.position = p;
+    if (p == reader.size)
+    {
+        return reader.Fail(p, "unexpected end of document: expected a string key");
+    }
+    if (reader.data[p] != '"')
+    {
+        return reader.Fail(p, "expected a string key, found " +
+                                  DescribeByte(static_cast<unsigned char>(reader.data[p])));
+    }
+    frame.keyOffset = p;
+    // The key keeps its buffer from one member to the next: members are stored with a copy.
+    frame.key.clear();
+    if (!ReadString(reader, frame.key))
+    {
+        return false;
+    }
+    const std::size_t colon = SkipBlanks(reader.data, reader.position, reader.size);
+    if (colon < reader.size && reader.data[colon] == ':')
+    {
+        reader.position = colon + 1;
+        return true;
+    }
+    reader.position = colon;
+    return reader.Fail(colon, KeyMessage("expected ':' after the key \"", frame.key));
+}
+
 } // namespace
 
 bool ParseJson(std::string_view text, JsonValue& out, std::string& error, const JsonLimits& limits)
@@ -94,10 +420,14 @@ bool JsonReader::ParseDocument(JsonValue& out)
     }
     const int depthLimit = std::max(limits.maxDepth, 1);
     std::vector<Frame> stack;
+    // Enough for the documents this system writes, so the stack is allocated once. It stays a
+    // small block on purpose: a block from 1 KiB on makes the common allocators merge their
+    // free lists, which slows the many small allocations of the parse that follows.
+    stack.reserve(static_cast<std::size_t>(std::min(depthLimit, 4)));
     JsonValue value;
     for (;;)
     {
-        SkipWhitespace();
+        position = SkipBlanks(data, position, size);
         if (position == size)
         {
             return Fail(position, stack.empty() ? "empty document: expected a JSON value"
@@ -111,9 +441,8 @@ bool JsonReader::ParseDocument(JsonValue& out)
                 return Fail(position, "nesting deeper than " + std::to_string(depthLimit) + " levels");
             }
             const bool isObject = opening == '{';
-            ++position;
-            SkipWhitespace();
-            value = JsonValue();
+            position = SkipBlanks(data, position + 1, size);
+            Reset(value);
             value.kind = isObject ? JsonKind::Object : JsonKind::Array;
             if (position < size && data[position] == (isObject ? '}' : ']'))
             {
@@ -130,14 +459,14 @@ bool JsonReader::ParseDocument(JsonValue& out)
                     value.array = std::make_shared<JsonArray>();
                 }
                 stack.push_back(Frame{std::move(value), std::string(), 0, isObject});
-                if (isObject && !ReadKey(stack.back()))
+                if (isObject && !ReadKeyAt(*this, stack.back()))
                 {
                     return false;
                 }
                 continue;
             }
         }
-        else if (!ReadScalar(value))
+        else if (!ReadScalarAt(*this, value))
         {
             return false;
         }
@@ -148,7 +477,7 @@ bool JsonReader::ParseDocument(JsonValue& out)
         {
             if (stack.empty())
             {
-                SkipWhitespace();
+                position = SkipBlanks(data, position, size);
                 if (position < size)
                 {
                     return Fail(position, "unexpected " +
@@ -162,24 +491,21 @@ bool JsonReader::ParseDocument(JsonValue& out)
             if (top.isObject)
             {
                 JsonObject& members = *top.container.object;
-                // Documents this system writes have sorted keys: a key after the last one goes
-                // in at the end without a search.
-                auto place = members.end();
-                if (!members.empty() && !(members.rbegin()->first < top.key))
+                // Documents this system writes have sorted keys: the end hint costs one key
+                // comparison then, and a search otherwise. A key already held leaves the map as
+                // it was, and the held key is the same text.
+                const std::size_t held = members.size();
+                const auto member = members.emplace_hint(members.end(), top.key, std::move(value));
+                if (members.size() == held)
                 {
-                    place = members.lower_bound(top.key);
-                    if (place != members.end() && place->first == top.key)
-                    {
-                        return Fail(top.keyOffset, KeyMessage("duplicate key \"", top.key));
-                    }
+                    return Fail(top.keyOffset, KeyMessage("duplicate key \"", member->first));
                 }
-                members.emplace_hint(place, std::move(top.key), std::move(value));
             }
             else
             {
                 top.container.array->push_back(std::move(value));
             }
-            SkipWhitespace();
+            position = SkipBlanks(data, position, size);
             const char closing = top.isObject ? '}' : ']';
             if (position == size)
             {
@@ -189,13 +515,12 @@ bool JsonReader::ParseDocument(JsonValue& out)
             const char next = data[position];
             if (next == ',')
             {
-                ++position;
-                SkipWhitespace();
+                position = SkipBlanks(data, position + 1, size);
                 if (position < size && (data[position] == '}' || data[position] == ']'))
                 {
                     return Fail(position, "trailing comma is not allowed in JSON");
                 }
-                if (top.isObject && !ReadKey(top))
+                if (top.isObject && !ReadKeyAt(*this, top))
                 {
                     return false;
                 }
@@ -215,254 +540,22 @@ bool JsonReader::ParseDocument(JsonValue& out)
 
 bool JsonReader::ReadScalar(JsonValue& out)
 {
-    out = JsonValue();
-    const char c = data[position];
-    if (c == '"')
-    {
-        out.kind = JsonKind::String;
-        return ReadStringValue(out.text);
-    }
-    if (c == '-' || IsDigit(c))
-    {
-        out.kind = JsonKind::Number;
-        return ReadNumber(out.number);
-    }
-    const std::string_view rest(data + position, size - position);
-    if (rest.starts_with("true"))
-    {
-        out.kind = JsonKind::Bool;
-        out.boolean = true;
-        position += 4;
-        return true;
-    }
-    if (rest.starts_with("false"))
-    {
-        out.kind = JsonKind::Bool;
-        position += 5;
-        return true;
-    }
-    if (rest.starts_with("null"))
-    {
-        position += 4;
-        return true;
-    }
-    if (c == '\'')
-    {
-        return Fail(position, "strings use double quotes in JSON");
-    }
-    return Fail(position, "expected a value, found " + DescribeByte(static_cast<unsigned char>(c)));
+    return ReadScalarAt(*this, out);
 }
 
 bool JsonReader::ReadKey(Frame& frame)
 {
-    SkipWhitespace();
-    if (position == size)
-    {
-        return Fail(position, "unexpected end of document: expected a string key");
-    }
-    if (data[position] != '"')
-    {
-        return Fail(position, "expected a string key, found " +
-                                  DescribeByte(static_cast<unsigned char>(data[position])));
-    }
-    frame.keyOffset = position;
-    frame.key.clear();
-    if (!ReadStringValue(frame.key))
-    {
-        return false;
-    }
-    SkipWhitespace();
-    if (position < size && data[position] == ':')
-    {
-        ++position;
-        return true;
-    }
-    return Fail(position, KeyMessage("expected ':' after the key \"", frame.key));
+    return ReadKeyAt(*this, frame);
 }
 
 bool JsonReader::ReadStringValue(std::string& out)
 {
-    const auto* const bytes = reinterpret_cast<const unsigned char*>(data);
-    const std::size_t quote = position;
-    std::size_t p = quote + 1;
-    for (;;)
-    {
-        // Copy the longest run of bytes that need no decoding in one append.
-        const std::size_t run = p;
-        p = static_cast<std::size_t>(SkipStringRun(bytes + p, bytes + size) - bytes);
-        out.append(data + run, p - run);
-        if (p == size)
-        {
-            return Fail(quote, "unterminated string");
-        }
-        const unsigned char c = bytes[p];
-        if (c >= 0x80)
-        {
-            return Fail(p, "invalid UTF-8 in a string");
-        }
-        if (c == '"')
-        {
-            position = p + 1;
-            return true;
-        }
-        if (c != '\\')
-        {
-            return Fail(p, "control character in a string (write \\n, \\t or \\u00XX)");
-        }
-        if (p + 1 == size)
-        {
-            return Fail(quote, "unterminated string");
-        }
-        const unsigned char escaped = bytes[p + 1];
-        switch (escaped)
-        {
-        case '"':
-        case '/':
-        case '\\':
-            out += static_cast<char>(escaped);
-            break;
-        case 'b':
-            out += '\b';
-            break;
-        case 'f':
-            out += '\f';
-            break;
-        case 'n':
-            out += '\n';
-            break;
-        case 'r':
-            out += '\r';
-            break;
-        case 't':
-            out += '\t';
-            break;
-        case 'u':
-        {
-            std::uint16_t unit = 0;
-            if (!ReadHex4(p + 2, unit))
-            {
-                return false;
-            }
-            std::uint32_t codePoint = unit;
-            if (unit >= 0xD800 && unit <= 0xDBFF)
-            {
-                std::uint16_t low = 0;
-                if (p + 7 >= size || bytes[p + 6] != '\\' || bytes[p + 7] != 'u')
-                {
-                    return Fail(p, "lone surrogate in \\u escape");
-                }
-                if (!ReadHex4(p + 8, low))
-                {
-                    return false;
-                }
-                if (low < 0xDC00 || low > 0xDFFF)
-                {
-                    return Fail(p, "lone surrogate in \\u escape");
-                }
-                codePoint = 0x10000 + ((static_cast<std::uint32_t>(unit) - 0xD800) << 10) +
-                            (static_cast<std::uint32_t>(low) - 0xDC00);
-                p += 6;
-            }
-            else if (unit >= 0xDC00 && unit <= 0xDFFF)
-            {
-                return Fail(p, "lone surrogate in \\u escape");
-            }
-            AppendUtf8(out, codePoint);
-            p += 4;
-            break;
-        }
-        default:
-            return Fail(p, "invalid escape \\" + EscapedCharacterAt(bytes + p + 1, size - p - 1) +
-                               " (allowed: \\\" \\\\ \\/ \\b \\f \\n \\r \\t \\uXXXX)");
-        }
-        p += 2;
-    }
+    return ReadString(*this, out);
 }
 
 bool JsonReader::ReadNumber(double& out)
 {
-    const std::size_t first = position;
-    const bool negative = data[first] == '-';
-    const std::size_t digits = negative ? first + 1 : first;
-    std::size_t p = digits;
-    if (p == size || !IsDigit(data[p]))
-    {
-        return Fail(p, "invalid number: a digit is expected");
-    }
-    if (data[p] == '0')
-    {
-        ++p;
-        if (p < size && IsDigit(data[p]))
-        {
-            return Fail(p, "invalid number: leading zeros are not allowed");
-        }
-    }
-    while (p < size && IsDigit(data[p]))
-    {
-        ++p;
-    }
-    const std::size_t integerEnd = p;
-    if (p < size && data[p] == '.')
-    {
-        ++p;
-        if (p == size || !IsDigit(data[p]))
-        {
-            return Fail(p, "invalid number: a digit is expected after '.'");
-        }
-        while (p < size && IsDigit(data[p]))
-        {
-            ++p;
-        }
-    }
-    if (p < size && (data[p] == 'e' || data[p] == 'E'))
-    {
-        ++p;
-        if (p < size && (data[p] == '+' || data[p] == '-'))
-        {
-            ++p;
-        }
-        if (p == size || !IsDigit(data[p]))
-        {
-            return Fail(p, "invalid number: a digit is expected in the exponent");
-        }
-        while (p < size && IsDigit(data[p]))
-        {
-            ++p;
-        }
-    }
-    double value = 0.0;
-    if (p == integerEnd && p - digits <= 15)
-    {
-        // A whole number of up to 15 digits is exact in a double.
-        std::int64_t whole = 0;
-        for (std::size_t i = digits; i < p; ++i)
-        {
-            whole = whole * 10 + (data[i] - '0');
-        }
-        value = static_cast<double>(whole);
-        if (negative)
-        {
-            value = -value;
-        }
-    }
-    else
-    {
-        // The library conversion is correctly rounded; a value too small for a double is
-        // refused like one too large rather than read as zero.
-        const std::from_chars_result converted =
-            std::from_chars(data + first, data + p, value, std::chars_format::general);
-        if (converted.ec == std::errc::result_out_of_range)
-        {
-            return Fail(first, "number out of range");
-        }
-        if (converted.ec != std::errc() || converted.ptr != data + p)
-        {
-            return Fail(first, "invalid number");
-        }
-    }
-    out = value;
-    position = p;
-    return true;
+    return ReadNumberAt(*this, out);
 }
 
 bool JsonReader::ReadHex4(std::size_t offset, std::uint16_t& unit)
@@ -487,15 +580,7 @@ bool JsonReader::ReadHex4(std::size_t offset, std::uint16_t& unit)
 
 void JsonReader::SkipWhitespace()
 {
-    while (position < size)
-    {
-        const char c = data[position];
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
-        {
-            return;
-        }
-        ++position;
-    }
+    position = SkipBlanks(data, position, size);
 }
 
 bool JsonReader::Fail(std::size_t offset, std::string message)
@@ -530,3 +615,5 @@ std::string JsonReader::LineColumn(std::size_t offset) const
 }
 
 } // namespace zq
+
+#undef ZQ_JSON_STEP
