@@ -28,8 +28,6 @@ constexpr const char* kCategoryHint = "write category \"Name\" [order <n>]";
 constexpr const char* kGroupUsage = "group <id> \"Label\" { context \"/Game/Input/IMC_Default\" }";
 constexpr const char* kSharedUsage = "shared { context \"/Game/Input/IMC_MouseLook\" }";
 constexpr const char* kBindingsUsage = "bindings <id> \"Label\" { device kbm|gamepad; slots <n> }";
-constexpr const char* kLabelUsage = "label \"Label\"";
-constexpr const char* kKeyUsage = "key \"localization.key\"";
 
 bool IsNonEmptyString(const Token& token)
 {

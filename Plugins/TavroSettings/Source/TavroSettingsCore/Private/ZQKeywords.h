@@ -99,4 +99,8 @@ inline constexpr const char* kInMenuItem = "in a menu item";
 inline constexpr const char* kInLoading = "in a loading block";
 inline constexpr const char* kInSetting = "in a setting";
 
+// Usage texts of the lines that several blocks share, as their hints write them.
+inline constexpr const char* kLabelUsage = "label \"Label\"";
+inline constexpr const char* kKeyUsage = "key \"localization.key\"";
+
 } // namespace zq::model_detail

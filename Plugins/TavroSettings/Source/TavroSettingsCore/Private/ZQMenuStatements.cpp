@@ -13,8 +13,6 @@ namespace
 
 constexpr const char* kTitleUsage = "title \"Paused\" [when <condition>]";
 constexpr const char* kItemUsage = "item <id> \"Label\" { action <action> }";
-constexpr const char* kLabelUsage = "label \"Label\"";
-constexpr const char* kKeyUsage = "key \"localization.key\"";
 
 // The item's own id from the id an item statement of `menuId` wrote: "quit" or "pause.quit" in menu
 // pause; false for an id that names another menu or nests deeper.

@@ -13,8 +13,6 @@ namespace
 constexpr const char* kPageUsage = "page <id> \"Label\" { \xE2\x80\xA6 }";
 constexpr const char* kSectionUsage = "section <id> \"Label\" { \xE2\x80\xA6 }";
 constexpr const char* kOrderUsage = "order <n>";
-constexpr const char* kLabelUsage = "label \"Label\"";
-constexpr const char* kKeyUsage = "key \"localization.key\"";
 
 // A head takes an id and at most a label string; the first argument after the id that breaks
 // this, or null.

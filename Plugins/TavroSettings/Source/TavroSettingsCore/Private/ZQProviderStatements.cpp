@@ -22,8 +22,6 @@ constexpr const char* kImpliesUsage =
     "implies <setting id> <value> \"Reason.\", e.g. implies render.latency reflex:on \"\xE2\x80\xA6\"";
 constexpr const char* kFactUsage = "fact <name> [not] cvar <name> | fact <name> [not] call \"<class>\" <Function>";
 constexpr const char* kSwapChainUsage = "swapchain <ProviderName> { cvar r.X = 0 }";
-constexpr const char* kLabelUsage = "label \"Label\"";
-constexpr const char* kKeyUsage = "key \"localization.key\"";
 constexpr const char* kRequiresHint = "write requires rhi dx12 vulkan";
 
 bool IsName(const Token& token)
