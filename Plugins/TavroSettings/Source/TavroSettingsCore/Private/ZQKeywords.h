@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 
 // The keywords each block of a recipe accepts, in the order hints list them; a block reader passes
@@ -98,6 +99,31 @@ inline constexpr const char* kInMenu = "in a menu";
 inline constexpr const char* kInMenuItem = "in a menu item";
 inline constexpr const char* kInLoading = "in a loading block";
 inline constexpr const char* kInSetting = "in a setting";
+
+// A menu item's action kind (MenuItem::action), which the engine side's menu action enumeration
+// shares; the words are what an action line writes.
+enum class MenuAction : std::uint8_t
+{
+    Play,
+    Resume,
+    Settings,
+    OpenLevel,
+    Restart,
+    MainMenu,
+    Quit,
+    Event,
+    Count,
+};
+
+inline constexpr const char* kMenuActionWords[] = {
+    "play", "resume", "settings", "open_level", "restart", "main_menu", "quit", "event",
+};
+static_assert(std::size(kMenuActionWords) == static_cast<std::size_t>(MenuAction::Count));
+
+constexpr std::uint8_t ActionKind(MenuAction action)
+{
+    return static_cast<std::uint8_t>(action);
+}
 
 // Usage texts of the lines that several blocks share, as their hints write them.
 inline constexpr const char* kLabelUsage = "label \"Label\"";

@@ -3,26 +3,12 @@
 #include "ZQHints.h"
 
 #include <iterator>
-#include <string_view>
 
 namespace zq::model_detail
 {
 
 namespace
 {
-
-// Indexed by the item's action kind, which the engine side's menu action enumeration shares.
-constexpr const char* kMenuActionWords[] = {
-    "play", "resume", "settings", "open_level", "restart", "main_menu", "quit", "event",
-};
-static_assert(std::size(kMenuActionWords) == 8);
-
-constexpr std::uint8_t kSettingsAction = 2;
-constexpr std::uint8_t kOpenLevelAction = 3;
-constexpr std::uint8_t kEventAction = 7;
-static_assert(std::string_view(kMenuActionWords[kSettingsAction]) == "settings");
-static_assert(std::string_view(kMenuActionWords[kOpenLevelAction]) == "open_level");
-static_assert(std::string_view(kMenuActionWords[kEventAction]) == "event");
 
 constexpr const char* kActionUsage =
     "action play|resume|settings [<page>]|open_level \"<map>\"|restart|main_menu|quit, or action event \"<name>\"";
@@ -69,7 +55,7 @@ bool Compiler::ReadMenuAction(const Statement& statement, MenuItem& item)
         return false;
     }
     std::string argument;
-    if (kind == kSettingsAction)
+    if (kind == ActionKind(MenuAction::Settings))
     {
         if (args.size() > 2 || (args.size() == 2 && args[1].kind != TokenKind::Word))
         {
@@ -82,11 +68,11 @@ bool Compiler::ReadMenuAction(const Statement& statement, MenuItem& item)
             argument = args[1].text;
         }
     }
-    else if (kind == kOpenLevelAction || kind == kEventAction)
+    else if (kind == ActionKind(MenuAction::OpenLevel) || kind == ActionKind(MenuAction::Event))
     {
         if (args.size() != 2 || args[1].kind != TokenKind::String || args[1].text.empty())
         {
-            if (kind == kOpenLevelAction)
+            if (kind == ActionKind(MenuAction::OpenLevel))
             {
                 Error(statement.where, "ZQ402", "'open_level' needs the map path in quotes",
                       "write action open_level \"/Game/Maps/Level1\"");

@@ -7,19 +7,9 @@
 namespace zq::model_detail
 {
 
-namespace
-{
-
-constexpr std::uint8_t kActionPlay = 0;
-constexpr std::uint8_t kActionResume = 1;
-constexpr std::uint8_t kActionSettings = 2;
-constexpr std::uint8_t kActionMainMenu = 5;
-
-} // namespace
-
 void Compiler::CheckMenuItemPages(const Menu& menu, MenuItem& item)
 {
-    if (item.action == kActionSettings && !item.actionArg.empty() && PageIndex(item.actionArg) < 0)
+    if (item.action == ActionKind(MenuAction::Settings) && !item.actionArg.empty() && PageIndex(item.actionArg) < 0)
     {
         Error(item.location, "ZQ406",
               "menu item " + Quote(item.id) + " opens page " + Quote(item.actionArg) + ", which does not exist",
@@ -29,19 +19,19 @@ void Compiler::CheckMenuItemPages(const Menu& menu, MenuItem& item)
     }
     if (menu.id != "main")
     {
-        if (item.action == kActionPlay)
+        if (item.action == ActionKind(MenuAction::Play))
         {
             Warning(item.location, "ZQ422", "'play' starts the game from the main menu; in the pause menu it does nothing",
                     "write action resume");
         }
         return;
     }
-    if (item.action == kActionResume)
+    if (item.action == ActionKind(MenuAction::Resume))
     {
         Warning(item.location, "ZQ422", "'resume' closes the pause menu: the main menu has nothing to resume",
                 "write action play");
     }
-    else if (item.action == kActionMainMenu)
+    else if (item.action == ActionKind(MenuAction::MainMenu))
     {
         Warning(item.location, "ZQ422", "'main_menu' returns to the main menu, which is already open",
                 "remove the item, or choose another action");
