@@ -282,7 +282,7 @@ page display "Display" {
     for (const auto& [id, resolved] : cases)
     {
         SCOPED_TRACE(id);
-        EXPECT_EQ(ResolveRename(model, id), resolved);
+        EXPECT_EQ(Model::ResolveRename(model, id), resolved);
     }
 }
 

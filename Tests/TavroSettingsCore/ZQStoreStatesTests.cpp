@@ -397,7 +397,7 @@ page display "Display" {
     EXPECT_TRUE(store.UnknownNames.empty());
 
     std::vector<std::string> ids;
-    for (const Setting* setting : GetSectionSettings(model, model.sections[0]))
+    for (const Setting* setting : model.GetSectionSettings(model.sections[0]))
     {
         ids.push_back(setting->id);
     }

@@ -63,10 +63,10 @@ TEST(StoreValues, EqualityOfStoredValues)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ValueEquals(c.a, c.b), c.equal);
-        EXPECT_EQ(ValueEquals(c.b, c.a), c.equal);
-        EXPECT_EQ(ValueLooseEquals(c.a, c.b), c.loose);
-        EXPECT_EQ(ValueLooseEquals(c.b, c.a), c.loose);
+        EXPECT_EQ(Value::Equals(c.a, c.b), c.equal);
+        EXPECT_EQ(Value::Equals(c.b, c.a), c.equal);
+        EXPECT_EQ(Value::LooseEquals(c.a, c.b), c.loose);
+        EXPECT_EQ(Value::LooseEquals(c.b, c.a), c.loose);
     }
 }
 

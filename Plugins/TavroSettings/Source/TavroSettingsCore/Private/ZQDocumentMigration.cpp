@@ -37,7 +37,7 @@ void MigrateDocument(const Model& model, SettingsDocument& document, Diagnostics
     std::map<std::string, Value> renamed;
     for (auto& [id, value] : document.Values)
     {
-        const std::string resolved = ResolveRename(model, id);
+        const std::string resolved = Model::ResolveRename(model, id);
         if (resolved == id)
         {
             renamed[id] = std::move(value);
@@ -67,7 +67,7 @@ void MigrateDocument(const Model& model, SettingsDocument& document, Diagnostics
     std::vector<std::string> returned;
     for (const auto& [id, json] : unknown.Members())
     {
-        const std::string resolved = ResolveRename(model, id);
+        const std::string resolved = Model::ResolveRename(model, id);
         const Setting* setting = model.FindSetting(resolved);
         Value value;
         if (setting != nullptr && HoldsValues(*setting) && document.Values.count(resolved) == 0 &&

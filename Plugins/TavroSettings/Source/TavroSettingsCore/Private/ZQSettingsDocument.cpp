@@ -143,7 +143,7 @@ SettingsDocument MakeSettingsDocument(const Store& store, std::uint8_t scope,
         }
         // A value equal to a recipe default follows the recipe; one equal to an engine default is
         // kept, since the engine's default may differ on the next machine.
-        if (ValueEquals(entry->Saved, entry->Default) && engineDefaults.count(setting.id) == 0)
+        if (Value::Equals(entry->Saved, entry->Default) && engineDefaults.count(setting.id) == 0)
         {
             continue;
         }

@@ -154,7 +154,7 @@ bool ImportSettings(std::string_view text, const Model& model, std::map<std::str
                 refusals.Report(Quoted(id) + " refused: too many entries");
                 continue;
             }
-            const Setting* setting = model.FindSetting(ResolveRename(model, id));
+            const Setting* setting = model.FindSetting(Model::ResolveRename(model, id));
             if (setting == nullptr || setting->kind == SettingKind::Button || setting->kind == SettingKind::Info)
             {
                 ++result.Unknown;

@@ -22,7 +22,7 @@ bool IsProviderSelectorBinding(const BindSpec& bind)
             bind.name == "render.latency");
 }
 
-std::string ResolveRename(const Model& model, const std::string& id)
+std::string Model::ResolveRename(const Model& model, const std::string& id)
 {
     std::string current = id;
     // One step per rename line at most, so a cycle of renames ends.
@@ -250,7 +250,7 @@ Value Store::GetPendingOrCurrentValue(const std::string& id) const
 bool Store::DiffersFromDefault(const std::string& id) const
 {
     const StoreEntry* entry = FindEntry(id);
-    return entry != nullptr && !ValueEquals(entry->PendingOrCurrent(), entry->Default);
+    return entry != nullptr && !Value::Equals(entry->PendingOrCurrent(), entry->Default);
 }
 
 Value Store::GetStartValue(const Setting& setting) const
@@ -283,7 +283,7 @@ std::map<std::string, Value> Store::GetSavedValues(std::uint8_t scope) const
         {
             continue;
         }
-        if (ValueEquals(entry->Saved, entry->Default) && EngineDefaults.count(setting.id) == 0)
+        if (Value::Equals(entry->Saved, entry->Default) && EngineDefaults.count(setting.id) == 0)
         {
             continue;
         }

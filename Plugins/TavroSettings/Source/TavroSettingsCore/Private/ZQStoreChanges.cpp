@@ -54,7 +54,7 @@ std::int32_t Store::ApplyValue(const Setting& setting, const Value& value, std::
     {
         const bool droppedPending = HasValue(entry->Pending);
         entry->Pending = Value{};
-        if (!ValueEquals(entry->Current, value) || droppedPending)
+        if (!Value::Equals(entry->Current, value) || droppedPending)
         {
             entry->Current = value;
             result = ChangeApplied;
@@ -62,10 +62,10 @@ std::int32_t Store::ApplyValue(const Setting& setting, const Value& value, std::
         entry->Saved = value;
         if (mode == ApplyModeRestart)
         {
-            entry->bRestartRequired = !ValueEquals(value, GetStartValue(setting));
+            entry->bRestartRequired = !Value::Equals(value, GetStartValue(setting));
         }
     }
-    else if (ValueEquals(entry->Current, value))
+    else if (Value::Equals(entry->Current, value))
     {
         if (HasValue(entry->Pending))
         {
@@ -73,12 +73,12 @@ std::int32_t Store::ApplyValue(const Setting& setting, const Value& value, std::
             result = ChangePending;
         }
     }
-    else if (!ValueEquals(entry->Pending, value))
+    else if (!Value::Equals(entry->Pending, value))
     {
         entry->Pending = value;
         result = ChangePending;
     }
-    if (result == ChangeApplied || !ValueEquals(entry->PendingOrCurrent(), earlier))
+    if (result == ChangeApplied || !Value::Equals(entry->PendingOrCurrent(), earlier))
     {
         store_detail::PushUnique(changed, setting.id);
     }
@@ -157,7 +157,7 @@ void Store::SetValue(const std::string& id, const Value& value, bool bAlsoSaved)
 void Store::KeepCurrentValue(const std::string& id)
 {
     StoreEntry* entry = OwnEntry(id);
-    if (entry == nullptr || (!HasValue(entry->Saved) && ValueEquals(entry->Current, entry->Default)))
+    if (entry == nullptr || (!HasValue(entry->Saved) && Value::Equals(entry->Current, entry->Default)))
     {
         return;
     }
@@ -183,7 +183,7 @@ std::vector<std::string> Store::ApplyPending()
         }
         if (setting.applyMode == ApplyModeRestart)
         {
-            entry->bRestartRequired = !ValueEquals(entry->Current, GetStartValue(setting));
+            entry->bRestartRequired = !Value::Equals(entry->Current, GetStartValue(setting));
         }
         applied.push_back(setting.id);
     }
@@ -247,17 +247,17 @@ void Store::ResetOne(const Setting& setting, std::vector<std::string>& changed)
     const Value earlier = entry->PendingOrCurrent();
     if (store_detail::IsWaitingMode(setting.applyMode))
     {
-        entry->Pending = ValueEquals(entry->Current, entry->Default) ? Value{} : entry->Default;
+        entry->Pending = Value::Equals(entry->Current, entry->Default) ? Value{} : entry->Default;
     }
     else
     {
-        const bool differed = !ValueEquals(entry->Current, entry->Default);
+        const bool differed = !Value::Equals(entry->Current, entry->Default);
         entry->Current = entry->Default;
         entry->Pending = Value{};
         entry->Saved = Value{};
         if (setting.applyMode == ApplyModeRestart)
         {
-            entry->bRestartRequired = !ValueEquals(entry->Default, GetStartValue(setting));
+            entry->bRestartRequired = !Value::Equals(entry->Default, GetStartValue(setting));
         }
         if (differed)
         {
@@ -265,7 +265,7 @@ void Store::ResetOne(const Setting& setting, std::vector<std::string>& changed)
             return;
         }
     }
-    if (!ValueEquals(entry->PendingOrCurrent(), earlier))
+    if (!Value::Equals(entry->PendingOrCurrent(), earlier))
     {
         store_detail::PushUnique(changed, setting.id);
     }

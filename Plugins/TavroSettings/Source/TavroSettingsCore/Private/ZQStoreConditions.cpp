@@ -69,7 +69,7 @@ const Expr* ChildAt(const Expr& node, std::size_t index)
 
 } // namespace
 
-bool ValueLooseEquals(const Value& a, const Value& b)
+bool Value::LooseEquals(const Value& a, const Value& b)
 {
     if (a.kind == ValueKind::None || b.kind == ValueKind::None)
     {
@@ -77,7 +77,7 @@ bool ValueLooseEquals(const Value& a, const Value& b)
     }
     if (a.kind == b.kind)
     {
-        return ValueEquals(a, b);
+        return Value::Equals(a, b);
     }
     const Value& text = a.kind == ValueKind::String ? a : b;
     const Value& other = a.kind == ValueKind::String ? b : a;
@@ -89,10 +89,10 @@ bool ValueLooseEquals(const Value& a, const Value& b)
         }
         double number = 0.0;
         return ParseNumber(text.text.data(), text.text.size(), number) &&
-               ValueEquals(Value::FromNumber(number), other);
+               Value::Equals(Value::FromNumber(number), other);
     }
     // A bool and a number.
-    return ValueEquals(Value::FromNumber(a.ToNumber()), Value::FromNumber(b.ToNumber()));
+    return Value::Equals(Value::FromNumber(a.ToNumber()), Value::FromNumber(b.ToNumber()));
 }
 
 Value StoreOps::CompareOrdered(ExprKind kind, const Value& left, const Value& right)
@@ -119,7 +119,7 @@ Value StoreOps::CompareOrdered(ExprKind kind, const Value& left, const Value& ri
         {
             return Value::FromBool(false);
         }
-        order = ValueEquals(Value::FromNumber(a), Value::FromNumber(b)) ? 0 : (a < b ? -1 : 1);
+        order = Value::Equals(Value::FromNumber(a), Value::FromNumber(b)) ? 0 : (a < b ? -1 : 1);
     }
     switch (kind)
     {
@@ -196,7 +196,7 @@ Value StoreOps::Evaluator::EvalNode(const Expr& node)
         Value left;
         Value right;
         EvalEqualityOperands(*first, *second, left, right);
-        return Value::FromBool(ValueLooseEquals(left, right) == (node.kind == ExprKind::Equal));
+        return Value::FromBool(Value::LooseEquals(left, right) == (node.kind == ExprKind::Equal));
     }
     case ExprKind::Less:
     case ExprKind::LessEqual:
@@ -292,7 +292,7 @@ Value StoreOps::Evaluator::EvalInList(const Expr& node)
     const Value value = Eval(*node.children[0]);
     for (std::size_t i = 1; i < node.children.size(); ++i)
     {
-        if (ValueLooseEquals(value, Eval(*node.children[i])))
+        if (Value::LooseEquals(value, Eval(*node.children[i])))
         {
             return Value::FromBool(true);
         }
@@ -412,7 +412,7 @@ Value Store::CallFunction(const std::string& name, const std::vector<Value>& arg
         {
             return {};
         }
-        return Value::FromBool(!ValueEquals(entry->PendingOrCurrent(), entry->Default));
+        return Value::FromBool(!Value::Equals(entry->PendingOrCurrent(), entry->Default));
     }
     if (name == "active" && args.size() == 1)
     {

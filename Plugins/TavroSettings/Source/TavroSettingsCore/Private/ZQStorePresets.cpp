@@ -39,7 +39,7 @@ std::string Store::FirstMatchingOption(const Setting& setting, bool againstDefau
             }
             const Value wanted = StoreOps::CoerceValue(*this, *target, line.value);
             return wanted.kind != ValueKind::None &&
-                   ValueEquals(wanted, againstDefaults ? entry->Default : entry->PendingOrCurrent());
+                   Value::Equals(wanted, againstDefaults ? entry->Default : entry->PendingOrCurrent());
         });
         if (matches)
         {
@@ -104,7 +104,7 @@ void Store::UpdatePresetValue(const Setting& preset, std::vector<std::string>& c
     }
     if (pending)
     {
-        if (ValueEquals(entry->Current, value))
+        if (Value::Equals(entry->Current, value))
         {
             if (entry->Pending.kind == ValueKind::None)
             {
@@ -112,7 +112,7 @@ void Store::UpdatePresetValue(const Setting& preset, std::vector<std::string>& c
             }
             entry->Pending = Value{};
         }
-        else if (ValueEquals(entry->Pending, value))
+        else if (Value::Equals(entry->Pending, value))
         {
             return;
         }
@@ -123,7 +123,7 @@ void Store::UpdatePresetValue(const Setting& preset, std::vector<std::string>& c
     }
     else
     {
-        if (ValueEquals(entry->Current, value) && entry->Pending.kind == ValueKind::None)
+        if (Value::Equals(entry->Current, value) && entry->Pending.kind == ValueKind::None)
         {
             return;
         }
@@ -183,7 +183,7 @@ void StoreOps::SettlePresets(Store& store)
             }
             const Value before = found->Default;
             store.RefreshDefault(*preset);
-            if (!ValueEquals(found->Default, before))
+            if (!Value::Equals(found->Default, before))
             {
                 moved = true;
             }

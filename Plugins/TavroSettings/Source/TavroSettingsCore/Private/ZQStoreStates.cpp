@@ -58,13 +58,13 @@ private:
 
 } // namespace
 
-std::vector<const Setting*> GetSectionSettings(const Model& model, const Section& section)
+std::vector<const Setting*> Model::GetSectionSettings(const Section& section) const
 {
     std::vector<const Setting*> settings;
     settings.reserve(section.settings.size());
     for (const std::string& id : section.settings)
     {
-        if (const Setting* setting = model.FindSetting(id))
+        if (const Setting* setting = FindSetting(id))
         {
             settings.push_back(setting);
         }

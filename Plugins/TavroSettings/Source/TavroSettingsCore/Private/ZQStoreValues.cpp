@@ -133,7 +133,7 @@ std::int32_t PlatformRank(const std::string& platform)
     return 1;
 }
 
-bool ValueEquals(const Value& a, const Value& b)
+bool Value::Equals(const Value& a, const Value& b)
 {
     if (a.kind != b.kind)
     {
@@ -266,7 +266,7 @@ void Store::RefreshDefault(const Setting& setting)
         return;
     }
     const Value next = StoreOps::PlatformDefault(*this, setting);
-    if (!ValueEquals(next, entry->Default))
+    if (!Value::Equals(next, entry->Default))
     {
         SetDefault(setting.id, *entry, next);
     }
@@ -275,7 +275,7 @@ void Store::RefreshDefault(const Setting& setting)
 void Store::SetDefault(const std::string& id, StoreEntry& entry, const Value& newDefault)
 {
     const bool untouched = entry.Saved.kind == ValueKind::None && entry.Pending.kind == ValueKind::None &&
-                           ValueEquals(entry.Current, entry.Default);
+                           Value::Equals(entry.Current, entry.Default);
     entry.Default = newDefault;
     if (untouched)
     {

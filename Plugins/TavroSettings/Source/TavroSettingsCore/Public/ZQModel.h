@@ -479,6 +479,13 @@ struct Model
 
     // Every localizable text of the model once per catalog key, the first in model order winning.
     std::vector<Text> CollectTexts() const;
+
+    // The records of the section's setting ids, in the section's order; ids the model lacks are
+    // skipped.
+    std::vector<const Setting*> GetSectionSettings(const Section& section) const;
+
+    // The id a rename chain leads to from `id`; a cycle of renames ends after one step per line.
+    static std::string ResolveRename(const Model& model, const std::string& id);
 };
 
 // prefix + "." + id when both are given; otherwise whichever is not empty.

@@ -45,15 +45,6 @@ inline constexpr const char* PlatformWords[] = {
 // windows, linux, mac 2; any other word 1. The most specific matching default line wins.
 std::int32_t PlatformRank(const std::string& platform);
 
-// The equality every change and comparison of stored values uses: same kind and content, numbers
-// within a relative 1e-9 (never below 1e-9); NaN equals nothing and an infinity only itself. Two
-// nones are equal.
-bool ValueEquals(const Value& a, const Value& b);
-
-// Equality of condition operands: none equals nothing; strings meet bools as "true"/"false" and
-// numbers when they parse whole; bools meet numbers as 1 and 0.
-bool ValueLooseEquals(const Value& a, const Value& b);
-
 // "true", "on", "yes", "1" and "false", "off", "no", "0", exactly; false for any other text.
 bool ParseBoolWord(const std::string& text, bool& out);
 
@@ -64,12 +55,6 @@ bool IsImplicitPreset(const Setting& setting);
 // A driver binding of the upscaler, frame-generation or latency selector: its value is a provider
 // id, alone or followed by ':' and a mode.
 bool IsProviderSelectorBinding(const BindSpec& bind);
-
-// The records of the section's setting ids, in the section's order; ids the model lacks are skipped.
-std::vector<const Setting*> GetSectionSettings(const Model& model, const Section& section);
-
-// The id a rename chain leads to from `id`; a cycle of renames ends after one step per line.
-std::string ResolveRename(const Model& model, const std::string& id);
 
 // The values of one setting in one layer.
 struct StoreEntry

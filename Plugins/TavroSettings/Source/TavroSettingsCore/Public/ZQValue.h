@@ -34,6 +34,15 @@ struct Value
 
     // op is an arithmetic expression kind: 13 add, 14 subtract, 15 multiply, anything else divides.
     static Value Arithmetic(int op, const Value& a, const Value& b);
+
+    // The equality every change and comparison of stored values uses: same kind and content,
+    // numbers within a relative 1e-9 (never below 1e-9); NaN equals nothing and an infinity only
+    // itself. Two nones are equal.
+    static bool Equals(const Value& a, const Value& b);
+
+    // Equality of condition operands: none equals nothing; strings meet bools as "true"/"false"
+    // and numbers when they parse whole; bools meet numbers as 1 and 0.
+    static bool LooseEquals(const Value& a, const Value& b);
 };
 
 // The shortest text that reads back as the same double; fixed notation from 1e-6 up to 1e15.
