@@ -1,10 +1,12 @@
 // The compiler's id → position map: every id found at its position through many regrowths, a new
-// id never shadowing an old one, and a cleared map reused.
+// id never shadowing an old one, a cleared map reused and views of longer texts looked up.
 #include "ZQCompiler.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zq::model_detail
 {
@@ -61,6 +63,33 @@ TEST(ZQCompilerIdMap, EmplaceKeepsAndIndexingAddsAtZero)
     EXPECT_FALSE(ids.contains("a"));
     EXPECT_TRUE(ids.emplace("a", 1).second);
     EXPECT_EQ(ids.at("a"), 1);
+}
+
+TEST(ZQCompilerIdMap, LooksUpViewsCutFromLongerTexts)
+{
+    IdMap ids;
+    ids.emplace("video.vsync", 4);
+    ids.emplace("video", 2);
+    const std::string text = "video.vsync.extra";
+    const std::string_view all = text;
+    struct Case
+    {
+        std::string_view view;
+        std::int64_t position;
+    };
+    const Case cases[] = {
+        {all.substr(0, 11), 4},  // "video.vsync"
+        {all.substr(0, 5), 2},   // "video"
+        {all.substr(0, 10), -1}, // "video.vsyn": a prefix of an id is not the id
+        {all.substr(6, 5), -1},  // "vsync"
+        {all, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.view));
+        EXPECT_EQ(ids.at(c.view), c.position);
+        EXPECT_EQ(ids.contains(c.view), c.position >= 0);
+    }
 }
 
 } // namespace

@@ -43,25 +43,32 @@ bool IsWholeNumber(double value)
     return std::isfinite(value) && value == std::trunc(value);
 }
 
+std::string WriteHint(std::string_view usage)
+{
+    std::string hint = "write ";
+    hint += usage;
+    return hint;
+}
+
 namespace model_detail
 {
 
 bool Compiler::CheckArgCount(const Statement& statement, std::size_t minimum, std::size_t maximum,
-                             const std::string& usage)
+                             std::string_view usage)
 {
     const std::size_t count = statement.args.size();
     if (count < minimum)
     {
         Error(statement.where, "ZQ402",
               Quote(statement.head.text) + " is missing " + (minimum - count == 1 ? "an argument" : "arguments"),
-              "write " + usage);
+              WriteHint(usage));
         return false;
     }
     if (count > maximum)
     {
         const Token& surplus = statement.args[maximum];
         Error(surplus.where, "ZQ402", "unexpected " + surplus.Describe() + " after " + Quote(statement.head.text),
-              "write " + usage);
+              WriteHint(usage));
         return false;
     }
     return true;
@@ -78,7 +85,7 @@ bool Compiler::CheckNoBlock(const Statement& statement)
     return false;
 }
 
-bool Compiler::ReadString(const Statement& statement, std::string& out, const std::string& usage)
+bool Compiler::ReadString(const Statement& statement, std::string& out, std::string_view usage)
 {
     if (!CheckArgCount(statement, 1, 1, usage) || !CheckNoBlock(statement))
     {
@@ -89,7 +96,7 @@ bool Compiler::ReadString(const Statement& statement, std::string& out, const st
     {
         Error(argument.where, "ZQ403",
               Quote(statement.head.text) + " takes a string in double quotes, found " + argument.Describe(),
-              "write " + usage);
+              WriteHint(usage));
         return false;
     }
     out = argument.text;
@@ -97,7 +104,7 @@ bool Compiler::ReadString(const Statement& statement, std::string& out, const st
 }
 
 bool Compiler::ReadWord(const Statement& statement, std::string& out, const std::vector<std::string>& allowed,
-                        const std::string& usage)
+                        std::string_view usage)
 {
     if (!CheckArgCount(statement, 1, 1, usage) || !CheckNoBlock(statement))
     {
@@ -107,20 +114,20 @@ bool Compiler::ReadWord(const Statement& statement, std::string& out, const std:
     if (argument.kind != TokenKind::Word)
     {
         Error(argument.where, "ZQ403", Quote(statement.head.text) + " takes a word, found " + argument.Describe(),
-              "write " + usage);
+              WriteHint(usage));
         return false;
     }
     if (!allowed.empty() && std::find(allowed.begin(), allowed.end(), argument.text) == allowed.end())
     {
         Error(argument.where, "ZQ403", Quote(argument.text) + " is not a value of " + Quote(statement.head.text),
-              DidYouMeanHint(argument.text, allowed, "write " + usage));
+              DidYouMeanHint(argument.text, allowed, WriteHint(usage)));
         return false;
     }
     out = argument.text;
     return true;
 }
 
-bool Compiler::ReadWholeNumber(const Statement& statement, std::int32_t& out, const std::string& usage)
+bool Compiler::ReadWholeNumber(const Statement& statement, std::int32_t& out, std::string_view usage)
 {
     if (!CheckArgCount(statement, 1, 1, usage) || !CheckNoBlock(statement))
     {
@@ -131,7 +138,7 @@ bool Compiler::ReadWholeNumber(const Statement& statement, std::int32_t& out, co
     {
         Error(argument.where, "ZQ403",
               Quote(statement.head.text) + " takes a whole number, found " + argument.Describe(),
-              "write " + usage);
+              WriteHint(usage));
         return false;
     }
     if (argument.number < -2147483648.0 || argument.number > 2147483647.0)
@@ -139,7 +146,7 @@ bool Compiler::ReadWholeNumber(const Statement& statement, std::int32_t& out, co
         Error(argument.where, "ZQ403",
               Quote(statement.head.text) + " takes a whole number from -2147483648 to 2147483647, found " +
                   argument.Describe(),
-              "write " + usage);
+              WriteHint(usage));
         return false;
     }
     out = static_cast<std::int32_t>(argument.number);
@@ -197,15 +204,15 @@ void Compiler::BeginDocument(const Document& document)
     }
 }
 
-Text Compiler::MakeText(const std::string& key, const std::string& source) const
+Text Compiler::MakeText(std::string key, const std::string& source) const
 {
-    return Text{ns, key, source};
+    return Text{ns, std::move(key), source};
 }
 
-void Compiler::AssignText(Text& field, const std::string& source, const std::string& defaultKey,
+void Compiler::AssignText(Text& field, const std::string& source, std::string defaultKey,
                           const std::string& explicitKey) const
 {
-    field = MakeText(explicitKey.empty() ? defaultKey : explicitKey, source);
+    field = MakeText(explicitKey.empty() ? std::move(defaultKey) : explicitKey, source);
 }
 
 void Compiler::CheckIdCharacters(const std::string& id, const SourceLocation& where)

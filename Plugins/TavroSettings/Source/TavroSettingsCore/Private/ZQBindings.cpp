@@ -42,7 +42,7 @@ const Parameter* FindParameterIn(const std::vector<Parameter>& list, const std::
 } // namespace
 
 bool Compiler::ReadParameters(const std::vector<Token>& tokens, std::size_t first, std::size_t end,
-                              std::vector<Parameter>& list, const std::string& usage)
+                              std::vector<Parameter>& list, std::string_view usage)
 {
     end = std::min(end, tokens.size());
     for (std::size_t i = first; i < end; i += 3)
@@ -50,12 +50,12 @@ bool Compiler::ReadParameters(const std::vector<Token>& tokens, std::size_t firs
         const Token& name = tokens[i];
         if (name.kind != TokenKind::Word || i + 1 >= end || !tokens[i + 1].IsSymbol("="))
         {
-            Error(name.where, "ZQ402", "expected name=value, found " + name.Describe(), "write " + usage);
+            Error(name.where, "ZQ402", "expected name=value, found " + name.Describe(), WriteHint(usage));
             return false;
         }
         if (i + 2 >= end)
         {
-            Error(tokens[i + 1].where, "ZQ402", "a value is missing after " + Quote(name.text + "="), "write " + usage);
+            Error(tokens[i + 1].where, "ZQ402", "a value is missing after " + Quote(name.text + "="), WriteHint(usage));
             return false;
         }
         const Token& value = tokens[i + 2];
@@ -63,7 +63,7 @@ bool Compiler::ReadParameters(const std::vector<Token>& tokens, std::size_t firs
             value.kind != TokenKind::Colour)
         {
             Error(value.where, "ZQ403", "a parameter value is a word, a number or a string, found " + value.Describe(),
-                  "write " + usage);
+                  WriteHint(usage));
             return false;
         }
         if (FindParameterIn(list, name.text) != nullptr)

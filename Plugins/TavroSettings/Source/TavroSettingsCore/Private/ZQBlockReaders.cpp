@@ -2,6 +2,7 @@
 
 #include "ZQHints.h"
 
+#include <string_view>
 #include <utility>
 
 namespace zq
@@ -40,7 +41,8 @@ bool Compiler::ReadStateCondition(const Statement& statement, StateLines& lines,
     {
         return false;
     }
-    const std::string& word = statement.head.text;
+    // Asked of every line of every block: a view compares the length before any byte.
+    const std::string_view word = statement.head.text;
     if (word == "visible" || word == "available")
     {
         const bool visible = word == "visible";

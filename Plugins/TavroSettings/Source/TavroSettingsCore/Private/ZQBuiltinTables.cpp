@@ -111,9 +111,10 @@ static_assert(std::size(kBuiltinDrivers) == 47);
 template <typename Row>
 const Row* FindRow(std::span<const Row> rows, const std::string& name)
 {
+    // Every setting line looks its word up here: the first letter turns most rows away unread.
     for (const Row& row : rows)
     {
-        if (name == row.name)
+        if (row.name[0] == name[0] && name == row.name)
         {
             return &row;
         }

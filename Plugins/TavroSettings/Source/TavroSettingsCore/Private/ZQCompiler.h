@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -122,6 +123,8 @@ std::vector<std::string> ProjectFactValues(const std::string& path);
 std::vector<std::string> SplitChoices(const char* text);
 // Finite and without a fractional part.
 bool IsWholeNumber(double value);
+// The hint of a reader's error: "write " and the usage.
+std::string WriteHint(std::string_view usage);
 // Appends the text unless the list already holds it.
 void PushUnique(std::vector<std::string>& list, const std::string& text);
 // Drops the lines whose condition failed to parse; the others keep their order.
@@ -155,17 +158,20 @@ public:
         std::int64_t second = 0;
     };
 
-    const Entry* find(const std::string& id) const;
-    Entry* find(const std::string& id);
+    // Look-ups take views, so an id cut from a longer text needs no string of its own.
+    const Entry* find(std::string_view id) const;
+    Entry* find(std::string_view id);
     const Entry* end() const { return nullptr; }
-    bool contains(const std::string& id) const { return find(id) != nullptr; }
+    bool contains(std::string_view id) const { return find(id) != nullptr; }
     // The position of the id, -1 when it has none.
-    std::int64_t at(const std::string& id) const;
+    std::int64_t at(std::string_view id) const;
     // Adds the id at 0 when it is new.
     std::int64_t& operator[](const std::string& id);
     // Adds the id unless it is there; the entry and whether it was added.
     std::pair<Entry*, bool> emplace(const std::string& id, std::int64_t position);
     std::size_t size() const { return entries.size(); }
+    // The entries in the order they were added.
+    const std::vector<Entry>& Entries() const { return entries; }
     void clear();
     void reserve(std::size_t count);
 
@@ -178,7 +184,7 @@ private:
     };
 
     // The slot holding the id, or the empty slot where it would go.
-    std::size_t SlotOf(const std::string& id, std::uint64_t hash) const;
+    std::size_t SlotOf(std::string_view id, std::uint64_t hash) const;
     void Grow(std::size_t slotCount);
 
     std::vector<Entry> entries;
@@ -253,18 +259,19 @@ public:
     }
 
     // Argument readers: each reports its own diagnostic and leaves the out value alone on failure.
-    bool CheckArgCount(const Statement& statement, std::size_t minimum, std::size_t maximum,
-                       const std::string& usage);
+    // A usage is read only when a reader reports, so it is a view: a line that reads well builds no text.
+    bool CheckArgCount(const Statement& statement, std::size_t minimum, std::size_t maximum, std::string_view usage);
     bool CheckNoBlock(const Statement& statement);
-    bool ReadString(const Statement& statement, std::string& out, const std::string& usage);
+    bool ReadString(const Statement& statement, std::string& out, std::string_view usage);
     bool ReadWord(const Statement& statement, std::string& out, const std::vector<std::string>& allowed,
-                  const std::string& usage);
-    bool ReadWholeNumber(const Statement& statement, std::int32_t& out, const std::string& usage);
+                  std::string_view usage);
+    bool ReadWholeNumber(const Statement& statement, std::int32_t& out, std::string_view usage);
     bool ReadFlag(const Statement& statement, bool& out);
 
     // Texts and ids.
-    Text MakeText(const std::string& key, const std::string& source) const;
-    void AssignText(Text& field, const std::string& source, const std::string& defaultKey,
+    // The keys are taken by value: most callers build them for the call, and a text keeps its key.
+    Text MakeText(std::string key, const std::string& source) const;
+    void AssignText(Text& field, const std::string& source, std::string defaultKey,
                     const std::string& explicitKey) const;
     void CheckIdCharacters(const std::string& id, const SourceLocation& where);
 
@@ -281,6 +288,8 @@ public:
     std::vector<std::string> ProviderIds() const;
     std::vector<std::string> MenuItemIds() const;
     std::vector<std::string> ValuesOf(const Setting& setting) const;
+    // Whether ValuesOf would list the value, without building the list.
+    bool HasValue(const Setting& setting, const std::string& value) const;
 
     // Pages, sections, state lines and display order.
     void AddToSection(std::size_t settingIndex, const std::string& sectionId);
@@ -306,7 +315,7 @@ public:
                     std::vector<std::string>& seen);
     void ReadPreview(const Statement& statement, Setting& setting);
     bool ReadParameters(const std::vector<Token>& tokens, std::size_t first, std::size_t end,
-                        std::vector<Parameter>& list, const std::string& usage);
+                        std::vector<Parameter>& list, std::string_view usage);
     bool ReadBind(const Statement& statement, BindSpec& binding);
     bool ReadBindCvar(const Statement& statement, BindSpec& binding);
     bool ReadReflectBinding(const Statement& statement, BindSpec& binding);

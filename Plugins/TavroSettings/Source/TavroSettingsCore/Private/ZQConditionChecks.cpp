@@ -63,7 +63,9 @@ void Compiler::CheckValueReferences(const Condition& condition, const std::strin
     {
         return;
     }
+    // A condition names a few ids: one allocation instead of growing 1, 2, 4.
     std::vector<ExprRef> references;
+    references.reserve(4);
     condition.expr->CollectRefs(references);
     for (const ExprRef& reference : references)
     {
@@ -103,6 +105,11 @@ void Compiler::CheckComparedWord(const ExprRef& reference, const std::string& pr
     std::vector<std::string> accepted;
     if (setting->optionSource.empty() || setting->optionSource == "quality_levels")
     {
+        // The list is built only for the hint of a word that is not an option.
+        if (HasValue(*setting, word))
+        {
+            return;
+        }
         accepted = ValuesOf(*setting);
     }
     else if (setting->optionSource == "upscalers")

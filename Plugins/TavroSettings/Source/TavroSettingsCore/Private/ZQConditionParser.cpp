@@ -54,6 +54,24 @@ std::shared_ptr<Expr> NewNode(ExprKind kind, const SourceLocation& location)
     return node;
 }
 
+// The children of an operator, moved in: a braced list would copy each pointer.
+std::vector<ExprPtr> Operands(ExprPtr first)
+{
+    std::vector<ExprPtr> children;
+    children.reserve(1);
+    children.push_back(std::move(first));
+    return children;
+}
+
+std::vector<ExprPtr> Operands(ExprPtr left, ExprPtr right)
+{
+    std::vector<ExprPtr> children;
+    children.reserve(2);
+    children.push_back(std::move(left));
+    children.push_back(std::move(right));
+    return children;
+}
+
 int HeightOver(const std::vector<ExprPtr>& children)
 {
     int height = 1;
@@ -236,7 +254,7 @@ ExprPtr ExprParser::ParseComparison()
             Report(Current()->where, "ZQ309", "comparisons cannot be chained", "write a < b and b < c");
             return nullptr;
         }
-        return MakeOperator(ComparisonKind(*op), {std::move(left), std::move(right)}, op->where);
+        return MakeOperator(ComparisonKind(*op), Operands(std::move(left), std::move(right)), op->where);
     }
     if (op->IsWord("in"))
     {
@@ -260,7 +278,7 @@ ExprPtr ExprParser::ParseInList(ExprPtr left, const Token& in)
         return nullptr;
     }
     ++position;
-    std::vector<ExprPtr> items{std::move(left)};
+    std::vector<ExprPtr> items = Operands(std::move(left));
     for (;;)
     {
         const Token* token = Current();
@@ -319,7 +337,7 @@ ExprPtr ExprParser::ParseSum()
             {
                 return nullptr;
             }
-            left = MakeOperator(kind, {std::move(left), std::move(right)}, op.where);
+            left = MakeOperator(kind, Operands(std::move(left), std::move(right)), op.where);
         }
         else if (op.kind == TokenKind::Number && !op.text.empty() && op.text[0] == '-')
         {
@@ -328,7 +346,7 @@ ExprPtr ExprParser::ParseSum()
             Value subtrahend = NumberTokenValue(op);
             subtrahend.number = -subtrahend.number;
             left = MakeOperator(ExprKind::Subtract,
-                                {std::move(left), MakeLiteral(std::move(subtrahend), op.where)},
+                                Operands(std::move(left), MakeLiteral(std::move(subtrahend), op.where)),
                                 op.where);
         }
         else
@@ -497,7 +515,7 @@ ExprPtr ExprParser::ParseChain(std::span<const ExprKind> operators, ExprPtr (Exp
         {
             return nullptr;
         }
-        left = MakeOperator(*op, {std::move(left), std::move(right)}, at);
+        left = MakeOperator(*op, Operands(std::move(left), std::move(right)), at);
     }
     return left;
 }
@@ -516,7 +534,7 @@ ExprPtr ExprParser::ParsePrefix(ExprKind kind, ExprPtr (ExprParser::*operand)(),
     {
         return nullptr;
     }
-    return MakeOperator(kind, {std::move(inner)}, op.where);
+    return MakeOperator(kind, Operands(std::move(inner)), op.where);
 }
 
 ExprPtr ExprParser::ParseNested(ExprPtr (ExprParser::*level)())

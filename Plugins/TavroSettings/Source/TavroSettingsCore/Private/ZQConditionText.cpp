@@ -247,7 +247,9 @@ void Expr::CollectRefs(std::vector<ExprRef>& list) const
 
 void CollectReadIds(const Expr& expr, std::vector<std::string>& ids)
 {
+    // A condition names a few ids: one allocation instead of growing 1, 2, 4.
     std::vector<ExprRef> refs;
+    refs.reserve(4);
     expr.CollectRefs(refs);
     for (ExprRef& ref : refs)
     {

@@ -222,6 +222,22 @@ std::vector<Text> Model::CollectTexts() const
     return out;
 }
 
+namespace
+{
+
+// Sized once: every setting makes several such ids, most too long for the string's own buffer.
+std::string JoinWithDot(const std::string& prefix, const std::string& id)
+{
+    std::string joined;
+    joined.reserve(prefix.size() + 1 + id.size());
+    joined += prefix;
+    joined += '.';
+    joined += id;
+    return joined;
+}
+
+} // namespace
+
 std::string QualifyId(const std::string& prefix, const std::string& id)
 {
     if (prefix.empty())
@@ -232,7 +248,7 @@ std::string QualifyId(const std::string& prefix, const std::string& id)
     {
         return prefix;
     }
-    return prefix + "." + id;
+    return JoinWithDot(prefix, id);
 }
 
 std::string QualifyLocalId(const std::string& id, const std::string& prefix)
@@ -241,7 +257,7 @@ std::string QualifyLocalId(const std::string& id, const std::string& prefix)
     {
         return id;
     }
-    return prefix + "." + id;
+    return JoinWithDot(prefix, id);
 }
 
 std::string LastIdSegment(const std::string& id)

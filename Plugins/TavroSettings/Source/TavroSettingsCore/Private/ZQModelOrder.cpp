@@ -79,6 +79,17 @@ bool MatchesRecords(const std::vector<Record>& records, const IdMap& ids)
     {
         return false;
     }
+    // Usually the records are still in the order their ids were added: one pass, no hashing.
+    const std::vector<IdMap::Entry>& entries = ids.Entries();
+    bool inOrder = true;
+    for (std::size_t i = 0; i < records.size() && inOrder; ++i)
+    {
+        inOrder = entries[i].second == static_cast<std::int64_t>(i) && entries[i].first == records[i].id;
+    }
+    if (inOrder)
+    {
+        return true;
+    }
     for (std::size_t i = 0; i < records.size(); ++i)
     {
         const auto found = ids.find(records[i].id);

@@ -81,7 +81,7 @@ std::vector<std::string> SplitChoices(const char* text)
 namespace model_detail
 {
 
-std::size_t IdMap::SlotOf(const std::string& id, std::uint64_t hash) const
+std::size_t IdMap::SlotOf(std::string_view id, std::uint64_t hash) const
 {
     const std::size_t mask = slots.size() - 1;
     for (std::size_t at = static_cast<std::size_t>(hash) & mask;; at = (at + 1) & mask)
@@ -94,7 +94,7 @@ std::size_t IdMap::SlotOf(const std::string& id, std::uint64_t hash) const
     }
 }
 
-const IdMap::Entry* IdMap::find(const std::string& id) const
+const IdMap::Entry* IdMap::find(std::string_view id) const
 {
     if (entries.empty())
     {
@@ -104,12 +104,12 @@ const IdMap::Entry* IdMap::find(const std::string& id) const
     return slot.entry == kEmpty ? nullptr : &entries[slot.entry];
 }
 
-IdMap::Entry* IdMap::find(const std::string& id)
+IdMap::Entry* IdMap::find(std::string_view id)
 {
     return const_cast<Entry*>(static_cast<const IdMap&>(*this).find(id));
 }
 
-std::int64_t IdMap::at(const std::string& id) const
+std::int64_t IdMap::at(std::string_view id) const
 {
     const Entry* found = find(id);
     return found == nullptr ? -1 : found->second;
@@ -194,7 +194,7 @@ Setting* Compiler::ResolveSetting(const std::string& id, const std::string& pref
 {
     if (!prefix.empty() && id.find('.') == std::string::npos)
     {
-        const std::int64_t qualified = SettingIndex(prefix + "." + id);
+        const std::int64_t qualified = SettingIndex(QualifyId(prefix, id));
         if (qualified >= 0)
         {
             return &model->settings[static_cast<std::size_t>(qualified)];
@@ -291,6 +291,19 @@ std::vector<std::string> Compiler::ValuesOf(const Setting& setting) const
         AppendQualityLevels(values);
     }
     return values;
+}
+
+bool Compiler::HasValue(const Setting& setting, const std::string& value) const
+{
+    for (const Option& option : setting.options)
+    {
+        if (option.id == value)
+        {
+            return true;
+        }
+    }
+    return setting.optionSource == "quality_levels" &&
+           std::find(std::begin(kQualityLevels), std::end(kQualityLevels), value) != std::end(kQualityLevels);
 }
 
 } // namespace model_detail

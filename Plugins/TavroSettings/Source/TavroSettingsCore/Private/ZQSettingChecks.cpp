@@ -93,9 +93,9 @@ void Compiler::CheckSetting(std::size_t settingIndex)
         }
         else if (setting.optionSource.empty() || setting.optionSource == "quality_levels")
         {
-            const std::vector<std::string> values = ValuesOf(setting);
-            if (std::find(values.begin(), values.end(), setting.fallback) == values.end())
+            if (!HasValue(setting, setting.fallback))
             {
+                const std::vector<std::string> values = ValuesOf(setting);
                 Error(where, "ZQ416", "fallback " + Quote(setting.fallback) + " is not an option of " + quotedId(),
                       DidYouMeanHint(setting.fallback, values, "add the option, e.g. custom \"Custom\""));
             }

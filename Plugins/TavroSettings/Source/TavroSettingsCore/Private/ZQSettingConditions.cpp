@@ -97,7 +97,7 @@ bool Compiler::ReadReason(const Statement& statement, bool elseAllowed, const st
 
 bool Compiler::ReadForce(const Statement& statement, const Setting& setting, std::size_t index, ForceLine& rule)
 {
-    const std::string usage = "force <value> when <condition> [\"Reason shown to the player.\"]";
+    const char* const usage = "force <value> when <condition> [\"Reason shown to the player.\"]";
     if (!CheckNoBlock(statement))
     {
         return false;
@@ -106,13 +106,13 @@ bool Compiler::ReadForce(const Statement& statement, const Setting& setting, std
     if (args.size() < 3 || !args[1].IsWord("when"))
     {
         Error(args.empty() ? statement.where : args[0].where, "ZQ402", "'force' takes a value, 'when' and a condition",
-              "write " + usage);
+              WriteHint(usage));
         return false;
     }
     if (!IsValueToken(args[0]))
     {
         Error(args[0].where, "ZQ403",
-              "a forced value is true, false, a number or an option id, found " + args[0].Describe(), "write " + usage);
+              "a forced value is true, false, a number or an option id, found " + args[0].Describe(), WriteHint(usage));
         return false;
     }
     // A trailing string is the reason only when the condition stands without it; otherwise it is
@@ -143,7 +143,7 @@ bool Compiler::ReadForce(const Statement& statement, const Setting& setting, std
 
 bool Compiler::ReadNote(const Statement& statement, const Setting& setting, std::size_t index, TitleLine& note)
 {
-    const std::string usage = "note \"Sentence added to the detail panel.\" [when <condition>]";
+    const char* const usage = "note \"Sentence added to the detail panel.\" [when <condition>]";
     if (!CheckNoBlock(statement))
     {
         return false;
@@ -152,7 +152,7 @@ bool Compiler::ReadNote(const Statement& statement, const Setting& setting, std:
     if (args.empty() || args[0].kind != TokenKind::String)
     {
         Error(args.empty() ? statement.where : args[0].where, "ZQ402", "'note' takes the sentence in double quotes",
-              "write " + usage);
+              WriteHint(usage));
         return false;
     }
     note = TitleLine{};
@@ -166,7 +166,7 @@ bool Compiler::ReadNote(const Statement& statement, const Setting& setting, std:
     {
         return ParseWhenClause(args, 2, args.size(), note.when, *diagnostics);
     }
-    Error(args[1].where, "ZQ402", "a note is followed by 'when' and a condition, or by nothing", "write " + usage);
+    Error(args[1].where, "ZQ402", "a note is followed by 'when' and a condition, or by nothing", WriteHint(usage));
     return false;
 }
 

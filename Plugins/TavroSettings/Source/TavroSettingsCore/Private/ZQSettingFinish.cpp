@@ -58,7 +58,7 @@ void Compiler::CheckSliderRange(std::size_t settingIndex)
 void Compiler::ResolveValueLines(std::size_t settingIndex)
 {
     Setting& setting = model->settings[settingIndex];
-    const SettingCompileRecord& record = settingWork[settingIndex];
+    SettingCompileRecord& record = settingWork[settingIndex];
     // Quoted only when a message needs it.
     const auto quotedId = [&] { return Quote(setting.id); };
 
@@ -156,7 +156,8 @@ void Compiler::ResolveValueLines(std::size_t settingIndex)
     }
 
     setting.forceRules.clear();
-    for (const ForceLine& line : record.forceLines)
+    // The force lines are read once, here: their conditions and reasons move into the rules.
+    for (ForceLine& line : record.forceLines)
     {
         // Forcing a preset would keep its options from writing the settings they set.
         if (setting.kind == SettingKind::Choice && setsOthers)
@@ -169,7 +170,8 @@ void Compiler::ResolveValueLines(std::size_t settingIndex)
         Value value;
         if (ReadSettingValue(setting, line.value, line.location, "the forced value", value))
         {
-            setting.forceRules.push_back(ForceRule{std::move(value), line.when, line.reason, line.location});
+            setting.forceRules.push_back(
+                ForceRule{std::move(value), std::move(line.when), std::move(line.reason), line.location});
         }
     }
 }

@@ -59,7 +59,10 @@ void Compiler::ReadOptions(const Statement& statement, Setting& setting, Setting
                                    "the adapter lists no option for it; the sources are: " + JoinNames(sources, 12)));
         }
     }
+    // Each line of the block adds at most one option: the lists grow once, not per option.
     std::vector<std::string> seen;
+    seen.reserve(statement.block.size());
+    setting.options.reserve(setting.options.size() + statement.block.size());
     for (const Statement& entry : statement.block)
     {
         if (entry.head.IsWord("fallback") && entry.args.size() == 1 && entry.args[0].kind != TokenKind::String &&
@@ -223,7 +226,15 @@ void Compiler::ReadOption(const Statement& statement, Setting& setting, SettingC
     if (wroteLines)
     {
         std::vector<Assignment>& recorded = record.optionLines[id];
-        recorded.insert(recorded.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+        if (recorded.empty())
+        {
+            recorded = std::move(lines);
+        }
+        else
+        {
+            recorded.insert(recorded.end(), std::make_move_iterator(lines.begin()),
+                            std::make_move_iterator(lines.end()));
+        }
     }
 }
 

@@ -121,10 +121,13 @@ std::int64_t Compiler::DeclareSetting(const Statement& statement, SettingKind ki
     const std::string id = QualifyLocalId(idToken.text, pageId);
     CheckIdCharacters(id, idToken.where);
 
-    std::int64_t position = SettingIndex(id);
+    // One probe finds the id or makes its entry; a position of -1 still reads as a new setting.
+    IdMap::Entry& entry = *settingIds.emplace(id, -1).first;
+    std::int64_t position = entry.second;
     if (position < 0)
     {
         position = static_cast<std::int64_t>(model->settings.size());
+        entry.second = position;
         Setting& setting = model->settings.emplace_back();
         setting.id = id;
         setting.page = pageId;
@@ -133,7 +136,6 @@ std::int64_t Compiler::DeclareSetting(const Statement& statement, SettingKind ki
         setting.location = statement.where;
         SettingCompileRecord& record = settingWork.emplace_back();
         record.ns = ns;
-        settingIds[id] = position;
         AddToSection(static_cast<std::size_t>(position), sectionId);
     }
     else
@@ -262,7 +264,7 @@ void Compiler::ReadSettingBlock(std::size_t settingIndex, const Statement& state
         {
             continue;
         }
-        const std::string usage = info->usage;
+        const std::string_view usage = info->usage;
         switch (static_cast<Property>(info - properties.data()))
         {
         case Property::Desc:
@@ -412,7 +414,7 @@ void Compiler::ReadSettingBlock(std::size_t settingIndex, const Statement& state
                 if (target.kind != TokenKind::Word)
                 {
                     Error(target.where, "ZQ403", Quote(word) + " takes a setting id, found " + target.Describe(),
-                          "write " + usage);
+                          WriteHint(usage));
                     break;
                 }
                 // A setting is placed by one neighbour: the later line wins.

@@ -102,9 +102,9 @@ bool Compiler::ReadSettingValue(const Setting& setting, const Token& token, cons
         std::string option = TokenValueText(token);
         if (HasCheckableOptions(setting))
         {
-            const std::vector<std::string> values = ValuesOf(setting);
-            if (std::find(values.begin(), values.end(), option) == values.end())
+            if (!HasValue(setting, option))
             {
+                const std::vector<std::string> values = ValuesOf(setting);
                 Error(token.where, "ZQ414", Quote(option) + " is not an option of " + id(),
                       DidYouMeanHint(option, values, "its options are: " + JoinNames(values, 12)));
                 return false;
