@@ -174,7 +174,6 @@ TEST(ZQCompileOrder, TheModelListsFollowPagesThenSectionsThenSettings)
 
 TEST(ZQCompileOrder, ProvidersAreSortedByOrder)
 {
-    // Waits for the provider statement: enable it when providers compile.
     const Compilation compilation = CompileText("provider dlss \"DLSS\" {\n  kind upscaler\n}\n"
                                                 "provider fsr \"FSR\" {\n  kind upscaler\n  order 5\n}\n"
                                                 "provider xess \"XeSS\" {\n  kind upscaler\n  order 10\n}");

@@ -206,7 +206,6 @@ TEST(ZQCompileVisibility, HiddenProvidersLeaveTheModelAndKeepTheirSwapChainLines
 
 TEST(ZQCompileVisibility, ProvidersHiddenFromRecipes)
 {
-    // Waits for the provider statement and the condition checks: enable it when they compile.
     const Compilation compilation = CompileText("hide provider dlss\n"
                                                 "hide fsr\n"
                                                 "provider dlss \"DLSS\" {\n"

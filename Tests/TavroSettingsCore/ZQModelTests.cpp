@@ -201,9 +201,9 @@ TEST(ZQModel, IdHelpers)
     EXPECT_EQ(LastIdSegment("pause.quit"), "quit");
     EXPECT_EQ(LastIdSegment("quit"), "quit");
     EXPECT_EQ(LastIdSegment("a.b."), "");
-    EXPECT_EQ(LabelFromId("provider.dlss.ultra_quality"), "Ultra quality");
-    EXPECT_EQ(LabelFromId("video.2x_mode"), "2x mode");
-    EXPECT_EQ(LabelFromId(""), "");
+    EXPECT_EQ(DisplayNameFromId("provider.dlss.ultra_quality"), "Ultra quality");
+    EXPECT_EQ(DisplayNameFromId("video.2x_mode"), "2x mode");
+    EXPECT_EQ(DisplayNameFromId(""), "");
 }
 
 TEST(ZQModel, SettingKinds)

@@ -33,7 +33,7 @@ void Compiler::CheckMenus()
             }
             if (item.label.source.empty())
             {
-                const std::string shown = LabelFromId(item.id);
+                const std::string shown = DisplayNameFromId(item.id);
                 Warning(item.location, "ZQ417",
                         "menu item " + Quote(item.id) + " has no label: it shows as " + Quote(shown),
                         "write item " + LastIdSegment(item.id) + " \"Label\" { \xE2\x80\xA6 }");
@@ -80,7 +80,7 @@ void Compiler::CheckInputGroups()
         const GroupWork& work = workOf(group.id);
         if (group.label.source.empty())
         {
-            const std::string shown = LabelFromId(group.id);
+            const std::string shown = DisplayNameFromId(group.id);
             Warning(group.location, "ZQ417",
                     "group " + Quote(group.id) + " has no label: its block shows as " + Quote(shown),
                     "write group " + group.id + " \"Label\" { \xE2\x80\xA6 }");

@@ -266,7 +266,7 @@ std::string LastIdSegment(const std::string& id)
     return dot == std::string::npos ? id : id.substr(dot + 1);
 }
 
-std::string LabelFromId(const std::string& id)
+std::string DisplayNameFromId(const std::string& id)
 {
     std::string label = LastIdSegment(id);
     for (char& c : label)

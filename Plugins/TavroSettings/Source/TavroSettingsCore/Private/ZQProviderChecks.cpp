@@ -65,7 +65,7 @@ void Compiler::CheckProvider(Provider& provider)
                 key = keyed->second;
             }
         }
-        mode.label = Text{textNamespace, std::move(key), LabelFromId(mode.id)};
+        mode.label = Text{textNamespace, std::move(key), DisplayNameFromId(mode.id)};
     }
     if (!provider.defaultMode.empty() &&
         std::find(modeIds.begin(), modeIds.end(), provider.defaultMode) == modeIds.end())

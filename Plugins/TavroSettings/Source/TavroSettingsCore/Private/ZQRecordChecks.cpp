@@ -89,7 +89,7 @@ void Compiler::CheckPageLabel(std::size_t pageIndex)
     {
         const PageCompileRecord noRecord;
         const PageCompileRecord& record = pageIndex < pageWork.size() ? pageWork[pageIndex] : noRecord;
-        const std::string shown = LabelFromId(page.id);
+        const std::string shown = DisplayNameFromId(page.id);
         Warning(page.location, "ZQ417", "page " + Quote(page.id) + " has no label: it shows as " + Quote(shown),
                 "write page " + page.id + " \"Label\"");
         page.label = Text{record.ns, record.explicitKey.empty() ? QualifyId("page", page.id) : record.explicitKey,

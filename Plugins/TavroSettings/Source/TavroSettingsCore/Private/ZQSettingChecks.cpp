@@ -35,7 +35,7 @@ void Compiler::CheckSetting(std::size_t settingIndex)
 
     if (setting.label.source.empty())
     {
-        const std::string shown = LabelFromId(setting.id);
+        const std::string shown = DisplayNameFromId(setting.id);
         Warning(setting.location, "ZQ417", quotedId() + " has no label: it shows as " + Quote(shown),
                 std::string("write ") + KindName(setting.kind) + " " + LastIdSegment(setting.id) + " \"Label\"");
         setting.label = Text{record.ns, record.explicitKey.empty() ? QualifyId(setting.id, "label") : record.explicitKey,
@@ -50,7 +50,7 @@ void Compiler::CheckSetting(std::size_t settingIndex)
         const auto keyed = record.optionKeys.find(option.id);
         option.label = Text{record.ns,
                             keyed != record.optionKeys.end() ? keyed->second : QualifyId(setting.id, "opt." + option.id),
-                            LabelFromId(option.id)};
+                            DisplayNameFromId(option.id)};
     }
 
     if (setting.kind == SettingKind::Choice && setting.options.empty() && setting.optionSource.empty())

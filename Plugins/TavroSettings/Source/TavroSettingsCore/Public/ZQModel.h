@@ -496,7 +496,7 @@ std::string QualifyLocalId(const std::string& id, const std::string& prefix);
 std::string LastIdSegment(const std::string& id);
 // The label shown for a record without one: the last id segment, '_' as blanks, first letter
 // upper case.
-std::string LabelFromId(const std::string& id);
+std::string DisplayNameFromId(const std::string& id);
 
 // One row of the table of properties a setting block accepts.
 struct SettingPropertyInfo
