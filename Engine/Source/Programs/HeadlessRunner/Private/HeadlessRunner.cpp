@@ -238,6 +238,7 @@ int main(int Argc, char** Argv)
 		UE_LOG(LogHeadlessRunner, Error, TEXT("The game did not start."));
 		StandIn::StopEngine();
 		GLog->RemoveOutputDevice(&Console);
+		StandIn::ResetWorld();
 		return ExitStartFailed;
 	}
 	UE_LOG(LogHeadlessRunner, Display, TEXT("Game started in %s with %d local player(s)."), *World->GetOutermost()->GetName(), GameInstance->GetNumLocalPlayers());
@@ -261,5 +262,7 @@ int main(int Argc, char** Argv)
 	FModuleManager::Get().UnloadModulesAtShutdown();
 	FCoreDelegates::OnExit.Broadcast();
 	GLog->RemoveOutputDevice(&Console);
+	// Frees every object and piece of stand-in state, so the run ends with nothing left over.
+	StandIn::ResetWorld();
 	return ExitSuccess;
 }
