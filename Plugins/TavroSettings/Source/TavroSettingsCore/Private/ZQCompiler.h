@@ -191,6 +191,30 @@ private:
     std::vector<Slot> slots;
 };
 
+// The position of the record with this id, declared first when the id is new: the record gets the
+// id and its first location, its work record the namespace and a rank by declaration, and its
+// order is ten times that rank.
+template <typename Record, typename Work>
+std::size_t FindOrDeclare(std::vector<Record>& records, std::vector<Work>& work, IdMap& ids, const std::string& id,
+                          const std::string& ns, const SourceLocation& where)
+{
+    const std::int64_t known = ids.at(id);
+    if (known >= 0)
+    {
+        return static_cast<std::size_t>(known);
+    }
+    const std::size_t position = records.size();
+    Record& record = records.emplace_back();
+    record.id = id;
+    record.location = where;
+    Work& entry = work.emplace_back();
+    entry.ns = ns;
+    entry.rank = static_cast<std::int32_t>(position) + 1;
+    ids[id] = static_cast<std::int64_t>(position);
+    record.order = 10 * entry.rank;
+    return position;
+}
+
 // The state of one recipe pass: the model being built and everything the statement handlers and
 // the finish pass share while it is built.
 class Compiler

@@ -30,23 +30,6 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-    {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f')
-    {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F')
-    {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // The character after a backslash as a message shows it: control bytes escaped, a non-ASCII
 // character whole, and U+FFFD for a byte that starts none, so the message stays one line of UTF-8.
 std::string EscapedCharacterAt(const unsigned char* p, std::size_t available)

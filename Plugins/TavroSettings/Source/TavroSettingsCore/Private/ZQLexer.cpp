@@ -599,7 +599,7 @@ void Lexer::ScanColour(std::vector<Token>& tokens)
         for (std::size_t i = 1; i <= digits; ++i)
         {
             const char h = token.text[i];
-            const std::uint32_t nibble = h <= '9' ? h - '0' : (h | 0x20) - 'a' + 10;
+            const auto nibble = static_cast<std::uint32_t>(HexDigitValue(h));
             value = (value << 4) | nibble;
             if (digits <= 4)
             {
@@ -766,7 +766,7 @@ void Lexer::ScanEscape(std::string& value)
     while (digits < 7 && pos < size && Has(text[pos], Hex))
     {
         const char h = text[pos];
-        codePoint = (codePoint << 4) | static_cast<std::uint32_t>(h <= '9' ? h - '0' : (h | 0x20) - 'a' + 10);
+        codePoint = (codePoint << 4) | static_cast<std::uint32_t>(HexDigitValue(h));
         ++digits;
         AdvanceAscii(1);
     }

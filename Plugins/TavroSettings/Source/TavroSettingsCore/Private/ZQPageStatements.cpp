@@ -103,22 +103,7 @@ void Compiler::CompilePage(const Statement& statement)
     const std::string id = idToken.text;
     CheckIdCharacters(id, idToken.where);
 
-    std::int64_t found = PageIndex(id);
-    if (found < 0)
-    {
-        found = static_cast<std::int64_t>(model->pages.size());
-        Page page;
-        page.id = id;
-        page.location = statement.where;
-        model->pages.push_back(std::move(page));
-        PageCompileRecord record;
-        record.ns = ns;
-        record.rank = static_cast<std::int32_t>(found) + 1;
-        pageWork.push_back(std::move(record));
-        pageIds[id] = found;
-        model->pages.back().order = 10 * pageWork.back().rank;
-    }
-    const auto position = static_cast<std::size_t>(found);
+    const std::size_t position = FindOrDeclare(model->pages, pageWork, pageIds, id, ns, statement.where);
     pageWork[position].lastDocument = documentIndex;
     const std::string defaultKey = "page." + id;
     if (statement.args.size() == 2)

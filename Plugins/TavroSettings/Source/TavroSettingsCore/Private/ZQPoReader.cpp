@@ -2,6 +2,7 @@
 
 #include "ZQDiagnostics.h"
 #include "ZQHints.h"
+#include "ZQLexer.h"
 
 #include <cstring>
 #include <memory>
@@ -22,23 +23,6 @@ bool StartsWith(std::string_view text, std::string_view prefix)
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t';
-}
-
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-    {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f')
-    {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F')
-    {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 // The escaped character as the message shows it: a whole UTF-8 sequence, never a lone lead byte.

@@ -69,26 +69,7 @@ void Compiler::CompileProvider(const Statement& statement)
         return;
     }
     const std::string& id = args[0].text;
-    const auto known = providerIds.find(id);
-    std::size_t position = 0;
-    if (known != providerIds.end() && known->second >= 0)
-    {
-        position = static_cast<std::size_t>(known->second);
-    }
-    else
-    {
-        position = model->providers.size();
-        Provider created;
-        created.id = id;
-        created.location = statement.where;
-        model->providers.push_back(std::move(created));
-        ProviderCompileRecord record;
-        record.ns = ns;
-        record.rank = static_cast<std::int32_t>(position + 1);
-        providerWork.push_back(std::move(record));
-        providerIds[id] = static_cast<std::int64_t>(position);
-        model->providers[position].order = 10 * providerWork[position].rank;
-    }
+    const std::size_t position = FindOrDeclare(model->providers, providerWork, providerIds, id, ns, statement.where);
     Provider& provider = model->providers[position];
     ProviderCompileRecord& record = providerWork[position];
     const std::string keyBase = ProviderKeyBase(provider);

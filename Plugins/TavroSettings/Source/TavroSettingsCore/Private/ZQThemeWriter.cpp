@@ -130,11 +130,6 @@ std::string Join(const std::vector<std::string>& parts, const char* separator)
     return joined;
 }
 
-bool IsHexDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
 int ChannelByte(float channel)
 {
     const double clamped = std::isnan(channel) ? 0.0 : std::clamp(static_cast<double>(channel), 0.0, 1.0);
@@ -244,7 +239,7 @@ std::string DropOpaqueAlpha(const std::string& text)
             continue;
         }
         std::size_t end = i + 1;
-        while (end < text.size() && IsHexDigit(text[end]))
+        while (end < text.size() && HexDigitValue(text[end]) >= 0)
         {
             ++end;
         }

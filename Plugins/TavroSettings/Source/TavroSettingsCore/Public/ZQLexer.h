@@ -81,6 +81,24 @@ DecodedCharacter DecodeUtf8OrReplace(std::string_view bytes, std::size_t offset)
 // Appends the UTF-8 form of the code point; the caller checks that it is a valid one.
 void AppendUtf8(std::string& out, std::uint32_t codePoint);
 
+// The value of a hexadecimal digit of either case, or -1 for any other byte.
+constexpr int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+    {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f')
+    {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F')
+    {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
 // One run over one UTF-8 text. Never fails: every problem becomes a ZQ1xx diagnostic and the scan
 // goes on. A null `diagnostics` drops them.
 struct Lexer
