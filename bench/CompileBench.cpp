@@ -1,6 +1,7 @@
 // The whole recipe compile over generated game recipes of 1,000 to 10,000 settings, beside
 // nlohmann::json parsing a JSON text of the same size in the same run. The goal: the compile is no
 // slower per byte than that parse, and its time per setting stays flat as the recipe grows.
+// BM_CopyResults shows the floor under any compile: building and freeing its results alone.
 #include "ZQCompile.h"
 
 #include <benchmark/benchmark.h>
@@ -301,6 +302,26 @@ void BM_CompileRecipes(benchmark::State& state)
     state.counters["per_setting"] = TimePerSetting(settings);
 }
 
+// What the results alone cost: copying the parsed documents and the compiled model of the same
+// recipe, then freeing both. A compile that builds them can be no faster than this.
+void BM_CopyResults(benchmark::State& state)
+{
+    const int settings = static_cast<int>(state.range(0));
+    const std::string& text = Recipe(settings);
+    const zq::SourceSet sources{{zq::RecipeSource{"bench.zqset", text}}};
+    zq::Compilation compiled;
+    sources.Compile(compiled, Options());
+    for (auto _ : state)
+    {
+        std::vector<zq::Document> documents = compiled.documents;
+        zq::Model model = compiled.model;
+        benchmark::DoNotOptimize(documents.data());
+        benchmark::DoNotOptimize(model.settings.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+    state.counters["per_setting"] = TimePerSetting(settings);
+}
+
 // Force rules and presets in one long chain each: the cycle checks walk every link.
 void BM_CompileChains(benchmark::State& state)
 {
@@ -331,4 +352,5 @@ void BM_NlohmannParse(benchmark::State& state)
 BENCHMARK(BM_Compile)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NlohmannParse)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileRecipes)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyResults)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileChains)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(10000)->Unit(benchmark::kMillisecond);
