@@ -2,6 +2,7 @@
 
 #include "ZQCompile.h"
 #include "ZQKeywords.h"
+#include "ZQTextLists.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -125,8 +126,6 @@ std::vector<std::string> SplitChoices(const char* text);
 bool IsWholeNumber(double value);
 // The hint of a reader's error: "write " and the usage.
 std::string WriteHint(std::string_view usage);
-// Appends the text unless the list already holds it.
-void PushUnique(std::vector<std::string>& list, const std::string& text);
 // Drops the lines whose condition failed to parse; the others keep their order.
 void EraseEmptyConditions(std::vector<ConditionalText>& lines);
 // Parses tokens [from, to) as one condition into `condition` (emptied first); false, with the

@@ -5,18 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace zq
-{
-
-void PushUnique(std::vector<std::string>& list, const std::string& text)
-{
-    if (std::find(list.begin(), list.end(), text) == list.end())
-    {
-        list.push_back(text);
-    }
-}
-
-namespace model_detail
+namespace zq::model_detail
 {
 
 namespace
@@ -409,5 +398,4 @@ void Compiler::CompileBindingsBlock(const Statement& statement, std::size_t page
     }
 }
 
-} // namespace model_detail
-} // namespace zq
+} // namespace zq::model_detail

@@ -61,7 +61,7 @@ Store::Store(const zq::Model& model)
             {
                 for (const SetLine& line : option.sets)
                 {
-                    store_detail::PushUnique(PresetsByTarget[line.setting], setting.id);
+                    PushUnique(PresetsByTarget[line.setting], setting.id);
                 }
             }
         }
@@ -300,7 +300,7 @@ std::vector<std::string> Store::GetPendingIds() const
         const StoreEntry* entry = FindOwnEntry(setting.id);
         if (entry != nullptr && entry->Pending.kind != ValueKind::None)
         {
-            store_detail::PushUnique(ids, setting.id);
+            PushUnique(ids, setting.id);
         }
     }
     return ids;
@@ -389,7 +389,7 @@ void Store::BuildDependents()
         {
             for (const std::string& selector : ProviderSelectors)
             {
-                store_detail::PushUnique(Dependents[selector], owned.setting);
+                PushUnique(Dependents[selector], owned.setting);
             }
         }
     }
@@ -421,7 +421,7 @@ void Store::AddConditionDependents(const Condition& condition, const std::string
         std::vector<std::string>& dependents = Dependents[name];
         for (const std::string& target : targets)
         {
-            store_detail::PushUnique(dependents, target);
+            PushUnique(dependents, target);
         }
     }
 }

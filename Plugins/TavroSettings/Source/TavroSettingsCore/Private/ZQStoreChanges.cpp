@@ -80,7 +80,7 @@ std::int32_t Store::ApplyValue(const Setting& setting, const Value& value, std::
     }
     if (result == ChangeApplied || !Value::Equals(entry->PendingOrCurrent(), earlier))
     {
-        store_detail::PushUnique(changed, setting.id);
+        PushUnique(changed, setting.id);
     }
     const std::size_t changedBefore = changed.size();
 
@@ -261,13 +261,13 @@ void Store::ResetOne(const Setting& setting, std::vector<std::string>& changed)
         }
         if (differed)
         {
-            store_detail::PushUnique(changed, setting.id);
+            PushUnique(changed, setting.id);
             return;
         }
     }
     if (!Value::Equals(entry->PendingOrCurrent(), earlier))
     {
-        store_detail::PushUnique(changed, setting.id);
+        PushUnique(changed, setting.id);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "ZQModel.h"
 #include "ZQStore.h"
+#include "ZQTextLists.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -28,14 +29,6 @@ inline bool IsWaitingMode(std::uint8_t mode)
 inline bool Contains(const std::vector<std::string>& ids, const std::string& id)
 {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
-inline void PushUnique(std::vector<std::string>& ids, const std::string& id)
-{
-    if (!Contains(ids, id))
-    {
-        ids.push_back(id);
-    }
 }
 
 inline void AppendUnique(std::vector<std::string>& ids, const std::vector<std::string>& more)

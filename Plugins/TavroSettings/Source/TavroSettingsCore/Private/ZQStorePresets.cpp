@@ -134,7 +134,7 @@ void Store::UpdatePresetValue(const Setting& preset, std::vector<std::string>& c
             entry->Saved = value;
         }
     }
-    store_detail::PushUnique(changed, preset.id);
+    PushUnique(changed, preset.id);
     PropagateChange(preset.id, changed, excluded, depth + 1);
 }
 

@@ -150,17 +150,18 @@ std::string OutlineColor(const Theme& theme, const std::string& selector)
 void WriteGroupedStyleLines(std::string& text, const std::vector<std::pair<std::string, std::string>>& pairs)
 {
     std::vector<BorderLine> lines;
-    for (const auto& [selector, properties] : pairs)
+    for (const auto& pair : pairs)
     {
+        const std::string& properties = pair.second;
         const auto found = std::find_if(lines.begin(), lines.end(),
                                         [&properties](const BorderLine& line) { return line.Properties == properties; });
         if (found != lines.end())
         {
-            found->Selectors.push_back(selector);
+            found->Selectors.push_back(pair.first);
         }
         else
         {
-            lines.push_back(BorderLine{properties, {selector}});
+            lines.push_back(BorderLine{properties, {pair.first}});
         }
     }
     for (const BorderLine& line : lines)
