@@ -82,6 +82,7 @@ TEST(Printer, TokenSpacing)
         {"x a -1", "x a -1"},
         {"x (-1) [-2]", "x (-1) [-2]"},
         {"x !y ! z", "x !y !z"},
+        {"x ! = y ! == z", "x ! = y ! == z"}, // joined they would read as "!="
         {"x f(y) f (y)", "x f(y) f (y)"},
         {"x \"s\"(y) 1(y)", "x \"s\" (y) 1 (y)"},
         {"x a&&b ..5", "x a && b .. 5"},

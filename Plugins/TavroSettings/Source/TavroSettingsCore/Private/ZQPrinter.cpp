@@ -76,9 +76,14 @@ bool NeedsSpaceBetween(const Token& previous, const Token& next)
     {
         return false;
     }
-    if (previous.IsSymbol("(") || previous.IsSymbol("[") || previous.IsSymbol("!"))
+    if (previous.IsSymbol("(") || previous.IsSymbol("["))
     {
         return false;
+    }
+    // "!" hugs its operand, but never an "=" it would turn into "!=".
+    if (previous.IsSymbol("!"))
+    {
+        return next.IsSymbol("=") || next.IsSymbol("==");
     }
     if (next.IsSymbol("(") && previous.kind == TokenKind::Word)
     {
