@@ -273,5 +273,17 @@ TEST(ZQCompilePipeline, AnExtraThemeTextThatFailsToParseKeepsTheThemes)
     }
 }
 
+TEST(ZQCompilePipeline, AnExtraThemeTextWithoutANameStillReportsItsProblems)
+{
+    // Locations of a text without a name carry no name at all; its problems must not vanish.
+    const Compilation compilation = CompileText("theme noir \"Noir\" { palette { accent #FFB000 } }");
+    std::vector<Theme> themes = compilation.themes;
+    Diagnostics diagnostics;
+    EXPECT_TRUE(CompileThemeText(DocumentPointers(compilation.documents), "",
+                                 "override theme noir { style row { bg nope } }", themes, diagnostics,
+                                 CompileOptions{}));
+    EXPECT_EQ(DiagnosticLines(diagnostics), Lines{"<input>:1:38: error ZQ607: unknown color 'nope'"});
+}
+
 } // namespace
 } // namespace zq

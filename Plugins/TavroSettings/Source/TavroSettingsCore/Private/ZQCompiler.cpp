@@ -133,7 +133,7 @@ bool CompileThemeText(const std::vector<const Document*>& documents, const std::
     // The other documents' diagnostics were reported by their own compile.
     for (Diagnostic& diagnostic : themeDiagnostics)
     {
-        if (diagnostic.where.document && *diagnostic.where.document == name)
+        if (diagnostic.where.FileName() == name)
         {
             diagnostics.push_back(std::move(diagnostic));
         }
