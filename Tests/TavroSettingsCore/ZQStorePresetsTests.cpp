@@ -309,6 +309,43 @@ TEST(StorePresets, ResettingPresets)
     EXPECT_EQ(Show(store.GetCurrentValue("g.quality")), "'low'");
 }
 
+TEST(StorePresets, ResettingADeepChainOfWidePresetsVisitsEachPresetOnce)
+{
+    // q0 ... q8 are implicit presets whose eight options each set the next one; q9 is a plain
+    // choice. Walked once per set line, the reset would visit q8 8^8 times.
+    std::string recipe = "page c \"C\" {\n";
+    for (int i = 0; i < 10; ++i)
+    {
+        recipe += "  choice q" + std::to_string(i) + " \"Q\" {\n    options {\n";
+        for (int option = 0; option < 8; ++option)
+        {
+            const std::string id = "o" + std::to_string(option);
+            recipe += "      " + id + " \"O\"" +
+                      (i < 9 ? " {\n        set q" + std::to_string(i + 1) + " " + id + "\n      }\n" : "\n");
+        }
+        recipe += "    }\n  }\n";
+    }
+    Model model = CompileModel(recipe + "}\n");
+    Store store(model);
+    const auto values = [&] {
+        std::string text;
+        for (const Setting& setting : model.settings)
+        {
+            text += Show(store.GetCurrentValue(setting.id)) + " ";
+        }
+        return text;
+    };
+    for (int i = 1; i < 10; ++i)
+    {
+        store.ChangeValue("c.q" + std::to_string(i), S("o5"), nullptr);
+    }
+    EXPECT_EQ(values(), "'o5' 'o5' 'o5' 'o5' 'o5' 'o5' 'o5' 'o5' 'o5' 'o5' ");
+    std::vector<std::string> changed;
+    store.ResetSetting("c.q0", &changed);
+    EXPECT_EQ(values(), "'o0' 'o0' 'o0' 'o0' 'o0' 'o0' 'o0' 'o0' 'o0' 'o0' ");
+    EXPECT_EQ(Show(changed), "c.q9 c.q8 c.q7 c.q6 c.q5 c.q4 c.q3 c.q2 c.q1 c.q0");
+}
+
 TEST(StorePresets, APlayerLayerSettlesOverItsParent)
 {
     // The player keeps only the preset; its targets live in the machine layer.

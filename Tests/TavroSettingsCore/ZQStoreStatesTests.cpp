@@ -186,6 +186,41 @@ page p "P" {
     EXPECT_EQ(Show(store.GetValue("p.d")), "false");
 }
 
+TEST(StoreStates, ForceChainsCostOneSearchPerSettingAndDepth)
+{
+    // f0 has four force lines that read f1, f1 four that read f2, ... and f7 one that reads a fact
+    // of the host. While the host does not know the fact no line applies, so every search walks
+    // all its lines: searched afresh each time, f7 would be searched 4^7 times for one row.
+    std::string recipe = "page f \"F\" {\n";
+    for (int i = 0; i < 8; ++i)
+    {
+        recipe += "  toggle f" + std::to_string(i) + " \"F\" {\n    default false\n";
+        for (int line = 0; line < (i < 7 ? 4 : 1); ++line)
+        {
+            recipe += i < 7 ? "    force false when f" + std::to_string(i + 1) + " \"Follows.\"\n"
+                            : "    force true when game.probe \"Probed.\"\n";
+        }
+        recipe += "  }\n";
+    }
+    Model model = CompileModel(recipe + "}\n");
+    Store store(model);
+    FakeHost host;
+    store.Host = &host;
+
+    EXPECT_EQ(ShowState(StoreOps::GetSettingState(store, SettingOf(model, "f.f0"))), "visible, enabled");
+    EXPECT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(Show(store.GetForcedValue("f.f0")), "none");
+    EXPECT_EQ(host.asked.size(), 2u);
+
+    // A search sees the store as it is when it starts.
+    const Setting& f6 = SettingOf(model, "f.f6");
+    EXPECT_EQ(ShowState(StoreOps::GetSettingState(store, f6)), "visible, enabled");
+    host.facts["game.probe"] = B(true);
+    EXPECT_EQ(ShowState(StoreOps::GetSettingState(store, f6)), "visible, disabled, forced: Follows.");
+    EXPECT_EQ(Show(store.GetValue("f.f7")), "true");
+    EXPECT_EQ(store.GetForceDepth(), 0);
+}
+
 TEST(StoreStates, CompiledMenuItemsAndTitles)
 {
     const Compilation compiled = CompileText(R"(zqset 1

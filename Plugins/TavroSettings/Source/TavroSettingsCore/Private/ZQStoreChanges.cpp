@@ -273,9 +273,26 @@ void Store::ResetOne(const Setting& setting, std::vector<std::string>& changed)
 
 void Store::ResetPresetTargets(const Setting& preset, std::vector<std::string>& changed, int depth)
 {
+    std::map<const Setting*, int> reached;
+    ResetPresetTargets(preset, changed, depth, reached);
+}
+
+void Store::ResetPresetTargets(const Setting& preset, std::vector<std::string>& changed, int depth,
+                               std::map<const Setting*, int>& reached)
+{
     if (depth > MaxPresetDepth)
     {
         return;
+    }
+    // Every option of a preset may set the same nested preset: walking it once per line would cost
+    // the number of options to the power of the depth.
+    if (const auto [slot, first] = reached.try_emplace(&preset, depth); !first)
+    {
+        if (slot->second <= depth)
+        {
+            return;
+        }
+        slot->second = depth;
     }
     for (const Option& option : preset.options)
     {
@@ -288,7 +305,7 @@ void Store::ResetPresetTargets(const Setting& preset, std::vector<std::string>& 
             }
             if (IsImplicitPreset(*target))
             {
-                ResetPresetTargets(*target, changed, depth + 1);
+                ResetPresetTargets(*target, changed, depth + 1, reached);
             }
             ResetOne(*target, changed);
         }

@@ -153,6 +153,16 @@ const ForceRule* StoreOps::FirstForceRule(Store& store, const Setting& setting)
     {
         return nullptr;
     }
+    // Nothing changes the store while the outermost search runs, so a nested search of the same
+    // setting at the same depth finds what it found before.
+    const auto searchKey = std::make_pair(&setting, store.ForceDepth);
+    if (store.ForceDepth > 0)
+    {
+        if (const auto found = store.NestedForceSearches.find(searchKey); found != store.NestedForceSearches.end())
+        {
+            return found->second;
+        }
+    }
     // A force condition may read another forced setting, or its own: the depth ends such chains.
     ++store.ForceDepth;
     const ForceRule* applying = nullptr;
@@ -168,6 +178,14 @@ const ForceRule* StoreOps::FirstForceRule(Store& store, const Setting& setting)
         }
     }
     --store.ForceDepth;
+    if (store.ForceDepth > 0)
+    {
+        store.NestedForceSearches.emplace(searchKey, applying);
+    }
+    else
+    {
+        store.NestedForceSearches.clear();
+    }
     return applying;
 }
 

@@ -270,6 +270,10 @@ private:
     // The model's setting of the id through the store's own index, so that a miss (a fact, an
     // option word) costs no walk over the model.
     const Setting* FindSetting(const std::string& id) const;
+    // One walk of preset resets; `reached` holds the shallowest depth each preset was walked at,
+    // so a preset met again no deeper is skipped: its targets are at their defaults already.
+    void ResetPresetTargets(const Setting& preset, std::vector<std::string>& changed, int depth,
+                            std::map<const Setting*, int>& reached);
     // The default-refresh rule: an untouched entry follows the new default.
     void SetDefault(const std::string& id, StoreEntry& entry, const Value& newDefault);
     // The first option whose set lines all match the targets' defaults (or their pending or
@@ -283,6 +287,9 @@ private:
     std::map<std::string, StoreEntry> Entries; // one per toggle, slider and choice; fixed at construction
     std::string Scope;                         // the page references without a dot resolve against
     std::int32_t ForceDepth = 0;
+    // The nested force-rule searches of the outermost one in progress, by setting and depth: a
+    // chain of forced settings costs one search per level, not one per path through it.
+    std::map<std::pair<const Setting*, std::int32_t>, const ForceRule*> NestedForceSearches;
     std::map<std::string, Value> EngineDefaults;
     std::map<std::string, Value> StartValues; // the values in force since start
 
