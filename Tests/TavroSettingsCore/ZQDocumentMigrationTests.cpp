@@ -100,8 +100,14 @@ TEST(DocumentMigrationTest, RenamesUnknownValuesAndSchema)
          ""},
         {"the last kept value coming back removes the member", "\"unknown\": {\"video.vsync\": false}",
          "video.vsync=false\n", "{}", 5, ""},
-        {"a kept value stays while its setting has a saved value",
-         "\"unknown\": {\"old.mode\": \"full\"}, \"values\": {\"display.mode\": \"window\"}", "display.mode='window'\n",
+        {"a kept value gives way to a value saved since",
+         "\"unknown\": {\"old.mode\": \"full\", \"video.vsync\": [1]}, \"values\": {\"display.mode\": \"window\", "
+         "\"video.vsync\": true}",
+         "display.mode='window'\nvideo.vsync=true\n", "{}", 5,
+         "<input>: info ZQ710: saved value of \"old.mode\" dropped: \"display.mode\" already has one\n"
+         "<input>: info ZQ710: saved value of \"video.vsync\" dropped: \"video.vsync\" already has one\n"},
+        {"of two kept values for one setting the first in key order comes back",
+         "\"unknown\": {\"display.mode\": \"window\", \"old.mode\": \"full\"}", "display.mode='window'\n",
          "{\"unknown\":{\"old.mode\":\"full\"}}", 5, ""},
         {"kept values that are no scalar, or still do not fit, stay",
          "\"unknown\": {\"video.vsync\": [1], \"c\": null, \"display.mode\": \"ultra\", \"menu.test\": 1}", "",
@@ -150,6 +156,40 @@ TEST(DocumentMigrationTest, ValuesSurviveGoingBackAndForthBetweenVersions)
     WriteJson(extra, reread.Extra, -1, 0);
     EXPECT_EQ(extra, "{}");
     EXPECT_EQ(WriteSettingsDocument(reread).find("unknown"), std::string::npos);
+}
+
+// A choice the player made after a value was kept aside wins for good: going back to the default
+// (which is not saved) must not bring the old kept value back on the next start.
+TEST(DocumentMigrationTest, AKeptValueGivesWayToTheChoiceSavedSince)
+{
+    const Model newer = MigrationModel({"window", "full", "ultra"});
+    const Model older = MigrationModel();
+    // One run of a version: read, migrate, load, let the player choose, save as the runtime does.
+    const auto run = [](const Model& model, const std::string& text, const char* choice, std::string* shown) {
+        SettingsDocument document;
+        Diagnostics diagnostics;
+        EXPECT_TRUE(ReadSettingsDocument(text, document, diagnostics)) << diagnostics.ToText();
+        MigrateDocument(model, document, diagnostics);
+        Store store(model);
+        store.LoadValues(document.Values);
+        *shown = Show(store.GetCurrentValue("display.mode"));
+        if (choice != nullptr)
+        {
+            store.ChangeValue("display.mode", S(choice), nullptr);
+        }
+        SettingsDocument saved = MakeSettingsDocument(store, 1, nullptr, model.schemaVersion);
+        saved.Extra = document.Extra;
+        return WriteSettingsDocument(saved);
+    };
+    std::string shown;
+    std::string text = run(newer, "{\"format\": \"tavro-settings/1\"}", "ultra", &shown);
+    text = run(older, text, "full", &shown);
+    EXPECT_EQ(shown, "'window'");
+    text = run(newer, text, "window", &shown);
+    EXPECT_EQ(shown, "'full'");
+    run(newer, text, nullptr, &shown);
+    EXPECT_EQ(shown, "'window'");
+    EXPECT_EQ(text.find("ultra"), std::string::npos) << text;
 }
 
 TEST(DocumentMigrationTest, MigratedValuesLoadIntoAStore)

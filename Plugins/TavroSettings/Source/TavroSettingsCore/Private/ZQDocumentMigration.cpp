@@ -30,6 +30,12 @@ void Note(Diagnostics& diagnostics, std::string message)
     diagnostics.Info({}, "ZQ711", std::move(message), "");
 }
 
+void NoteDropped(Diagnostics& diagnostics, const std::string& id, const std::string& holder)
+{
+    diagnostics.Info({}, "ZQ710", "saved value of " + Quoted(id) + " dropped: " + Quoted(holder) + " already has one",
+                     "");
+}
+
 } // namespace
 
 void MigrateDocument(const Model& model, SettingsDocument& document, Diagnostics& diagnostics)
@@ -49,9 +55,7 @@ void MigrateDocument(const Model& model, SettingsDocument& document, Diagnostics
         }
         else
         {
-            diagnostics.Info({}, "ZQ710",
-                             "saved value of " + Quoted(id) + " dropped: " + Quoted(resolved) + " already has one",
-                             "");
+            NoteDropped(diagnostics, id, resolved);
         }
     }
     document.Values = std::move(renamed);
@@ -64,20 +68,33 @@ void MigrateDocument(const Model& model, SettingsDocument& document, Diagnostics
 
     const JsonValue& kept = document.Extra.Member("unknown");
     JsonValue unknown = kept.kind == JsonKind::Object ? kept : JsonValue::MakeObject();
-    std::vector<std::string> returned;
+    std::map<std::string, Value> returned;
+    std::vector<std::string> settled;
     for (const auto& [id, json] : unknown.Members())
     {
         const std::string resolved = Model::ResolveRename(model, id);
         const Setting* setting = model.FindSetting(resolved);
-        Value value;
-        if (setting != nullptr && HoldsValues(*setting) && document.Values.count(resolved) == 0 &&
-            ValueFromJson(json, value) && fits(*setting, value))
+        if (setting == nullptr || !HoldsValues(*setting))
         {
-            document.Values[resolved] = std::move(value);
-            returned.push_back(id);
+            continue;
+        }
+        // A value saved since this one was kept aside is the player's newer choice. Kept, the old
+        // value would come back as soon as that choice returned to its default, which is not saved.
+        if (document.Values.count(resolved) != 0)
+        {
+            NoteDropped(diagnostics, id, resolved);
+            settled.push_back(id);
+            continue;
+        }
+        Value value;
+        if (returned.count(resolved) == 0 && ValueFromJson(json, value) && fits(*setting, value))
+        {
+            returned[resolved] = std::move(value);
+            settled.push_back(id);
         }
     }
-    for (const std::string& id : returned)
+    document.Values.merge(returned);
+    for (const std::string& id : settled)
     {
         unknown.Remove(id);
     }

@@ -2,7 +2,6 @@
 
 #include "ZQHints.h"
 #include "ZQInputBindings.h"
-#include "ZQModel.h"
 #include "ZQStore.h"
 
 #include <algorithm>
@@ -129,26 +128,9 @@ SettingsDocument MakeSettingsDocument(const Store& store, std::uint8_t scope,
     SettingsDocument document;
     document.Scope = scope;
     document.Schema = schema;
-    const std::map<std::string, Value>& engineDefaults = store.GetEngineDefaults();
-    for (const Setting& setting : store.Model.settings)
-    {
-        if (setting.scope != scope || !store.Serves(setting.id))
-        {
-            continue;
-        }
-        const StoreEntry* entry = store.FindEntry(setting.id);
-        if (entry == nullptr || entry->Saved.kind == ValueKind::None)
-        {
-            continue;
-        }
-        // A value equal to a recipe default follows the recipe; one equal to an engine default is
-        // kept, since the engine's default may differ on the next machine.
-        if (Value::Equals(entry->Saved, entry->Default) && engineDefaults.count(setting.id) == 0)
-        {
-            continue;
-        }
-        document.Values[setting.id] = entry->Saved;
-    }
+    // A value equal to a recipe default follows the recipe; one equal to an engine default is
+    // kept, since the engine's default may differ on the next machine.
+    document.Values = store.GetSavedValues(scope);
     if (overrides != nullptr && scope == 1)
     {
         document.Bindings = *overrides;
