@@ -78,6 +78,25 @@ TEST(ThemePass, AnExtendsCycleCompilesFromWhatItReached)
     EXPECT_EQ(b.Extends, "a");
 }
 
+TEST(ThemePass, ALongExtendsChainWrittenBaseLastCompiles)
+{
+    // Each theme is met before the one it extends, so the first one resolves the whole chain.
+    constexpr int chain = 10000;
+    std::string text;
+    for (int i = chain - 1; i > 0; --i)
+    {
+        text += "theme t" + std::to_string(i) + " extends t" + std::to_string(i - 1) + " { }\n";
+    }
+    text += "theme t0 \"Root\" { palette { accent #FF0000 } }\n";
+    const CompiledThemes compiled = CompileThemeSource(text);
+    EXPECT_EQ(compiled.Lines(), std::vector<std::string>{});
+    ASSERT_EQ(compiled.themes.size(), static_cast<std::size_t>(chain));
+    const Theme& top = compiled.themes.front();
+    EXPECT_EQ(top.Id, "t" + std::to_string(chain - 1));
+    EXPECT_EQ(top.Label.source, "Root");
+    EXPECT_EQ(top.Palette.at("accent"), (ThemeColor{1.0f, 0.0f, 0.0f, 1.0f}));
+}
+
 TEST(ThemePass, AThemeLaidOverItsBaseTakesEveryGroupOfStatements)
 {
     const CompiledThemes compiled = CompileThemeSources({

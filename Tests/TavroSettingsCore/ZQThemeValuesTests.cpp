@@ -134,6 +134,9 @@ TEST(ThemeArgReader, ColorAmountKeepsTheNumberAsWritten)
         {"16%", true, 0.16f, "16%"}, {"0.160", true, 0.16f, "0.16"}, {"1", true, 1.0f, "1"},
         {"0", true, 0.0f, "0"},      {"2", false, 0.0f, ""},        {"1.5x", false, 0.0f, ""},
         {"101%", false, 0.0f, ""},
+        // The written form is read again by the lexer, which knows no exponent.
+        {"0.0000001", true, 1e-7f, "0.0000001"},
+        {"0.0000001%", true, static_cast<float>(0.0000001 * 0.01), "0.0000001%"},
     };
     for (const Case& c : cases)
     {
@@ -278,6 +281,10 @@ TEST(ThemeColors, Fills)
          "gradient(405deg, red, blue)", {}},
         {"gradient(-45deg, red, blue)", true, ThemeFillKind::Gradient, "0.000000 0.000000 0.000000 0.000000", 315.0f,
          2, "gradient(-45deg, red, blue)", {}},
+        {"gradient(0.0000001deg, red, blue)", true, ThemeFillKind::Gradient, "0.000000 0.000000 0.000000 0.000000",
+         1e-7f, 2, "gradient(0.0000001deg, red, blue)", {}},
+        {"gradient(1000000000000000000, red, blue)", true, ThemeFillKind::Gradient,
+         "0.000000 0.000000 0.000000 0.000000", 280.0f, 2, "gradient(1000000000000000000deg, red, blue)", {}},
         {"gradient(-90, red, blue, #000, #fff)", true, ThemeFillKind::Gradient,
          "0.000000 0.000000 0.000000 0.000000", 270.0f, 4, "gradient(-90deg, red, blue, #000000FF, #FFFFFFFF)", {}},
         {"gradient(right, alpha(accent, 0.16), alpha(accent, 0))", true, ThemeFillKind::Gradient,

@@ -108,6 +108,15 @@ TEST(ThemeWriterBackdrop, ColorWithAlphaReplacesOrWrapsTheWrittenColour)
         SCOPED_TRACE(c.words);
         EXPECT_EQ(ColorWithAlpha(c.words, Rgba(0x33 / 255.0f, 0x22 / 255.0f, 0x11 / 255.0f), c.alpha), c.expected);
     }
+    // Colour functions nest at most 16 deep: a colour that deep is written as hex, not wrapped.
+    std::string nested = "ink";
+    for (int depth = 1; depth <= 16; ++depth)
+    {
+        nested = "lighten(" + nested + ", 0.1)";
+        SCOPED_TRACE(depth);
+        EXPECT_EQ(ColorWithAlpha(nested, Rgba(0x33 / 255.0f, 0x22 / 255.0f, 0x11 / 255.0f), 0.5f),
+                  depth < 16 ? "alpha(" + nested + ", 0.5)" : std::string("#33221180"));
+    }
 }
 
 TEST(ThemeWriterBackdrop, HasColorWordCountsWordsThatAreNotCalls)

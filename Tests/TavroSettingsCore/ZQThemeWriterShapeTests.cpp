@@ -50,6 +50,10 @@ TEST(ThemeWriterCorners, ShapesAndSizesReachPartsPanelsAndTheSliderTrack)
          Block({kCornerParts + ", pause.item { radius 0; chamfer 0 }", kPanelParts + " { radius 0; chamfer 0 }",
                 "style slider { radius 0 }", "style button:focus { radius 0; chamfer 0 }",
                 "style pause.item:pressed { radius 0; chamfer 0 }", "style modal:hover { radius 0; chamfer 0 }"})},
+        {"a track too tall for a short number is written out in full",
+         "style slider { track_height 1000000000000000000000000000000 }", 2, 8.0f,
+         Block({kCornerParts + " { radius 8; chamfer 0 }", kPanelParts + " { radius 13; chamfer 0 }",
+                "style slider { radius 500000007523733109938344427520 }"})},
         {"no shape writes nothing", "style button { focus { radius 4 } }", 0, 12.0f, ""},
     };
     for (const Case& c : cases)

@@ -1,6 +1,9 @@
 #include "ZQHints.h"
 #include "ZQThemeCompiler.h"
+#include "ZQValue.h"
 
+#include <charconv>
+#include <cmath>
 #include <utility>
 
 namespace zq
@@ -201,6 +204,20 @@ std::vector<Token> TokenizeText(const std::string& text)
         tokens.push_back(std::move(token));
     }
     return tokens;
+}
+
+std::string ThemeNumberText(double number)
+{
+    std::string text = FormatNumber(number);
+    if (std::isfinite(number) && text.find('e') != std::string::npos)
+    {
+        // Enough for every finite double in fixed notation: 309 integer digits, or 324 decimals.
+        char buffer[400];
+        const std::to_chars_result written =
+            std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed);
+        text.assign(buffer, written.ptr);
+    }
+    return text;
 }
 
 ThemeCompiler::ThemeCompiler(ReportOnceSink& sink, const ThemeDecl& declaration)

@@ -1,6 +1,5 @@
 #include "ZQHints.h"
 #include "ZQThemeCompiler.h"
-#include "ZQValue.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,8 +9,6 @@ namespace zq
 
 namespace
 {
-
-constexpr int MaxColorFunctionDepth = 16;
 
 std::string PackedColorText(std::uint32_t packed)
 {
@@ -68,7 +65,7 @@ bool ArgReader::ReadColor(ThemeColor& out, std::string& text, bool& usedPalette)
             Failed = true;
             return false;
         }
-        if (++Depth > MaxColorFunctionDepth)
+        if (++Depth > MaxDepth)
         {
             return Fail("a shallower color expression");
         }
@@ -156,7 +153,7 @@ bool ArgReader::ReadColorAmount(float& out, std::string& text)
         if (amount >= 0.0 && amount <= 1.0)
         {
             out = static_cast<float>(amount);
-            text = FormatNumber(token->number) + token->unit;
+            text = ThemeNumberText(token->number) + token->unit;
             ++Index;
             return true;
         }
@@ -200,7 +197,7 @@ bool ArgReader::ReadFill(ThemeFill& out, std::string& text, bool& usedPalette)
             {
                 angle = 0.0f; // a tiny negative remainder rounds up to a full turn
             }
-            directionText = FormatNumber(direction->number) + "deg";
+            directionText = ThemeNumberText(direction->number) + "deg";
         }
         else
         {

@@ -26,66 +26,87 @@ ThemeExtendsResolver::ThemeExtendsResolver(ReportOnceSink& sink, const ThemeStat
 
 const ThemeDecl& ThemeExtendsResolver::Resolve(const std::string& id)
 {
-    if (const auto resolved = Resolved.find(id); resolved != Resolved.end())
+    // Walks up the extends chain without recursing, since a chain is as long as the recipes make
+    // it, then lays each declaration of the walk over its resolved base, topmost base first.
+    std::vector<const ThemeDecl*> walk;
+    const ThemeDecl* base = nullptr;
+    std::string current = id;
+    while (base == nullptr)
     {
-        return resolved->second;
-    }
-    const auto found = Statements.Declarations.find(id);
-    if (found == Statements.Declarations.end())
-    {
-        return Empty;
-    }
-    const ThemeDecl& declaration = found->second;
-    if (!declaration.Extends || declaration.Extends->Name.empty())
-    {
-        return declaration;
-    }
-    const LocatedName& extends = *declaration.Extends;
-    const auto base = Statements.Declarations.find(extends.Name);
-    if (base == Statements.Declarations.end() || !base->second.Declared)
-    {
-        std::vector<std::string> declared;
-        for (const auto& [otherId, other] : Statements.Declarations)
+        if (const auto resolved = Resolved.find(current); resolved != Resolved.end())
         {
-            if (other.Declared && otherId != id)
-            {
-                declared.push_back(otherId);
-            }
+            base = &resolved->second;
+            break;
         }
-        ReportErrorOnce(Sink, extends.Location, "ZQ608",
-                        "theme " + Quote(id) + " extends unknown theme " + Quote(extends.Name),
-                        SuggestHint(extends.Name, declared));
-        return Resolved.emplace(id, declaration).first->second;
+        const auto found = Statements.Declarations.find(current);
+        if (found == Statements.Declarations.end())
+        {
+            base = &Empty;
+            break;
+        }
+        const ThemeDecl& declaration = found->second;
+        if (!declaration.Extends || declaration.Extends->Name.empty())
+        {
+            base = &declaration;
+            break;
+        }
+        const LocatedName& extends = *declaration.Extends;
+        const auto extended = Statements.Declarations.find(extends.Name);
+        if (extended == Statements.Declarations.end() || !extended->second.Declared)
+        {
+            std::vector<std::string> declared;
+            for (const auto& [otherId, other] : Statements.Declarations)
+            {
+                if (other.Declared && otherId != current)
+                {
+                    declared.push_back(otherId);
+                }
+            }
+            ReportErrorOnce(Sink, extends.Location, "ZQ608",
+                            "theme " + Quote(current) + " extends unknown theme " + Quote(extends.Name),
+                            SuggestHint(extends.Name, declared));
+            base = &Resolved.emplace(current, declaration).first->second;
+            break;
+        }
+        if (InProgress.count(current) != 0)
+        {
+            ReportErrorOnce(Sink, extends.Location, "ZQ608",
+                            "theme " + Quote(current) + " extends itself through " + Quote(extends.Name),
+                            "remove one of the extends");
+            base = &declaration;
+            break;
+        }
+        InProgress.insert(current);
+        walk.push_back(&declaration);
+        current = extends.Name;
     }
-    if (InProgress.count(id) != 0)
+    for (auto step = walk.rbegin(); step != walk.rend(); ++step)
     {
-        ReportErrorOnce(Sink, extends.Location, "ZQ608",
-                        "theme " + Quote(id) + " extends itself through " + Quote(extends.Name),
-                        "remove one of the extends");
-        return declaration;
+        const ThemeDecl& declaration = **step;
+        const std::string& layerId = declaration.Id;
+        InProgress.erase(layerId);
+        ThemeDecl laid = *base;
+        laid.Id = declaration.Id;
+        laid.TextNamespace = declaration.TextNamespace;
+        laid.DeclaredAt = declaration.DeclaredAt;
+        laid.Directory = declaration.Directory;
+        laid.Declared = true;
+        if (declaration.Label)
+        {
+            laid.Label = declaration.Label;
+        }
+        else
+        {
+            laid.Label =
+                Text{declaration.TextNamespace, "theme." + layerId, laid.Label ? laid.Label->source : layerId};
+        }
+        laid.Extends = declaration.Extends;
+        laid.MergeFrom(declaration, false);
+        ThemeDecl& stored = Resolved[layerId];
+        stored = std::move(laid);
+        base = &stored;
     }
-    InProgress.insert(id);
-    ThemeDecl laid = Resolve(extends.Name);
-    InProgress.erase(id);
-
-    laid.Id = declaration.Id;
-    laid.TextNamespace = declaration.TextNamespace;
-    laid.DeclaredAt = declaration.DeclaredAt;
-    laid.Directory = declaration.Directory;
-    laid.Declared = true;
-    if (declaration.Label)
-    {
-        laid.Label = declaration.Label;
-    }
-    else
-    {
-        laid.Label = Text{declaration.TextNamespace, "theme." + id, laid.Label ? laid.Label->source : id};
-    }
-    laid.Extends = declaration.Extends;
-    laid.MergeFrom(declaration, false);
-    ThemeDecl& stored = Resolved[id];
-    stored = std::move(laid);
-    return stored;
+    return *base;
 }
 
 Theme ThemeCompiler::MergeTheme()

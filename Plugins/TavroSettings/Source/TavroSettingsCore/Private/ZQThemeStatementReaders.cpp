@@ -2,6 +2,7 @@
 #include "ZQHints.h"
 #include "ZQThemeDecl.h"
 
+#include <set>
 #include <utility>
 
 // The readers of the statements inside a theme block. They check form and vocabulary only: an
@@ -75,6 +76,8 @@ void ThemeStatements::ParseStyle(const Statement& statement, StyleDeclMap& style
         return;
     }
     const std::vector<std::string>& states = WidgetStates();
+    // An item written twice would read the same block into the same map again.
+    std::set<std::pair<std::string, std::string>> read;
     for (const StyleItem& item : items)
     {
         const ThemeSelectorInfo* selector = FindSelector(item.Selector);
@@ -88,6 +91,10 @@ void ThemeStatements::ParseStyle(const Statement& statement, StyleDeclMap& style
         {
             Warning(item.Location, "ZQ605", Quote(item.State) + " is not a state",
                     SuggestHint(item.State, states));
+            continue;
+        }
+        if (!read.emplace(item.Selector, item.State).second)
+        {
             continue;
         }
         StyleDecl& style = styles[item.Selector];

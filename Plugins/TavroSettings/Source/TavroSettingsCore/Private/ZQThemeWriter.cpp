@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -157,19 +156,7 @@ std::string RoundedText(double x, double multiplier, double divisor)
     // Theme values are floats: anything beyond their range came from a float that overflowed.
     constexpr double largest = FLT_MAX;
     const double rounded = std::round(std::clamp(x, -largest, largest) * multiplier) / divisor;
-    if (rounded == 0.0)
-    {
-        return "0";
-    }
-    if (std::fabs(rounded) < 1e15)
-    {
-        return FormatNumber(rounded);
-    }
-    // The lexer reads no exponent, so large numbers are written out in full.
-    char buffer[64];
-    const std::to_chars_result written =
-        std::to_chars(buffer, buffer + sizeof buffer, std::round(rounded), std::chars_format::fixed, 0);
-    return std::string(buffer, written.ptr);
+    return ThemeNumberText(rounded);
 }
 
 std::string ColorText(const ThemeColor& color)

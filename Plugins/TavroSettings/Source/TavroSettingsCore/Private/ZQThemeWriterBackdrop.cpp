@@ -1,3 +1,4 @@
+#include "ZQThemeCompiler.h"
 #include "ZQThemeWriterLines.h"
 
 #include <algorithm>
@@ -11,6 +12,19 @@ namespace ThemeWriter
 
 namespace
 {
+
+// How deep colour functions nest in a written colour: its deepest bracket.
+int CallDepth(const std::string& text)
+{
+    int depth = 0;
+    int deepest = 0;
+    for (const char c : text)
+    {
+        depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+        deepest = std::max(deepest, depth);
+    }
+    return deepest;
+}
 
 float ScaledAlpha(float alpha, float factor)
 {
@@ -96,7 +110,11 @@ std::string ColorWithAlpha(const std::string& words, const ThemeColor& color, fl
         {
             return "alpha(" + DropOpaqueAlpha(args[0]) + ", " + alphaText + ")";
         }
-        return "alpha(" + DropOpaqueAlpha(words) + ", " + alphaText + ")";
+        // Wrapped, the colour nests one function deeper; past the reader's limit it is written as hex.
+        if (CallDepth(words) < ArgReader::MaxDepth)
+        {
+            return "alpha(" + DropOpaqueAlpha(words) + ", " + alphaText + ")";
+        }
     }
     ThemeColor recoloured = color;
     recoloured.A = alpha;

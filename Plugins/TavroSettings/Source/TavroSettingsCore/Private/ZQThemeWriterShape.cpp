@@ -1,6 +1,5 @@
 #include "ZQThemeCompiler.h"
 #include "ZQThemeWriterLines.h"
-#include "ZQValue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,7 +100,7 @@ void WriteCornerLines(std::string& text, const Theme& theme, const StyleEdits& e
     {
         const ThemeValue* track = theme.FindStyleProperty("slider", "track_height");
         const double height = track != nullptr && !track->Numbers.empty() ? track->Numbers[0] : 0.0;
-        sliderRadius = FormatRounded(height / 2.0, 2);
+        sliderRadius = RoundedText(height / 2.0, 100.0, 100.0);
     }
     WriteStyleLine(text, {"slider"}, {"radius " + sliderRadius});
 

@@ -24,6 +24,8 @@ namespace zq
 // sink never reports.
 struct ArgReader
 {
+    static constexpr int MaxDepth = 16; // colour functions nest at most this deep
+
     const Token* First = nullptr;
     std::size_t Count = 0;
     PaletteResolver* Palette = nullptr;
@@ -89,6 +91,9 @@ private:
 std::string TokensToText(TokenSpan run);
 // The tokens of a stored value text, to read it again; line breaks and the End are dropped.
 std::vector<Token> TokenizeText(const std::string& text);
+// A number as theme text: FormatNumber's shortest form, but written out in full where that form
+// would take an exponent, which the lexer does not read.
+std::string ThemeNumberText(double number);
 
 inline TokenSpan SpanOf(const std::vector<Token>& tokens, const SourceLocation& where)
 {
