@@ -254,7 +254,7 @@ TEST(Lexer, LocationsCountCharactersAndLines)
         {"a\rb", "1:1 1:2 2:1 2:2"},
         {"a\n\nb", "1:1 1:2 2:1 3:1 3:2"},
         {"/* \xE2\x82\xAC\r\n\r */ x", "1:1 3:4 3:5 3:6"},
-        {"\"\\u{zz\rq\" x", "1:1 1:11 1:12"}, // a broken escape skips a lone carriage return
+        {"\"\\u{zz\rq\" x", "1:1 1:7 2:1 2:2 2:5"}, // a broken escape stops at a lone carriage return
         {"\"a\xFF\xC3\xA9\" x", "1:1 1:7 1:8"},
         {"a\x80 b", "1:1 1:3 1:4"}, // a stray continuation byte does not advance the column
         {"x\xE2\x82\xAC\"s\" a", "1:1 1:3 1:7 1:8"},

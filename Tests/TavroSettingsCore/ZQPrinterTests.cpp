@@ -53,6 +53,16 @@ TEST(Printer, CanonicalLayout)
         {"statements on one line split", "a; b;c", "a\nb\nc\n"},
         {"multi-line statement joins", "a (1,\n     2,\n     3)", "a (1, 2, 3)\n"},
         {"block comment over lines", "/* one\n   two */\na", "/* one\n   two */\na\n"},
+        {"several comments after '{' stay there", "a /* x */ /* y */ {\n  b\n}", "a { /* x */ /* y */\n    b\n}\n"},
+        {"several comments after a one-line block", "a /* x */ /* y */ { b }", "a { b } /* x */ /* y */\n"},
+        // Comments of continuation lines that cannot follow the joined line get lines of their own.
+        {"a comment over lines after a line comment",
+         "options [\n    low,  // cheap\n    /* the pretty one,\n       for new machines */\n    high\n]",
+         "options [low, high] // cheap\n/* the pretty one,\n       for new machines */\n"},
+        {"a comment after one over lines", "a [1, /* one\n  two */\n  /* three */ 2]\nb",
+         "a [1, 2] /* one\n  two */\n/* three */\nb\n"},
+        {"inside a block over lines", "x {\n  a (1, // one\n    /* two\n  */ 2) {\n    b\n  }\n}",
+         "x {\n    a (1, 2) { // one\n        /* two\n  */\n        b\n    }\n}\n"},
     };
     for (const Case& c : cases)
     {

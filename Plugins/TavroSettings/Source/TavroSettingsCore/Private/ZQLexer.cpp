@@ -779,7 +779,8 @@ void Lexer::ScanEscape(std::string& value)
     }
     Report(at, "ZQ103", "invalid \\u{\xE2\x80\xA6} escape",
            "write 1 to 6 hex digits of a Unicode code point, e.g. \\u{E9}");
-    while (pos < size && text[pos] != '\n' && text[pos] != '"')
+    // A carriage return ends the line here too, or the skip would run into the next line.
+    while (pos < size && text[pos] != '\n' && text[pos] != '\r' && text[pos] != '"')
     {
         const bool brace = text[pos] == '}';
         Advance();

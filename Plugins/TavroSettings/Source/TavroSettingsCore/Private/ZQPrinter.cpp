@@ -2,6 +2,8 @@
 
 #include "ZQHints.h"
 
+#include <string_view>
+
 namespace zq
 {
 namespace
@@ -31,6 +33,67 @@ std::vector<std::string> WithoutTrailingBlanks(const std::vector<std::string>& c
         --count;
     }
     return std::vector<std::string>(comments.begin(), comments.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+// A trailing comment joins the comments of every line of a statement written over lines. On one
+// printed line a line comment would swallow the first line of a later comment and leave its rest as
+// code, so the comments from the first that cannot follow on the line get lines of their own.
+struct TrailingComments
+{
+    std::string_view onLine;
+    std::vector<std::string> ownLines;
+};
+
+TrailingComments SplitTrailingComment(std::string_view joined)
+{
+    TrailingComments split{joined, {}};
+    if (joined.find('\n') == std::string_view::npos)
+    {
+        return split;
+    }
+    bool afterLineComment = false;
+    bool afterLinesComment = false;
+    std::size_t onLineEnd = 0;
+    std::size_t at = 0;
+    while (at < joined.size())
+    {
+        const bool block = joined.compare(at, 2, "/*") == 0;
+        std::size_t end = joined.size();
+        if (block)
+        {
+            const std::size_t close = joined.find("*/", at + 2);
+            end = close == std::string_view::npos ? joined.size() : close + 2;
+        }
+        else if (const std::size_t lineBreak = joined.find('\n', at); lineBreak != std::string_view::npos)
+        {
+            // A line comment holds no line break: it ends before the block comment that does, the
+            // first one opened after the last close before the break.
+            const std::size_t lastClose = joined.rfind("*/", lineBreak);
+            const std::size_t from = lastClose == std::string_view::npos || lastClose < at + 2 ? at + 1 : lastClose - 2;
+            const std::size_t opener = joined.find(" /*", from);
+            if (opener < lineBreak)
+            {
+                end = opener;
+            }
+        }
+        const std::string_view comment = joined.substr(at, end - at);
+        const bool spansLines = comment.find('\n') != std::string_view::npos;
+        const bool fitsOnLine = split.ownLines.empty() && !(afterLineComment && spansLines) &&
+                                !(afterLinesComment && block);
+        if (fitsOnLine)
+        {
+            onLineEnd = end;
+            afterLineComment = afterLineComment || !block;
+            afterLinesComment = block && spansLines;
+        }
+        else
+        {
+            split.ownLines.emplace_back(comment);
+        }
+        at = end < joined.size() && joined[end] == ' ' ? end + 1 : end;
+    }
+    split.onLine = joined.substr(0, onLineEnd);
+    return split;
 }
 
 } // namespace
@@ -200,19 +263,22 @@ void PrintStatements(const std::vector<Statement>& statements, int depth, std::s
     for (const Statement& statement : statements)
     {
         PrintCommentLines(statement.leadingComments, depth, out, lastLineBlank);
-        const std::string tail = statement.trailingComment.empty() ? std::string() : " " + statement.trailingComment;
+        const TrailingComments trailing = SplitTrailingComment(statement.trailingComment);
+        const std::string tail = trailing.onLine.empty() ? std::string() : " " + std::string(trailing.onLine);
         Indent(out, depth);
         if (!statement.hasBlock)
         {
             out += StatementLineText(statement);
             out += tail;
             out += '\n';
+            PrintCommentLines(trailing.ownLines, depth, out, lastLineBlank);
         }
         else if (statement.FitsOnOneLine())
         {
             out += OneLineText(statement);
             out += tail;
             out += '\n';
+            PrintCommentLines(trailing.ownLines, depth, out, lastLineBlank);
         }
         else
         {
@@ -221,6 +287,7 @@ void PrintStatements(const std::vector<Statement>& statements, int depth, std::s
             out += tail;
             out += '\n';
             bool blockLastLineBlank = true;
+            PrintCommentLines(trailing.ownLines, depth + 1, out, blockLastLineBlank);
             PrintStatements(statement.block, depth + 1, out, blockLastLineBlank);
             PrintCommentLines(WithoutTrailingBlanks(statement.closingComments), depth + 1, out, blockLastLineBlank);
             Indent(out, depth);

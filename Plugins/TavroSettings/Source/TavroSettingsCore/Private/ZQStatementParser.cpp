@@ -296,7 +296,9 @@ int StatementParser::ParseBlock(Statement& statement, int depth, int braceLine)
     const Token& brace = Current();
     Next();
     statement.hasBlock = true;
-    if (Current().IsComment() && Current().where.line == brace.where.line)
+    // Comments before the first line break after the "{" all stand on its line, where the printer
+    // writes them back.
+    while (Current().IsComment())
     {
         AppendComment(statement.trailingComment, Current().text);
         Next();
@@ -304,17 +306,22 @@ int StatementParser::ParseBlock(Statement& statement, int depth, int braceLine)
     if (depth + 1 < MaxDepth)
     {
         const int closeLine = ParseStatements(statement.block, statement.closingComments, depth + 1, &brace, false);
-        if (closeLine > 0 && Current().IsComment() && Current().where.line == closeLine)
+        if (closeLine > 0 && Current().IsComment())
         {
-            if (statement.trailingComment.empty())
+            // Likewise after the "}": a second comment there must not fall to the next statement.
+            const bool trailingFree = statement.trailingComment.empty();
+            while (Current().IsComment())
             {
-                statement.trailingComment = std::move(CurrentToTake().text);
+                if (trailingFree)
+                {
+                    AppendComment(statement.trailingComment, Current().text);
+                }
+                else
+                {
+                    statement.closingComments.push_back(std::move(CurrentToTake().text));
+                }
+                Next();
             }
-            else
-            {
-                statement.closingComments.push_back(std::move(CurrentToTake().text));
-            }
-            Next();
         }
         return closeLine > 0 ? closeLine : braceLine;
     }
