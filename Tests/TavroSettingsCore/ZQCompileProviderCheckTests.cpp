@@ -95,5 +95,38 @@ TEST(ZQCompileProviderCheck, CompletedLabelsKeepTheirKeyLinesAndNamespace)
     EXPECT_EQ(TextParts(provider.modes.at(0).label), (Lines{"Game.Tech", "tech.dlss.quality", "Quality"}));
 }
 
+// Conditions see what the provider statements declared: the fact names of a provider, and the
+// providers a hide line took out of the model.
+TEST(ZQCompileProviderCheck, ConditionsReadFactsAndHiddenProviders)
+{
+    struct Case
+    {
+        std::string condition;
+        Lines diagnostics;
+    };
+    const std::string at = "test.zqset:11:";
+    const Case cases[] = {
+        {"cap.dlss.fg_active and cap.dlss.supported", {}},
+        {"cap.dlss.fg_activ",
+         {at + "31: warning ZQ410: unknown capability 'cap.dlss.fg_activ' (write cap.dlss, cap.dlss.supported, "
+               "cap.dlss.reason or one of its `fact` names)"}},
+        {"cap.fsr.anything and supported(fsr, ultra) and active(fsr)", {}},
+        {"upscaler == fsr", {}},
+        {"upscaler == xess",
+         {at + "43: warning ZQ411: 'xess' is not an option of 'video.upscaler' (did you mean 'dlss'?)"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.condition);
+        const Compilation compilation =
+            CompileText("provider dlss \"DLSS\" {\n  kind upscaler\n  fact fg_active cvar r.X\n}\n"
+                        "provider fsr \"FSR\" {\n  kind upscaler\n}\nhide fsr\n"
+                        "page video \"Video\" {\n  choice upscaler \"Upscaler\" { options from upscalers }\n"
+                        "  toggle s \"S\" { visible when " +
+                        c.condition + " }\n}");
+        EXPECT_EQ(DiagnosticLines(compilation.diagnostics), c.diagnostics);
+    }
+}
+
 } // namespace
 } // namespace zq
