@@ -1,4 +1,5 @@
 #include "ZQSettingsDocument.h"
+#include "ZQSettingsExport.h"
 #include "ZQStore.h"
 #include "ZQStoreTestSupport.h"
 
@@ -6,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -361,6 +363,15 @@ TEST(StoreValues, SavedSliderValuesSurviveTenStarts)
             EXPECT_EQ(saved, text);
             text = saved;
         }
+        // An export of the value imports as the same value.
+        Store store(model);
+        store.ChangeValue(c.id, N(c.chosen), nullptr);
+        std::map<std::string, Value> imported;
+        std::map<std::string, std::vector<std::string>> bindings;
+        ImportResult result;
+        ASSERT_TRUE(ImportSettings(WriteSettingsExport(store, nullptr, model.schemaVersion, "unreal 5.4"), model,
+                                   imported, bindings, result));
+        EXPECT_EQ(Show(imported[c.id]), c.kept);
     }
 }
 
