@@ -308,8 +308,23 @@ TEST(StoreValues, CoercionIsTheSameOnEveryPass)
         ASSERT_EQ(twice.kind, ValueKind::Number);
         EXPECT_EQ(twice.number, once.number);
     }
+    // Records no recipe writes: no range, negative and huge ranges, grids finer than a double.
+    std::vector<Setting> sliders = model.settings;
+    const auto add = [&](Setting setting, bool whole, bool ranged) {
+        setting.wholeNumbers = whole;
+        setting.hasRange = ranged;
+        sliders.push_back(std::move(setting));
+    };
+    add(Slider("u.free_thirds_int", -10, 10, 0.3), true, false);
+    add(Slider("u.free_halves", -10, 10, 0.5), false, false);
+    add(Slider("u.negative_int", -1.5, 10, 1.5), true, true);
+    add(Slider("u.negative_halves_int", -10.5, 10, 1), true, true);
+    add(Slider("u.huge", 0, 1e12, 0.001), false, true);
+    add(Slider("u.huge_int", 1e15, 1e15 + 1000, 0.5), true, true);
+    add(Slider("u.fine", 0, 1e-6, 1e-10), false, true);
+    add(Slider("u.long_decimals", 0.123456789123, 5, 0.333333333333), true, true);
     // Every value coercion gives, from a sweep across and past each range, coerces to itself.
-    for (const Setting& setting : model.settings)
+    for (const Setting& setting : sliders)
     {
         SCOPED_TRACE(setting.id);
         for (int i = -400; i <= 1400; ++i)

@@ -112,8 +112,14 @@ WholeGrid WholeGridOf(const Setting& setting)
         {
             return {};
         }
-        const double scale = std::pow(10.0, std::max(basePlaces, stepPlaces));
-        const auto b = static_cast<std::int64_t>(std::round(base * scale));
+        static constexpr double powersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+        const double scale = powersOfTen[std::max(basePlaces, stepPlaces)];
+        // Only the fraction of the base counts; the step must scale to a whole number exactly.
+        if (!(step * scale < 9007199254740992.0))
+        {
+            return {};
+        }
+        const auto b = static_cast<std::int64_t>(std::round((base - std::floor(base)) * scale));
         const auto s = static_cast<std::int64_t>(std::round(step * scale));
         const auto m = static_cast<std::int64_t>(scale);
         const std::int64_t g = std::gcd(s, m);
