@@ -1,8 +1,16 @@
-// The module's enumerations and structures as the reflection data registers them: names, order,
-// field types, access and the defaults of a default-constructed value.
+// The module's enumerations and structures as the reflection data registers them (names, order,
+// field types, access and the defaults of a default-constructed value), and the classes that games
+// derive from or name in the project settings.
 
 #include "EngineTestHarness.h"
+#include "TavroDialogWidget.h"
+#include "TavroMenuScreenWidget.h"
+#include "TavroScreenPresenter.h"
+#include "TavroScreenWidget.h"
+#include "TavroSettingsRecipe.h"
+#include "TavroSettingsStorage.h"
 #include "TavroSettingsTypes.h"
+#include "TavroToastWidget.h"
 #include "UObject/Class.h"
 #include "UObject/Package.h"
 #include "UObject/UObjectIterator.h"
@@ -261,4 +269,48 @@ TEST_F(FTavroReflectedTypesTest, StructuresHaveTheirFieldsTypesAccessAndDefaults
 	const FProperty* Widget = FTavroScreenRequest::StaticStruct()->FindPropertyByName(FName(TEXT("Widget")));
 	ASSERT_NE(Widget, nullptr);
 	EXPECT_TRUE(Widget->HasAllPropertyFlags(CPF_InstancedReference | CPF_PersistentInstance));
+}
+
+TEST_F(FTavroReflectedTypesTest, ClassesThatGamesDeriveFromHaveTheirBasesAndFlags)
+{
+	struct FCase
+	{
+		UClass* Class;
+		const TCHAR* Bases; // up to UObject
+		const TCHAR* Flags;
+	};
+	const FCase Cases[] = {
+		{UTavroSettingsRecipe::StaticClass(), TEXT("Object"), TEXT("")},
+		{UTavroSettingsStorage::StaticClass(), TEXT("Object"), TEXT("abstract")},
+		{UTavroScreenPresenter::StaticClass(), TEXT("Object"), TEXT("abstract")},
+		{UTavroScreenWidget::StaticClass(), TEXT("Widget < Visual < Object"), TEXT("hidden from class pickers")},
+		{UTavroMenuScreenWidget::StaticClass(), TEXT("UserWidget < Widget < Visual < Object"), TEXT("abstract")},
+		{UTavroDialogWidget::StaticClass(), TEXT("UserWidget < Widget < Visual < Object"), TEXT("abstract")},
+		{UTavroToastWidget::StaticClass(), TEXT("UserWidget < Widget < Visual < Object"), TEXT("abstract")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(TCHAR_TO_UTF8(*Case.Class->GetName()));
+		EXPECT_EQ(Case.Class->GetOutermost()->GetName(), FString(Package));
+		TArray<FString> Bases;
+		for (const UClass* Super = Case.Class->GetSuperClass(); Super; Super = Super->GetSuperClass())
+		{
+			Bases.Add(Super->GetName());
+		}
+		EXPECT_FSTREQ(FString::Join(Bases, TEXT(" < ")), FString(Case.Bases));
+		TArray<FString> Flags;
+		if (Case.Class->HasAnyClassFlags(CLASS_Abstract))
+		{
+			Flags.Add(TEXT("abstract"));
+		}
+		if (Case.Class->HasAnyClassFlags(CLASS_HideDropDown))
+		{
+			Flags.Add(TEXT("hidden from class pickers"));
+		}
+		if (Case.Class->HasAnyClassFlags(CLASS_Transient))
+		{
+			Flags.Add(TEXT("transient"));
+		}
+		EXPECT_FSTREQ(FString::Join(Flags, TEXT(", ")), FString(Case.Flags));
+	}
 }
