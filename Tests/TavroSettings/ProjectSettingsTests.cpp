@@ -1,10 +1,13 @@
 // The project settings: their reflection data, their defaults, their values read from the project's
 // DefaultGame.ini, and the order of the styles offered for Theme.
 
+#include "EngineGameTest.h"
 #include "EngineTestHarness.h"
 #include "TavroSettingsProjectSettings.h"
+#include "TavroSettingsSubsystem.h"
 #include "UObject/Class.h"
 #include "UObject/UnrealType.h"
+#include "ZQRuntime.h"
 #include "ZQThemeIds.h"
 
 namespace
@@ -274,4 +277,26 @@ TEST_F(FTavroProjectSettingsTest, ThemeIdsListCompiledBuiltInStylesFirst)
 		EXPECT_EQ(ZQThemeIds::Order(Case.Compiled), Case.Offered);
 	}
 	EXPECT_EQ(UTavroSettingsProjectSettings::GetThemeIds(), BuiltIn);
+}
+
+class FTavroThemeIdsGameTest : public FEngineGameTest
+{
+};
+
+TEST_F(FTavroThemeIdsGameTest, ThemeIdsFollowTheEngineRuntimesCompiledThemes)
+{
+	StartGame();
+	const UTavroSettingsSubsystem* Subsystem = UTavroSettingsSubsystem::Get();
+	ASSERT_NE(Subsystem, nullptr);
+	FZQRuntime* Runtime = Subsystem->GetRuntime().Get();
+	ASSERT_NE(Runtime, nullptr);
+	Runtime->Compilation.themes.clear();
+	for (const char* Id : {"base", "studio", "paper"})
+	{
+		zq::Theme Theme;
+		Theme.Id = Id;
+		Runtime->Compilation.themes.push_back(Theme);
+	}
+	EXPECT_EQ(UTavroSettingsProjectSettings::GetThemeIds(), TArray<FString>({TEXT("paper"), TEXT("studio")}));
+	StopGame();
 }

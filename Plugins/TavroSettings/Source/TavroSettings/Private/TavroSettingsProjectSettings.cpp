@@ -1,6 +1,9 @@
 // The project settings' defaults, their place in the editor and the options offered for Theme.
 #include "TavroSettingsProjectSettings.h"
 
+#include "TavroSettingsSubsystem.h"
+#include "ZQRuntime.h"
+#include "ZQText.h"
 #include "ZQThemeIds.h"
 
 namespace
@@ -72,6 +75,15 @@ FName UTavroSettingsProjectSettings::GetSectionName() const
 
 TArray<FString> UTavroSettingsProjectSettings::GetThemeIds()
 {
-	// Until the runtime publishes its compiled themes, the editor is offered the built-in list.
-	return ZQThemeIds::Order({});
+	// The runtime's themes as they are: offering options never starts it.
+	TArray<FString> CompiledThemeIds;
+	const UTavroSettingsSubsystem* Subsystem = UTavroSettingsSubsystem::Get();
+	if (const FZQRuntime* Runtime = Subsystem ? Subsystem->GetRuntime().Get() : nullptr)
+	{
+		for (const zq::Theme& Theme : Runtime->Compilation.themes)
+		{
+			CompiledThemeIds.Add(ZQText::ToFString(Theme.Id));
+		}
+	}
+	return ZQThemeIds::Order(CompiledThemeIds);
 }
