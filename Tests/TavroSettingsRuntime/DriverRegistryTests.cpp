@@ -5,6 +5,7 @@
 #include "ITavroSettingsDriver.h"
 #include "RuntimeTestFixtures.h"
 #include "ZQModel.h"
+#include "ZQRuntimeListener.h"
 
 namespace
 {
@@ -316,4 +317,53 @@ TEST_F(FTavroDriverRegistryTest, TheAdapterConvertsValuesAndOptionsBetweenTheTwo
 	EXPECT_FALSE(Rows[0].bAvailable);
 	EXPECT_FSTREQ(Rows[0].Reason.ToString(), FString(TEXT("Not on this machine.")));
 	EXPECT_FALSE(Rows[0].bFallback);
+}
+
+TEST_F(FTavroDriverRegistryTest, AListenerUnbindsItsHandlersItsTickerAndWhatItCached)
+{
+	struct FCase
+	{
+		const char* Name;
+		bool bRuntimeAlive;
+	};
+	const FCase Cases[] = {{"runtime alive", true}, {"runtime gone", false}};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		TSharedPtr<FZQRuntime> Runtime = MakeRuntime();
+		TArray<FString> Heard;
+		FZQRuntimeListener Listener;
+		Listener.Runtime = Runtime;
+		Listener.RecipesReloadedHandle = Runtime->OnRecipesReloaded.AddLambda([&Heard] { Heard.Add(TEXT("recipes")); });
+		Listener.ValuesChangedHandle = Runtime->OnValuesChanged.AddLambda([&Heard] { Heard.Add(TEXT("values")); });
+		Listener.SettingChangedHandle = Runtime->OnSettingChanged.AddLambda([&Heard](const FString& Id, ULocalPlayer*) { Heard.Add(Id); });
+		Runtime->OnChanged.AddRaw(&Listener, &FZQRuntimeListener::Unbind);
+		// Not the listener's: stays bound.
+		Runtime->OnValuesChanged.AddLambda([&Heard] { Heard.Add(TEXT("other")); });
+		Listener.Ticker = FTSTicker::GetCoreTicker().AddTicker(TEXT("Listener"), 0.0f, [&Heard](float) {
+			Heard.Add(TEXT("tick"));
+			return true;
+		});
+		Listener.CachedText = TEXT("60 FPS");
+		Listener.Counter = 3;
+		if (!Case.bRuntimeAlive)
+		{
+			Runtime.Reset();
+		}
+
+		Listener.Unbind();
+		Tick();
+		if (Runtime.IsValid())
+		{
+			Runtime->OnRecipesReloaded.Broadcast();
+			Runtime->OnValuesChanged.Broadcast();
+			Runtime->OnSettingChanged.Broadcast(TEXT("display.vsync"), nullptr);
+			EXPECT_FALSE(Runtime->OnChanged.IsBound());
+		}
+		EXPECT_EQ(Heard, Case.bRuntimeAlive ? TArray<FString>({TEXT("other")}) : TArray<FString>());
+		EXPECT_FALSE(Listener.Runtime.IsValid());
+		EXPECT_FALSE(Listener.ValuesChangedHandle.IsValid());
+		EXPECT_TRUE(Listener.CachedText.IsEmpty());
+		EXPECT_EQ(Listener.Counter, 0);
+	}
 }

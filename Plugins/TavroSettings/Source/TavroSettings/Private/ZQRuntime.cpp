@@ -228,7 +228,7 @@ void FZQRuntime::Shutdown()
 		for (const FString& Id : ConfirmationIds)
 		{
 			const zq::Setting* Setting = Compilation.model.FindSetting(ZQText::ToStdString(Id));
-			const FZQSettingDriver* Driver = Setting && Setting->bind.kind == 1 ? FindDriverByName(FName(ZQText::ToFString(Setting->bind.name))) : nullptr;
+			const FZQSettingDriver* Driver = Setting ? FindDriver(*Setting) : nullptr;
 			bEngineSavedReverted |= Driver && Driver->IsEngineSaved() && CanApplyEngineValues();
 		}
 		RevertDisplayChanges();

@@ -4,6 +4,7 @@
 #include "Containers/Ticker.h"
 #include "CoreMinimal.h"
 #include "Misc/Optional.h"
+#include "TavroSettingsTypes.h"
 #include "ZQCompile.h"
 #include "ZQDiagnostics.h"
 #include "ZQStore.h"
@@ -98,6 +99,8 @@ public:
 	void RegisterOptionsProvider(FName Name, FOptionsProvider Provider);
 	void RegisterValueProvider(FName Name, FValueProvider Provider);
 	FZQSettingDriver* FindDriverByName(FName Key) const;
+	// The driver a setting's binding reaches; null for a store-only binding.
+	FZQSettingDriver* FindDriver(const zq::Setting& Setting) const;
 	// Attach and Detach run at most once per attachment.
 	void AttachDriver(FZQSettingDriver& Driver);
 	void DetachDriver(FZQSettingDriver& Driver);
@@ -162,10 +165,13 @@ public:
 	bool bAwaitingAllModules = false;
 	FTSTicker::FDelegateHandle ResolutionRereadTicker;
 	TSet<FString> ReportedNotices;
+	FTavroScreenInfo Screen;
 	TUniquePtr<FZQScreenAdapter> ScreenAdapter;
 	float UiScale = 1.0f;
+	bool bScreenReported = false;
 	FZQRuntimeOptions Options;
 	zq::Compilation Compilation;
+	FString LastStyleText;
 	uint32 RecipeRevision = 0;
 	zq::Diagnostics CatalogDiagnostics;
 	TUniquePtr<zq::Store> SharedStore;
@@ -180,11 +186,20 @@ public:
 	TUniquePtr<FZQImageQualityResolver> ImageQuality;
 	TUniquePtr<FZQInputService> Input;
 	bool bStarted = false;
+	bool bMenuOpen = false;
 	bool bDirty = false;
+	// Consecutive failed saves, 0 .. 6.
+	int32 SaveRetryCount = 0;
 	FTSTicker::FDelegateHandle SaveTicker;
 	FTSTicker::FDelegateHandle ConfirmTicker;
+	// Seconds of the high-resolution clock.
+	double ConfirmDeadline = 0.0;
 	TArray<FString> ConfirmationIds;
+	// Values in force before the display change that awaits confirmation.
+	FZQFactMap PreviousValues;
 	FZQProjectRendering ProjectRendering;
+	// The value last applied per setting with force rules.
+	FZQFactMap ForcedValues;
 	bool bApplyingForcedValues = false;
 
 protected:

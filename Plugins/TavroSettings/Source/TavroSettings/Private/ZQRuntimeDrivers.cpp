@@ -3,7 +3,9 @@
 #include "Drivers/ZQDriverAdapter.h"
 #include "Drivers/ZQLightingDrivers.h"
 #include "Drivers/ZQSettingDriver.h"
+#include "ZQModel.h"
 #include "ZQRuntime.h"
+#include "ZQText.h"
 
 namespace
 {
@@ -91,6 +93,21 @@ FZQSettingDriver* FZQRuntime::FindDriverByName(FName Key) const
 {
 	const TSharedRef<FZQSettingDriver>* Driver = Drivers.Find(Key);
 	return Driver ? &Driver->Get() : nullptr;
+}
+
+FZQSettingDriver* FZQRuntime::FindDriver(const zq::Setting& Setting) const
+{
+	switch (Setting.bind.kind)
+	{
+	case 1:
+		return Setting.bind.name.empty() ? nullptr : FindDriverByName(FName(ZQText::ToFString(Setting.bind.name)));
+	case 2:
+		return FindDriverByName(FName(TEXT("cvar")));
+	case 3:
+		return FindDriverByName(FName(TEXT("reflect")));
+	default:
+		return nullptr;
+	}
 }
 
 void FZQRuntime::AttachDriver(FZQSettingDriver& Driver)
