@@ -196,6 +196,8 @@ struct FPreProcessorCase
 	const TCHAR* DebugOpenKey;
 	bool bSlate;
 	TArray<FString> PreProcessors;
+
+	friend void PrintTo(const FPreProcessorCase& Case, std::ostream* Stream) { *Stream << Case.Name; }
 };
 
 class FTavroPreProcessorTest : public FTavroRuntimeTest, public ::testing::WithParamInterface<FPreProcessorCase>

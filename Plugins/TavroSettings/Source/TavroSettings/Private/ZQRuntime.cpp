@@ -250,12 +250,7 @@ void FZQRuntime::Shutdown()
 		Input->Unhook();
 	}
 
-	TArray<TSharedRef<FZQSettingDriver>> ToDetach;
-	Drivers.GenerateValueArray(ToDetach);
-	TArray<TSharedRef<FZQSettingDriver>> Replaced;
-	ReplacedDrivers.GenerateValueArray(Replaced);
-	ToDetach.Append(Replaced);
-	for (const TSharedRef<FZQSettingDriver>& Driver : ToDetach)
+	for (const TSharedRef<FZQSettingDriver>& Driver : CollectAllDrivers())
 	{
 		DetachDriver(*Driver);
 	}

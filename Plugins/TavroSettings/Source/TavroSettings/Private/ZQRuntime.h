@@ -46,8 +46,8 @@ struct FZQRuntimeOptions
 	bool bIgnoreProject = false;
 	// With a StorageFolder, the runtime serves the engine all the same.
 	bool bPrimary = false;
-	// Values of ETavroSharedSettingsAccess; replaces the project's choice when set.
-	TOptional<uint8> SharedSettingsAccess;
+	// Replaces the project's SharedSettingsForOtherPlayers when set.
+	TOptional<ETavroSharedSettingsAccess> SharedSettingsAccess;
 	// Replaces the project's bManageKeyBindings when set.
 	TOptional<bool> ManageKeyBindings;
 	bool bUseLookOverride = false;
@@ -204,4 +204,8 @@ public:
 
 protected:
 	FZQRuntime();
+
+private:
+	// The registered drivers, then the replaced ones: a copy, since their hooks may register more.
+	TArray<TSharedRef<FZQSettingDriver>> CollectAllDrivers() const;
 };

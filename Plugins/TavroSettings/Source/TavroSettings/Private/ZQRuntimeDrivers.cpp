@@ -128,14 +128,19 @@ void FZQRuntime::DetachDriver(FZQSettingDriver& Driver)
 	}
 }
 
-void FZQRuntime::RefreshDrivers()
+TArray<TSharedRef<FZQSettingDriver>> FZQRuntime::CollectAllDrivers() const
 {
-	TArray<TSharedRef<FZQSettingDriver>> Registered;
-	Drivers.GenerateValueArray(Registered);
+	TArray<TSharedRef<FZQSettingDriver>> All;
+	Drivers.GenerateValueArray(All);
 	TArray<TSharedRef<FZQSettingDriver>> Replaced;
 	ReplacedDrivers.GenerateValueArray(Replaced);
-	Registered.Append(Replaced);
-	for (const TSharedRef<FZQSettingDriver>& Driver : Registered)
+	All.Append(Replaced);
+	return All;
+}
+
+void FZQRuntime::RefreshDrivers()
+{
+	for (const TSharedRef<FZQSettingDriver>& Driver : CollectAllDrivers())
 	{
 		if (AttachedDrivers.Contains(&Driver.Get()))
 		{
