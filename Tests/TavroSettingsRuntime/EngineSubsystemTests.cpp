@@ -320,3 +320,20 @@ TEST_F(FTavroEngineSubsystemTest, WithoutThePluginFolderTheRuntimeSaysSoAndStill
 		ClearLog();
 	}
 }
+
+TEST_F(FTavroEngineSubsystemTest, ASecondSubsystemOfTheProcessInstallsNoSecondPadAcceptProcessor)
+{
+	StandIn::RegisterOptionalPlugin(StandIn::EOptionalPlugin::CommonUI);
+	WriteProjectFile(TEXT("Config/DefaultEngine.ini"), CommonUIViewportConfig);
+	FSlateApplication::Create();
+	StartGame();
+	ASSERT_EQ(PreProcessorNames(), TArray<FString>({TEXT("TavroSettingsPadAccept")}));
+
+	FSubsystemCollection<UEngineSubsystem> Collection;
+	const TStrongObjectPtr<UTavroSettingsSubsystem> Second(NewObject<UTavroSettingsSubsystem>());
+	Second->Initialize(Collection);
+	EXPECT_TRUE(Second->GetRuntime()->bStarted);
+	EXPECT_EQ(PreProcessorNames(), TArray<FString>({TEXT("TavroSettingsPadAccept")}));
+	Second->Deinitialize();
+	EXPECT_EQ(PreProcessorNames(), TArray<FString>());
+}
