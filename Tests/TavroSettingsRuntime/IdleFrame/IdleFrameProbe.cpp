@@ -62,6 +62,34 @@ void* operator new[](std::size_t Size)
 	return Allocate(Size);
 }
 
+// Every form that frees with operator delete below allocates here, so that the pairs match.
+void* operator new(std::size_t Size, const std::nothrow_t&) noexcept
+{
+	try
+	{
+		return Allocate(Size);
+	}
+	catch (const std::bad_alloc&)
+	{
+		return nullptr;
+	}
+}
+
+void* operator new[](std::size_t Size, const std::nothrow_t& NoThrow) noexcept
+{
+	return operator new(Size, NoThrow);
+}
+
+void operator delete(void* Memory, const std::nothrow_t&) noexcept
+{
+	std::free(Memory);
+}
+
+void operator delete[](void* Memory, const std::nothrow_t&) noexcept
+{
+	std::free(Memory);
+}
+
 void operator delete(void* Memory) noexcept
 {
 	std::free(Memory);
