@@ -3,7 +3,7 @@
 // Blueprint setting-changed event; and a runtime that cannot find the plugin's folder.
 #include "Framework/Application/IInputProcessor.h"
 #include "Framework/Application/SlateApplication.h"
-#include "GameFramework/GameUserSettings.h"
+#include "Internationalization/Internationalization.h"
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
 #include "Misc/CoreDelegates.h"
@@ -127,9 +127,11 @@ TEST_F(FTavroEngineSubsystemTest, TheRuntimeStartsInsideInitializeWhenTheEngineR
 		Subsystem->Deinitialize();
 		EXPECT_FALSE(Weak.IsValid());
 		EXPECT_FALSE(Subsystem->GetRuntime().IsValid());
-		// Nothing of the subsystem stays bound to the engine's events.
-		FCoreDelegates::OnPostEngineInit.Broadcast();
-		FCoreDelegates::OnEnginePreExit.Broadcast();
+		// Nothing of the subsystem or its runtime stays bound to the engine's events.
+		EXPECT_FALSE(FCoreDelegates::OnPostEngineInit.IsBound());
+		EXPECT_FALSE(FCoreDelegates::OnEnginePreExit.IsBound());
+		EXPECT_FALSE(FCoreDelegates::OnSystemResolutionChanged.IsBound());
+		EXPECT_FALSE(FInternationalization::Get().OnCultureChanged().IsBound());
 	}
 }
 
