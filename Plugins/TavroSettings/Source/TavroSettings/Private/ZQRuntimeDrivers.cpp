@@ -46,14 +46,17 @@ const TArray<TWeakPtr<FZQRuntime>>& FZQRuntime::GetLiveRuntimes()
 void FZQRuntime::RegisterDriver(const TSharedRef<FZQSettingDriver>& Driver)
 {
 	const FName Key = Driver->GetKey();
-	if (const TSharedRef<FZQSettingDriver>* Current = Drivers.Find(Key))
+	if (const TSharedRef<FZQSettingDriver>* Found = Drivers.Find(Key))
 	{
+		// Copies: a Detach may register drivers and move the maps' elements.
+		const TSharedRef<FZQSettingDriver> Current = *Found;
 		// The driver it replaced before leaves for good; the one it replaces now stays attached.
-		if (const TSharedRef<FZQSettingDriver>* Older = ReplacedDrivers.Find(Key))
+		if (const TSharedRef<FZQSettingDriver>* FoundOlder = ReplacedDrivers.Find(Key))
 		{
-			DetachDriver(**Older);
+			const TSharedRef<FZQSettingDriver> Older = *FoundOlder;
+			DetachDriver(*Older);
 		}
-		ReplacedDrivers.Add(Key, *Current);
+		ReplacedDrivers.Add(Key, Current);
 	}
 	Drivers.Add(Key, Driver);
 	if (bStarted && CanApplyEngineValues())
