@@ -150,3 +150,11 @@ TEST_F(FHeadlessRunnerTest, ALinkedGameModuleLoadsAndEndsTheRunByAskingToExit)
 	const FRun Plain = RunRunner(Project() + " --frames=1");
 	EXPECT_NE(Find(Plain, "Module RunnerProbe of the project is not linked into this runner; skipped."), std::string::npos) << Plain.Output;
 }
+
+TEST_F(FHeadlessRunnerTest, ConsoleVariablesAskedForArePrintedWithTheirPriority)
+{
+	const FRun Run = RunProgram(PROBE_RUNNER_PATH, Project() + " --frames=1 --print-cvar=r.VSync --print-cvar=no.Such.Variable");
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
+	EXPECT_NE(Find(Run, "Console variable r.VSync = \"0\" (set by Constructor)"), std::string::npos) << Run.Output;
+	EXPECT_NE(Find(Run, "Console variable no.Such.Variable is not registered"), std::string::npos) << Run.Output;
+}
