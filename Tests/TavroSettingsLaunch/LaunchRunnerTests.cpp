@@ -1,41 +1,16 @@
 // The headless runner's start with a launch plan in the user settings file: the plan's variables
 // are set before the game starts, unless the run or the project turns plans off.
+#include "ProgramRun.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
 {
-	struct FRun
-	{
-		int ExitCode = -1;
-		std::string Output;
-	};
-
-	FRun RunRunner(const std::string& Arguments)
-	{
-		FRun Run;
-		FILE* Pipe = popen((std::string("'") + HEADLESS_RUNNER_PATH + "' " + Arguments + " 2>&1").c_str(), "r");
-		if (!Pipe)
-		{
-			return Run;
-		}
-		std::array<char, 4096> Buffer;
-		while (const size_t Read = fread(Buffer.data(), 1, Buffer.size(), Pipe))
-		{
-			Run.Output.append(Buffer.data(), Read);
-		}
-		const int Status = pclose(Pipe);
-		Run.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
-		return Run;
-	}
-
 	void WriteFile(const std::filesystem::path& Path, const std::string& Text)
 	{
 		std::filesystem::create_directories(Path.parent_path());
@@ -76,9 +51,9 @@ protected:
 
 	std::filesystem::path UserSettings() const { return Folder / "Saved" / "Config" / "Windows" / "GameUserSettings.ini"; }
 
-	FRun Run(const std::string& Extra) const
+	FProgramRun Run(const std::string& Extra) const
 	{
-		return RunRunner("--project='" + (Folder / "TavroSettingsDemo.uproject").string() + "' --frames=2 --print-cvar=r.VSync --print-cvar=t.MaxFPS " + Extra);
+		return RunProgram(std::string("'") + HEADLESS_RUNNER_PATH + "' --project='" + (Folder / "TavroSettingsDemo.uproject").string() + "' --frames=2 --print-cvar=r.VSync --print-cvar=t.MaxFPS " + Extra);
 	}
 
 	std::filesystem::path Folder;
@@ -86,12 +61,12 @@ protected:
 
 TEST_F(FLaunchRunnerTest, TheRunnersStartSetsThePlansVariablesAtTheConfigurationPriority)
 {
-	const FRun Started = Run("");
+	const FProgramRun Started = Run("");
 	EXPECT_EQ(Started.ExitCode, 0) << Started.Output;
-	EXPECT_NE(Started.Output.find("Console variable r.VSync = \"1\" (set by ConsoleVariablesIni)"), std::string::npos) << Started.Output;
-	EXPECT_NE(Started.Output.find("Console variable t.MaxFPS = \"30.0\" (set by ConsoleVariablesIni)"), std::string::npos) << Started.Output;
-	EXPECT_EQ(Started.Output.find("Module TavroSettingsLaunch of plugin TavroSettings"), std::string::npos) << Started.Output;
-	EXPECT_EQ(Started.Output.find("LogTavroSettingsLaunch"), std::string::npos) << Started.Output;
+	EXPECT_TRUE(Started.Contains("Console variable r.VSync = \"1\" (set by ConsoleVariablesIni)")) << Started.Output;
+	EXPECT_TRUE(Started.Contains("Console variable t.MaxFPS = \"30.0\" (set by ConsoleVariablesIni)")) << Started.Output;
+	EXPECT_FALSE(Started.Contains("Module TavroSettingsLaunch of plugin TavroSettings")) << Started.Output;
+	EXPECT_FALSE(Started.Contains("LogTavroSettingsLaunch")) << Started.Output;
 	// The plan is read, not rewritten.
 	EXPECT_EQ(ReadFile(UserSettings()).find(Plan), 0u);
 }
@@ -112,9 +87,9 @@ TEST_F(FLaunchRunnerTest, TheSwitchAndTheProjectSettingLeaveTheEnginesValues)
 	{
 		SCOPED_TRACE(Case.Name);
 		WriteFile(Folder / "Config" / "DefaultGame.ini", Case.DefaultGame);
-		const FRun Started = Run(Case.Arguments);
+		const FProgramRun Started = Run(Case.Arguments);
 		EXPECT_EQ(Started.ExitCode, 0) << Started.Output;
-		EXPECT_NE(Started.Output.find("Console variable r.VSync = \"0\" (set by Constructor)"), std::string::npos) << Started.Output;
-		EXPECT_NE(Started.Output.find("Console variable t.MaxFPS = \"0.0\" (set by Constructor)"), std::string::npos) << Started.Output;
+		EXPECT_TRUE(Started.Contains("Console variable r.VSync = \"0\" (set by Constructor)")) << Started.Output;
+		EXPECT_TRUE(Started.Contains("Console variable t.MaxFPS = \"0.0\" (set by Constructor)")) << Started.Output;
 	}
 }

@@ -20,7 +20,6 @@ struct TAVROSETTINGSLAUNCH_API FZQLaunchPlan
 	bool IsEmpty() const;
 	// The provider names ignore case; the arrays must hold the same texts in the same order.
 	bool operator==(const FZQLaunchPlan& Other) const;
-	bool operator!=(const FZQLaunchPlan& Other) const { return !(*this == Other); }
 };
 
 namespace ZQLaunch
