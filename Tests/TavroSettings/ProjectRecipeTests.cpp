@@ -8,10 +8,12 @@
 #include "ZQCompile.h"
 #include "ZQLexer.h"
 #include "ZQProjectRecipe.h"
+#include "ZQQuality.h"
 #include "ZQText.h"
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -778,4 +780,71 @@ TEST_F(FZQProjectRecipeTest, ConditionsThatCouldBreakTheRecipeAreRefused)
 	const FTavroSettingRule Unknown = Rule(TEXT("gameplay.hints"), TEXT("platform.console"), TEXT("true"));
 	EXPECT_TRUE(ZQProjectRecipe::CheckRule(Unknown, *Settings, nullptr));
 	EXPECT_FALSE(ZQProjectRecipe::CheckRule(Unknown, *Settings, &Base));
+}
+
+TEST_F(FZQProjectRecipeTest, TextKeysFindTheProjectMenuItems)
+{
+	const TStrongObjectPtr<UTavroSettingsProjectSettings> Settings(NewObject<UTavroSettingsProjectSettings>());
+	Settings->ExtraMainMenuItems = {MenuItem(TEXT("two words"), ETavroMenuAction::Quit), MenuItem(TEXT("main.Extras_Menu"), ETavroMenuAction::Event),
+									MenuItem(TEXT("extras_menu"), ETavroMenuAction::Quit)};
+	Settings->ExtraPauseMenuItems = {MenuItem(TEXT("pause.back_out"), ETavroMenuAction::Resume)};
+	// Each key, the menu and position of the item it finds (-1 none), and the confirmation flag.
+	struct FCase
+	{
+		const TCHAR* Key;
+		const TArray<FTavroMenuItem>* Menu;
+		int32 Index;
+		bool bConfirm;
+	};
+	const FCase Cases[] = {
+		{TEXT("menu.main.extras_menu.label"), &Settings->ExtraMainMenuItems, 1, false},
+		{TEXT("menu.main.EXTRAS_MENU.confirm"), &Settings->ExtraMainMenuItems, 1, true},
+		{TEXT("menu.pause.back_out.label"), &Settings->ExtraPauseMenuItems, 0, false},
+		{TEXT("menu.pause.extras_menu.label"), nullptr, -1, false},
+		{TEXT("menu.main.back_out.confirm"), nullptr, -1, true},
+		{TEXT("menu.main.extras_menu.Label"), nullptr, -1, false},
+		{TEXT("menu.main.extras_menu"), nullptr, -1, false},
+		{TEXT("Menu.main.extras_menu.label"), nullptr, -1, false},
+		{TEXT("menu.options.extras_menu.label"), nullptr, -1, false},
+		{TEXT("menu.main.two words.label"), nullptr, -1, false},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(ZQText::ToStdString(Case.Key));
+		bool bConfirm = !Case.bConfirm;
+		const FTavroMenuItem* Found = Settings->FindMenuItemByKey(Case.Key, bConfirm);
+		EXPECT_EQ(Found, Case.Menu != nullptr ? &(*Case.Menu)[Case.Index] : nullptr);
+		EXPECT_EQ(bConfirm, Case.bConfirm);
+	}
+}
+
+TEST_F(FZQProjectRecipeTest, QualityLevelsAndTheFirstLaunchQualityHaveTheirNames)
+{
+	const std::tuple<int32, int32, const char*> Levels[] = {
+		{0, 5, "low"}, {1, 5, "medium"}, {2, 5, "high"}, {3, 5, "epic"}, {4, 5, "cinematic"}, {3, 4, "cinematic"},
+		{7, 10, "level7"}, {9, 10, "cinematic"}, {12, 10, "cinematic"},
+	};
+	for (const auto& [Level, Count, Name] : Levels)
+	{
+		EXPECT_EQ(ZQText::ToStdString(ZQQuality::LevelName(Level, Count)), Name) << Level << " of " << Count;
+	}
+
+	const TStrongObjectPtr<UTavroSettingsProjectSettings> Settings(NewObject<UTavroSettingsProjectSettings>());
+	const std::pair<ETavroFirstLaunchQuality, const char*> Qualities[] = {
+		{ETavroFirstLaunchQuality::Engine, ""}, {ETavroFirstLaunchQuality::Low, "low"}, {ETavroFirstLaunchQuality::Medium, "medium"},
+		{ETavroFirstLaunchQuality::High, "high"}, {ETavroFirstLaunchQuality::Epic, "epic"},
+		{ETavroFirstLaunchQuality::Cinematic, "cinematic"}, {ETavroFirstLaunchQuality::AutoDetect, "auto"},
+	};
+	for (const auto& [Quality, Name] : Qualities)
+	{
+		Settings->FirstLaunchQuality = Quality;
+		EXPECT_EQ(ZQText::ToStdString(ZQQuality::FirstLaunchLevelName(Settings.Get(), false)), Name);
+		// Handhelds follow the general choice until the project asks for their own.
+		EXPECT_EQ(ZQText::ToStdString(ZQQuality::FirstLaunchLevelName(Settings.Get(), true)), Name);
+	}
+	Settings->bFirstLaunchQualityOnHandhelds = true;
+	Settings->FirstLaunchQuality = ETavroFirstLaunchQuality::Epic;
+	EXPECT_EQ(ZQText::ToStdString(ZQQuality::FirstLaunchLevelName(Settings.Get(), true)), "low");
+	EXPECT_EQ(ZQText::ToStdString(ZQQuality::FirstLaunchLevelName(Settings.Get(), false)), "epic");
+	EXPECT_EQ(ZQQuality::FirstLaunchLevelName(nullptr, true), FString());
 }

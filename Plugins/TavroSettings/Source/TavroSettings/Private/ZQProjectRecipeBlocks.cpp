@@ -1,4 +1,5 @@
-// The project recipe's input block, its menus and its rendering overrides: presets and forcing rules.
+// The project recipe's input block, its menus and its rendering overrides (presets and forcing rules), and
+// finding a project menu item by the key of its texts.
 #include "ZQProjectRecipe.h"
 
 #include "InputCoreTypes.h"
@@ -446,4 +447,29 @@ namespace ZQProjectRecipe
 		return Settings.CustomSettings.ContainsByPredicate(
 			[&Rule](const FTavroSettingsCustomSetting& Custom) { return Custom.Id.Equals(Rule.Setting, ESearchCase::IgnoreCase); });
 	}
+}
+
+const FTavroMenuItem* UTavroSettingsProjectSettings::FindMenuItemByKey(const FString& Key, bool& bConfirm) const
+{
+	bConfirm = false;
+	const TPair<const TCHAR*, const TArray<FTavroMenuItem>*> Menus[] = {{TEXT("main"), &ExtraMainMenuItems}, {TEXT("pause"), &ExtraPauseMenuItems}};
+	for (const TPair<const TCHAR*, const TArray<FTavroMenuItem>*>& Menu : Menus)
+	{
+		const FString MenuId = Menu.Key;
+		const FString Prefix = TEXT("menu.") + MenuId + TEXT(".");
+		if (!Key.StartsWith(Prefix, ESearchCase::CaseSensitive))
+		{
+			continue;
+		}
+		FString Rest = Key.RightChop(Prefix.Len());
+		bConfirm = Rest.RemoveFromEnd(TEXT(".confirm"), ESearchCase::CaseSensitive);
+		if (!bConfirm && !Rest.RemoveFromEnd(TEXT(".label"), ESearchCase::CaseSensitive))
+		{
+			return nullptr;
+		}
+		return Menu.Value->FindByPredicate([&Rest, &MenuId](const FTavroMenuItem& Item) {
+			return ZQProjectRecipe::MenuItemId(Item, MenuId, nullptr).Equals(Rest, ESearchCase::IgnoreCase);
+		});
+	}
+	return nullptr;
 }
