@@ -11,6 +11,7 @@
 #include "ZQQuality.h"
 #include "ZQText.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -481,11 +482,26 @@ TEST_F(FZQProjectRecipeTest, CustomSettingsBecomePagesSectionsAndSettings)
 				EmptyRange.Max = 1.0;
 				FTavroSettingsCustomSetting NoOptions = Custom(TEXT("gameplay.none"), ETavroSettingsCustomKind::Choice);
 				NoOptions.Options = {Option(TEXT("9lives")), Option(TEXT(""))};
+				FTavroSettingsCustomSetting Endless = Custom(TEXT("gameplay.endless"), ETavroSettingsCustomKind::Slider);
+				Endless.Max = INFINITY;
 				FTavroSettingsCustomSetting Kept = Custom(TEXT("gameplay.kept"), ETavroSettingsCustomKind::Toggle);
-				S.CustomSettings = {NoDot, BadId, BadSection, EmptyRange, NoOptions, Kept};
+				S.CustomSettings = {NoDot, BadId, BadSection, EmptyRange, NoOptions, Endless, Kept};
 			},
 			Head + Lines({"page gameplay \"Gameplay\" {", "    section main {", "        toggle gameplay.kept \"Kept\" {",
 						  "            default true", "            scope user", "        }", "    }", "}"}) +
+				DefaultInput + DefaultFov},
+		{"numbers that cannot be written: a default that is not a number starts at the minimum, an endless step is left out",
+			[](UTavroSettingsProjectSettings& S) {
+				FTavroSettingsCustomSetting Slider = Custom(TEXT("gameplay.gain"), ETavroSettingsCustomKind::Slider);
+				Slider.Min = 2.0;
+				Slider.Max = 8.0;
+				Slider.Step = INFINITY;
+				Slider.Default = NAN;
+				Slider.Format.Empty();
+				S.CustomSettings = {Slider};
+			},
+			Head + Lines({"page gameplay \"Gameplay\" {", "    section main {", "        slider gameplay.gain \"Gain\" {",
+						  "            range 2 .. 8", "            default 2", "            scope user", "        }", "    }", "}"}) +
 				DefaultInput + DefaultFov},
 	});
 }
@@ -730,8 +746,7 @@ TEST_F(FZQProjectRecipeTest, TypedTextsNeverBreakTheRecipe)
 		const std::vector<std::string> Reached = {Mode->label.source, Mode->desc.source, Mode->options[0].label.source,
 			Shadows->forceRules[0].reason.source, Main->items[1].label.source, Main->items[1].confirm.source};
 		EXPECT_EQ(Reached, std::vector<std::string>(6, Expected));
-		EXPECT_EQ(Main->titles[0].text.source, ZQText::ToStdString(FString(TEXT("Title ")) + Text.ToString().TrimStartAndEnd()).substr(0, 6) +
-			ZQText::ToStdString(Text.ToString().TrimStartAndEnd().Replace(TEXT("\r"), TEXT(""), ESearchCase::CaseSensitive)));
+		EXPECT_EQ(Main->titles[0].text.source, "Title " + Expected);
 	}
 }
 
