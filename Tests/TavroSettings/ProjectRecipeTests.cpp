@@ -609,6 +609,9 @@ TEST_F(FZQProjectRecipeTest, MenusGetTheTitleTheProjectItemsAndHiddenItems)
 					   "        destructive false", "        order 100", "    }", "    item resume {", "        action resume",
 					   "        confirm \"\"", "        destructive false", "        order 100", "    }", "}"}) +
 				DefaultFov},
+		{"a blank title",
+			[](UTavroSettingsProjectSettings& S) { S.GameTitle = FText::FromString(TEXT("  ")); },
+			Head + DefaultInput + Lines({"menu main {", "    title \"\"", "}"}) + DefaultFov},
 		{"hidden items of either menu",
 			[](UTavroSettingsProjectSettings& S) {
 				S.HiddenMenuItems = {TEXT("main.play"), TEXT("pause.resume"), TEXT("Main.play"), TEXT("options.x"), TEXT("main"), TEXT("main.a b")};
