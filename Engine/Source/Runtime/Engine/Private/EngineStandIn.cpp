@@ -12,6 +12,7 @@
 #include "Engine/World.h"
 #include "GameFramework/PlayerController.h"
 #include "GameFramework/PlayerInput.h"
+#include "InputKeyEventArgs.h"
 #include "Misc/CoreDelegates.h"
 #include "Misc/Paths.h"
 #include "Slate/SceneViewport.h"
@@ -28,7 +29,6 @@ namespace StandIn
 			check(Controller && Controller->PlayerInput);
 			return Controller->PlayerInput;
 		}
-		static TSet<FKey>& PressedKeys(const APlayerController* Controller) { return Input(Controller)->PressedKeys; }
 		static int32 FlushCount(const APlayerController* Controller) { return Input(Controller)->FlushCount; }
 		static TSharedPtr<SWidget> WidgetToFocus(const APlayerController* Controller) { return Controller->InputModeWidgetToFocus; }
 		static int32 ModeChanges(const APlayerController* Controller) { return Controller->InputModeChanges; }
@@ -283,6 +283,7 @@ void StandIn::TickEngine(float DeltaSeconds)
 		}
 		for (APlayerController* Controller : World->GetPlayerControllers())
 		{
+			Controller->PlayerTick(DeltaSeconds);
 			if (Controller->PlayerCameraManager)
 			{
 				Controller->PlayerCameraManager->UpdateCamera(DeltaSeconds);
@@ -428,12 +429,14 @@ UNetDriver* StandIn::SetPendingNetGame(FWorldContext& Context, bool bPending)
 
 void StandIn::PressKey(APlayerController* Controller, const FKey& Key)
 {
-	FInputAccess::PressedKeys(Controller).Add(Key);
+	check(Controller);
+	Controller->InputKey(FInputKeyEventArgs(nullptr, 0, Key, IE_Pressed));
 }
 
 void StandIn::ReleaseKey(APlayerController* Controller, const FKey& Key)
 {
-	FInputAccess::PressedKeys(Controller).Remove(Key);
+	check(Controller);
+	Controller->InputKey(FInputKeyEventArgs(nullptr, 0, Key, IE_Released));
 }
 
 int32 StandIn::GetFlushPressedKeysCount(const APlayerController* Controller)
