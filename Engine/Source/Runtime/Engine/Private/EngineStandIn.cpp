@@ -2,6 +2,7 @@
 
 #include "Camera/PlayerCameraManager.h"
 #include "Components/InputComponent.h"
+#include "ContentAssets.h"
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/GameViewportClient.h"
@@ -121,6 +122,7 @@ namespace
 	UEngine* MakeEngine()
 	{
 		RegisterEngineReset();
+		UE::Engine::Private::RegisterContentAssets();
 		GEngine = NewObject<UEngine>(GetTransientPackage(), UEngine::StaticClass(), FName(TEXT("GameEngine")));
 		GEngine->AddToRoot();
 		GEngine->Init(nullptr);
