@@ -2,10 +2,10 @@
 #include "EnhancedInputTest.h"
 
 #include "CoreGlobals.h"
+#include "Engine/LocalPlayer.h"
 #include "EnhancedInputComponent.h"
 #include "EnhancedInputSubsystems.h"
 #include "EnhancedPlayerInput.h"
-#include "Engine/LocalPlayer.h"
 #include "GameFramework/PlayerController.h"
 #include "InputKeyEventArgs.h"
 #include "PlayerMappableKeySettings.h"

@@ -279,12 +279,20 @@ void StandIn::TickEngine(float DeltaSeconds)
 	for (const FWorldContext& Context : GEngine->GetWorldContexts())
 	{
 		const UWorld* World = Context.World();
-		if (!World || !World->HasBegunPlay() || World->bIsTearingDown)
+		if (!World || !World->PersistentLevel || !World->HasBegunPlay() || World->bIsTearingDown)
 		{
 			continue;
 		}
-		for (APlayerController* Controller : World->GetPlayerControllers())
+		// By index over the level, so that a frame allocates nothing and actors spawned during it wait.
+		const TArray<TObjectPtr<AActor>>& Actors = World->PersistentLevel->Actors;
+		const int32 NumActors = Actors.Num();
+		for (int32 Index = 0; Index < NumActors && Index < Actors.Num(); ++Index)
 		{
+			APlayerController* Controller = Cast<APlayerController>(Actors[Index]);
+			if (!IsValid(Controller) || !Controller->IsLocalController())
+			{
+				continue;
+			}
 			Controller->PlayerTick(DeltaSeconds);
 			if (Controller->PlayerCameraManager)
 			{
