@@ -2,7 +2,6 @@
 #include "EnhancedPlayerInput.h"
 
 #include "EnhancedInputComponent.h"
-#include "InputKeyEventArgs.h"
 #include "InputMappingContext.h"
 #include "InputModifiers.h"
 
@@ -63,11 +62,6 @@ FInputActionValue UEnhancedPlayerInput::GetActionValue(const UInputAction* ForAc
 const FInputActionInstance* UEnhancedPlayerInput::FindActionInstanceData(TObjectPtr<const UInputAction> ForAction) const
 {
 	return ActionInstanceData.Find(ForAction);
-}
-
-bool UEnhancedPlayerInput::InputKey(const FInputKeyEventArgs& Params)
-{
-	return Super::InputKey(Params);
 }
 
 bool UEnhancedPlayerInput::IsKeyActuated(const FKey& Key) const

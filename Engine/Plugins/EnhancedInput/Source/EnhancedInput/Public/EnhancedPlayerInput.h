@@ -29,7 +29,6 @@ public:
 	FInputActionValue GetActionValue(const UInputAction* ForAction) const;
 	const FInputActionInstance* FindActionInstanceData(TObjectPtr<const UInputAction> ForAction) const;
 
-	bool InputKey(const FInputKeyEventArgs& Params) override;
 	void ProcessInputStack(const TArray<UInputComponent*>& InputComponentStack, const float DeltaTime, const bool bGamePaused) override;
 
 private:

@@ -32,7 +32,7 @@ struct ENGINE_API FHardwareDeviceIdentifier
 	GENERATED_BODY()
 
 	FHardwareDeviceIdentifier() = default;
-	FHardwareDeviceIdentifier(const FName InClassName, const FName InHardwareDeviceIdentifier, EHardwareDevicePrimaryType InPrimaryType = EHardwareDevicePrimaryType::Unspecified)
+	FHardwareDeviceIdentifier(const FName InClassName, const FName InHardwareDeviceIdentifier, EHardwareDevicePrimaryType InPrimaryType)
 		: InputClassName(InClassName), HardwareDeviceIdentifier(InHardwareDeviceIdentifier), PrimaryDeviceType(InPrimaryType)
 	{
 	}

@@ -247,7 +247,7 @@ void UEnhancedInputUserSettings::MapPlayerKey(const FMapPlayerKeyArgs& InArgs, F
 			break;
 		}
 		Created.Slot = InArgs.Slot;
-		Created.HardwareDeviceId = FHardwareDeviceIdentifier(NAME_None, InArgs.HardwareDeviceId);
+		Created.HardwareDeviceId = FHardwareDeviceIdentifier(NAME_None, InArgs.HardwareDeviceId, EHardwareDevicePrimaryType::Unspecified);
 		Created.DefaultKey = EKeys::Invalid;
 		Created.CurrentKey = InArgs.NewKey;
 		Created.bIsDirty = true;
