@@ -6,6 +6,7 @@
 #include "PlayerMappableKeySettings.h"
 #include "UObject/SoftObjectPtr.h"
 #include "UObject/UObjectIterator.h"
+#include "UserSettings/EnhancedInputUserSettings.h"
 
 namespace
 {
@@ -128,4 +129,32 @@ TEST_F(FContentAssetTest, AssetsLoadThroughSoftReferencesAndAreFoundOnlyOnceLoad
 	Press(0, EKeys::W);
 	TickFrames(1);
 	EXPECT_EQ(GetEnhancedPlayerInput()->GetActionValue(LoadObject<UInputAction>(nullptr, TEXT("/Game/Input/IA_Move.IA_Move"))).ToString(), FString(TEXT("X=0.000 Y=1.000")));
+}
+
+TEST_F(FContentAssetTest, TheProjectsDefaultContextsReachEveryPlayerAndItsUserSettings)
+{
+	WriteAssets();
+	WriteProjectFile(TEXT("Config/DefaultInput.ini"),
+		TEXT("[/Script/EnhancedInput.EnhancedInputDeveloperSettings]\n"
+			 "bEnableUserSettings=True\n"
+			 "+DefaultMappingContexts=(InputMappingContext=/Game/Input/IMC_Default.IMC_Default,Priority=3,bRegisterWithUserSettings=True)\n"));
+	StartGame(2);
+	const UInputMappingContext* Context = LoadObject<UInputMappingContext>(nullptr, TEXT("/Game/Input/IMC_Default.IMC_Default"));
+	ASSERT_NE(Context, nullptr);
+	for (int32 Player = 0; Player < 2; ++Player)
+	{
+		SCOPED_TRACE(Player);
+		int32 Priority = 0;
+		EXPECT_TRUE(GetSubsystem(Player)->HasMappingContext(Context, Priority));
+		EXPECT_EQ(Priority, 3);
+		ASSERT_NE(GetSubsystem(Player)->GetUserSettings(), nullptr);
+		EXPECT_TRUE(GetSubsystem(Player)->GetUserSettings()->IsMappingContextRegistered(Context));
+		EXPECT_NE(GetSubsystem(Player)->GetUserSettings()->GetActiveKeyProfile()->FindKeyMappingRow(TEXT("Jump")), nullptr);
+	}
+	TickFrames(1);
+	Press(1, EKeys::SpaceBar);
+	TickFrames(1);
+	const UInputAction* Jump = LoadObject<UInputAction>(nullptr, TEXT("/Game/Input/IA_Jump.IA_Jump"));
+	EXPECT_TRUE(GetEnhancedPlayerInput(1)->GetActionValue(Jump).Get<bool>());
+	EXPECT_FALSE(GetEnhancedPlayerInput(0)->GetActionValue(Jump).Get<bool>());
 }
