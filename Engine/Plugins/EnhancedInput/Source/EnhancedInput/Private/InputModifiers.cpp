@@ -34,10 +34,11 @@ FInputActionValue UInputModifierDeadZone::ModifyRaw_Implementation(const UEnhanc
 	const FVector Value = CurrentValue.Get<FVector>();
 	if (Type == EDeadZoneType::Axial)
 	{
-		const FVector Scaled(FMath::Sign(Value.X) * ScaleThroughDeadZone(FMath::Abs(Value.X), LowerThreshold, UpperThreshold),
-			FMath::Sign(Value.Y) * ScaleThroughDeadZone(FMath::Abs(Value.Y), LowerThreshold, UpperThreshold),
-			FMath::Sign(Value.Z) * ScaleThroughDeadZone(FMath::Abs(Value.Z), LowerThreshold, UpperThreshold));
-		return FInputActionValue(ValueType, Scaled);
+		auto Component = [this](double Axis) {
+			const double Scaled = ScaleThroughDeadZone(FMath::Abs(Axis), LowerThreshold, UpperThreshold);
+			return Scaled > 0.0 ? FMath::Sign(Axis) * Scaled : 0.0;
+		};
+		return FInputActionValue(ValueType, FVector(Component(Value.X), Component(Value.Y), Component(Value.Z)));
 	}
 	const double Length = Value.Size();
 	if (Length <= 0.0)
@@ -46,7 +47,11 @@ FInputActionValue UInputModifierDeadZone::ModifyRaw_Implementation(const UEnhanc
 	}
 	if (Type == EDeadZoneType::UnscaledRadial)
 	{
-		return FInputActionValue(ValueType, Length < LowerThreshold ? FVector::ZeroVector : Value);
+		if (Length < LowerThreshold)
+		{
+			return FInputActionValue(ValueType, FVector::ZeroVector);
+		}
+		return FInputActionValue(ValueType, Length > UpperThreshold ? Value * (UpperThreshold / Length) : Value);
 	}
 	return FInputActionValue(ValueType, Value * (ScaleThroughDeadZone(Length, LowerThreshold, UpperThreshold) / Length));
 }

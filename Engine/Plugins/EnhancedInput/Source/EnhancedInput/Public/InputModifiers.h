@@ -29,7 +29,8 @@ enum class EDeadZoneType : uint8
 	Axial,
 	// The length of the value, scaled so that the edge of the dead zone reads 0.
 	Radial,
-	// The length of the value; outside the dead zone the value passes unchanged.
+	// The length of the value: below the lower threshold it reads 0, above the upper one its length
+	// is the upper threshold, between them it passes unchanged.
 	UnscaledRadial,
 };
 
