@@ -8,11 +8,19 @@
 #include <cstdlib>
 #include <new>
 
+// The address sanitizer brings its own operator new; the count needs this file's.
+#if !defined(__SANITIZE_ADDRESS__)
+#define TAVRO_COUNT_ALLOCATIONS 1
+#else
+#define TAVRO_COUNT_ALLOCATIONS 0
+#endif
+
 namespace
 {
 	std::atomic<bool> bCountAllocations{false};
 	std::atomic<int64> AllocationCount{0};
 
+#if TAVRO_COUNT_ALLOCATIONS
 	// Out of line, so that a debugger can stop at each counted allocation.
 	[[gnu::noinline]] void CountAllocation()
 	{
@@ -45,8 +53,10 @@ namespace
 		}
 		throw std::bad_alloc();
 	}
+#endif
 }
 
+#if TAVRO_COUNT_ALLOCATIONS
 void* operator new(std::size_t Size)
 {
 	return Allocate(Size);
@@ -95,6 +105,7 @@ void operator delete[](void* Memory, std::size_t, std::align_val_t) noexcept
 {
 	std::free(Memory);
 }
+#endif
 
 class FIdleFrameAllocationTest : public FEnhancedInputTest
 {
@@ -102,6 +113,10 @@ class FIdleFrameAllocationTest : public FEnhancedInputTest
 
 TEST_F(FIdleFrameAllocationTest, FourPlayersWithThreeContextsEachAllocateNothingWhileIdle)
 {
+	if (!TAVRO_COUNT_ALLOCATIONS)
+	{
+		GTEST_SKIP() << "allocations are counted in builds without the address sanitizer";
+	}
 	constexpr int32 NumPlayers = 4;
 	StartGame(NumPlayers);
 	for (int32 Player = 0; Player < NumPlayers; ++Player)
