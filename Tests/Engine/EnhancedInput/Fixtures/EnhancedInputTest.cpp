@@ -175,6 +175,6 @@ UTestInputListener* FEnhancedInputTest::Listen(int32 Player) const
 void FEnhancedInputTest::TearDown()
 {
 	Recorder = nullptr;
-	FEngineGameTest::TearDown();
 	KeptObjects().Reset();
+	FEngineGameTest::TearDown();
 }
