@@ -5,6 +5,7 @@
 #include "EnhancedInputTest.h"
 #include "EnhancedPlayerInput.h"
 #include "GameFramework/PlayerController.h"
+#include "HAL/IConsoleManager.h"
 #include "InputModifiers.h"
 #include "StandIn/EngineStandIn.h"
 
@@ -159,4 +160,12 @@ TEST_F(FInputClassesTest, TheLegacyPlayerInputLeavesEnhancedInputWithoutAPlayerI
 TEST_F(FInputClassesTest, AClassThatDoesNotExistGivesTheLegacyPlayerInput)
 {
 	ExpectClasses(TEXT("[/Script/Engine.InputSettings]\nDefaultPlayerInputClass=/Script/Engine.NoSuchClass\n"), TEXT("PlayerInput"), TEXT("EnhancedInputComponent"), false);
+}
+
+TEST_F(FInputClassesTest, TheAxisConfigurationModeIsAnIntegerConsoleVariableThatStartsAtZero)
+{
+	IConsoleVariable* Mode = IConsoleManager::Get().FindConsoleVariable(TEXT("input.GlobalAxisConfigMode"));
+	ASSERT_NE(Mode, nullptr);
+	EXPECT_TRUE(Mode->IsVariableInt());
+	EXPECT_EQ(Mode->GetInt(), 0);
 }
