@@ -14,7 +14,12 @@
 #include "GameFramework/PlayerInput.h"
 #include "Misc/CoreDelegates.h"
 #include "Misc/Paths.h"
+#include "Framework/Application/SlateApplication.h"
+#include "Framework/Application/SlateUser.h"
 #include "Slate/SceneViewport.h"
+#include "Widgets/SOverlay.h"
+#include "Widgets/SViewport.h"
+#include "Widgets/SWindow.h"
 #include "StandIn/CoreStandIn.h"
 #include "StandIn/ObjectStandIn.h"
 #include "UObject/Package.h"
@@ -32,23 +37,36 @@ namespace StandIn
 		static int32 FlushCount(const APlayerController* Controller) { return Input(Controller)->FlushCount; }
 		static TSharedPtr<SWidget> WidgetToFocus(const APlayerController* Controller) { return Controller->InputModeWidgetToFocus; }
 		static int32 ModeChanges(const APlayerController* Controller) { return Controller->InputModeChanges; }
+		static const TArray<FString>& Received(const APlayerController* Controller) { return Controller->ReceivedInput; }
 		static const FString& ModeName(const APlayerController* Controller) { return Controller->CurrentInputModeDebugString; }
 		static const TArray<TWeakObjectPtr<UInputComponent>>& Stack(const APlayerController* Controller) { return Controller->CurrentInputStack; }
 	};
 
 	struct FViewportAccess
 	{
+		// The game window: window, viewport widget, and the overlay content goes into as its content.
 		static void OpenViewport(UGameViewportClient& Client, FIntPoint Size)
 		{
-			delete Client.Viewport;
-			Client.Viewport = new FSceneViewport(Size);
+			const FVector2D ClientSize(Size.X, Size.Y);
+			TSharedPtr<SViewport> ViewportWidget;
+			TSharedPtr<SOverlay> Overlay;
+			TSharedRef<SWindow> Window = SNew(SWindow).ClientSize(ClientSize)[SAssignNew(ViewportWidget, SViewport)[SAssignNew(Overlay, SOverlay)]];
+			Client.OwnedViewport = MakeShared<FSceneViewport>(&Client, ViewportWidget);
+			Client.Viewport = Client.OwnedViewport.Get();
+			ViewportWidget->SetViewportInterface(Client.OwnedViewport.ToSharedRef());
+			Client.OwnedWindow = Window;
+			Client.GameViewportWidget = ViewportWidget;
+			Client.SetViewportOverlayWidget(Window, Overlay.ToSharedRef());
 		}
 		static TArray<FViewportContent> Content(const UGameViewportClient& Client)
 		{
 			TArray<FViewportContent> Result;
-			for (const UGameViewportClient::FContentEntry& Entry : Client.Content)
+			if (const TSharedPtr<SOverlay> Overlay = Client.ViewportOverlayWidget.Pin())
 			{
-				Result.Add(FViewportContent{Entry.Widget, Entry.ZOrder});
+				for (int32 Index = 0; Index < Overlay->GetNumWidgets(); ++Index)
+				{
+					Result.Add(FViewportContent{Overlay->GetSlot(Index).GetWidget(), Overlay->GetSlot(Index).GetZOrder()});
+				}
 			}
 			return Result;
 		}
@@ -105,6 +123,27 @@ namespace
 		FCoreUObjectDelegates::PreLoadMapWithContext.Clear();
 		FCoreUObjectDelegates::PostLoadMapWithWorld.Clear();
 		FViewport::ViewportResizedEvent.Clear();
+	}
+
+
+	// As the engine does once play begins: the game viewport becomes the game's viewport and each
+	// local player's Slate user focuses it.
+	void FocusGameViewport(const FWorldContext& Context)
+	{
+		const UGameViewportClient* Client = Context.GameViewport;
+		const TSharedPtr<SViewport> ViewportWidget = Client ? Client->GetGameViewportWidget() : nullptr;
+		if (!FSlateApplication::IsInitialized() || !ViewportWidget.IsValid())
+		{
+			return;
+		}
+		FSlateApplication::Get().RegisterGameViewport(ViewportWidget.ToSharedRef());
+		for (ULocalPlayer* Player : Context.OwningGameInstance->GetLocalPlayers())
+		{
+			if (const TSharedPtr<FSlateUser> SlateUser = Player ? Player->GetSlateUser() : nullptr)
+			{
+				FSlateApplication::Get().SetUserFocus(static_cast<uint32>(SlateUser->GetUserIndex()), ViewportWidget);
+			}
+		}
 	}
 
 	void RegisterEngineReset()
@@ -249,6 +288,7 @@ UGameInstance* StandIn::StartGame(const FGameStartOptions& Options)
 	if (Options.bBeginPlay)
 	{
 		World->BeginPlay();
+		FocusGameViewport(Context);
 	}
 	return GameInstance;
 }
@@ -289,6 +329,11 @@ void StandIn::TickEngine(float DeltaSeconds)
 			}
 		}
 	}
+	// Slate's frame follows the engine's.
+	if (FSlateApplication::IsInitialized())
+	{
+		FSlateApplication::Get().Tick();
+	}
 }
 
 UWorld* StandIn::LoadMap(UGameInstance* GameInstance, const FString& MapName)
@@ -312,6 +357,7 @@ UWorld* StandIn::LoadMap(UGameInstance* GameInstance, const FString& MapName)
 	NewWorld->InitializeActorsForPlay();
 	SpawnControllers(*GameInstance, *NewWorld);
 	NewWorld->BeginPlay();
+	FocusGameViewport(Context);
 	FCoreUObjectDelegates::PostLoadMapWithWorld.Broadcast(NewWorld);
 	return NewWorld;
 }
@@ -480,6 +526,22 @@ void StandIn::ResizeViewport(UGameViewportClient* Client, FIntPoint NewSize)
 {
 	check(Client && Client->GetGameViewport());
 	Client->GetGameViewport()->ResizeViewport(static_cast<uint32>(NewSize.X), static_cast<uint32>(NewSize.Y));
+}
+
+const TArray<FString>& StandIn::GetReceivedInput(const APlayerController* Controller)
+{
+	check(Controller);
+	return FInputAccess::Received(Controller);
+}
+
+void StandIn::SetViewportOverlay(UGameViewportClient* Client, TSharedRef<SOverlay> Overlay)
+{
+	check(Client);
+	if (const TSharedPtr<SViewport> ViewportWidget = Client->GetGameViewportWidget())
+	{
+		ViewportWidget->SetContent(Overlay);
+	}
+	Client->SetViewportOverlayWidget(Client->GetWindow(), Overlay);
 }
 
 void StandIn::SetGameViewportWidget(UGameViewportClient* Client, TSharedPtr<SViewport> ViewportWidget)

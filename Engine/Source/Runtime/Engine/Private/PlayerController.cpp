@@ -1,3 +1,5 @@
+// Input modes and the player controller: its input, keys, input stack and camera manager.
+
 #include "GameFramework/PlayerController.h"
 
 #include "Camera/PlayerCameraManager.h"
@@ -7,7 +9,12 @@
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
 #include "GameFramework/PlayerInput.h"
+#include "Framework/Application/SlateApplication.h"
+#include "Framework/Application/SlateUser.h"
+#include "Input/Reply.h"
+#include "InputKeyEventArgs.h"
 #include "StandIn/EngineStandIn.h"
+#include "Widgets/SViewport.h"
 
 FInputModeGameAndUI& FInputModeGameAndUI::SetHideCursorDuringCapture(bool InHideCursorDuringCapture)
 {
@@ -21,8 +28,12 @@ const FString& FInputModeGameAndUI::GetDebugDisplayName() const
 	return Name;
 }
 
-void FInputModeGameAndUI::ApplyInputMode(UGameViewportClient& GameViewportClient) const
+void FInputModeGameAndUI::ApplyInputMode(FReply& SlateOperations, UGameViewportClient& GameViewportClient) const
 {
+	if (WidgetToFocus.IsValid())
+	{
+		SlateOperations.SetUserFocus(WidgetToFocus.ToSharedRef());
+	}
 	GameViewportClient.SetMouseLockMode(MouseLockMode);
 	GameViewportClient.SetIgnoreInput(false);
 	GameViewportClient.SetHideCursorDuringCapture(bHideCursorDuringCapture);
@@ -41,8 +52,12 @@ const FString& FInputModeGameOnly::GetDebugDisplayName() const
 	return Name;
 }
 
-void FInputModeGameOnly::ApplyInputMode(UGameViewportClient& GameViewportClient) const
+void FInputModeGameOnly::ApplyInputMode(FReply& SlateOperations, UGameViewportClient& GameViewportClient) const
 {
+	if (const TSharedPtr<SViewport> ViewportWidget = GameViewportClient.GetGameViewportWidget())
+	{
+		SlateOperations.SetUserFocus(ViewportWidget.ToSharedRef());
+	}
 	GameViewportClient.SetMouseLockMode(EMouseLockMode::LockOnCapture);
 	GameViewportClient.SetIgnoreInput(false);
 	GameViewportClient.SetHideCursorDuringCapture(true);
@@ -55,8 +70,12 @@ const FString& FInputModeUIOnly::GetDebugDisplayName() const
 	return Name;
 }
 
-void FInputModeUIOnly::ApplyInputMode(UGameViewportClient& GameViewportClient) const
+void FInputModeUIOnly::ApplyInputMode(FReply& SlateOperations, UGameViewportClient& GameViewportClient) const
 {
+	if (WidgetToFocus.IsValid())
+	{
+		SlateOperations.SetUserFocus(WidgetToFocus.ToSharedRef());
+	}
 	GameViewportClient.SetMouseLockMode(MouseLockMode);
 	GameViewportClient.SetIgnoreInput(true);
 	GameViewportClient.SetMouseCaptureMode(EMouseCaptureMode::NoCapture);
@@ -94,10 +113,48 @@ void APlayerController::SetInputMode(const FInputModeDataBase& InData)
 	{
 		return;
 	}
-	InData.ApplyInputMode(*ViewportClient);
+	FReply SlateOperations = FReply::Handled();
+	InData.ApplyInputMode(SlateOperations, *ViewportClient);
+	// The engine's scene viewport carries the reply out for the player's Slate user.
+	const TSharedPtr<FSlateUser> SlateUser = LocalPlayer->GetSlateUser();
+	if (SlateUser.IsValid())
+	{
+		FSlateApplication::Get().ProcessReply(FWidgetPath(), SlateOperations, nullptr, nullptr, static_cast<uint32>(SlateUser->GetUserIndex()));
+	}
 	CurrentInputModeDebugString = InData.GetDebugDisplayName();
 	InputModeWidgetToFocus = InData.GetWidgetToFocus();
 	++InputModeChanges;
+}
+
+bool APlayerController::InputKey(const FInputKeyEventArgs& Params)
+{
+	if (!PlayerInput)
+	{
+		return false;
+	}
+	// Until the player input reads events itself, this is the one place they reach it: the key's
+	// held state, and a line for tests.
+	switch (Params.Event)
+	{
+	case IE_Pressed:
+		StandIn::PressKey(this, Params.Key);
+		ReceivedInput.Add(TEXT("Pressed ") + Params.Key.ToString());
+		break;
+	case IE_Repeat:
+		ReceivedInput.Add(TEXT("Repeat ") + Params.Key.ToString());
+		break;
+	case IE_Released:
+		StandIn::ReleaseKey(this, Params.Key);
+		ReceivedInput.Add(TEXT("Released ") + Params.Key.ToString());
+		break;
+	case IE_Axis:
+		ReceivedInput.Add(FString::Printf(TEXT("Axis %s %.2f"), *Params.Key.ToString(), Params.AmountDepressed));
+		break;
+	default:
+		ReceivedInput.Add(TEXT("DoubleClick ") + Params.Key.ToString());
+		break;
+	}
+	return true;
 }
 
 void APlayerController::FlushPressedKeys()

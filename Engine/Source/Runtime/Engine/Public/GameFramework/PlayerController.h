@@ -1,3 +1,4 @@
+// Mirrors the engine's GameFramework/PlayerController.h: input modes and APlayerController.
 #pragma once
 
 #include "CoreMinimal.h"
@@ -8,6 +9,8 @@
 #include "PlayerController.generated.h"
 
 class APlayerCameraManager;
+class FReply;
+struct FInputKeyEventArgs;
 class SWidget;
 class UGameViewportClient;
 class UInputComponent;
@@ -30,7 +33,8 @@ struct ENGINE_API FInputModeDataBase
 
 protected:
 	friend class APlayerController;
-	virtual void ApplyInputMode(UGameViewportClient& GameViewportClient) const = 0;
+	// Sets the client's mouse settings and asks the reply for the focus the mode wants.
+	virtual void ApplyInputMode(FReply& SlateOperations, UGameViewportClient& GameViewportClient) const = 0;
 };
 
 // The part of the game-and-UI and UI-only modes that names a widget to focus and a mouse lock.
@@ -62,7 +66,7 @@ struct ENGINE_API FInputModeGameAndUI : public TInputModeWithFocus<FInputModeGam
 	const FString& GetDebugDisplayName() const override;
 
 protected:
-	void ApplyInputMode(UGameViewportClient& GameViewportClient) const override;
+	void ApplyInputMode(FReply& SlateOperations, UGameViewportClient& GameViewportClient) const override;
 
 	bool bHideCursorDuringCapture = true;
 };
@@ -76,7 +80,7 @@ struct ENGINE_API FInputModeGameOnly : public FInputModeDataBase
 	const FString& GetDebugDisplayName() const override;
 
 protected:
-	void ApplyInputMode(UGameViewportClient& GameViewportClient) const override;
+	void ApplyInputMode(FReply& SlateOperations, UGameViewportClient& GameViewportClient) const override;
 
 	bool bConsumeCaptureMouseDown = true;
 };
@@ -87,7 +91,7 @@ struct ENGINE_API FInputModeUIOnly : public TInputModeWithFocus<FInputModeUIOnly
 	const FString& GetDebugDisplayName() const override;
 
 protected:
-	void ApplyInputMode(UGameViewportClient& GameViewportClient) const override;
+	void ApplyInputMode(FReply& SlateOperations, UGameViewportClient& GameViewportClient) const override;
 };
 
 // What a local player plays through: its input (mode, cursor, keys, input stack), force feedback
@@ -122,6 +126,9 @@ public:
 	// Applies the mode to the local player's game viewport client; nothing without one.
 	virtual void SetInputMode(const FInputModeDataBase& InData);
 
+	// A key or axis from the game viewport, for the player input.
+	virtual bool InputKey(const FInputKeyEventArgs& Params);
+
 	virtual void FlushPressedKeys();
 	virtual bool IsInputKeyDown(const FKey& Key) const;
 
@@ -145,7 +152,9 @@ protected:
 
 private:
 	friend struct StandIn::FInputAccess;
-	// Until Slate routes focus, the widget the last input mode asked to focus is kept for tests.
+	// The widget the last input mode asked to focus, and the input events that reached the
+	// player input ("Pressed SpaceBar", "Axis Gamepad_LeftX 0.50"), kept for tests.
 	TSharedPtr<SWidget> InputModeWidgetToFocus;
+	TArray<FString> ReceivedInput;
 	int32 InputModeChanges = 0;
 };

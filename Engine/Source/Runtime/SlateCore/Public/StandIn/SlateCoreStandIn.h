@@ -24,3 +24,11 @@ namespace StandIn
 	// How often InvalidateAllWidgets was asked for.
 	int32 GetNumInvalidateAllWidgets(const FSlateApplicationBase& Application);
 }
+
+struct FGeometry;
+
+namespace StandIn
+{
+	// The geometry of a window's widgets: its client size at its place on the desktop.
+	FGeometry MakeWindowGeometry(const FVector2D& ClientSize, const FVector2D& ScreenPosition);
+}

@@ -1,0 +1,88 @@
+// Input as the platform delivers it to the Slate application, for tests.
+
+#include "Framework/Application/SlateApplication.h"
+#include "Framework/Application/SlateUser.h"
+#include "StandIn/SlateStandIn.h"
+
+namespace
+{
+	FVector2D CursorPosition()
+	{
+		const TSharedPtr<FSlateUser> User = FSlateApplication::Get().GetUser(FSlateApplication::Get().GetUserIndexForMouse());
+		return User.IsValid() ? User->GetCursorPosition() : FVector2D(0.0, 0.0);
+	}
+
+	// The mouse buttons held, as the platform reports them with each pointer event.
+	TSet<FKey>& PressedButtons()
+	{
+		static TSet<FKey> Buttons;
+		return Buttons;
+	}
+
+	FPointerEvent MakePointerEvent(const FVector2D& Position, const FVector2D& LastPosition, FKey EffectingButton, float WheelDelta, const FModifierKeysState& Modifiers)
+	{
+		return FPointerEvent(static_cast<uint32>(FSlateApplication::Get().GetUserIndexForMouse()), FSlateApplication::CursorPointerIndex, Position, LastPosition, PressedButtons(),
+			EffectingButton, WheelDelta, Modifiers);
+	}
+
+	FKeyEvent MakeKeyboardEvent(const FKey& Key, const FModifierKeysState& Modifiers, bool bRepeat)
+	{
+		return FKeyEvent(Key, Modifiers, static_cast<uint32>(FSlateApplication::Get().GetUserIndexForKeyboard()), bRepeat, 0, 0);
+	}
+}
+
+bool StandIn::PressKey(const FKey& Key, const FModifierKeysState& Modifiers, bool bRepeat)
+{
+	return FSlateApplication::Get().ProcessKeyDownEvent(MakeKeyboardEvent(Key, Modifiers, bRepeat));
+}
+
+bool StandIn::ReleaseKey(const FKey& Key, const FModifierKeysState& Modifiers)
+{
+	return FSlateApplication::Get().ProcessKeyUpEvent(MakeKeyboardEvent(Key, Modifiers, false));
+}
+
+bool StandIn::PressGamepadKey(FInputDeviceId DeviceId, const FKey& Key, bool bRepeat)
+{
+	return FSlateApplication::Get().ProcessKeyDownEvent(FKeyEvent(Key, FModifierKeysState(), DeviceId, bRepeat, 0, 0));
+}
+
+bool StandIn::ReleaseGamepadKey(FInputDeviceId DeviceId, const FKey& Key)
+{
+	return FSlateApplication::Get().ProcessKeyUpEvent(FKeyEvent(Key, FModifierKeysState(), DeviceId, false, 0, 0));
+}
+
+bool StandIn::MoveStick(FInputDeviceId DeviceId, const FKey& Axis, float Value)
+{
+	return FSlateApplication::Get().ProcessAnalogInputEvent(FAnalogInputEvent(Axis, FModifierKeysState(), DeviceId, false, 0, 0, Value));
+}
+
+bool StandIn::MoveMouse(const FVector2D& ScreenPosition)
+{
+	return FSlateApplication::Get().ProcessMouseMoveEvent(MakePointerEvent(ScreenPosition, CursorPosition(), FKey(), 0.0f, FModifierKeysState()));
+}
+
+bool StandIn::PressMouseButton(const FKey& Button, const FModifierKeysState& Modifiers)
+{
+	PressedButtons().Add(Button);
+	const FVector2D Position = CursorPosition();
+	return FSlateApplication::Get().ProcessMouseButtonDownEvent(nullptr, MakePointerEvent(Position, Position, Button, 0.0f, Modifiers));
+}
+
+bool StandIn::ReleaseMouseButton(const FKey& Button, const FModifierKeysState& Modifiers)
+{
+	PressedButtons().Remove(Button);
+	const FVector2D Position = CursorPosition();
+	return FSlateApplication::Get().ProcessMouseButtonUpEvent(MakePointerEvent(Position, Position, Button, 0.0f, Modifiers));
+}
+
+bool StandIn::DoubleClickMouseButton(const FKey& Button)
+{
+	const FVector2D Position = CursorPosition();
+	return FSlateApplication::Get().ProcessMouseButtonDoubleClickEvent(nullptr, MakePointerEvent(Position, Position, Button, 0.0f, FModifierKeysState()));
+}
+
+bool StandIn::ScrollMouse(float WheelDelta)
+{
+	const FVector2D Position = CursorPosition();
+	return FSlateApplication::Get().ProcessMouseWheelOrGestureEvent(MakePointerEvent(Position, Position, FKey(), WheelDelta, FModifierKeysState()), nullptr);
+}
