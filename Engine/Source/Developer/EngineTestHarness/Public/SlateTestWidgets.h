@@ -49,6 +49,7 @@ public:
 	// The reply to an event by its log name (KeyDown, PreviewKeyDown, KeyUp, Analog, MouseDown,
 	// PreviewMouseDown, MouseUp, MouseMove, Wheel, DoubleClick); unhandled when none is given.
 	void SetReply(const FString& Event, const FReply& Reply) { Replies.Add(Event, Reply); }
+	void ClearReplies() { Replies.Empty(); }
 	const FString& GetName() const { return Name; }
 
 	bool SupportsKeyboardFocus() const override { return bFocusable; }
