@@ -92,7 +92,7 @@ TEST_F(FSlateIdleFrameTest, AnIdleFrameWithUsersProcessorsAndADeepFocusPathAlloc
 
 	// The counter sees allocations (the replacement is in use).
 	bCounting = true;
-	delete new TArray<int32>();
+	::operator delete(::operator new(16));
 	bCounting = false;
 	ASSERT_EQ(NumAllocations.load(), 1);
 
