@@ -11,6 +11,7 @@
 #include "Framework/Application/SlateUser.h"
 #include "GameFramework/PlayerController.h"
 #include "SlateTestWidgets.h"
+#include "StandIn/InputDeviceMapperStandIn.h"
 #include "StandIn/SlateStandIn.h"
 #include "Types/NavigationMetaData.h"
 #include "Widgets/SOverlay.h"
@@ -433,4 +434,58 @@ TEST_F(FSlateInputTest, MetadataIsFoundByTypeOnItsWidgetAndViewportContentKeepsT
 	Client->AddViewportWidgetContent(Host.ToSharedRef(), 10);
 	EXPECT_EQ(Host->GetParentWidget(), NewOverlay);
 	EXPECT_EQ(Client->GetGameViewportWidget()->GetContent(), NewOverlay);
+}
+
+TEST_F(FSlateInputTest, PlayersStartOnTheGameViewportAndAGamepadReachesThePlayerOfItsDevice)
+{
+	FSlateApplication::Create();
+	FSlateApplication::Get().RegisterNewUser(1);
+	StartGame(2);
+	const TSharedPtr<SViewport> ViewportWidget = GetViewportClient()->GetGameViewportWidget();
+	EXPECT_EQ(App().GetUserFocusedWidget(0), ViewportWidget);
+	EXPECT_EQ(App().GetUserFocusedWidget(1), ViewportWidget);
+
+	const FInputDeviceId Pad = FInputDeviceId::CreateFromInternalId(5);
+	StandIn::SetInputDevice(Pad, FPlatformUserId::CreateFromInternalId(1));
+	struct FCase
+	{
+		const TCHAR* What;
+		TFunction<bool()> Send;
+		const TCHAR* PlayerZero;
+		const TCHAR* PlayerOne;
+	};
+	const FCase Cases[] = {
+		{TEXT("a pad button"), [Pad] { return StandIn::PressGamepadKey(Pad, FKey(TEXT("Gamepad_FaceButton_Bottom"))); }, TEXT(""), TEXT("Pressed Gamepad_FaceButton_Bottom")},
+		{TEXT("its release"), [Pad] { return StandIn::ReleaseGamepadKey(Pad, FKey(TEXT("Gamepad_FaceButton_Bottom"))); }, TEXT(""), TEXT("Released Gamepad_FaceButton_Bottom")},
+		{TEXT("the keyboard"), [] { return StandIn::PressKey(FKey(TEXT("P"))); }, TEXT("Pressed P"), TEXT("")},
+		{TEXT("the mouse"), [] { return StandIn::PressMouseButton(FKey(TEXT("LeftMouseButton"))); }, TEXT("Pressed LeftMouseButton"), TEXT("")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const int32 ZeroBefore = StandIn::GetReceivedInput(GetPlayerController(0)).Num();
+		const int32 OneBefore = StandIn::GetReceivedInput(GetPlayerController(1)).Num();
+		EXPECT_TRUE(Case.Send()) << Ascii(Case.What);
+		TArray<FString> Zero(StandIn::GetReceivedInput(GetPlayerController(0)));
+		TArray<FString> One(StandIn::GetReceivedInput(GetPlayerController(1)));
+		Zero.RemoveAt(0, ZeroBefore);
+		One.RemoveAt(0, OneBefore);
+		EXPECT_FSTREQ(Join(Zero), Case.PlayerZero) << Ascii(Case.What);
+		EXPECT_FSTREQ(Join(One), Case.PlayerOne) << Ascii(Case.What);
+	}
+
+	// A client that ignores input passes nothing on.
+	GetViewportClient()->SetIgnoreInput(true);
+	EXPECT_FALSE(StandIn::PressKey(FKey(TEXT("P"))));
+}
+
+TEST_F(FSlateInputTest, InputModesFocusTheirWidgetOrTheGameViewport)
+{
+	StartWithMenu();
+	APlayerController* Controller = GetPlayerController();
+	Controller->SetInputMode(FInputModeUIOnly().SetWidgetToFocus(Menu));
+	EXPECT_EQ(App().GetUserFocusedWidget(0), Menu);
+	Controller->SetInputMode(FInputModeGameAndUI());
+	EXPECT_EQ(App().GetUserFocusedWidget(0), Menu) << "no widget to focus leaves the focus alone";
+	Controller->SetInputMode(FInputModeGameOnly());
+	EXPECT_EQ(App().GetUserFocusedWidget(0), GetViewportClient()->GetGameViewportWidget());
 }
