@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Engine/EngineBaseTypes.h"
 #include "Rendering/RenderingCommon.h"
 #include "UnrealClient.h"
 

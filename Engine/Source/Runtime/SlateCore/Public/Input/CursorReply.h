@@ -3,21 +3,20 @@
 
 #include "CoreMinimal.h"
 #include "GenericPlatform/ICursor.h"
+#include "Input/ReplyBase.h"
 
 // The cursor a widget asks for, or unhandled to let the next widget answer.
-class FCursorReply
+class FCursorReply : public TReplyBase<FCursorReply>
 {
 public:
 	static FCursorReply Unhandled() { return FCursorReply(); }
 	static FCursorReply Cursor(EMouseCursor::Type InCursor) { return FCursorReply(InCursor); }
 
-	bool IsEventHandled() const { return bIsHandled; }
 	EMouseCursor::Type GetCursorType() const { return MouseCursor; }
 
 private:
-	FCursorReply() = default;
-	explicit FCursorReply(EMouseCursor::Type InCursor) : MouseCursor(InCursor), bIsHandled(true) {}
+	FCursorReply() : TReplyBase<FCursorReply>(false) {}
+	explicit FCursorReply(EMouseCursor::Type InCursor) : TReplyBase<FCursorReply>(true), MouseCursor(InCursor) {}
 
 	EMouseCursor::Type MouseCursor = EMouseCursor::Default;
-	bool bIsHandled = false;
 };

@@ -30,10 +30,11 @@ public:
 		, bIsRepeat(bInIsRepeat)
 	{
 	}
-	FInputEvent(const FModifierKeysState& InModifierKeys, const FInputDeviceId InDeviceId, const bool bInIsRepeat, const TOptional<int32> InOptionalSlateUserIndex = TOptional<int32>())
+	// The event belongs to the Slate user of its device's platform user.
+	FInputEvent(const FModifierKeysState& InModifierKeys, const FInputDeviceId InDeviceId, const bool bInIsRepeat)
 		: ModifierKeys(InModifierKeys)
 		, InputDeviceId(InDeviceId)
-		, UserIndex(static_cast<uint32>(InOptionalSlateUserIndex.IsSet() ? InOptionalSlateUserIndex.GetValue() : UserIndexOfDevice(InDeviceId)))
+		, UserIndex(static_cast<uint32>(UserIndexOfDevice(InDeviceId)))
 		, bIsRepeat(bInIsRepeat)
 	{
 	}
@@ -60,7 +61,6 @@ public:
 	virtual bool IsKeyEvent() const { return false; }
 
 protected:
-	// Without a Slate user of its own, an event belongs to the user of its device's platform user.
 	static int32 UserIndexOfDevice(const FInputDeviceId DeviceId)
 	{
 		const IPlatformInputDeviceMapper& Mapper = IPlatformInputDeviceMapper::Get();
@@ -85,9 +85,8 @@ public:
 		, KeyCode(InKeyCode)
 	{
 	}
-	FKeyEvent(const FKey InKey, const FModifierKeysState& InModifierKeys, const FInputDeviceId InDeviceId, const bool bInIsRepeat, const uint32 InCharacterCode, const uint32 InKeyCode,
-		const TOptional<int32> InOptionalSlateUserIndex = TOptional<int32>())
-		: FInputEvent(InModifierKeys, InDeviceId, bInIsRepeat, InOptionalSlateUserIndex)
+	FKeyEvent(const FKey InKey, const FModifierKeysState& InModifierKeys, const FInputDeviceId InDeviceId, const bool bInIsRepeat, const uint32 InCharacterCode, const uint32 InKeyCode)
+		: FInputEvent(InModifierKeys, InDeviceId, bInIsRepeat)
 		, Key(InKey)
 		, CharacterCode(InCharacterCode)
 		, KeyCode(InKeyCode)
@@ -117,8 +116,8 @@ public:
 	{
 	}
 	FAnalogInputEvent(const FKey InKey, const FModifierKeysState& InModifierKeys, const FInputDeviceId InDeviceId, const bool bInIsRepeat, const uint32 InCharacterCode,
-		const uint32 InKeyCode, const float InAnalogValue, const TOptional<int32> InOptionalSlateUserIndex = TOptional<int32>())
-		: FKeyEvent(InKey, InModifierKeys, InDeviceId, bInIsRepeat, InCharacterCode, InKeyCode, InOptionalSlateUserIndex)
+		const uint32 InKeyCode, const float InAnalogValue)
+		: FKeyEvent(InKey, InModifierKeys, InDeviceId, bInIsRepeat, InCharacterCode, InKeyCode)
 		, AnalogValue(InAnalogValue)
 	{
 	}
@@ -136,6 +135,11 @@ public:
 	FCharacterEvent() = default;
 	FCharacterEvent(const TCHAR InCharacter, const FModifierKeysState& InModifierKeys, const uint32 InUserIndex, const bool bInIsRepeat)
 		: FInputEvent(InModifierKeys, static_cast<int32>(InUserIndex), bInIsRepeat)
+		, Character(InCharacter)
+	{
+	}
+	FCharacterEvent(const TCHAR InCharacter, const FModifierKeysState& InModifierKeys, const FInputDeviceId InDeviceId, const bool bInIsRepeat)
+		: FInputEvent(InModifierKeys, InDeviceId, bInIsRepeat)
 		, Character(InCharacter)
 	{
 	}

@@ -3,18 +3,17 @@
 
 #include "CoreMinimal.h"
 #include "Input/Events.h"
+#include "Input/ReplyBase.h"
 
 class SWidget;
 
 // Whether a widget handled an event, and what the application is to do next: move or clear a
 // user's focus, capture or release the mouse.
-class FReply
+class FReply : public TReplyBase<FReply>
 {
 public:
 	static FReply Handled() { return FReply(true); }
 	static FReply Unhandled() { return FReply(false); }
-
-	bool IsEventHandled() const { return bIsHandled; }
 
 	FReply& SetUserFocus(TSharedRef<SWidget> GiveMeFocus, EFocusCause ReasonFocusIsChanging = EFocusCause::SetDirectly, bool bInAllUsers = false)
 	{
@@ -57,12 +56,11 @@ public:
 	bool ShouldReleaseMouse() const { return bReleaseMouseCapture; }
 
 private:
-	explicit FReply(bool bInIsHandled) : bIsHandled(bInIsHandled) {}
+	explicit FReply(bool bInIsHandled) : TReplyBase<FReply>(bInIsHandled) {}
 
 	TSharedPtr<SWidget> FocusRecipient;
 	TSharedPtr<SWidget> MouseCaptor;
 	EFocusCause FocusChangeReason = EFocusCause::SetDirectly;
-	bool bIsHandled = false;
 	bool bSetUserFocus = false;
 	bool bReleaseUserFocus = false;
 	bool bAllUsers = false;

@@ -98,7 +98,7 @@ public:
 	// widget is not in a window's tree or something on the way is filtered out.
 	bool FindPathToWidget(TSharedRef<const SWidget> InWidget, FWidgetPath& OutWidgetPath, EVisibility VisibilityFilter = EVisibility::Visible);
 	// Carries out what the reply asks for the user: focus, mouse capture and its release.
-	void ProcessReply(const FWidgetPath& CurrentEventPath, const FReply& TheReply, const FWidgetPath* WidgetsUnderMouse, const FPointerEvent* InMouseEvent, const uint32 UserIndex = 0);
+	void ProcessReply(const FWidgetPath& CurrentEventPath, const FReply& TheReply, const FWidgetPath* WidgetsUnderMouse, const FPointerEvent* InMouseEvent, const uint32 UserIndex);
 	void ReleaseAllPointerCapture();
 	void ReleaseAllPointerCapture(int32 UserIndex);
 	// Sets the platform cursor: the captor's cursor, else the first widget of the pointer's path
