@@ -75,33 +75,22 @@ namespace
 		return FReply::Unhandled();
 	}
 
-	// Offers the event to the path's enabled widgets from the innermost outward; the first handled
-	// reply stops it.
-	template <typename WidgetCall>
-	FReply Bubble(const FWidgetPath& Path, WidgetCall&& Call)
+	// Which way an event runs along a path: bubbling from the innermost widget outward, or
+	// tunnelling (previews) from the outermost inward.
+	enum class ERouteDirection : uint8
 	{
-		for (int32 Index = Path.Widgets.Num() - 1; Index >= 0; --Index)
-		{
-			const FArrangedWidget& Arranged = Path.Widgets[Index];
-			if (Arranged.Widget->IsEnabled())
-			{
-				const FReply Reply = Call(Arranged.Widget.Get(), Arranged.Geometry);
-				if (Reply.IsEventHandled())
-				{
-					return Reply;
-				}
-			}
-		}
-		return FReply::Unhandled();
-	}
+		Bubble,
+		Tunnel,
+	};
 
-	// As Bubble, from the outermost inward.
+	// Offers the event to the path's enabled widgets in that direction; the first handled reply stops it.
 	template <typename WidgetCall>
-	FReply Tunnel(const FWidgetPath& Path, WidgetCall&& Call)
+	FReply Route(const FWidgetPath& Path, ERouteDirection Direction, WidgetCall&& Call)
 	{
-		for (int32 Index = 0; Index < Path.Widgets.Num(); ++Index)
+		const int32 Num = Path.Widgets.Num();
+		for (int32 Step = 0; Step < Num; ++Step)
 		{
-			const FArrangedWidget& Arranged = Path.Widgets[Index];
+			const FArrangedWidget& Arranged = Path.Widgets[Direction == ERouteDirection::Tunnel ? Step : Num - 1 - Step];
 			if (Arranged.Widget->IsEnabled())
 			{
 				const FReply Reply = Call(Arranged.Widget.Get(), Arranged.Geometry);
@@ -678,18 +667,31 @@ bool FSlateApplication::AttemptNavigation(const FWidgetPath& NavigationSource, c
 
 // --- Entry points ---
 
+template <typename ViewportCall>
+bool FSlateApplication::FinishFocusPathEvent(const FWidgetPath& Path, FReply Reply, uint32 UserIndex, ViewportCall&& OnViewport)
+{
+	if (!Reply.IsEventHandled())
+	{
+		Reply = CallGameViewport(Path, OnViewport);
+	}
+	if (Reply.IsEventHandled())
+	{
+		ProcessReply(Path, Reply, nullptr, nullptr, UserIndex);
+	}
+	return Reply.IsEventHandled();
+}
+
 bool FSlateApplication::ProcessKeyDownEvent(const FKeyEvent& InKeyEvent)
 {
 	if (PreProcess([&](IInputProcessor& Processor) { return Processor.HandleKeyDownEvent(*this, InKeyEvent); }))
 	{
 		return true;
 	}
-	const TSharedRef<FSlateUser> User = GetOrCreateUser(static_cast<int32>(InKeyEvent.GetUserIndex()));
-	const FWidgetPath Path = GetFocusPath(*User);
-	FReply Reply = Tunnel(Path, [&](SWidget& Widget, const FGeometry& Geometry) { return Widget.OnPreviewKeyDown(Geometry, InKeyEvent); });
+	const FWidgetPath Path = GetFocusPath(GetOrCreateUser(static_cast<int32>(InKeyEvent.GetUserIndex())).Get());
+	FReply Reply = Route(Path, ERouteDirection::Tunnel, [&](SWidget& Widget, const FGeometry& Geometry) { return Widget.OnPreviewKeyDown(Geometry, InKeyEvent); });
 	if (!Reply.IsEventHandled())
 	{
-		Reply = Bubble(Path, [&](SWidget& Widget, const FGeometry& Geometry) { return Widget.OnKeyDown(Geometry, InKeyEvent); });
+		Reply = Route(Path, ERouteDirection::Bubble, [&](SWidget& Widget, const FGeometry& Geometry) { return Widget.OnKeyDown(Geometry, InKeyEvent); });
 	}
 	if (!Reply.IsEventHandled())
 	{
@@ -698,13 +700,8 @@ bool FSlateApplication::ProcessKeyDownEvent(const FKeyEvent& InKeyEvent)
 		{
 			return true;
 		}
-		Reply = CallGameViewport(Path, [&](ISlateViewport& Viewport, const FGeometry& Geometry) { return Viewport.OnKeyDown(Geometry, InKeyEvent); });
 	}
-	if (Reply.IsEventHandled())
-	{
-		ProcessReply(Path, Reply, nullptr, nullptr, InKeyEvent.GetUserIndex());
-	}
-	return Reply.IsEventHandled();
+	return FinishFocusPathEvent(Path, Reply, InKeyEvent.GetUserIndex(), [&](ISlateViewport& Viewport, const FGeometry& Geometry) { return Viewport.OnKeyDown(Geometry, InKeyEvent); });
 }
 
 bool FSlateApplication::ProcessKeyUpEvent(const FKeyEvent& InKeyEvent)
@@ -713,18 +710,9 @@ bool FSlateApplication::ProcessKeyUpEvent(const FKeyEvent& InKeyEvent)
 	{
 		return true;
 	}
-	const TSharedRef<FSlateUser> User = GetOrCreateUser(static_cast<int32>(InKeyEvent.GetUserIndex()));
-	const FWidgetPath Path = GetFocusPath(*User);
-	FReply Reply = Bubble(Path, [&](SWidget& Widget, const FGeometry& Geometry) { return Widget.OnKeyUp(Geometry, InKeyEvent); });
-	if (!Reply.IsEventHandled())
-	{
-		Reply = CallGameViewport(Path, [&](ISlateViewport& Viewport, const FGeometry& Geometry) { return Viewport.OnKeyUp(Geometry, InKeyEvent); });
-	}
-	if (Reply.IsEventHandled())
-	{
-		ProcessReply(Path, Reply, nullptr, nullptr, InKeyEvent.GetUserIndex());
-	}
-	return Reply.IsEventHandled();
+	const FWidgetPath Path = GetFocusPath(GetOrCreateUser(static_cast<int32>(InKeyEvent.GetUserIndex())).Get());
+	const FReply Reply = Route(Path, ERouteDirection::Bubble, [&](SWidget& Widget, const FGeometry& Geometry) { return Widget.OnKeyUp(Geometry, InKeyEvent); });
+	return FinishFocusPathEvent(Path, Reply, InKeyEvent.GetUserIndex(), [&](ISlateViewport& Viewport, const FGeometry& Geometry) { return Viewport.OnKeyUp(Geometry, InKeyEvent); });
 }
 
 bool FSlateApplication::ProcessAnalogInputEvent(const FAnalogInputEvent& InAnalogInputEvent)
@@ -733,18 +721,10 @@ bool FSlateApplication::ProcessAnalogInputEvent(const FAnalogInputEvent& InAnalo
 	{
 		return true;
 	}
-	const TSharedRef<FSlateUser> User = GetOrCreateUser(static_cast<int32>(InAnalogInputEvent.GetUserIndex()));
-	const FWidgetPath Path = GetFocusPath(*User);
-	FReply Reply = Bubble(Path, [&](SWidget& Widget, const FGeometry& Geometry) { return Widget.OnAnalogValueChanged(Geometry, InAnalogInputEvent); });
-	if (!Reply.IsEventHandled())
-	{
-		Reply = CallGameViewport(Path, [&](ISlateViewport& Viewport, const FGeometry& Geometry) { return Viewport.OnAnalogValueChanged(Geometry, InAnalogInputEvent); });
-	}
-	if (Reply.IsEventHandled())
-	{
-		ProcessReply(Path, Reply, nullptr, nullptr, InAnalogInputEvent.GetUserIndex());
-	}
-	return Reply.IsEventHandled();
+	const FWidgetPath Path = GetFocusPath(GetOrCreateUser(static_cast<int32>(InAnalogInputEvent.GetUserIndex())).Get());
+	const FReply Reply = Route(Path, ERouteDirection::Bubble, [&](SWidget& Widget, const FGeometry& Geometry) { return Widget.OnAnalogValueChanged(Geometry, InAnalogInputEvent); });
+	return FinishFocusPathEvent(Path, Reply, InAnalogInputEvent.GetUserIndex(),
+		[&](ISlateViewport& Viewport, const FGeometry& Geometry) { return Viewport.OnAnalogValueChanged(Geometry, InAnalogInputEvent); });
 }
 
 bool FSlateApplication::ProcessKeyCharEvent(const FCharacterEvent& InCharacterEvent)
@@ -753,18 +733,12 @@ bool FSlateApplication::ProcessKeyCharEvent(const FCharacterEvent& InCharacterEv
 	{
 		return true;
 	}
-	const TSharedRef<FSlateUser> User = GetOrCreateUser(static_cast<int32>(InCharacterEvent.GetUserIndex()));
-	const FWidgetPath Path = GetFocusPath(*User);
-	const FReply Reply = Bubble(Path, [&](SWidget& Widget, const FGeometry& Geometry) { return Widget.OnKeyChar(Geometry, InCharacterEvent); });
-	if (Reply.IsEventHandled())
-	{
-		ProcessReply(Path, Reply, nullptr, nullptr, InCharacterEvent.GetUserIndex());
-	}
-	return Reply.IsEventHandled();
+	const FWidgetPath Path = GetFocusPath(GetOrCreateUser(static_cast<int32>(InCharacterEvent.GetUserIndex())).Get());
+	const FReply Reply = Route(Path, ERouteDirection::Bubble, [&](SWidget& Widget, const FGeometry& Geometry) { return Widget.OnKeyChar(Geometry, InCharacterEvent); });
+	return FinishFocusPathEvent(Path, Reply, InCharacterEvent.GetUserIndex(), [&](ISlateViewport& Viewport, const FGeometry& Geometry) { return Viewport.OnKeyChar(Geometry, InCharacterEvent); });
 }
 
-template <typename PointerCall>
-bool FSlateApplication::RoutePointerEvent(const FPointerEvent& MouseEvent, PointerCall&& Call)
+bool FSlateApplication::RoutePointerEvent(const FPointerEvent& MouseEvent, FPointerHandler Handler, FPointerHandler PreviewHandler, FViewportPointerHandler ViewportHandler)
 {
 	const TSharedRef<FSlateUser> User = GetOrCreateUser(static_cast<int32>(MouseEvent.GetUserIndex()));
 	User->CursorPosition = MouseEvent.GetScreenSpacePosition();
@@ -774,12 +748,23 @@ bool FSlateApplication::RoutePointerEvent(const FPointerEvent& MouseEvent, Point
 	{
 		// The captor alone gets its user's pointer events.
 		FindPathToWidget(Captor.ToSharedRef(), Path, EVisibility::All);
-		Reply = Call(Path, Captor.Get(), true);
+		Reply = (Captor.Get()->*Handler)(Captor->GetTickSpaceGeometry(), MouseEvent);
 	}
 	else
 	{
 		Path = GetPointerPath(*User);
-		Reply = Call(Path, nullptr, false);
+		if (PreviewHandler)
+		{
+			Reply = Route(Path, ERouteDirection::Tunnel, [&](SWidget& Widget, const FGeometry& Geometry) { return (Widget.*PreviewHandler)(Geometry, MouseEvent); });
+		}
+		if (!Reply.IsEventHandled())
+		{
+			Reply = Route(Path, ERouteDirection::Bubble, [&](SWidget& Widget, const FGeometry& Geometry) { return (Widget.*Handler)(Geometry, MouseEvent); });
+		}
+		if (!Reply.IsEventHandled() && ViewportHandler)
+		{
+			Reply = CallGameViewport(Path, [&](ISlateViewport& Viewport, const FGeometry& Geometry) { return (Viewport.*ViewportHandler)(Geometry, MouseEvent); });
+		}
 	}
 	if (Reply.IsEventHandled())
 	{
@@ -794,13 +779,7 @@ bool FSlateApplication::ProcessMouseMoveEvent(const FPointerEvent& MouseEvent, b
 	{
 		return true;
 	}
-	return RoutePointerEvent(MouseEvent, [&](const FWidgetPath& Path, SWidget* Captor, bool) {
-		if (Captor)
-		{
-			return Captor->OnMouseMove(Captor->GetTickSpaceGeometry(), MouseEvent);
-		}
-		return Bubble(Path, [&](SWidget& Widget, const FGeometry& Geometry) { return Widget.OnMouseMove(Geometry, MouseEvent); });
-	});
+	return RoutePointerEvent(MouseEvent, &SWidget::OnMouseMove);
 }
 
 bool FSlateApplication::ProcessMouseButtonDownEvent(const TSharedPtr<FGenericWindow>& PlatformWindow, const FPointerEvent& InMouseEvent)
@@ -810,22 +789,7 @@ bool FSlateApplication::ProcessMouseButtonDownEvent(const TSharedPtr<FGenericWin
 	{
 		return true;
 	}
-	return RoutePointerEvent(InMouseEvent, [&](const FWidgetPath& Path, SWidget* Captor, bool) {
-		if (Captor)
-		{
-			return Captor->OnMouseButtonDown(Captor->GetTickSpaceGeometry(), InMouseEvent);
-		}
-		FReply Reply = Tunnel(Path, [&](SWidget& Widget, const FGeometry& Geometry) { return Widget.OnPreviewMouseButtonDown(Geometry, InMouseEvent); });
-		if (!Reply.IsEventHandled())
-		{
-			Reply = Bubble(Path, [&](SWidget& Widget, const FGeometry& Geometry) { return Widget.OnMouseButtonDown(Geometry, InMouseEvent); });
-		}
-		if (!Reply.IsEventHandled())
-		{
-			Reply = CallGameViewport(Path, [&](ISlateViewport& Viewport, const FGeometry& Geometry) { return Viewport.OnMouseButtonDown(Geometry, InMouseEvent); });
-		}
-		return Reply;
-	});
+	return RoutePointerEvent(InMouseEvent, &SWidget::OnMouseButtonDown, &SWidget::OnPreviewMouseButtonDown, &ISlateViewport::OnMouseButtonDown);
 }
 
 bool FSlateApplication::ProcessMouseButtonUpEvent(const FPointerEvent& MouseEvent)
@@ -834,18 +798,7 @@ bool FSlateApplication::ProcessMouseButtonUpEvent(const FPointerEvent& MouseEven
 	{
 		return true;
 	}
-	return RoutePointerEvent(MouseEvent, [&](const FWidgetPath& Path, SWidget* Captor, bool) {
-		if (Captor)
-		{
-			return Captor->OnMouseButtonUp(Captor->GetTickSpaceGeometry(), MouseEvent);
-		}
-		FReply Reply = Bubble(Path, [&](SWidget& Widget, const FGeometry& Geometry) { return Widget.OnMouseButtonUp(Geometry, MouseEvent); });
-		if (!Reply.IsEventHandled())
-		{
-			Reply = CallGameViewport(Path, [&](ISlateViewport& Viewport, const FGeometry& Geometry) { return Viewport.OnMouseButtonUp(Geometry, MouseEvent); });
-		}
-		return Reply;
-	});
+	return RoutePointerEvent(MouseEvent, &SWidget::OnMouseButtonUp, nullptr, &ISlateViewport::OnMouseButtonUp);
 }
 
 bool FSlateApplication::ProcessMouseButtonDoubleClickEvent(const TSharedPtr<FGenericWindow>& PlatformWindow, const FPointerEvent& InMouseEvent)
@@ -855,13 +808,7 @@ bool FSlateApplication::ProcessMouseButtonDoubleClickEvent(const TSharedPtr<FGen
 	{
 		return true;
 	}
-	return RoutePointerEvent(InMouseEvent, [&](const FWidgetPath& Path, SWidget* Captor, bool) {
-		if (Captor)
-		{
-			return Captor->OnMouseButtonDoubleClick(Captor->GetTickSpaceGeometry(), InMouseEvent);
-		}
-		return Bubble(Path, [&](SWidget& Widget, const FGeometry& Geometry) { return Widget.OnMouseButtonDoubleClick(Geometry, InMouseEvent); });
-	});
+	return RoutePointerEvent(InMouseEvent, &SWidget::OnMouseButtonDoubleClick);
 }
 
 bool FSlateApplication::ProcessMouseWheelOrGestureEvent(const FPointerEvent& InWheelEvent, const FPointerEvent* InGestureEvent)
@@ -870,13 +817,7 @@ bool FSlateApplication::ProcessMouseWheelOrGestureEvent(const FPointerEvent& InW
 	{
 		return true;
 	}
-	return RoutePointerEvent(InWheelEvent, [&](const FWidgetPath& Path, SWidget* Captor, bool) {
-		if (Captor)
-		{
-			return Captor->OnMouseWheel(Captor->GetTickSpaceGeometry(), InWheelEvent);
-		}
-		return Bubble(Path, [&](SWidget& Widget, const FGeometry& Geometry) { return Widget.OnMouseWheel(Geometry, InWheelEvent); });
-	});
+	return RoutePointerEvent(InWheelEvent, &SWidget::OnMouseWheel);
 }
 
 // --- The frame ---

@@ -14,6 +14,7 @@ class FNavigationConfig;
 class FSlateUser;
 class ICursor;
 class IInputProcessor;
+class ISlateViewport;
 class SViewport;
 class SWidget;
 
@@ -155,8 +156,14 @@ private:
 	bool AttemptNavigation(const FWidgetPath& NavigationSource, const FKeyEvent& InKeyEvent, EUINavigation Direction);
 	template <typename PreProcessorCall>
 	bool PreProcess(PreProcessorCall&& Call);
-	template <typename PointerCall>
-	bool RoutePointerEvent(const FPointerEvent& MouseEvent, PointerCall&& Call);
+	// What the focus path left goes to the game viewport on it; a handled reply is processed.
+	template <typename ViewportCall>
+	bool FinishFocusPathEvent(const FWidgetPath& Path, FReply Reply, uint32 UserIndex, ViewportCall&& OnViewport);
+	// To the captor alone, else along the pointer's path (preview inward first when given), then to
+	// the game viewport on it when given.
+	using FPointerHandler = FReply (SWidget::*)(const FGeometry&, const FPointerEvent&);
+	using FViewportPointerHandler = FReply (ISlateViewport::*)(const FGeometry&, const FPointerEvent&);
+	bool RoutePointerEvent(const FPointerEvent& MouseEvent, FPointerHandler Handler, FPointerHandler PreviewHandler = nullptr, FViewportPointerHandler ViewportHandler = nullptr);
 
 	TArray<TSharedPtr<IInputProcessor>> InputPreProcessors[static_cast<int32>(EInputPreProcessorType::Count)];
 	// The processors an idle frame ticks, kept to be reused without allocating.
