@@ -23,17 +23,41 @@ namespace
 	std::atomic<int64> NumAllocations{0};
 }
 
+namespace
+{
+	void* CountedAllocation(std::size_t Size)
+	{
+		if (bCounting.load())
+		{
+			++NumAllocations;
+		}
+		return std::malloc(Size ? Size : 1);
+	}
+}
+
+// Every form of the global operators, so that memory from one is never given back through another.
 void* operator new(std::size_t Size)
 {
-	if (bCounting.load())
-	{
-		++NumAllocations;
-	}
-	if (void* Memory = std::malloc(Size ? Size : 1))
+	if (void* Memory = CountedAllocation(Size))
 	{
 		return Memory;
 	}
 	throw std::bad_alloc();
+}
+
+void* operator new[](std::size_t Size)
+{
+	return operator new(Size);
+}
+
+void* operator new(std::size_t Size, const std::nothrow_t&) noexcept
+{
+	return CountedAllocation(Size);
+}
+
+void* operator new[](std::size_t Size, const std::nothrow_t&) noexcept
+{
+	return CountedAllocation(Size);
 }
 
 void operator delete(void* Memory) noexcept
@@ -41,7 +65,27 @@ void operator delete(void* Memory) noexcept
 	std::free(Memory);
 }
 
+void operator delete[](void* Memory) noexcept
+{
+	std::free(Memory);
+}
+
 void operator delete(void* Memory, std::size_t) noexcept
+{
+	std::free(Memory);
+}
+
+void operator delete[](void* Memory, std::size_t) noexcept
+{
+	std::free(Memory);
+}
+
+void operator delete(void* Memory, const std::nothrow_t&) noexcept
+{
+	std::free(Memory);
+}
+
+void operator delete[](void* Memory, const std::nothrow_t&) noexcept
 {
 	std::free(Memory);
 }

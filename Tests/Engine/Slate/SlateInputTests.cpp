@@ -220,6 +220,15 @@ TEST_F(FSlateInputTest, EventsRunAlongTheFocusPathAndWhatIsLeftReachesThePlayer)
 		EXPECT_EQ(bHandled, Case.Handler != nullptr || FString(Case.Player).Len() > 0) << Ascii(Case.What);
 	}
 	Menu->SetEnabled(true);
+
+	// A handled reply is carried out for the event's user: here it moves the focus.
+	Row->ClearReplies();
+	Row->SetReply(TEXT("KeyDown"), FReply::Handled().SetUserFocus(Menu.ToSharedRef(), EFocusCause::Navigation));
+	Log->Reset();
+	EXPECT_TRUE(StandIn::PressKey(FKey(TEXT("Enter"))));
+	Row->ClearReplies(); // the reply holds the menu, the row's parent
+	EXPECT_EQ(App().GetUserFocusedWidget(0), Menu);
+	EXPECT_FSTREQ(Join(*Log), TEXT("host.PreviewKeyDown Enter | menu.PreviewKeyDown Enter | row.PreviewKeyDown Enter | row.KeyDown Enter | host.FocusChanging | menu.FocusChanging | row.FocusChanging | row.FocusLost Navigation | menu.FocusReceived Navigation"));
 }
 
 TEST_F(FSlateInputTest, FocusRequestsAreRefusedForWidgetsThatCannotTakeFocus)
@@ -367,6 +376,7 @@ TEST_F(FSlateInputTest, TheCaptorGetsPointerEventsUntilReleasedAndTheCursorComes
 	StandIn::MoveMouse(FVector2D(5.0, 5.0));
 	StandIn::ReleaseMouseButton(FKey(TEXT("LeftMouseButton")));
 	EXPECT_FSTREQ(Join(*Log), TEXT("menu.MouseMove | menu.MouseUp LeftMouseButton")) << "only the captor";
+	Menu->ClearReplies(); // the reply holds the menu itself
 
 	struct FCursorCase
 	{

@@ -2,6 +2,7 @@
 
 #include "Framework/Application/SlateApplication.h"
 #include "Framework/Application/SlateUser.h"
+#include "StandIn/CoreStandIn.h"
 #include "StandIn/SlateStandIn.h"
 
 namespace
@@ -12,12 +13,13 @@ namespace
 		return User.IsValid() ? User->GetCursorPosition() : FVector2D(0.0, 0.0);
 	}
 
-	// The mouse buttons held, as the platform reports them with each pointer event.
+	// The mouse buttons held, as the platform reports them with each pointer event; none in a fresh world.
 	TSet<FKey>& PressedButtons()
 	{
 		static TSet<FKey> Buttons;
 		return Buttons;
 	}
+	const bool bPressedButtonsReset = (StandIn::RegisterWorldReset(TEXT("SlateInput"), 40, [] { PressedButtons().Empty(); }), true);
 
 	FPointerEvent MakePointerEvent(const FVector2D& Position, const FVector2D& LastPosition, FKey EffectingButton, float WheelDelta, const FModifierKeysState& Modifiers)
 	{

@@ -38,7 +38,7 @@ public:
 	void InvalidateAllWidgets(bool bClearResourcesImmediately);
 
 	// The user the keyboard and mouse belong to by default.
-	static const uint32 CursorUserIndex = 0;
+	static constexpr uint32 CursorUserIndex = 0;
 
 	// Focus and capture as widgets ask about them; the Slate application answers.
 	virtual TOptional<EFocusCause> HasUserFocus(const TSharedPtr<const SWidget> Widget, int32 UserIndex) const = 0;

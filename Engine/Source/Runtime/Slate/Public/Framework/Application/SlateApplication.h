@@ -52,7 +52,7 @@ public:
 	static void Shutdown(bool bShutdownPlatform = true);
 
 	// The pointer index of the mouse.
-	static const uint32 CursorPointerIndex = 10;
+	static constexpr uint32 CursorPointerIndex = 10;
 
 	// Pre-processors see input in list order, by type. Index INDEX_NONE (or beyond the end)
 	// appends; otherwise the processor is inserted there. False for a null or already registered
