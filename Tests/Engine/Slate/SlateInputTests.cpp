@@ -137,7 +137,7 @@ TEST_F(FSlateInputTest, PreProcessorsSeeAKeyInTypeAndPositionOrderAndTheFirstHan
 		EXPECT_FALSE(App().RegisterInputPreProcessor(Registered[0], EInputPreProcessorType::PostGame)) << Ascii(Case.What) << ": a repeat";
 		EXPECT_FALSE(App().RegisterInputPreProcessor(nullptr)) << Ascii(Case.What) << ": a null";
 		Log->Reset();
-		EXPECT_TRUE(StandIn::PressKey(FKey(TEXT("SpaceBar"))));
+		EXPECT_TRUE(StandIn::SendKeyDown(FKey(TEXT("SpaceBar"))));
 		EXPECT_FSTREQ(Join(*Log), Case.Seen) << Ascii(Case.What);
 		for (const TSharedPtr<IInputProcessor>& Processor : Registered)
 		{
@@ -161,9 +161,9 @@ TEST_F(FSlateInputTest, AProcessorRegisteredOrRemovedDuringAnEventTakesPartFromT
 		App().RegisterInputPreProcessor(Late);
 	};
 	Host->SetReply(TEXT("PreviewKeyDown"), FReply::Handled());
-	StandIn::PressKey(FKey(TEXT("A")));
+	StandIn::SendKeyDown(FKey(TEXT("A")));
 	First->OnKeyDown = nullptr;
-	StandIn::PressKey(FKey(TEXT("A")));
+	StandIn::SendKeyDown(FKey(TEXT("A")));
 	EXPECT_FSTREQ(Join(*Log), TEXT("first | second | host.PreviewKeyDown A | first | late | host.PreviewKeyDown A"));
 }
 
@@ -180,21 +180,21 @@ TEST_F(FSlateInputTest, EventsRunAlongTheFocusPathAndWhatIsLeftReachesThePlayer)
 		const TCHAR* Player;
 	};
 	const FCase Cases[] = {
-		{TEXT("key down, unhandled"), nullptr, nullptr, false, [] { return StandIn::PressKey(FKey(TEXT("SpaceBar"))); },
+		{TEXT("key down, unhandled"), nullptr, nullptr, false, [] { return StandIn::SendKeyDown(FKey(TEXT("SpaceBar"))); },
 			TEXT("host.PreviewKeyDown SpaceBar | menu.PreviewKeyDown SpaceBar | row.PreviewKeyDown SpaceBar | row.KeyDown SpaceBar | menu.KeyDown SpaceBar | host.KeyDown SpaceBar"),
 			TEXT("Pressed SpaceBar")},
-		{TEXT("key down, the menu handles it"), TEXT("menu"), TEXT("KeyDown"), false, [] { return StandIn::PressKey(FKey(TEXT("SpaceBar"))); },
+		{TEXT("key down, the menu handles it"), TEXT("menu"), TEXT("KeyDown"), false, [] { return StandIn::SendKeyDown(FKey(TEXT("SpaceBar"))); },
 			TEXT("host.PreviewKeyDown SpaceBar | menu.PreviewKeyDown SpaceBar | row.PreviewKeyDown SpaceBar | row.KeyDown SpaceBar | menu.KeyDown SpaceBar"), TEXT("")},
-		{TEXT("key down, the host previews it"), TEXT("host"), TEXT("PreviewKeyDown"), false, [] { return StandIn::PressKey(FKey(TEXT("SpaceBar"))); },
+		{TEXT("key down, the host previews it"), TEXT("host"), TEXT("PreviewKeyDown"), false, [] { return StandIn::SendKeyDown(FKey(TEXT("SpaceBar"))); },
 			TEXT("host.PreviewKeyDown SpaceBar"), TEXT("")},
-		{TEXT("a repeat"), nullptr, nullptr, false, [] { return StandIn::PressKey(FKey(TEXT("SpaceBar")), FModifierKeysState(), true); },
+		{TEXT("a repeat"), nullptr, nullptr, false, [] { return StandIn::SendKeyDown(FKey(TEXT("SpaceBar")), FModifierKeysState(), true); },
 			TEXT("host.PreviewKeyDown SpaceBar repeat | menu.PreviewKeyDown SpaceBar repeat | row.PreviewKeyDown SpaceBar repeat | row.KeyDown SpaceBar repeat | menu.KeyDown SpaceBar repeat | host.KeyDown SpaceBar repeat"),
 			TEXT("Repeat SpaceBar")},
-		{TEXT("key up goes outward only"), TEXT("host"), TEXT("KeyUp"), false, [] { return StandIn::ReleaseKey(FKey(TEXT("SpaceBar"))); },
+		{TEXT("key up goes outward only"), TEXT("host"), TEXT("KeyUp"), false, [] { return StandIn::SendKeyUp(FKey(TEXT("SpaceBar"))); },
 			TEXT("row.KeyUp SpaceBar | menu.KeyUp SpaceBar | host.KeyUp SpaceBar"), TEXT("")},
-		{TEXT("analog, unhandled"), nullptr, nullptr, false, [] { return StandIn::MoveStick(FInputDeviceId::CreateFromInternalId(0), FKey(TEXT("Gamepad_LeftX")), 0.5f); },
+		{TEXT("analog, unhandled"), nullptr, nullptr, false, [] { return StandIn::SendAnalog(FInputDeviceId::CreateFromInternalId(0), FKey(TEXT("Gamepad_LeftX")), 0.5f); },
 			TEXT("row.Analog Gamepad_LeftX | menu.Analog Gamepad_LeftX | host.Analog Gamepad_LeftX"), TEXT("Axis Gamepad_LeftX 0.50")},
-		{TEXT("a disabled menu is passed over"), TEXT("menu"), TEXT("KeyDown"), true, [] { return StandIn::PressKey(FKey(TEXT("SpaceBar"))); },
+		{TEXT("a disabled menu is passed over"), TEXT("menu"), TEXT("KeyDown"), true, [] { return StandIn::SendKeyDown(FKey(TEXT("SpaceBar"))); },
 			TEXT("host.PreviewKeyDown SpaceBar | row.PreviewKeyDown SpaceBar | row.KeyDown SpaceBar | host.KeyDown SpaceBar"), TEXT("Pressed SpaceBar")},
 	};
 	StartWithMenu();
@@ -225,7 +225,7 @@ TEST_F(FSlateInputTest, EventsRunAlongTheFocusPathAndWhatIsLeftReachesThePlayer)
 	Row->ClearReplies();
 	Row->SetReply(TEXT("KeyDown"), FReply::Handled().SetUserFocus(Menu.ToSharedRef(), EFocusCause::Navigation));
 	Log->Reset();
-	EXPECT_TRUE(StandIn::PressKey(FKey(TEXT("Enter"))));
+	EXPECT_TRUE(StandIn::SendKeyDown(FKey(TEXT("Enter"))));
 	Row->ClearReplies(); // the reply holds the menu, the row's parent
 	EXPECT_EQ(App().GetUserFocusedWidget(0), Menu);
 	EXPECT_FSTREQ(Join(*Log), TEXT("host.PreviewKeyDown Enter | menu.PreviewKeyDown Enter | row.PreviewKeyDown Enter | row.KeyDown Enter | host.FocusChanging | menu.FocusChanging | row.FocusChanging | row.FocusLost Navigation | menu.FocusReceived Navigation"));
@@ -322,7 +322,7 @@ TEST_F(FSlateInputTest, NavigationKeysMoveFocusByMetadataStopOrEscapeAndTheConfi
 		const FKeyEvent Event(FKey(Case.Key), Case.Modifiers, 0, false, 0, 0);
 		EXPECT_EQ(App().GetNavigationDirectionFromKey(Event), Case.Direction) << Ascii(Case.Key);
 		const int32 PlayerLinesBefore = PlayerInput().Num();
-		StandIn::PressKey(FKey(Case.Key), Case.Modifiers);
+		StandIn::SendKeyDown(FKey(Case.Key), Case.Modifiers);
 		const TSharedPtr<SWidget> Focused = App().GetUserFocusedWidget(0);
 		EXPECT_FSTREQ(static_cast<SRecordingWidget*>(Focused.Get())->GetName(), Case.FocusAfter) << Ascii(Case.Key);
 		EXPECT_EQ(PlayerInput().Num() > PlayerLinesBefore, Case.bReachesGame) << Ascii(Case.Key);
@@ -366,15 +366,15 @@ TEST_F(FSlateInputTest, TheCaptorGetsPointerEventsUntilReleasedAndTheCursorComes
 	StartWithMenu();
 	StandIn::SetPointerPath(0, Row);
 	Menu->SetReply(TEXT("MouseDown"), FReply::Handled().CaptureMouse(Menu.ToSharedRef()));
-	StandIn::PressMouseButton(FKey(TEXT("LeftMouseButton")));
+	StandIn::SendMouseButtonDown(FKey(TEXT("LeftMouseButton")));
 	EXPECT_FSTREQ(Join(*Log), TEXT("host.PreviewMouseDown LeftMouseButton | menu.PreviewMouseDown LeftMouseButton | row.PreviewMouseDown LeftMouseButton | row.MouseDown LeftMouseButton | menu.MouseDown LeftMouseButton"));
 	EXPECT_EQ(StandIn::GetCursorCaptor(0), Menu);
 	EXPECT_TRUE(App().GetUser(0)->DoesWidgetHaveCursorCapture(Menu));
 	EXPECT_TRUE(Menu->HasMouseCapture());
 
 	Log->Reset();
-	StandIn::MoveMouse(FVector2D(5.0, 5.0));
-	StandIn::ReleaseMouseButton(FKey(TEXT("LeftMouseButton")));
+	StandIn::SendMouseMove(FVector2D(5.0, 5.0));
+	StandIn::SendMouseButtonUp(FKey(TEXT("LeftMouseButton")));
 	EXPECT_FSTREQ(Join(*Log), TEXT("menu.MouseMove | menu.MouseUp LeftMouseButton")) << "only the captor";
 	Menu->ClearReplies(); // the reply holds the menu itself
 
@@ -465,10 +465,10 @@ TEST_F(FSlateInputTest, PlayersStartOnTheGameViewportAndAGamepadReachesThePlayer
 		const TCHAR* PlayerOne;
 	};
 	const FCase Cases[] = {
-		{TEXT("a pad button"), [Pad] { return StandIn::PressGamepadKey(Pad, FKey(TEXT("Gamepad_FaceButton_Bottom"))); }, TEXT(""), TEXT("Pressed Gamepad_FaceButton_Bottom")},
-		{TEXT("its release"), [Pad] { return StandIn::ReleaseGamepadKey(Pad, FKey(TEXT("Gamepad_FaceButton_Bottom"))); }, TEXT(""), TEXT("Released Gamepad_FaceButton_Bottom")},
-		{TEXT("the keyboard"), [] { return StandIn::PressKey(FKey(TEXT("P"))); }, TEXT("Pressed P"), TEXT("")},
-		{TEXT("the mouse"), [] { return StandIn::PressMouseButton(FKey(TEXT("LeftMouseButton"))); }, TEXT("Pressed LeftMouseButton"), TEXT("")},
+		{TEXT("a pad button"), [Pad] { return StandIn::SendGamepadKeyDown(Pad, FKey(TEXT("Gamepad_FaceButton_Bottom"))); }, TEXT(""), TEXT("Pressed Gamepad_FaceButton_Bottom")},
+		{TEXT("its release"), [Pad] { return StandIn::SendGamepadKeyUp(Pad, FKey(TEXT("Gamepad_FaceButton_Bottom"))); }, TEXT(""), TEXT("Released Gamepad_FaceButton_Bottom")},
+		{TEXT("the keyboard"), [] { return StandIn::SendKeyDown(FKey(TEXT("P"))); }, TEXT("Pressed P"), TEXT("")},
+		{TEXT("the mouse"), [] { return StandIn::SendMouseButtonDown(FKey(TEXT("LeftMouseButton"))); }, TEXT("Pressed LeftMouseButton"), TEXT("")},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -485,7 +485,7 @@ TEST_F(FSlateInputTest, PlayersStartOnTheGameViewportAndAGamepadReachesThePlayer
 
 	// A client that ignores input passes nothing on.
 	GetViewportClient()->SetIgnoreInput(true);
-	EXPECT_FALSE(StandIn::PressKey(FKey(TEXT("P"))));
+	EXPECT_FALSE(StandIn::SendKeyDown(FKey(TEXT("P"))));
 }
 
 TEST_F(FSlateInputTest, InputModesFocusTheirWidgetOrTheGameViewport)

@@ -33,57 +33,57 @@ namespace
 	}
 }
 
-bool StandIn::PressKey(const FKey& Key, const FModifierKeysState& Modifiers, bool bRepeat)
+bool StandIn::SendKeyDown(const FKey& Key, const FModifierKeysState& Modifiers, bool bRepeat)
 {
 	return FSlateApplication::Get().ProcessKeyDownEvent(MakeKeyboardEvent(Key, Modifiers, bRepeat));
 }
 
-bool StandIn::ReleaseKey(const FKey& Key, const FModifierKeysState& Modifiers)
+bool StandIn::SendKeyUp(const FKey& Key, const FModifierKeysState& Modifiers)
 {
 	return FSlateApplication::Get().ProcessKeyUpEvent(MakeKeyboardEvent(Key, Modifiers, false));
 }
 
-bool StandIn::PressGamepadKey(FInputDeviceId DeviceId, const FKey& Key, bool bRepeat)
+bool StandIn::SendGamepadKeyDown(FInputDeviceId DeviceId, const FKey& Key, bool bRepeat)
 {
 	return FSlateApplication::Get().ProcessKeyDownEvent(FKeyEvent(Key, FModifierKeysState(), DeviceId, bRepeat, 0, 0));
 }
 
-bool StandIn::ReleaseGamepadKey(FInputDeviceId DeviceId, const FKey& Key)
+bool StandIn::SendGamepadKeyUp(FInputDeviceId DeviceId, const FKey& Key)
 {
 	return FSlateApplication::Get().ProcessKeyUpEvent(FKeyEvent(Key, FModifierKeysState(), DeviceId, false, 0, 0));
 }
 
-bool StandIn::MoveStick(FInputDeviceId DeviceId, const FKey& Axis, float Value)
+bool StandIn::SendAnalog(FInputDeviceId DeviceId, const FKey& Axis, float Value)
 {
 	return FSlateApplication::Get().ProcessAnalogInputEvent(FAnalogInputEvent(Axis, FModifierKeysState(), DeviceId, false, 0, 0, Value));
 }
 
-bool StandIn::MoveMouse(const FVector2D& ScreenPosition)
+bool StandIn::SendMouseMove(const FVector2D& ScreenPosition)
 {
 	return FSlateApplication::Get().ProcessMouseMoveEvent(MakePointerEvent(ScreenPosition, CursorPosition(), FKey(), 0.0f, FModifierKeysState()));
 }
 
-bool StandIn::PressMouseButton(const FKey& Button, const FModifierKeysState& Modifiers)
+bool StandIn::SendMouseButtonDown(const FKey& Button, const FModifierKeysState& Modifiers)
 {
 	PressedButtons().Add(Button);
 	const FVector2D Position = CursorPosition();
 	return FSlateApplication::Get().ProcessMouseButtonDownEvent(nullptr, MakePointerEvent(Position, Position, Button, 0.0f, Modifiers));
 }
 
-bool StandIn::ReleaseMouseButton(const FKey& Button, const FModifierKeysState& Modifiers)
+bool StandIn::SendMouseButtonUp(const FKey& Button, const FModifierKeysState& Modifiers)
 {
 	PressedButtons().Remove(Button);
 	const FVector2D Position = CursorPosition();
 	return FSlateApplication::Get().ProcessMouseButtonUpEvent(MakePointerEvent(Position, Position, Button, 0.0f, Modifiers));
 }
 
-bool StandIn::DoubleClickMouseButton(const FKey& Button)
+bool StandIn::SendMouseDoubleClick(const FKey& Button)
 {
 	const FVector2D Position = CursorPosition();
 	return FSlateApplication::Get().ProcessMouseButtonDoubleClickEvent(nullptr, MakePointerEvent(Position, Position, Button, 0.0f, FModifierKeysState()));
 }
 
-bool StandIn::ScrollMouse(float WheelDelta)
+bool StandIn::SendMouseWheel(float WheelDelta)
 {
 	const FVector2D Position = CursorPosition();
 	return FSlateApplication::Get().ProcessMouseWheelOrGestureEvent(MakePointerEvent(Position, Position, FKey(), WheelDelta, FModifierKeysState()), nullptr);

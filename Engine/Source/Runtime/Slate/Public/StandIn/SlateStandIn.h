@@ -33,16 +33,18 @@ namespace StandIn
 	TSharedPtr<SWidget> GetCursorCaptor(int32 UserIndex);
 	EMouseCursor::Type GetPlatformCursorType();
 
-	// Keyboard keys and mouse buttons reach Slate from the keyboard's or mouse's user; a gamepad
-	// key from the user of its device.
-	bool PressKey(const FKey& Key, const FModifierKeysState& Modifiers = FModifierKeysState(), bool bRepeat = false);
-	bool ReleaseKey(const FKey& Key, const FModifierKeysState& Modifiers = FModifierKeysState());
-	bool PressGamepadKey(FInputDeviceId DeviceId, const FKey& Key, bool bRepeat = false);
-	bool ReleaseGamepadKey(FInputDeviceId DeviceId, const FKey& Key);
-	bool MoveStick(FInputDeviceId DeviceId, const FKey& Axis, float Value);
-	bool MoveMouse(const FVector2D& ScreenPosition);
-	bool PressMouseButton(const FKey& Button, const FModifierKeysState& Modifiers = FModifierKeysState());
-	bool ReleaseMouseButton(const FKey& Button, const FModifierKeysState& Modifiers = FModifierKeysState());
-	bool DoubleClickMouseButton(const FKey& Button);
-	bool ScrollMouse(float WheelDelta);
+	// Input sent through the application's entry points as the platform sends it (unlike
+	// StandIn::PressKey, which holds a key on a player's input directly): keyboard keys and mouse
+	// buttons come from the keyboard's or mouse's user, a gamepad's from the user of its device.
+	// Each returns whether something handled the event.
+	bool SendKeyDown(const FKey& Key, const FModifierKeysState& Modifiers = FModifierKeysState(), bool bRepeat = false);
+	bool SendKeyUp(const FKey& Key, const FModifierKeysState& Modifiers = FModifierKeysState());
+	bool SendGamepadKeyDown(FInputDeviceId DeviceId, const FKey& Key, bool bRepeat = false);
+	bool SendGamepadKeyUp(FInputDeviceId DeviceId, const FKey& Key);
+	bool SendAnalog(FInputDeviceId DeviceId, const FKey& Axis, float Value);
+	bool SendMouseMove(const FVector2D& ScreenPosition);
+	bool SendMouseButtonDown(const FKey& Button, const FModifierKeysState& Modifiers = FModifierKeysState());
+	bool SendMouseButtonUp(const FKey& Button, const FModifierKeysState& Modifiers = FModifierKeysState());
+	bool SendMouseDoubleClick(const FKey& Button);
+	bool SendMouseWheel(float WheelDelta);
 }
