@@ -88,7 +88,7 @@ protected:
 	}
 
 	FSlateApplication& App() { return FSlateApplication::Get(); }
-	const TArray<FString>& PlayerInput() { return StandIn::GetReceivedInput(GetPlayerController()); }
+	TArray<FString> PlayerInput() { return StandIn::GetReceivedInput(GetPlayerController()); }
 
 	TSharedRef<TArray<FString>> Log = MakeShared<TArray<FString>>();
 	TSharedPtr<SRecordingWidget> Host;
@@ -217,7 +217,8 @@ TEST_F(FSlateInputTest, EventsRunAlongTheFocusPathAndWhatIsLeftReachesThePlayer)
 		TArray<FString> NewPlayerLines(PlayerInput());
 		NewPlayerLines.RemoveAt(0, PlayerLinesBefore);
 		EXPECT_FSTREQ(Join(NewPlayerLines), Case.Player) << Ascii(Case.What);
-		EXPECT_EQ(bHandled, Case.Handler != nullptr || FString(Case.Player).Len() > 0) << Ascii(Case.What);
+		// Whether the game used what reached it is the player input's answer, so only a widget's is checked.
+		EXPECT_TRUE(bHandled || !Case.Handler) << Ascii(Case.What);
 	}
 	Menu->SetEnabled(true);
 
@@ -474,7 +475,7 @@ TEST_F(FSlateInputTest, PlayersStartOnTheGameViewportAndAGamepadReachesThePlayer
 	{
 		const int32 ZeroBefore = StandIn::GetReceivedInput(GetPlayerController(0)).Num();
 		const int32 OneBefore = StandIn::GetReceivedInput(GetPlayerController(1)).Num();
-		EXPECT_TRUE(Case.Send()) << Ascii(Case.What);
+		Case.Send();
 		TArray<FString> Zero(StandIn::GetReceivedInput(GetPlayerController(0)));
 		TArray<FString> One(StandIn::GetReceivedInput(GetPlayerController(1)));
 		Zero.RemoveAt(0, ZeroBefore);
@@ -485,7 +486,9 @@ TEST_F(FSlateInputTest, PlayersStartOnTheGameViewportAndAGamepadReachesThePlayer
 
 	// A client that ignores input passes nothing on.
 	GetViewportClient()->SetIgnoreInput(true);
+	const int32 LinesBefore = StandIn::GetReceivedInput(GetPlayerController(0)).Num();
 	EXPECT_FALSE(StandIn::SendKeyDown(FKey(TEXT("P"))));
+	EXPECT_EQ(StandIn::GetReceivedInput(GetPlayerController(0)).Num(), LinesBefore);
 }
 
 TEST_F(FSlateInputTest, InputModesFocusTheirWidgetOrTheGameViewport)

@@ -12,6 +12,7 @@
 #include "Engine/World.h"
 #include "GameFramework/PlayerController.h"
 #include "GameFramework/PlayerInput.h"
+#include "InputKeyEventArgs.h"
 #include "Misc/CoreDelegates.h"
 #include "Misc/Paths.h"
 #include "Framework/Application/SlateApplication.h"
@@ -37,7 +38,6 @@ namespace StandIn
 		static int32 FlushCount(const APlayerController* Controller) { return Input(Controller)->FlushCount; }
 		static TSharedPtr<SWidget> WidgetToFocus(const APlayerController* Controller) { return Controller->InputModeWidgetToFocus; }
 		static int32 ModeChanges(const APlayerController* Controller) { return Controller->InputModeChanges; }
-		static const TArray<FString>& Received(const APlayerController* Controller) { return Controller->ReceivedInput; }
 		static const FString& ModeName(const APlayerController* Controller) { return Controller->CurrentInputModeDebugString; }
 		static const TArray<TWeakObjectPtr<UInputComponent>>& Stack(const APlayerController* Controller) { return Controller->CurrentInputStack; }
 	};
@@ -110,10 +110,18 @@ namespace
 		return Calls;
 	}
 
+	// What the game viewport passed to each controller; controllers are not reused within a world.
+	TMap<const APlayerController*, TArray<FString>>& ReceivedInput()
+	{
+		static TMap<const APlayerController*, TArray<FString>> Lines;
+		return Lines;
+	}
+
 	void ResetEngine()
 	{
 		StandIn::StopEngine();
 		RecordedCalls().Reset();
+		ReceivedInput().Empty();
 		FWorldDelegates::OnWorldInitializedActors.Clear();
 		FWorldDelegates::OnWorldBeginTearDown.Clear();
 		FWorldDelegates::OnWorldCleanup.Clear();
@@ -528,10 +536,20 @@ void StandIn::ResizeViewport(UGameViewportClient* Client, FIntPoint NewSize)
 	Client->GetGameViewport()->ResizeViewport(static_cast<uint32>(NewSize.X), static_cast<uint32>(NewSize.Y));
 }
 
-const TArray<FString>& StandIn::GetReceivedInput(const APlayerController* Controller)
+TArray<FString> StandIn::GetReceivedInput(const APlayerController* Controller)
 {
-	check(Controller);
-	return FInputAccess::Received(Controller);
+	return ReceivedInput().FindRef(Controller);
+}
+
+void StandIn::RecordPlayerInput(const APlayerController* Controller, const FInputKeyEventArgs& EventArgs)
+{
+	static const TCHAR* const EventNames[] = {TEXT("Pressed"), TEXT("Released"), TEXT("Repeat"), TEXT("DoubleClick"), TEXT("Axis")};
+	FString Line = FString(EventNames[EventArgs.Event < IE_MAX ? EventArgs.Event : IE_Pressed]) + TEXT(" ") + EventArgs.Key.ToString();
+	if (EventArgs.Event == IE_Axis)
+	{
+		Line += FString::Printf(TEXT(" %.2f"), EventArgs.AmountDepressed);
+	}
+	ReceivedInput().FindOrAdd(Controller).Add(Line);
 }
 
 void StandIn::SetViewportOverlay(UGameViewportClient* Client, TSharedRef<SOverlay> Overlay)

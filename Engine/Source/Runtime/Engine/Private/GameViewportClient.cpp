@@ -11,6 +11,7 @@
 #include "GameFramework/PlayerController.h"
 #include "InputKeyEventArgs.h"
 #include "Slate/SceneViewport.h"
+#include "StandIn/EngineStandIn.h"
 #include "Widgets/SOverlay.h"
 #include "Widgets/SViewport.h"
 #include "Widgets/SWindow.h"
@@ -96,7 +97,12 @@ bool UGameViewportClient::InputKey(const FInputKeyEventArgs& EventArgs)
 	}
 	const TOptional<int32> SlateUser = FSlateApplication::IsInitialized() ? FSlateApplication::Get().GetUserIndexForInputDevice(EventArgs.InputDevice) : TOptional<int32>();
 	APlayerController* Controller = SlateUser.IsSet() ? FindControllerForSlateUser(SlateUser.GetValue()) : nullptr;
-	return Controller && Controller->InputKey(EventArgs);
+	if (!Controller)
+	{
+		return false;
+	}
+	StandIn::RecordPlayerInput(Controller, EventArgs);
+	return Controller->InputKey(EventArgs);
 }
 
 bool UGameViewportClient::InputAxis(const FInputKeyEventArgs& Args)
@@ -116,7 +122,7 @@ FSceneViewport::FSceneViewport(FViewportClient* InViewportClient, TSharedPtr<SVi
 
 FReply FSceneViewport::SendKey(const FInputDeviceId DeviceId, const FKey& Key, EInputEvent Event)
 {
-	const bool bUsed = ViewportClient && ViewportClient->InputKey(FInputKeyEventArgs(this, DeviceId, Key, Event, 0));
+	const bool bUsed = ViewportClient && ViewportClient->InputKey(FInputKeyEventArgs(this, DeviceId, Key, Event));
 	return bUsed ? FReply::Handled() : FReply::Unhandled();
 }
 
@@ -132,7 +138,7 @@ FReply FSceneViewport::OnKeyUp(const FGeometry&, const FKeyEvent& InKeyEvent)
 
 FReply FSceneViewport::OnAnalogValueChanged(const FGeometry&, const FAnalogInputEvent& InAnalogInputEvent)
 {
-	const FInputKeyEventArgs Args(this, InAnalogInputEvent.GetInputDeviceId(), InAnalogInputEvent.GetKey(), InAnalogInputEvent.GetAnalogValue(), 1.0f / 60.0f, 1, 0);
+	const FInputKeyEventArgs Args(this, InAnalogInputEvent.GetInputDeviceId(), InAnalogInputEvent.GetKey(), IE_Axis, InAnalogInputEvent.GetAnalogValue(), false);
 	return ViewportClient && ViewportClient->InputAxis(Args) ? FReply::Handled() : FReply::Unhandled();
 }
 

@@ -126,37 +126,6 @@ void APlayerController::SetInputMode(const FInputModeDataBase& InData)
 	++InputModeChanges;
 }
 
-bool APlayerController::InputKey(const FInputKeyEventArgs& Params)
-{
-	if (!PlayerInput)
-	{
-		return false;
-	}
-	// Until the player input reads events itself, this is the one place they reach it: the key's
-	// held state, and a line for tests.
-	switch (Params.Event)
-	{
-	case IE_Pressed:
-		StandIn::PressKey(this, Params.Key);
-		ReceivedInput.Add(TEXT("Pressed ") + Params.Key.ToString());
-		break;
-	case IE_Repeat:
-		ReceivedInput.Add(TEXT("Repeat ") + Params.Key.ToString());
-		break;
-	case IE_Released:
-		StandIn::ReleaseKey(this, Params.Key);
-		ReceivedInput.Add(TEXT("Released ") + Params.Key.ToString());
-		break;
-	case IE_Axis:
-		ReceivedInput.Add(FString::Printf(TEXT("Axis %s %.2f"), *Params.Key.ToString(), Params.AmountDepressed));
-		break;
-	default:
-		ReceivedInput.Add(TEXT("DoubleClick ") + Params.Key.ToString());
-		break;
-	}
-	return true;
-}
-
 void APlayerController::FlushPressedKeys()
 {
 	if (PlayerInput)
@@ -251,6 +220,24 @@ void APlayerController::InitInputSystem()
 	{
 		PlayerInput = NewObject<UPlayerInput>(this, UPlayerInput::StaticClass());
 	}
+}
+
+bool APlayerController::InputKey(const FInputKeyEventArgs& Params)
+{
+	if (!PlayerInput)
+	{
+		return false;
+	}
+	// Until the player input reads events itself, presses and releases hold and free the key.
+	if (Params.Event == IE_Pressed)
+	{
+		StandIn::PressKey(this, Params.Key);
+	}
+	else if (Params.Event == IE_Released)
+	{
+		StandIn::ReleaseKey(this, Params.Key);
+	}
+	return true;
 }
 
 bool UPlayerInput::GetAxisProperties(const FKey AxisKey, FInputAxisProperties& OutAxisProperties)

@@ -1,48 +1,36 @@
-// Mirrors the engine's InputKeyEventArgs.h: FInputKeyEventArgs, one input event for a viewport client.
+// Mirrors the engine's Runtime/Engine/Public/InputKeyEventArgs.h: one key or axis event on its way from the viewport to the game.
 #pragma once
 
 #include "CoreMinimal.h"
 #include "Engine/EngineBaseTypes.h"
+#include "GenericPlatform/IInputDeviceMapper.h"
 #include "InputCoreTypes.h"
 
 class FViewport;
 
-// A key or axis event as the viewport hands it to its client: which viewport, device and key,
-// what happened, and how far an analog input moved.
-struct FInputKeyEventArgs
+// A key press, release or axis move: which key, what happened, how far an analog key is depressed,
+// and the controller and input device it came from.
+struct ENGINE_API FInputKeyEventArgs
 {
-public:
 	FInputKeyEventArgs() = default;
-	FInputKeyEventArgs(FViewport* InViewport, const FInputDeviceId InInputDevice, const FKey& InKey, const EInputEvent InEvent, const uint64 InEventTimestamp)
-		: Viewport(InViewport)
-		, InputDevice(InInputDevice)
-		, Key(InKey)
-		, Event(InEvent)
-		, EventTimestamp(InEventTimestamp)
+	FInputKeyEventArgs(FViewport* InViewport, int32 InControllerId, FKey InKey, EInputEvent InEvent) : Viewport(InViewport), ControllerId(InControllerId), Key(InKey), Event(InEvent) {}
+	FInputKeyEventArgs(FViewport* InViewport, FInputDeviceId InInputDevice, FKey InKey, EInputEvent InEvent) : Viewport(InViewport), InputDevice(InInputDevice), Key(InKey), Event(InEvent) {}
+	FInputKeyEventArgs(FViewport* InViewport, int32 InControllerId, FKey InKey, EInputEvent InEvent, float InAmountDepressed, bool bInIsTouchEvent)
+		: Viewport(InViewport), ControllerId(InControllerId), Key(InKey), Event(InEvent), AmountDepressed(InAmountDepressed), bIsTouchEvent(bInIsTouchEvent)
 	{
 	}
-	FInputKeyEventArgs(FViewport* InViewport, const FInputDeviceId InInputDevice, const FKey& InKey, const float InAmountDepressed, const float InDeltaTime, const int32 InNumSamples,
-		const uint64 InEventTimestamp)
-		: Viewport(InViewport)
-		, InputDevice(InInputDevice)
-		, Key(InKey)
-		, Event(IE_Axis)
-		, AmountDepressed(InAmountDepressed)
-		, NumSamples(InNumSamples)
-		, DeltaTime(InDeltaTime)
-		, EventTimestamp(InEventTimestamp)
+	FInputKeyEventArgs(FViewport* InViewport, FInputDeviceId InInputDevice, FKey InKey, EInputEvent InEvent, float InAmountDepressed, bool bInIsTouchEvent)
+		: Viewport(InViewport), InputDevice(InInputDevice), Key(InKey), Event(InEvent), AmountDepressed(InAmountDepressed), bIsTouchEvent(bInIsTouchEvent)
 	{
 	}
 
-	bool IsGamepad() const { return Key.GetFName().ToString().StartsWith(TEXT("Gamepad_")); }
+	bool IsGamepad() const { return Key.ToString().StartsWith(TEXT("Gamepad_")); }
 
 	FViewport* Viewport = nullptr;
-	FInputDeviceId InputDevice = INPUTDEVICEID_NONE;
+	int32 ControllerId = 0;
+	FInputDeviceId InputDevice;
 	FKey Key;
 	EInputEvent Event = IE_Pressed;
 	float AmountDepressed = 1.0f;
-	int32 NumSamples = 1;
-	float DeltaTime = 1.0f / 60.0f;
-	uint64 EventTimestamp = 0;
 	bool bIsTouchEvent = false;
 };

@@ -12,17 +12,6 @@ enum ENetMode
 	NM_MAX,
 };
 
-// What happened to a key: pressed, released, repeated, double-clicked, or an axis moved.
-enum EInputEvent : int
-{
-	IE_Pressed = 0,
-	IE_Released = 1,
-	IE_Repeat = 2,
-	IE_DoubleClick = 3,
-	IE_Axis = 4,
-	IE_MAX = 5,
-};
-
 // When the game viewport captures the mouse.
 enum class EMouseCaptureMode : uint8
 {
@@ -96,4 +85,15 @@ enum ETravelType
 	TRAVEL_Partial,
 	TRAVEL_Relative,
 	TRAVEL_MAX,
+};
+
+// What happened to a key in one input event.
+enum EInputEvent : int
+{
+	IE_Pressed = 0,
+	IE_Released = 1,
+	IE_Repeat = 2,
+	IE_DoubleClick = 3,
+	IE_Axis = 4,
+	IE_MAX = 5,
 };

@@ -126,11 +126,10 @@ public:
 	// Applies the mode to the local player's game viewport client; nothing without one.
 	virtual void SetInputMode(const FInputModeDataBase& InData);
 
-	// A key or axis from the game viewport, for the player input.
-	virtual bool InputKey(const FInputKeyEventArgs& Params);
-
 	virtual void FlushPressedKeys();
 	virtual bool IsInputKeyDown(const FKey& Key) const;
+	// Hands the event to the player input; false without one.
+	virtual bool InputKey(const FInputKeyEventArgs& Params);
 
 	virtual void PushInputComponent(UInputComponent* Input);
 	virtual bool PopInputComponent(UInputComponent* Input);
@@ -152,9 +151,7 @@ protected:
 
 private:
 	friend struct StandIn::FInputAccess;
-	// The widget the last input mode asked to focus, and the input events that reached the
-	// player input ("Pressed SpaceBar", "Axis Gamepad_LeftX 0.50"), kept for tests.
+	// The widget the last input mode asked to focus, kept for tests.
 	TSharedPtr<SWidget> InputModeWidgetToFocus;
-	TArray<FString> ReceivedInput;
 	int32 InputModeChanges = 0;
 };

@@ -21,6 +21,7 @@ class UInputComponent;
 class UNetDriver;
 class UPackage;
 class UWorld;
+struct FInputKeyEventArgs;
 struct FWorldContext;
 
 namespace StandIn
@@ -103,9 +104,10 @@ namespace StandIn
 	ENGINE_API FString GetInputModeName(const APlayerController* Controller);
 	ENGINE_API TSharedPtr<SWidget> GetInputModeWidgetToFocus(const APlayerController* Controller);
 	ENGINE_API int32 GetInputModeChangeCount(const APlayerController* Controller);
-	// The input events the game viewport passed to the controller, one line each, in order:
-	// "Pressed SpaceBar", "Repeat SpaceBar", "Released SpaceBar", "Axis Gamepad_LeftX 0.50".
-	ENGINE_API const TArray<FString>& GetReceivedInput(const APlayerController* Controller);
+	// The input events the game viewport passed to the controller's player input, one line each, in
+	// order: "Pressed SpaceBar", "Repeat SpaceBar", "Released SpaceBar", "Axis Gamepad_LeftX 0.50".
+	ENGINE_API TArray<FString> GetReceivedInput(const APlayerController* Controller);
+	ENGINE_API void RecordPlayerInput(const APlayerController* Controller, const FInputKeyEventArgs& EventArgs);
 	// The controller's input stack, the top last; components that are gone read as null.
 	ENGINE_API TArray<UInputComponent*> GetInputStack(const APlayerController* Controller);
 
