@@ -1,4 +1,4 @@
-// Mirrors the engine's GenericPlatform/ICursor.h: the mouse cursor shapes and the platform cursor.
+// Mirrors the engine's GenericPlatform/ICursor.h.
 #pragma once
 
 #include "CoreMinimal.h"

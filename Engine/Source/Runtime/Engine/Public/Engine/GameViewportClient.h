@@ -1,4 +1,4 @@
-// Mirrors the engine's Engine/GameViewportClient.h: UGameViewportClient, the game's viewport on screen.
+// Mirrors the engine's Engine/GameViewportClient.h: UGameViewportClient.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,4 +1,4 @@
-// Mirrors the engine's Slate/SceneViewport.h: FSceneViewport, the game's viewport inside its widget.
+// Mirrors the engine's Slate/SceneViewport.h: FSceneViewport.
 #pragma once
 
 #include "CoreMinimal.h"
