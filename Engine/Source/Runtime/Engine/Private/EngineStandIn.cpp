@@ -530,12 +530,6 @@ TArray<StandIn::FViewportContent> StandIn::GetViewportContent(const UGameViewpor
 	return FViewportAccess::Content(*Client);
 }
 
-void StandIn::ResizeViewport(UGameViewportClient* Client, FIntPoint NewSize)
-{
-	check(Client && Client->GetGameViewport());
-	Client->GetGameViewport()->ResizeViewport(static_cast<uint32>(NewSize.X), static_cast<uint32>(NewSize.Y));
-}
-
 TArray<FString> StandIn::GetReceivedInput(const APlayerController* Controller)
 {
 	return ReceivedInput().FindRef(Controller);
@@ -560,6 +554,12 @@ void StandIn::SetViewportOverlay(UGameViewportClient* Client, TSharedRef<SOverla
 		ViewportWidget->SetContent(Overlay);
 	}
 	Client->SetViewportOverlayWidget(Client->GetWindow(), Overlay);
+}
+
+void StandIn::ResizeViewport(UGameViewportClient* Client, FIntPoint NewSize)
+{
+	check(Client && Client->GetGameViewport());
+	Client->GetGameViewport()->ResizeViewport(static_cast<uint32>(NewSize.X), static_cast<uint32>(NewSize.Y));
 }
 
 void StandIn::SetGameViewportWidget(UGameViewportClient* Client, TSharedPtr<SViewport> ViewportWidget)

@@ -119,12 +119,12 @@ namespace StandIn
 		int32 ZOrder;
 	};
 	ENGINE_API TArray<FViewportContent> GetViewportContent(const UGameViewportClient* Client);
-	// The viewport takes the new size and FViewport::ViewportResizedEvent fires.
-	ENGINE_API void ResizeViewport(UGameViewportClient* Client, FIntPoint NewSize);
-	ENGINE_API void SetGameViewportWidget(UGameViewportClient* Client, TSharedPtr<SViewport> ViewportWidget);
 	// A new overlay becomes the viewport widget's content and the client's overlay, as when the
 	// engine rebuilds the viewport widget; the old one keeps its slots.
 	ENGINE_API void SetViewportOverlay(UGameViewportClient* Client, TSharedRef<SOverlay> Overlay);
+	// The viewport takes the new size and FViewport::ViewportResizedEvent fires.
+	ENGINE_API void ResizeViewport(UGameViewportClient* Client, FIntPoint NewSize);
+	ENGINE_API void SetGameViewportWidget(UGameViewportClient* Client, TSharedPtr<SViewport> ViewportWidget);
 
 	// While set, the camera manager refuses new modifiers (AddNewCameraModifier returns null).
 	ENGINE_API void SetRefuseNewCameraModifiers(APlayerCameraManager* CameraManager, bool bRefuse);
