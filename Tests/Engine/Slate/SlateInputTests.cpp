@@ -439,6 +439,13 @@ TEST_F(FSlateInputTest, MetadataIsFoundByTypeOnItsWidgetAndViewportContentKeepsT
 	EXPECT_FALSE(Host->GetParentWidget().IsValid());
 	EXPECT_EQ(StandIn::GetViewportContent(Client).Num(), 0);
 
+	// The row kept the focus, but its path now ends at the overlay: keys reach the game, not the row.
+	Log->Reset();
+	StandIn::SendKeyDown(FKey(TEXT("SpaceBar")));
+	EXPECT_FSTREQ(DescribePath(StandIn::GetFocusPath(0)), TEXT("SWindow>SViewport>SOverlay"));
+	EXPECT_FSTREQ(Join(*Log), TEXT(""));
+	EXPECT_FSTREQ(Join(PlayerInput()), TEXT("Pressed SpaceBar"));
+
 	// A rebuilt viewport widget has a new overlay; content added now goes there.
 	const TSharedRef<SOverlay> NewOverlay = SNew(SOverlay);
 	StandIn::SetViewportOverlay(Client, NewOverlay);

@@ -328,14 +328,9 @@ bool FSlateApplication::FindPathToWidget(TSharedRef<const SWidget> InWidget, FWi
 
 FWidgetPath FSlateApplication::GetFocusPath(const FSlateUser& User)
 {
-	// The focused widget's path as it is now; a focus whose widget went away leaves an empty path.
-	const TSharedPtr<SWidget> Focused = User.WeakFocusPath.GetLastWidget().Pin();
-	FWidgetPath Path;
-	if (Focused.IsValid())
-	{
-		FindPathToWidget(Focused.ToSharedRef(), Path, EVisibility::All);
-	}
-	return Path;
+	// As far as the focus path still holds: a widget taken out of the tree cuts it there, so events
+	// reach what is left above it (the game viewport, for content removed from the viewport).
+	return User.WeakFocusPath.ToWidgetPath(FWeakWidgetPath::EInterruptedPathHandling::Truncate, nullptr, EVisibility::All);
 }
 
 bool FSlateApplication::SetUserFocus(uint32 UserIndex, const TSharedPtr<SWidget>& WidgetToFocus, EFocusCause ReasonFocusIsChanging)

@@ -442,6 +442,30 @@ FWeakWidgetPath::FWeakWidgetPath(const FWidgetPath& InWidgetPath) : Window(InWid
 	}
 }
 
+FWidgetPath FWeakWidgetPath::ToWidgetPath(EInterruptedPathHandling::Type InterruptedPathHandling, const FPointerEvent* PointerEvent, const EVisibility VisibilityFilter) const
+{
+	(void)PointerEvent;
+	const TSharedPtr<SWindow> TopLevelWindow = Window.Pin();
+	FArrangedChildren Path(VisibilityFilter);
+	TSharedPtr<SWidget> Parent;
+	for (const TWeakPtr<SWidget>& Weak : Widgets)
+	{
+		const TSharedPtr<SWidget> Widget = Weak.Pin();
+		const bool bInPlace = Widget.IsValid() && (Parent.IsValid() ? Widget->GetParentWidget() == Parent : Widget == TopLevelWindow);
+		if (!bInPlace || !Path.Accepts(Widget->GetVisibility()))
+		{
+			if (InterruptedPathHandling == EInterruptedPathHandling::ReturnInvalid)
+			{
+				return FWidgetPath();
+			}
+			break;
+		}
+		Path.AddWidget(FArrangedWidget(Widget.ToSharedRef(), Widget->GetTickSpaceGeometry()));
+		Parent = Widget;
+	}
+	return Path.Num() > 0 ? FWidgetPath(TopLevelWindow.ToSharedRef(), Path) : FWidgetPath();
+}
+
 bool FWeakWidgetPath::ContainsWidget(const SWidget* SomeWidget) const
 {
 	for (const TWeakPtr<SWidget>& Widget : Widgets)

@@ -6,6 +6,7 @@
 
 class SWidget;
 class SWindow;
+struct FPointerEvent;
 
 // The widgets from a top-level window (first) down to one widget (last), each with its geometry.
 class FWidgetPath
@@ -28,7 +29,22 @@ public:
 class FWeakWidgetPath
 {
 public:
+	// What becomes of a path whose widgets are no longer all alive and in place.
+	struct EInterruptedPathHandling
+	{
+		enum Type
+		{
+			Truncate,
+			ReturnInvalid,
+		};
+	};
+
 	FWeakWidgetPath(const FWidgetPath& InWidgetPath = FWidgetPath());
+
+	// The live path again: each widget must still live, be the child of the one before and pass
+	// the filter; where that first fails the path ends (or is empty, for ReturnInvalid).
+	FWidgetPath ToWidgetPath(EInterruptedPathHandling::Type InterruptedPathHandling = EInterruptedPathHandling::Truncate, const FPointerEvent* PointerEvent = nullptr,
+		const EVisibility VisibilityFilter = EVisibility::Visible) const;
 
 	bool IsValid() const { return Widgets.Num() > 0 && Widgets[0].IsValid(); }
 	bool ContainsWidget(const SWidget* SomeWidget) const;
