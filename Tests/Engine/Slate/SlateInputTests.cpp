@@ -452,6 +452,12 @@ TEST_F(FSlateInputTest, MetadataIsFoundByTypeOnItsWidgetAndViewportContentKeepsT
 	Client->AddViewportWidgetContent(Host.ToSharedRef(), 10);
 	EXPECT_EQ(Host->GetParentWidget(), NewOverlay);
 	EXPECT_EQ(Client->GetGameViewportWidget()->GetContent(), NewOverlay);
+
+	// Focusing the row again, now that it is back in the tree, mends its path without telling anyone.
+	Log->Reset();
+	EXPECT_TRUE(App().SetUserFocus(0, Row));
+	EXPECT_FSTREQ(DescribePath(StandIn::GetFocusPath(0)), TEXT("SWindow>SViewport>SOverlay>host>menu>row"));
+	EXPECT_FSTREQ(Join(*Log), TEXT(""));
 }
 
 TEST_F(FSlateInputTest, PlayersStartOnTheGameViewportAndAGamepadReachesThePlayerOfItsDevice)

@@ -361,6 +361,12 @@ bool FSlateApplication::SetUserFocusInternal(FSlateUser& User, const TSharedPtr<
 	{
 		ChangeFocus(User, NewPath, ReasonFocusIsChanging);
 	}
+	else
+	{
+		// The same widget keeps the focus (no callbacks), by the path it has now, which may be new
+		// when it was taken out of the tree and put back.
+		User.WeakFocusPath = FWeakWidgetPath(NewPath);
+	}
 	return true;
 }
 
