@@ -148,20 +148,13 @@ void Compiler::CheckConditionPaths(const std::string& path, const std::string& p
     const std::string rest = dot == std::string::npos ? std::string() : path.substr(dot + 1);
     if (!IsOneOf(space, kFactNamespaces))
     {
-        std::vector<std::string> candidates = SettingIds();
-        for (const Setting& setting : model->settings)
-        {
-            if (setting.page == prefix)
-            {
-                candidates.push_back(LastIdSegment(setting.id));
-            }
-        }
+        std::vector<std::string> facts;
         for (const char* name : kFactNamespaces)
         {
-            candidates.push_back(std::string(name) + "." + rest);
+            facts.push_back(std::string(name) + "." + rest);
         }
         Warning(where, "ZQ410", "unknown path " + Quote(path) + ": it reads as false",
-                DidYouMeanHint(path, candidates,
+                DidYouMeanHint(path, {SettingIdSuggestions(), PageSettingNameSuggestions(prefix), facts},
                                "write a setting id (page.setting) or a fact (cap., platform., input., project., "
                                "menu., screen., game., net., player.)"));
         return;
@@ -234,7 +227,7 @@ void Compiler::CheckChangedCalls(const ExprRef& reference, const std::string& pr
         if (ResolveSetting(argument, prefix) == nullptr)
         {
             Warning(reference.location, "ZQ410", "changed() names " + Quote(argument) + ", which is not a setting",
-                    DidYouMeanHint(argument, SettingIds(), "write changed(<setting id>)"));
+                    DidYouMeanHint(argument, {SettingIdSuggestions()}, "write changed(<setting id>)"));
         }
         return;
     }

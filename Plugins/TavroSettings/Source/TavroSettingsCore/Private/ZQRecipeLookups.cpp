@@ -278,6 +278,36 @@ std::vector<std::string> Compiler::MenuItemIds() const
     return ids;
 }
 
+const SuggestionIndex& Compiler::SettingIdSuggestions()
+{
+    if (settingIdSuggestionsFor != model->settings.size() + 1)
+    {
+        settingIdSuggestions = SuggestionIndex(SettingIds());
+        settingIdSuggestionsFor = model->settings.size() + 1;
+        pageSettingNameSuggestions.clear();
+    }
+    return settingIdSuggestions;
+}
+
+const SuggestionIndex& Compiler::PageSettingNameSuggestions(const std::string& pageId)
+{
+    SettingIdSuggestions(); // drops the page indexes when the settings changed
+    const auto known = pageSettingNameSuggestions.find(pageId);
+    if (known != pageSettingNameSuggestions.end())
+    {
+        return known->second;
+    }
+    std::vector<std::string> names;
+    for (const Setting& setting : model->settings)
+    {
+        if (setting.page == pageId)
+        {
+            names.push_back(LastIdSegment(setting.id));
+        }
+    }
+    return pageSettingNameSuggestions.emplace(pageId, SuggestionIndex(names)).first->second;
+}
+
 std::vector<std::string> Compiler::ValuesOf(const Setting& setting) const
 {
     std::vector<std::string> values;

@@ -52,7 +52,7 @@ void Compiler::CheckRenames()
         if (SettingIndex(rename.second) < 0)
         {
             Warning(rename.location, "ZQ420", "rename target " + Quote(rename.second) + " is not a setting",
-                    DidYouMeanHint(rename.second, SettingIds(), "write rename <old id> <current id>"));
+                    DidYouMeanHint(rename.second, {SettingIdSuggestions()}, "write rename <old id> <current id>"));
         }
         if (SettingIndex(rename.first) >= 0)
         {

@@ -57,7 +57,7 @@ void Compiler::ApplyVisibilityLines()
                 if (setting < 0)
                 {
                     Warning(argument.where, "ZQ406", "there is no setting " + Quote(id) + " to enable",
-                            DidYouMeanHint(id, SettingIds(), "check the id (page.setting)"));
+                            DidYouMeanHint(id, {SettingIdSuggestions()}, "check the id (page.setting)"));
                     continue;
                 }
                 Setting& record = model->settings[static_cast<std::size_t>(setting)];
