@@ -268,8 +268,9 @@ private:
         for (std::size_t t = shared + 1; t <= text.size(); ++t)
         {
             ComputeRow(t, text, bound);
-            // A row follows from the two before it, so two rows past the bound end every longer text.
-            if (rowMins[t] > bound && rowMins[t - 1] > bound)
+            // A row follows from the row before and, one more away, the row before that: a row past
+            // the bound after one at least at the bound ends every longer text.
+            if (rowMins[t] > bound && rowMins[t - 1] >= bound)
             {
                 keptRows = t;
                 return t;
