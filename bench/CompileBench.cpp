@@ -337,15 +337,21 @@ std::string FixedId(int n)
     return std::to_string(100000 + n);
 }
 
-// One choice with an option per line.
+// One choice with an option per line for half the lines, and toggles shown by one option each.
 std::string MakeManyOptions(int lines)
 {
+    const int options = lines / 2;
     std::string text = "page p \"P\" {\n  choice c \"C\" {\n    options {\n";
-    for (int n = 0; n < lines; ++n)
+    for (int n = 0; n < options; ++n)
     {
         text += "      o" + FixedId(n) + " \"O\"\n";
     }
-    return text + "    }\n    default o" + FixedId(lines / 2) + "\n  }\n}\n";
+    text += "    }\n    default o" + FixedId(options / 2) + "\n  }\n";
+    for (int n = 0; n < lines / 6; ++n)
+    {
+        text += "  toggle t" + FixedId(n) + " \"T\" {\n    visible when c == o" + FixedId(n * 3 % options) + "\n  }\n";
+    }
+    return text + "}\n";
 }
 
 // Toggles whose conditions read settings, by a name one letter off (`unknown`) or by their own.

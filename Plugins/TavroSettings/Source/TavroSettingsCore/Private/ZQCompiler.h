@@ -436,6 +436,13 @@ public:
     SuggestionIndex settingIdSuggestions;
     std::size_t settingIdSuggestionsFor = 0; // the settings it was made of, plus one
     std::map<std::string, SuggestionIndex> pageSettingNameSuggestions;
+    // The option ids of each long choice that a value was checked against, made at its first check.
+    struct OptionIdIndex
+    {
+        std::size_t options = 0; // how many options it was made of
+        IdMap ids;
+    };
+    mutable std::unordered_map<const Setting*, OptionIdIndex> optionIdIndexes;
 
 private:
     void CompileSchemaVersion(const Statement& statement);

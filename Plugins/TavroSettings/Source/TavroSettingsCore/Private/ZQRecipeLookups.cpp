@@ -325,11 +325,35 @@ std::vector<std::string> Compiler::ValuesOf(const Setting& setting) const
 
 bool Compiler::HasValue(const Setting& setting, const std::string& value) const
 {
-    for (const Option& option : setting.options)
+    // A few dozen options are scanned; a longer list is indexed, so checking a value per line of
+    // a recipe against a choice of thousands stays linear.
+    constexpr std::size_t kIndexedFrom = 32;
+    if (setting.options.size() >= kIndexedFrom)
     {
-        if (option.id == value)
+        OptionIdIndex& index = optionIdIndexes[&setting];
+        if (index.options != setting.options.size())
+        {
+            index.ids.clear();
+            index.ids.reserve(setting.options.size());
+            for (const Option& option : setting.options)
+            {
+                index.ids.emplace(option.id, 0);
+            }
+            index.options = setting.options.size();
+        }
+        if (index.ids.contains(value))
         {
             return true;
+        }
+    }
+    else
+    {
+        for (const Option& option : setting.options)
+        {
+            if (option.id == value)
+            {
+                return true;
+            }
         }
     }
     return setting.optionSource == "quality_levels" &&
