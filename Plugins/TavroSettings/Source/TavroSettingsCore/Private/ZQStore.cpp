@@ -3,6 +3,8 @@
 #include "ZQStoreInternal.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 // Store layers, entries, facts and lifecycle: construction, parents and filters, platforms, facts,
@@ -24,20 +26,35 @@ bool IsProviderSelectorBinding(const BindSpec& bind)
 
 std::string Model::ResolveRename(const Model& model, const std::string& id)
 {
-    std::string current = id;
-    // One step per rename line at most, so a cycle of renames ends.
-    for (std::size_t step = 0; step < model.renames.size(); ++step)
+    const auto renames = [](const NamePair& rename) { return !rename.second.empty() && rename.second != rename.first; };
+    const auto first = std::find_if(model.renames.begin(), model.renames.end(),
+                                    [&](const NamePair& rename) { return rename.first == id && renames(rename); });
+    if (first == model.renames.end())
     {
-        const auto next = std::find_if(model.renames.begin(), model.renames.end(), [&](const NamePair& rename) {
-            return rename.first == current && !rename.second.empty() && rename.second != current;
-        });
-        if (next == model.renames.end())
+        return id;
+    }
+    // A chain takes the first line of each old id; placing them once keeps a long chain linear.
+    std::unordered_map<std::string_view, const std::string*> lineOf;
+    lineOf.reserve(model.renames.size());
+    for (const NamePair& rename : model.renames)
+    {
+        if (renames(rename))
+        {
+            lineOf.emplace(rename.first, &rename.second);
+        }
+    }
+    const std::string* current = &first->second;
+    // One step per rename line at most, so a cycle of renames ends.
+    for (std::size_t step = 1; step < model.renames.size(); ++step)
+    {
+        const auto next = lineOf.find(*current);
+        if (next == lineOf.end())
         {
             break;
         }
         current = next->second;
     }
-    return current;
+    return *current;
 }
 
 Store::Store(const zq::Model& model)
