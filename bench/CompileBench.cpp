@@ -337,8 +337,9 @@ std::string FixedId(int n)
     return std::to_string(100000 + n);
 }
 
-// One choice with an option per line for half the lines, and toggles shown by one option each.
-std::string MakeManyOptions(int lines)
+// One choice with an option per line for half the lines, and toggles shown by one option each, by
+// its id or (`unknown`) by an id one letter off.
+std::string MakeOptionReferences(int lines, bool unknown)
 {
     const int options = lines / 2;
     std::string text = "page p \"P\" {\n  choice c \"C\" {\n    options {\n";
@@ -349,9 +350,20 @@ std::string MakeManyOptions(int lines)
     text += "    }\n    default o" + FixedId(options / 2) + "\n  }\n";
     for (int n = 0; n < lines / 6; ++n)
     {
-        text += "  toggle t" + FixedId(n) + " \"T\" {\n    visible when c == o" + FixedId(n * 3 % options) + "\n  }\n";
+        text += "  toggle t" + FixedId(n) + " \"T\" {\n    visible when c == " + (unknown ? "u" : "o") +
+                FixedId(n * 3 % options) + "\n  }\n";
     }
     return text + "}\n";
+}
+
+std::string MakeManyOptions(int lines)
+{
+    return MakeOptionReferences(lines, false);
+}
+
+std::string MakeUnknownOptions(int lines)
+{
+    return MakeOptionReferences(lines, true);
 }
 
 // Toggles whose conditions read settings, by a name one letter off (`unknown`) or by their own.
@@ -421,7 +433,8 @@ struct Shape
 };
 
 const Shape kShapes[] = {
-    {"ManyOptions", MakeManyOptions}, {"KnownNames", MakeKnownNames}, {"UnknownNames", MakeUnknownNames},
+    {"ManyOptions", MakeManyOptions}, {"UnknownOptions", MakeUnknownOptions},
+    {"KnownNames", MakeKnownNames},   {"UnknownNames", MakeUnknownNames},
     {"RenameChain", MakeRenameChain}, {"ForceCycle", MakeForceCycle}, {"DeepPresets", MakeDeepPresets},
 };
 

@@ -341,6 +341,8 @@ public:
     std::vector<std::string> ValuesOf(const Setting& setting) const;
     // Whether ValuesOf would list the value, without building the list.
     bool HasValue(const Setting& setting, const std::string& value) const;
+    // The hint for a word that is not one of ValuesOf: the value it likely meant, or the first values.
+    std::string ValuesHint(const Setting& setting, const std::string& word) const;
 
     // Pages, sections, state lines and display order.
     void AddToSection(std::size_t settingIndex, const std::string& sectionId);
@@ -436,13 +438,18 @@ public:
     SuggestionIndex settingIdSuggestions;
     std::size_t settingIdSuggestionsFor = 0; // the settings it was made of, plus one
     std::map<std::string, SuggestionIndex> pageSettingNameSuggestions;
-    // The option ids of each long choice that a value was checked against, made at its first check.
+    // The option ids of each long choice that a value was checked against, made at its first check
+    // (every check runs in the finish pass, when the settings no longer move).
     struct OptionIdIndex
     {
         std::size_t options = 0; // how many options it was made of
         IdMap ids;
+        bool hasValues = false;
+        SuggestionIndex values; // of ValuesOf, made at the first hint
     };
     mutable std::unordered_map<const Setting*, OptionIdIndex> optionIdIndexes;
+    // The index of a long choice's options, made again when its options changed.
+    OptionIdIndex& OptionIndexOf(const Setting& setting) const;
 
 private:
     void CompileSchemaVersion(const Statement& statement);

@@ -102,15 +102,14 @@ void Compiler::CheckComparedWord(const ExprRef& reference, const std::string& pr
     {
         return;
     }
-    std::vector<std::string> accepted;
+    std::string hint;
     if (setting->optionSource.empty() || setting->optionSource == "quality_levels")
     {
-        // The list is built only for the hint of a word that is not an option.
         if (HasValue(*setting, word))
         {
             return;
         }
-        accepted = ValuesOf(*setting);
+        hint = ValuesHint(*setting, word);
     }
     else if (setting->optionSource == "upscalers")
     {
@@ -118,6 +117,7 @@ void Compiler::CheckComparedWord(const ExprRef& reference, const std::string& pr
         {
             return;
         }
+        std::vector<std::string> accepted;
         for (const Provider& provider : model->providers)
         {
             if (provider.kind == "upscaler" || provider.kind == "aa")
@@ -125,16 +125,17 @@ void Compiler::CheckComparedWord(const ExprRef& reference, const std::string& pr
                 accepted.push_back(provider.id);
             }
         }
+        if (Contains(accepted, word))
+        {
+            return;
+        }
+        hint = DidYouMeanHint(word, accepted, "its options are: " + JoinNames(accepted, 12));
     }
     else
     {
         return;
     }
-    if (!Contains(accepted, word))
-    {
-        Warning(reference.location, "ZQ411", Quote(word) + " is not an option of " + Quote(setting->id),
-                DidYouMeanHint(word, accepted, "its options are: " + JoinNames(accepted, 12)));
-    }
+    Warning(reference.location, "ZQ411", Quote(word) + " is not an option of " + Quote(setting->id), std::move(hint));
 }
 
 void Compiler::CheckConditionPaths(const std::string& path, const std::string& prefix, const SourceLocation& where)

@@ -323,25 +323,36 @@ std::vector<std::string> Compiler::ValuesOf(const Setting& setting) const
     return values;
 }
 
+namespace
+{
+
+// A few dozen options are scanned; a longer list is indexed, so checking a value per line of a
+// recipe against a choice of thousands stays linear.
+constexpr std::size_t kIndexedOptions = 32;
+
+} // namespace
+
+Compiler::OptionIdIndex& Compiler::OptionIndexOf(const Setting& setting) const
+{
+    OptionIdIndex& index = optionIdIndexes[&setting];
+    if (index.options != setting.options.size())
+    {
+        index = OptionIdIndex{};
+        index.ids.reserve(setting.options.size());
+        for (const Option& option : setting.options)
+        {
+            index.ids.emplace(option.id, 0);
+        }
+        index.options = setting.options.size();
+    }
+    return index;
+}
+
 bool Compiler::HasValue(const Setting& setting, const std::string& value) const
 {
-    // A few dozen options are scanned; a longer list is indexed, so checking a value per line of
-    // a recipe against a choice of thousands stays linear.
-    constexpr std::size_t kIndexedFrom = 32;
-    if (setting.options.size() >= kIndexedFrom)
+    if (setting.options.size() >= kIndexedOptions)
     {
-        OptionIdIndex& index = optionIdIndexes[&setting];
-        if (index.options != setting.options.size())
-        {
-            index.ids.clear();
-            index.ids.reserve(setting.options.size());
-            for (const Option& option : setting.options)
-            {
-                index.ids.emplace(option.id, 0);
-            }
-            index.options = setting.options.size();
-        }
-        if (index.ids.contains(value))
+        if (OptionIndexOf(setting).ids.contains(value))
         {
             return true;
         }
@@ -358,6 +369,28 @@ bool Compiler::HasValue(const Setting& setting, const std::string& value) const
     }
     return setting.optionSource == "quality_levels" &&
            std::find(std::begin(kQualityLevels), std::end(kQualityLevels), value) != std::end(kQualityLevels);
+}
+
+std::string Compiler::ValuesHint(const Setting& setting, const std::string& word) const
+{
+    if (setting.options.size() < kIndexedOptions)
+    {
+        const std::vector<std::string> values = ValuesOf(setting);
+        return DidYouMeanHint(word, values, "its options are: " + JoinNames(values, 12));
+    }
+    OptionIdIndex& index = OptionIndexOf(setting);
+    if (!index.hasValues)
+    {
+        index.values = SuggestionIndex(ValuesOf(setting));
+        index.hasValues = true;
+    }
+    // The list is long: its first thirteen values give the same text as the whole list.
+    std::vector<std::string> first;
+    for (std::size_t i = 0; i < 13; ++i)
+    {
+        first.push_back(setting.options[i].id);
+    }
+    return DidYouMeanHint(word, {index.values}, "its options are: " + JoinNames(first, 12));
 }
 
 } // namespace model_detail
