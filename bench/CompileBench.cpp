@@ -388,6 +388,22 @@ std::string MakeKnownNames(int lines)
     return MakeConditionPaths(lines, false);
 }
 
+// Toggles on half the lines, and a hide line for each, by an id one letter off.
+std::string MakeUnknownHides(int lines)
+{
+    std::string text = "page p \"P\" {\n";
+    for (int n = 0; n < lines / 2; ++n)
+    {
+        text += "  toggle t" + FixedId(n) + " \"T\"\n";
+    }
+    text += "}\n";
+    for (int n = 0; n < lines / 2; ++n)
+    {
+        text += "hide p.u" + FixedId(n) + "\n";
+    }
+    return text;
+}
+
 // One rename per line, each renaming the id the line before gave, the last to a setting.
 std::string MakeRenameChain(int lines)
 {
@@ -434,7 +450,7 @@ struct Shape
 
 const Shape kShapes[] = {
     {"ManyOptions", MakeManyOptions}, {"UnknownOptions", MakeUnknownOptions},
-    {"KnownNames", MakeKnownNames},   {"UnknownNames", MakeUnknownNames},
+    {"KnownNames", MakeKnownNames},   {"UnknownNames", MakeUnknownNames}, {"UnknownHides", MakeUnknownHides},
     {"RenameChain", MakeRenameChain}, {"ForceCycle", MakeForceCycle}, {"DeepPresets", MakeDeepPresets},
 };
 

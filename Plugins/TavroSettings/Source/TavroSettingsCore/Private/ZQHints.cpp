@@ -123,6 +123,31 @@ SuggestionIndex::SuggestionIndex(const std::vector<std::string>& candidates)
         }
         entries.push_back(Entry{std::move(lowered[position]), position, candidates[position], true});
     }
+    // From the last entry back: the run of entry i at depth d ends right after it when the next
+    // entry shares fewer than d bytes with it, else where the next entry's run of that depth ends.
+    runStarts.assign(entries.size() + 1, 0);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+    {
+        runStarts[i + 1] = runStarts[i] + entries[i].lowered.size();
+    }
+    runEnds.assign(runStarts.back(), 0);
+    for (std::size_t i = entries.size(); i-- > 0;)
+    {
+        const std::string& text = entries[i].lowered;
+        std::size_t shared = 0;
+        if (i + 1 < entries.size())
+        {
+            const std::string& after = entries[i + 1].lowered;
+            while (shared < text.size() && shared < after.size() && text[shared] == after[shared])
+            {
+                ++shared;
+            }
+        }
+        for (std::size_t depth = 1; depth <= text.size(); ++depth)
+        {
+            runEnds[runStarts[i] + depth - 1] = depth > shared ? i + 1 : runEnds[runStarts[i + 1] + depth - 1];
+        }
+    }
 }
 
 // One look-up over its parts, as the scan of one list: first the closest candidate, the earliest of
@@ -314,7 +339,19 @@ private:
     void WalkIndex(const SuggestionIndex& index)
     {
         const std::vector<Entry>& entries = index.entries;
-        for (int bound = 0; bound < limit; ++bound)
+        if (limit <= 0)
+        {
+            return;
+        }
+        // Within no distance, only the word itself matches.
+        const auto same = FirstNotBeforeWord(entries);
+        if (same != entries.end() && same->lowered == lowered)
+        {
+            limit = 0;
+            best = &same->spelling;
+            return;
+        }
+        for (int bound = 1; bound < limit; ++bound)
         {
             // Rows read under a smaller bound hold cells that a larger one needs exactly.
             keptRows = 0;
@@ -328,7 +365,7 @@ private:
                 const std::size_t depth = ReadRows(entry.lowered, bound);
                 if (depth != 0)
                 {
-                    i = EndOfRun(entries, i, depth);
+                    i = index.runEnds[index.runStarts[i] + depth - 1];
                     continue;
                 }
                 int distance = 0;
@@ -347,26 +384,10 @@ private:
         }
     }
 
-    // The first entry past i that does not start with the first `depth` bytes of entry i. Most runs
-    // are short, so the search gallops from i before it halves.
-    static std::size_t EndOfRun(const std::vector<Entry>& entries, std::size_t i, std::size_t depth)
+    std::vector<Entry>::const_iterator FirstNotBeforeWord(const std::vector<Entry>& entries) const
     {
-        const std::string_view prefix(entries[i].lowered.data(), depth);
-        const auto inRun = [&](std::size_t at) { return std::string_view(entries[at].lowered).substr(0, depth) == prefix; };
-        std::size_t inside = i;
-        std::size_t step = 1;
-        while (inside + step < entries.size() && inRun(inside + step))
-        {
-            inside += step;
-            step *= 2;
-        }
-        std::size_t outside = std::min(inside + step, entries.size());
-        while (outside - inside > 1)
-        {
-            const std::size_t middle = inside + (outside - inside) / 2;
-            (inRun(middle) ? inside : outside) = middle;
-        }
-        return outside;
+        return std::lower_bound(entries.begin(), entries.end(), lowered,
+                                [](const Entry& entry, const std::string& text) { return entry.lowered < text; });
     }
 
     bool StartsWithWord(const std::string& candidate) const
@@ -395,8 +416,7 @@ private:
     void CountStarts(const SuggestionIndex& index)
     {
         const std::vector<Entry>& entries = index.entries;
-        auto first = std::lower_bound(entries.begin(), entries.end(), lowered,
-                                      [](const Entry& entry, const std::string& text) { return entry.lowered < text; });
+        auto first = FirstNotBeforeWord(entries);
         if (first != entries.end() && first->lowered == lowered)
         {
             ++first; // the word itself is no longer candidate

@@ -30,6 +30,10 @@ private:
         bool oneSpelling = true; // every candidate with this lowered text is spelled alike
     };
     std::vector<Entry> entries; // by lowered text, without empty names
+    // For entry i and a depth d from 1 to its length, at runEnds[runStarts[i] + d - 1]: the first
+    // entry after i whose text does not start with the first d bytes of entry i's.
+    std::vector<std::size_t> runStarts;
+    std::vector<std::size_t> runEnds;
 };
 
 // A part of the candidates of one look-up: a list, read in order, or the index of one.
