@@ -2,6 +2,7 @@
 // nlohmann::json parsing a JSON text of the same size in the same run. The goal: the compile is no
 // slower per byte than that parse, and its time per setting stays flat as the recipe grows.
 // BM_CopyResults shows the floor under any compile: building and freeing its results alone.
+// BM_CompileShape runs recipes of one shape each, with their findings, at 1,000 and 10,000 lines.
 #include "ZQCompile.h"
 
 #include <benchmark/benchmark.h>

@@ -440,16 +440,16 @@ public:
     std::map<std::string, SuggestionIndex> pageSettingNameSuggestions;
     // The option ids of each long choice that a value was checked against, made at its first check
     // (every check runs in the finish pass, when the settings no longer move).
-    struct OptionIdIndex
+    struct ChoiceValueIndex
     {
         std::size_t options = 0; // how many options it was made of
         IdMap ids;
         bool hasValues = false;
         SuggestionIndex values; // of ValuesOf, made at the first hint
     };
-    mutable std::unordered_map<const Setting*, OptionIdIndex> optionIdIndexes;
+    mutable std::unordered_map<const Setting*, ChoiceValueIndex> choiceValueIndexes;
     // The index of a long choice's options, made again when its options changed.
-    OptionIdIndex& OptionIndexOf(const Setting& setting) const;
+    ChoiceValueIndex& OptionIndexOf(const Setting& setting) const;
 
 private:
     void CompileSchemaVersion(const Statement& statement);

@@ -332,12 +332,12 @@ constexpr std::size_t kIndexedOptions = 32;
 
 } // namespace
 
-Compiler::OptionIdIndex& Compiler::OptionIndexOf(const Setting& setting) const
+Compiler::ChoiceValueIndex& Compiler::OptionIndexOf(const Setting& setting) const
 {
-    OptionIdIndex& index = optionIdIndexes[&setting];
+    ChoiceValueIndex& index = choiceValueIndexes[&setting];
     if (index.options != setting.options.size())
     {
-        index = OptionIdIndex{};
+        index = ChoiceValueIndex{};
         index.ids.reserve(setting.options.size());
         for (const Option& option : setting.options)
         {
@@ -378,7 +378,7 @@ std::string Compiler::ValuesHint(const Setting& setting, const std::string& word
         const std::vector<std::string> values = ValuesOf(setting);
         return DidYouMeanHint(word, values, "its options are: " + JoinNames(values, 12));
     }
-    OptionIdIndex& index = OptionIndexOf(setting);
+    ChoiceValueIndex& index = OptionIndexOf(setting);
     if (!index.hasValues)
     {
         index.values = SuggestionIndex(ValuesOf(setting));

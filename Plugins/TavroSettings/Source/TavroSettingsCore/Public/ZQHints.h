@@ -37,12 +37,10 @@ private:
 };
 
 // A part of the candidates of one look-up: a list, read in order, or the index of one.
-class SuggestionSource
+struct SuggestionSource
 {
-public:
     SuggestionSource(const std::vector<std::string>& candidates) : list(&candidates) {}
     SuggestionSource(const SuggestionIndex& candidates) : index(&candidates) {}
-
     const std::vector<std::string>* list = nullptr;
     const SuggestionIndex* index = nullptr;
 };
