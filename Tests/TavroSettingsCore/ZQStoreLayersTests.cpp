@@ -281,10 +281,12 @@ page display "Display" {
         {"z", "z"},
         {"m", "n"}, // the first line of an old id
     };
+    const RenameResolver resolver(model);
     for (const auto& [id, resolved] : cases)
     {
         SCOPED_TRACE(id);
         EXPECT_EQ(Model::ResolveRename(model, id), resolved);
+        EXPECT_EQ(resolver.Resolve(id), resolved);
     }
 }
 

@@ -3,8 +3,6 @@
 #include "ZQStoreInternal.h"
 
 #include <algorithm>
-#include <string_view>
-#include <unordered_map>
 #include <utility>
 
 // Store layers, entries, facts and lifecycle: construction, parents and filters, platforms, facts,
@@ -24,31 +22,46 @@ bool IsProviderSelectorBinding(const BindSpec& bind)
             bind.name == "render.latency");
 }
 
+namespace
+{
+
+// A line that takes an id somewhere else: lines to nothing or to the same id are skipped.
+bool MovesId(const NamePair& rename)
+{
+    return !rename.second.empty() && rename.second != rename.first;
+}
+
+} // namespace
+
 std::string Model::ResolveRename(const Model& model, const std::string& id)
 {
-    const auto renames = [](const NamePair& rename) { return !rename.second.empty() && rename.second != rename.first; };
-    const auto first = std::find_if(model.renames.begin(), model.renames.end(),
-                                    [&](const NamePair& rename) { return rename.first == id && renames(rename); });
-    if (first == model.renames.end())
-    {
-        return id;
-    }
-    // A chain takes the first line of each old id; placing them once keeps a long chain linear.
-    std::unordered_map<std::string_view, const std::string*> lineOf;
-    lineOf.reserve(model.renames.size());
+    // Most ids are not renamed: one pass over the lines, without placing them.
+    const bool renamed = std::any_of(model.renames.begin(), model.renames.end(),
+                                     [&](const NamePair& rename) { return rename.first == id && MovesId(rename); });
+    return renamed ? RenameResolver(model).Resolve(id) : id;
+}
+
+RenameResolver::RenameResolver(const Model& model)
+    : steps(model.renames.size())
+{
+    firstLines.reserve(model.renames.size());
     for (const NamePair& rename : model.renames)
     {
-        if (renames(rename))
+        if (MovesId(rename))
         {
-            lineOf.emplace(rename.first, &rename.second);
+            firstLines.emplace(rename.first, &rename.second);
         }
     }
-    const std::string* current = &first->second;
+}
+
+std::string RenameResolver::Resolve(const std::string& id) const
+{
+    const std::string* current = &id;
     // One step per rename line at most, so a cycle of renames ends.
-    for (std::size_t step = 1; step < model.renames.size(); ++step)
+    for (std::size_t step = 0; step < steps; ++step)
     {
-        const auto next = lineOf.find(*current);
-        if (next == lineOf.end())
+        const auto next = firstLines.find(*current);
+        if (next == firstLines.end())
         {
             break;
         }
