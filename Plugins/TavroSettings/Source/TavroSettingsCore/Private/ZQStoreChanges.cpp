@@ -237,6 +237,29 @@ void Store::LoadValues(const std::map<std::string, Value>& values)
     UpdateAllPresets(changed);
 }
 
+void Store::RestoreStartValues(const std::map<std::string, Value>& values)
+{
+    for (const auto& [id, value] : values)
+    {
+        const Setting* setting = FindSetting(id);
+        StoreEntry* entry = OwnEntry(id);
+        if (setting == nullptr || entry == nullptr)
+        {
+            continue;
+        }
+        Value coerced = StoreOps::CoerceValue(*this, *setting, value);
+        if (!HasValue(coerced))
+        {
+            continue;
+        }
+        if (setting->applyMode == ApplyModeRestart)
+        {
+            entry->bRestartRequired = !Value::Equals(entry->Current, coerced);
+        }
+        StartValues[id] = std::move(coerced);
+    }
+}
+
 void Store::ResetOne(const Setting& setting, std::vector<std::string>& changed)
 {
     StoreEntry* entry = OwnEntry(setting.id);
