@@ -62,6 +62,8 @@ TEST(TavroSettingsPrograms, TheHeadlessRunnerRunsTheDemoProjectWithTheSettingsRu
 	EXPECT_FALSE(Contains(Run, "Module TavroSettings of plugin TavroSettings")) << Run.Output;
 	EXPECT_FALSE(Contains(Run, "LogTavroSettings: Warning")) << Run.Output;
 	EXPECT_FALSE(Contains(Run, "LogTavroSettings: Error")) << Run.Output;
+	// The recipes compiled once, at configuration.
+	EXPECT_TRUE(Contains(Run, "LogTavroSettings: Log: 0 pages, 0 settings, 0 providers, 0 themes compiled (0 errors, 0 warnings).")) << Run.Output;
 }
 
 TEST(TavroSettingsPrograms, AnIdleFrameWithTheStartedRuntimeAllocatesNoMoreThanWithoutThePlugin)
