@@ -45,7 +45,8 @@ zq::StyleEdits ZQProjectStyle::MakeStyleEdits(const FTavroStyleEdits& Edits, con
 	zq::StyleEdits Result;
 	for (const TPair<FName, FLinearColor>& Entry : Palette)
 	{
-		const FString Name = Entry.Key.ToString();
+		// An empty name reads as "None", which is no palette entry either.
+		const FString Name = Entry.Key.IsNone() ? FString() : Entry.Key.ToString();
 		if (!IsPaletteName(Name))
 		{
 			continue;
