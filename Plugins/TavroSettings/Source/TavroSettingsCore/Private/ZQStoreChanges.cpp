@@ -241,13 +241,9 @@ void Store::RestoreStartValues(const std::map<std::string, Value>& values)
 {
     for (const auto& [id, value] : values)
     {
-        const Setting* setting = FindSetting(id);
         StoreEntry* entry = OwnEntry(id);
-        if (setting == nullptr || entry == nullptr)
-        {
-            continue;
-        }
-        Value coerced = StoreOps::CoerceValue(*this, *setting, value);
+        const Setting* setting = entry != nullptr ? FindSetting(id) : nullptr;
+        Value coerced = setting != nullptr ? StoreOps::CoerceValue(*this, *setting, value) : Value{};
         if (!HasValue(coerced))
         {
             continue;
