@@ -26,6 +26,33 @@ namespace
 		return Text + "\nmsgctxt \"TavroSettings:g.level\"\nmsgid \"Level\"\nmsgstr \"" + Translation + "\"\n";
 	}
 
+	// A font file with one table, "name", holding the family as a Windows English record.
+	std::string FontWithFamily(const std::string& Family)
+	{
+		std::string Bytes;
+		const auto U16 = [&Bytes](uint32 Value) { Bytes += char(Value >> 8); Bytes += char(Value & 0xff); };
+		const auto U32 = [&U16](uint32 Value) { U16(Value >> 16); U16(Value & 0xffff); };
+		const uint32 NameLength = 18 + 2 * uint32(Family.size());
+		U32(0x00010000);
+		U16(1);
+		U16(16);
+		U16(0);
+		U16(0);
+		Bytes += "name";
+		U32(0);
+		U32(28);
+		U32(NameLength);
+		for (const uint32 Field : {0u, 1u, 18u, 3u, 1u, 0x409u, 1u, 2u * uint32(Family.size()), 0u})
+		{
+			U16(Field);
+		}
+		for (const char Char : Family)
+		{
+			U16(uint32(uint8(Char)));
+		}
+		return Bytes;
+	}
+
 	const char* const ThemesRecipe = "zqset 1\ntheme base { palette { accent #102030 } }\ntheme noir extends base { }\ntheme paper extends base { }\n";
 }
 
@@ -143,10 +170,22 @@ TEST_F(FTavroCatalogsAndStyleTest, FontFoldersListTrueTypeAndOpenTypeNamesInOrde
 	ZQFonts::ScanFolder(Folder + TEXT("/missing"), Names);
 	ZQFonts::ScanFolder(FString(), Names);
 	EXPECT_EQ(Names, TArray<FString>());
-	// Files that are not fonts give no families.
-	ZQFontRegistry::Clear();
+}
+
+TEST_F(FTavroCatalogsAndStyleTest, TheFontFamiliesComeFromThePluginsAndTheProjectsFontFolders)
+{
+	WriteFile(PluginDir() + TEXT("Source/ThirdParty/Fonts/Inter-Regular.ttf"), FontWithFamily("Inter"));
 	WriteFile(PluginDir() + TEXT("Source/ThirdParty/Fonts/Fake.ttf"), "not a font");
-	EXPECT_TRUE(ScanPluginFonts().empty());
+	WriteFile(ProjectRecipeDir() + TEXT("fonts/Cinzel.otf"), FontWithFamily("Cinzel"));
+	ZQFontRegistry::Clear();
+	TArray<FString> Families;
+	for (const zq::FontFamily& Family : ScanPluginFonts())
+	{
+		Families.Add(FString::Printf(TEXT("%s %s %s"), *ZQText::ToFString(Family.name), *Relative(ZQText::ToFString(Family.faces.front().path)),
+			Family.fromPlugin ? TEXT("plugin") : TEXT("project")));
+	}
+	EXPECT_EQ(Families, TArray<FString>({TEXT("Cinzel ") + Relative(ProjectRecipeDir()) + TEXT("fonts/Cinzel.otf project"),
+		TEXT("Inter Plugin/TavroSettings/Source/ThirdParty/Fonts/Inter-Regular.ttf plugin")}));
 	ZQFontRegistry::Clear();
 }
 
