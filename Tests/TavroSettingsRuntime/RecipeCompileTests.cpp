@@ -3,6 +3,7 @@
 #include "HAL/FileManager.h"
 #include "Misc/Paths.h"
 #include "RecipeFolderFixture.h"
+#include "StandIn/PluginStandIn.h"
 #include "TavroSettingsSubsystem.h"
 #include "ZQModel.h"
 #include "ZQRecipeCache.h"
@@ -201,4 +202,37 @@ TEST_F(FTavroRecipeCompileTest, ReloadingThroughTheLibraryNeedsTheEngineRuntime)
 	EXPECT_TRUE(ZQReloadRecipes());
 	EXPECT_EQ(CountLogLines(TEXT("Recipes reloaded.")), 1);
 	StopGame();
+}
+
+TEST_F(FTavroRecipeCompileTest, BrokenRecipesLeaveTheRuntimeStartingWithWhatCompiled)
+{
+	struct FCase
+	{
+		const char* Name;
+		bool bPlugin;
+		const char* Broken;
+	};
+	const FCase Cases[] = {
+		{"a recipe with errors", true, "zqset 1\npage broken {\n"},
+		{"an import outside the recipe folders", true, "zqset 1\nimport \"../../Saved/x.zqset\"\n"},
+		{"no plugin folder", false, ""},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		if (!Case.bPlugin)
+		{
+			StandIn::RemovePlugin(TEXT("TavroSettings"));
+		}
+		WriteFile(ProjectRecipeDir() + TEXT("a.zqset"), SettingsRecipe);
+		WriteFile(ProjectRecipeDir() + TEXT("b.zqset"), Case.Broken);
+		ClearLog();
+		const TSharedRef<FZQRuntime> Runtime = MakeFolderRuntime();
+		Runtime->Start();
+		EXPECT_TRUE(Runtime->bStarted);
+		EXPECT_NE(Runtime->Compilation.model.FindSetting("g.level"), nullptr);
+		EXPECT_EQ(CountLogLines(TEXT("The TavroSettings plugin folder was not found: the shipped recipes are not loaded.")), Case.bPlugin ? 0 : 1);
+		EXPECT_EQ(Runtime->Compilation.diagnostics.ErrorCount() > 0, *Case.Broken != 0);
+		Runtime->Shutdown();
+	}
 }
