@@ -9,6 +9,7 @@
 #include "GameFramework/PlayerController.h"
 #include "HAL/IConsoleManager.h"
 #include "InputModifiers.h"
+#include "RuntimeTestFixtures.h"
 #include "ZQModel.h"
 #include "ZQRuntime.h"
 
@@ -416,4 +417,34 @@ TEST_F(FZQInputDriverTest, DetachTakesTheModifiersAwayAndGivesForceFeedbackBack)
 		}
 		EXPECT_FSTREQ(ReadActions(Player), FString(TEXT("look X=1.000 Y=1.000 | stick X=0.500 Y=0.500 | move X=0.500 Y=0.500")));
 	}
+}
+
+class FZQGlyphSyncTest : public FTavroRuntimeTest
+{
+};
+
+TEST_F(FZQGlyphSyncTest, TheTickAfterAttachTakesTheFamilyOfTheSettingBoundToGlyphs)
+{
+	const char* const Recipe = "page controls \"Controls\" {\n"
+							   "  choice glyphs \"Glyphs\" {\n"
+							   "    bind driver input.glyphs\n"
+							   "    options {\n"
+							   "      auto \"Automatic\"\n"
+							   "      xbox \"Xbox\"\n"
+							   "    }\n"
+							   "    default xbox\n"
+							   "  }\n"
+							   "}\n";
+	StartGame(1);
+	const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
+	ASSERT_TRUE(UseRecipe(*Runtime, Recipe));
+	Runtime->Start();
+	const zq::Setting Setting = SettingBoundTo("input.glyphs");
+	const FZQDriverContext Context{&Runtime.Get(), &Setting, nullptr};
+	FZQSettingDriver* Driver = Runtime->FindDriverByName(FName("input.glyphs"));
+	EXPECT_EQ(Runtime->ResolveFact("input.glyphs").text, "auto");
+	EXPECT_EQ(Driver->Read(Context).text, "auto");
+	TickFrames(1);
+	EXPECT_EQ(Runtime->ResolveFact("input.glyphs").text, "xbox");
+	EXPECT_EQ(Driver->Read(Context).text, "xbox");
 }

@@ -214,12 +214,14 @@ TEST_F(FZQInputModifierTest, ModifyingAValueMakesNoHeapAllocation)
 	delete new int(1);
 	bCountAllocations = false;
 	ASSERT_EQ(AllocationCount.load(), 1);
-
-	double Sum = 0.0;
 	AllocationCount = 0;
-	bCountAllocations = true;
-	for (int32 Round = 0; Round < 1000; ++Round)
+
+	// The first round runs every path once (the native event makes the name of its function on its
+	// first call); the rounds after it are counted.
+	double Sum = 0.0;
+	for (int32 Round = 0; Round < 1001; ++Round)
 	{
+		bCountAllocations = Round > 0;
 		for (UZQInputModifier* Modifier : Modifiers)
 		{
 			for (const FInputActionValue& Input : Inputs)

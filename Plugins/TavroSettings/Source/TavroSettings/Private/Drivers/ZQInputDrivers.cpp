@@ -551,12 +551,6 @@ namespace
 		return Context.GetParam(TEXT("axis"), TEXT("both")).Equals(Word, ESearchCase::IgnoreCase);
 	}
 
-	// The member of a sensitivity triple that the driver's axis parameter names.
-	float& SelectSensitivity(const FZQDriverContext& Context, float& Both, float& X, float& Y)
-	{
-		return IsAxis(Context, TEXT("x")) ? X : (IsAxis(Context, TEXT("y")) ? Y : Both);
-	}
-
 	// 1 right, 2 left; any other word sets both sticks.
 	uint8 SelectStick(const FZQDriverContext& Context)
 	{
@@ -565,90 +559,82 @@ namespace
 	}
 }
 
-class FZQMouseSensitivityDriver final : public FZQInputDriverBase
+// A sensitivity driver: its axis parameter picks the overall, X or Y member of a device's triple.
+template <float FZQPlayerInputDriverState::*Both, float FZQPlayerInputDriverState::*X, float FZQPlayerInputDriverState::*Y>
+class TZQSensitivityDriver : public FZQInputDriverBase
 {
 public:
 	using FZQInputDriverBase::FZQInputDriverBase;
+
+	zq::Value Read(const FZQDriverContext& Context) const override
+	{
+		return zq::Value::FromNumber(Select(Context, Category->FindPlayerState(Context.Player)));
+	}
+
+	bool Apply(const FZQDriverContext& Context, const zq::Value& Value) override
+	{
+		const float Sensitivity = ZQDrivers::ClampNumber(Value, SensitivityMin, SensitivityMax, 1.0);
+		Category->ForEachState(Context, [&Context, Sensitivity](FZQPlayerInputDriverState& State) { Select(Context, State) = Sensitivity; });
+		Category->ApplyToPlayers(Context);
+		return true;
+	}
+
+private:
+	static float& Select(const FZQDriverContext& Context, FZQPlayerInputDriverState& State)
+	{
+		return IsAxis(Context, TEXT("x")) ? State.*X : (IsAxis(Context, TEXT("y")) ? State.*Y : State.*Both);
+	}
+};
+
+// An inversion driver: one flag of the values the modifiers read.
+template <bool FZQInputModifierValues::*Flag>
+class TZQInvertDriver : public FZQInputDriverBase
+{
+public:
+	using FZQInputDriverBase::FZQInputDriverBase;
+
+	zq::Value Read(const FZQDriverContext& Context) const override
+	{
+		return zq::Value::FromBool((*Category->FindPlayerState(Context.Player).Values).*Flag);
+	}
+
+	bool Apply(const FZQDriverContext& Context, const zq::Value& Value) override
+	{
+		const bool bInvert = Value.IsTruthy();
+		Category->ForEachState(Context, [bInvert](FZQPlayerInputDriverState& State) { (*State.Values).*Flag = bInvert; });
+		Category->ApplyToPlayers(Context);
+		return true;
+	}
+};
+
+class FZQMouseSensitivityDriver final
+	: public TZQSensitivityDriver<&FZQPlayerInputDriverState::MouseSensitivity, &FZQPlayerInputDriverState::MouseSensitivityX, &FZQPlayerInputDriverState::MouseSensitivityY>
+{
+public:
+	using TZQSensitivityDriver::TZQSensitivityDriver;
 	ZQ_DRIVER_KEY("input.mouse_sensitivity")
-
-	zq::Value Read(const FZQDriverContext& Context) const override
-	{
-		FZQPlayerInputDriverState& State = Category->FindPlayerState(Context.Player);
-		return zq::Value::FromNumber(SelectSensitivity(Context, State.MouseSensitivity, State.MouseSensitivityX, State.MouseSensitivityY));
-	}
-
-	bool Apply(const FZQDriverContext& Context, const zq::Value& Value) override
-	{
-		const float Sensitivity = ZQDrivers::ClampNumber(Value, SensitivityMin, SensitivityMax, 1.0);
-		Category->ForEachState(Context, [&Context, Sensitivity](FZQPlayerInputDriverState& State) {
-			SelectSensitivity(Context, State.MouseSensitivity, State.MouseSensitivityX, State.MouseSensitivityY) = Sensitivity;
-		});
-		Category->ApplyToPlayers(Context);
-		return true;
-	}
 };
 
-class FZQMouseInvertYDriver final : public FZQInputDriverBase
+class FZQMouseInvertYDriver final : public TZQInvertDriver<&FZQInputModifierValues::bMouseInvertY>
 {
 public:
-	using FZQInputDriverBase::FZQInputDriverBase;
+	using TZQInvertDriver::TZQInvertDriver;
 	ZQ_DRIVER_KEY("input.mouse_invert_y")
-
-	zq::Value Read(const FZQDriverContext& Context) const override
-	{
-		return zq::Value::FromBool(Category->FindPlayerState(Context.Player).Values->bMouseInvertY);
-	}
-
-	bool Apply(const FZQDriverContext& Context, const zq::Value& Value) override
-	{
-		const bool bInvert = Value.IsTruthy();
-		Category->ForEachState(Context, [bInvert](FZQPlayerInputDriverState& State) { State.Values->bMouseInvertY = bInvert; });
-		Category->ApplyToPlayers(Context);
-		return true;
-	}
 };
 
-class FZQGamepadSensitivityDriver final : public FZQInputDriverBase
+class FZQGamepadSensitivityDriver final
+	: public TZQSensitivityDriver<&FZQPlayerInputDriverState::GamepadSensitivity, &FZQPlayerInputDriverState::GamepadSensitivityX, &FZQPlayerInputDriverState::GamepadSensitivityY>
 {
 public:
-	using FZQInputDriverBase::FZQInputDriverBase;
+	using TZQSensitivityDriver::TZQSensitivityDriver;
 	ZQ_DRIVER_KEY("input.gamepad_sensitivity")
-
-	zq::Value Read(const FZQDriverContext& Context) const override
-	{
-		FZQPlayerInputDriverState& State = Category->FindPlayerState(Context.Player);
-		return zq::Value::FromNumber(SelectSensitivity(Context, State.GamepadSensitivity, State.GamepadSensitivityX, State.GamepadSensitivityY));
-	}
-
-	bool Apply(const FZQDriverContext& Context, const zq::Value& Value) override
-	{
-		const float Sensitivity = ZQDrivers::ClampNumber(Value, SensitivityMin, SensitivityMax, 1.0);
-		Category->ForEachState(Context, [&Context, Sensitivity](FZQPlayerInputDriverState& State) {
-			SelectSensitivity(Context, State.GamepadSensitivity, State.GamepadSensitivityX, State.GamepadSensitivityY) = Sensitivity;
-		});
-		Category->ApplyToPlayers(Context);
-		return true;
-	}
 };
 
-class FZQGamepadInvertYDriver final : public FZQInputDriverBase
+class FZQGamepadInvertYDriver final : public TZQInvertDriver<&FZQInputModifierValues::bGamepadInvertY>
 {
 public:
-	using FZQInputDriverBase::FZQInputDriverBase;
+	using TZQInvertDriver::TZQInvertDriver;
 	ZQ_DRIVER_KEY("input.gamepad_invert_y")
-
-	zq::Value Read(const FZQDriverContext& Context) const override
-	{
-		return zq::Value::FromBool(Category->FindPlayerState(Context.Player).Values->bGamepadInvertY);
-	}
-
-	bool Apply(const FZQDriverContext& Context, const zq::Value& Value) override
-	{
-		const bool bInvert = Value.IsTruthy();
-		Category->ForEachState(Context, [bInvert](FZQPlayerInputDriverState& State) { State.Values->bGamepadInvertY = bInvert; });
-		Category->ApplyToPlayers(Context);
-		return true;
-	}
 };
 
 class FZQGamepadDeadZoneDriver final : public FZQInputDriverBase
