@@ -173,7 +173,20 @@ namespace
 
 FZQInputDrivers::~FZQInputDrivers()
 {
+	// The relays go with the garbage collector; each holds this object weakly.
 	FTSTicker::GetCoreTicker().RemoveTicker(GlyphSyncTicker);
+}
+
+void FZQInputDrivers::UnbindRelays()
+{
+	for (UZQInputRelay* Relay : Relays)
+	{
+		if (Relay)
+		{
+			Relay->Unbind();
+		}
+	}
+	Relays.Reset();
 }
 
 void FZQInputDrivers::AddReferencedObjects(FReferenceCollector& Collector)
@@ -454,14 +467,7 @@ void FZQInputDrivers::Detach()
 	bAttached = false;
 	FTSTicker::GetCoreTicker().RemoveTicker(GlyphSyncTicker);
 	GlyphSyncTicker.Reset();
-	for (UZQInputRelay* Relay : Relays)
-	{
-		if (Relay)
-		{
-			Relay->Unbind();
-		}
-	}
-	Relays.Reset();
+	UnbindRelays();
 	for (ULocalPlayer* Player : ZQDrivers::GetAllLocalPlayers())
 	{
 		if (UEnhancedPlayerInput* PlayerInput = GetEnhancedPlayerInput(Player))

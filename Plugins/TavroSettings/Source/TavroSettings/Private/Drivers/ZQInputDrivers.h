@@ -8,10 +8,7 @@
 #include "UObject/GCObject.h"
 #include "UObject/WeakObjectPtr.h"
 
-#include <functional>
-
 class APlayerController;
-class UEnhancedInputLocalPlayerSubsystem;
 class UPlayerInput;
 class UZQInputRelay;
 
@@ -85,6 +82,9 @@ public:
 	TSet<TWeakObjectPtr<APlayerController>> ForceFeedbackOff;
 	TArray<TObjectPtr<UZQInputRelay>> Relays;
 	FTSTicker::FDelegateHandle GlyphSyncTicker;
+
+private:
+	void UnbindRelays();
 };
 
 // Input drivers act on one local player at a time.
