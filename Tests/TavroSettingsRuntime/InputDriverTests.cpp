@@ -261,7 +261,7 @@ TEST_F(FZQInputDriverTest, TheLegacyMouseAxesScaleTheirFirstSensitivitiesAndCome
 
 TEST_F(FZQInputDriverTest, DeadZonesTakeTheGamesOwnModifiersAndReadThemWhenNotSet)
 {
-	StartGame(1);
+	StartGame(2);
 	UInputAction* MoveAction = MakeAction(TEXT("IA_Move"), EInputActionValueType::Axis2D);
 	UInputMappingContext* Context = MakeContext(TEXT("IMC_Move"));
 	FEnhancedActionKeyMapping& Mapping = Context->MapKey(MoveAction, EKeys::Gamepad_Left2D);
@@ -269,6 +269,7 @@ TEST_F(FZQInputDriverTest, DeadZonesTakeTheGamesOwnModifiersAndReadThemWhenNotSe
 	EngineDeadZone->LowerThreshold = 0.25f;
 	EngineDeadZone->UpperThreshold = 0.5f;
 	GetSubsystem(0)->AddMappingContext(Context, 0);
+	GetSubsystem(1)->AddMappingContext(Context, 0);
 	TickFrames(1);
 	const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
 	const zq::Setting Left = SettingBoundTo("input.gamepad_deadzone", "stick", "left");
@@ -282,10 +283,22 @@ TEST_F(FZQInputDriverTest, DeadZonesTakeTheGamesOwnModifiersAndReadThemWhenNotSe
 	EXPECT_NEAR(Read(*Runtime, Right, 0).number, 0.3, 1e-6);
 	EXPECT_DOUBLE_EQ(Read(*Runtime, Left, 0).number, 0.25);
 
+	auto PlayerDeadZone = [this](int32 Player) {
+		return Cast<UInputModifierDeadZone>(GetEnhancedPlayerInput(Player)->GetEnhancedActionMappings()[0].Modifiers[0].Get())->LowerThreshold;
+	};
 	// The game's dead zone takes the value, kept below its upper threshold; no modifier of ours.
+	// The player's mapping gets a copy of it: the context and the other player keep theirs.
 	Apply(*Runtime, Left, zq::Value::FromNumber(0.7), 0);
-	EXPECT_FLOAT_EQ(EngineDeadZone->LowerThreshold, 0.49f);
+	EXPECT_FLOAT_EQ(PlayerDeadZone(0), 0.49f);
 	EXPECT_EQ(CountOwnModifiers(GetEnhancedPlayerInput(0)->GetEnhancedActionMappings()[0]), 0);
+	EXPECT_FLOAT_EQ(EngineDeadZone->LowerThreshold, 0.25f);
+	EXPECT_DOUBLE_EQ(Read(*Runtime, Left, 1).number, 0.25);
+	for (int32 Round = 0; Round < 2; ++Round)
+	{
+		Apply(*Runtime, Left, zq::Value::FromNumber(0.1), 0);
+	}
+	EXPECT_FLOAT_EQ(PlayerDeadZone(0), 0.1f);
+	EXPECT_DOUBLE_EQ(Read(*Runtime, Left, 1).number, 0.25);
 }
 
 TEST_F(FZQInputDriverTest, VibrationReachesTheControllersForceFeedback)

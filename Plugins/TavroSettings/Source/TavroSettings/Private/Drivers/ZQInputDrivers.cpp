@@ -157,6 +157,21 @@ namespace
 		return true;
 	}
 
+	// The context's dead zone serves every player that has the context; the player's mapping gets a
+	// copy of its own, so that one player's dead zone stays its own.
+	UInputModifierDeadZone* MakePlayerDeadZone(UEnhancedPlayerInput& PlayerInput, UInputModifierDeadZone& DeadZone)
+	{
+		if (DeadZone.GetOuter() == &PlayerInput)
+		{
+			return &DeadZone;
+		}
+		UInputModifierDeadZone* Copy = NewObject<UInputModifierDeadZone>(&PlayerInput);
+		Copy->LowerThreshold = DeadZone.LowerThreshold;
+		Copy->UpperThreshold = DeadZone.UpperThreshold;
+		Copy->Type = DeadZone.Type;
+		return Copy;
+	}
+
 	float ReadAxisSensitivity(UPlayerInput& PlayerInput, const FKey& Key)
 	{
 		FInputAxisProperties Properties;
@@ -425,10 +440,12 @@ void FZQInputDrivers::SetupPlayerMappings(ULocalPlayer* Player)
 		}
 		// The game's own dead zones take the value where there are any.
 		bool bEngineDeadZone = false;
-		for (UInputModifier* Modifier : Mapping.Modifiers)
+		for (TObjectPtr<UInputModifier>& Modifier : Mapping.Modifiers)
 		{
-			if (UInputModifierDeadZone* EngineDeadZone = Cast<UInputModifierDeadZone>(Modifier))
+			if (UInputModifierDeadZone* EngineDeadZone = Cast<UInputModifierDeadZone>(Modifier.Get()))
 			{
+				EngineDeadZone = MakePlayerDeadZone(*PlayerInput, *EngineDeadZone);
+				Modifier = EngineDeadZone;
 				EngineDeadZone->LowerThreshold = FMath::Max(0.0f, FMath::Min(EngineDeadZone->UpperThreshold - 0.01f, DeadZone));
 				bEngineDeadZone = true;
 			}
