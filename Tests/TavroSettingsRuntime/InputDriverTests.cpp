@@ -345,6 +345,16 @@ TEST_F(FZQInputDriverTest, VibrationReachesTheControllersForceFeedback)
 	GetPlayerController(1)->bForceFeedbackEnabled = false;
 	Apply(*Runtime, Setting, zq::Value::FromNumber(0.5), 1);
 	EXPECT_FALSE(GetPlayerController(1)->bForceFeedbackEnabled);
+
+	// A runtime that may not change the engine keeps the value and leaves the controllers alone.
+	TSharedRef<FZQRuntime> Commandlet = FZQRuntime::Create();
+	FZQRuntimeOptions Options;
+	Options.bCommandlet = true;
+	Commandlet->Configure(Options);
+	EXPECT_TRUE(Apply(*Commandlet, Setting, zq::Value::FromNumber(0.0), 0));
+	EXPECT_DOUBLE_EQ(Read(*Commandlet, Setting, 0).number, 0.0);
+	EXPECT_TRUE(Controller->bForceFeedbackEnabled);
+	EXPECT_FLOAT_EQ(Controller->ForceFeedbackScale, 0.25f);
 }
 
 TEST_F(FZQInputDriverTest, ValuesOutOfRangeAreClampedNeverRefused)
