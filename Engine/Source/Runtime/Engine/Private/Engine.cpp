@@ -6,6 +6,7 @@
 #include "Engine/NetDriver.h"
 #include "Engine/PendingNetGame.h"
 #include "Engine/World.h"
+#include "StandIn/SceneViewStandIn.h"
 
 DEFINE_LOG_CATEGORY(LogEngine);
 
@@ -18,6 +19,7 @@ void UEngine::Init(IEngineLoop* InEngineLoop)
 	{
 		GameViewportClientClass = UGameViewportClient::StaticClass();
 	}
+	ViewExtensions = StandIn::GetSceneViewExtensions();
 	EngineSubsystemCollection.Initialize(this);
 	bIsInitialized = true;
 }

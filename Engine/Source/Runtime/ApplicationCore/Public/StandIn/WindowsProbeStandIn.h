@@ -6,7 +6,7 @@
 // active display path of that source over HDMI.
 
 #include "CoreMinimal.h"
-#include "GenericPlatform/DisplayMetrics.h"
+#include "GenericPlatform/GenericApplication.h"
 
 namespace StandIn
 {

@@ -23,4 +23,8 @@ namespace StandIn
 
 	// The extensions still registered, active or not.
 	ENGINE_API int32 GetNumSceneViewExtensions();
+
+	// The process's list of extensions, which every engine the stand-in starts holds as its
+	// ViewExtensions; it outlives the engines.
+	ENGINE_API TSharedRef<FSceneViewExtensions> GetSceneViewExtensions();
 }
