@@ -1,3 +1,4 @@
+// Mirrors the engine's CoreMinimal.h.
 #pragma once
 
 // The engine's basic vocabulary: types, strings, names, texts, containers, smart pointers,

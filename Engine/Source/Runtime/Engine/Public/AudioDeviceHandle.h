@@ -1,3 +1,4 @@
+// Mirrors the engine's AudioDeviceHandle.h: FAudioDeviceHandle.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's AudioDeviceManager.h: FAudioDeviceManagerDelegates, FAudioDeviceManager.
 #pragma once
 
 #include "AudioDeviceHandle.h"

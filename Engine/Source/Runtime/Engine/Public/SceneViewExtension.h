@@ -1,3 +1,4 @@
+// Mirrors the engine's SceneViewExtension.h: FSceneViewExtensionContext, ISceneViewExtension, FAutoRegister, FSceneViewExtensionBase, FSceneViewExtensions.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's ModuleDescriptor.h: ELoadingPhase::ToString, ELoadingPhase::FromString.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's PluginDescriptor.h: FModuleDescriptor, FPluginDescriptor.
 #pragma once
 
 #include "CoreMinimal.h"

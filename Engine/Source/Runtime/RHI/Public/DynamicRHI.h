@@ -1,3 +1,4 @@
+// Mirrors the engine's DynamicRHI.h: FDynamicRHI, RHIGetAvailableResolutions, RHIGetInterfaceType.
 #pragma once
 
 #include "CoreMinimal.h"

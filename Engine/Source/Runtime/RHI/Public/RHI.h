@@ -1,3 +1,4 @@
+// Mirrors the engine's RHI.h: FTextureMemoryStats, RHIGetTextureMemoryStats.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's RHIDefinitions.h: FScreenResolutionRHI.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's GenericPlatform/GenericApplication.h: GenericApplication, FPlatformRect, FMonitorInfo, FDisplayMetrics.
 #pragma once
 
 struct FDisplayMetrics;

@@ -1,3 +1,4 @@
+// Mirrors the engine's GenericPlatform/ICursor.h.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// The stand-in's own test hooks (namespace StandIn) for tests; no engine header.
 #pragma once
 
 // The answers of the stand-in's Windows calls (Windows/WindowsHWrapper.h), for tests. Engine-side

@@ -1,3 +1,4 @@
+// Mirrors the engine's Async/TaskGraphInterfaces.h: TStatId, FGraphEvent, FFunctionGraphTask.
 #pragma once
 
 #include "HAL/Platform.h"

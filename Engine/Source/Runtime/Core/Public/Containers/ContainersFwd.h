@@ -1,3 +1,4 @@
+// Mirrors the engine's Containers/ContainersFwd.h.
 #pragma once
 
 #include "Containers/ContainerAllocationPolicies.h"

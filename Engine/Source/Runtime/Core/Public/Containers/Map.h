@@ -1,3 +1,4 @@
+// Mirrors the engine's Containers/Map.h: TDefaultMapHashableKeyFuncs, TMap, TMultiMap.
 #pragma once
 
 #include "Containers/Set.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's HAL/FileManager.h: FFileStatData, IFileManager.
 #pragma once
 
 #include "Containers/Array.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's HAL/IConsoleManager.h: GetConsoleVariableSetByName, IConsoleObject, IConsoleVariable, IConsoleCommand, IConsoleManager, OnSetCVarFromIniEntry and more.
 #pragma once
 
 #include "Containers/Array.h"

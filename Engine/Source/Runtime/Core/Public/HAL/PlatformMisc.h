@@ -1,3 +1,4 @@
+// Mirrors the engine's HAL/PlatformMisc.h: FPlatformMisc, FPlatformProperties.
 #pragma once
 
 #include "Containers/UnrealString.h"

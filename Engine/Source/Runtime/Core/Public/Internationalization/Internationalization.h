@@ -1,3 +1,4 @@
+// Mirrors the engine's Internationalization/Internationalization.h: FInternationalization, FTextLocalizationManager.
 #pragma once
 
 #include "Containers/Array.h"

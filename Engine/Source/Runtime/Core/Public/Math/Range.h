@@ -1,3 +1,4 @@
+// Mirrors the engine's Math/Range.h: TRangeBound, TRange.
 #pragma once
 
 #include "Misc/AssertionMacros.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Misc/App.h: LexToString, FApp.
 #pragma once
 
 #include "Containers/UnrealString.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Misc/ConfigCacheIni.h: FConfigValue, FConfigSection, FConfigFile, FConfigCacheIni, ApplyCVarSettingsFromIni.
 #pragma once
 
 #include "Containers/Array.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Misc/EngineVersion.h: FEngineVersionBase, FEngineVersion.
 #pragma once
 
 #include "Containers/UnrealString.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Modules/ModuleInterface.h: IModuleInterface, FDefaultModuleImpl, FDefaultGameModuleImpl.
 #pragma once
 
 // The interface of every module; the module manager calls these.

@@ -1,3 +1,4 @@
+// Mirrors the engine's Modules/ModuleManager.h: FModuleManager, FStaticallyLinkedModuleRegistrant.
 #pragma once
 
 #include "Containers/Array.h"

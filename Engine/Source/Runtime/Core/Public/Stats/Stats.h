@@ -1,3 +1,4 @@
+// Mirrors the engine's Stats/Stats.h.
 #pragma once
 
 // Profiling statistics are not gathered by the stand-in; the declarations compile to nothing.

@@ -1,3 +1,4 @@
+// Mirrors the engine's Templates/UnrealTemplate.h: Swap, Exchange, GetNum, TGuardValue, FNoncopyable, EnumHasAnyFlags and more.
 #pragma once
 
 #include "HAL/Platform.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's UObject/NameTypes.h: FNameEntryId, FName, FNameLexicalLess, FNameFastLess, LexToString, LexFromString.
 #pragma once
 
 #include "Containers/UnrealString.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's UObject/GCObject.h: FReferenceCollector, FGCObject.
 #pragma once
 
 #include "CoreMinimal.h"

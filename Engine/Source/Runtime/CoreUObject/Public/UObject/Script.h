@@ -1,3 +1,4 @@
+// Mirrors the engine's UObject/Script.h: FFrame.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's UObject/ScriptMacros.h.
 #pragma once
 
 // Macros of native function thunks. The reflection generator writes the thunks of reflected

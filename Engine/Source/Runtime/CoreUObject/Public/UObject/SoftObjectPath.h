@@ -1,3 +1,4 @@
+// Mirrors the engine's UObject/SoftObjectPath.h: FTopLevelAssetPath, FSoftObjectPath, FSoftClassPath.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's UObject/UObjectGlobals.h: FObjectInitializer, FStaticConstructObjectParameters, GetTransientPackage, CreatePackage, FindPackage, MakeUniqueObjectName and more.
 #pragma once
 
 #include "CoreMinimal.h"

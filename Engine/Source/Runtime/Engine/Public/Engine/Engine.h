@@ -1,3 +1,4 @@
+// Mirrors the engine's Engine/Engine.h: FNamedNetDriver, FSeamlessTravelHandler, FWorldContext, UEngine.
 #pragma once
 
 #include "Containers/IndirectArray.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Engine/GameViewportClient.h: UGameViewportClient.
 #pragma once
 
 #include "CoreMinimal.h"

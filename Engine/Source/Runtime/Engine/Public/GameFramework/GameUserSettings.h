@@ -1,3 +1,4 @@
+// Mirrors the engine's GameFramework/GameUserSettings.h: UGameUserSettings.
 #pragma once
 
 #include "CoreMinimal.h"

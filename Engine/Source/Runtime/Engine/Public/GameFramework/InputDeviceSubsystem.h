@@ -1,3 +1,4 @@
+// Mirrors the engine's GameFramework/InputDeviceSubsystem.h: FHardwareDeviceIdentifier, UInputDeviceSubsystem.
 #pragma once
 
 #include "CoreMinimal.h"

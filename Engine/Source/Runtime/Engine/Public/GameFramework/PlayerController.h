@@ -1,3 +1,4 @@
+// Mirrors the engine's GameFramework/PlayerController.h: FInputModeDataBase, TInputModeWithFocus, FInputModeGameAndUI, FInputModeGameOnly, FInputModeUIOnly, APlayerController.
 #pragma once
 
 #include "CoreMinimal.h"

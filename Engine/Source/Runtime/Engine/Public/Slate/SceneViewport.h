@@ -1,3 +1,4 @@
+// Mirrors the engine's Slate/SceneViewport.h: FSceneViewport.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Sound/SoundEffectPreset.h: FSoundEffectBase, USoundEffectPreset.
 #pragma once
 
 #include "CoreMinimal.h"

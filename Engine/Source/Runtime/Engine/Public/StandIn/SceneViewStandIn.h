@@ -1,3 +1,4 @@
+// The stand-in's own test hooks (namespace StandIn) for tests; no engine header.
 #pragma once
 
 // Test-facing rendering of frames through the registered scene view extensions. Engine-side code

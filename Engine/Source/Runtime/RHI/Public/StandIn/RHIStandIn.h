@@ -1,3 +1,4 @@
+// The stand-in's own test hooks (namespace StandIn) for tests; no engine header.
 #pragma once
 
 // State of the stand-in's RHI, for tests. Reset with the world: a Direct3D 12 RHI on adapter
