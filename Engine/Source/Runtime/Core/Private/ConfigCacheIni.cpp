@@ -1,5 +1,6 @@
 #include "Misc/ConfigCacheIni.h"
 
+#include "CoreState.h"
 #include "HAL/FileManager.h"
 #include "HAL/IConsoleManager.h"
 #include "Misc/FileHelper.h"
@@ -761,7 +762,7 @@ void FConfigCacheIni::ApplyCVarSettingsFromIni(const TCHAR* Section, const TCHAR
 		FString Value;
 		if (Line.Split(TEXT("="), &Key, &Value))
 		{
-			OnSetCVarFromIniEntry(IniFilename, *Key, *Value, SetBy, bAllowCheating);
+			OnSetCVarFromIniEntry(IniFilename, *Key, *Value, SetBy, bAllowCheating, false, NAME_None);
 		}
 	}
 }

@@ -29,6 +29,7 @@
 #include "Misc/AssertionMacros.h"
 #include "Misc/CString.h"
 #include "Misc/CoreMiscDefines.h"
+#include "Misc/EnumClassFlags.h"
 #include "Misc/Char.h"
 #include "Misc/Optional.h"
 #include "Misc/OutputDevice.h"

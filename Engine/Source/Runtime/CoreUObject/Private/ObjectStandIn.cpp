@@ -4,6 +4,7 @@
 #include "StandIn/CoreStandIn.h"
 #include "UObject/Package.h"
 #include "UObject/UObjectHash.h"
+#include "UObject/UObjectThreadContext.h"
 #include "UObject/UnrealType.h"
 
 #include <algorithm>

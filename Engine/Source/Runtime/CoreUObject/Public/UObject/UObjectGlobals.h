@@ -205,11 +205,3 @@ struct COREUOBJECT_API FCoreUObjectDelegates
 	static FSimpleMulticastDelegate& GetPostGarbageCollect();
 };
 
-// Per-thread state of the object system that code tests before touching objects.
-struct COREUOBJECT_API FUObjectThreadContext
-{
-	static FUObjectThreadContext& Get();
-
-	bool IsRoutingPostLoad = false;
-	bool IsInConstructor = false;
-};
