@@ -5,6 +5,7 @@
 // functions; these are for hand-written ones (CustomThunk functions).
 
 #include "UObject/Script.h"
+#include "UObject/Stack.h"
 #include "UObject/UnrealType.h"
 
 #define DECLARE_FUNCTION(func) static void func(UObject* Context, FFrame& Stack, RESULT_DECL)
