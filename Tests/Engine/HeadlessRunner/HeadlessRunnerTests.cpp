@@ -3,50 +3,29 @@
 // in it loads it and runs until the game asks to exit; bad arguments and missing projects end
 // with their own exit codes.
 
+#include "ProgramRun.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
 {
-	struct FRun
+	FProgramRun RunProgram(const char* Program, const std::string& Arguments)
 	{
-		int ExitCode = -1;
-		std::string Output;
-	};
-
-	FRun RunProgram(const char* Program, const std::string& Arguments)
-	{
-		FRun Run;
-		const std::string Command = std::string("'") + Program + "' " + Arguments + " 2>&1";
-		FILE* Pipe = popen(Command.c_str(), "r");
-		if (!Pipe)
-		{
-			return Run;
-		}
-		std::array<char, 4096> Buffer;
-		while (const size_t Read = fread(Buffer.data(), 1, Buffer.size(), Pipe))
-		{
-			Run.Output.append(Buffer.data(), Read);
-		}
-		const int Status = pclose(Pipe);
-		Run.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
-		return Run;
+		return ::RunProgram(std::string("'") + Program + "' " + Arguments);
 	}
 
-	FRun RunRunner(const std::string& Arguments)
+	FProgramRun RunRunner(const std::string& Arguments)
 	{
 		return RunProgram(HEADLESS_RUNNER_PATH, Arguments);
 	}
 
-	size_t Find(const FRun& Run, const char* Text)
+	size_t Find(const FProgramRun& Run, const char* Text)
 	{
 		return Run.Output.find(Text);
 	}
@@ -83,7 +62,7 @@ protected:
 
 TEST_F(FHeadlessRunnerTest, StartsTheGameTicksAndStopsWithoutPluginCode)
 {
-	const FRun Run = RunRunner(Project() + " --frames=12");
+	const FProgramRun Run = RunRunner(Project() + " --frames=12");
 	EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
 	EXPECT_NE(Run.Output.find("Game started in /Game/Maps/Start with 1 local player(s)."), std::string::npos) << Run.Output;
 	EXPECT_NE(Run.Output.find("Ran 12 frames (0.200 s); the game did not ask to exit."), std::string::npos) << Run.Output;
@@ -114,7 +93,7 @@ TEST_F(FHeadlessRunnerTest, ArgumentAndProjectFailuresHaveTheirExitCodes)
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Name);
-		const FRun Run = RunRunner(Case.Arguments);
+		const FProgramRun Run = RunRunner(Case.Arguments);
 		EXPECT_EQ(Run.ExitCode, Case.ExitCode) << Run.Output;
 		EXPECT_NE(Run.Output.find(Case.Message), std::string::npos) << Run.Output;
 	}
@@ -122,7 +101,7 @@ TEST_F(FHeadlessRunnerTest, ArgumentAndProjectFailuresHaveTheirExitCodes)
 
 TEST_F(FHeadlessRunnerTest, ZeroFramesStillStartsAndStops)
 {
-	const FRun Run = RunRunner(Project() + " --frames=0");
+	const FProgramRun Run = RunRunner(Project() + " --frames=0");
 	EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
 	EXPECT_NE(Run.Output.find("Ran 0 frames"), std::string::npos) << Run.Output;
 }
@@ -130,7 +109,7 @@ TEST_F(FHeadlessRunnerTest, ZeroFramesStillStartsAndStops)
 TEST_F(FHeadlessRunnerTest, ALinkedGameModuleLoadsAndEndsTheRunByAskingToExit)
 {
 	WriteFile(Folder / "Game.uproject", "{ \"FileVersion\": 3, \"Modules\": [ { \"Name\": \"RunnerProbe\", \"Type\": \"Runtime\", \"LoadingPhase\": \"Default\" } ] }\n");
-	const FRun Run = RunProgram(PROBE_RUNNER_PATH, Project() + " -ProbeExitAfter=7");
+	const FProgramRun Run = RunProgram(PROBE_RUNNER_PATH, Project() + " -ProbeExitAfter=7");
 	EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
 	const size_t Started = Find(Run, "RunnerProbe started; exit after 7 frames.");
 	const size_t GameStarted = Find(Run, "Game started in /Game/Maps/Start");
@@ -143,10 +122,18 @@ TEST_F(FHeadlessRunnerTest, ALinkedGameModuleLoadsAndEndsTheRunByAskingToExit)
 	EXPECT_LT(Ran, ShutDown);
 
 	// A fixed frame count ends the run first when it is the smaller.
-	const FRun Short = RunProgram(PROBE_RUNNER_PATH, Project() + " --frames=3 -ProbeExitAfter=7");
+	const FProgramRun Short = RunProgram(PROBE_RUNNER_PATH, Project() + " --frames=3 -ProbeExitAfter=7");
 	EXPECT_NE(Find(Short, "Ran 3 frames (0.050 s); the game did not ask to exit."), std::string::npos) << Short.Output;
 
 	// The runner without the module skips it.
-	const FRun Plain = RunRunner(Project() + " --frames=1");
+	const FProgramRun Plain = RunRunner(Project() + " --frames=1");
 	EXPECT_NE(Find(Plain, "Module RunnerProbe of the project is not linked into this runner; skipped."), std::string::npos) << Plain.Output;
+}
+
+TEST_F(FHeadlessRunnerTest, ConsoleVariablesAskedForArePrintedWithTheirPriority)
+{
+	const FProgramRun Run = RunProgram(PROBE_RUNNER_PATH, Project() + " --frames=1 --print-cvar=r.VSync --print-cvar=no.Such.Variable");
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
+	EXPECT_NE(Find(Run, "Console variable r.VSync = \"0\" (set by Constructor)"), std::string::npos) << Run.Output;
+	EXPECT_NE(Find(Run, "Console variable no.Such.Variable is not registered"), std::string::npos) << Run.Output;
 }

@@ -1,16 +1,19 @@
-// HeadlessRunner [--project=<file.uproject>] [--frames=<N>] [--delta=<seconds>] [engine arguments...]
+// HeadlessRunner [--project=<file.uproject>] [--frames=<N>] [--delta=<seconds>] [--print-cvar=<name>...]
+//                [engine arguments...]
 //
 // Starts the engine stand-in on the project's folder (its Config and Saved folders are the
 // project's own), loads the project's modules and those of the enabled plugins phase by phase as
 // far as they are linked in, creates the game instance, the first local player and the start world (the project's
 // game default map), ticks frames on the virtual clock (N of them, or until the game asks to exit)
-// and shuts down in the engine's order. Exit codes: 0 success, 1 bad arguments, 2 no project,
+// and shuts down in the engine's order; before shutting down it prints each console variable asked
+// for with its value and the priority that set it. Exit codes: 0 success, 1 bad arguments, 2 no project,
 // 3 the game did not start.
 
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
 #include "GameMapsSettings.h"
+#include "HAL/IConsoleManager.h"
 #include "Interfaces/IPluginManager.h"
 #include "Misc/CommandLine.h"
 #include "Misc/CoreDelegates.h"
@@ -59,6 +62,7 @@ namespace
 		// Negative: until the game asks to exit.
 		long long Frames = -1;
 		float DeltaSeconds = 1.0f / 60.0f;
+		TArray<FString> PrintedConsoleVariables;
 		FString EngineArguments;
 	};
 
@@ -103,6 +107,10 @@ namespace
 					std::fprintf(stderr, "HeadlessRunner: --delta needs seconds per frame above 0 and at most 1: %s\n", Argv[Index]);
 					return false;
 				}
+			}
+			else if (Argument.starts_with("--print-cvar="))
+			{
+				Options.PrintedConsoleVariables.Add(FString(UTF8_TO_TCHAR(std::string(Value("--print-cvar=")).c_str())));
 			}
 			else if (Argument.starts_with("--"))
 			{
@@ -256,6 +264,18 @@ int main(int Argc, char** Argv)
 	}
 	UE_LOG(LogHeadlessRunner, Display, TEXT("Ran %lld frames (%.3f s); the game %s to exit."), Frame, double(Frame) * Options.DeltaSeconds,
 		IsEngineExitRequested() ? TEXT("asked") : TEXT("did not ask"));
+	for (const FString& Name : Options.PrintedConsoleVariables)
+	{
+		if (const IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(*Name))
+		{
+			UE_LOG(LogHeadlessRunner, Display, TEXT("Console variable %s = \"%s\" (set by %s)"), *Name, *Variable->GetString(),
+				GetConsoleVariableSetByName(EConsoleVariableFlags(uint32(Variable->GetFlags()) & ECVF_SetByMask)));
+		}
+		else
+		{
+			UE_LOG(LogHeadlessRunner, Display, TEXT("Console variable %s is not registered"), *Name);
+		}
+	}
 
 	StandIn::SetIsRunning(false);
 	StandIn::StopEngine();

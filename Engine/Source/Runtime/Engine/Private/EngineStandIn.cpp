@@ -2,6 +2,7 @@
 
 #include "Camera/PlayerCameraManager.h"
 #include "Components/InputComponent.h"
+#include "ContentAssets.h"
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/GameViewportClient.h"
@@ -12,6 +13,7 @@
 #include "Engine/World.h"
 #include "GameFramework/PlayerController.h"
 #include "GameFramework/PlayerInput.h"
+#include "InputKeyEventArgs.h"
 #include "Misc/CoreDelegates.h"
 #include "Misc/Paths.h"
 #include "Slate/SceneViewport.h"
@@ -28,7 +30,6 @@ namespace StandIn
 			check(Controller && Controller->PlayerInput);
 			return Controller->PlayerInput;
 		}
-		static TSet<FKey>& PressedKeys(const APlayerController* Controller) { return Input(Controller)->PressedKeys; }
 		static int32 FlushCount(const APlayerController* Controller) { return Input(Controller)->FlushCount; }
 		static TSharedPtr<SWidget> WidgetToFocus(const APlayerController* Controller) { return Controller->InputModeWidgetToFocus; }
 		static int32 ModeChanges(const APlayerController* Controller) { return Controller->InputModeChanges; }
@@ -122,6 +123,7 @@ namespace
 	UEngine* MakeEngine()
 	{
 		RegisterEngineReset();
+		UE::Engine::Private::RegisterContentAssets();
 		GEngine = NewObject<UEngine>(GetTransientPackage(), UEngine::StaticClass(), FName(TEXT("GameEngine")));
 		GEngine->AddToRoot();
 		GEngine->Init(nullptr);
@@ -278,12 +280,21 @@ void StandIn::TickEngine(float DeltaSeconds)
 	for (const FWorldContext& Context : GEngine->GetWorldContexts())
 	{
 		const UWorld* World = Context.World();
-		if (!World || !World->HasBegunPlay() || World->bIsTearingDown)
+		if (!World || !World->PersistentLevel || !World->HasBegunPlay() || World->bIsTearingDown)
 		{
 			continue;
 		}
-		for (APlayerController* Controller : World->GetPlayerControllers())
+		// By index over the level, so that a frame allocates nothing and actors spawned during it wait.
+		const TArray<TObjectPtr<AActor>>& Actors = World->PersistentLevel->Actors;
+		const int32 NumActors = Actors.Num();
+		for (int32 Index = 0; Index < NumActors && Index < Actors.Num(); ++Index)
 		{
+			APlayerController* Controller = Cast<APlayerController>(Actors[Index]);
+			if (!IsValid(Controller) || !Controller->IsLocalController())
+			{
+				continue;
+			}
+			Controller->PlayerTick(DeltaSeconds);
 			if (Controller->PlayerCameraManager)
 			{
 				Controller->PlayerCameraManager->UpdateCamera(DeltaSeconds);
@@ -429,12 +440,14 @@ UNetDriver* StandIn::SetPendingNetGame(FWorldContext& Context, bool bPending)
 
 void StandIn::PressKey(APlayerController* Controller, const FKey& Key)
 {
-	FInputAccess::PressedKeys(Controller).Add(Key);
+	check(Controller);
+	Controller->InputKey(FInputKeyEventArgs(nullptr, 0, Key, IE_Pressed));
 }
 
 void StandIn::ReleaseKey(APlayerController* Controller, const FKey& Key)
 {
-	FInputAccess::PressedKeys(Controller).Remove(Key);
+	check(Controller);
+	Controller->InputKey(FInputKeyEventArgs(nullptr, 0, Key, IE_Released));
 }
 
 int32 StandIn::GetFlushPressedKeysCount(const APlayerController* Controller)

@@ -6,7 +6,9 @@
 #include "Engine/GameViewportClient.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
+#include "GameFramework/InputSettings.h"
 #include "GameFramework/PlayerInput.h"
+#include "InputKeyEventArgs.h"
 #include "StandIn/EngineStandIn.h"
 
 FInputModeGameAndUI& FInputModeGameAndUI::SetHideCursorDuringCapture(bool InHideCursorDuringCapture)
@@ -192,46 +194,57 @@ void APlayerController::InitInputSystem()
 {
 	if (!PlayerInput)
 	{
-		PlayerInput = NewObject<UPlayerInput>(this, UPlayerInput::StaticClass());
+		PlayerInput = NewObject<UPlayerInput>(this, UInputSettings::GetDefaultPlayerInputClass().Get());
+	}
+	SetupInputComponent();
+}
+
+void APlayerController::SetupInputComponent()
+{
+	if (!InputComponent)
+	{
+		InputComponent = NewObject<UInputComponent>(this, UInputSettings::GetDefaultInputComponentClass().Get(), TEXT("PC_InputComponent0"));
 	}
 }
 
-bool UPlayerInput::GetAxisProperties(const FKey AxisKey, FInputAxisProperties& OutAxisProperties)
+bool APlayerController::InputKey(const FInputKeyEventArgs& Params)
 {
-	for (const FInputAxisConfigEntry& Entry : AxisConfig)
+	return PlayerInput && PlayerInput->InputKey(Params);
+}
+
+void APlayerController::PlayerTick(float DeltaTime)
+{
+	const UWorld* World = GetWorld();
+	TickPlayerInput(DeltaTime, World && World->IsPaused());
+}
+
+void APlayerController::TickPlayerInput(const float DeltaSeconds, const bool bGamePaused)
+{
+	if (PlayerInput)
 	{
-		if (Entry.AxisKeyName == AxisKey.GetFName())
+		ProcessPlayerInput(DeltaSeconds, bGamePaused);
+	}
+}
+
+void APlayerController::BuildInputStack(TArray<UInputComponent*>& InputStack)
+{
+	if (InputComponent)
+	{
+		InputStack.Add(InputComponent);
+	}
+	for (const TWeakObjectPtr<UInputComponent>& Entry : CurrentInputStack)
+	{
+		if (UInputComponent* Component = Entry.Get())
 		{
-			OutAxisProperties = Entry.AxisProperties;
-			return true;
+			InputStack.Add(Component);
 		}
 	}
-	return false;
 }
 
-void UPlayerInput::SetAxisProperties(const FKey AxisKey, const FInputAxisProperties& InAxisProperties)
+void APlayerController::ProcessPlayerInput(const float DeltaTime, const bool bGamePaused)
 {
-	for (FInputAxisConfigEntry& Entry : AxisConfig)
-	{
-		if (Entry.AxisKeyName == AxisKey.GetFName())
-		{
-			Entry.AxisProperties = InAxisProperties;
-		}
-	}
-}
-
-bool UPlayerInput::IsPressed(FKey InKey) const
-{
-	return PressedKeys.Contains(InKey);
-}
-
-void UPlayerInput::FlushPressedKeys()
-{
-	PressedKeys.Empty();
-	++FlushCount;
-}
-
-APlayerController* UPlayerInput::GetOuterAPlayerController() const
-{
-	return Cast<APlayerController>(GetOuter());
+	FrameInputStack.Reset();
+	BuildInputStack(FrameInputStack);
+	PlayerInput->ProcessInputStack(FrameInputStack, DeltaTime, bGamePaused);
+	FrameInputStack.Reset();
 }

@@ -15,6 +15,7 @@ class UInputComponent;
 class ULocalPlayer;
 class UPlayer;
 class UPlayerInput;
+struct FInputKeyEventArgs;
 
 namespace StandIn
 {
@@ -125,6 +126,12 @@ public:
 
 	virtual void FlushPressedKeys();
 	virtual bool IsInputKeyDown(const FKey& Key) const;
+	// Hands the event to the player input; false without one.
+	virtual bool InputKey(const FInputKeyEventArgs& Params);
+
+	// The controller's part of an engine frame: its input is processed.
+	virtual void PlayerTick(float DeltaTime);
+	virtual void TickPlayerInput(const float DeltaSeconds, const bool bGamePaused);
 
 	virtual void PushInputComponent(UInputComponent* Input);
 	virtual bool PopInputComponent(UInputComponent* Input);
@@ -137,9 +144,16 @@ public:
 	// The camera manager goes with the controller.
 	void Destroyed() override;
 	virtual void SpawnPlayerCameraManager();
+	// Makes the player input and the input component of the classes the input settings name.
 	virtual void InitInputSystem();
 
 protected:
+	virtual void SetupInputComponent();
+	// The components that get input this frame, lowest first: the controller's own component, then
+	// the pushed ones.
+	virtual void BuildInputStack(TArray<UInputComponent*>& InputStack);
+	virtual void ProcessPlayerInput(const float DeltaTime, const bool bGamePaused);
+
 	// Ordered by priority, the top of the stack last.
 	TArray<TWeakObjectPtr<UInputComponent>> CurrentInputStack;
 	FString CurrentInputModeDebugString;
@@ -149,4 +163,6 @@ private:
 	// Until Slate routes focus, the widget the last input mode asked to focus is kept for tests.
 	TSharedPtr<SWidget> InputModeWidgetToFocus;
 	int32 InputModeChanges = 0;
+	// Kept between frames so that processing the input allocates nothing once it has run.
+	TArray<UInputComponent*> FrameInputStack;
 };
