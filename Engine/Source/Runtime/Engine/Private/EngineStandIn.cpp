@@ -16,7 +16,12 @@
 #include "InputKeyEventArgs.h"
 #include "Misc/CoreDelegates.h"
 #include "Misc/Paths.h"
+#include "Framework/Application/SlateApplication.h"
+#include "Framework/Application/SlateUser.h"
 #include "Slate/SceneViewport.h"
+#include "Widgets/SOverlay.h"
+#include "Widgets/SViewport.h"
+#include "Widgets/SWindow.h"
 #include "StandIn/CoreStandIn.h"
 #include "StandIn/ObjectStandIn.h"
 #include "UObject/Package.h"
@@ -39,17 +44,29 @@ namespace StandIn
 
 	struct FViewportAccess
 	{
+		// The game window: window, viewport widget, and the overlay content goes into as its content.
 		static void OpenViewport(UGameViewportClient& Client, FIntPoint Size)
 		{
-			delete Client.Viewport;
-			Client.Viewport = new FSceneViewport(Size);
+			const FVector2D ClientSize(Size.X, Size.Y);
+			TSharedPtr<SViewport> ViewportWidget;
+			TSharedPtr<SOverlay> Overlay;
+			TSharedRef<SWindow> Window = SNew(SWindow).ClientSize(ClientSize)[SAssignNew(ViewportWidget, SViewport)[SAssignNew(Overlay, SOverlay)]];
+			Client.OwnedViewport = MakeShared<FSceneViewport>(&Client, ViewportWidget);
+			Client.Viewport = Client.OwnedViewport.Get();
+			ViewportWidget->SetViewportInterface(Client.OwnedViewport.ToSharedRef());
+			Client.OwnedWindow = Window;
+			Client.GameViewportWidget = ViewportWidget;
+			Client.SetViewportOverlayWidget(Window, Overlay.ToSharedRef());
 		}
 		static TArray<FViewportContent> Content(const UGameViewportClient& Client)
 		{
 			TArray<FViewportContent> Result;
-			for (const UGameViewportClient::FContentEntry& Entry : Client.Content)
+			if (const TSharedPtr<SOverlay> Overlay = Client.ViewportOverlayWidget.Pin())
 			{
-				Result.Add(FViewportContent{Entry.Widget, Entry.ZOrder});
+				for (int32 Index = 0; Index < Overlay->GetNumWidgets(); ++Index)
+				{
+					Result.Add(FViewportContent{Overlay->GetSlot(Index).GetWidget(), Overlay->GetSlot(Index).GetZOrder()});
+				}
 			}
 			return Result;
 		}
@@ -94,10 +111,18 @@ namespace
 		return Calls;
 	}
 
+	// What the game viewport passed to each controller; controllers are not reused within a world.
+	TMap<const APlayerController*, TArray<FString>>& ReceivedInput()
+	{
+		static TMap<const APlayerController*, TArray<FString>> Lines;
+		return Lines;
+	}
+
 	void ResetEngine()
 	{
 		StandIn::StopEngine();
 		RecordedCalls().Reset();
+		ReceivedInput().Empty();
 		FWorldDelegates::OnWorldInitializedActors.Clear();
 		FWorldDelegates::OnWorldBeginTearDown.Clear();
 		FWorldDelegates::OnWorldCleanup.Clear();
@@ -107,6 +132,27 @@ namespace
 		FCoreUObjectDelegates::PreLoadMapWithContext.Clear();
 		FCoreUObjectDelegates::PostLoadMapWithWorld.Clear();
 		FViewport::ViewportResizedEvent.Clear();
+	}
+
+
+	// As the engine does once play begins: the game viewport becomes the game's viewport and each
+	// local player's Slate user focuses it.
+	void FocusGameViewport(const FWorldContext& Context)
+	{
+		const UGameViewportClient* Client = Context.GameViewport;
+		const TSharedPtr<SViewport> ViewportWidget = Client ? Client->GetGameViewportWidget() : nullptr;
+		if (!FSlateApplication::IsInitialized() || !ViewportWidget.IsValid())
+		{
+			return;
+		}
+		FSlateApplication::Get().RegisterGameViewport(ViewportWidget.ToSharedRef());
+		for (ULocalPlayer* Player : Context.OwningGameInstance->GetLocalPlayers())
+		{
+			if (const TSharedPtr<FSlateUser> SlateUser = Player ? Player->GetSlateUser() : nullptr)
+			{
+				FSlateApplication::Get().SetUserFocus(static_cast<uint32>(SlateUser->GetUserIndex()), ViewportWidget);
+			}
+		}
 	}
 
 	void RegisterEngineReset()
@@ -252,6 +298,7 @@ UGameInstance* StandIn::StartGame(const FGameStartOptions& Options)
 	if (Options.bBeginPlay)
 	{
 		World->BeginPlay();
+		FocusGameViewport(Context);
 	}
 	return GameInstance;
 }
@@ -301,6 +348,11 @@ void StandIn::TickEngine(float DeltaSeconds)
 			}
 		}
 	}
+	// Slate's frame follows the engine's.
+	if (FSlateApplication::IsInitialized())
+	{
+		FSlateApplication::Get().Tick();
+	}
 }
 
 UWorld* StandIn::LoadMap(UGameInstance* GameInstance, const FString& MapName)
@@ -324,6 +376,7 @@ UWorld* StandIn::LoadMap(UGameInstance* GameInstance, const FString& MapName)
 	NewWorld->InitializeActorsForPlay();
 	SpawnControllers(*GameInstance, *NewWorld);
 	NewWorld->BeginPlay();
+	FocusGameViewport(Context);
 	FCoreUObjectDelegates::PostLoadMapWithWorld.Broadcast(NewWorld);
 	return NewWorld;
 }
@@ -488,6 +541,32 @@ TArray<StandIn::FViewportContent> StandIn::GetViewportContent(const UGameViewpor
 {
 	check(Client);
 	return FViewportAccess::Content(*Client);
+}
+
+TArray<FString> StandIn::GetReceivedInput(const APlayerController* Controller)
+{
+	return ReceivedInput().FindRef(Controller);
+}
+
+void StandIn::RecordPlayerInput(const APlayerController* Controller, const FInputKeyEventArgs& EventArgs)
+{
+	static const TCHAR* const EventNames[] = {TEXT("Pressed"), TEXT("Released"), TEXT("Repeat"), TEXT("DoubleClick"), TEXT("Axis")};
+	FString Line = FString(EventNames[EventArgs.Event < IE_MAX ? EventArgs.Event : IE_Pressed]) + TEXT(" ") + EventArgs.Key.ToString();
+	if (EventArgs.Event == IE_Axis)
+	{
+		Line += FString::Printf(TEXT(" %.2f"), EventArgs.AmountDepressed);
+	}
+	ReceivedInput().FindOrAdd(Controller).Add(Line);
+}
+
+void StandIn::SetViewportOverlay(UGameViewportClient* Client, TSharedRef<SOverlay> Overlay)
+{
+	check(Client);
+	if (const TSharedPtr<SViewport> ViewportWidget = Client->GetGameViewportWidget())
+	{
+		ViewportWidget->SetContent(Overlay);
+	}
+	Client->SetViewportOverlayWidget(Client->GetWindow(), Overlay);
 }
 
 void StandIn::ResizeViewport(UGameViewportClient* Client, FIntPoint NewSize)

@@ -1,3 +1,5 @@
+// Input modes and the player controller: its input, keys, input stack and camera manager.
+
 #include "GameFramework/PlayerController.h"
 
 #include "Camera/PlayerCameraManager.h"
@@ -8,8 +10,12 @@
 #include "Engine/World.h"
 #include "GameFramework/InputSettings.h"
 #include "GameFramework/PlayerInput.h"
+#include "Framework/Application/SlateApplication.h"
+#include "Framework/Application/SlateUser.h"
+#include "Input/Reply.h"
 #include "InputKeyEventArgs.h"
 #include "StandIn/EngineStandIn.h"
+#include "Widgets/SViewport.h"
 
 FInputModeGameAndUI& FInputModeGameAndUI::SetHideCursorDuringCapture(bool InHideCursorDuringCapture)
 {
@@ -23,8 +29,12 @@ const FString& FInputModeGameAndUI::GetDebugDisplayName() const
 	return Name;
 }
 
-void FInputModeGameAndUI::ApplyInputMode(UGameViewportClient& GameViewportClient) const
+void FInputModeGameAndUI::ApplyInputMode(FReply& SlateOperations, UGameViewportClient& GameViewportClient) const
 {
+	if (WidgetToFocus.IsValid())
+	{
+		SlateOperations.SetUserFocus(WidgetToFocus.ToSharedRef());
+	}
 	GameViewportClient.SetMouseLockMode(MouseLockMode);
 	GameViewportClient.SetIgnoreInput(false);
 	GameViewportClient.SetHideCursorDuringCapture(bHideCursorDuringCapture);
@@ -43,8 +53,12 @@ const FString& FInputModeGameOnly::GetDebugDisplayName() const
 	return Name;
 }
 
-void FInputModeGameOnly::ApplyInputMode(UGameViewportClient& GameViewportClient) const
+void FInputModeGameOnly::ApplyInputMode(FReply& SlateOperations, UGameViewportClient& GameViewportClient) const
 {
+	if (const TSharedPtr<SViewport> ViewportWidget = GameViewportClient.GetGameViewportWidget())
+	{
+		SlateOperations.SetUserFocus(ViewportWidget.ToSharedRef());
+	}
 	GameViewportClient.SetMouseLockMode(EMouseLockMode::LockOnCapture);
 	GameViewportClient.SetIgnoreInput(false);
 	GameViewportClient.SetHideCursorDuringCapture(true);
@@ -57,8 +71,12 @@ const FString& FInputModeUIOnly::GetDebugDisplayName() const
 	return Name;
 }
 
-void FInputModeUIOnly::ApplyInputMode(UGameViewportClient& GameViewportClient) const
+void FInputModeUIOnly::ApplyInputMode(FReply& SlateOperations, UGameViewportClient& GameViewportClient) const
 {
+	if (WidgetToFocus.IsValid())
+	{
+		SlateOperations.SetUserFocus(WidgetToFocus.ToSharedRef());
+	}
 	GameViewportClient.SetMouseLockMode(MouseLockMode);
 	GameViewportClient.SetIgnoreInput(true);
 	GameViewportClient.SetMouseCaptureMode(EMouseCaptureMode::NoCapture);
@@ -96,7 +114,14 @@ void APlayerController::SetInputMode(const FInputModeDataBase& InData)
 	{
 		return;
 	}
-	InData.ApplyInputMode(*ViewportClient);
+	FReply SlateOperations = FReply::Handled();
+	InData.ApplyInputMode(SlateOperations, *ViewportClient);
+	// The engine's scene viewport carries the reply out for the player's Slate user.
+	const TSharedPtr<FSlateUser> SlateUser = LocalPlayer->GetSlateUser();
+	if (SlateUser.IsValid())
+	{
+		FSlateApplication::Get().ProcessReply(FWidgetPath(), SlateOperations, nullptr, nullptr, static_cast<uint32>(SlateUser->GetUserIndex()));
+	}
 	CurrentInputModeDebugString = InData.GetDebugDisplayName();
 	InputModeWidgetToFocus = InData.GetWidgetToFocus();
 	++InputModeChanges;

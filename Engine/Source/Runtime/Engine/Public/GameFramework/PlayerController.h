@@ -9,6 +9,8 @@
 #include "PlayerController.generated.h"
 
 class APlayerCameraManager;
+class FReply;
+struct FInputKeyEventArgs;
 class SWidget;
 class UGameViewportClient;
 class UInputComponent;
@@ -32,7 +34,8 @@ struct ENGINE_API FInputModeDataBase
 
 protected:
 	friend class APlayerController;
-	virtual void ApplyInputMode(UGameViewportClient& GameViewportClient) const = 0;
+	// Sets the client's mouse settings and asks the reply for the focus the mode wants.
+	virtual void ApplyInputMode(FReply& SlateOperations, UGameViewportClient& GameViewportClient) const = 0;
 };
 
 // The part of the game-and-UI and UI-only modes that names a widget to focus and a mouse lock.
@@ -64,7 +67,7 @@ struct ENGINE_API FInputModeGameAndUI : public TInputModeWithFocus<FInputModeGam
 	const FString& GetDebugDisplayName() const override;
 
 protected:
-	void ApplyInputMode(UGameViewportClient& GameViewportClient) const override;
+	void ApplyInputMode(FReply& SlateOperations, UGameViewportClient& GameViewportClient) const override;
 
 	bool bHideCursorDuringCapture = true;
 };
@@ -78,7 +81,7 @@ struct ENGINE_API FInputModeGameOnly : public FInputModeDataBase
 	const FString& GetDebugDisplayName() const override;
 
 protected:
-	void ApplyInputMode(UGameViewportClient& GameViewportClient) const override;
+	void ApplyInputMode(FReply& SlateOperations, UGameViewportClient& GameViewportClient) const override;
 
 	bool bConsumeCaptureMouseDown = true;
 };
@@ -89,7 +92,7 @@ struct ENGINE_API FInputModeUIOnly : public TInputModeWithFocus<FInputModeUIOnly
 	const FString& GetDebugDisplayName() const override;
 
 protected:
-	void ApplyInputMode(UGameViewportClient& GameViewportClient) const override;
+	void ApplyInputMode(FReply& SlateOperations, UGameViewportClient& GameViewportClient) const override;
 };
 
 // What a local player plays through: its input (mode, cursor, keys, input stack), force feedback
@@ -160,7 +163,7 @@ protected:
 
 private:
 	friend struct StandIn::FInputAccess;
-	// Until Slate routes focus, the widget the last input mode asked to focus is kept for tests.
+	// The widget the last input mode asked to focus, kept for tests.
 	TSharedPtr<SWidget> InputModeWidgetToFocus;
 	int32 InputModeChanges = 0;
 	// Kept between frames so that processing the input allocates nothing once it has run.
