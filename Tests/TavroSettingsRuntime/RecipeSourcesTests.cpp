@@ -19,7 +19,9 @@ protected:
 		TArray<FString> Lines;
 		for (const TTuple<FString, FString>& Source : Sources)
 		{
-			Lines.Add(Relative(Source.Get<0>()) + TEXT("=") + Source.Get<1>());
+			// The project recipe's text is the writer's, whose own tests read it.
+			const bool bProjectRecipe = Source.Get<0>() == TEXT("[Project Settings]");
+			Lines.Add(bProjectRecipe ? Source.Get<0>() : Relative(Source.Get<0>()) + TEXT("=") + Source.Get<1>());
 		}
 		return Lines;
 	}
@@ -60,14 +62,14 @@ TEST_F(FTavroRecipeSourcesTest, SourcesComeInTheirFoldersOrderEachFolderFlatInNa
 	const FCase Cases[] = {
 		{"every folder", true, false, true,
 			{Plugin + TEXT("catalog/A.zqset=A"), Plugin + TEXT("catalog/b.zqset=b"), Plugin + TEXT("providers/unreal/p.zqset=p"),
-				Plugin + TEXT("themes/t.zqset=t"), TEXT("[Project Settings]="), Project + TEXT("x.zqset=x"), TEXT("Host/h.zqset=h")}},
+				Plugin + TEXT("themes/t.zqset=t"), TEXT("[Project Settings]"), Project + TEXT("x.zqset=x"), TEXT("Host/h.zqset=h")}},
 		{"without a host folder", false, false, true,
 			{Plugin + TEXT("catalog/A.zqset=A"), Plugin + TEXT("catalog/b.zqset=b"), Plugin + TEXT("providers/unreal/p.zqset=p"),
-				Plugin + TEXT("themes/t.zqset=t"), TEXT("[Project Settings]="), Project + TEXT("x.zqset=x")}},
+				Plugin + TEXT("themes/t.zqset=t"), TEXT("[Project Settings]"), Project + TEXT("x.zqset=x")}},
 		{"ignoring the project", true, true, true,
 			{Plugin + TEXT("catalog/A.zqset=A"), Plugin + TEXT("catalog/b.zqset=b"), Plugin + TEXT("providers/unreal/p.zqset=p"),
 				Plugin + TEXT("themes/t.zqset=t"), TEXT("Host/h.zqset=h")}},
-		{"without the plugin", false, false, false, {TEXT("[Project Settings]="), Project + TEXT("x.zqset=x")}},
+		{"without the plugin", false, false, false, {TEXT("[Project Settings]"), Project + TEXT("x.zqset=x")}},
 		{"without the plugin, ignoring the project", false, true, false, {}},
 	};
 	for (const FCase& Case : Cases)
@@ -203,7 +205,7 @@ TEST_F(FTavroRecipeSourcesTest, RecipeAssetsFollowTheFoldersAndAFileAlreadyReadI
 	FZQRecipeSources Sources;
 	Runtime->CollectRecipeSources(Sources);
 	const FString Project = Relative(FPaths::ConvertRelativePathToFull(FPaths::ProjectDir()));
-	EXPECT_EQ(Describe(Sources), TArray<FString>({TEXT("[Project Settings]="), Relative(ProjectRecipeDir()) + TEXT("menu.zqset=file"),
+	EXPECT_EQ(Describe(Sources), TArray<FString>({TEXT("[Project Settings]"), Relative(ProjectRecipeDir()) + TEXT("menu.zqset=file"),
 		TEXT("/Game/Recipes/Plain.Plain=plain"), Project + TEXT("Content/Recipes/extra.zqset=content"),
 		// A file of the Saved folder cannot be where imports resolve from.
 		TEXT("/Game/Recipes/FromSaved.FromSaved=saved")}));
