@@ -29,6 +29,65 @@ namespace
 		return Cache;
 	}
 
+	// What calls by name look up again and again, kept on the game thread: a class's functions by
+	// the names recipes use, and each function's name and parameters. Weak, so nothing is kept alive
+	// and an entry whose class or function went away is rebuilt.
+	struct FCachedFunction
+	{
+		FString Name;
+		TWeakObjectPtr<UFunction> Function;
+	};
+	struct FCachedClass
+	{
+		TWeakObjectPtr<UClass> Class;
+		TArray<FCachedFunction> Functions;
+	};
+	struct FCachedParams
+	{
+		TWeakObjectPtr<UFunction> Function;
+		FString FunctionName;
+		TArray<TPair<FString, FProperty*>> Params;
+		FProperty* ReturnValue = nullptr;
+	};
+	TMap<const UClass*, FCachedClass>& GetFunctionCache()
+	{
+		static TMap<const UClass*, FCachedClass> Cache;
+		return Cache;
+	}
+
+	const FCachedParams& GetCachedParams(const UFunction* Function)
+	{
+		static TMap<const UFunction*, FCachedParams> Cache;
+		FCachedParams& Entry = Cache.FindOrAdd(Function);
+		if (Entry.Function.Get() != Function)
+		{
+			Entry.Function = const_cast<UFunction*>(Function);
+			Entry.FunctionName = Function->GetName();
+			Entry.Params.Reset();
+			for (TFieldIterator<FProperty> It(Function); It; ++It)
+			{
+				if (It->HasAnyPropertyFlags(CPF_Parm))
+				{
+					Entry.Params.Emplace(It->GetName(), *It);
+				}
+			}
+			Entry.ReturnValue = Function->GetReturnProperty();
+		}
+		return Entry;
+	}
+
+	FProperty* FindCachedParam(const FCachedParams& Cached, const FString& Name)
+	{
+		for (const TPair<FString, FProperty*>& Param : Cached.Params)
+		{
+			if (Param.Key.Equals(Name, ESearchCase::IgnoreCase))
+			{
+				return Param.Value;
+			}
+		}
+		return nullptr;
+	}
+
 	// An optional sign, digits and at most one decimal point, with at least one digit.
 	bool IsNumericText(const FString& Text)
 	{
@@ -211,20 +270,54 @@ namespace ZQReflect
 
 	UFunction* FindFunction(const UClass* Class, const FString& Name)
 	{
+		if (!Class)
+		{
+			return nullptr;
+		}
+		FCachedClass* Cached = nullptr;
+		if (IsInGameThread())
+		{
+			Cached = &GetFunctionCache().FindOrAdd(Class);
+			if (Cached->Class.Get() != Class)
+			{
+				Cached->Class = const_cast<UClass*>(Class);
+				Cached->Functions.Reset();
+			}
+			for (const FCachedFunction& Entry : Cached->Functions)
+			{
+				if (Entry.Name.Equals(Name, ESearchCase::CaseSensitive))
+				{
+					if (UFunction* Function = Entry.Function.Get())
+					{
+						return Function;
+					}
+				}
+			}
+		}
 		const FName FunctionName(*Name, FNAME_Find);
-		return Class && !FunctionName.IsNone() ? Class->FindFunctionByName(FunctionName) : nullptr;
+		UFunction* Function = FunctionName.IsNone() ? nullptr : Class->FindFunctionByName(FunctionName);
+		if (Function && Cached)
+		{
+			Cached->Functions.RemoveAll([&Name](const FCachedFunction& Entry) { return Entry.Name.Equals(Name, ESearchCase::CaseSensitive); });
+			Cached->Functions.Add(FCachedFunction{Name, Function});
+		}
+		return Function;
 	}
 
 	FProperty* FindParam(const UFunction* Function, const FString& Name)
 	{
-		for (TFieldIterator<FProperty> It(Function); It; ++It)
+		if (!IsInGameThread())
 		{
-			if (It->HasAnyPropertyFlags(CPF_Parm) && It->GetName().Equals(Name, ESearchCase::IgnoreCase))
+			for (TFieldIterator<FProperty> It(Function); It; ++It)
 			{
-				return *It;
+				if (It->HasAnyPropertyFlags(CPF_Parm) && It->GetName().Equals(Name, ESearchCase::IgnoreCase))
+				{
+					return *It;
+				}
 			}
+			return nullptr;
 		}
-		return nullptr;
+		return FindCachedParam(GetCachedParams(Function), Name);
 	}
 
 	FProperty* FindFirstInputParam(const UFunction* Function)
@@ -252,16 +345,17 @@ namespace ZQReflect
 			Result.Error = TEXT("reflection calls run on the game thread only");
 			return Result;
 		}
-		const FString FunctionName = Function->GetName();
+		const FCachedParams& Cached = GetCachedParams(Function);
+		const FString& FunctionName = Cached.FunctionName;
 		if (!IsCallableFromBlueprints(Function))
 		{
 			Result.Error = FString::Printf(TEXT("%s is not callable from Blueprints"), *FunctionName);
 			return Result;
 		}
-		FProperty* Out = Function->GetReturnProperty();
+		FProperty* Out = Cached.ReturnValue;
 		if (OutputParam.Len() > 0)
 		{
-			Out = FindParam(Function, OutputParam);
+			Out = FindCachedParam(Cached, OutputParam);
 			if (!Out)
 			{
 				Result.Error = FString::Printf(TEXT("%s has no parameter named %s"), *FunctionName, *OutputParam);
@@ -276,7 +370,7 @@ namespace ZQReflect
 		}
 		for (const FZQReflectArg& Arg : Args)
 		{
-			FProperty* Param = FindParam(Function, Arg.Name);
+			FProperty* Param = FindCachedParam(Cached, Arg.Name);
 			if (!Param || Param->HasAnyPropertyFlags(CPF_ReturnParm))
 			{
 				Result.Error = FString::Printf(TEXT("%s has no parameter named %s"), *FunctionName, *Arg.Name);
@@ -409,6 +503,11 @@ namespace ZQReflect
 			OutError = FString::Printf(TEXT("unresolved variable %s"), *Text);
 			return false;
 		}
+		if (const FStrProperty* String = CastField<FStrProperty>(Property))
+		{
+			String->SetPropertyValue(Memory, Text);
+			return true;
+		}
 		if (const FBoolProperty* Bool = CastField<FBoolProperty>(Property))
 		{
 			bool bValue = false;
@@ -460,11 +559,6 @@ namespace ZQReflect
 			{
 				Numeric->SetIntPropertyValue(Memory, RoundHalfUp(Number));
 			}
-			return true;
-		}
-		if (const FStrProperty* String = CastField<FStrProperty>(Property))
-		{
-			String->SetPropertyValue(Memory, Text);
 			return true;
 		}
 		if (const FNameProperty* Name = CastField<FNameProperty>(Property))

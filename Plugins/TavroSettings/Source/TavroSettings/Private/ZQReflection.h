@@ -86,6 +86,13 @@ namespace ZQDrivers
 	FString ExpandValuePlaceholders(const FString& ValueSource, const FZQValueContext& Context);
 }
 
+namespace ZQReflectDriver
+{
+	// The binding's parameters that name an input of the function, except the excluded name; each
+	// keeps its name as written and its value text.
+	TArray<FZQReflectArg> CollectCallArguments(const UFunction* Function, const std::vector<zq::Parameter>& Params, const FString& Excluded);
+}
+
 // A reflect binding resolved for a player (or none).
 struct FZQReflectBinding
 {
