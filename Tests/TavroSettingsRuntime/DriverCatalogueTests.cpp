@@ -95,6 +95,7 @@ TEST_F(FTavroDriverCatalogueTest, TheNineCategoriesAndTheLightingDriversRegister
 	EXPECT_EQ(Runtime->ReplacedDrivers.Num(), 0);
 
 	const FZQDriverContext Context{&Runtime.Get(), nullptr, nullptr};
+	const TSet<FString> EngineWorkExists = {TEXT("post.scale"), TEXT("display.brightness"), TEXT("post.gamma"), TEXT("display.fps_counter")};
 	for (int32 Index = 0; Index < Keys.Num(); ++Index)
 	{
 		const FCatalogueRow& Row = Catalogue[Index];
@@ -108,8 +109,11 @@ TEST_F(FTavroDriverCatalogueTest, TheNineCategoriesAndTheLightingDriversRegister
 		EXPECT_EQ(Driver->IsEngineSaved(), Row.bEngineSaved);
 		EXPECT_EQ(Driver->GetAuxFlag(), Row.bAuxFlag);
 		// Nothing is applied through a built-in driver before its engine work exists.
-		EXPECT_FALSE(Driver->IsAvailable(Context));
-		EXPECT_EQ(Driver->Read(Context).kind, zq::ValueKind::None);
+		if (!EngineWorkExists.Contains(FString(Row.Key)))
+		{
+			EXPECT_FALSE(Driver->IsAvailable(Context));
+			EXPECT_EQ(Driver->Read(Context).kind, zq::ValueKind::None);
+		}
 	}
 }
 
