@@ -95,7 +95,8 @@ TEST_F(FTavroDriverCatalogueTest, TheNineCategoriesAndTheLightingDriversRegister
 	EXPECT_EQ(Runtime->ReplacedDrivers.Num(), 0);
 
 	const FZQDriverContext Context{&Runtime.Get(), nullptr, nullptr};
-	const TSet<FString> EngineWorkExists = {TEXT("post.scale"), TEXT("display.brightness"), TEXT("post.gamma"), TEXT("display.fps_counter")};
+	const TSet<FString> EngineWorkExists = {TEXT("render.upscaler"), TEXT("render.upscaler_mode"), TEXT("render.sharpness"), TEXT("render.frame_generation"),
+		TEXT("render.latency"), TEXT("render.ray_reconstruction"), TEXT("post.scale"), TEXT("display.brightness"), TEXT("post.gamma"), TEXT("display.fps_counter")};
 	for (int32 Index = 0; Index < Keys.Num(); ++Index)
 	{
 		const FCatalogueRow& Row = Catalogue[Index];

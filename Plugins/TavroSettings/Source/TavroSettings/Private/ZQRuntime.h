@@ -130,6 +130,8 @@ public:
 	float GetUiScale() const { return UiScale; }
 	// The value in effect in the shared store; unset when the model has no such setting.
 	TOptional<zq::Value> GetSettingValue(const FString& SettingId) const;
+	// The ids of the settings whose binding names that driver, in model order.
+	TArray<FString> FindSettingsBoundToDriver(FName DriverKey) const;
 	// The value in effect for the player (null: the shared values).
 	zq::Value GetSettingValueForPlayer(const FString& SettingId, ULocalPlayer* Player) const;
 
