@@ -319,3 +319,30 @@ TEST_F(FTavroImageTechnologyDriverTest, RayReconstructionThroughTheDLSSPlugin)
 		StandIn::ResetWorld();
 	}
 }
+
+TEST_F(FTavroImageTechnologyDriverTest, FrameGenerationIsSuspendedWhileAMenuIsOpen)
+{
+	FZQSettingDriver& Upscaler = DriverOf("g.upscaler");
+	Runtime->AttachDriver(Upscaler);
+	ASSERT_TRUE(Apply("g.framegen", "dlssfg"));
+	struct FStep
+	{
+		bool bMenuOpen;
+		const char* Expected;
+	};
+	const FStep Steps[] = {{true, ""}, {true, ""}, {false, "dlssfg"}};
+	for (const FStep& Step : Steps)
+	{
+		Runtime->bMenuOpen = Step.bMenuOpen;
+		Runtime->OnValuesChanged.Broadcast();
+		EXPECT_EQ(U8(Runtime->ImageQuality->GetSelectedProvider(TEXT("framegen"))), Step.Expected) << Step.bMenuOpen;
+	}
+
+	// Detaching while a menu is open gives frame generation back.
+	Runtime->bMenuOpen = true;
+	Runtime->OnValuesChanged.Broadcast();
+	Runtime->DetachDriver(Upscaler);
+	EXPECT_EQ(U8(Runtime->ImageQuality->GetSelectedProvider(TEXT("framegen"))), "dlssfg");
+	Runtime->OnValuesChanged.Broadcast();
+	EXPECT_EQ(U8(Runtime->ImageQuality->GetSelectedProvider(TEXT("framegen"))), "dlssfg");
+}
