@@ -4,6 +4,7 @@
 #include "Engine/GameInstance.h"
 #include "HAL/IConsoleManager.h"
 #include "ReflectTestTypes.h"
+#include "DriverTestSupport.h"
 #include "RuntimeTestFixtures.h"
 #include "ZQModel.h"
 #include "ZQText.h"
@@ -109,11 +110,6 @@ namespace
   }
 }
 )";
-
-	std::string U8(const FString& Text)
-	{
-		return ZQText::ToStdString(Text);
-	}
 }
 
 class FTavroGenericDriverTest : public FTavroRuntimeTest
@@ -138,18 +134,7 @@ protected:
 		ASSERT_TRUE(UseRecipe(*Runtime, Text));
 	}
 
-	FZQDriverContext ContextOf(const char* Id) const
-	{
-		for (const zq::Setting& Setting : Runtime->Compilation.model.settings)
-		{
-			if (Setting.id == Id)
-			{
-				return FZQDriverContext{Runtime.Get(), &Setting, nullptr};
-			}
-		}
-		ADD_FAILURE() << "no setting " << Id;
-		return FZQDriverContext{Runtime.Get(), nullptr, nullptr};
-	}
+	FZQDriverContext ContextOf(const char* Id) const { return SettingContext(*Runtime, Id); }
 
 	FZQSettingDriver& Driver(const TCHAR* Key) const { return *Runtime->FindDriverByName(FName(Key)); }
 

@@ -5,6 +5,7 @@
 #include "CoreGlobals.h"
 #include "HAL/IConsoleManager.h"
 #include "Misc/ConfigCacheIni.h"
+#include "DriverTestSupport.h"
 #include "RuntimeTestFixtures.h"
 #include "StandIn/OptionalPluginsStandIn.h"
 #include "StandIn/RHIStandIn.h"
@@ -91,10 +92,6 @@ page g "Graphics" {
 }
 )";
 
-	std::string U8(const FString& Text)
-	{
-		return ZQText::ToStdString(Text);
-	}
 }
 
 class FTavroImageTechnologyDriverTest : public FTavroRuntimeTest
@@ -115,18 +112,7 @@ protected:
 		FTavroRuntimeTest::TearDown();
 	}
 
-	FZQDriverContext ContextOf(const char* Id) const
-	{
-		for (const zq::Setting& Setting : Runtime->Compilation.model.settings)
-		{
-			if (Setting.id == Id)
-			{
-				return FZQDriverContext{Runtime.Get(), &Setting, nullptr};
-			}
-		}
-		ADD_FAILURE() << "no setting " << Id;
-		return FZQDriverContext{Runtime.Get(), nullptr, nullptr};
-	}
+	FZQDriverContext ContextOf(const char* Id) const { return SettingContext(*Runtime, Id); }
 
 	FZQSettingDriver& DriverOf(const char* Id) const { return *Runtime->FindDriver(*ContextOf(Id).Setting); }
 	bool Apply(const char* Id, const char* Text) { return DriverOf(Id).Apply(ContextOf(Id), zq::Value::FromString(Text)); }

@@ -4,6 +4,7 @@
 #include "Containers/Ticker.h"
 #include "Drivers/ZQDriversOverlay.h"
 #include "Drivers/ZQPostProcessDrivers.h"
+#include "DriverTestSupport.h"
 #include "RuntimeTestFixtures.h"
 #include "SceneView.h"
 #include "StandIn/CoreStandIn.h"
@@ -64,11 +65,6 @@ namespace
 	class FTestViewport : public FViewport
 	{
 	};
-
-	std::string U8(const FString& Text)
-	{
-		return ZQText::ToStdString(Text);
-	}
 }
 
 class FTavroPostProcessDriverTest : public FTavroRuntimeTest
@@ -87,18 +83,7 @@ protected:
 		ASSERT_TRUE(UseRecipe(*Runtime, PictureRecipe));
 	}
 
-	FZQDriverContext ContextOf(const char* Id) const
-	{
-		for (const zq::Setting& Setting : Runtime->Compilation.model.settings)
-		{
-			if (Setting.id == Id)
-			{
-				return FZQDriverContext{Runtime.Get(), &Setting, nullptr};
-			}
-		}
-		ADD_FAILURE() << "no setting " << Id;
-		return FZQDriverContext{Runtime.Get(), nullptr, nullptr};
-	}
+	FZQDriverContext ContextOf(const char* Id) const { return SettingContext(*Runtime, Id); }
 
 	bool Apply(const char* Id, const zq::Value& Value)
 	{

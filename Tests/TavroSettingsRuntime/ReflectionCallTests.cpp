@@ -1,6 +1,7 @@
 // Calls of reflected functions by name: text conversions of every parameter kind, results read
 // back, targets of each scope, and the calls that are refused.
 #include "ReflectTestTypes.h"
+#include "DriverTestSupport.h"
 #include "RuntimeTestFixtures.h"
 #include "StandIn/ObjectStandIn.h"
 #include "UObject/UObjectGlobals.h"
@@ -18,12 +19,6 @@ namespace
 		Result.Name = Name;
 		Result.Value = Value;
 		return Result;
-	}
-
-	// Messages compared byte for byte (FString's own comparison ignores case).
-	std::string U8(const FString& Text)
-	{
-		return ZQText::ToStdString(Text);
 	}
 
 	const TCHAR* const LibraryPath = TEXT("/Script/ReflectTestTypes.ReflectTestLibrary");
