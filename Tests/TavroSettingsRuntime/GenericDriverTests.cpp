@@ -6,6 +6,7 @@
 #include "ReflectTestTypes.h"
 #include "DriverTestSupport.h"
 #include "RuntimeTestFixtures.h"
+#include "StandIn/ObjectStandIn.h"
 #include "ZQModel.h"
 #include "ZQText.h"
 
@@ -106,6 +107,10 @@ namespace
   }
   toggle missing "Missing" {
     bind reflect "/Script/Missing.Options" get IsOn set SetOn
+    default false
+  }
+  toggle twin "Twin" {
+    bind reflect "ReflectTestTwin" get IsOn set SetOn
     default false
   }
 }
@@ -300,4 +305,16 @@ TEST_F(FTavroGenericDriverTest, ReflectedGettersAndSettersCarryTheValue)
 	EXPECT_EQ(Audio->NumSaves, 1);
 	Reflect.FinishApply(*Runtime);
 	EXPECT_EQ(Audio->NumSaves, 1);
+}
+
+TEST_F(FTavroGenericDriverTest, AnAmbiguousShortClassNameIsRefusedOnce)
+{
+	StandIn::FBlueprintClassBuilder(UReflectTestLibrary::StaticClass(), TEXT("ReflectTestTwin"), TEXT("/Game/Blueprints")).Build();
+	UseRecipeText(ReflectRecipe);
+	FZQSettingDriver& Reflect = Driver(TEXT("reflect"));
+	EXPECT_FALSE(Reflect.IsAvailable(ContextOf("a.twin")));
+	EXPECT_FALSE(Reflect.IsAvailable(ContextOf("a.twin")));
+	const TArray<FString> Messages = GetLogMessages(FName(TEXT("LogTavroSettings")));
+	ASSERT_EQ(Messages.Num(), 1);
+	EXPECT_EQ(U8(Messages[0]), "a.twin: class name ReflectTestTwin is ambiguous; write its full path");
 }

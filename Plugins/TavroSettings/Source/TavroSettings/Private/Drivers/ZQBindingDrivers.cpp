@@ -216,9 +216,20 @@ public:
 			return false;
 		}
 		const zq::BindSpec& Bind = Context.Setting->bind;
-		const UClass* Class = ZQReflect::FindClass(ZQText::ToFString(Bind.name));
+		FString ClassError;
+		const UClass* Class = ZQReflect::FindClass(ZQText::ToFString(Bind.name), &ClassError);
 		if (!Class)
 		{
+			// An ambiguous class name is the recipe's fault: said once per compile.
+			bool bReported = true;
+			if (!ClassError.IsEmpty() && Context.Runtime)
+			{
+				Context.Runtime->ReportedNotices.Add(TEXT("reflect:") + ZQText::ToFString(Bind.name), &bReported);
+			}
+			if (!bReported)
+			{
+				UE_LOG(LogTavroSettings, Warning, TEXT("%s: %s"), *SettingId(Context), *ClassError);
+			}
 			return false;
 		}
 		if (!Bind.getter.empty() && !ZQReflect::FindFunction(Class, ZQText::ToFString(Bind.getter)))
