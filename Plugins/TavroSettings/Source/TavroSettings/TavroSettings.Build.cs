@@ -27,6 +27,9 @@ public class TavroSettings : ModuleRules
 			"TavroSettingsCore",
 			"ApplicationCore",
 			"Projects",
+			"RenderCore",
+			"RHI",
+			"TavroSettingsLaunch",
 		});
 	}
 }

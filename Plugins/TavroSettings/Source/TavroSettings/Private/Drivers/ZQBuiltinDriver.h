@@ -41,6 +41,8 @@ class TZQCategoryDriver : public FZQBuiltinDriver
 public:
 	explicit TZQCategoryDriver(TSharedRef<CategoryType> InCategory) : Category(MoveTemp(InCategory)) {}
 
+	CategoryType& GetCategory() const { return *Category; }
+
 protected:
 	TSharedRef<CategoryType> Category;
 };
