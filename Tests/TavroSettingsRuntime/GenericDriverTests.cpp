@@ -314,7 +314,9 @@ TEST_F(FTavroGenericDriverTest, AnAmbiguousShortClassNameIsRefusedOnce)
 	FZQSettingDriver& Reflect = Driver(TEXT("reflect"));
 	EXPECT_FALSE(Reflect.IsAvailable(ContextOf("a.twin")));
 	EXPECT_FALSE(Reflect.IsAvailable(ContextOf("a.twin")));
-	const TArray<FString> Messages = GetLogMessages(FName(TEXT("LogTavroSettings")));
+	TArray<FString> Messages = GetLogMessages(FName(TEXT("LogTavroSettings")));
+	// The compile's summary line is not this test's.
+	Messages.RemoveAll([](const FString& Message) { return Message.Contains(TEXT(" compiled (")); });
 	ASSERT_EQ(Messages.Num(), 1);
 	EXPECT_EQ(U8(Messages[0]), "a.twin: class name ReflectTestTwin is ambiguous; write its full path");
 }

@@ -272,6 +272,8 @@ TEST_F(FTavroPostProcessDriverTest, TheFpsCounterFollowsItsMode)
 		{"Off", true, "off hidden: "},
 		{"fps", true, "fps shown: 60 FPS"},
 	};
+	// One-shot tickers of the start (such as the next-tick syncs of other categories) are gone first.
+	TickFrames(1);
 	const int32 TickersBefore = FTSTicker::GetCoreTicker().GetNumTickers();
 	int32 ForcedLooks = 0;
 	for (const FStep& Step : Steps)

@@ -52,7 +52,9 @@ class FZQPostViewExtension : public FSceneViewExtensionBase
 public:
 	FZQPostViewExtension(const FAutoRegister& AutoRegister, TSharedRef<FZQPostEffects, ESPMode::ThreadSafe> InEffects);
 
+	void SetupViewFamily(FSceneViewFamily&) override {}
 	void SetupView(FSceneViewFamily& Family, FSceneView& View) override;
+	void BeginRenderViewFamily(FSceneViewFamily&) override {}
 
 protected:
 	bool IsActiveThisFrame_Internal(const FSceneViewExtensionContext& Context) const override;
