@@ -27,6 +27,8 @@ public class TavroSettings : ModuleRules
 			"TavroSettingsCore",
 			"ApplicationCore",
 			"Projects",
+			"AudioMixer",
+			"AudioMixerCore",
 		});
 	}
 }

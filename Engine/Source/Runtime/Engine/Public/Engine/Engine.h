@@ -89,6 +89,9 @@ public:
 	// True from the end of Init.
 	bool bIsInitialized = false;
 
+	// Whether subtitles are drawn.
+	uint32 bSubtitlesEnabled : 1 = 1;
+
 	// The viewport client of the first game, and the class the engine makes game viewport clients of.
 	TObjectPtr<UGameViewportClient> GameViewport = nullptr;
 	TSubclassOf<UGameViewportClient> GameViewportClientClass;
