@@ -64,26 +64,6 @@ protected:
 		Runtime->Start();
 		return Runtime;
 	}
-
-	static FZQDriverContext ContextFor(FZQRuntime& Runtime, const char* SettingId)
-	{
-		const zq::Setting* Setting = Runtime.Compilation.model.FindSetting(SettingId);
-		EXPECT_NE(Setting, nullptr) << SettingId;
-		return FZQDriverContext{&Runtime, Setting, nullptr};
-	}
-
-	static FZQSettingDriver& DriverFor(FZQRuntime& Runtime, const char* SettingId)
-	{
-		return *Runtime.FindDriver(*Runtime.Compilation.model.FindSetting(SettingId));
-	}
-
-	static bool Apply(FZQRuntime& Runtime, const char* SettingId, const zq::Value& Value)
-	{
-		return DriverFor(Runtime, SettingId).Apply(ContextFor(Runtime, SettingId), Value);
-	}
-
-	static zq::Value Read(FZQRuntime& Runtime, const char* SettingId) { return DriverFor(Runtime, SettingId).Read(ContextFor(Runtime, SettingId)); }
-
 };
 
 TEST_F(FTavroAccessibilityDriverTest, SeverityIsHalfOfTwentyTimesTheStrengthRoundedToEven)
@@ -134,14 +114,14 @@ TEST_F(FTavroAccessibilityDriverTest, ColourVisionAndStrengthFollowEachOthersSet
 		{
 			Runtime->SharedStore->SetValue(Step.SettingId, Step.Value, true);
 		}
-		EXPECT_TRUE(Apply(*Runtime, Step.SettingId, Step.Value));
+		EXPECT_TRUE(ApplySetting(*Runtime, Step.SettingId, Step.Value));
 		const StandIn::FColorVisionState State = RendererState();
 		EXPECT_EQ(State.Type, Step.Type);
 		EXPECT_EQ(State.Severity, Step.Severity);
 		EXPECT_TRUE(State.bCorrectDeficiency);
 		EXPECT_FALSE(State.bShowCorrectionWithDeficiency);
-		EXPECT_EQ(Read(*Runtime, "access.vision").text, Step.Word);
-		EXPECT_NEAR(Read(*Runtime, "access.strength").number, Step.Strength, 1e-6);
+		EXPECT_EQ(ReadSetting(*Runtime, "access.vision").text, Step.Word);
+		EXPECT_NEAR(ReadSetting(*Runtime, "access.strength").number, Step.Strength, 1e-6);
 	}
 
 	Runtime->Shutdown();
@@ -157,15 +137,15 @@ TEST_F(FTavroAccessibilityDriverTest, StrengthReadsTheStoredValueUntilColourVisi
 	Host.StorageFolder = TEXT("Host");
 	const TSharedRef<FZQRuntime> Runtime = StartRuntime(Host);
 	Runtime->SharedStore->SetValue("access.strength", zq::Value::FromNumber(0.4), true);
-	EXPECT_NEAR(Read(*Runtime, "access.strength").number, 0.4, 1e-9);
+	EXPECT_NEAR(ReadSetting(*Runtime, "access.strength").number, 0.4, 1e-9);
 
 	// The values are kept, the renderer is not told.
 	Runtime->SharedStore->SetValue("access.vision", zq::Value::FromString("tritanopia"), true);
-	EXPECT_TRUE(Apply(*Runtime, "access.vision", zq::Value::FromString("tritanopia")));
+	EXPECT_TRUE(ApplySetting(*Runtime, "access.vision", zq::Value::FromString("tritanopia")));
 	Runtime->SharedStore->SetValue("access.strength", zq::Value::FromNumber(0.6), true);
-	EXPECT_TRUE(Apply(*Runtime, "access.strength", zq::Value::FromNumber(0.6)));
-	EXPECT_EQ(Read(*Runtime, "access.vision").text, "tritanopia");
-	EXPECT_NEAR(Read(*Runtime, "access.strength").number, 0.6, 1e-6);
+	EXPECT_TRUE(ApplySetting(*Runtime, "access.strength", zq::Value::FromNumber(0.6)));
+	EXPECT_EQ(ReadSetting(*Runtime, "access.vision").text, "tritanopia");
+	EXPECT_NEAR(ReadSetting(*Runtime, "access.strength").number, 0.6, 1e-6);
 	EXPECT_EQ(RendererState().NumCalls, 0);
 }
 
@@ -174,7 +154,7 @@ TEST_F(FTavroAccessibilityDriverTest, SubtitlesSetTheEnginesFlagAndTheMenuFlagsB
 	const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
 	ASSERT_TRUE(UseRecipe(*Runtime, AccessRecipe));
 	// Without an engine subtitles read as on.
-	EXPECT_TRUE(Read(*Runtime, "access.subtitles").boolean);
+	EXPECT_TRUE(ReadSetting(*Runtime, "access.subtitles").boolean);
 	Runtime->SharedStore->SetValue("access.contrast", zq::Value::FromBool(true), true);
 	StartGame(1);
 	Runtime->Start();
@@ -182,7 +162,7 @@ TEST_F(FTavroAccessibilityDriverTest, SubtitlesSetTheEnginesFlagAndTheMenuFlagsB
 	// The stored flags are taken on the tick after the start.
 	Tick();
 	EXPECT_TRUE(Runtime->Facts.FindRef(TEXT("access.high_contrast")).boolean);
-	EXPECT_TRUE(Read(*Runtime, "access.contrast").boolean);
+	EXPECT_TRUE(ReadSetting(*Runtime, "access.contrast").boolean);
 
 	struct FCase
 	{
@@ -201,11 +181,11 @@ TEST_F(FTavroAccessibilityDriverTest, SubtitlesSetTheEnginesFlagAndTheMenuFlagsB
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.SettingId);
-		EXPECT_TRUE(Apply(*Runtime, Case.SettingId, Case.Value));
+		EXPECT_TRUE(ApplySetting(*Runtime, Case.SettingId, Case.Value));
 		EXPECT_EQ(bool(GEngine->bSubtitlesEnabled), Case.bSubtitles);
-		EXPECT_EQ(Read(*Runtime, "access.subtitles").boolean, Case.bSubtitles);
-		EXPECT_EQ(Read(*Runtime, "access.motion").boolean, Case.bReduceMotion);
-		EXPECT_EQ(Read(*Runtime, "access.contrast").boolean, Case.bHighContrast);
+		EXPECT_EQ(ReadSetting(*Runtime, "access.subtitles").boolean, Case.bSubtitles);
+		EXPECT_EQ(ReadSetting(*Runtime, "access.motion").boolean, Case.bReduceMotion);
+		EXPECT_EQ(ReadSetting(*Runtime, "access.contrast").boolean, Case.bHighContrast);
 		EXPECT_EQ(Runtime->Facts.FindRef(TEXT("access.reduce_motion")).boolean, Case.bReduceMotion);
 		EXPECT_EQ(Runtime->Facts.FindRef(TEXT("access.high_contrast")).boolean, Case.bHighContrast);
 	}
@@ -228,10 +208,10 @@ TEST_F(FTavroAccessibilityDriverTest, UiScaleScalesTheEnginesScaleFoundAtAttachA
 		{
 			SCOPED_TRACE(Case.Value);
 			const int32 Invalidations = StandIn::GetNumInvalidateAllWidgets(FSlateApplication::Get());
-			EXPECT_TRUE(Apply(*Runtime, "access.scale", zq::Value::FromNumber(Case.Value)));
+			EXPECT_TRUE(ApplySetting(*Runtime, "access.scale", zq::Value::FromNumber(Case.Value)));
 			EXPECT_EQ(Settings->ApplicationScale, 1.25f * Case.Scale);
 			EXPECT_EQ(Runtime->GetUiScale(), Case.Scale);
-			EXPECT_EQ(Read(*Runtime, "access.scale").number, double(Case.Scale));
+			EXPECT_EQ(ReadSetting(*Runtime, "access.scale").number, double(Case.Scale));
 			EXPECT_EQ(StandIn::GetNumInvalidateAllWidgets(FSlateApplication::Get()), Invalidations + 1);
 		}
 		Runtime->Shutdown();
@@ -244,7 +224,7 @@ TEST_F(FTavroAccessibilityDriverTest, UiScaleScalesTheEnginesScaleFoundAtAttachA
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Value);
-		EXPECT_TRUE(Apply(*Runtime, "access.scale", zq::Value::FromNumber(Case.Value)));
+		EXPECT_TRUE(ApplySetting(*Runtime, "access.scale", zq::Value::FromNumber(Case.Value)));
 		EXPECT_EQ(Settings->ApplicationScale, 1.25f);
 		EXPECT_EQ(Runtime->GetUiScale(), Case.Scale);
 	}
@@ -257,7 +237,7 @@ TEST_F(FTavroAccessibilityDriverTest, SafeZoneSetsAMarginOnEverySideAndTheWholeS
 	// A safe zone the game set before reads back as its share of the screen.
 	FSlateApplication::Get().SetCustomSafeZone(FMargin(0.2f));
 	const TSharedRef<FZQRuntime> Runtime = StartRuntime();
-	EXPECT_NEAR(Read(*Runtime, "access.safe").number, 0.8, 1e-6);
+	EXPECT_NEAR(ReadSetting(*Runtime, "access.safe").number, 0.8, 1e-6);
 
 	struct FCase
 	{
@@ -277,7 +257,7 @@ TEST_F(FTavroAccessibilityDriverTest, SafeZoneSetsAMarginOnEverySideAndTheWholeS
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Value);
-		EXPECT_TRUE(Apply(*Runtime, "access.safe", zq::Value::FromNumber(Case.Value)));
+		EXPECT_TRUE(ApplySetting(*Runtime, "access.safe", zq::Value::FromNumber(Case.Value)));
 		EXPECT_EQ(FSlateApplication::Get().IsCustomSafeZoneSet(), Case.bCustom);
 		if (Case.bCustom)
 		{
@@ -288,10 +268,10 @@ TEST_F(FTavroAccessibilityDriverTest, SafeZoneSetsAMarginOnEverySideAndTheWholeS
 			EXPECT_NEAR(Margin.Bottom, Case.Margin, 1e-6);
 		}
 		EXPECT_EQ(SSafeZone::GetGlobalSafeZoneScale(), TOptional<float>(Case.GlobalScale));
-		EXPECT_NEAR(Read(*Runtime, "access.safe").number, Case.Read, 1e-6);
+		EXPECT_NEAR(ReadSetting(*Runtime, "access.safe").number, Case.Read, 1e-6);
 	}
 
-	EXPECT_TRUE(Apply(*Runtime, "access.safe", zq::Value::FromNumber(0.7)));
+	EXPECT_TRUE(ApplySetting(*Runtime, "access.safe", zq::Value::FromNumber(0.7)));
 	Runtime->Shutdown();
 	EXPECT_FALSE(FSlateApplication::Get().IsCustomSafeZoneSet());
 	EXPECT_EQ(SSafeZone::GetGlobalSafeZoneScale(), TOptional<float>(0.8f));
@@ -317,15 +297,15 @@ TEST_F(FTavroAccessibilityDriverTest, TheScreenProfileIsThePlayersOnlyWhereThePr
 		SCOPED_TRACE(int32(Case.Profile));
 		ProjectSettings->bAdaptMenuToScreen = Case.bAdapt;
 		ProjectSettings->ScreenProfile = Case.Profile;
-		EXPECT_EQ(DriverFor(*Runtime, "access.screen").IsAvailable(ContextFor(*Runtime, "access.screen")), Case.bAvailable);
+		EXPECT_EQ(SettingDriver(*Runtime, "access.screen").IsAvailable(SettingContext(*Runtime, "access.screen")), Case.bAvailable);
 	}
 	ProjectSettings->bAdaptMenuToScreen = true;
 	ProjectSettings->ScreenProfile = ETavroScreenProfile::Auto;
 
-	EXPECT_EQ(Read(*Runtime, "access.screen").text, "auto");
+	EXPECT_EQ(ReadSetting(*Runtime, "access.screen").text, "auto");
 	Runtime->SharedStore->SetValue("access.screen", zq::Value::FromString("tv"), true);
-	EXPECT_EQ(Read(*Runtime, "access.screen").text, "tv");
-	EXPECT_TRUE(Apply(*Runtime, "access.screen", zq::Value::FromString("tv")));
+	EXPECT_EQ(ReadSetting(*Runtime, "access.screen").text, "tv");
+	EXPECT_TRUE(ApplySetting(*Runtime, "access.screen", zq::Value::FromString("tv")));
 }
 
 TEST_F(FTavroAccessibilityDriverTest, TheCultureListComesFromTheGamesCulturesElseFromTheProjectsCatalogs)
@@ -353,11 +333,11 @@ TEST_F(FTavroAccessibilityDriverTest, TheCultureListComesFromTheGamesCulturesEls
 		StandIn::SetLocalizedCultureNames(Case.GameCultures);
 		const TSharedRef<FZQRuntime> Runtime = StartRuntime();
 		TArray<FZQDriverOption> Options;
-		DriverFor(*Runtime, "access.language").GetOptions(ContextFor(*Runtime, "access.language"), Options);
+		SettingDriver(*Runtime, "access.language").GetOptions(SettingContext(*Runtime, "access.language"), Options);
 		EXPECT_EQ(OptionRows(Options), Case.Options);
 		EXPECT_EQ(Runtime->Facts.FindRef(TEXT("cap.culture_switch")).boolean, Case.bSwitch);
 		TArray<FZQDriverOption> Provided;
-		Runtime->OptionsProviders.FindChecked(FName(TEXT("cultures")))(*Runtime, *ContextFor(*Runtime, "access.language").Setting, Provided);
+		Runtime->OptionsProviders.FindChecked(FName(TEXT("cultures")))(*Runtime, *SettingContext(*Runtime, "access.language").Setting, Provided);
 		EXPECT_EQ(OptionRows(Provided), Case.Options);
 	}
 }
@@ -376,7 +356,7 @@ TEST_F(FTavroAccessibilityDriverTest, TheCurrentCultureReadsAsTheListedCultureIt
 	{
 		SCOPED_TRACE(TCHAR_TO_UTF8(Case.Current));
 		ASSERT_TRUE(FInternationalization::Get().SetCurrentCulture(Case.Current));
-		EXPECT_EQ(Read(*Runtime, "access.language").text, Case.Read);
+		EXPECT_EQ(ReadSetting(*Runtime, "access.language").text, Case.Read);
 	}
 }
 
@@ -405,7 +385,7 @@ TEST_F(FTavroAccessibilityDriverTest, SwitchingTheCultureSavesItAndRefusesOneThe
 		SCOPED_TRACE(Case.Value);
 		ClearLog();
 		GConfig->SetString(TEXT("Internationalization"), TEXT("Culture"), TEXT("untouched"), GGameUserSettingsIni);
-		EXPECT_EQ(Apply(*Runtime, "access.language", zq::Value::FromString(Case.Value)), Case.bAnswer);
+		EXPECT_EQ(ApplySetting(*Runtime, "access.language", zq::Value::FromString(Case.Value)), Case.bAnswer);
 		EXPECT_FSTREQ(FInternationalization::Get().GetCurrentCulture()->GetName(), FString(Case.Current));
 		FString Saved;
 		GConfig->GetString(TEXT("Internationalization"), TEXT("Culture"), Saved, GGameUserSettingsIni);

@@ -109,31 +109,10 @@ protected:
 		return Runtime;
 	}
 
-	static FZQDriverContext ContextFor(FZQRuntime& Runtime, const char* SettingId)
-	{
-		const zq::Setting* Setting = Runtime.Compilation.model.FindSetting(SettingId);
-		EXPECT_NE(Setting, nullptr) << SettingId;
-		return FZQDriverContext{&Runtime, Setting, nullptr};
-	}
-
-	static FZQSettingDriver& DriverFor(FZQRuntime& Runtime, const char* SettingId)
-	{
-		FZQSettingDriver* Driver = Runtime.FindDriver(*Runtime.Compilation.model.FindSetting(SettingId));
-		EXPECT_NE(Driver, nullptr) << SettingId;
-		return *Driver;
-	}
-
-	static bool Apply(FZQRuntime& Runtime, const char* SettingId, const zq::Value& Value)
-	{
-		return DriverFor(Runtime, SettingId).Apply(ContextFor(Runtime, SettingId), Value);
-	}
-
-	static zq::Value Read(FZQRuntime& Runtime, const char* SettingId) { return DriverFor(Runtime, SettingId).Read(ContextFor(Runtime, SettingId)); }
-
 	static TArray<FZQDriverOption> Options(FZQRuntime& Runtime, const char* SettingId)
 	{
 		TArray<FZQDriverOption> Rows;
-		DriverFor(Runtime, SettingId).GetOptions(ContextFor(Runtime, SettingId), Rows);
+		SettingDriver(Runtime, SettingId).GetOptions(SettingContext(Runtime, SettingId), Rows);
 		return Rows;
 	}
 
@@ -159,10 +138,10 @@ TEST_F(FTavroAudioDriverTest, MasterVolumeIsClampedAndFollowsDevicesThatComeAndG
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Value);
-		EXPECT_TRUE(Apply(*Runtime, "audio.master", zq::Value::FromNumber(Case.Value)));
+		EXPECT_TRUE(ApplySetting(*Runtime, "audio.master", zq::Value::FromNumber(Case.Value)));
 		EXPECT_EQ(MainSubmixVolume(Main), Case.Volume);
 		EXPECT_EQ(MainSubmixVolume(Second), Case.Volume);
-		EXPECT_EQ(Read(*Runtime, "audio.master").number, double(Case.Volume));
+		EXPECT_EQ(ReadSetting(*Runtime, "audio.master").number, double(Case.Volume));
 	}
 
 	// A device made later gets the volume on the game thread; a removed one is forgotten.
@@ -204,16 +183,16 @@ TEST_F(FTavroAudioDriverTest, ChannelVolumesOverrideTheirSoundClassesInOnePushed
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.SettingId);
-		EXPECT_EQ(DriverFor(*Runtime, Case.SettingId).IsAvailable(ContextFor(*Runtime, Case.SettingId)), Case.bAvailable);
+		EXPECT_EQ(SettingDriver(*Runtime, Case.SettingId).IsAvailable(SettingContext(*Runtime, Case.SettingId)), Case.bAvailable);
 		const zq::Value* Fact = Runtime->Facts.Find(Case.Fact);
 		ASSERT_NE(Fact, nullptr);
 		EXPECT_EQ(Fact->boolean, Case.bFact);
 	}
 
 	// A channel without sound classes pushes no mix; one that is not declared changes nothing.
-	EXPECT_TRUE(Apply(*Runtime, "audio.voice", zq::Value::FromNumber(0.4)));
-	EXPECT_TRUE(Apply(*Runtime, "audio.sfx", zq::Value::FromNumber(0.1)));
-	EXPECT_EQ(Read(*Runtime, "audio.sfx").number, 1.0);
+	EXPECT_TRUE(ApplySetting(*Runtime, "audio.voice", zq::Value::FromNumber(0.4)));
+	EXPECT_TRUE(ApplySetting(*Runtime, "audio.sfx", zq::Value::FromNumber(0.1)));
+	EXPECT_EQ(ReadSetting(*Runtime, "audio.sfx").number, 1.0);
 	EXPECT_EQ(StandIn::GetMixerDevice(Main)->GetSoundMixModifiers().Num(), 0);
 
 	struct FVolumeCase
@@ -225,8 +204,8 @@ TEST_F(FTavroAudioDriverTest, ChannelVolumesOverrideTheirSoundClassesInOnePushed
 	for (const FVolumeCase& Case : Volumes)
 	{
 		SCOPED_TRACE(Case.Value);
-		EXPECT_TRUE(Apply(*Runtime, "audio.music", zq::Value::FromNumber(Case.Value)));
-		EXPECT_EQ(Read(*Runtime, "audio.music").number, double(Case.Volume));
+		EXPECT_TRUE(ApplySetting(*Runtime, "audio.music", zq::Value::FromNumber(Case.Value)));
+		EXPECT_EQ(ReadSetting(*Runtime, "audio.music").number, double(Case.Volume));
 		const TMap<USoundMix*, FSoundMixState>& Mixes = StandIn::GetMixerDevice(Main)->GetSoundMixModifiers();
 		ASSERT_EQ(Mixes.Num(), 1);
 		USoundMix* Mix = Mixes.begin()->Key;
@@ -264,7 +243,7 @@ TEST_F(FTavroAudioDriverTest, BusValuesGoThroughAudioModulationOrOneMessageWitho
 		const TSharedRef<FZQRuntime> Runtime = StartRuntime();
 		for (const double Value : {0.5, 0.7, 0.9})
 		{
-			EXPECT_TRUE(Apply(*Runtime, "audio.voice", zq::Value::FromNumber(Value)));
+			EXPECT_TRUE(ApplySetting(*Runtime, "audio.voice", zq::Value::FromNumber(Value)));
 		}
 		EXPECT_EQ(CountLogLines(Warning), 1) << TCHAR_TO_UTF8(*DescribeLog());
 		EXPECT_EQ(StandIn::GetBusMixCalls().Num(), 0);
@@ -282,7 +261,7 @@ TEST_F(FTavroAudioDriverTest, BusValuesGoThroughAudioModulationOrOneMessageWitho
 	{
 		SCOPED_TRACE(Case.Value);
 		const int32 Before = StandIn::GetBusMixCalls().Num();
-		EXPECT_TRUE(Apply(*Runtime, "audio.voice", zq::Value::FromNumber(Case.Value)));
+		EXPECT_TRUE(ApplySetting(*Runtime, "audio.voice", zq::Value::FromNumber(Case.Value)));
 		// One call for the one device the game's world plays through.
 		ASSERT_EQ(StandIn::GetBusMixCalls().Num(), Before + 1);
 		const StandIn::FBusMixCall& Call = StandIn::GetBusMixCalls().Last();
@@ -294,7 +273,7 @@ TEST_F(FTavroAudioDriverTest, BusValuesGoThroughAudioModulationOrOneMessageWitho
 	}
 	// Music has sound classes only: no Audio Modulation call.
 	const int32 Before = StandIn::GetBusMixCalls().Num();
-	EXPECT_TRUE(Apply(*Runtime, "audio.music", zq::Value::FromNumber(0.5)));
+	EXPECT_TRUE(ApplySetting(*Runtime, "audio.music", zq::Value::FromNumber(0.5)));
 	EXPECT_EQ(StandIn::GetBusMixCalls().Num(), Before);
 	EXPECT_EQ(CountLogLines(Warning), 1);
 }
@@ -305,8 +284,8 @@ TEST_F(FTavroAudioDriverTest, ReloadedChannelsKeepVolumesByNameAndUndoWhatRemove
 	StartGame(1);
 	ASSERT_TRUE(StandIn::RegisterOptionalPlugin(StandIn::EOptionalPlugin::AudioModulation));
 	const TSharedRef<FZQRuntime> Runtime = StartRuntime();
-	EXPECT_TRUE(Apply(*Runtime, "audio.music", zq::Value::FromNumber(0.6)));
-	EXPECT_TRUE(Apply(*Runtime, "audio.voice", zq::Value::FromNumber(0.3)));
+	EXPECT_TRUE(ApplySetting(*Runtime, "audio.music", zq::Value::FromNumber(0.6)));
+	EXPECT_TRUE(ApplySetting(*Runtime, "audio.voice", zq::Value::FromNumber(0.3)));
 	USoundMix* Mix = StandIn::GetMixerDevice(Main)->GetSoundMixModifiers().begin()->Key;
 	USoundClass* Music = FindObject<USoundClass>(nullptr, MusicPath);
 	USoundClass* Stinger = FindObject<USoundClass>(nullptr, StingerPath);
@@ -319,7 +298,7 @@ TEST_F(FTavroAudioDriverTest, ReloadedChannelsKeepVolumesByNameAndUndoWhatRemove
 	const int32 CallsBefore = StandIn::GetBusMixCalls().Num();
 	Runtime->RefreshDrivers();
 
-	EXPECT_EQ(Read(*Runtime, "audio.music").number, 0.6f);
+	EXPECT_EQ(ReadSetting(*Runtime, "audio.music").number, 0.6f);
 	EXPECT_EQ(StandIn::FindSoundMixClassOverride(*StandIn::GetMixerDevice(Main), Mix, Stinger), nullptr);
 	EXPECT_EQ(StandIn::GetClearedClassOverrideFadeOutTimes(*StandIn::GetMixerDevice(Main)), TArray<float>({0.1f}));
 	ASSERT_NE(StandIn::FindSoundMixClassOverride(*StandIn::GetMixerDevice(Main), Mix, Music), nullptr);
@@ -351,9 +330,9 @@ TEST_F(FTavroAudioDriverTest, BackgroundAudioUsesTheMultiplierFoundAtAttachAndDe
 		SCOPED_TRACE(Case.Name);
 		FApp::SetUnfocusedVolumeMultiplier(Case.Initial);
 		const TSharedRef<FZQRuntime> Runtime = StartRuntime();
-		EXPECT_TRUE(Apply(*Runtime, "audio.background", zq::Value::FromBool(Case.bKeepPlaying)));
+		EXPECT_TRUE(ApplySetting(*Runtime, "audio.background", zq::Value::FromBool(Case.bKeepPlaying)));
 		EXPECT_EQ(FApp::GetUnfocusedVolumeMultiplier(), Case.Applied);
-		EXPECT_EQ(Read(*Runtime, "audio.background").boolean, Case.Applied > 0.0f);
+		EXPECT_EQ(ReadSetting(*Runtime, "audio.background").boolean, Case.Applied > 0.0f);
 		Runtime->Shutdown();
 		EXPECT_EQ(FApp::GetUnfocusedVolumeMultiplier(), Case.Initial);
 	}
@@ -387,8 +366,8 @@ TEST_F(FTavroAudioDriverTest, DynamicRangePresetsCompressEveryDeviceAndFullRemov
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Value.ToText());
-		EXPECT_TRUE(Apply(*Runtime, "audio.range", Case.Value));
-		EXPECT_EQ(Read(*Runtime, "audio.range").text, Case.Read);
+		EXPECT_TRUE(ApplySetting(*Runtime, "audio.range", Case.Value));
+		EXPECT_EQ(ReadSetting(*Runtime, "audio.range").text, Case.Read);
 		const TArray<FSoundEffectSubmixPtr> Effects = StandIn::GetMainSubmixEffects(Main);
 		ASSERT_EQ(Effects.Num(), Case.NumEffects);
 		if (Case.NumEffects == 0)
@@ -439,7 +418,7 @@ TEST_F(FTavroAudioDriverTest, OutputDevicesAreListedSwitchedRetriedAndShownDisco
 	// A device whose information cannot be read is left out.
 	EXPECT_EQ(OptionRows(Options(*Runtime, "audio.device")),
 		TArray<FString>({TEXT("default \"System Default\""), TEXT("spk \"Speakers\""), TEXT("usb \"USB Headset\"")}));
-	EXPECT_EQ(Read(*Runtime, "audio.device").text, "default");
+	EXPECT_EQ(ReadSetting(*Runtime, "audio.device").text, "default");
 
 	struct FCase
 	{
@@ -462,16 +441,16 @@ TEST_F(FTavroAudioDriverTest, OutputDevicesAreListedSwitchedRetriedAndShownDisco
 	{
 		SCOPED_TRACE(Case.Value.ToText());
 		Platform.DeviceSwapRequests.Reset();
-		EXPECT_TRUE(Apply(*Runtime, "audio.device", Case.Value));
+		EXPECT_TRUE(ApplySetting(*Runtime, "audio.device", Case.Value));
 		RunAudioThread();
 		EXPECT_EQ(SwapTargets(Platform), Case.NewRequests);
-		EXPECT_EQ(Read(*Runtime, "audio.device").text, Case.Read);
+		EXPECT_EQ(ReadSetting(*Runtime, "audio.device").text, Case.Read);
 	}
 
 	// The headset is unplugged: a switch to it fails and is asked again every half second, six times.
 	Platform.OutputDevices.RemoveAt(1);
 	Platform.DeviceSwapRequests.Reset();
-	EXPECT_TRUE(Apply(*Runtime, "audio.device", zq::Value::FromString("usb")));
+	EXPECT_TRUE(ApplySetting(*Runtime, "audio.device", zq::Value::FromString("usb")));
 	RunAudioThread();
 	AdvanceTime(5.0);
 	RunAudioThread();
@@ -537,7 +516,7 @@ TEST_F(FTavroAudioDriverTest, ResultsArrivingAfterTheRuntimeIsGoneAreDropped)
 	Platform.bAcceptDeviceSwaps = false;
 	{
 		TSharedPtr<FZQRuntime> Runtime = StartRuntime();
-		EXPECT_TRUE(Apply(*Runtime, "audio.device", zq::Value::FromString("usb")));
+		EXPECT_TRUE(ApplySetting(*Runtime, "audio.device", zq::Value::FromString("usb")));
 	}
 	// The listing and the refused switch come back to nobody: no retry is scheduled.
 	RunAudioThread();
@@ -574,10 +553,10 @@ TEST_F(FTavroAudioDriverTest, RuntimesThatMayNotServeTheEngineLeaveTheAudioAlone
 		ASSERT_TRUE(UseRecipe(*Runtime, AudioRecipe));
 		Runtime->Start();
 		StandIn::GetAudioMixerPlatform(Main)->DeviceSwapRequests.Reset();
-		EXPECT_TRUE(Apply(*Runtime, "audio.master", zq::Value::FromNumber(0.2)));
-		EXPECT_TRUE(Apply(*Runtime, "audio.background", zq::Value::FromBool(false)));
-		EXPECT_TRUE(Apply(*Runtime, "audio.range", zq::Value::FromString("night")));
-		EXPECT_TRUE(Apply(*Runtime, "audio.device", zq::Value::FromString("usb")));
+		EXPECT_TRUE(ApplySetting(*Runtime, "audio.master", zq::Value::FromNumber(0.2)));
+		EXPECT_TRUE(ApplySetting(*Runtime, "audio.background", zq::Value::FromBool(false)));
+		EXPECT_TRUE(ApplySetting(*Runtime, "audio.range", zq::Value::FromString("night")));
+		EXPECT_TRUE(ApplySetting(*Runtime, "audio.device", zq::Value::FromString("usb")));
 		RunAudioThread();
 		EXPECT_EQ(MainSubmixVolume(Main), 1.0f);
 		EXPECT_EQ(FApp::GetUnfocusedVolumeMultiplier(), 0.5f);
@@ -604,7 +583,7 @@ TEST_F(FTavroAudioDriverTest, WithoutAudioOnlyTheOutputDeviceRefusesAndNothingEl
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.SettingId);
-		EXPECT_EQ(Apply(*Runtime, Case.SettingId, Case.Value), Case.bAnswer);
+		EXPECT_EQ(ApplySetting(*Runtime, Case.SettingId, Case.Value), Case.bAnswer);
 	}
 	EXPECT_EQ(OptionRows(Options(*Runtime, "audio.device")), TArray<FString>({TEXT("default \"System Default\"")}));
 }

@@ -286,11 +286,6 @@ void FZQAccessibilityDriverBase::Detach(FZQRuntime&)
 	Category->Detach();
 }
 
-bool FZQAccessibilityDriverBase::MayChangeEngine(const FZQDriverContext& Context)
-{
-	return Context.Runtime && !Context.Runtime->Options.bCommandlet && Context.Runtime->CanApplyEngineValues();
-}
-
 // The two colour-vision drivers keep deficiency and strength in step with each other's setting.
 class FZQColorBlindDriver final : public FZQAccessibilityDriverBase
 {
@@ -312,7 +307,7 @@ public:
 		{
 			Vision.Strength = FMath::Clamp(float(Strength.number), 0.0f, 1.0f);
 		}
-		if (MayChangeEngine(Context))
+		if (ZQDrivers::MayChangeEngine(Context))
 		{
 			Vision.bApplied = true;
 			Vision.Apply();
@@ -349,7 +344,7 @@ public:
 		{
 			Vision.Deficiency = FZQColorVision::DeficiencyFromWord(ZQText::ToFString(Word.text));
 		}
-		if (MayChangeEngine(Context))
+		if (ZQDrivers::MayChangeEngine(Context))
 		{
 			Vision.bApplied = true;
 			Vision.Apply();
@@ -369,7 +364,7 @@ public:
 
 	bool Apply(const FZQDriverContext& Context, const zq::Value& Value) override
 	{
-		if (MayChangeEngine(Context) && GEngine)
+		if (ZQDrivers::MayChangeEngine(Context) && GEngine)
 		{
 			GEngine->bSubtitlesEnabled = Value.IsTruthy();
 		}
@@ -419,7 +414,7 @@ public:
 	bool Apply(const FZQDriverContext& Context, const zq::Value& Value) override
 	{
 		const float Scale = float(Value.ToNumber());
-		if (MayChangeEngine(Context))
+		if (ZQDrivers::MayChangeEngine(Context))
 		{
 			Category->bUiScaleSet = true;
 			Category->UiScale = std::isfinite(Scale) ? FMath::Clamp(Scale, 0.5f, 3.0f) : 1.0f;
@@ -459,7 +454,7 @@ public:
 
 	bool Apply(const FZQDriverContext& Context, const zq::Value& Value) override
 	{
-		if (!MayChangeEngine(Context))
+		if (!ZQDrivers::MayChangeEngine(Context))
 		{
 			return true;
 		}
@@ -525,7 +520,7 @@ public:
 	bool Apply(const FZQDriverContext& Context, const zq::Value& Value) override
 	{
 		const FString Name = ZQText::ToFString(Value.ToText());
-		if (!MayChangeEngine(Context) || Name.IsEmpty() || Name.Equals(Category->GetCurrentCulture(), ESearchCase::IgnoreCase))
+		if (!ZQDrivers::MayChangeEngine(Context) || Name.IsEmpty() || Name.Equals(Category->GetCurrentCulture(), ESearchCase::IgnoreCase))
 		{
 			return true;
 		}

@@ -71,8 +71,4 @@ public:
 	bool IsAvailable(const FZQDriverContext& Context) const override;
 	void Attach(FZQRuntime& Runtime) override;
 	void Detach(FZQRuntime& Runtime) override;
-
-protected:
-	// Engine changes are made only for a runtime that may serve the engine.
-	static bool MayChangeEngine(const FZQDriverContext& Context);
 };

@@ -807,11 +807,6 @@ void FZQAudioDriverBase::Detach(FZQRuntime&)
 	Category->Detach();
 }
 
-bool FZQAudioDriverBase::MayChangeEngine(const FZQDriverContext& Context)
-{
-	return Context.Runtime && !Context.Runtime->Options.bCommandlet && Context.Runtime->CanApplyEngineValues();
-}
-
 class FZQMasterVolumeDriver final : public FZQAudioDriverBase
 {
 public:
@@ -823,7 +818,7 @@ public:
 
 	bool Apply(const FZQDriverContext& Context, const zq::Value& Value) override
 	{
-		if (MayChangeEngine(Context))
+		if (ZQDrivers::MayChangeEngine(Context))
 		{
 			Category->ApplyMasterVolume(float(Value.ToNumber()));
 		}
@@ -852,7 +847,7 @@ public:
 
 	bool Apply(const FZQDriverContext& Context, const zq::Value& Value) override
 	{
-		if (MayChangeEngine(Context))
+		if (ZQDrivers::MayChangeEngine(Context))
 		{
 			Category->ApplyChannelVolume(ChannelName(Context), float(Value.ToNumber()));
 		}
@@ -874,7 +869,7 @@ public:
 
 	bool Apply(const FZQDriverContext& Context, const zq::Value& Value) override
 	{
-		if (!MayChangeEngine(Context))
+		if (!ZQDrivers::MayChangeEngine(Context))
 		{
 			return true;
 		}
@@ -900,7 +895,7 @@ public:
 
 	bool Apply(const FZQDriverContext& Context, const zq::Value& Value) override
 	{
-		if (MayChangeEngine(Context))
+		if (ZQDrivers::MayChangeEngine(Context))
 		{
 			Category->ApplyBackground(Value.IsTruthy());
 		}
@@ -918,7 +913,7 @@ public:
 
 	bool Apply(const FZQDriverContext& Context, const zq::Value& Value) override
 	{
-		if (MayChangeEngine(Context))
+		if (ZQDrivers::MayChangeEngine(Context))
 		{
 			Category->SetDynamicRange(Value.kind == zq::ValueKind::String ? ZQText::ToFString(Value.text) : FString(TEXT("full")));
 		}

@@ -120,9 +120,6 @@ public:
 	void Attach(FZQRuntime& Runtime) override;
 	void Refresh(FZQRuntime& Runtime) override;
 	void Detach(FZQRuntime& Runtime) override;
-
-protected:
-	static bool MayChangeEngine(const FZQDriverContext& Context);
 };
 
 namespace ZQAudio
