@@ -145,16 +145,16 @@ void FZQColorVision::Apply() const
 	Renderer->SetColorVisionDeficiencyType(EColorVisionDeficiency(Deficiency), SeverityOf(Strength), true, false);
 }
 
-void FZQAccessibilityDrivers::Attach()
+void ZQCaps::RegisterAccessibility(FZQAccessibilityDrivers& Category, FZQRuntime&)
 {
-	if (bAttached)
+	if (Category.bAttached)
 	{
 		return;
 	}
-	bAttached = true;
-	InitialApplicationScale = GetDefault<UUserInterfaceSettings>()->ApplicationScale;
-	InitialSafeZoneScale = SSafeZone::GetGlobalSafeZoneScale();
-	FZQRuntime* Runtime = GetRuntime();
+	Category.bAttached = true;
+	Category.InitialApplicationScale = GetDefault<UUserInterfaceSettings>()->ApplicationScale;
+	Category.InitialSafeZoneScale = SSafeZone::GetGlobalSafeZoneScale();
+	FZQRuntime* Runtime = Category.GetRuntime();
 	for (const TCHAR* Key : FlagKeys)
 	{
 		if (Runtime)
@@ -162,17 +162,17 @@ void FZQAccessibilityDrivers::Attach()
 			Runtime->SetFactValue(Key, zq::Value::FromBool(false));
 		}
 	}
-	BuildCultureList();
+	Category.BuildCultureList();
 	if (Runtime)
 	{
-		Runtime->SetFactValue(TEXT("cap.culture_switch"), zq::Value::FromBool(Cultures.Num() > 1));
+		Runtime->SetFactValue(TEXT("cap.culture_switch"), zq::Value::FromBool(Category.Cultures.Num() > 1));
 	}
 	// The values in effect are known once the start has loaded the saved documents.
-	const TWeakPtr<FZQAccessibilityDrivers> Weak = AsWeak();
+	const TWeakPtr<FZQAccessibilityDrivers> Weak = Category.AsWeak();
 	FTSTicker::GetCoreTicker().AddTicker(TEXT("TavroSettings.AccessibilityFlags"), 0.0f, [Weak](float) {
-		if (const TSharedPtr<FZQAccessibilityDrivers> Category = Weak.Pin())
+		if (const TSharedPtr<FZQAccessibilityDrivers> Pinned = Weak.Pin())
 		{
-			Category->SyncFlags();
+			Pinned->SyncFlags();
 		}
 		return false;
 	});
@@ -276,9 +276,9 @@ bool FZQAccessibilityDriverBase::IsAvailable(const FZQDriverContext&) const
 	return true;
 }
 
-void FZQAccessibilityDriverBase::Attach(FZQRuntime&)
+void FZQAccessibilityDriverBase::Attach(FZQRuntime& Runtime)
 {
-	Category->Attach();
+	ZQCaps::RegisterAccessibility(*Category, Runtime);
 }
 
 void FZQAccessibilityDriverBase::Detach(FZQRuntime&)

@@ -29,6 +29,15 @@ struct FZQCultureEntry
 	FText Label;
 };
 
+class FZQAccessibilityDrivers;
+
+namespace ZQCaps
+{
+	// The accessibility category's Attach: the first call keeps the engine's interface scale and
+	// safe zone, publishes the flags and the culture switch, and takes the stored flags next tick.
+	void RegisterAccessibility(FZQAccessibilityDrivers& Category, FZQRuntime& Runtime);
+}
+
 // What the accessibility and language drivers share: colour vision, the accessibility flags, the
 // engine's interface scale and safe zone as they were before the drivers changed them, and the
 // cultures the language setting offers.
@@ -37,7 +46,6 @@ class FZQAccessibilityDrivers : public FZQDrivers, public TSharedFromThis<FZQAcc
 public:
 	using FZQDrivers::FZQDrivers;
 
-	void Attach();
 	void Detach();
 	void BuildCultureList();
 	// The culture the language setting reads: the first listed culture the current one falls back

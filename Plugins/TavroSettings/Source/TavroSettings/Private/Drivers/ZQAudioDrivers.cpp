@@ -209,44 +209,44 @@ FZQAudioDrivers* FZQAudioDrivers::Resolve(const TWeakPtr<FZQAudioDrivers>& Weak)
 	return Category && Category->GetRuntime() ? Category.Get() : nullptr;
 }
 
-void FZQAudioDrivers::Attach(FZQRuntime&)
+void ZQCaps::RegisterAudio(FZQAudioDrivers& Category, FZQRuntime&)
 {
-	if (bAttached)
+	if (Category.bAttached)
 	{
 		return;
 	}
-	bAttached = true;
-	InitialUnfocusedVolume = FApp::GetUnfocusedVolumeMultiplier();
-	LoadChannels();
-	PublishChannelFacts();
-	if (FZQRuntime* Runtime = GetRuntime())
+	Category.bAttached = true;
+	Category.InitialUnfocusedVolume = FApp::GetUnfocusedVolumeMultiplier();
+	Category.LoadChannels();
+	Category.PublishChannelFacts();
+	if (FZQRuntime* Runtime = Category.GetRuntime())
 	{
 		Runtime->SetFactValue(TEXT("cap.audio_devices"), zq::Value::FromBool(false));
 	}
-	StartDeviceEnumeration();
+	Category.StartDeviceEnumeration();
 
 	// Device notifications may come from any thread; the work is done on the game thread.
-	const TWeakPtr<FZQAudioDrivers> Weak = AsWeak();
-	DeviceCreatedHandle = FAudioDeviceManagerDelegates::OnAudioDeviceCreated.AddLambda([Weak](Audio::FDeviceId DeviceId) {
+	const TWeakPtr<FZQAudioDrivers> Weak = Category.AsWeak();
+	Category.DeviceCreatedHandle = FAudioDeviceManagerDelegates::OnAudioDeviceCreated.AddLambda([Weak](Audio::FDeviceId DeviceId) {
 		AsyncTask(ENamedThreads::GameThread, [Weak, DeviceId]() {
-			if (FZQAudioDrivers* Category = Resolve(Weak))
+			if (FZQAudioDrivers* Resolved = FZQAudioDrivers::Resolve(Weak))
 			{
-				Category->ApplyToDevice(DeviceId);
+				Resolved->ApplyToDevice(DeviceId);
 			}
 		});
 	});
-	DeviceDestroyedHandle = FAudioDeviceManagerDelegates::OnAudioDeviceDestroyed.AddLambda([Weak](Audio::FDeviceId DeviceId) {
+	Category.DeviceDestroyedHandle = FAudioDeviceManagerDelegates::OnAudioDeviceDestroyed.AddLambda([Weak](Audio::FDeviceId DeviceId) {
 		AsyncTask(ENamedThreads::GameThread, [Weak, DeviceId]() {
-			if (FZQAudioDrivers* Category = Resolve(Weak))
+			if (FZQAudioDrivers* Resolved = FZQAudioDrivers::Resolve(Weak))
 			{
-				Category->ForgetDevice(DeviceId);
+				Resolved->ForgetDevice(DeviceId);
 			}
 		});
 	});
-	KeepAliveTicker = FTSTicker::GetCoreTicker().AddTicker(TEXT("TavroSettings.AudioKeepAlive"), KeepAliveSeconds, [Weak](float) {
-		if (FZQAudioDrivers* Category = Resolve(Weak))
+	Category.KeepAliveTicker = FTSTicker::GetCoreTicker().AddTicker(TEXT("TavroSettings.AudioKeepAlive"), KeepAliveSeconds, [Weak](float) {
+		if (FZQAudioDrivers* Resolved = FZQAudioDrivers::Resolve(Weak))
 		{
-			Category->KeepMixPushed();
+			Resolved->KeepMixPushed();
 		}
 		return true;
 	});
@@ -794,7 +794,7 @@ bool FZQAudioDriverBase::IsAvailable(const FZQDriverContext&) const
 
 void FZQAudioDriverBase::Attach(FZQRuntime& Runtime)
 {
-	Category->Attach(Runtime);
+	ZQCaps::RegisterAudio(*Category, Runtime);
 }
 
 void FZQAudioDriverBase::Refresh(FZQRuntime&)

@@ -31,6 +31,15 @@ struct FZQAudioDeviceEntry
 	bool bIsSystemDefault = false;
 };
 
+class FZQAudioDrivers;
+
+namespace ZQCaps
+{
+	// The audio category's Attach: the first call keeps the engine's background volume, loads the
+	// channels, publishes their facts, lists the output devices and installs the category's hooks.
+	void RegisterAudio(FZQAudioDrivers& Category, FZQRuntime& Runtime);
+}
+
 // What the audio drivers share: the values applied so far, the sound objects they made, the
 // output devices, and on which audio devices each change was made so that it can be undone there.
 class FZQAudioDrivers : public FZQDrivers, public FGCObject, public TSharedFromThis<FZQAudioDrivers>
@@ -43,8 +52,8 @@ public:
 	void AddReferencedObjects(FReferenceCollector& Collector) override;
 	FString GetReferencerName() const override { return TEXT("TavroSettings.AudioDrivers"); }
 
-	// The category's hooks; every driver of the category calls them, the first call does the work.
-	void Attach(FZQRuntime& InRuntime);
+	// The category's hooks besides ZQCaps::RegisterAudio; every driver of the category calls them,
+	// the first call does the work.
 	void Refresh();
 	void Detach();
 
@@ -91,6 +100,8 @@ public:
 	bool bBusWarningGiven = false;
 
 private:
+	friend void ZQCaps::RegisterAudio(FZQAudioDrivers& Category, FZQRuntime& Runtime);
+
 	void LoadChannels();
 	void ReloadChannels();
 	void ApplyToDevice(Audio::FDeviceId DeviceId);
