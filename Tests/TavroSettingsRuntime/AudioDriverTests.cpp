@@ -144,8 +144,10 @@ TEST_F(FTavroAudioDriverTest, MasterVolumeIsClampedAndFollowsDevicesThatComeAndG
 		EXPECT_EQ(ReadSetting(*Runtime, "audio.master").number, double(Case.Volume));
 	}
 
-	// A device made later gets the volume on the game thread; a removed one is forgotten.
-	const Audio::FDeviceId Late = StandIn::AddMixerDevice();
+	// A device made later, on another thread, gets the volume on the game thread; a removed one is
+	// forgotten.
+	Audio::FDeviceId Late = 0;
+	RunOnOtherThread([&Late]() { Late = StandIn::AddMixerDevice(); });
 	EXPECT_EQ(MainSubmixVolume(Late), 1.0f);
 	Tick();
 	EXPECT_EQ(MainSubmixVolume(Late), 0.25f);
@@ -455,6 +457,7 @@ TEST_F(FTavroAudioDriverTest, OutputDevicesAreListedSwitchedRetriedAndShownDisco
 	AdvanceTime(5.0);
 	RunAudioThread();
 	EXPECT_EQ(Platform.DeviceSwapRequests.Num(), 7);
+	EXPECT_FSTREQ(Platform.CurrentDeviceId, FString(TEXT("spk")));
 	Options(*Runtime, "audio.device");
 	RunAudioThread();
 	EXPECT_EQ(OptionRows(Options(*Runtime, "audio.device")),
