@@ -32,6 +32,8 @@ TEST(TavroSettingsPrograms, TheHeadlessRunnerRunsTheDemoProjectWithTheSettingsRu
 	EXPECT_FALSE(Run.Contains("Module TavroSettings of plugin TavroSettings")) << Run.Output;
 	EXPECT_FALSE(Run.Contains("LogTavroSettings: Warning")) << Run.Output;
 	EXPECT_FALSE(Run.Contains("LogTavroSettings: Error")) << Run.Output;
+	// The recipes compiled once, at configuration.
+	EXPECT_TRUE(Run.Contains("LogTavroSettings: Log: 0 pages, 0 settings, 0 providers, 0 themes compiled (0 errors, 0 warnings).")) << Run.Output;
 }
 
 TEST(TavroSettingsPrograms, AnIdleFrameWithTheStartedRuntimeAllocatesNoMoreThanWithoutThePlugin)
