@@ -364,6 +364,8 @@ TEST_F(FTavroAccessibilityDriverTest, SwitchingTheCultureSavesItAndRefusesOneThe
 {
 	StandIn::SetLocalizedCultureNames({TEXT("en"), TEXT("de"), TEXT("fr")});
 	const TSharedRef<FZQRuntime> Runtime = StartRuntime();
+	int32 ValuesChanged = 0;
+	Runtime->OnValuesChanged.AddLambda([&ValuesChanged]() { ++ValuesChanged; });
 	struct FCase
 	{
 		const char* Value;
@@ -384,6 +386,7 @@ TEST_F(FTavroAccessibilityDriverTest, SwitchingTheCultureSavesItAndRefusesOneThe
 	{
 		SCOPED_TRACE(Case.Value);
 		ClearLog();
+		ValuesChanged = 0;
 		GConfig->SetString(TEXT("Internationalization"), TEXT("Culture"), TEXT("untouched"), GGameUserSettingsIni);
 		EXPECT_EQ(ApplySetting(*Runtime, "access.language", zq::Value::FromString(Case.Value)), Case.bAnswer);
 		EXPECT_FSTREQ(FInternationalization::Get().GetCurrentCulture()->GetName(), FString(Case.Current));
@@ -391,5 +394,8 @@ TEST_F(FTavroAccessibilityDriverTest, SwitchingTheCultureSavesItAndRefusesOneThe
 		GConfig->GetString(TEXT("Internationalization"), TEXT("Culture"), Saved, GGameUserSettingsIni);
 		EXPECT_FSTREQ(Saved, FString(Case.Saved));
 		EXPECT_EQ(CountLogLines(FString::Printf(TEXT("Culture '%s' is not available."), UTF8_TO_TCHAR(Case.Value))), Case.Messages);
+		// The menus fetch their texts again only after a switch.
+		EXPECT_EQ(ValuesChanged > 0, Case.bAnswer && FString(Case.Saved) != TEXT("untouched"));
+		ValuesChanged = 0;
 	}
 }

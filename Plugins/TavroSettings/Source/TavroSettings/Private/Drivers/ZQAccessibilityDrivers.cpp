@@ -8,20 +8,17 @@
 #include "Engine/Engine.h"
 #include "Engine/UserInterfaceSettings.h"
 #include "Framework/Application/SlateApplication.h"
-#include "HAL/FileManager.h"
 #include "Internationalization/Internationalization.h"
 #include "Misc/ConfigCacheIni.h"
-#include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "Rendering/SlateRenderer.h"
 #include "TavroSettingsLog.h"
 #include "TavroSettingsProjectSettings.h"
 #include "Widgets/Layout/SSafeZone.h"
-#include "ZQDiagnostics.h"
 #include "ZQModel.h"
-#include "ZQPoCatalog.h"
 #include "ZQRuntime.h"
 #include "ZQText.h"
+#include "ZQTranslationCatalogs.h"
 
 #include <cmath>
 
@@ -49,46 +46,6 @@ namespace
 	{
 		FSlateApplication::Get().ResetCustomSafeZone();
 		SSafeZone::SetGlobalSafeZoneScale(GlobalScale);
-	}
-
-	// The cultures of the .po catalogs directly inside the folder: each catalog's header language,
-	// else its file name, with "_" written "-".
-	void CollectCatalogCultures(const FString& Folder, TArray<FString>& OutCultures)
-	{
-		if (!IFileManager::Get().DirectoryExists(*Folder))
-		{
-			return;
-		}
-		TArray<FString> Files;
-		IFileManager::Get().FindFiles(Files, *Folder, TEXT("po"));
-		for (const FString& File : Files)
-		{
-			FString Culture = FPaths::GetBaseFilename(File);
-			const FString Path = FPaths::Combine(Folder, File);
-			FString Text;
-			if (FFileHelper::LoadFileToString(Text, *Path))
-			{
-				std::string Utf8 = ZQText::ToStdString(Text);
-				// The header is all that names the language.
-				const size_t EntryStart = Utf8.size() > 7 ? Utf8.find("\nmsgctxt") : std::string::npos;
-				if (EntryStart != std::string::npos)
-				{
-					Utf8.resize(EntryStart + 1);
-				}
-				zq::PoCatalog Catalog;
-				zq::Diagnostics Diagnostics;
-				zq::PoCatalog::Parse(Utf8, ZQText::ToStdString(Path), Catalog, Diagnostics);
-				if (!Catalog.Language.empty())
-				{
-					Culture = ZQText::ToFString(Catalog.Language);
-				}
-			}
-			Culture.ReplaceInline(TEXT("_"), TEXT("-"));
-			if (!Culture.IsEmpty() && !OutCultures.Contains(Culture))
-			{
-				OutCultures.Add(Culture);
-			}
-		}
 	}
 
 	FText CultureLabel(const FString& Name)
@@ -235,7 +192,7 @@ void FZQAccessibilityDrivers::BuildCultureList()
 	if (Names.Num() == 0)
 	{
 		Names.Add(TEXT("en"));
-		CollectCatalogCultures(FPaths::Combine(FPaths::ProjectConfigDir(), TEXT("TavroSettings/loc")), Names);
+		ZQLoc::CollectPoCultures(FPaths::Combine(FPaths::ProjectConfigDir(), TEXT("TavroSettings/loc")), Names);
 	}
 	for (const FString& Name : Names)
 	{
