@@ -1,5 +1,7 @@
 // The built-in driver catalogue: every key in registration order with its class and flags, the
 // providers registered beside the drivers, and the drivers' answers before their engine work exists.
+#include "Drivers/ZQAccessibilityDrivers.h"
+#include "Drivers/ZQAudioDrivers.h"
 #include "Drivers/ZQSettingDriver.h"
 #include "RuntimeTestFixtures.h"
 #include "ZQModel.h"
@@ -71,6 +73,12 @@ namespace
 		{TEXT("render.lumen_hwrt"), "FZQLumenHwrtDriver", false, false, false},
 	};
 
+	// The categories whose drivers act on the engine.
+	bool HasEngineWork(const FZQSettingDriver& Driver)
+	{
+		return dynamic_cast<const FZQAudioDriverBase*>(&Driver) || dynamic_cast<const FZQAccessibilityDriverBase*>(&Driver);
+	}
+
 	TArray<FString> NamesOf(const TArray<FName>& Names)
 	{
 		TArray<FString> Result;
@@ -115,7 +123,7 @@ TEST_F(FTavroDriverCatalogueTest, TheNineCategoriesAndTheLightingDriversRegister
 		{
 			EXPECT_TRUE(Driver->IsAvailable(Context));
 		}
-		else if (!EngineWorkExists.Contains(Key))
+		else if (!EngineWorkExists.Contains(Key) && !HasEngineWork(*Driver))
 		{
 			EXPECT_FALSE(Driver->IsAvailable(Context));
 			EXPECT_EQ(Driver->Read(Context).kind, zq::ValueKind::None);

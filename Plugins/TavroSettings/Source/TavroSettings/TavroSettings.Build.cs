@@ -30,6 +30,8 @@ public class TavroSettings : ModuleRules
 			"RenderCore",
 			"RHI",
 			"TavroSettingsLaunch",
+			"AudioMixer",
+			"AudioMixerCore",
 		});
 	}
 }
