@@ -386,17 +386,7 @@ FVector2D SCompoundWidget::ComputeDesiredSize(float) const
 
 void SCompoundWidget::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const
 {
-	const TSharedRef<SWidget>& Child = ChildSlot.GetWidget();
-	const EVisibility ChildVisibility = Child->GetVisibility();
-	if (!ArrangedChildren.Accepts(ChildVisibility))
-	{
-		return;
-	}
-	const FVector2D AllottedSize = AllottedGeometry.GetLocalSize();
-	const FVector2D ChildDesired = Child->GetDesiredSize();
-	const FAlignmentArrangeResult X = AlignChildHorizontally(static_cast<float>(AllottedSize.X), static_cast<float>(ChildDesired.X), ChildSlot.GetPadding(), ChildSlot.GetHorizontalAlignment());
-	const FAlignmentArrangeResult Y = AlignChildVertically(static_cast<float>(AllottedSize.Y), static_cast<float>(ChildDesired.Y), ChildSlot.GetPadding(), ChildSlot.GetVerticalAlignment());
-	ArrangedChildren.AddWidget(ChildVisibility, AllottedGeometry.MakeChild(Child, FVector2D(X.Size, Y.Size), FSlateLayoutTransform(FVector2D(X.Offset, Y.Offset))));
+	ArrangeSingleChild(AllottedGeometry, ArrangedChildren, ChildSlot.GetWidget(), ChildSlot.GetHorizontalAlignment(), ChildSlot.GetVerticalAlignment(), ChildSlot.GetPadding());
 }
 
 int32 SCompoundWidget::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect, FSlateWindowElementList& OutDrawElements, int32 LayerId,
@@ -567,19 +557,9 @@ FVector2D SOverlay::ComputeDesiredSize(float) const
 
 void SOverlay::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const
 {
-	const FVector2D AllottedSize = AllottedGeometry.GetLocalSize();
 	for (const TUniquePtr<FOverlaySlot>& Slot : Slots)
 	{
-		const EVisibility ChildVisibility = Slot->Widget->GetVisibility();
-		if (!ArrangedChildren.Accepts(ChildVisibility))
-		{
-			continue;
-		}
-		const FMargin Padding = Slot->GetPadding();
-		const FVector2D ChildDesired = Slot->Widget->GetDesiredSize();
-		const FAlignmentArrangeResult X = AlignChildHorizontally(static_cast<float>(AllottedSize.X), static_cast<float>(ChildDesired.X), Padding, Slot->HAlignment);
-		const FAlignmentArrangeResult Y = AlignChildVertically(static_cast<float>(AllottedSize.Y), static_cast<float>(ChildDesired.Y), Padding, Slot->VAlignment);
-		ArrangedChildren.AddWidget(ChildVisibility, AllottedGeometry.MakeChild(Slot->Widget, FVector2D(X.Size, Y.Size), FSlateLayoutTransform(FVector2D(X.Offset, Y.Offset))));
+		ArrangeSingleChild(AllottedGeometry, ArrangedChildren, Slot->Widget, Slot->HAlignment, Slot->VAlignment, Slot->GetPadding());
 	}
 }
 

@@ -1,9 +1,12 @@
-// Mirrors the engine's Layout/LayoutUtils.h: placing a child along one axis by its alignment and padding.
+// Mirrors the engine's Layout/LayoutUtils.h: placing a child by its alignment and padding.
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Layout/ArrangedChildren.h"
+#include "Layout/Geometry.h"
 #include "Layout/Margin.h"
 #include "Types/SlateEnums.h"
+#include "Widgets/SWidget.h"
 
 // Where a child starts along an axis and how long it is.
 struct FAlignmentArrangeResult
@@ -46,4 +49,21 @@ inline FAlignmentArrangeResult AlignChildHorizontally(float AllottedSize, float 
 inline FAlignmentArrangeResult AlignChildVertically(float AllottedSize, float ChildDesiredSize, const FMargin& SlotPadding, EVerticalAlignment Alignment)
 {
 	return AlignChild<Orient_Vertical>(AllottedSize, ChildDesiredSize, SlotPadding, static_cast<int32>(Alignment));
+}
+
+// One child placed in the allotted geometry by its alignment and padding, when the list's filter
+// accepts its visibility.
+inline void ArrangeSingleChild(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren, const TSharedRef<SWidget>& Child, EHorizontalAlignment HAlign,
+	EVerticalAlignment VAlign, const FMargin& SlotPadding)
+{
+	const EVisibility ChildVisibility = Child->GetVisibility();
+	if (!ArrangedChildren.Accepts(ChildVisibility))
+	{
+		return;
+	}
+	const FVector2D AllottedSize = AllottedGeometry.GetLocalSize();
+	const FVector2D ChildDesired = Child->GetDesiredSize();
+	const FAlignmentArrangeResult X = AlignChildHorizontally(static_cast<float>(AllottedSize.X), static_cast<float>(ChildDesired.X), SlotPadding, HAlign);
+	const FAlignmentArrangeResult Y = AlignChildVertically(static_cast<float>(AllottedSize.Y), static_cast<float>(ChildDesired.Y), SlotPadding, VAlign);
+	ArrangedChildren.AddWidget(ChildVisibility, AllottedGeometry.MakeChild(Child, FVector2D(X.Size, Y.Size), FSlateLayoutTransform(FVector2D(X.Offset, Y.Offset))));
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Delegates/Delegate.h"
 #include "GenericPlatform/ICursor.h"
 #include "Input/CursorReply.h"
 #include "Input/Events.h"
@@ -23,6 +24,9 @@ class FWeakWidgetPath;
 class FWidgetPath;
 class FWidgetStyle;
 struct FSlateBaseNamedArgs;
+
+// A handler of a pointer event given the widget's geometry.
+DECLARE_DELEGATE_RetVal_TwoParams(FReply, FPointerEventHandler, const FGeometry&, const FPointerEvent&);
 
 // A widget: its place in the tree (a live parent, its children), its state (visibility, enabled,
 // tag, cursor, metadata) and the virtual functions input, layout and painting call. The input
