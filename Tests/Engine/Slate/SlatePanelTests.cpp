@@ -11,6 +11,7 @@
 #include "Widgets/Layout/SBorder.h"
 #include "Widgets/Layout/SBox.h"
 #include "Widgets/Layout/SScaleBox.h"
+#include "Widgets/Layout/SScrollBox.h"
 #include "Widgets/SBoxPanel.h"
 #include "Widgets/SOverlay.h"
 
@@ -266,4 +267,64 @@ TEST_F(FSlatePanelTest, BordersPaintTheirBrushUnderTheirPaddedChildAndImagesThei
 	StandIn::LayOutAndPaint(*Holder, FVector2D(200, 100), 1.0f, Elements);
 	EXPECT_EQ(Placed(*Image), TEXT("(0,0) 16x16"));
 	EXPECT_EQ(Elements.Num(), 0);
+}
+
+TEST_F(FSlatePanelTest, ScrollBoxesScrollADescendantIntoViewAtTheirNextTick)
+{
+	// Five rows 20 high in a box 50 high; each row's leaf sits inside a box.
+	TArray<TSharedRef<STestBox>> Rows;
+	TSharedRef<SScrollBox> List = SNew(SScrollBox).ScrollBarThickness(FVector2D(4.0, 4.0));
+	for (int32 Index = 0; Index < 5; ++Index)
+	{
+		Rows.Add(Box(30, 20));
+		List->AddSlot()[SNew(SBox)[Rows.Last()]];
+	}
+	FSlateWindowElementList Elements;
+	StandIn::LayOutAndPaint(*List, FVector2D(100, 50), 1.0f, Elements);
+	EXPECT_TRUE(List->IsScrollBarShown());
+	EXPECT_EQ(Placed(*Rows[1]), TEXT("(0,20) 96x20"));
+	EXPECT_EQ(List->GetScrollOffsetOfEnd(), 50.0f);
+
+	struct FCase
+	{
+		const char* Name;
+		int32 Row;
+		EDescendantScrollDestination Destination;
+		float ExpectedOffset;
+		FString ExpectedPlace;
+	};
+	const FCase Cases[] = {
+		{"into view from above", 3, EDescendantScrollDestination::IntoView, 30.0f, TEXT("(0,30) 96x20")},
+		{"already in view", 2, EDescendantScrollDestination::IntoView, 30.0f, TEXT("(0,10) 96x20")},
+		{"into view from below", 0, EDescendantScrollDestination::IntoView, 0.0f, TEXT("(0,0) 96x20")},
+		{"to the top", 2, EDescendantScrollDestination::TopOrLeft, 40.0f, TEXT("(0,0) 96x20")},
+		{"centred, held at the end", 4, EDescendantScrollDestination::Center, 50.0f, TEXT("(0,30) 96x20")},
+		{"to the bottom", 1, EDescendantScrollDestination::BottomOrRight, 0.0f, TEXT("(0,20) 96x20")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		List->ScrollDescendantIntoView(Rows[Case.Row], false, Case.Destination);
+		StandIn::LayOutAndPaint(*List, FVector2D(100, 50), 1.0f, Elements);
+		EXPECT_EQ(List->GetScrollOffset(), Case.ExpectedOffset) << Case.Name;
+		EXPECT_EQ(Placed(*Rows[Case.Row]), Case.ExpectedPlace) << Case.Name;
+	}
+
+	// Everything painted is cut to the box, and rows wholly outside it are not painted.
+	List->SetScrollOffset(30.0f);
+	StandIn::LayOutAndPaint(*List, FVector2D(100, 50), 1.0f, Elements);
+	ASSERT_EQ(Elements.Num(), 4);
+	for (int32 Index = 0; Index < Elements.Num(); ++Index)
+	{
+		ASSERT_EQ(Elements.GetClipZones(Elements.GetElement(Index)).Num(), 1);
+		EXPECT_EQ(Elements.GetClipZones(Elements.GetElement(Index))[0].GetBoundingBox(), FSlateRect(0, 0, 100, 50));
+	}
+
+	// Content that fits needs no bar, and a widget outside the box is not scrolled to.
+	TSharedRef<STestBox> Short = Box(30, 20);
+	TSharedRef<SScrollBox> Fits = SNew(SScrollBox).ScrollBarThickness(FVector2D(4.0, 4.0)) + SScrollBox::Slot()[Short];
+	Fits->ScrollDescendantIntoView(Rows[4], false);
+	StandIn::LayOutAndPaint(*Fits, FVector2D(100, 50), 1.0f, Elements);
+	EXPECT_FALSE(Fits->IsScrollBarShown());
+	EXPECT_EQ(Fits->GetScrollOffset(), 0.0f);
+	EXPECT_EQ(Placed(*Short), TEXT("(0,0) 100x20"));
 }
