@@ -1,5 +1,7 @@
 #include "Rendering/SlateRenderer.h"
 
+#include "Fonts/FontMeasure.h"
+
 #include "StandIn/SlateCoreStandIn.h"
 
 struct FSlateRendererAccess
@@ -15,6 +17,8 @@ struct FSlateRendererAccess
 		return State;
 	}
 };
+
+FSlateRenderer::FSlateRenderer() : FontMeasure(FSlateFontMeasure::Create()) {}
 
 void FSlateRenderer::SetColorVisionDeficiencyType(EColorVisionDeficiency Type, int32 Severity, bool bCorrectDeficiency, bool bInShowCorrectionWithDeficiency)
 {
