@@ -603,26 +603,39 @@ namespace
 	// Enough spare lists for the deepest paint; more are freed.
 	constexpr int32 MaxPooledArrangedArrays = 256;
 
-	TArray<TArray<FArrangedWidget>>& GetArrangedArrayPool()
+	// Set once the thread's pool is gone, so that lists outliving it (statics) leave it alone.
+	thread_local bool bArrangedArrayPoolDestroyed = false;
+
+	struct FArrangedArrayPool
 	{
-		thread_local TArray<TArray<FArrangedWidget>> Pool;
-		return Pool;
+		~FArrangedArrayPool() { bArrangedArrayPoolDestroyed = true; }
+		TArray<TArray<FArrangedWidget>> Arrays;
+	};
+
+	TArray<TArray<FArrangedWidget>>* GetArrangedArrayPool()
+	{
+		if (bArrangedArrayPoolDestroyed)
+		{
+			return nullptr;
+		}
+		thread_local FArrangedArrayPool Pool;
+		return &Pool.Arrays;
 	}
 }
 
 TArray<FArrangedWidget> FArrangedChildren::TakePooledArray()
 {
-	TArray<TArray<FArrangedWidget>>& Pool = GetArrangedArrayPool();
-	return Pool.Num() > 0 ? Pool.Pop(EAllowShrinking::No) : TArray<FArrangedWidget>();
+	TArray<TArray<FArrangedWidget>>* Pool = GetArrangedArrayPool();
+	return Pool && Pool->Num() > 0 ? Pool->Pop(EAllowShrinking::No) : TArray<FArrangedWidget>();
 }
 
 void FArrangedChildren::ReturnPooledArray(TArray<FArrangedWidget>&& Used)
 {
-	TArray<TArray<FArrangedWidget>>& Pool = GetArrangedArrayPool();
-	if (Pool.Num() < MaxPooledArrangedArrays)
+	TArray<TArray<FArrangedWidget>>* Pool = GetArrangedArrayPool();
+	if (Pool && Pool->Num() < MaxPooledArrangedArrays)
 	{
 		Used.Reset();
-		Pool.Add(MoveTemp(Used));
+		Pool->Add(MoveTemp(Used));
 	}
 }
 
