@@ -9,6 +9,7 @@
 #include "Framework/Application/SlateApplication.h"
 #include "Input/HittestGrid.h"
 #include "Rendering/DrawElements.h"
+#include "Rendering/SlateRenderer.h"
 #include "SlateTestWidgets.h"
 #include "StandIn/SlateCoreStandIn.h"
 #include "StandIn/SlateStandIn.h"
@@ -230,6 +231,8 @@ TEST_F(FSlatePaintTest, EveryKindOfElementKeepsItsOwnFieldsAndTheClipZonesInForc
 	EXPECT_EQ(DescribeAll(Elements), TArray<FString>{TEXT("Box L0 (10,0) 200x100 s2 tint(1,1,1,1) clips0")});
 	EXPECT_EQ(Elements.GetElement(0).Brush.GetDrawType(), ESlateBrushDrawType::Image);
 	EXPECT_EQ(FCoreStyle::Get().GetBrush(TEXT("NoSuchBrush"))->GetDrawType(), ESlateBrushDrawType::NoDrawType);
+	FSlateRenderer Renderer;
+	EXPECT_FALSE(Renderer.GetResourceHandle(*FCoreStyle::Get().GetBrush(TEXT("WhiteBrush"))).IsValid());
 }
 
 TEST_F(FSlatePaintTest, PaintingTicksWidgetsThatCanTickAndKeepsTheGeometryTheyWerePaintedAt)

@@ -20,6 +20,12 @@ struct FSlateRendererAccess
 
 FSlateRenderer::FSlateRenderer() : FontMeasure(FSlateFontMeasure::Create()) {}
 
+FSlateResourceHandle FSlateRenderer::GetResourceHandle(const FSlateBrush& Brush)
+{
+	(void)Brush;
+	return FSlateResourceHandle();
+}
+
 void FSlateRenderer::SetColorVisionDeficiencyType(EColorVisionDeficiency Type, int32 Severity, bool bCorrectDeficiency, bool bInShowCorrectionWithDeficiency)
 {
 	DeficiencyType = Type;

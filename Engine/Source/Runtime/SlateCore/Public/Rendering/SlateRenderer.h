@@ -3,8 +3,10 @@
 
 #include "CoreMinimal.h"
 #include "Rendering/RenderingCommon.h"
+#include "Rendering/SlateResourceHandle.h"
 
 class FSlateFontMeasure;
+struct FSlateBrush;
 
 // The renderer that draws Slate; the stand-in keeps its colour-vision correction settings
 // (StandIn/SlateCoreStandIn.h reads them back).
@@ -13,6 +15,9 @@ class FSlateRenderer
 public:
 	FSlateRenderer();
 	virtual ~FSlateRenderer() = default;
+
+	// A brush's rendering resource. The stand-in's renderer keeps no GPU resources, so the handle is empty.
+	virtual FSlateResourceHandle GetResourceHandle(const FSlateBrush& Brush);
 
 	// How text is measured for layout.
 	const TSharedRef<FSlateFontMeasure>& GetFontMeasureService() const { return FontMeasure; }
