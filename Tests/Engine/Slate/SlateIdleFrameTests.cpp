@@ -1,10 +1,13 @@
 // An idle Slate frame allocates nothing once it has run: the plugin ticks every frame with several
-// users, processors and a deep focus path.
+// users, processors and a deep focus path, and lays out and paints the same tree again.
 
 #include "EngineTestHarness.h"
 #include "Framework/Application/IInputProcessor.h"
 #include "Framework/Application/SlateApplication.h"
 #include "SlateTestWidgets.h"
+#include "Rendering/DrawElements.h"
+#include "StandIn/SlateStandIn.h"
+#include "Widgets/SOverlay.h"
 #include "Widgets/SWindow.h"
 
 #include <atomic>
@@ -150,4 +153,41 @@ TEST_F(FSlateIdleFrameTest, AnIdleFrameWithUsersProcessorsAndADeepFocusPathAlloc
 	EXPECT_EQ(NumAllocations.load(), 0);
 	EXPECT_EQ(PreTicks, 3);
 	EXPECT_EQ(Processors[5]->NumTicks, 3);
+}
+
+TEST_F(FSlateIdleFrameTest, LayingOutAndPaintingAnUnchangedTreeOf500WidgetsAllocatesNothingAfterTheFirstFrame)
+{
+	FSlateApplication& Application = FSlateApplication::Create().Get();
+	// Overlays five deep with boxes, recording widgets and clip-free nesting: 500 widgets in all.
+	const TSharedRef<TArray<FString>> Log = MakeShared<TArray<FString>>();
+	TSharedRef<SOverlay> Root = SNew(SOverlay);
+	int32 NumWidgets = 1;
+	for (int32 Column = 0; Column < 20 && NumWidgets < 500; ++Column)
+	{
+		TSharedRef<SOverlay> Group = SNew(SOverlay);
+		++NumWidgets;
+		for (int32 Row = 0; Row < 12 && NumWidgets + 2 <= 500; ++Row)
+		{
+			TSharedRef<SWidget> Leaf = SNew(STestBox).Size(FVector2D(10.0 + Row, 4.0)).Color(FLinearColor(1.0f, 1.0f, 1.0f, 0.5f));
+			Group->AddSlot().HAlign(Row % 2 ? HAlign_Left : HAlign_Center).Padding(FMargin(static_cast<float>(Row)))[SNew(SRecordingWidget, Log)[Leaf]];
+			NumWidgets += 2;
+		}
+		Root->AddSlot()[Group];
+	}
+	ASSERT_GE(NumWidgets, 490);
+	const TSharedRef<SWindow> Window = SNew(SWindow).ClientSize(FVector2D(1920.0, 1080.0))[Root];
+	Application.AddWindow(Window);
+
+	Application.Tick();
+	Application.Tick();
+	const int32 NumElements = StandIn::GetLastDrawElements(*Window)->Num();
+	NumAllocations = 0;
+	bCounting = true;
+	Application.Tick();
+	Application.Tick();
+	bCounting = false;
+
+	EXPECT_EQ(NumAllocations.load(), 0);
+	EXPECT_EQ(StandIn::GetLastDrawElements(*Window)->Num(), NumElements);
+	EXPECT_GT(NumElements, 200);
 }

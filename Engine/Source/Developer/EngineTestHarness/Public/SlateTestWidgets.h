@@ -1,7 +1,8 @@
 #pragma once
 
-// Widgets for tests of Slate input: a leaf, and a compound widget that writes every event it gets
-// to a shared log ("row.KeyDown SpaceBar") and answers with the replies a test gives it.
+// Widgets for tests of Slate: a leaf, a leaf of a given size that paints one white box in its
+// colour and counts its ticks, and a compound widget that writes every event it gets to a shared
+// log ("row.KeyDown SpaceBar") and answers with the replies a test gives it.
 //
 //   TSharedRef<TArray<FString>> Log = MakeShared<TArray<FString>>();
 //   TSharedRef<SRecordingWidget> Row = SNew(SRecordingWidget, Log).Name(TEXT("row"));
@@ -11,6 +12,10 @@
 #include "Widgets/DeclarativeSyntaxSupport.h"
 #include "Widgets/SCompoundWidget.h"
 #include "Widgets/SLeafWidget.h"
+#include "Rendering/DrawElements.h"
+#include "Styling/CoreStyle.h"
+#include "Styling/ISlateStyle.h"
+#include "Styling/WidgetStyle.h"
 
 // A leaf of no size that paints nothing.
 class STestLeaf : public SLeafWidget
@@ -24,6 +29,61 @@ public:
 protected:
 	FVector2D ComputeDesiredSize(float) const override { return FVector2D(0.0, 0.0); }
 	int32 OnPaint(const FPaintArgs&, const FGeometry&, const FSlateRect&, FSlateWindowElementList&, int32 LayerId, const FWidgetStyle&, bool) const override { return LayerId; }
+};
+
+// A leaf of a given desired size that paints the core style's white brush over its geometry,
+// tinted by the widget style and its colour, and counts its ticks.
+class STestBox : public SLeafWidget
+{
+public:
+	SLATE_BEGIN_ARGS(STestBox)
+		: _Size(FVector2D(10.0, 10.0))
+		, _Color(FLinearColor::White)
+	{
+	}
+	SLATE_ARGUMENT(FVector2D, Size)
+	SLATE_ARGUMENT(FLinearColor, Color)
+	SLATE_END_ARGS()
+
+	void Construct(const FArguments& InArgs)
+	{
+		Size = InArgs._Size;
+		Color = InArgs._Color;
+		Brush = FCoreStyle::Get().GetBrush("WhiteBrush");
+	}
+
+	void Tick(const FGeometry& AllottedGeometry, const double InCurrentTime, const float InDeltaTime) override
+	{
+		(void)InCurrentTime;
+		(void)InDeltaTime;
+		++NumTicks;
+		LastTickGeometry = AllottedGeometry;
+	}
+
+	void SetSize(const FVector2D& InSize) { Size = InSize; }
+	int32 NumTicks = 0;
+	FGeometry LastTickGeometry;
+	// The layout scale of the last prepass, as ComputeDesiredSize saw it.
+	mutable float LastLayoutScale = 0.0f;
+
+protected:
+	FVector2D ComputeDesiredSize(float LayoutScaleMultiplier) const override
+	{
+		LastLayoutScale = LayoutScaleMultiplier;
+		return Size;
+	}
+	int32 OnPaint(const FPaintArgs&, const FGeometry& AllottedGeometry, const FSlateRect&, FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle,
+		bool) const override
+	{
+		FSlateDrawElement::MakeBox(OutDrawElements, LayerId, AllottedGeometry.ToPaintGeometry(), Brush, ESlateDrawEffect::None,
+			InWidgetStyle.GetColorAndOpacityTint() * Color);
+		return LayerId + 1;
+	}
+
+private:
+	FVector2D Size;
+	FLinearColor Color;
+	const FSlateBrush* Brush = nullptr;
 };
 
 class SRecordingWidget : public SCompoundWidget

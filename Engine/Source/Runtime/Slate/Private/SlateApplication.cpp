@@ -9,7 +9,10 @@
 #include "Framework/Application/SlateUser.h"
 #include "GenericPlatform/ICursor.h"
 #include "GenericPlatform/IInputDeviceMapper.h"
+#include "Input/HittestGrid.h"
 #include "Misc/App.h"
+#include "Rendering/DrawElements.h"
+#include "StandIn/SlateCoreStandIn.h"
 #include "StandIn/CoreStandIn.h"
 #include "StandIn/SlateStandIn.h"
 #include "Widgets/Layout/SSafeZone.h"
@@ -105,8 +108,30 @@ namespace
 	}
 }
 
+// A top-level window's last painted frame: its elements and hit-test grid.
+struct FSlateWindowFrame
+{
+	explicit FSlateWindowFrame(const TSharedRef<SWindow>& InWindow) : Elements(InWindow) {}
+
+	FSlateWindowElementList Elements;
+	FHittestGrid HittestGrid;
+	bool bPainted = false;
+};
+
 struct FSlateApplicationAccess
 {
+	static const FSlateWindowElementList* LastDrawElements(const SWindow& Window)
+	{
+		const FSlateApplication& Application = FSlateApplication::Get();
+		for (int32 Index = 0; Index < Application.TopLevelWindows.Num(); ++Index)
+		{
+			if (&Application.TopLevelWindows[Index].Get() == &Window)
+			{
+				return Application.WindowFrames[Index]->bPainted ? &Application.WindowFrames[Index]->Elements : nullptr;
+			}
+		}
+		return nullptr;
+	}
 	static TArray<TSharedPtr<IInputProcessor>> InputPreProcessors()
 	{
 		TArray<TSharedPtr<IInputProcessor>> All;
@@ -844,7 +869,43 @@ void FSlateApplication::Tick(ESlateTickType TickType)
 		TickProcessors[Index]->Tick(DeltaTime, *this, Cursor);
 	}
 	TickProcessors.Reset();
+	if (EnumHasAnyFlags(TickType, ESlateTickType::Widgets))
+	{
+		for (int32 Index = 0; Index < TopLevelWindows.Num(); ++Index)
+		{
+			SWindow& Window = TopLevelWindows[Index].Get();
+			FSlateWindowFrame& Frame = *WindowFrames[Index];
+			StandIn::LayOutAndPaint(Window, Window.GetWindowGeometryInScreen(), Frame.Elements, Frame.HittestGrid, FApp::GetCurrentTime(), DeltaTime);
+			Frame.bPainted = true;
+		}
+	}
 	PostTickEvent.Broadcast(DeltaTime);
+}
+
+TSharedRef<SWindow> FSlateApplication::AddWindow(TSharedRef<SWindow> InSlateWindow, const bool bShowImmediately)
+{
+	(void)bShowImmediately;
+	if (!TopLevelWindows.Contains(InSlateWindow))
+	{
+		TopLevelWindows.Add(InSlateWindow);
+		WindowFrames.Add(MakeUnique<FSlateWindowFrame>(InSlateWindow));
+	}
+	return InSlateWindow;
+}
+
+void FSlateApplication::DestroyWindowImmediately(TSharedRef<SWindow> WindowToDestroy)
+{
+	const int32 Index = TopLevelWindows.IndexOfByKey(WindowToDestroy);
+	if (Index != INDEX_NONE)
+	{
+		TopLevelWindows.RemoveAt(Index);
+		WindowFrames.RemoveAt(Index);
+	}
+}
+
+const FSlateWindowElementList* StandIn::GetLastDrawElements(const SWindow& Window)
+{
+	return FSlateApplication::IsInitialized() ? FSlateApplicationAccess::LastDrawElements(Window) : nullptr;
 }
 
 // --- The safe zone ---

@@ -1,5 +1,7 @@
 #include "Rendering/SlateRenderer.h"
 
+#include "Fonts/FontMeasure.h"
+
 #include "StandIn/SlateCoreStandIn.h"
 
 struct FSlateRendererAccess
@@ -15,6 +17,14 @@ struct FSlateRendererAccess
 		return State;
 	}
 };
+
+FSlateRenderer::FSlateRenderer() : FontMeasure(FSlateFontMeasure::Create()) {}
+
+FSlateResourceHandle FSlateRenderer::GetResourceHandle(const FSlateBrush& Brush)
+{
+	(void)Brush;
+	return FSlateResourceHandle();
+}
 
 void FSlateRenderer::SetColorVisionDeficiencyType(EColorVisionDeficiency Type, int32 Severity, bool bCorrectDeficiency, bool bInShowCorrectionWithDeficiency)
 {

@@ -1,9 +1,13 @@
-// The widget base, its child containers, the null widget, compound widgets, panels, overlays,
-// windows, visibility and widget paths.
+// The widget base with its prepass, arrangement and painting, its child containers, the null
+// widget, compound widgets, panels, overlays, windows, visibility and widget paths.
 
 #include "Application/SlateApplicationBase.h"
 #include "Layout/ArrangedChildren.h"
 #include "Layout/Children.h"
+#include "Layout/LayoutUtils.h"
+#include "Rendering/DrawElements.h"
+#include "Styling/WidgetStyle.h"
+#include "Types/PaintArgs.h"
 #include "Layout/Visibility.h"
 #include "Layout/WidgetPath.h"
 #include "StandIn/SlateCoreStandIn.h"
@@ -43,20 +47,38 @@ FString EVisibility::ToString() const
 	}
 }
 
-struct FGeometryAccess
+FGeometry StandIn::MakeWindowGeometry(const FVector2D& ClientSize, const FVector2D& ScreenPosition)
 {
-	static FGeometry Make(const FVector2D& Size, const FVector2D& AbsolutePosition)
+	return FGeometry::MakeRoot(ClientSize, FSlateLayoutTransform(ScreenPosition));
+}
+
+struct FWidgetInvalidationAccess
+{
+	static StandIn::FInvalidations Get(const SWidget& Widget) { return StandIn::FInvalidations{Widget.NumInvalidations, Widget.InvalidationReasons}; }
+	static void Clear(SWidget& Widget)
 	{
-		FGeometry Geometry;
-		Geometry.Size = Size;
-		Geometry.AbsolutePosition = AbsolutePosition;
-		return Geometry;
+		Widget.NumInvalidations = 0;
+		Widget.InvalidationReasons = EInvalidateWidgetReason::None;
 	}
 };
 
-FGeometry StandIn::MakeWindowGeometry(const FVector2D& ClientSize, const FVector2D& ScreenPosition)
+StandIn::FInvalidations StandIn::GetInvalidations(const SWidget& Widget)
 {
-	return FGeometryAccess::Make(ClientSize, ScreenPosition);
+	return FWidgetInvalidationAccess::Get(Widget);
+}
+
+void StandIn::ClearInvalidations(SWidget& Widget)
+{
+	FWidgetInvalidationAccess::Clear(Widget);
+}
+
+namespace
+{
+	// Whether a child lies wholly outside the area painting is culled to.
+	bool IsChildWidgetCulled(const FSlateRect& MyCullingRect, const FArrangedWidget& ArrangedChild)
+	{
+		return !FSlateRect::DoRectanglesIntersect(MyCullingRect, ArrangedChild.Geometry.GetRenderBoundingRect());
+	}
 }
 
 namespace
@@ -158,15 +180,104 @@ FNavigationReply SWidget::OnNavigation(const FGeometry&, const FNavigationEvent&
 	return FNavigationReply::Escape();
 }
 
-const FGeometry& SWidget::GetTickSpaceGeometry() const
+const FGeometry& SWidget::GetPaintSpaceGeometry() const
 {
-	const SWidget* Root = this;
-	for (TSharedPtr<SWidget> Parent = GetParentWidget(); Parent.IsValid(); Parent = Parent->GetParentWidget())
+	if (!bHasBeenPainted)
 	{
-		Root = Parent.Get();
+		const SWidget* Root = this;
+		for (TSharedPtr<SWidget> Parent = GetParentWidget(); Parent.IsValid(); Parent = Parent->GetParentWidget())
+		{
+			Root = Parent.Get();
+		}
+		PaintSpaceGeometry = Root->Advanced_IsWindow() ? static_cast<const SWindow*>(Root)->GetWindowGeometryInScreen() : FGeometry();
 	}
-	TickSpaceGeometry = Root->Advanced_IsWindow() ? static_cast<const SWindow*>(Root)->GetWindowGeometryInScreen() : FGeometry();
-	return TickSpaceGeometry;
+	return PaintSpaceGeometry;
+}
+
+void SWidget::SlatePrepass()
+{
+	SlatePrepass(1.0f);
+}
+
+void SWidget::SlatePrepass(float InLayoutScaleMultiplier)
+{
+	PrepassLayoutScaleMultiplier = InLayoutScaleMultiplier;
+	FChildren* MyChildren = GetChildren();
+	const int32 NumChildren = MyChildren->Num();
+	for (int32 ChildIndex = 0; ChildIndex < NumChildren; ++ChildIndex)
+	{
+		const TSharedRef<SWidget> Child = MyChildren->GetChildAt(ChildIndex);
+		if (Child->GetVisibility() != EVisibility::Collapsed)
+		{
+			Child->SlatePrepass(InLayoutScaleMultiplier * GetRelativeLayoutScale(ChildIndex, InLayoutScaleMultiplier));
+		}
+	}
+	DesiredSize = ComputeDesiredSize(InLayoutScaleMultiplier);
+}
+
+void SWidget::ArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren, bool bUpdateAttributes) const
+{
+	(void)bUpdateAttributes;
+	OnArrangeChildren(AllottedGeometry, ArrangedChildren);
+}
+
+int32 SWidget::Paint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect, FSlateWindowElementList& OutDrawElements, int32 LayerId,
+	const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
+{
+	PaintSpaceGeometry = AllottedGeometry;
+	bHasBeenPainted = true;
+	if (bCanTick)
+	{
+		// Widgets tick as they are painted, as the engine's legacy (non-invalidation) path does.
+		const_cast<SWidget*>(this)->Tick(AllottedGeometry, Args.GetCurrentTime(), Args.GetDeltaTime());
+	}
+	FWidgetStyle ContentWidgetStyle = InWidgetStyle;
+	ContentWidgetStyle.BlendOpacity(RenderOpacity);
+	return OnPaint(Args.WithNewParent(this), AllottedGeometry, MyCullingRect, OutDrawElements, LayerId, ContentWidgetStyle, bParentEnabled);
+}
+
+void SWidget::Invalidate(EInvalidateWidgetReason InvalidateReason)
+{
+	++NumInvalidations;
+	InvalidationReasons |= InvalidateReason;
+	if (EnumHasAnyFlags(InvalidateReason, EInvalidateWidgetReason::Volatility))
+	{
+		bCachedVolatile = bForceVolatile || ComputeVolatility();
+	}
+}
+
+void SWidget::ForceVolatile(bool bForce)
+{
+	bForceVolatile = bForce;
+	Invalidate(EInvalidateWidgetReason::Volatility);
+}
+
+void SWidget::SetRenderTransform(TAttribute<TOptional<FSlateRenderTransform>> InTransform)
+{
+	RenderTransform = MoveTemp(InTransform);
+	Invalidate(EInvalidateWidgetReason::RenderTransform);
+}
+
+void SWidget::SetRenderTransformPivot(TAttribute<FVector2D> InTransformPivot)
+{
+	RenderTransformPivot = MoveTemp(InTransformPivot);
+	Invalidate(EInvalidateWidgetReason::RenderTransform);
+}
+
+void SWidget::SetRenderOpacity(float InOpacity)
+{
+	RenderOpacity = InOpacity;
+	Invalidate(EInvalidateWidgetReason::Paint);
+}
+
+FArrangedWidget FGeometry::MakeChild(const TSharedRef<SWidget>& ChildWidget, const FVector2D& InLocalSize, const FSlateLayoutTransform& LayoutTransform) const
+{
+	const TOptional<FSlateRenderTransform> ChildRenderTransform = ChildWidget->GetRenderTransformWithRespectToFlowDirection();
+	if (ChildRenderTransform.IsSet())
+	{
+		return FArrangedWidget(ChildWidget, MakeChild(InLocalSize, LayoutTransform, ChildRenderTransform.GetValue(), ChildWidget->GetRenderTransformPivotWithRespectToFlowDirection()));
+	}
+	return FArrangedWidget(ChildWidget, MakeChild(InLocalSize, LayoutTransform));
 }
 
 bool SWidget::HasKeyboardFocus() const
@@ -265,12 +376,61 @@ TSharedRef<SWidget> FCompoundWidgetOneChildSlot::DetachWidget()
 	return Detached;
 }
 
-// --- Compound widgets, panels and windows: layout and painting come later ---
+// --- Compound widgets, panels and windows ---
 
-FVector2D SCompoundWidget::ComputeDesiredSize(float) const { return FVector2D(0.0, 0.0); }
-void SCompoundWidget::OnArrangeChildren(const FGeometry&, FArrangedChildren&) const {}
-int32 SCompoundWidget::OnPaint(const FPaintArgs&, const FGeometry&, const FSlateRect&, FSlateWindowElementList&, int32 LayerId, const FWidgetStyle&, bool) const { return LayerId; }
-int32 SPanel::OnPaint(const FPaintArgs&, const FGeometry&, const FSlateRect&, FSlateWindowElementList&, int32 LayerId, const FWidgetStyle&, bool) const { return LayerId; }
+FVector2D SCompoundWidget::ComputeDesiredSize(float) const
+{
+	const TSharedRef<SWidget>& Child = ChildSlot.GetWidget();
+	return Child->GetVisibility() != EVisibility::Collapsed ? Child->GetDesiredSize() + ChildSlot.GetPadding().GetDesiredSize() : FVector2D(0.0, 0.0);
+}
+
+void SCompoundWidget::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const
+{
+	ArrangeSingleChild(AllottedGeometry, ArrangedChildren, ChildSlot.GetWidget(), ChildSlot.GetHorizontalAlignment(), ChildSlot.GetVerticalAlignment(), ChildSlot.GetPadding());
+}
+
+int32 SCompoundWidget::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect, FSlateWindowElementList& OutDrawElements, int32 LayerId,
+	const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
+{
+	FArrangedChildren ArrangedChildren(EVisibility::Visible);
+	ArrangeChildren(AllottedGeometry, ArrangedChildren);
+	if (ArrangedChildren.Num() == 0)
+	{
+		return LayerId;
+	}
+	const FArrangedWidget& TheChild = ArrangedChildren[0];
+	if (IsChildWidgetCulled(MyCullingRect, TheChild))
+	{
+		return LayerId;
+	}
+	FWidgetStyle CompoundedWidgetStyle = InWidgetStyle;
+	CompoundedWidgetStyle.BlendColorAndOpacityTint(GetColorAndOpacity()).SetForegroundColor(GetForegroundColor());
+	return TheChild.Widget->Paint(Args.WithNewParent(this), TheChild.Geometry, MyCullingRect, OutDrawElements, LayerId, CompoundedWidgetStyle, ShouldBeEnabled(bParentEnabled));
+}
+
+int32 SPanel::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect, FSlateWindowElementList& OutDrawElements, int32 LayerId,
+	const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
+{
+	FArrangedChildren ArrangedChildren(EVisibility::Visible);
+	ArrangeChildren(AllottedGeometry, ArrangedChildren);
+	return PaintArrangedChildren(Args, ArrangedChildren, MyCullingRect, OutDrawElements, LayerId, InWidgetStyle, bParentEnabled);
+}
+
+int32 SPanel::PaintArrangedChildren(const FPaintArgs& Args, const FArrangedChildren& ArrangedChildren, const FSlateRect& MyCullingRect, FSlateWindowElementList& OutDrawElements,
+	int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
+{
+	int32 MaxLayerId = LayerId;
+	const FPaintArgs NewArgs = Args.WithNewParent(this);
+	const bool bChildrenEnabled = ShouldBeEnabled(bParentEnabled);
+	for (const FArrangedWidget& CurWidget : ArrangedChildren)
+	{
+		if (!IsChildWidgetCulled(MyCullingRect, CurWidget))
+		{
+			MaxLayerId = FMath::Max(MaxLayerId, CurWidget.Widget->Paint(NewArgs, CurWidget.Geometry, MyCullingRect, OutDrawElements, LayerId, InWidgetStyle, bChildrenEnabled));
+		}
+	}
+	return MaxLayerId;
+}
 
 void SWindow::Construct(const FArguments& InArgs)
 {
@@ -281,7 +441,7 @@ void SWindow::Construct(const FArguments& InArgs)
 
 FGeometry SWindow::GetWindowGeometryInScreen() const
 {
-	return FGeometryAccess::Make(Size, ScreenPosition);
+	return StandIn::MakeWindowGeometry(Size, ScreenPosition);
 }
 
 // --- SOverlay ---
@@ -381,8 +541,45 @@ void SOverlay::ClearChildren()
 	}
 }
 
-FVector2D SOverlay::ComputeDesiredSize(float) const { return FVector2D(0.0, 0.0); }
-void SOverlay::OnArrangeChildren(const FGeometry&, FArrangedChildren&) const {}
+FVector2D SOverlay::ComputeDesiredSize(float) const
+{
+	FVector2D MaxSize(0.0, 0.0);
+	for (const TUniquePtr<FOverlaySlot>& Slot : Slots)
+	{
+		if (Slot->Widget->GetVisibility() != EVisibility::Collapsed)
+		{
+			const FVector2D ChildSize = Slot->Widget->GetDesiredSize() + Slot->GetPadding().GetDesiredSize();
+			MaxSize = FVector2D(FMath::Max(MaxSize.X, ChildSize.X), FMath::Max(MaxSize.Y, ChildSize.Y));
+		}
+	}
+	return MaxSize;
+}
+
+void SOverlay::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const
+{
+	for (const TUniquePtr<FOverlaySlot>& Slot : Slots)
+	{
+		ArrangeSingleChild(AllottedGeometry, ArrangedChildren, Slot->Widget, Slot->HAlignment, Slot->VAlignment, Slot->GetPadding());
+	}
+}
+
+int32 SOverlay::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect, FSlateWindowElementList& OutDrawElements, int32 LayerId,
+	const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
+{
+	FArrangedChildren ArrangedChildren(EVisibility::Visible);
+	ArrangeChildren(AllottedGeometry, ArrangedChildren);
+	int32 MaxLayerId = LayerId;
+	const FPaintArgs NewArgs = Args.WithNewParent(this);
+	const bool bChildrenEnabled = ShouldBeEnabled(bParentEnabled);
+	for (const FArrangedWidget& CurWidget : ArrangedChildren)
+	{
+		if (!IsChildWidgetCulled(MyCullingRect, CurWidget))
+		{
+			MaxLayerId = FMath::Max(MaxLayerId, CurWidget.Widget->Paint(NewArgs, CurWidget.Geometry, MyCullingRect, OutDrawElements, MaxLayerId + 1, InWidgetStyle, bChildrenEnabled));
+		}
+	}
+	return MaxLayerId;
+}
 
 int32 SOverlay::FOverlayChildren::Num() const
 {
@@ -397,6 +594,49 @@ TSharedRef<SWidget> SOverlay::FOverlayChildren::GetChildAt(int32 Index)
 TSharedRef<const SWidget> SOverlay::FOverlayChildren::GetChildAt(int32 Index) const
 {
 	return static_cast<const SOverlay&>(GetOwner()).Slots[Index]->Widget;
+}
+
+// --- Arranged children ---
+
+namespace
+{
+	// Enough spare lists for the deepest paint; more are freed.
+	constexpr int32 MaxPooledArrangedArrays = 256;
+
+	// Set once the thread's pool is gone, so that lists outliving it (statics) leave it alone.
+	thread_local bool bArrangedArrayPoolDestroyed = false;
+
+	struct FArrangedArrayPool
+	{
+		~FArrangedArrayPool() { bArrangedArrayPoolDestroyed = true; }
+		TArray<TArray<FArrangedWidget>> Arrays;
+	};
+
+	TArray<TArray<FArrangedWidget>>* GetArrangedArrayPool()
+	{
+		if (bArrangedArrayPoolDestroyed)
+		{
+			return nullptr;
+		}
+		thread_local FArrangedArrayPool Pool;
+		return &Pool.Arrays;
+	}
+}
+
+TArray<FArrangedWidget> FArrangedChildren::TakePooledArray()
+{
+	TArray<TArray<FArrangedWidget>>* Pool = GetArrangedArrayPool();
+	return Pool && Pool->Num() > 0 ? Pool->Pop(EAllowShrinking::No) : TArray<FArrangedWidget>();
+}
+
+void FArrangedChildren::ReturnPooledArray(TArray<FArrangedWidget>&& Used)
+{
+	TArray<TArray<FArrangedWidget>>* Pool = GetArrangedArrayPool();
+	if (Pool && Pool->Num() < MaxPooledArrangedArrays)
+	{
+		Used.Reset();
+		Pool->Add(MoveTemp(Used));
+	}
 }
 
 // --- Widget paths ---

@@ -13,6 +13,9 @@
 class IInputProcessor;
 class SWidget;
 
+class FSlateWindowElementList;
+class SWindow;
+
 namespace StandIn
 {
 	// The registered input pre-processors in the order they see input (PreGame, Game, PostGame).
@@ -48,4 +51,7 @@ namespace StandIn
 	bool SendMouseButtonUp(const FKey& Button, const FModifierKeysState& Modifiers = FModifierKeysState());
 	bool SendMouseDoubleClick(const FKey& Button);
 	bool SendMouseWheel(float WheelDelta);
+
+	// The draw elements of a top-level window's last painted frame; null before its first.
+	const FSlateWindowElementList* GetLastDrawElements(const SWindow& Window);
 }

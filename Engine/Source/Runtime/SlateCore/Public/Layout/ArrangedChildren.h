@@ -9,7 +9,18 @@
 class FArrangedChildren
 {
 public:
-	explicit FArrangedChildren(EVisibility InVisibilityFilter, bool bInAllow3DWidgets = false) : VisibilityFilter(InVisibilityFilter) { (void)bInAllow3DWidgets; }
+	// The list's storage comes from a per-thread pool and goes back to it, so the lists every
+	// paint makes stop allocating once the pool holds enough of them.
+	explicit FArrangedChildren(EVisibility InVisibilityFilter, bool bInAllow3DWidgets = false) : Array(TakePooledArray()), VisibilityFilter(InVisibilityFilter) { (void)bInAllow3DWidgets; }
+	FArrangedChildren(const FArrangedChildren& Other) : Array(TakePooledArray()), VisibilityFilter(Other.VisibilityFilter) { Array.Append(Other.Array); }
+	FArrangedChildren& operator=(const FArrangedChildren& Other)
+	{
+		Array.Reset();
+		Array.Append(Other.Array);
+		VisibilityFilter = Other.VisibilityFilter;
+		return *this;
+	}
+	~FArrangedChildren() { ReturnPooledArray(MoveTemp(Array)); }
 
 	bool Accepts(EVisibility InVisibility) const { return EVisibility::Overlaps(InVisibility, VisibilityFilter); }
 	void AddWidget(const FArrangedWidget& InWidgetGeometry) { Array.Add(InWidgetGeometry); }
@@ -37,5 +48,8 @@ public:
 	TArray<FArrangedWidget> Array;
 
 private:
+	static TArray<FArrangedWidget> TakePooledArray();
+	static void ReturnPooledArray(TArray<FArrangedWidget>&& Used);
+
 	EVisibility VisibilityFilter;
 };

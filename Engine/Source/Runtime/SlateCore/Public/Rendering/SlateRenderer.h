@@ -1,15 +1,26 @@
-// Mirrors the engine's Rendering/SlateRenderer.h: FSlateRenderer, which draws Slate.
+// Mirrors the engine's Rendering/SlateRenderer.h: FSlateRenderer, which draws Slate and measures text.
 #pragma once
 
 #include "CoreMinimal.h"
 #include "Rendering/RenderingCommon.h"
+#include "Rendering/SlateResourceHandle.h"
+
+class FSlateFontMeasure;
+struct FSlateBrush;
 
 // The renderer that draws Slate; the stand-in keeps its colour-vision correction settings
 // (StandIn/SlateCoreStandIn.h reads them back).
 class FSlateRenderer
 {
 public:
+	FSlateRenderer();
 	virtual ~FSlateRenderer() = default;
+
+	// A brush's rendering resource. The stand-in's renderer keeps no GPU resources, so the handle is empty.
+	virtual FSlateResourceHandle GetResourceHandle(const FSlateBrush& Brush);
+
+	// How text is measured for layout.
+	const TSharedRef<FSlateFontMeasure>& GetFontMeasureService() const { return FontMeasure; }
 
 	// Severity runs from 0 to 10. The stand-in keeps what it was given, out of range or not, so
 	// that tests see exactly what the caller passed.
@@ -17,6 +28,7 @@ public:
 
 private:
 	friend struct FSlateRendererAccess;
+	TSharedRef<FSlateFontMeasure> FontMeasure;
 	EColorVisionDeficiency DeficiencyType = EColorVisionDeficiency::NormalVision;
 	int32 DeficiencySeverity = 0;
 	bool bCorrect = false;

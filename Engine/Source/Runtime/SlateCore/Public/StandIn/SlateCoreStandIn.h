@@ -27,9 +27,29 @@ namespace StandIn
 }
 
 struct FGeometry;
+class FHittestGrid;
+class FSlateWindowElementList;
+class SWidget;
+enum class EInvalidateWidgetReason : uint8;
 
 namespace StandIn
 {
 	// The geometry of a window's widgets: its client size at its place on the desktop.
 	FGeometry MakeWindowGeometry(const FVector2D& ClientSize, const FVector2D& ScreenPosition);
+
+	// One frame of a tree: the prepass at the geometry's layout scale, then painting from layer 0
+	// into a reset list, culled to the geometry's bounds. Returns the highest layer used.
+	int32 LayOutAndPaint(SWidget& Root, const FGeometry& RootGeometry, FSlateWindowElementList& OutElements, FHittestGrid& HittestGrid, double CurrentTime = 0.0,
+		float DeltaTime = 0.0f);
+	// The same at Size window pixels and a layout scale: the root's local size is Size / Scale.
+	int32 LayOutAndPaint(SWidget& Root, const FVector2D& Size, float Scale, FSlateWindowElementList& OutElements);
+
+	// How often a widget was invalidated and every reason given, since it was made or last cleared.
+	struct FInvalidations
+	{
+		int32 Num = 0;
+		EInvalidateWidgetReason Reasons;
+	};
+	FInvalidations GetInvalidations(const SWidget& Widget);
+	void ClearInvalidations(SWidget& Widget);
 }

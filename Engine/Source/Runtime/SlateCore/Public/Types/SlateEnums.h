@@ -60,3 +60,10 @@ enum class ENavigationGenesis : uint8
 	Controller,
 	User,
 };
+
+// Along which axis something is laid out.
+enum EOrientation : int
+{
+	Orient_Horizontal,
+	Orient_Vertical,
+};

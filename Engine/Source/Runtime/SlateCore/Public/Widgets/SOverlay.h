@@ -9,6 +9,7 @@
 #include "Widgets/SPanel.h"
 
 // Children drawn on top of each other, lower z orders first; among equal z orders, in the order added.
+// Each is as large as the overlay less its slot's padding and placed by its slot's alignment.
 class SOverlay : public SPanel
 {
 public:
@@ -131,6 +132,9 @@ public:
 protected:
 	FVector2D ComputeDesiredSize(float LayoutScaleMultiplier) const override;
 	void OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const override;
+	// Each slot paints one layer above everything painted before it.
+	int32 OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect, FSlateWindowElementList& OutDrawElements, int32 LayerId,
+		const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const override;
 
 private:
 	class FOverlayChildren : public FChildren

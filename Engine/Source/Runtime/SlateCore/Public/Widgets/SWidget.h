@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Delegates/Delegate.h"
 #include "GenericPlatform/ICursor.h"
 #include "Input/CursorReply.h"
 #include "Input/Events.h"
@@ -10,7 +11,9 @@
 #include "Layout/Geometry.h"
 #include "Layout/Visibility.h"
 #include "Misc/Attribute.h"
+#include "Rendering/SlateRenderTransform.h"
 #include "Types/ISlateMetaData.h"
+#include "Widgets/InvalidateWidgetReason.h"
 
 class FArrangedChildren;
 class FChildren;
@@ -22,10 +25,14 @@ class FWidgetPath;
 class FWidgetStyle;
 struct FSlateBaseNamedArgs;
 
+// A handler of a pointer event given the widget's geometry.
+DECLARE_DELEGATE_RetVal_TwoParams(FReply, FPointerEventHandler, const FGeometry&, const FPointerEvent&);
+
 // A widget: its place in the tree (a live parent, its children), its state (visibility, enabled,
 // tag, cursor, metadata) and the virtual functions input, layout and painting call. The input
-// handlers answer unhandled unless a widget overrides them; layout and painting are declared for
-// widgets to implement and are not run by the stand-in yet.
+// handlers answer unhandled unless a widget overrides them. A frame runs the prepass (desired sizes,
+// children first), then paints from the window down: each widget ticks, records the geometry it was
+// painted at and paints itself and the children it arranges.
 class SWidget : public TSharedFromThis<SWidget>
 {
 public:
@@ -73,15 +80,43 @@ public:
 	virtual void Tick(const FGeometry& AllottedGeometry, const double InCurrentTime, const float InDeltaTime);
 	virtual float GetRelativeLayoutScale(int32 ChildIndex, float LayoutScaleMultiplier) const;
 	virtual bool Advanced_IsWindow() const { return false; }
+
+	// Caches the desired size of every child that is not collapsed, then this widget's own, at a layout scale.
+	void SlatePrepass();
+	void SlatePrepass(float InLayoutScaleMultiplier);
+	float GetPrepassLayoutScaleMultiplier() const { return PrepassLayoutScaleMultiplier; }
 	FVector2D GetDesiredSize() const { return DesiredSize; }
+	// The children this widget places in AllottedGeometry, those whose visibility the list's filter accepts.
+	void ArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren, bool bUpdateAttributes = false) const;
+	// Ticks the widget when it can tick, remembers the geometry and paints it; returns the highest layer used.
+	int32 Paint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect, FSlateWindowElementList& OutDrawElements, int32 LayerId,
+		const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const;
+
+	void SetCanTick(bool bInCanTick) { bCanTick = bInCanTick; }
+	bool GetCanTick() const { return bCanTick; }
+
+	// Layout, painting and volatility asked to run again. Every frame lays out and paints the whole
+	// tree here, so the reasons are only recorded (StandIn::GetInvalidations).
+	void Invalidate(EInvalidateWidgetReason InvalidateReason);
 	bool IsVolatile() const { return bCachedVolatile; }
-	void ForceVolatile(bool bForce) { bForceVolatile = bForce; }
+	void ForceVolatile(bool bForce);
 	bool ShouldBeEnabled(bool bParentEnabled) const { return bParentEnabled && IsEnabled(); }
 
-	// A widget's geometry; until widgets are arranged, that of its window (empty outside one).
-	const FGeometry& GetCachedGeometry() const { return GetTickSpaceGeometry(); }
-	const FGeometry& GetTickSpaceGeometry() const;
-	const FGeometry& GetPaintSpaceGeometry() const { return GetTickSpaceGeometry(); }
+	// Drawn transformed about a pivot (a fraction of the widget's size); layout does not see it.
+	void SetRenderTransform(TAttribute<TOptional<FSlateRenderTransform>> InTransform);
+	TOptional<FSlateRenderTransform> GetRenderTransform() const { return RenderTransform.Get(TOptional<FSlateRenderTransform>()); }
+	TOptional<FSlateRenderTransform> GetRenderTransformWithRespectToFlowDirection() const { return GetRenderTransform(); }
+	void SetRenderTransformPivot(TAttribute<FVector2D> InTransformPivot);
+	FVector2D GetRenderTransformPivot() const { return RenderTransformPivot.Get(FVector2D(0.0, 0.0)); }
+	FVector2D GetRenderTransformPivotWithRespectToFlowDirection() const { return GetRenderTransformPivot(); }
+	// Multiplies the alpha of everything the widget and its children paint.
+	void SetRenderOpacity(float InOpacity);
+	float GetRenderOpacity() const { return RenderOpacity; }
+
+	// The geometry of the last paint; before the first, that of the window (empty outside one).
+	const FGeometry& GetCachedGeometry() const { return GetPaintSpaceGeometry(); }
+	const FGeometry& GetTickSpaceGeometry() const { return GetPaintSpaceGeometry(); }
+	const FGeometry& GetPaintSpaceGeometry() const;
 
 	// Focus and capture as the application sees them.
 	bool HasKeyboardFocus() const;
@@ -170,8 +205,18 @@ private:
 	FName Tag;
 	const ANSICHAR* CreatedInFile = "";
 	int32 CreatedOnLine = 0;
+	friend struct FWidgetInvalidationAccess;
+
 	FVector2D DesiredSize = FVector2D(0.0, 0.0);
-	mutable FGeometry TickSpaceGeometry;
+	float PrepassLayoutScaleMultiplier = 1.0f;
+	mutable FGeometry PaintSpaceGeometry;
+	mutable bool bHasBeenPainted = false;
+	TAttribute<TOptional<FSlateRenderTransform>> RenderTransform;
+	TAttribute<FVector2D> RenderTransformPivot = FVector2D(0.0, 0.0);
+	float RenderOpacity = 1.0f;
+	int32 NumInvalidations = 0;
+	EInvalidateWidgetReason InvalidationReasons = EInvalidateWidgetReason::None;
+	bool bCanTick = true;
 	bool bForceVolatile = false;
 	bool bCachedVolatile = false;
 };

@@ -8,6 +8,7 @@
 #include "Input/Reply.h"
 #include "Layout/Visibility.h"
 #include "Layout/WidgetPath.h"
+#include "Templates/UniquePtr.h"
 
 class FGenericWindow;
 class FNavigationConfig;
@@ -17,6 +18,8 @@ class IInputProcessor;
 class ISlateViewport;
 class SViewport;
 class SWidget;
+class SWindow;
+struct FSlateWindowFrame;
 
 // Where a pre-processor sits: PreGame ones see input first, then Game, then PostGame.
 enum class EInputPreProcessorType : uint8
@@ -125,8 +128,14 @@ public:
 	bool ProcessMouseButtonDoubleClickEvent(const TSharedPtr<FGenericWindow>& PlatformWindow, const FPointerEvent& InMouseEvent);
 	bool ProcessMouseWheelOrGestureEvent(const FPointerEvent& InWheelEvent, const FPointerEvent* InGestureEvent);
 
-	// A frame of Slate, after the engine's: OnPreTick, then each pre-processor's Tick.
+	// A frame of Slate, after the engine's: OnPreTick, then each pre-processor's Tick, then (when
+	// the tick type has widgets) each top-level window's prepass and paint, which ticks its widgets.
 	void Tick(ESlateTickType TickType = ESlateTickType::All);
+
+	// The top-level windows a frame paints, in the order added.
+	TSharedRef<SWindow> AddWindow(TSharedRef<SWindow> InSlateWindow, const bool bShowImmediately = true);
+	void DestroyWindowImmediately(TSharedRef<SWindow> WindowToDestroy);
+	const TArray<TSharedRef<SWindow>>& GetTopLevelWindows() const { return TopLevelWindows; }
 	DECLARE_EVENT_OneParam(FSlateApplication, FSlateTickEvent, float);
 	FSlateTickEvent& OnPreTick() { return PreTickEvent; }
 	FSlateTickEvent& OnPostTick() { return PostTickEvent; }
@@ -175,6 +184,9 @@ private:
 	FUserRegisteredEvent UserRegisteredEvent;
 	FSlateTickEvent PreTickEvent;
 	FSlateTickEvent PostTickEvent;
+	TArray<TSharedRef<SWindow>> TopLevelWindows;
+	// Each window's last painted frame, kept so that painting again reuses its buffers.
+	TArray<TUniquePtr<FSlateWindowFrame>> WindowFrames;
 	int32 KeyboardUserIndex = 0;
 	int32 MouseUserIndex = 0;
 };
