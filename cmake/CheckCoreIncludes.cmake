@@ -18,6 +18,8 @@ set(standard_headers
   typeindex typeinfo unordered_map unordered_set utility valarray variant vector version)
 
 file(GLOB_RECURSE files "${DIR}/*.h" "${DIR}/*.cpp")
+# The module registration under Module/ is engine code beside the portable sources.
+list(FILTER files EXCLUDE REGEX "^${DIR}/Module/")
 set(problems "")
 foreach(file IN LISTS files)
   file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include")
