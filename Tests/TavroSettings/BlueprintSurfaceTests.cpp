@@ -1,0 +1,349 @@
+// The framework's Blueprint-visible surface as the reflection data declares it (classes, events,
+// functions and delegate signatures), calls by name of library functions without a settings
+// runtime, and the world types that get the menu world subsystem.
+
+#include "EngineGameTest.h"
+#include "EngineTestHarness.h"
+#include "Engine/World.h"
+#include "Flow/ZQMenuWorldSubsystem.h"
+#include "ReflectionTestSupport.h"
+#include "TavroMenuSubsystem.h"
+#include "TavroSettingsDelegates.h"
+#include "TavroSettingsLibrary.h"
+#include "TavroSettingsPlayerSubsystem.h"
+#include "TavroSettingsSubsystem.h"
+#include "UObject/Class.h"
+#include "UObject/UnrealType.h"
+
+namespace
+{
+	const TCHAR* const Package = TEXT("/Script/TavroSettings");
+
+	// "const FTavroSettingsValue& Value": the type as the function's declaration writes it. A const
+	// input that is not an object pointer is a constant reference (the reflection data marks only
+	// output references as references).
+	FString DescribeParameter(const FProperty* Property)
+	{
+		FString Extended;
+		FString Type = Property->GetCPPType(&Extended) + Extended;
+		const bool bObject = Property->IsA<FObjectPropertyBase>();
+		if (bObject && !Type.EndsWith(TEXT("*")))
+		{
+			Type += TEXT("*");
+		}
+		const bool bConst = Property->HasAnyPropertyFlags(CPF_ConstParm);
+		const bool bReference = Property->HasAnyPropertyFlags(CPF_ReferenceParm) || (bConst && !bObject);
+		return FString::Printf(TEXT("%s%s%s %s"), bConst ? TEXT("const ") : TEXT(""), *Type, bReference ? TEXT("&") : TEXT(""), *Property->GetName());
+	}
+
+	FString DescribeParameters(const UFunction* Function)
+	{
+		TArray<FString> Parameters;
+		for (TFieldIterator<FProperty> It(Function); It && It->HasAnyPropertyFlags(CPF_Parm); ++It)
+		{
+			if (!It->HasAnyPropertyFlags(CPF_ReturnParm))
+			{
+				Parameters.Add(DescribeParameter(*It));
+			}
+		}
+		return FString::Join(Parameters, TEXT(", "));
+	}
+
+	FString DescribeKind(const UFunction* Function)
+	{
+		if (Function->HasAnyFunctionFlags(FUNC_Event))
+		{
+			return Function->HasAnyFunctionFlags(FUNC_Native) ? TEXT("native event") : TEXT("implementable event");
+		}
+		if (Function->HasAnyFunctionFlags(FUNC_BlueprintPure))
+		{
+			return TEXT("pure");
+		}
+		return Function->HasAnyFunctionFlags(FUNC_BlueprintCallable) ? TEXT("callable") : TEXT("not Blueprint-visible");
+	}
+
+	// "Name(Type Param, ...) -> Result; kind[, static][, const]".
+	FString DescribeFunction(const UFunction* Function)
+	{
+		FString Result = TEXT("void");
+		if (const FProperty* Return = Function->GetReturnProperty())
+		{
+			FString Extended;
+			Result = Return->GetCPPType(&Extended) + Extended;
+		}
+		FString Kind = DescribeKind(Function);
+		if (Function->HasAnyFunctionFlags(FUNC_Static))
+		{
+			Kind += TEXT(", static");
+		}
+		if (Function->HasAnyFunctionFlags(FUNC_Const))
+		{
+			Kind += TEXT(", const");
+		}
+		return FString::Printf(TEXT("%s(%s) -> %s; %s"), *Function->GetName(), *DescribeParameters(Function), *Result, *Kind);
+	}
+
+	// The functions the class itself declares, by name.
+	TArray<FString> DescribeFunctions(const UClass* Class)
+	{
+		TArray<FString> Functions;
+		for (TFieldIterator<UFunction> It(Class, EFieldIteratorFlags::ExcludeSuper); It; ++It)
+		{
+			Functions.Add(DescribeFunction(*It));
+		}
+		Functions.Sort();
+		return Functions;
+	}
+
+	// "Name: Signature" of every Blueprint-assignable event the class declares, in declaration order.
+	TArray<FString> DescribeEvents(const UClass* Class)
+	{
+		TArray<FString> Events;
+		for (TFieldIterator<FProperty> It(Class, EFieldIteratorFlags::ExcludeSuper); It; ++It)
+		{
+			const FMulticastDelegateProperty* Event = CastField<FMulticastDelegateProperty>(*It);
+			const bool bAssignable = It->HasAnyPropertyFlags(CPF_BlueprintAssignable);
+			Events.Add(FString::Printf(TEXT("%s: %s%s"), *It->GetName(), Event ? *Event->SignatureFunction->GetName() : TEXT("not an event"),
+				bAssignable ? TEXT("") : TEXT(" (not assignable)")));
+		}
+		return Events;
+	}
+
+	FString DescribeClassFlags(const UClass* Class)
+	{
+		TArray<FString> Flags;
+		if (Class->HasAnyClassFlags(CLASS_Abstract))
+		{
+			Flags.Add(TEXT("abstract"));
+		}
+		if (Class->HasAnyClassFlags(CLASS_HideDropDown))
+		{
+			Flags.Add(TEXT("hidden from class pickers"));
+		}
+		if (Class->HasAnyClassFlags(CLASS_Transient))
+		{
+			Flags.Add(TEXT("transient"));
+		}
+		return FString::Join(Flags, TEXT(", "));
+	}
+}
+
+class FTavroBlueprintSurfaceTest : public FEngineTest
+{
+};
+
+TEST_F(FTavroBlueprintSurfaceTest, ClassesHaveTheirBasesFlagsAndEvents)
+{
+	struct FCase
+	{
+		UClass* Class;
+		const TCHAR* Base;
+		const TCHAR* Flags;
+		TArray<FString> Events;
+	};
+	const FCase Cases[] = {
+		{UTavroSettingsLibrary::StaticClass(), TEXT("BlueprintFunctionLibrary"), TEXT(""), {}},
+		{UTavroSettingsSubsystem::StaticClass(), TEXT("EngineSubsystem"), TEXT(""),
+			{TEXT("OnSettingChanged: TavroSettingChanged__DelegateSignature"), TEXT("OnMenuOpened: TavroSettingsMenuEvent__DelegateSignature"),
+				TEXT("OnMenuClosed: TavroSettingsMenuEvent__DelegateSignature"),
+				TEXT("OnCustomEvent: TavroSettingsCustomEvent__DelegateSignature")}},
+		{UTavroSettingsPlayerSubsystem::StaticClass(), TEXT("LocalPlayerSubsystem"), TEXT(""),
+			{TEXT("OnSettingChanged: TavroSettingChangedForPlayer__DelegateSignature"),
+				TEXT("OnSettingsStateChanged: TavroSimpleEvent__DelegateSignature"),
+				TEXT("OnDisplayConfirmationChanged: TavroSimpleEvent__DelegateSignature"),
+				TEXT("OnSettingsLoaded: TavroSimpleEvent__DelegateSignature"), TEXT("OnScreenOpened: TavroScreenOpenedEvent__DelegateSignature"),
+				TEXT("OnScreenClosed: TavroScreenClosedEvent__DelegateSignature"),
+				TEXT("OnGlyphFamilyChanged: TavroGlyphFamilyEvent__DelegateSignature"),
+				TEXT("OnKeyCaptureFinished: TavroKeyCaptureEvent__DelegateSignature"),
+				TEXT("OnBindingsChanged: TavroSimpleEvent__DelegateSignature")}},
+		{UTavroMenuSubsystem::StaticClass(), TEXT("GameInstanceSubsystem"), TEXT(""),
+			{TEXT("OnPlay: TavroPlayerEvent__DelegateSignature"), TEXT("OnMenuEvent: TavroMenuEvent__DelegateSignature"),
+				TEXT("OnTravelStarted: TavroTravelEvent__DelegateSignature"), TEXT("OnTravelFinished: TavroSimpleEvent__DelegateSignature"),
+				TEXT("OnConnectionLost: TavroConnectionLostEvent__DelegateSignature"),
+				TEXT("OnLoadingScreenVisibilityChanged: TavroBoolEvent__DelegateSignature")}},
+		{UZQMenuWorldSubsystem::StaticClass(), TEXT("WorldSubsystem"), TEXT(""), {}},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(TCHAR_TO_UTF8(*Case.Class->GetName()));
+		EXPECT_EQ(Case.Class->GetOutermost()->GetName(), FString(Package));
+		ASSERT_NE(Case.Class->GetSuperClass(), nullptr);
+		EXPECT_EQ(Case.Class->GetSuperClass()->GetName(), FString(Case.Base));
+		EXPECT_EQ(DescribeClassFlags(Case.Class), FString(Case.Flags));
+		EXPECT_EQ(DescribeEvents(Case.Class), Case.Events);
+	}
+}
+
+TEST_F(FTavroBlueprintSurfaceTest, FunctionsHaveTheirParametersResultsAndKinds)
+{
+	struct FCase
+	{
+		UClass* Class;
+		TArray<FString> Functions; // in name order
+	};
+	const FCase Cases[] = {
+		{UTavroSettingsLibrary::StaticClass(),
+			{
+				TEXT("AddLoadingScreenHold(UObject* Holder, FString Reason) -> void; callable, static"),
+				TEXT("ApplyPendingSettings(const UObject* WorldContextObject, APlayerController* Player) -> void; callable, static"),
+				TEXT("AreSettingsLoaded() -> bool; pure, static"),
+				TEXT("CloseAllMenus(const UObject* WorldContextObject, APlayerController* Player) -> void; callable, static"),
+				TEXT("CloseDialogs(const UObject* WorldContextObject, APlayerController* Player) -> void; callable, static"),
+				TEXT("CloseSettingsMenu(const UObject* WorldContextObject, APlayerController* Player) -> void; callable, static"),
+				TEXT("DiscardPendingSettings(const UObject* WorldContextObject, APlayerController* Player) -> void; callable, static"),
+				TEXT("ExportSettingsTextsToCsv(FString FilePath, FString Namespace) -> int32; callable, static"),
+				TEXT("ExportSettingsToFile(FString FilePath) -> FString; callable, static"),
+				TEXT("ExportSettingsToJson() -> FString; callable, static"),
+				TEXT("FormatSettingValue(FString SettingId, const FTavroSettingsValue& Value) -> FText; pure, static"),
+				TEXT("GetAllSettingIds() -> TArray<FString>; pure, static"),
+				TEXT("GetCapability(FString Name) -> FTavroSettingsCapability; pure, static"),
+				TEXT("GetCurrentGlyphFamily(const UObject* WorldContextObject, APlayerController* Player) -> ETavroGlyphFamily; pure, static"),
+				TEXT("GetDiagnostics() -> TArray<FString>; pure, static"),
+				TEXT("GetDisplayConfirmation() -> FTavroDisplayConfirmation; pure, static"),
+				TEXT("GetInputGlyph(const FKey& Key, ETavroGlyphFamily Family, float Size) -> FTavroInputGlyph; pure, static"),
+				TEXT("GetInputGlyphForAction(const UObject* WorldContextObject, const UInputAction* Action, ETavroGlyphFamily Family, float Size, APlayerController* Player) -> FTavroInputGlyph; pure, static"),
+				TEXT("GetMenuItemIdOptions() -> TArray<FString>; not Blueprint-visible, static"),
+				TEXT("GetPageIds(const UObject* WorldContextObject, APlayerController* Player) -> TArray<FString>; pure, static"),
+				TEXT("GetPageInfo(const UObject* WorldContextObject, FString PageId, APlayerController* Player) -> FTavroPageInfo; pure, static"),
+				TEXT("GetScreenInfo() -> FTavroScreenInfo; pure, static"),
+				TEXT("GetSettingBool(const UObject* WorldContextObject, FString SettingId, bool Fallback, APlayerController* Player) -> bool; pure, static"),
+				TEXT("GetSettingFloat(const UObject* WorldContextObject, FString SettingId, float Fallback, APlayerController* Player) -> float; pure, static"),
+				TEXT("GetSettingIdOptions() -> TArray<FString>; not Blueprint-visible, static"),
+				TEXT("GetSettingInfo(const UObject* WorldContextObject, FString SettingId, APlayerController* Player) -> FTavroSettingInfo; pure, static"),
+				TEXT("GetSettingInt(const UObject* WorldContextObject, FString SettingId, int32 Fallback, APlayerController* Player) -> int32; pure, static"),
+				TEXT("GetSettingLabel(FString SettingId) -> FText; pure, static"),
+				TEXT("GetSettingsTexts() -> TArray<FTavroSettingsText>; callable, static"),
+				TEXT("GetSettingString(const UObject* WorldContextObject, FString SettingId, FString Fallback, APlayerController* Player) -> FString; pure, static"),
+				TEXT("GetSettingValue(const UObject* WorldContextObject, FString SettingId, APlayerController* Player) -> FTavroSettingsValue; pure, static"),
+				TEXT("GetThemeColor(FName Token, FString Theme) -> FLinearColor; pure, static"),
+				TEXT("HasPendingSettings(const UObject* WorldContextObject, APlayerController* Player) -> bool; pure, static"),
+				TEXT("HideLoadingScreen(const UObject* WorldContextObject) -> void; callable, static"),
+				TEXT("ImportSettingsFromFile(FString FilePath) -> FTavroSettingsImportResult; callable, static"),
+				TEXT("ImportSettingsFromJson(FString Json) -> FTavroSettingsImportResult; callable, static"),
+				TEXT("IsAnyMenuOpen(const UObject* WorldContextObject, APlayerController* Player) -> bool; pure, static"),
+				TEXT("IsRestartRequired() -> bool; pure, static"),
+				TEXT("IsSettingsMenuOpen(const UObject* WorldContextObject, APlayerController* Player) -> bool; pure, static"),
+				TEXT("KeepDisplayChanges() -> void; callable, static"),
+				TEXT("OpenMainMenu(const UObject* WorldContextObject, APlayerController* Player) -> bool; callable, static"),
+				TEXT("OpenPauseMenu(const UObject* WorldContextObject, APlayerController* Player) -> bool; callable, static"),
+				TEXT("OpenSettingsMenu(UObject* WorldContextObject, const FTavroSettingsOpenOptions& Options) -> bool; callable, static"),
+				TEXT("QuitGameWithConfirmation(const UObject* WorldContextObject, bool bConfirm) -> void; callable, static"),
+				TEXT("RemoveLoadingScreenHold(UObject* Holder) -> void; callable, static"),
+				TEXT("ResetAllSettings(const UObject* WorldContextObject, APlayerController* Player) -> void; callable, static"),
+				TEXT("ResetPage(const UObject* WorldContextObject, FString PageId, APlayerController* Player) -> void; callable, static"),
+				TEXT("ResetSetting(const UObject* WorldContextObject, FString SettingId, APlayerController* Player) -> void; callable, static"),
+				TEXT("ReturnToMainMenu(const UObject* WorldContextObject, bool bConfirm) -> void; callable, static"),
+				TEXT("RevertDisplayChanges() -> void; callable, static"),
+				TEXT("RunQualityBenchmark() -> bool; callable, static"),
+				TEXT("SaveSettingsNow() -> void; callable, static"),
+				TEXT("SetMenuFact(const UObject* WorldContextObject, FName Name, bool bValue) -> void; callable, static"),
+				TEXT("SetPauseMenuAllowed(const UObject* WorldContextObject, bool bAllowed, APlayerController* Player) -> void; callable, static"),
+				TEXT("SetSettingBool(const UObject* WorldContextObject, FString SettingId, bool Value, APlayerController* Player) -> bool; callable, static"),
+				TEXT("SetSettingFloat(const UObject* WorldContextObject, FString SettingId, float Value, APlayerController* Player) -> bool; callable, static"),
+				TEXT("SetSettingString(const UObject* WorldContextObject, FString SettingId, FString Value, APlayerController* Player) -> bool; callable, static"),
+				TEXT("SetSettingValue(const UObject* WorldContextObject, FString SettingId, const FTavroSettingsValue& Value, APlayerController* Player) -> bool; callable, static"),
+				TEXT("SetSettingValueAsPlayer(const UObject* WorldContextObject, FString SettingId, const FTavroSettingsValue& Value, APlayerController* Player) -> bool; callable, static"),
+				TEXT("ShowLoadingScreen(const UObject* WorldContextObject, FText Reason) -> void; callable, static"),
+				TEXT("ShowToast(const UObject* WorldContextObject, FText Message, ETavroToastKind Kind, float DurationSeconds, APlayerController* Player) -> void; callable, static"),
+			}},
+		{UTavroSettingsPlayerSubsystem::StaticClass(),
+			{
+				TEXT("AreSettingsLoaded() -> bool; pure, const"),
+				TEXT("BeginKeyCapture(const UInputAction* Action, ETavroInputDevice Device, int32 KeySlot) -> bool; callable"),
+				TEXT("CancelKeyCapture() -> void; callable"),
+				TEXT("CloseAllDialogs() -> void; callable"),
+				TEXT("CloseAllScreens() -> void; callable"),
+				TEXT("CloseDialog(int32 DialogId) -> void; callable"),
+				TEXT("FinishDialog(int32 DialogId, FName ButtonId) -> void; callable"),
+				TEXT("GetDisplayConfirmation() -> FTavroDisplayConfirmation; pure, const"),
+				TEXT("GetGlyphFamily() -> ETavroGlyphFamily; pure, const"),
+				TEXT("GetKeyForAction(const UInputAction* Action, ETavroInputDevice Device, int32 KeySlot) -> FKey; pure, const"),
+				TEXT("GetLocalPlayerIndex() -> int32; pure, const"),
+				TEXT("GetSettingBool(FString SettingId, bool Fallback) -> bool; pure, const"),
+				TEXT("GetSettingFloat(FString SettingId, float Fallback) -> float; pure, const"),
+				TEXT("GetSettingInt(FString SettingId, int32 Fallback) -> int32; pure, const"),
+				TEXT("GetSettingString(FString SettingId, FString Fallback) -> FString; pure, const"),
+				TEXT("GetSettingValue(FString SettingId) -> FTavroSettingsValue; pure, const"),
+				TEXT("IsAnyScreenOpen() -> bool; pure, const"),
+				TEXT("IsCapturingKey() -> bool; pure, const"),
+				TEXT("IsPrimaryPlayer() -> bool; pure, const"),
+				TEXT("IsScreenOpen(ETavroScreen Screen) -> bool; pure, const"),
+				TEXT("KeepDisplayChanges() -> void; callable"),
+				TEXT("OpenMainMenu() -> bool; callable"),
+				TEXT("OpenPauseMenu() -> bool; callable"),
+				TEXT("OpenSettings(const FTavroSettingsOpenOptions& Options) -> bool; callable"),
+				TEXT("ResetPage(FString PageId) -> void; callable"),
+				TEXT("ResetSetting(FString SettingId) -> void; callable"),
+				TEXT("RevertDisplayChanges() -> void; callable"),
+				TEXT("SetPauseMenuAllowed(bool bAllowed) -> void; callable"),
+				TEXT("SetSettingBool(FString SettingId, bool Value) -> bool; callable"),
+				TEXT("SetSettingFloat(FString SettingId, float Value) -> bool; callable"),
+				TEXT("SetSettingString(FString SettingId, FString Value) -> bool; callable"),
+				TEXT("SetSettingValue(FString SettingId, const FTavroSettingsValue& Value) -> bool; callable"),
+				TEXT("SetSettingValueAsPlayer(FString SettingId, const FTavroSettingsValue& Value) -> bool; callable"),
+				TEXT("ShowToast(const FTavroToast& Toast) -> void; callable"),
+			}},
+		{UTavroMenuSubsystem::StaticClass(),
+			{
+				TEXT("AddLoadingScreenHold(UObject* Holder, FString Reason) -> void; callable"),
+				TEXT("GetLoadingPhase() -> uint8; not Blueprint-visible, const"),
+				TEXT("GetLoadingScreenPhase() -> ETavroSettingsLoadingPhase; pure, const"),
+				TEXT("GetMenuItems(ETavroScreen Menu, APlayerController* Player) -> TArray<FTavroMenuItemView>; pure, const"),
+				TEXT("GetMenuTitle(ETavroScreen Menu, APlayerController* Player) -> FText; pure, const"),
+				TEXT("HideLoadingScreen() -> void; callable"),
+				TEXT("IsLoadingScreenVisible() -> bool; pure, const"),
+				TEXT("QuitGame(bool bConfirm) -> void; callable"),
+				TEXT("RemoveLoadingScreenHold(UObject* Holder) -> void; callable"),
+				TEXT("ReturnToMainMenu(bool bConfirm) -> void; callable"),
+				TEXT("RunMenuItem(FName ItemId, APlayerController* Player) -> bool; callable"),
+				TEXT("SetMenuFact(FName Name, bool bValue) -> void; callable"),
+				TEXT("ShowLoadingScreen(FText Reason) -> void; callable"),
+				TEXT("ShowMainMenu() -> bool; callable"),
+				TEXT("StartPlaying() -> void; callable"),
+				TEXT("StepMenuItem(FName ItemId, int32 Direction, APlayerController* Player) -> bool; callable"),
+			}},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(TCHAR_TO_UTF8(*Case.Class->GetName()));
+		TArray<FString> Expected = Case.Functions;
+		Expected.Sort();
+		EXPECT_EQ(DescribeFunctions(Case.Class), Expected);
+	}
+}
+
+TEST_F(FTavroBlueprintSurfaceTest, DelegateSignaturesHaveTheirParametersInOrder)
+{
+	const TCHAR* const Signatures[] = {
+		TEXT("TavroBoolEvent__DelegateSignature(bool bVisible)"),
+		TEXT("TavroConnectionLostEvent__DelegateSignature(const FText& Reason)"),
+		TEXT("TavroMenuEvent__DelegateSignature(FName EventName, APlayerController* Player)"),
+		TEXT("TavroPlayerEvent__DelegateSignature(APlayerController* Player)"),
+		TEXT("TavroSimpleEvent__DelegateSignature()"),
+		TEXT("TavroTravelEvent__DelegateSignature(bool bSeamless)"),
+		TEXT("TavroGlyphFamilyEvent__DelegateSignature(ETavroGlyphFamily Family)"),
+		TEXT("TavroKeyCaptureEvent__DelegateSignature(const UInputAction* Action, ETavroInputDevice Device, int32 KeySlot, bool bBound, FKey NewKey)"),
+		TEXT("TavroReboundEvent__DelegateSignature(FKey NewKey)"),
+		TEXT("TavroScreenClosedEvent__DelegateSignature(ETavroScreen Screen, ETavroScreenCloseReason Reason)"),
+		TEXT("TavroScreenOpenedEvent__DelegateSignature(ETavroScreen Screen)"),
+		TEXT("TavroSettingChanged__DelegateSignature(FString SettingId, const FTavroSettingsValue& Value, int32 LocalPlayerIndex)"),
+		TEXT("TavroSettingChangedForPlayer__DelegateSignature(FString SettingId, const FTavroSettingsValue& Value)"),
+		TEXT("TavroSettingRowEvent__DelegateSignature(FString SettingId, const FTavroSettingsValue& Value)"),
+		TEXT("TavroSettingsCustomEvent__DelegateSignature(FString EventName, FString SettingId)"),
+		TEXT("TavroSettingsMenuEvent__DelegateSignature()"),
+		TEXT("TavroSettingsPanelEvent__DelegateSignature()"),
+		TEXT("TavroDialogChosen__DelegateSignature(FName ButtonId)"),
+		TEXT("TavroDialogExec__DelegateSignature()"),
+	};
+	TArray<FString> Expected;
+	for (const TCHAR* Signature : Signatures)
+	{
+		const FString Name = FString(Signature).Left(FString(Signature).Find(TEXT("(")));
+		SCOPED_TRACE(TCHAR_TO_UTF8(*Name));
+		const UFunction* Function = FindObject<UFunction>(nullptr, *FString::Printf(TEXT("%s.%s"), Package, *Name));
+		ASSERT_NE(Function, nullptr);
+		EXPECT_TRUE(Function->HasAllFunctionFlags(FUNC_Delegate | FUNC_MulticastDelegate));
+		EXPECT_EQ(Function->GetReturnProperty(), nullptr);
+		EXPECT_EQ(FString::Printf(TEXT("%s(%s)"), *Function->GetName(), *DescribeParameters(Function)), FString(Signature));
+	}
+}
