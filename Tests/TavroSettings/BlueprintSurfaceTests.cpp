@@ -7,7 +7,15 @@
 #include "Engine/World.h"
 #include "Flow/ZQMenuWorldSubsystem.h"
 #include "ReflectionTestSupport.h"
+#include "StandIn/ObjectStandIn.h"
+#include "TavroDialogWidget.h"
+#include "TavroMenuScreenWidget.h"
 #include "TavroMenuSubsystem.h"
+#include "TavroScreenPresenter.h"
+#include "TavroScreenWidget.h"
+#include "TavroSettingsRecipe.h"
+#include "TavroSettingsStorage.h"
+#include "TavroToastWidget.h"
 #include "TavroSettingsDelegates.h"
 #include "TavroSettingsLibrary.h"
 #include "TavroSettingsPlayerSubsystem.h"
@@ -302,6 +310,46 @@ TEST_F(FTavroBlueprintSurfaceTest, FunctionsHaveTheirParametersResultsAndKinds)
 				TEXT("StartPlaying() -> void; callable"),
 				TEXT("StepMenuItem(FName ItemId, int32 Direction, APlayerController* Player) -> bool; callable"),
 			}},
+		{UTavroScreenPresenter::StaticClass(),
+			{
+				TEXT("PresentScreen(const FTavroScreenRequest& Request) -> bool; native event"),
+				TEXT("DismissScreen(const FTavroScreenRequest& Request) -> void; native event"),
+			}},
+		{UTavroSettingsStorage::StaticClass(),
+			{
+				TEXT("LoadSettings(FString Scope, int32 UserIndex) -> FString; native event"),
+				TEXT("SaveSettings(FString Scope, int32 UserIndex, FString Json) -> void; native event"),
+			}},
+		{UTavroScreenWidget::StaticClass(),
+			{
+				TEXT("GetScreen() -> ETavroScreen; pure, const"),
+				TEXT("RequestBack() -> void; callable"),
+			}},
+		{UTavroMenuScreenWidget::StaticClass(),
+			{
+				TEXT("GetItems() -> TArray<FTavroMenuItemView>; pure, const"),
+				TEXT("GetMenu() -> ETavroScreen; pure, const"),
+				TEXT("GetTitle() -> FText; pure, const"),
+				TEXT("OnMenuRefresh(const FText& Title, const TArray<FTavroMenuItemView>& Items) -> void; implementable event"),
+				TEXT("RequestBack() -> void; callable"),
+				TEXT("RunItem(FName ItemId) -> bool; callable"),
+				TEXT("StepItem(FName ItemId, int32 Direction) -> bool; callable"),
+			}},
+		{UTavroDialogWidget::StaticClass(),
+			{
+				TEXT("Answer(FName ButtonId) -> void; callable"),
+				TEXT("GetDialogId() -> int32; pure, const"),
+				TEXT("GetSpec() -> FTavroDialogSpec; pure, const"),
+				TEXT("OnCountdown(float SecondsLeft) -> void; implementable event"),
+				TEXT("OnDialogShown(const FTavroDialogSpec& Spec) -> void; implementable event"),
+			}},
+		{UTavroToastWidget::StaticClass(),
+			{
+				TEXT("GetToast() -> FTavroToast; pure, const"),
+				TEXT("OnToastHidden() -> void; implementable event"),
+				TEXT("OnToastShown(const FTavroToast& Toast) -> void; implementable event"),
+			}},
+		{UTavroSettingsRecipe::StaticClass(), {}},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -345,5 +393,189 @@ TEST_F(FTavroBlueprintSurfaceTest, DelegateSignaturesHaveTheirParametersInOrder)
 		EXPECT_TRUE(Function->HasAllFunctionFlags(FUNC_Delegate | FUNC_MulticastDelegate));
 		EXPECT_EQ(Function->GetReturnProperty(), nullptr);
 		EXPECT_EQ(FString::Printf(TEXT("%s(%s)"), *Function->GetName(), *DescribeParameters(Function)), FString(Signature));
+	}
+}
+
+TEST_F(FTavroBlueprintSurfaceTest, RecipeAssetFieldsAreShownButNotEditedInTheEditor)
+{
+	TArray<FString> Fields;
+	for (TFieldIterator<FProperty> It(UTavroSettingsRecipe::StaticClass(), EFieldIteratorFlags::ExcludeSuper); It; ++It)
+	{
+		Fields.Add(FString::Printf(TEXT("%s: %s%s"), *It->GetName(), *It->GetCPPType(),
+			It->HasAllPropertyFlags(CPF_Edit | CPF_EditConst) ? TEXT(", edit-const") : TEXT("")));
+	}
+	EXPECT_EQ(Fields, TArray<FString>({TEXT("Text: FString, edit-const"), TEXT("SourceFile: FString, edit-const"),
+						  TEXT("SourceHash: FString, edit-const")}));
+}
+
+TEST_F(FTavroBlueprintSurfaceTest, LibraryCallsByNameAnswerTheirFallbacksWithoutARuntime)
+{
+	struct FCase
+	{
+		const TCHAR* Function;
+		TArray<TPair<const TCHAR*, const TCHAR*>> Arguments; // the world context and player stay null
+		const TCHAR* Result;                                 // the return value as text; null for none
+	};
+	const FCase Cases[] = {
+		{TEXT("GetSettingBool"), {{TEXT("SettingId"), TEXT("video.vsync")}, {TEXT("Fallback"), TEXT("True")}}, TEXT("True")},
+		{TEXT("GetSettingFloat"), {{TEXT("SettingId"), TEXT("no.such.setting")}, {TEXT("Fallback"), TEXT("0.75")}}, TEXT("0.75")},
+		{TEXT("GetSettingInt"), {{TEXT("SettingId"), TEXT("")}, {TEXT("Fallback"), TEXT("-3")}}, TEXT("-3")},
+		{TEXT("GetSettingString"), {{TEXT("SettingId"), TEXT("ui.theme")}, {TEXT("Fallback"), TEXT("dusk")}}, TEXT("dusk")},
+		{TEXT("GetSettingValue"), {{TEXT("SettingId"), TEXT("ui.theme")}}, TEXT("(Type=None,Bool=False,Number=0.0,String=\"\")")},
+		{TEXT("SetSettingBool"), {{TEXT("SettingId"), TEXT("video.vsync")}, {TEXT("Value"), TEXT("True")}}, TEXT("False")},
+		{TEXT("SetSettingValue"), {{TEXT("SettingId"), TEXT("ui.theme")}, {TEXT("Value"), TEXT("(Type=String,String=\"dusk\")")}}, TEXT("False")},
+		{TEXT("AreSettingsLoaded"), {}, TEXT("False")},
+		{TEXT("IsAnyMenuOpen"), {}, TEXT("False")},
+		{TEXT("OpenMainMenu"), {}, TEXT("False")},
+		{TEXT("OpenSettingsMenu"), {{TEXT("Options"), TEXT("(Page=\"video\")")}}, TEXT("False")},
+		{TEXT("GetAllSettingIds"), {}, TEXT("()")},
+		{TEXT("GetPageIds"), {}, TEXT("()")},
+		{TEXT("GetSettingLabel"), {{TEXT("SettingId"), TEXT("video.vsync")}}, TEXT("")},
+		{TEXT("ExportSettingsToJson"), {}, TEXT("")},
+		{TEXT("ExportSettingsTextsToCsv"), {{TEXT("FilePath"), TEXT("Texts.csv")}}, TEXT("0")},
+		{TEXT("ImportSettingsFromJson"), {{TEXT("Json"), TEXT("{}")}}, TEXT("(bSuccess=False,Applied=0,Rejected=0,Unknown=0,Messages=())")},
+		{TEXT("RunQualityBenchmark"), {}, TEXT("False")},
+		{TEXT("GetCurrentGlyphFamily"), {}, TEXT("Auto")},
+		{TEXT("SetMenuFact"), {{TEXT("Name"), TEXT("has_save")}, {TEXT("bValue"), TEXT("True")}}, nullptr},
+		{TEXT("ResetSetting"), {{TEXT("SettingId"), TEXT("video.vsync")}}, nullptr},
+		{TEXT("ShowToast"), {{TEXT("Message"), TEXT("Saved")}, {TEXT("Kind"), TEXT("Success")}}, nullptr},
+		{TEXT("ReturnToMainMenu"), {{TEXT("bConfirm"), TEXT("False")}}, nullptr},
+		{TEXT("SaveSettingsNow"), {}, nullptr},
+	};
+	UObject* Library = UTavroSettingsLibrary::StaticClass()->GetDefaultObject();
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(TCHAR_TO_UTF8(Case.Function));
+		UFunction* Function = Library->FindFunction(FName(Case.Function));
+		ASSERT_NE(Function, nullptr);
+		FParameterBlock Parms(Function);
+		for (const TPair<const TCHAR*, const TCHAR*>& Argument : Case.Arguments)
+		{
+			ASSERT_TRUE(Parms.Set(Argument.Key, Argument.Value)) << TCHAR_TO_UTF8(Argument.Key);
+		}
+		Library->ProcessEvent(Function, Parms.Memory());
+		if (Case.Result)
+		{
+			EXPECT_EQ(Parms.Get(TEXT("ReturnValue")), FString(Case.Result));
+		}
+		else
+		{
+			EXPECT_EQ(Function->GetReturnProperty(), nullptr);
+		}
+	}
+}
+
+TEST_F(FTavroBlueprintSurfaceTest, NativeEventsRunTheOverrideOfABlueprintSubclassElseTheNativeDefault)
+{
+	UClass* SlotStorage = StandIn::FBlueprintClassBuilder(UTavroSettingsStorage::StaticClass(), TEXT("BP_SlotStorage_C"))
+							  .Override(FName(TEXT("LoadSettings")),
+								  [](UObject*, const StandIn::FScriptCallParms& Parms)
+								  {
+									  Parms.SetReturnValue(FString::Printf(TEXT("%s/%d"), *Parms.Get<FString>(TEXT("Scope")), Parms.Get<int32>(TEXT("UserIndex"))));
+								  })
+							  .Build();
+	UClass* EmptyStorage = StandIn::FBlueprintClassBuilder(UTavroSettingsStorage::StaticClass(), TEXT("BP_EmptyStorage_C")).Build();
+	UClass* MenuPresenter = StandIn::FBlueprintClassBuilder(UTavroScreenPresenter::StaticClass(), TEXT("BP_MenuPresenter_C"))
+								.Override(FName(TEXT("PresentScreen")),
+									[](UObject*, const StandIn::FScriptCallParms& Parms)
+									{ Parms.SetReturnValue(Parms.Get<FTavroScreenRequest>(TEXT("Request")).Screen == ETavroScreen::MainMenu); })
+								.Build();
+	UClass* EmptyPresenter = StandIn::FBlueprintClassBuilder(UTavroScreenPresenter::StaticClass(), TEXT("BP_EmptyPresenter_C")).Build();
+	ASSERT_TRUE(SlotStorage && EmptyStorage && MenuPresenter && EmptyPresenter);
+
+	struct FStorageCase
+	{
+		UClass* Class;
+		const TCHAR* Scope;
+		int32 UserIndex;
+		const TCHAR* Loaded;
+	};
+	const FStorageCase StorageCases[] = {
+		{SlotStorage, TEXT("machine"), 0, TEXT("machine/0")},
+		{SlotStorage, TEXT("user"), 2, TEXT("user/2")},
+		{EmptyStorage, TEXT("user"), 1, TEXT("")},
+	};
+	for (const FStorageCase& Case : StorageCases)
+	{
+		SCOPED_TRACE(TCHAR_TO_UTF8(*Case.Class->GetName()));
+		UTavroSettingsStorage* Storage = NewObject<UTavroSettingsStorage>(GetTransientPackage(), Case.Class);
+		ASSERT_NE(Storage, nullptr);
+		EXPECT_EQ(Storage->LoadSettings(Case.Scope, Case.UserIndex), FString(Case.Loaded));
+		Storage->SaveSettings(Case.Scope, Case.UserIndex, TEXT("{}"));
+	}
+
+	struct FPresenterCase
+	{
+		UClass* Class;
+		ETavroScreen Screen;
+		bool bPresented;
+	};
+	const FPresenterCase PresenterCases[] = {
+		{MenuPresenter, ETavroScreen::MainMenu, true},
+		{MenuPresenter, ETavroScreen::Settings, false},
+		{EmptyPresenter, ETavroScreen::MainMenu, false},
+		{EmptyPresenter, ETavroScreen::Dialog, false},
+	};
+	for (const FPresenterCase& Case : PresenterCases)
+	{
+		SCOPED_TRACE(TCHAR_TO_UTF8(*Case.Class->GetName()));
+		UTavroScreenPresenter* Presenter = NewObject<UTavroScreenPresenter>(GetTransientPackage(), Case.Class);
+		ASSERT_NE(Presenter, nullptr);
+		FTavroScreenRequest Request;
+		Request.Screen = Case.Screen;
+		EXPECT_EQ(Presenter->PresentScreen(Request), Case.bPresented);
+		Presenter->DismissScreen(Request);
+	}
+}
+
+TEST_F(FTavroBlueprintSurfaceTest, WidgetsWithoutAScreenAnswerTheirDefaultsAndBodilessEventsDoNothing)
+{
+	UClass* Dialog = StandIn::FBlueprintClassBuilder(UTavroDialogWidget::StaticClass(), TEXT("WBP_Dialog_C")).Build();
+	UClass* Toast = StandIn::FBlueprintClassBuilder(UTavroToastWidget::StaticClass(), TEXT("WBP_Toast_C")).Build();
+	UClass* Menu = StandIn::FBlueprintClassBuilder(UTavroMenuScreenWidget::StaticClass(), TEXT("WBP_Menu_C")).Build();
+	ASSERT_TRUE(Dialog && Toast && Menu);
+
+	UTavroDialogWidget* DialogWidget = NewObject<UTavroDialogWidget>(GetTransientPackage(), Dialog);
+	EXPECT_EQ(DialogWidget->GetDialogId(), -1);
+	EXPECT_TRUE(DialogWidget->GetSpec().Buttons.IsEmpty());
+	DialogWidget->OnCountdown(3.0f);
+	DialogWidget->OnDialogShown(FTavroDialogSpec());
+
+	UTavroToastWidget* ToastWidget = NewObject<UTavroToastWidget>(GetTransientPackage(), Toast);
+	EXPECT_TRUE(ToastWidget->GetToast().Message.IsEmpty());
+	ToastWidget->OnToastShown(FTavroToast());
+	ToastWidget->OnToastHidden();
+
+	UTavroMenuScreenWidget* MenuWidget = NewObject<UTavroMenuScreenWidget>(GetTransientPackage(), Menu);
+	EXPECT_EQ(MenuWidget->GetMenu(), ETavroScreen::MainMenu);
+	EXPECT_TRUE(MenuWidget->GetItems().IsEmpty());
+	EXPECT_FALSE(MenuWidget->RunItem(FName(TEXT("play"))));
+	MenuWidget->OnMenuRefresh(FText::FromString(TEXT("Title")), {});
+}
+
+TEST_F(FTavroBlueprintSurfaceTest, TheMenuWorldSubsystemExistsInGameAndPlayInEditorWorldsOnly)
+{
+	struct FCase
+	{
+		EWorldType::Type WorldType;
+		bool bCreated;
+	};
+	const FCase Cases[] = {
+		{EWorldType::Game, true},
+		{EWorldType::PIE, true},
+		{EWorldType::None, false},
+		{EWorldType::Editor, false},
+		{EWorldType::EditorPreview, false},
+		{EWorldType::GamePreview, false},
+		{EWorldType::GameRPC, false},
+		{EWorldType::Inactive, false},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(static_cast<int32>(Case.WorldType));
+		UWorld* World = UWorld::CreateWorld(Case.WorldType, false);
+		ASSERT_NE(World, nullptr);
+		EXPECT_EQ(World->GetSubsystem<UZQMenuWorldSubsystem>() != nullptr, Case.bCreated);
+		World->CleanupWorld();
 	}
 }
