@@ -8,7 +8,18 @@
 #include "Flow/ZQMenuWorldSubsystem.h"
 #include "ReflectionTestSupport.h"
 #include "StandIn/ObjectStandIn.h"
+#include "TavroDialogActions.h"
 #include "TavroDialogWidget.h"
+#include "TavroInputPrompt.h"
+#include "TavroKeyBindingWidget.h"
+#include "TavroRebindButton.h"
+#include "TavroSectionHeaderWidget.h"
+#include "TavroSettingRow.h"
+#include "TavroSettingWidget.h"
+#include "TavroSettingsBridge.h"
+#include "TavroSettingsList.h"
+#include "TavroSettingsPanel.h"
+#include "UI/ZQMenuSoundWave.h"
 #include "TavroMenuScreenWidget.h"
 #include "TavroMenuSubsystem.h"
 #include "TavroScreenPresenter.h"
@@ -70,7 +81,7 @@ namespace
 		return Function->HasAnyFunctionFlags(FUNC_BlueprintCallable) ? TEXT("callable") : TEXT("not Blueprint-visible");
 	}
 
-	// "Name(Type Param, ...) -> Result; kind[, static][, const]".
+	// "Name(Type Param, ...) -> Result; kind[, static][, const][, private]".
 	FString DescribeFunction(const UFunction* Function)
 	{
 		FString Result = TEXT("void");
@@ -88,6 +99,10 @@ namespace
 		{
 			Kind += TEXT(", const");
 		}
+		if (Function->HasAnyFunctionFlags(FUNC_Private))
+		{
+			Kind += TEXT(", private");
+		}
 		return FString::Printf(TEXT("%s(%s) -> %s; %s"), *Function->GetName(), *DescribeParameters(Function), *Result, *Kind);
 	}
 
@@ -103,16 +118,18 @@ namespace
 		return Functions;
 	}
 
-	// "Name: Signature" of every Blueprint-assignable event the class declares, in declaration order.
+	// "Name: Signature" of every event the class declares, in declaration order.
 	TArray<FString> DescribeEvents(const UClass* Class)
 	{
 		TArray<FString> Events;
 		for (TFieldIterator<FProperty> It(Class, EFieldIteratorFlags::ExcludeSuper); It; ++It)
 		{
-			const FMulticastDelegateProperty* Event = CastField<FMulticastDelegateProperty>(*It);
-			const bool bAssignable = It->HasAnyPropertyFlags(CPF_BlueprintAssignable);
-			Events.Add(FString::Printf(TEXT("%s: %s%s"), *It->GetName(), Event ? *Event->SignatureFunction->GetName() : TEXT("not an event"),
-				bAssignable ? TEXT("") : TEXT(" (not assignable)")));
+			if (const FMulticastDelegateProperty* Event = CastField<FMulticastDelegateProperty>(*It))
+			{
+				const bool bAssignable = It->HasAnyPropertyFlags(CPF_BlueprintAssignable);
+				Events.Add(FString::Printf(TEXT("%s: %s%s"), *It->GetName(), *Event->SignatureFunction->GetName(),
+					bAssignable ? TEXT("") : TEXT(" (not assignable)")));
+			}
 		}
 		return Events;
 	}
@@ -170,6 +187,23 @@ TEST_F(FTavroBlueprintSurfaceTest, ClassesHaveTheirBasesFlagsAndEvents)
 				TEXT("OnConnectionLost: TavroConnectionLostEvent__DelegateSignature"),
 				TEXT("OnLoadingScreenVisibilityChanged: TavroBoolEvent__DelegateSignature")}},
 		{UZQMenuWorldSubsystem::StaticClass(), TEXT("WorldSubsystem"), TEXT(""), {}},
+		{UTavroSettingsBridge::StaticClass(), TEXT("Object"), TEXT(""), {}},
+		{UTavroSettingsPanel::StaticClass(), TEXT("Widget"), TEXT(""), {TEXT("OnBackRequested: TavroSettingsPanelEvent__DelegateSignature")}},
+		{UTavroSettingRow::StaticClass(), TEXT("Widget"), TEXT(""), {TEXT("OnValueChanged: TavroSettingRowEvent__DelegateSignature")}},
+		{UZQMenuSoundWave::StaticClass(), TEXT("SoundWaveProcedural"), TEXT("transient"), {}},
+		{UTavroConfirmDialogAction::StaticClass(), TEXT("CancellableAsyncAction"), TEXT(""),
+			{TEXT("OnConfirmed: TavroDialogExec__DelegateSignature"), TEXT("OnCancelled: TavroDialogExec__DelegateSignature")}},
+		{UTavroChoiceDialogAction::StaticClass(), TEXT("CancellableAsyncAction"), TEXT(""), {TEXT("OnChosen: TavroDialogChosen__DelegateSignature")}},
+		{UTavroSettingWidget::StaticClass(), TEXT("UserWidget"), TEXT("abstract"), {}},
+		{UTavroToggleSettingWidget::StaticClass(), TEXT("TavroSettingWidget"), TEXT("abstract"), {}},
+		{UTavroSliderSettingWidget::StaticClass(), TEXT("TavroSettingWidget"), TEXT("abstract"), {}},
+		{UTavroChoiceSettingWidget::StaticClass(), TEXT("TavroSettingWidget"), TEXT("abstract"), {}},
+		{UTavroActionSettingWidget::StaticClass(), TEXT("TavroSettingWidget"), TEXT("abstract"), {}},
+		{UTavroKeyBindingWidget::StaticClass(), TEXT("UserWidget"), TEXT("abstract"), {}},
+		{UTavroSectionHeaderWidget::StaticClass(), TEXT("UserWidget"), TEXT("abstract"), {}},
+		{UTavroSettingsList::StaticClass(), TEXT("UserWidget"), TEXT("abstract"), {}},
+		{UTavroInputPrompt::StaticClass(), TEXT("Widget"), TEXT(""), {}},
+		{UTavroRebindButton::StaticClass(), TEXT("Widget"), TEXT(""), {TEXT("OnRebound: TavroReboundEvent__DelegateSignature")}},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -350,6 +384,85 @@ TEST_F(FTavroBlueprintSurfaceTest, FunctionsHaveTheirParametersResultsAndKinds)
 				TEXT("OnToastShown(const FTavroToast& Toast) -> void; implementable event"),
 			}},
 		{UTavroSettingsRecipe::StaticClass(), {}},
+		{UTavroSettingsBridge::StaticClass(),
+			{
+				TEXT("ExportLoadingFacts(APlayerController* Player) -> FString; not Blueprint-visible, static"),
+				TEXT("ExportLoadingLayers() -> FString; not Blueprint-visible, static"),
+				TEXT("ExportLoadingLook(FString ThemeId) -> FString; not Blueprint-visible, static"),
+				TEXT("GetBridgeCapabilities() -> TArray<FName>; not Blueprint-visible, static"),
+				TEXT("GetBridgeVersion() -> int32; not Blueprint-visible, static"),
+				TEXT("GetLookRevision() -> int32; not Blueprint-visible, static"),
+			}},
+		{UTavroSettingsPanel::StaticClass(), {TEXT("FocusPanel() -> void; callable")}},
+		{UTavroSettingRow::StaticClass(), {TEXT("FocusRow() -> void; callable")}},
+		{UTavroConfirmDialogAction::StaticClass(),
+			{TEXT("ShowConfirmDialog(const UObject* WorldContextObject, FText Title, FText Message, FText ConfirmLabel, FText CancelLabel, "
+				  "bool bDestructive, float TimeoutSeconds, APlayerController* Player) -> UTavroConfirmDialogAction*; callable, static")}},
+		{UTavroChoiceDialogAction::StaticClass(),
+			{TEXT("ShowChoiceDialog(const UObject* WorldContextObject, const FTavroDialogSpec& Spec, APlayerController* Player) -> "
+				  "UTavroChoiceDialogAction*; callable, static")}},
+		{UTavroSettingWidget::StaticClass(),
+			{
+				TEXT("GetInfo() -> FTavroSettingInfo; pure, const"),
+				TEXT("OnRefresh(const FTavroSettingInfo& Info) -> void; implementable event"),
+				TEXT("Refresh() -> void; callable"),
+				TEXT("ResetToDefault() -> void; callable"),
+				TEXT("SetValue(const FTavroSettingsValue& Value) -> bool; callable"),
+				TEXT("Step(int32 Direction) -> void; callable"),
+			}},
+		{UTavroToggleSettingWidget::StaticClass(), {TEXT("HandleCheckStateChanged(bool bIsChecked) -> void; not Blueprint-visible, private")}},
+		{UTavroSliderSettingWidget::StaticClass(), {TEXT("HandleSliderValueChanged(float NewValue) -> void; not Blueprint-visible, private")}},
+		{UTavroChoiceSettingWidget::StaticClass(),
+			{
+				TEXT("HandleNextClicked() -> void; not Blueprint-visible, private"),
+				TEXT("HandlePrevClicked() -> void; not Blueprint-visible, private"),
+			}},
+		{UTavroActionSettingWidget::StaticClass(),
+			{
+				TEXT("HandleButtonClicked() -> void; not Blueprint-visible, private"),
+				TEXT("RunAction() -> void; callable"),
+			}},
+		{UTavroKeyBindingWidget::StaticClass(),
+			{
+				TEXT("BeginCapture() -> bool; callable"),
+				TEXT("GetKey() -> FKey; pure, const"),
+				TEXT("IsCapturing() -> bool; pure, const"),
+				TEXT("OnKeyRefresh(const FKey& Key, const FTavroInputGlyph& Glyph, bool bIsCapturing) -> void; implementable event"),
+				TEXT("Refresh() -> void; callable"),
+				TEXT("HandleBindingsChanged() -> void; not Blueprint-visible, private"),
+				TEXT("HandleGlyphFamilyChanged(ETavroGlyphFamily NewFamily) -> void; not Blueprint-visible, private"),
+				TEXT("HandleKeyButtonClicked() -> void; not Blueprint-visible, private"),
+				TEXT("HandleKeyCaptureFinished(const UInputAction* CaptureAction, ETavroInputDevice CaptureDevice, int32 CaptureSlot, bool bBound, "
+					 "FKey NewKey) -> void; not Blueprint-visible, private"),
+			}},
+		{UTavroSectionHeaderWidget::StaticClass(), {TEXT("OnSection(const FTavroSectionInfo& Section) -> void; implementable event")}},
+		{UTavroSettingsList::StaticClass(),
+			{
+				TEXT("FindRow(FString SettingId) -> UTavroSettingWidget*; pure, const"),
+				TEXT("GetPageIdOptions() -> TArray<FString>; not Blueprint-visible, const"),
+				TEXT("Rebuild() -> void; callable"),
+				TEXT("SetPage(FString NewPageId) -> void; callable"),
+			}},
+		{UTavroInputPrompt::StaticClass(),
+			{
+				TEXT("SetAction(UInputAction* NewAction) -> void; callable"),
+				TEXT("SetKey(FKey NewKey) -> void; callable"),
+				TEXT("SetLabel(FText NewLabel) -> void; callable"),
+				TEXT("HandleBindingsChanged() -> void; not Blueprint-visible, private"),
+				TEXT("HandleGlyphFamilyChanged(ETavroGlyphFamily NewFamily) -> void; not Blueprint-visible, private"),
+				TEXT("HandleSettingChanged(FString ChangedSettingId, const FTavroSettingsValue& Value) -> void; not Blueprint-visible, private"),
+			}},
+		{UTavroRebindButton::StaticClass(),
+			{
+				TEXT("BeginCapture() -> bool; callable"),
+				TEXT("IsCapturing() -> bool; pure, const"),
+				TEXT("HandleBindingsChanged() -> void; not Blueprint-visible, private"),
+				TEXT("HandleGlyphFamilyChanged(ETavroGlyphFamily NewFamily) -> void; not Blueprint-visible, private"),
+				TEXT("HandleKeyCaptureFinished(const UInputAction* CaptureAction, ETavroInputDevice CaptureDevice, int32 CaptureSlot, bool bBound, "
+					 "FKey NewKey) -> void; not Blueprint-visible, private"),
+			}},
+		{UZQMenuWorldSubsystem::StaticClass(), {}},
+		{UZQMenuSoundWave::StaticClass(), {}},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -393,6 +506,79 @@ TEST_F(FTavroBlueprintSurfaceTest, DelegateSignaturesHaveTheirParametersInOrder)
 		EXPECT_TRUE(Function->HasAllFunctionFlags(FUNC_Delegate | FUNC_MulticastDelegate));
 		EXPECT_EQ(Function->GetReturnProperty(), nullptr);
 		EXPECT_EQ(FString::Printf(TEXT("%s(%s)"), *Function->GetName(), *DescribeParameters(Function)), FString(Signature));
+	}
+}
+
+TEST_F(FTavroBlueprintSurfaceTest, WidgetPropertiesHaveTheirTypesAccessAndDefaults)
+{
+	struct FCase
+	{
+		UClass* Class;
+		TArray<FString> Properties; // "Name: Type, access = default" in declaration order, events left out
+	};
+	const FCase Cases[] = {
+		{UTavroSettingsPanel::StaticClass(),
+			{TEXT("Theme: FString, editable, read-write = "), TEXT("Page: FString, editable, read-write = "),
+				TEXT("bDrawBackdrop: bool, editable, read-write = False"), TEXT("bFromMainMenu: bool, editable, read-write = False")}},
+		{UTavroSettingRow::StaticClass(), {TEXT("SettingId: FString, editable, read-write = "), TEXT("Theme: FString, editable, read-write = ")}},
+		{UTavroSettingWidget::StaticClass(),
+			{TEXT("SettingId: FString, editable, read-write = "), TEXT("bUseStyle: bool, editable, read-write = False"),
+				TEXT("bCollapseWhenHidden: bool, editable, read-write = True")}},
+		{UTavroKeyBindingWidget::StaticClass(),
+			{TEXT("Action: TObjectPtr<UInputAction>, editable, read-write = None"),
+				TEXT("Device: ETavroInputDevice, editable, read-write = KeyboardMouse"), TEXT("KeySlot: int32, editable, read-write = 0"),
+				TEXT("bUseStyle: bool, editable, read-write = False")}},
+		{UTavroSectionHeaderWidget::StaticClass(), {TEXT("bUseStyle: bool, editable, read-write = False")}},
+		{UTavroSettingsList::StaticClass(),
+			{TEXT("PageId: FString, editable, read-write = "),
+				TEXT("RowClasses: TMap<ETavroSettingKind, TSubclassOf<UTavroSettingWidget>>, editable, read-write = ()"),
+				TEXT("KeyBindingRowClass: TSubclassOf<UTavroKeyBindingWidget>, editable, read-write = None"),
+				TEXT("SectionHeaderClass: TSubclassOf<UTavroSectionHeaderWidget>, editable, read-write = None"),
+				TEXT("bShowAdvanced: bool, editable, read-write = True"), TEXT("BuiltWidgets: TMap<FString, TObjectPtr<UWidget>>, transient = ()")}},
+		{UTavroInputPrompt::StaticClass(),
+			{TEXT("Action: TObjectPtr<UInputAction>, editable, read-write = None"), TEXT("Key: FKey, editable, read-write = None"),
+				TEXT("Label: FText, editable, read-write = "), TEXT("bShowLabel: bool, editable, read-write = True"),
+				TEXT("Family: ETavroGlyphFamily, editable, read-write = Auto"), TEXT("Size: float, editable, read-write = 32.0"),
+				TEXT("Tint: FLinearColor, editable, read-write = (R=1.0,G=1.0,B=1.0,A=1.0)"),
+				TEXT("PlateTint: FLinearColor, editable, read-write = (R=0.08,G=0.08,B=0.08,A=0.85)"),
+				TEXT("bHideWhenUnbound: bool, editable, read-write = False")}},
+		{UTavroRebindButton::StaticClass(),
+			{TEXT("Action: TObjectPtr<UInputAction>, editable, read-write = None"),
+				TEXT("Device: ETavroInputDevice, editable, read-write = KeyboardMouse"), TEXT("KeySlot: int32, editable, read-write = 0"),
+				TEXT("Theme: FString, editable, read-write = ")}},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(TCHAR_TO_UTF8(*Case.Class->GetName()));
+		const UObject* Defaults = Case.Class->GetDefaultObject();
+		ASSERT_NE(Defaults, nullptr);
+		TArray<FString> Properties;
+		for (TFieldIterator<FProperty> It(Case.Class, EFieldIteratorFlags::ExcludeSuper); It; ++It)
+		{
+			if (It->IsA<FMulticastDelegateProperty>())
+			{
+				continue;
+			}
+			TArray<FString> Words;
+			if (It->HasAnyPropertyFlags(CPF_Edit))
+			{
+				Words.Add(TEXT("editable"));
+			}
+			if (It->HasAnyPropertyFlags(CPF_BlueprintVisible))
+			{
+				Words.Add(It->HasAnyPropertyFlags(CPF_BlueprintReadOnly) ? TEXT("read-only") : TEXT("read-write"));
+			}
+			if (It->HasAnyPropertyFlags(CPF_Transient))
+			{
+				Words.Add(TEXT("transient"));
+			}
+			FString Extended;
+			const FString Type = It->GetCPPType(&Extended) + Extended;
+			FString Default;
+			It->ExportTextItem_Direct(Default, It->ContainerPtrToValuePtr<void>(Defaults), nullptr, nullptr, PPF_None);
+			Properties.Add(FString::Printf(TEXT("%s: %s, %s = %s"), *It->GetName(), *Type, *FString::Join(Words, TEXT(", ")), *Default));
+		}
+		EXPECT_EQ(Properties, Case.Properties);
 	}
 }
 
