@@ -1,10 +1,13 @@
 // The framework's Blueprint-visible surface as the reflection data declares it (classes, events,
 // functions and delegate signatures), calls by name of library functions without a settings
-// runtime, and the world types that get the menu world subsystem.
+// runtime, the world types that get the menu world subsystem and the player a world context leads to.
 
 #include "EngineGameTest.h"
 #include "EngineTestHarness.h"
+#include "Engine/GameInstance.h"
+#include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
+#include "GameFramework/PlayerController.h"
 #include "Flow/ZQMenuWorldSubsystem.h"
 #include "ReflectionTestSupport.h"
 #include "StandIn/ObjectStandIn.h"
@@ -33,6 +36,7 @@
 #include "TavroSettingsSubsystem.h"
 #include "UObject/Class.h"
 #include "UObject/UnrealType.h"
+#include "ZQLibraryPlayer.h"
 
 namespace
 {
@@ -764,4 +768,54 @@ TEST_F(FTavroBlueprintSurfaceTest, TheMenuWorldSubsystemExistsInGameAndPlayInEdi
 		EXPECT_EQ(World->GetSubsystem<UZQMenuWorldSubsystem>() != nullptr, Case.bCreated);
 		World->CleanupWorld();
 	}
+}
+
+class FTavroBlueprintPlayerTest : public FEngineGameTest
+{
+};
+
+TEST_F(FTavroBlueprintPlayerTest, TheWorldContextLeadsToTheLocalPlayerAlongItsOuters)
+{
+	StartGame(2);
+	ULocalPlayer* First = GetLocalPlayer(0);
+	ULocalPlayer* Second = GetLocalPlayer(1);
+	ASSERT_TRUE(First && Second);
+	UObject* OwnedBySecond = NewObject<UTavroSettingsStorage>(Second, StandIn::FBlueprintClassBuilder(UTavroSettingsStorage::StaticClass(), TEXT("BP_Owned_C")).Build());
+	// Seventeen objects out from the player: one step more than the search takes.
+	UObject* Deep = Second;
+	for (int32 Step = 0; Step < 17; ++Step)
+	{
+		Deep = NewObject<UTavroSettingsBridge>(Deep);
+	}
+
+	struct FCase
+	{
+		const char* What;
+		const UObject* WorldContext;
+		APlayerController* Player;
+		ULocalPlayer* Expected;
+	};
+	const FCase Cases[] = {
+		{"nothing", nullptr, nullptr, nullptr},
+		{"the local player", Second, nullptr, Second},
+		{"a player controller", GetPlayerController(1), nullptr, Second},
+		{"an object the player owns", OwnedBySecond, nullptr, Second},
+		{"too far out", Deep, nullptr, nullptr},
+		{"the world", GetGameWorld(), nullptr, nullptr},
+		{"a player given beside the context", Second, GetPlayerController(0), First},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.What);
+		EXPECT_EQ(ZQLibrary::ResolveLocalPlayer(Case.WorldContext, Case.Player), Case.Expected);
+	}
+
+	UTavroSettingsPlayerSubsystem* Subsystem = Second->GetSubsystem<UTavroSettingsPlayerSubsystem>();
+	ASSERT_NE(Subsystem, nullptr);
+	EXPECT_EQ(Subsystem->GetLocalPlayerIndex(), 1);
+	EXPECT_FALSE(Subsystem->IsPrimaryPlayer());
+	EXPECT_TRUE(First->GetSubsystem<UTavroSettingsPlayerSubsystem>()->IsPrimaryPlayer());
+	EXPECT_FLOAT_EQ(Subsystem->GetSettingFloat(TEXT("audio.master"), 0.5f), 0.5f);
+	EXPECT_NE(GetGameInstance()->GetSubsystem<UTavroMenuSubsystem>(), nullptr);
+	UTavroSettingsLibrary::SetMenuFact(GetPlayerController(0), FName(TEXT("has_save")), true);
 }
