@@ -3,6 +3,7 @@
 
 #include "Blueprint/UserWidget.h"
 #include "CoreMinimal.h"
+#include "TavroSettingsTypes.h"
 #include "TavroDialogWidget.generated.h"
 
 // A widget Blueprint derived from this class replaces the built-in dialog.
@@ -10,4 +11,27 @@ UCLASS(Abstract)
 class TAVROSETTINGS_API UTavroDialogWidget : public UUserWidget
 {
 	GENERATED_BODY()
+
+public:
+	// Closes the dialog with the button's answer.
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Dialogs")
+	void Answer(FName ButtonId);
+
+	// -1 while the widget shows no dialog.
+	UFUNCTION(BlueprintPure, Category = "Tavro Settings|Dialogs")
+	int32 GetDialogId() const;
+
+	UFUNCTION(BlueprintPure, Category = "Tavro Settings|Dialogs")
+	FTavroDialogSpec GetSpec() const;
+
+	// Seconds left before the dialog answers with its timeout button.
+	UFUNCTION(BlueprintImplementableEvent, Category = "Tavro Settings|Dialogs")
+	void OnCountdown(float SecondsLeft);
+
+	UFUNCTION(BlueprintImplementableEvent, Category = "Tavro Settings|Dialogs")
+	void OnDialogShown(const FTavroDialogSpec& Spec);
+
+private:
+	int32 DialogId = INDEX_NONE;
+	FTavroDialogSpec Spec;
 };

@@ -3,6 +3,7 @@
 
 #include "Blueprint/UserWidget.h"
 #include "CoreMinimal.h"
+#include "TavroSettingsTypes.h"
 #include "TavroMenuScreenWidget.generated.h"
 
 // A widget Blueprint derived from this class replaces the built-in main or pause menu screen.
@@ -10,4 +11,34 @@ UCLASS(Abstract)
 class TAVROSETTINGS_API UTavroMenuScreenWidget : public UUserWidget
 {
 	GENERATED_BODY()
+
+public:
+	UFUNCTION(BlueprintPure, Category = "Tavro Settings|Menus")
+	TArray<FTavroMenuItemView> GetItems() const;
+
+	// The main or the pause menu.
+	UFUNCTION(BlueprintPure, Category = "Tavro Settings|Menus")
+	ETavroScreen GetMenu() const;
+
+	UFUNCTION(BlueprintPure, Category = "Tavro Settings|Menus")
+	FText GetTitle() const;
+
+	// The title or the items changed: draw them.
+	UFUNCTION(BlueprintImplementableEvent, Category = "Tavro Settings|Menus")
+	void OnMenuRefresh(const FText& Title, const TArray<FTavroMenuItemView>& Items);
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Menus")
+	void RequestBack();
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Menus")
+	bool RunItem(FName ItemId);
+
+	// Moves an item with arrows one step (Direction -1 or 1).
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Menus")
+	bool StepItem(FName ItemId, int32 Direction);
+
+private:
+	ETavroScreen Menu = ETavroScreen::MainMenu;
+	FText Title;
+	TArray<FTavroMenuItemView> Items;
 };

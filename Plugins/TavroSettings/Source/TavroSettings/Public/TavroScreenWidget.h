@@ -3,6 +3,7 @@
 
 #include "Components/Widget.h"
 #include "CoreMinimal.h"
+#include "TavroSettingsTypes.h"
 #include "TavroScreenWidget.generated.h"
 
 // Made by the framework for each screen it hands to a presenter; never picked in the editor.
@@ -10,4 +11,16 @@ UCLASS(HideDropdown)
 class TAVROSETTINGS_API UTavroScreenWidget : public UWidget
 {
 	GENERATED_BODY()
+
+public:
+	// The screen this widget carries.
+	UFUNCTION(BlueprintPure, Category = "Tavro Settings|Screens")
+	ETavroScreen GetScreen() const;
+
+	// Asks the screen to go back, as the player's back input would.
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Screens")
+	void RequestBack();
+
+private:
+	ETavroScreen Screen = ETavroScreen::Settings;
 };

@@ -12,13 +12,13 @@ class TAVROSETTINGS_API UTavroSettingsRecipe : public UObject
 	GENERATED_BODY()
 
 public:
-	UPROPERTY(EditAnywhere, Category = "Recipe")
+	UPROPERTY(VisibleAnywhere, Category = "Recipe")
 	FString Text;
 
 	// The file the text was imported from, relative to the project folder or absolute; may be empty.
-	UPROPERTY(EditAnywhere, Category = "Recipe")
+	UPROPERTY(VisibleAnywhere, Category = "Recipe")
 	FString SourceFile;
 
-	UPROPERTY(EditAnywhere, Category = "Recipe")
+	UPROPERTY(VisibleAnywhere, Category = "Recipe")
 	FString SourceHash;
 };

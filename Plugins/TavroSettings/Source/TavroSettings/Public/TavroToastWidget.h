@@ -3,6 +3,7 @@
 
 #include "Blueprint/UserWidget.h"
 #include "CoreMinimal.h"
+#include "TavroSettingsTypes.h"
 #include "TavroToastWidget.generated.h"
 
 // A widget Blueprint derived from this class replaces the built-in toast.
@@ -10,4 +11,17 @@ UCLASS(Abstract)
 class TAVROSETTINGS_API UTavroToastWidget : public UUserWidget
 {
 	GENERATED_BODY()
+
+public:
+	UFUNCTION(BlueprintPure, Category = "Tavro Settings|Toasts")
+	FTavroToast GetToast() const;
+
+	UFUNCTION(BlueprintImplementableEvent, Category = "Tavro Settings|Toasts")
+	void OnToastHidden();
+
+	UFUNCTION(BlueprintImplementableEvent, Category = "Tavro Settings|Toasts")
+	void OnToastShown(const FTavroToast& Toast);
+
+private:
+	FTavroToast Toast;
 };

@@ -1,0 +1,7 @@
+// The base of a project's toast widget: the toast it shows.
+#include "TavroToastWidget.h"
+
+FTavroToast UTavroToastWidget::GetToast() const
+{
+	return Toast;
+}

@@ -1,0 +1,86 @@
+// One per game instance: the main menu, pause, quit, travel and the loading screen.
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Subsystems/GameInstanceSubsystem.h"
+#include "TavroSettingsDelegates.h"
+#include "TavroSettingsTypes.h"
+#include "TavroMenuSubsystem.generated.h"
+
+class APlayerController;
+
+UCLASS()
+class TAVROSETTINGS_API UTavroMenuSubsystem : public UGameInstanceSubsystem
+{
+	GENERATED_BODY()
+
+public:
+	// Play begins: in the current world, or after the travel to the play map.
+	UPROPERTY(BlueprintAssignable, Category = "Tavro Settings|Menus")
+	FTavroPlayerEvent OnPlay;
+
+	// A menu item with an event action ran.
+	UPROPERTY(BlueprintAssignable, Category = "Tavro Settings|Menus")
+	FTavroMenuEvent OnMenuEvent;
+
+	UPROPERTY(BlueprintAssignable, Category = "Tavro Settings|Travel")
+	FTavroTravelEvent OnTravelStarted;
+
+	UPROPERTY(BlueprintAssignable, Category = "Tavro Settings|Travel")
+	FTavroSimpleEvent OnTravelFinished;
+
+	UPROPERTY(BlueprintAssignable, Category = "Tavro Settings|Travel")
+	FTavroConnectionLostEvent OnConnectionLost;
+
+	UPROPERTY(BlueprintAssignable, Category = "Tavro Settings|Loading Screen")
+	FTavroBoolEvent OnLoadingScreenVisibilityChanged;
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Loading Screen")
+	void AddLoadingScreenHold(UObject* Holder, FString Reason);
+
+	// The loading phase as its number, for callers by name.
+	UFUNCTION()
+	uint8 GetLoadingPhase() const;
+
+	UFUNCTION(BlueprintPure, Category = "Tavro Settings|Loading Screen")
+	ETavroSettingsLoadingPhase GetLoadingScreenPhase() const;
+
+	UFUNCTION(BlueprintPure, Category = "Tavro Settings|Menus", meta = (AdvancedDisplay = "Player"))
+	TArray<FTavroMenuItemView> GetMenuItems(ETavroScreen Menu, APlayerController* Player = nullptr) const;
+
+	UFUNCTION(BlueprintPure, Category = "Tavro Settings|Menus", meta = (AdvancedDisplay = "Player"))
+	FText GetMenuTitle(ETavroScreen Menu, APlayerController* Player = nullptr) const;
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Loading Screen")
+	void HideLoadingScreen();
+
+	UFUNCTION(BlueprintPure, Category = "Tavro Settings|Loading Screen")
+	bool IsLoadingScreenVisible() const;
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Menus")
+	void QuitGame(bool bConfirm);
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Loading Screen")
+	void RemoveLoadingScreenHold(UObject* Holder);
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Menus")
+	void ReturnToMainMenu(bool bConfirm);
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Menus", meta = (AdvancedDisplay = "Player"))
+	bool RunMenuItem(FName ItemId, APlayerController* Player = nullptr);
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Menus")
+	void SetMenuFact(FName Name, bool bValue);
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Loading Screen")
+	void ShowLoadingScreen(FText Reason);
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Menus")
+	bool ShowMainMenu();
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Menus")
+	void StartPlaying();
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Menus", meta = (AdvancedDisplay = "Player"))
+	bool StepMenuItem(FName ItemId, int32 Direction, APlayerController* Player = nullptr);
+};

@@ -1,0 +1,50 @@
+// A button that rebinds one key slot of an action.
+#pragma once
+
+#include "Components/Widget.h"
+#include "CoreMinimal.h"
+#include "InputCoreTypes.h"
+#include "TavroSettingsDelegates.h"
+#include "TavroSettingsTypes.h"
+#include "TavroRebindButton.generated.h"
+
+class UInputAction;
+
+UCLASS()
+class TAVROSETTINGS_API UTavroRebindButton : public UWidget
+{
+	GENERATED_BODY()
+
+public:
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Tavro Settings")
+	TObjectPtr<UInputAction> Action;
+
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Tavro Settings")
+	ETavroInputDevice Device = ETavroInputDevice::KeyboardMouse;
+
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Tavro Settings")
+	int32 KeySlot = 0;
+
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Tavro Settings")
+	FString Theme;
+
+	// The slot got a new key.
+	UPROPERTY(BlueprintAssignable, Category = "Tavro Settings")
+	FTavroReboundEvent OnRebound;
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings")
+	bool BeginCapture();
+
+	UFUNCTION(BlueprintPure, Category = "Tavro Settings")
+	bool IsCapturing() const;
+
+private:
+	UFUNCTION()
+	void HandleBindingsChanged();
+
+	UFUNCTION()
+	void HandleGlyphFamilyChanged(ETavroGlyphFamily NewFamily);
+
+	UFUNCTION()
+	void HandleKeyCaptureFinished(const UInputAction* CaptureAction, ETavroInputDevice CaptureDevice, int32 CaptureSlot, bool bBound, FKey NewKey);
+};

@@ -1,0 +1,20 @@
+// The base of a UMG section-header row.
+#pragma once
+
+#include "Blueprint/UserWidget.h"
+#include "CoreMinimal.h"
+#include "TavroSettingsTypes.h"
+#include "TavroSectionHeaderWidget.generated.h"
+
+UCLASS(Abstract)
+class TAVROSETTINGS_API UTavroSectionHeaderWidget : public UUserWidget
+{
+	GENERATED_BODY()
+
+public:
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Tavro Settings")
+	bool bUseStyle = false;
+
+	UFUNCTION(BlueprintImplementableEvent, Category = "Tavro Settings")
+	void OnSection(const FTavroSectionInfo& Section);
+};

@@ -1,0 +1,35 @@
+// The UMG widget that hosts the whole settings menu inside a game's own widget tree.
+#pragma once
+
+#include "Components/Widget.h"
+#include "CoreMinimal.h"
+#include "TavroSettingsDelegates.h"
+#include "TavroSettingsPanel.generated.h"
+
+UCLASS()
+class TAVROSETTINGS_API UTavroSettingsPanel : public UWidget
+{
+	GENERATED_BODY()
+
+public:
+	// The style to draw with; empty for the project's.
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Tavro Settings")
+	FString Theme;
+
+	// The page shown first; empty for the first page.
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Tavro Settings")
+	FString Page;
+
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Tavro Settings")
+	bool bDrawBackdrop = false;
+
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Tavro Settings")
+	bool bFromMainMenu = false;
+
+	// The player asked to leave the menu.
+	UPROPERTY(BlueprintAssignable, Category = "Tavro Settings")
+	FTavroSettingsPanelEvent OnBackRequested;
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings")
+	void FocusPanel();
+};

@@ -1,0 +1,149 @@
+// One per local player: the player's screens, dialogs, toasts, key capture and values.
+#pragma once
+
+#include "CoreMinimal.h"
+#include "InputCoreTypes.h"
+#include "Subsystems/LocalPlayerSubsystem.h"
+#include "TavroSettingsDelegates.h"
+#include "TavroSettingsTypes.h"
+#include "TavroSettingsPlayerSubsystem.generated.h"
+
+class UInputAction;
+
+UCLASS()
+class TAVROSETTINGS_API UTavroSettingsPlayerSubsystem : public ULocalPlayerSubsystem
+{
+	GENERATED_BODY()
+
+public:
+	// A value that this player reads changed.
+	UPROPERTY(BlueprintAssignable, Category = "Tavro Settings")
+	FTavroSettingChangedForPlayer OnSettingChanged;
+
+	// Pending, changed or restart state of any setting changed.
+	UPROPERTY(BlueprintAssignable, Category = "Tavro Settings")
+	FTavroSimpleEvent OnSettingsStateChanged;
+
+	UPROPERTY(BlueprintAssignable, Category = "Tavro Settings")
+	FTavroSimpleEvent OnDisplayConfirmationChanged;
+
+	UPROPERTY(BlueprintAssignable, Category = "Tavro Settings")
+	FTavroSimpleEvent OnSettingsLoaded;
+
+	UPROPERTY(BlueprintAssignable, Category = "Tavro Settings|Screens")
+	FTavroScreenOpenedEvent OnScreenOpened;
+
+	UPROPERTY(BlueprintAssignable, Category = "Tavro Settings|Screens")
+	FTavroScreenClosedEvent OnScreenClosed;
+
+	UPROPERTY(BlueprintAssignable, Category = "Tavro Settings|Input")
+	FTavroGlyphFamilyEvent OnGlyphFamilyChanged;
+
+	UPROPERTY(BlueprintAssignable, Category = "Tavro Settings|Input")
+	FTavroKeyCaptureEvent OnKeyCaptureFinished;
+
+	UPROPERTY(BlueprintAssignable, Category = "Tavro Settings|Input")
+	FTavroSimpleEvent OnBindingsChanged;
+
+	UFUNCTION(BlueprintPure, Category = "Tavro Settings")
+	bool AreSettingsLoaded() const;
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Input", meta = (AdvancedDisplay = "KeySlot"))
+	bool BeginKeyCapture(const UInputAction* Action, ETavroInputDevice Device, int32 KeySlot = 0);
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Input")
+	void CancelKeyCapture();
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Screens")
+	void CloseAllDialogs();
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Screens")
+	void CloseAllScreens();
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Screens")
+	void CloseDialog(int32 DialogId);
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Screens")
+	void FinishDialog(int32 DialogId, FName ButtonId);
+
+	UFUNCTION(BlueprintPure, Category = "Tavro Settings")
+	FTavroDisplayConfirmation GetDisplayConfirmation() const;
+
+	UFUNCTION(BlueprintPure, Category = "Tavro Settings|Input")
+	ETavroGlyphFamily GetGlyphFamily() const;
+
+	UFUNCTION(BlueprintPure, Category = "Tavro Settings|Input", meta = (AdvancedDisplay = "KeySlot"))
+	FKey GetKeyForAction(const UInputAction* Action, ETavroInputDevice Device, int32 KeySlot = 0) const;
+
+	UFUNCTION(BlueprintPure, Category = "Tavro Settings")
+	int32 GetLocalPlayerIndex() const;
+
+	UFUNCTION(BlueprintPure, Category = "Tavro Settings|Values")
+	bool GetSettingBool(FString SettingId, bool Fallback) const;
+
+	UFUNCTION(BlueprintPure, Category = "Tavro Settings|Values")
+	float GetSettingFloat(FString SettingId, float Fallback) const;
+
+	UFUNCTION(BlueprintPure, Category = "Tavro Settings|Values")
+	int32 GetSettingInt(FString SettingId, int32 Fallback) const;
+
+	UFUNCTION(BlueprintPure, Category = "Tavro Settings|Values")
+	FString GetSettingString(FString SettingId, FString Fallback) const;
+
+	UFUNCTION(BlueprintPure, Category = "Tavro Settings|Values")
+	FTavroSettingsValue GetSettingValue(FString SettingId) const;
+
+	UFUNCTION(BlueprintPure, Category = "Tavro Settings|Screens")
+	bool IsAnyScreenOpen() const;
+
+	UFUNCTION(BlueprintPure, Category = "Tavro Settings|Input")
+	bool IsCapturingKey() const;
+
+	UFUNCTION(BlueprintPure, Category = "Tavro Settings")
+	bool IsPrimaryPlayer() const;
+
+	UFUNCTION(BlueprintPure, Category = "Tavro Settings|Screens")
+	bool IsScreenOpen(ETavroScreen Screen) const;
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings")
+	void KeepDisplayChanges();
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Screens")
+	bool OpenMainMenu();
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Screens")
+	bool OpenPauseMenu();
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Screens")
+	bool OpenSettings(const FTavroSettingsOpenOptions& Options);
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings")
+	void ResetPage(FString PageId);
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings")
+	void ResetSetting(FString SettingId);
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings")
+	void RevertDisplayChanges();
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Screens")
+	void SetPauseMenuAllowed(bool bAllowed);
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Values")
+	bool SetSettingBool(FString SettingId, bool Value);
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Values")
+	bool SetSettingFloat(FString SettingId, float Value);
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Values")
+	bool SetSettingString(FString SettingId, FString Value);
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Values")
+	bool SetSettingValue(FString SettingId, const FTavroSettingsValue& Value);
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Values")
+	bool SetSettingValueAsPlayer(FString SettingId, const FTavroSettingsValue& Value);
+
+	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Screens")
+	void ShowToast(const FTavroToast& Toast);
+};

@@ -1,0 +1,821 @@
+// The framework's Blueprint-visible surface as the reflection data declares it (classes, events,
+// functions and delegate signatures), calls by name of library functions without a settings
+// runtime, the world types that get the menu world subsystem and the player a world context leads to.
+
+#include "EngineGameTest.h"
+#include "EngineTestHarness.h"
+#include "Engine/GameInstance.h"
+#include "Engine/LocalPlayer.h"
+#include "Engine/World.h"
+#include "GameFramework/PlayerController.h"
+#include "Flow/ZQMenuWorldSubsystem.h"
+#include "ReflectionTestSupport.h"
+#include "StandIn/ObjectStandIn.h"
+#include "TavroDialogActions.h"
+#include "TavroDialogWidget.h"
+#include "TavroInputPrompt.h"
+#include "TavroKeyBindingWidget.h"
+#include "TavroRebindButton.h"
+#include "TavroSectionHeaderWidget.h"
+#include "TavroSettingRow.h"
+#include "TavroSettingWidget.h"
+#include "TavroSettingsBridge.h"
+#include "TavroSettingsList.h"
+#include "TavroSettingsPanel.h"
+#include "UI/ZQMenuSoundWave.h"
+#include "TavroMenuScreenWidget.h"
+#include "TavroMenuSubsystem.h"
+#include "TavroScreenPresenter.h"
+#include "TavroScreenWidget.h"
+#include "TavroSettingsRecipe.h"
+#include "TavroSettingsStorage.h"
+#include "TavroToastWidget.h"
+#include "TavroSettingsDelegates.h"
+#include "TavroSettingsLibrary.h"
+#include "TavroSettingsPlayerSubsystem.h"
+#include "TavroSettingsSubsystem.h"
+#include "UObject/Class.h"
+#include "UObject/UnrealType.h"
+#include "ZQLibraryPlayer.h"
+
+namespace
+{
+	const TCHAR* const Package = TEXT("/Script/TavroSettings");
+
+	// "const FTavroSettingsValue& Value": the type as the function's declaration writes it. A const
+	// input that is not an object pointer is a constant reference (the reflection data marks only
+	// output references as references).
+	FString DescribeParameter(const FProperty* Property)
+	{
+		FString Extended;
+		FString Type = Property->GetCPPType(&Extended) + Extended;
+		const bool bObject = Property->IsA<FObjectPropertyBase>();
+		if (bObject && !Type.EndsWith(TEXT("*")))
+		{
+			Type += TEXT("*");
+		}
+		const bool bConst = Property->HasAnyPropertyFlags(CPF_ConstParm);
+		const bool bReference = Property->HasAnyPropertyFlags(CPF_ReferenceParm) || (bConst && !bObject);
+		return FString::Printf(TEXT("%s%s%s %s"), bConst ? TEXT("const ") : TEXT(""), *Type, bReference ? TEXT("&") : TEXT(""), *Property->GetName());
+	}
+
+	FString DescribeParameters(const UFunction* Function)
+	{
+		TArray<FString> Parameters;
+		for (TFieldIterator<FProperty> It(Function); It && It->HasAnyPropertyFlags(CPF_Parm); ++It)
+		{
+			if (!It->HasAnyPropertyFlags(CPF_ReturnParm))
+			{
+				Parameters.Add(DescribeParameter(*It));
+			}
+		}
+		return FString::Join(Parameters, TEXT(", "));
+	}
+
+	FString DescribeKind(const UFunction* Function)
+	{
+		if (Function->HasAnyFunctionFlags(FUNC_Event))
+		{
+			return Function->HasAnyFunctionFlags(FUNC_Native) ? TEXT("native event") : TEXT("implementable event");
+		}
+		if (Function->HasAnyFunctionFlags(FUNC_BlueprintPure))
+		{
+			return TEXT("pure");
+		}
+		return Function->HasAnyFunctionFlags(FUNC_BlueprintCallable) ? TEXT("callable") : TEXT("not Blueprint-visible");
+	}
+
+	// "Name(Type Param, ...) -> Result; kind[, static][, const][, private]".
+	FString DescribeFunction(const UFunction* Function)
+	{
+		FString Result = TEXT("void");
+		if (const FProperty* Return = Function->GetReturnProperty())
+		{
+			FString Extended;
+			Result = Return->GetCPPType(&Extended) + Extended;
+		}
+		FString Kind = DescribeKind(Function);
+		if (Function->HasAnyFunctionFlags(FUNC_Static))
+		{
+			Kind += TEXT(", static");
+		}
+		if (Function->HasAnyFunctionFlags(FUNC_Const))
+		{
+			Kind += TEXT(", const");
+		}
+		if (Function->HasAnyFunctionFlags(FUNC_Private))
+		{
+			Kind += TEXT(", private");
+		}
+		return FString::Printf(TEXT("%s(%s) -> %s; %s"), *Function->GetName(), *DescribeParameters(Function), *Result, *Kind);
+	}
+
+	// The functions the class itself declares, by name.
+	TArray<FString> DescribeFunctions(const UClass* Class)
+	{
+		TArray<FString> Functions;
+		for (TFieldIterator<UFunction> It(Class, EFieldIteratorFlags::ExcludeSuper); It; ++It)
+		{
+			Functions.Add(DescribeFunction(*It));
+		}
+		Functions.Sort();
+		return Functions;
+	}
+
+	// "Name: Signature" of every event the class declares, in declaration order.
+	TArray<FString> DescribeEvents(const UClass* Class)
+	{
+		TArray<FString> Events;
+		for (TFieldIterator<FProperty> It(Class, EFieldIteratorFlags::ExcludeSuper); It; ++It)
+		{
+			if (const FMulticastDelegateProperty* Event = CastField<FMulticastDelegateProperty>(*It))
+			{
+				const bool bAssignable = It->HasAnyPropertyFlags(CPF_BlueprintAssignable);
+				Events.Add(FString::Printf(TEXT("%s: %s%s"), *It->GetName(), *Event->SignatureFunction->GetName(),
+					bAssignable ? TEXT("") : TEXT(" (not assignable)")));
+			}
+		}
+		return Events;
+	}
+
+	FString DescribeClassFlags(const UClass* Class)
+	{
+		TArray<FString> Flags;
+		if (Class->HasAnyClassFlags(CLASS_Abstract))
+		{
+			Flags.Add(TEXT("abstract"));
+		}
+		if (Class->HasAnyClassFlags(CLASS_HideDropDown))
+		{
+			Flags.Add(TEXT("hidden from class pickers"));
+		}
+		if (Class->HasAnyClassFlags(CLASS_Transient))
+		{
+			Flags.Add(TEXT("transient"));
+		}
+		return FString::Join(Flags, TEXT(", "));
+	}
+}
+
+class FTavroBlueprintSurfaceTest : public FEngineTest
+{
+};
+
+TEST_F(FTavroBlueprintSurfaceTest, ClassesHaveTheirBasesFlagsAndEvents)
+{
+	struct FCase
+	{
+		UClass* Class;
+		const TCHAR* Base;
+		const TCHAR* Flags;
+		TArray<FString> Events;
+	};
+	const FCase Cases[] = {
+		{UTavroSettingsLibrary::StaticClass(), TEXT("BlueprintFunctionLibrary"), TEXT(""), {}},
+		{UTavroSettingsSubsystem::StaticClass(), TEXT("EngineSubsystem"), TEXT(""),
+			{TEXT("OnSettingChanged: TavroSettingChanged__DelegateSignature"), TEXT("OnMenuOpened: TavroSettingsMenuEvent__DelegateSignature"),
+				TEXT("OnMenuClosed: TavroSettingsMenuEvent__DelegateSignature"),
+				TEXT("OnCustomEvent: TavroSettingsCustomEvent__DelegateSignature")}},
+		{UTavroSettingsPlayerSubsystem::StaticClass(), TEXT("LocalPlayerSubsystem"), TEXT(""),
+			{TEXT("OnSettingChanged: TavroSettingChangedForPlayer__DelegateSignature"),
+				TEXT("OnSettingsStateChanged: TavroSimpleEvent__DelegateSignature"),
+				TEXT("OnDisplayConfirmationChanged: TavroSimpleEvent__DelegateSignature"),
+				TEXT("OnSettingsLoaded: TavroSimpleEvent__DelegateSignature"), TEXT("OnScreenOpened: TavroScreenOpenedEvent__DelegateSignature"),
+				TEXT("OnScreenClosed: TavroScreenClosedEvent__DelegateSignature"),
+				TEXT("OnGlyphFamilyChanged: TavroGlyphFamilyEvent__DelegateSignature"),
+				TEXT("OnKeyCaptureFinished: TavroKeyCaptureEvent__DelegateSignature"),
+				TEXT("OnBindingsChanged: TavroSimpleEvent__DelegateSignature")}},
+		{UTavroMenuSubsystem::StaticClass(), TEXT("GameInstanceSubsystem"), TEXT(""),
+			{TEXT("OnPlay: TavroPlayerEvent__DelegateSignature"), TEXT("OnMenuEvent: TavroMenuEvent__DelegateSignature"),
+				TEXT("OnTravelStarted: TavroTravelEvent__DelegateSignature"), TEXT("OnTravelFinished: TavroSimpleEvent__DelegateSignature"),
+				TEXT("OnConnectionLost: TavroConnectionLostEvent__DelegateSignature"),
+				TEXT("OnLoadingScreenVisibilityChanged: TavroBoolEvent__DelegateSignature")}},
+		{UZQMenuWorldSubsystem::StaticClass(), TEXT("WorldSubsystem"), TEXT(""), {}},
+		{UTavroSettingsBridge::StaticClass(), TEXT("Object"), TEXT(""), {}},
+		{UTavroSettingsPanel::StaticClass(), TEXT("Widget"), TEXT(""), {TEXT("OnBackRequested: TavroSettingsPanelEvent__DelegateSignature")}},
+		{UTavroSettingRow::StaticClass(), TEXT("Widget"), TEXT(""), {TEXT("OnValueChanged: TavroSettingRowEvent__DelegateSignature")}},
+		{UZQMenuSoundWave::StaticClass(), TEXT("SoundWaveProcedural"), TEXT("transient"), {}},
+		{UTavroConfirmDialogAction::StaticClass(), TEXT("CancellableAsyncAction"), TEXT(""),
+			{TEXT("OnConfirmed: TavroDialogExec__DelegateSignature"), TEXT("OnCancelled: TavroDialogExec__DelegateSignature")}},
+		{UTavroChoiceDialogAction::StaticClass(), TEXT("CancellableAsyncAction"), TEXT(""), {TEXT("OnChosen: TavroDialogChosen__DelegateSignature")}},
+		{UTavroSettingWidget::StaticClass(), TEXT("UserWidget"), TEXT("abstract"), {}},
+		{UTavroToggleSettingWidget::StaticClass(), TEXT("TavroSettingWidget"), TEXT("abstract"), {}},
+		{UTavroSliderSettingWidget::StaticClass(), TEXT("TavroSettingWidget"), TEXT("abstract"), {}},
+		{UTavroChoiceSettingWidget::StaticClass(), TEXT("TavroSettingWidget"), TEXT("abstract"), {}},
+		{UTavroActionSettingWidget::StaticClass(), TEXT("TavroSettingWidget"), TEXT("abstract"), {}},
+		{UTavroKeyBindingWidget::StaticClass(), TEXT("UserWidget"), TEXT("abstract"), {}},
+		{UTavroSectionHeaderWidget::StaticClass(), TEXT("UserWidget"), TEXT("abstract"), {}},
+		{UTavroSettingsList::StaticClass(), TEXT("UserWidget"), TEXT("abstract"), {}},
+		{UTavroInputPrompt::StaticClass(), TEXT("Widget"), TEXT(""), {}},
+		{UTavroRebindButton::StaticClass(), TEXT("Widget"), TEXT(""), {TEXT("OnRebound: TavroReboundEvent__DelegateSignature")}},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(TCHAR_TO_UTF8(*Case.Class->GetName()));
+		EXPECT_EQ(Case.Class->GetOutermost()->GetName(), FString(Package));
+		ASSERT_NE(Case.Class->GetSuperClass(), nullptr);
+		EXPECT_EQ(Case.Class->GetSuperClass()->GetName(), FString(Case.Base));
+		EXPECT_EQ(DescribeClassFlags(Case.Class), FString(Case.Flags));
+		EXPECT_EQ(DescribeEvents(Case.Class), Case.Events);
+	}
+}
+
+TEST_F(FTavroBlueprintSurfaceTest, FunctionsHaveTheirParametersResultsAndKinds)
+{
+	struct FCase
+	{
+		UClass* Class;
+		TArray<FString> Functions; // in name order
+	};
+	const FCase Cases[] = {
+		{UTavroSettingsLibrary::StaticClass(),
+			{
+				TEXT("AddLoadingScreenHold(UObject* Holder, FString Reason) -> void; callable, static"),
+				TEXT("ApplyPendingSettings(const UObject* WorldContextObject, APlayerController* Player) -> void; callable, static"),
+				TEXT("AreSettingsLoaded() -> bool; pure, static"),
+				TEXT("CloseAllMenus(const UObject* WorldContextObject, APlayerController* Player) -> void; callable, static"),
+				TEXT("CloseDialogs(const UObject* WorldContextObject, APlayerController* Player) -> void; callable, static"),
+				TEXT("CloseSettingsMenu(const UObject* WorldContextObject, APlayerController* Player) -> void; callable, static"),
+				TEXT("DiscardPendingSettings(const UObject* WorldContextObject, APlayerController* Player) -> void; callable, static"),
+				TEXT("ExportSettingsTextsToCsv(FString FilePath, FString Namespace) -> int32; callable, static"),
+				TEXT("ExportSettingsToFile(FString FilePath) -> FString; callable, static"),
+				TEXT("ExportSettingsToJson() -> FString; callable, static"),
+				TEXT("FormatSettingValue(FString SettingId, const FTavroSettingsValue& Value) -> FText; pure, static"),
+				TEXT("GetAllSettingIds() -> TArray<FString>; pure, static"),
+				TEXT("GetCapability(FString Name) -> FTavroSettingsCapability; pure, static"),
+				TEXT("GetCurrentGlyphFamily(const UObject* WorldContextObject, APlayerController* Player) -> ETavroGlyphFamily; pure, static"),
+				TEXT("GetDiagnostics() -> TArray<FString>; pure, static"),
+				TEXT("GetDisplayConfirmation() -> FTavroDisplayConfirmation; pure, static"),
+				TEXT("GetInputGlyph(const FKey& Key, ETavroGlyphFamily Family, float Size) -> FTavroInputGlyph; pure, static"),
+				TEXT("GetInputGlyphForAction(const UObject* WorldContextObject, const UInputAction* Action, ETavroGlyphFamily Family, float Size, APlayerController* Player) -> FTavroInputGlyph; pure, static"),
+				TEXT("GetMenuItemIdOptions() -> TArray<FString>; not Blueprint-visible, static"),
+				TEXT("GetPageIds(const UObject* WorldContextObject, APlayerController* Player) -> TArray<FString>; pure, static"),
+				TEXT("GetPageInfo(const UObject* WorldContextObject, FString PageId, APlayerController* Player) -> FTavroPageInfo; pure, static"),
+				TEXT("GetScreenInfo() -> FTavroScreenInfo; pure, static"),
+				TEXT("GetSettingBool(const UObject* WorldContextObject, FString SettingId, bool Fallback, APlayerController* Player) -> bool; pure, static"),
+				TEXT("GetSettingFloat(const UObject* WorldContextObject, FString SettingId, float Fallback, APlayerController* Player) -> float; pure, static"),
+				TEXT("GetSettingIdOptions() -> TArray<FString>; not Blueprint-visible, static"),
+				TEXT("GetSettingInfo(const UObject* WorldContextObject, FString SettingId, APlayerController* Player) -> FTavroSettingInfo; pure, static"),
+				TEXT("GetSettingInt(const UObject* WorldContextObject, FString SettingId, int32 Fallback, APlayerController* Player) -> int32; pure, static"),
+				TEXT("GetSettingLabel(FString SettingId) -> FText; pure, static"),
+				TEXT("GetSettingsTexts() -> TArray<FTavroSettingsText>; callable, static"),
+				TEXT("GetSettingString(const UObject* WorldContextObject, FString SettingId, FString Fallback, APlayerController* Player) -> FString; pure, static"),
+				TEXT("GetSettingValue(const UObject* WorldContextObject, FString SettingId, APlayerController* Player) -> FTavroSettingsValue; pure, static"),
+				TEXT("GetThemeColor(FName Token, FString Theme) -> FLinearColor; pure, static"),
+				TEXT("HasPendingSettings(const UObject* WorldContextObject, APlayerController* Player) -> bool; pure, static"),
+				TEXT("HideLoadingScreen(const UObject* WorldContextObject) -> void; callable, static"),
+				TEXT("ImportSettingsFromFile(FString FilePath) -> FTavroSettingsImportResult; callable, static"),
+				TEXT("ImportSettingsFromJson(FString Json) -> FTavroSettingsImportResult; callable, static"),
+				TEXT("IsAnyMenuOpen(const UObject* WorldContextObject, APlayerController* Player) -> bool; pure, static"),
+				TEXT("IsRestartRequired() -> bool; pure, static"),
+				TEXT("IsSettingsMenuOpen(const UObject* WorldContextObject, APlayerController* Player) -> bool; pure, static"),
+				TEXT("KeepDisplayChanges() -> void; callable, static"),
+				TEXT("OpenMainMenu(const UObject* WorldContextObject, APlayerController* Player) -> bool; callable, static"),
+				TEXT("OpenPauseMenu(const UObject* WorldContextObject, APlayerController* Player) -> bool; callable, static"),
+				TEXT("OpenSettingsMenu(UObject* WorldContextObject, const FTavroSettingsOpenOptions& Options) -> bool; callable, static"),
+				TEXT("QuitGameWithConfirmation(const UObject* WorldContextObject, bool bConfirm) -> void; callable, static"),
+				TEXT("RemoveLoadingScreenHold(UObject* Holder) -> void; callable, static"),
+				TEXT("ResetAllSettings(const UObject* WorldContextObject, APlayerController* Player) -> void; callable, static"),
+				TEXT("ResetPage(const UObject* WorldContextObject, FString PageId, APlayerController* Player) -> void; callable, static"),
+				TEXT("ResetSetting(const UObject* WorldContextObject, FString SettingId, APlayerController* Player) -> void; callable, static"),
+				TEXT("ReturnToMainMenu(const UObject* WorldContextObject, bool bConfirm) -> void; callable, static"),
+				TEXT("RevertDisplayChanges() -> void; callable, static"),
+				TEXT("RunQualityBenchmark() -> bool; callable, static"),
+				TEXT("SaveSettingsNow() -> void; callable, static"),
+				TEXT("SetMenuFact(const UObject* WorldContextObject, FName Name, bool bValue) -> void; callable, static"),
+				TEXT("SetPauseMenuAllowed(const UObject* WorldContextObject, bool bAllowed, APlayerController* Player) -> void; callable, static"),
+				TEXT("SetSettingBool(const UObject* WorldContextObject, FString SettingId, bool Value, APlayerController* Player) -> bool; callable, static"),
+				TEXT("SetSettingFloat(const UObject* WorldContextObject, FString SettingId, float Value, APlayerController* Player) -> bool; callable, static"),
+				TEXT("SetSettingString(const UObject* WorldContextObject, FString SettingId, FString Value, APlayerController* Player) -> bool; callable, static"),
+				TEXT("SetSettingValue(const UObject* WorldContextObject, FString SettingId, const FTavroSettingsValue& Value, APlayerController* Player) -> bool; callable, static"),
+				TEXT("SetSettingValueAsPlayer(const UObject* WorldContextObject, FString SettingId, const FTavroSettingsValue& Value, APlayerController* Player) -> bool; callable, static"),
+				TEXT("ShowLoadingScreen(const UObject* WorldContextObject, FText Reason) -> void; callable, static"),
+				TEXT("ShowToast(const UObject* WorldContextObject, FText Message, ETavroToastKind Kind, float DurationSeconds, APlayerController* Player) -> void; callable, static"),
+			}},
+		{UTavroSettingsPlayerSubsystem::StaticClass(),
+			{
+				TEXT("AreSettingsLoaded() -> bool; pure, const"),
+				TEXT("BeginKeyCapture(const UInputAction* Action, ETavroInputDevice Device, int32 KeySlot) -> bool; callable"),
+				TEXT("CancelKeyCapture() -> void; callable"),
+				TEXT("CloseAllDialogs() -> void; callable"),
+				TEXT("CloseAllScreens() -> void; callable"),
+				TEXT("CloseDialog(int32 DialogId) -> void; callable"),
+				TEXT("FinishDialog(int32 DialogId, FName ButtonId) -> void; callable"),
+				TEXT("GetDisplayConfirmation() -> FTavroDisplayConfirmation; pure, const"),
+				TEXT("GetGlyphFamily() -> ETavroGlyphFamily; pure, const"),
+				TEXT("GetKeyForAction(const UInputAction* Action, ETavroInputDevice Device, int32 KeySlot) -> FKey; pure, const"),
+				TEXT("GetLocalPlayerIndex() -> int32; pure, const"),
+				TEXT("GetSettingBool(FString SettingId, bool Fallback) -> bool; pure, const"),
+				TEXT("GetSettingFloat(FString SettingId, float Fallback) -> float; pure, const"),
+				TEXT("GetSettingInt(FString SettingId, int32 Fallback) -> int32; pure, const"),
+				TEXT("GetSettingString(FString SettingId, FString Fallback) -> FString; pure, const"),
+				TEXT("GetSettingValue(FString SettingId) -> FTavroSettingsValue; pure, const"),
+				TEXT("IsAnyScreenOpen() -> bool; pure, const"),
+				TEXT("IsCapturingKey() -> bool; pure, const"),
+				TEXT("IsPrimaryPlayer() -> bool; pure, const"),
+				TEXT("IsScreenOpen(ETavroScreen Screen) -> bool; pure, const"),
+				TEXT("KeepDisplayChanges() -> void; callable"),
+				TEXT("OpenMainMenu() -> bool; callable"),
+				TEXT("OpenPauseMenu() -> bool; callable"),
+				TEXT("OpenSettings(const FTavroSettingsOpenOptions& Options) -> bool; callable"),
+				TEXT("ResetPage(FString PageId) -> void; callable"),
+				TEXT("ResetSetting(FString SettingId) -> void; callable"),
+				TEXT("RevertDisplayChanges() -> void; callable"),
+				TEXT("SetPauseMenuAllowed(bool bAllowed) -> void; callable"),
+				TEXT("SetSettingBool(FString SettingId, bool Value) -> bool; callable"),
+				TEXT("SetSettingFloat(FString SettingId, float Value) -> bool; callable"),
+				TEXT("SetSettingString(FString SettingId, FString Value) -> bool; callable"),
+				TEXT("SetSettingValue(FString SettingId, const FTavroSettingsValue& Value) -> bool; callable"),
+				TEXT("SetSettingValueAsPlayer(FString SettingId, const FTavroSettingsValue& Value) -> bool; callable"),
+				TEXT("ShowToast(const FTavroToast& Toast) -> void; callable"),
+			}},
+		{UTavroMenuSubsystem::StaticClass(),
+			{
+				TEXT("AddLoadingScreenHold(UObject* Holder, FString Reason) -> void; callable"),
+				TEXT("GetLoadingPhase() -> uint8; not Blueprint-visible, const"),
+				TEXT("GetLoadingScreenPhase() -> ETavroSettingsLoadingPhase; pure, const"),
+				TEXT("GetMenuItems(ETavroScreen Menu, APlayerController* Player) -> TArray<FTavroMenuItemView>; pure, const"),
+				TEXT("GetMenuTitle(ETavroScreen Menu, APlayerController* Player) -> FText; pure, const"),
+				TEXT("HideLoadingScreen() -> void; callable"),
+				TEXT("IsLoadingScreenVisible() -> bool; pure, const"),
+				TEXT("QuitGame(bool bConfirm) -> void; callable"),
+				TEXT("RemoveLoadingScreenHold(UObject* Holder) -> void; callable"),
+				TEXT("ReturnToMainMenu(bool bConfirm) -> void; callable"),
+				TEXT("RunMenuItem(FName ItemId, APlayerController* Player) -> bool; callable"),
+				TEXT("SetMenuFact(FName Name, bool bValue) -> void; callable"),
+				TEXT("ShowLoadingScreen(FText Reason) -> void; callable"),
+				TEXT("ShowMainMenu() -> bool; callable"),
+				TEXT("StartPlaying() -> void; callable"),
+				TEXT("StepMenuItem(FName ItemId, int32 Direction, APlayerController* Player) -> bool; callable"),
+			}},
+		{UTavroScreenPresenter::StaticClass(),
+			{
+				TEXT("PresentScreen(const FTavroScreenRequest& Request) -> bool; native event"),
+				TEXT("DismissScreen(const FTavroScreenRequest& Request) -> void; native event"),
+			}},
+		{UTavroSettingsStorage::StaticClass(),
+			{
+				TEXT("LoadSettings(FString Scope, int32 UserIndex) -> FString; native event"),
+				TEXT("SaveSettings(FString Scope, int32 UserIndex, FString Json) -> void; native event"),
+			}},
+		{UTavroScreenWidget::StaticClass(),
+			{
+				TEXT("GetScreen() -> ETavroScreen; pure, const"),
+				TEXT("RequestBack() -> void; callable"),
+			}},
+		{UTavroMenuScreenWidget::StaticClass(),
+			{
+				TEXT("GetItems() -> TArray<FTavroMenuItemView>; pure, const"),
+				TEXT("GetMenu() -> ETavroScreen; pure, const"),
+				TEXT("GetTitle() -> FText; pure, const"),
+				TEXT("OnMenuRefresh(const FText& Title, const TArray<FTavroMenuItemView>& Items) -> void; implementable event"),
+				TEXT("RequestBack() -> void; callable"),
+				TEXT("RunItem(FName ItemId) -> bool; callable"),
+				TEXT("StepItem(FName ItemId, int32 Direction) -> bool; callable"),
+			}},
+		{UTavroDialogWidget::StaticClass(),
+			{
+				TEXT("Answer(FName ButtonId) -> void; callable"),
+				TEXT("GetDialogId() -> int32; pure, const"),
+				TEXT("GetSpec() -> FTavroDialogSpec; pure, const"),
+				TEXT("OnCountdown(float SecondsLeft) -> void; implementable event"),
+				TEXT("OnDialogShown(const FTavroDialogSpec& Spec) -> void; implementable event"),
+			}},
+		{UTavroToastWidget::StaticClass(),
+			{
+				TEXT("GetToast() -> FTavroToast; pure, const"),
+				TEXT("OnToastHidden() -> void; implementable event"),
+				TEXT("OnToastShown(const FTavroToast& Toast) -> void; implementable event"),
+			}},
+		{UTavroSettingsRecipe::StaticClass(), {}},
+		{UTavroSettingsBridge::StaticClass(),
+			{
+				TEXT("ExportLoadingFacts(APlayerController* Player) -> FString; not Blueprint-visible, static"),
+				TEXT("ExportLoadingLayers() -> FString; not Blueprint-visible, static"),
+				TEXT("ExportLoadingLook(FString ThemeId) -> FString; not Blueprint-visible, static"),
+				TEXT("GetBridgeCapabilities() -> TArray<FName>; not Blueprint-visible, static"),
+				TEXT("GetBridgeVersion() -> int32; not Blueprint-visible, static"),
+				TEXT("GetLookRevision() -> int32; not Blueprint-visible, static"),
+			}},
+		{UTavroSettingsPanel::StaticClass(), {TEXT("FocusPanel() -> void; callable")}},
+		{UTavroSettingRow::StaticClass(), {TEXT("FocusRow() -> void; callable")}},
+		{UTavroConfirmDialogAction::StaticClass(),
+			{TEXT("ShowConfirmDialog(const UObject* WorldContextObject, FText Title, FText Message, FText ConfirmLabel, FText CancelLabel, "
+				  "bool bDestructive, float TimeoutSeconds, APlayerController* Player) -> UTavroConfirmDialogAction*; callable, static")}},
+		{UTavroChoiceDialogAction::StaticClass(),
+			{TEXT("ShowChoiceDialog(const UObject* WorldContextObject, const FTavroDialogSpec& Spec, APlayerController* Player) -> "
+				  "UTavroChoiceDialogAction*; callable, static")}},
+		{UTavroSettingWidget::StaticClass(),
+			{
+				TEXT("GetInfo() -> FTavroSettingInfo; pure, const"),
+				TEXT("OnRefresh(const FTavroSettingInfo& Info) -> void; implementable event"),
+				TEXT("Refresh() -> void; callable"),
+				TEXT("ResetToDefault() -> void; callable"),
+				TEXT("SetValue(const FTavroSettingsValue& Value) -> bool; callable"),
+				TEXT("Step(int32 Direction) -> void; callable"),
+			}},
+		{UTavroToggleSettingWidget::StaticClass(), {TEXT("HandleCheckStateChanged(bool bIsChecked) -> void; not Blueprint-visible, private")}},
+		{UTavroSliderSettingWidget::StaticClass(), {TEXT("HandleSliderValueChanged(float NewValue) -> void; not Blueprint-visible, private")}},
+		{UTavroChoiceSettingWidget::StaticClass(),
+			{
+				TEXT("HandleNextClicked() -> void; not Blueprint-visible, private"),
+				TEXT("HandlePrevClicked() -> void; not Blueprint-visible, private"),
+			}},
+		{UTavroActionSettingWidget::StaticClass(),
+			{
+				TEXT("HandleButtonClicked() -> void; not Blueprint-visible, private"),
+				TEXT("RunAction() -> void; callable"),
+			}},
+		{UTavroKeyBindingWidget::StaticClass(),
+			{
+				TEXT("BeginCapture() -> bool; callable"),
+				TEXT("GetKey() -> FKey; pure, const"),
+				TEXT("IsCapturing() -> bool; pure, const"),
+				TEXT("OnKeyRefresh(const FKey& Key, const FTavroInputGlyph& Glyph, bool bIsCapturing) -> void; implementable event"),
+				TEXT("Refresh() -> void; callable"),
+				TEXT("HandleBindingsChanged() -> void; not Blueprint-visible, private"),
+				TEXT("HandleGlyphFamilyChanged(ETavroGlyphFamily NewFamily) -> void; not Blueprint-visible, private"),
+				TEXT("HandleKeyButtonClicked() -> void; not Blueprint-visible, private"),
+				TEXT("HandleKeyCaptureFinished(const UInputAction* CaptureAction, ETavroInputDevice CaptureDevice, int32 CaptureSlot, bool bBound, "
+					 "FKey NewKey) -> void; not Blueprint-visible, private"),
+			}},
+		{UTavroSectionHeaderWidget::StaticClass(), {TEXT("OnSection(const FTavroSectionInfo& Section) -> void; implementable event")}},
+		{UTavroSettingsList::StaticClass(),
+			{
+				TEXT("FindRow(FString SettingId) -> UTavroSettingWidget*; pure, const"),
+				TEXT("GetPageIdOptions() -> TArray<FString>; not Blueprint-visible, const"),
+				TEXT("Rebuild() -> void; callable"),
+				TEXT("SetPage(FString NewPageId) -> void; callable"),
+			}},
+		{UTavroInputPrompt::StaticClass(),
+			{
+				TEXT("SetAction(UInputAction* NewAction) -> void; callable"),
+				TEXT("SetKey(FKey NewKey) -> void; callable"),
+				TEXT("SetLabel(FText NewLabel) -> void; callable"),
+				TEXT("HandleBindingsChanged() -> void; not Blueprint-visible, private"),
+				TEXT("HandleGlyphFamilyChanged(ETavroGlyphFamily NewFamily) -> void; not Blueprint-visible, private"),
+				TEXT("HandleSettingChanged(FString ChangedSettingId, const FTavroSettingsValue& Value) -> void; not Blueprint-visible, private"),
+			}},
+		{UTavroRebindButton::StaticClass(),
+			{
+				TEXT("BeginCapture() -> bool; callable"),
+				TEXT("IsCapturing() -> bool; pure, const"),
+				TEXT("HandleBindingsChanged() -> void; not Blueprint-visible, private"),
+				TEXT("HandleGlyphFamilyChanged(ETavroGlyphFamily NewFamily) -> void; not Blueprint-visible, private"),
+				TEXT("HandleKeyCaptureFinished(const UInputAction* CaptureAction, ETavroInputDevice CaptureDevice, int32 CaptureSlot, bool bBound, "
+					 "FKey NewKey) -> void; not Blueprint-visible, private"),
+			}},
+		{UZQMenuWorldSubsystem::StaticClass(), {}},
+		{UZQMenuSoundWave::StaticClass(), {}},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(TCHAR_TO_UTF8(*Case.Class->GetName()));
+		TArray<FString> Expected = Case.Functions;
+		Expected.Sort();
+		EXPECT_EQ(DescribeFunctions(Case.Class), Expected);
+	}
+}
+
+TEST_F(FTavroBlueprintSurfaceTest, DelegateSignaturesHaveTheirParametersInOrder)
+{
+	const TCHAR* const Signatures[] = {
+		TEXT("TavroBoolEvent__DelegateSignature(bool bVisible)"),
+		TEXT("TavroConnectionLostEvent__DelegateSignature(const FText& Reason)"),
+		TEXT("TavroMenuEvent__DelegateSignature(FName EventName, APlayerController* Player)"),
+		TEXT("TavroPlayerEvent__DelegateSignature(APlayerController* Player)"),
+		TEXT("TavroSimpleEvent__DelegateSignature()"),
+		TEXT("TavroTravelEvent__DelegateSignature(bool bSeamless)"),
+		TEXT("TavroGlyphFamilyEvent__DelegateSignature(ETavroGlyphFamily Family)"),
+		TEXT("TavroKeyCaptureEvent__DelegateSignature(const UInputAction* Action, ETavroInputDevice Device, int32 KeySlot, bool bBound, FKey NewKey)"),
+		TEXT("TavroReboundEvent__DelegateSignature(FKey NewKey)"),
+		TEXT("TavroScreenClosedEvent__DelegateSignature(ETavroScreen Screen, ETavroScreenCloseReason Reason)"),
+		TEXT("TavroScreenOpenedEvent__DelegateSignature(ETavroScreen Screen)"),
+		TEXT("TavroSettingChanged__DelegateSignature(FString SettingId, const FTavroSettingsValue& Value, int32 LocalPlayerIndex)"),
+		TEXT("TavroSettingChangedForPlayer__DelegateSignature(FString SettingId, const FTavroSettingsValue& Value)"),
+		TEXT("TavroSettingRowEvent__DelegateSignature(FString SettingId, const FTavroSettingsValue& Value)"),
+		TEXT("TavroSettingsCustomEvent__DelegateSignature(FString EventName, FString SettingId)"),
+		TEXT("TavroSettingsMenuEvent__DelegateSignature()"),
+		TEXT("TavroSettingsPanelEvent__DelegateSignature()"),
+		TEXT("TavroDialogChosen__DelegateSignature(FName ButtonId)"),
+		TEXT("TavroDialogExec__DelegateSignature()"),
+	};
+	TArray<FString> Expected;
+	for (const TCHAR* Signature : Signatures)
+	{
+		const FString Name = FString(Signature).Left(FString(Signature).Find(TEXT("(")));
+		SCOPED_TRACE(TCHAR_TO_UTF8(*Name));
+		const UFunction* Function = FindObject<UFunction>(nullptr, *FString::Printf(TEXT("%s.%s"), Package, *Name));
+		ASSERT_NE(Function, nullptr);
+		EXPECT_TRUE(Function->HasAllFunctionFlags(FUNC_Delegate | FUNC_MulticastDelegate));
+		EXPECT_EQ(Function->GetReturnProperty(), nullptr);
+		EXPECT_EQ(FString::Printf(TEXT("%s(%s)"), *Function->GetName(), *DescribeParameters(Function)), FString(Signature));
+	}
+}
+
+TEST_F(FTavroBlueprintSurfaceTest, WidgetPropertiesHaveTheirTypesAccessAndDefaults)
+{
+	struct FCase
+	{
+		UClass* Class;
+		TArray<FString> Properties; // "Name: Type, access = default" in declaration order, events left out
+	};
+	const FCase Cases[] = {
+		{UTavroSettingsPanel::StaticClass(),
+			{TEXT("Theme: FString, editable, read-write = "), TEXT("Page: FString, editable, read-write = "),
+				TEXT("bDrawBackdrop: bool, editable, read-write = False"), TEXT("bFromMainMenu: bool, editable, read-write = False")}},
+		{UTavroSettingRow::StaticClass(), {TEXT("SettingId: FString, editable, read-write = "), TEXT("Theme: FString, editable, read-write = ")}},
+		{UTavroSettingWidget::StaticClass(),
+			{TEXT("SettingId: FString, editable, read-write = "), TEXT("bUseStyle: bool, editable, read-write = False"),
+				TEXT("bCollapseWhenHidden: bool, editable, read-write = True")}},
+		{UTavroKeyBindingWidget::StaticClass(),
+			{TEXT("Action: TObjectPtr<UInputAction>, editable, read-write = None"),
+				TEXT("Device: ETavroInputDevice, editable, read-write = KeyboardMouse"), TEXT("KeySlot: int32, editable, read-write = 0"),
+				TEXT("bUseStyle: bool, editable, read-write = False")}},
+		{UTavroSectionHeaderWidget::StaticClass(), {TEXT("bUseStyle: bool, editable, read-write = False")}},
+		{UTavroSettingsList::StaticClass(),
+			{TEXT("PageId: FString, editable, read-write = "),
+				TEXT("RowClasses: TMap<ETavroSettingKind, TSubclassOf<UTavroSettingWidget>>, editable, read-write = ()"),
+				TEXT("KeyBindingRowClass: TSubclassOf<UTavroKeyBindingWidget>, editable, read-write = None"),
+				TEXT("SectionHeaderClass: TSubclassOf<UTavroSectionHeaderWidget>, editable, read-write = None"),
+				TEXT("bShowAdvanced: bool, editable, read-write = True"), TEXT("BuiltWidgets: TMap<FString, TObjectPtr<UWidget>>, transient = ()")}},
+		{UTavroInputPrompt::StaticClass(),
+			{TEXT("Action: TObjectPtr<UInputAction>, editable, read-write = None"), TEXT("Key: FKey, editable, read-write = None"),
+				TEXT("Label: FText, editable, read-write = "), TEXT("bShowLabel: bool, editable, read-write = True"),
+				TEXT("Family: ETavroGlyphFamily, editable, read-write = Auto"), TEXT("Size: float, editable, read-write = 32.0"),
+				TEXT("Tint: FLinearColor, editable, read-write = (R=1.0,G=1.0,B=1.0,A=1.0)"),
+				TEXT("PlateTint: FLinearColor, editable, read-write = (R=0.08,G=0.08,B=0.08,A=0.85)"),
+				TEXT("bHideWhenUnbound: bool, editable, read-write = False")}},
+		{UTavroRebindButton::StaticClass(),
+			{TEXT("Action: TObjectPtr<UInputAction>, editable, read-write = None"),
+				TEXT("Device: ETavroInputDevice, editable, read-write = KeyboardMouse"), TEXT("KeySlot: int32, editable, read-write = 0"),
+				TEXT("Theme: FString, editable, read-write = ")}},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(TCHAR_TO_UTF8(*Case.Class->GetName()));
+		const UObject* Defaults = Case.Class->GetDefaultObject();
+		ASSERT_NE(Defaults, nullptr);
+		TArray<FString> Properties;
+		for (TFieldIterator<FProperty> It(Case.Class, EFieldIteratorFlags::ExcludeSuper); It; ++It)
+		{
+			if (It->IsA<FMulticastDelegateProperty>())
+			{
+				continue;
+			}
+			TArray<FString> Words;
+			if (It->HasAnyPropertyFlags(CPF_Edit))
+			{
+				Words.Add(TEXT("editable"));
+			}
+			if (It->HasAnyPropertyFlags(CPF_BlueprintVisible))
+			{
+				Words.Add(It->HasAnyPropertyFlags(CPF_BlueprintReadOnly) ? TEXT("read-only") : TEXT("read-write"));
+			}
+			if (It->HasAnyPropertyFlags(CPF_Transient))
+			{
+				Words.Add(TEXT("transient"));
+			}
+			FString Extended;
+			const FString Type = It->GetCPPType(&Extended) + Extended;
+			FString Default;
+			It->ExportTextItem_Direct(Default, It->ContainerPtrToValuePtr<void>(Defaults), nullptr, nullptr, PPF_None);
+			Properties.Add(FString::Printf(TEXT("%s: %s, %s = %s"), *It->GetName(), *Type, *FString::Join(Words, TEXT(", ")), *Default));
+		}
+		EXPECT_EQ(Properties, Case.Properties);
+	}
+}
+
+TEST_F(FTavroBlueprintSurfaceTest, RecipeAssetFieldsAreShownButNotEditedInTheEditor)
+{
+	TArray<FString> Fields;
+	for (TFieldIterator<FProperty> It(UTavroSettingsRecipe::StaticClass(), EFieldIteratorFlags::ExcludeSuper); It; ++It)
+	{
+		Fields.Add(FString::Printf(TEXT("%s: %s%s"), *It->GetName(), *It->GetCPPType(),
+			It->HasAllPropertyFlags(CPF_Edit | CPF_EditConst) ? TEXT(", edit-const") : TEXT("")));
+	}
+	EXPECT_EQ(Fields, TArray<FString>({TEXT("Text: FString, edit-const"), TEXT("SourceFile: FString, edit-const"),
+						  TEXT("SourceHash: FString, edit-const")}));
+}
+
+TEST_F(FTavroBlueprintSurfaceTest, LibraryCallsByNameAnswerTheirFallbacksWithoutARuntime)
+{
+	struct FCase
+	{
+		const TCHAR* Function;
+		TArray<TPair<const TCHAR*, const TCHAR*>> Arguments; // the world context and player stay null
+		const TCHAR* Result;                                 // the return value as text; null for none
+	};
+	const FCase Cases[] = {
+		{TEXT("GetSettingBool"), {{TEXT("SettingId"), TEXT("video.vsync")}, {TEXT("Fallback"), TEXT("True")}}, TEXT("True")},
+		{TEXT("GetSettingFloat"), {{TEXT("SettingId"), TEXT("no.such.setting")}, {TEXT("Fallback"), TEXT("0.75")}}, TEXT("0.75")},
+		{TEXT("GetSettingInt"), {{TEXT("SettingId"), TEXT("")}, {TEXT("Fallback"), TEXT("-3")}}, TEXT("-3")},
+		{TEXT("GetSettingString"), {{TEXT("SettingId"), TEXT("ui.theme")}, {TEXT("Fallback"), TEXT("dusk")}}, TEXT("dusk")},
+		{TEXT("GetSettingValue"), {{TEXT("SettingId"), TEXT("ui.theme")}}, TEXT("(Type=None,Bool=False,Number=0.0,String=\"\")")},
+		{TEXT("SetSettingBool"), {{TEXT("SettingId"), TEXT("video.vsync")}, {TEXT("Value"), TEXT("True")}}, TEXT("False")},
+		{TEXT("SetSettingValue"), {{TEXT("SettingId"), TEXT("ui.theme")}, {TEXT("Value"), TEXT("(Type=String,String=\"dusk\")")}}, TEXT("False")},
+		{TEXT("AreSettingsLoaded"), {}, TEXT("False")},
+		{TEXT("IsAnyMenuOpen"), {}, TEXT("False")},
+		{TEXT("OpenMainMenu"), {}, TEXT("False")},
+		{TEXT("OpenSettingsMenu"), {{TEXT("Options"), TEXT("(Page=\"video\")")}}, TEXT("False")},
+		{TEXT("GetAllSettingIds"), {}, TEXT("()")},
+		{TEXT("GetPageIds"), {}, TEXT("()")},
+		{TEXT("GetSettingLabel"), {{TEXT("SettingId"), TEXT("video.vsync")}}, TEXT("")},
+		{TEXT("ExportSettingsToJson"), {}, TEXT("")},
+		{TEXT("ExportSettingsTextsToCsv"), {{TEXT("FilePath"), TEXT("Texts.csv")}}, TEXT("0")},
+		{TEXT("ImportSettingsFromJson"), {{TEXT("Json"), TEXT("{}")}}, TEXT("(bSuccess=False,Applied=0,Rejected=0,Unknown=0,Messages=())")},
+		{TEXT("RunQualityBenchmark"), {}, TEXT("False")},
+		{TEXT("GetCurrentGlyphFamily"), {}, TEXT("Auto")},
+		{TEXT("SetMenuFact"), {{TEXT("Name"), TEXT("has_save")}, {TEXT("bValue"), TEXT("True")}}, nullptr},
+		{TEXT("ResetSetting"), {{TEXT("SettingId"), TEXT("video.vsync")}}, nullptr},
+		{TEXT("ShowToast"), {{TEXT("Message"), TEXT("Saved")}, {TEXT("Kind"), TEXT("Success")}}, nullptr},
+		{TEXT("ReturnToMainMenu"), {{TEXT("bConfirm"), TEXT("False")}}, nullptr},
+		{TEXT("SaveSettingsNow"), {}, nullptr},
+	};
+	UObject* Library = UTavroSettingsLibrary::StaticClass()->GetDefaultObject();
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(TCHAR_TO_UTF8(Case.Function));
+		UFunction* Function = Library->FindFunction(FName(Case.Function));
+		ASSERT_NE(Function, nullptr);
+		FParameterBlock Parms(Function);
+		for (const TPair<const TCHAR*, const TCHAR*>& Argument : Case.Arguments)
+		{
+			ASSERT_TRUE(Parms.Set(Argument.Key, Argument.Value)) << TCHAR_TO_UTF8(Argument.Key);
+		}
+		Library->ProcessEvent(Function, Parms.Memory());
+		if (Case.Result)
+		{
+			EXPECT_EQ(Parms.Get(TEXT("ReturnValue")), FString(Case.Result));
+		}
+		else
+		{
+			EXPECT_EQ(Function->GetReturnProperty(), nullptr);
+		}
+	}
+}
+
+TEST_F(FTavroBlueprintSurfaceTest, NativeEventsRunTheOverrideOfABlueprintSubclassElseTheNativeDefault)
+{
+	UClass* SlotStorage = StandIn::FBlueprintClassBuilder(UTavroSettingsStorage::StaticClass(), TEXT("BP_SlotStorage_C"))
+							  .Override(FName(TEXT("LoadSettings")),
+								  [](UObject*, const StandIn::FScriptCallParms& Parms)
+								  {
+									  Parms.SetReturnValue(FString::Printf(TEXT("%s/%d"), *Parms.Get<FString>(TEXT("Scope")), Parms.Get<int32>(TEXT("UserIndex"))));
+								  })
+							  .Build();
+	UClass* EmptyStorage = StandIn::FBlueprintClassBuilder(UTavroSettingsStorage::StaticClass(), TEXT("BP_EmptyStorage_C")).Build();
+	UClass* MenuPresenter = StandIn::FBlueprintClassBuilder(UTavroScreenPresenter::StaticClass(), TEXT("BP_MenuPresenter_C"))
+								.Override(FName(TEXT("PresentScreen")),
+									[](UObject*, const StandIn::FScriptCallParms& Parms)
+									{ Parms.SetReturnValue(Parms.Get<FTavroScreenRequest>(TEXT("Request")).Screen == ETavroScreen::MainMenu); })
+								.Build();
+	UClass* EmptyPresenter = StandIn::FBlueprintClassBuilder(UTavroScreenPresenter::StaticClass(), TEXT("BP_EmptyPresenter_C")).Build();
+	ASSERT_TRUE(SlotStorage && EmptyStorage && MenuPresenter && EmptyPresenter);
+
+	struct FStorageCase
+	{
+		UClass* Class;
+		const TCHAR* Scope;
+		int32 UserIndex;
+		const TCHAR* Loaded;
+	};
+	const FStorageCase StorageCases[] = {
+		{SlotStorage, TEXT("machine"), 0, TEXT("machine/0")},
+		{SlotStorage, TEXT("user"), 2, TEXT("user/2")},
+		{EmptyStorage, TEXT("user"), 1, TEXT("")},
+	};
+	for (const FStorageCase& Case : StorageCases)
+	{
+		SCOPED_TRACE(TCHAR_TO_UTF8(*Case.Class->GetName()));
+		UTavroSettingsStorage* Storage = NewObject<UTavroSettingsStorage>(GetTransientPackage(), Case.Class);
+		ASSERT_NE(Storage, nullptr);
+		EXPECT_EQ(Storage->LoadSettings(Case.Scope, Case.UserIndex), FString(Case.Loaded));
+		Storage->SaveSettings(Case.Scope, Case.UserIndex, TEXT("{}"));
+	}
+
+	struct FPresenterCase
+	{
+		UClass* Class;
+		ETavroScreen Screen;
+		bool bPresented;
+	};
+	const FPresenterCase PresenterCases[] = {
+		{MenuPresenter, ETavroScreen::MainMenu, true},
+		{MenuPresenter, ETavroScreen::Settings, false},
+		{EmptyPresenter, ETavroScreen::MainMenu, false},
+		{EmptyPresenter, ETavroScreen::Dialog, false},
+	};
+	for (const FPresenterCase& Case : PresenterCases)
+	{
+		SCOPED_TRACE(TCHAR_TO_UTF8(*Case.Class->GetName()));
+		UTavroScreenPresenter* Presenter = NewObject<UTavroScreenPresenter>(GetTransientPackage(), Case.Class);
+		ASSERT_NE(Presenter, nullptr);
+		FTavroScreenRequest Request;
+		Request.Screen = Case.Screen;
+		EXPECT_EQ(Presenter->PresentScreen(Request), Case.bPresented);
+		Presenter->DismissScreen(Request);
+	}
+}
+
+TEST_F(FTavroBlueprintSurfaceTest, WidgetsWithoutAScreenAnswerTheirDefaultsAndBodilessEventsDoNothing)
+{
+	UClass* Dialog = StandIn::FBlueprintClassBuilder(UTavroDialogWidget::StaticClass(), TEXT("WBP_Dialog_C")).Build();
+	UClass* Toast = StandIn::FBlueprintClassBuilder(UTavroToastWidget::StaticClass(), TEXT("WBP_Toast_C")).Build();
+	UClass* Menu = StandIn::FBlueprintClassBuilder(UTavroMenuScreenWidget::StaticClass(), TEXT("WBP_Menu_C")).Build();
+	ASSERT_TRUE(Dialog && Toast && Menu);
+
+	UTavroDialogWidget* DialogWidget = NewObject<UTavroDialogWidget>(GetTransientPackage(), Dialog);
+	EXPECT_EQ(DialogWidget->GetDialogId(), -1);
+	EXPECT_TRUE(DialogWidget->GetSpec().Buttons.IsEmpty());
+	DialogWidget->OnCountdown(3.0f);
+	DialogWidget->OnDialogShown(FTavroDialogSpec());
+
+	UTavroToastWidget* ToastWidget = NewObject<UTavroToastWidget>(GetTransientPackage(), Toast);
+	EXPECT_TRUE(ToastWidget->GetToast().Message.IsEmpty());
+	ToastWidget->OnToastShown(FTavroToast());
+	ToastWidget->OnToastHidden();
+
+	UTavroMenuScreenWidget* MenuWidget = NewObject<UTavroMenuScreenWidget>(GetTransientPackage(), Menu);
+	EXPECT_EQ(MenuWidget->GetMenu(), ETavroScreen::MainMenu);
+	EXPECT_TRUE(MenuWidget->GetItems().IsEmpty());
+	EXPECT_FALSE(MenuWidget->RunItem(FName(TEXT("play"))));
+	MenuWidget->OnMenuRefresh(FText::FromString(TEXT("Title")), {});
+}
+
+TEST_F(FTavroBlueprintSurfaceTest, TheMenuWorldSubsystemExistsInGameAndPlayInEditorWorldsOnly)
+{
+	struct FCase
+	{
+		EWorldType::Type WorldType;
+		bool bCreated;
+	};
+	const FCase Cases[] = {
+		{EWorldType::Game, true},
+		{EWorldType::PIE, true},
+		{EWorldType::None, false},
+		{EWorldType::Editor, false},
+		{EWorldType::EditorPreview, false},
+		{EWorldType::GamePreview, false},
+		{EWorldType::GameRPC, false},
+		{EWorldType::Inactive, false},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(static_cast<int32>(Case.WorldType));
+		UWorld* World = UWorld::CreateWorld(Case.WorldType, false);
+		ASSERT_NE(World, nullptr);
+		EXPECT_EQ(World->GetSubsystem<UZQMenuWorldSubsystem>() != nullptr, Case.bCreated);
+		World->CleanupWorld();
+	}
+}
+
+class FTavroBlueprintPlayerTest : public FEngineGameTest
+{
+};
+
+TEST_F(FTavroBlueprintPlayerTest, TheWorldContextLeadsToTheLocalPlayerAlongItsOuters)
+{
+	StartGame(2);
+	ULocalPlayer* First = GetLocalPlayer(0);
+	ULocalPlayer* Second = GetLocalPlayer(1);
+	ASSERT_TRUE(First && Second);
+	UObject* OwnedBySecond = NewObject<UTavroSettingsStorage>(Second, StandIn::FBlueprintClassBuilder(UTavroSettingsStorage::StaticClass(), TEXT("BP_Owned_C")).Build());
+	// Seventeen objects out from the player: one step more than the search takes.
+	UObject* Deep = Second;
+	for (int32 Step = 0; Step < 17; ++Step)
+	{
+		Deep = NewObject<UTavroSettingsBridge>(Deep);
+	}
+
+	struct FCase
+	{
+		const char* What;
+		const UObject* WorldContext;
+		APlayerController* Player;
+		ULocalPlayer* Expected;
+	};
+	const FCase Cases[] = {
+		{"nothing", nullptr, nullptr, nullptr},
+		{"the local player", Second, nullptr, Second},
+		{"a player controller", GetPlayerController(1), nullptr, Second},
+		{"an object the player owns", OwnedBySecond, nullptr, Second},
+		{"too far out", Deep, nullptr, nullptr},
+		{"the world", GetGameWorld(), nullptr, nullptr},
+		{"a player given beside the context", Second, GetPlayerController(0), First},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.What);
+		EXPECT_EQ(ZQLibrary::ResolveLocalPlayer(Case.WorldContext, Case.Player), Case.Expected);
+	}
+
+	UTavroSettingsPlayerSubsystem* Subsystem = Second->GetSubsystem<UTavroSettingsPlayerSubsystem>();
+	ASSERT_NE(Subsystem, nullptr);
+	EXPECT_EQ(Subsystem->GetLocalPlayerIndex(), 1);
+	EXPECT_FALSE(Subsystem->IsPrimaryPlayer());
+	EXPECT_TRUE(First->GetSubsystem<UTavroSettingsPlayerSubsystem>()->IsPrimaryPlayer());
+	EXPECT_FLOAT_EQ(Subsystem->GetSettingFloat(TEXT("audio.master"), 0.5f), 0.5f);
+	EXPECT_NE(GetGameInstance()->GetSubsystem<UTavroMenuSubsystem>(), nullptr);
+	UTavroSettingsLibrary::SetMenuFact(GetPlayerController(0), FName(TEXT("has_save")), true);
+}
