@@ -268,7 +268,8 @@ public:
 	bool Apply(const FZQDriverContext&, const zq::Value& Value) override
 	{
 		const FString Text = ValueText(Value);
-		const FString* Match = ZQCaps::GetAvailableRhis().FindByPredicate([&Text](const FString& Id) { return Id.Equals(Text, ESearchCase::IgnoreCase); });
+		const TArray<FString> Available = ZQCaps::GetAvailableRhis();
+		const FString* Match = Available.FindByPredicate([&Text](const FString& Id) { return Id.Equals(Text, ESearchCase::IgnoreCase); });
 		if (!Match || !GConfig)
 		{
 			return false;
