@@ -3,6 +3,7 @@
 // applies the video mode once, and the mode is confirmed and saved only after the player answered.
 #include "DisplayDriverTest.h"
 #include "Engine/GameViewportClient.h"
+#include "Framework/Application/SlateApplication.h"
 #include "RHI.h"
 #include "StandIn/RHIStandIn.h"
 #include "TavroSettingsProjectSettings.h"
@@ -413,4 +414,61 @@ TEST_F(FZQDisplayDriverTest, WithoutGameUserSettingsTheDriversAnswerNoneOrFalseA
 	// The monitor is still read from the display metrics.
 	EXPECT_FSTREQ(TextOf(Read(SettingBoundTo("display.monitor"))), FString(TEXT("MONITOR\\STD0001\\{00000000-0000-0000-0000-000000000001}\\0001")));
 	TickFrames(3);
+}
+
+TEST_F(FZQDisplayDriverTest, TheMonitorDriverPublishesTheDisplayFactsAndFollowsDisplayChangesUntilDetached)
+{
+	const zq::Setting Monitor = SettingBoundTo("display.monitor");
+	auto Fact = [this](const TCHAR* Name) { return TextOf(Runtime->Facts.FindRef(Name)); };
+	FSlateApplication::Create();
+	int32 ValuesChanged = 0;
+	Runtime->OnValuesChanged.AddLambda([&ValuesChanged] { ++ValuesChanged; });
+	Driver(Monitor).Attach(*Runtime);
+	EXPECT_FSTREQ(Fact(TEXT("cap.monitors")), FString(TEXT("false")));
+	EXPECT_FSTREQ(Fact(TEXT("cap.hdr")), FString(TEXT("false")));
+	EXPECT_FSTREQ(Fact(TEXT("cap.dynamic_resolution")), FString(TEXT("true")));
+	EXPECT_FSTREQ(Fact(TEXT("cap.rhi.dx12")), FString(TEXT("true")));
+
+	UseThreeMonitors();
+	const TSharedPtr<GenericApplication> Platform = FSlateApplication::Get().GetPlatformApplication();
+	ASSERT_TRUE(Platform.IsValid());
+	Platform->OnDisplayMetricsChanged().Broadcast(StandIn::GetDisplayMetrics());
+	EXPECT_FSTREQ(Fact(TEXT("cap.monitors")), FString(TEXT("true")));
+	EXPECT_EQ(ValuesChanged, 1);
+
+	// Detached, it leaves display changes and its pending work alone.
+	EXPECT_TRUE(Apply(SettingBoundTo("display.resolution"), Text("1280x720")));
+	Driver(Monitor).Detach(*Runtime);
+	StandIn::SetMonitors({StandIn::MakeDefaultMonitor()});
+	Platform->OnDisplayMetricsChanged().Broadcast(StandIn::GetDisplayMetrics());
+	TickFrames(2);
+	EXPECT_EQ(ValuesChanged, 1);
+	EXPECT_FSTREQ(Fact(TEXT("cap.monitors")), FString(TEXT("true")));
+	EXPECT_EQ(Calls().ApplyResolutionSettings, 0);
+}
+
+class FZQDisplayDriverWithoutEngineTest : public FTavroRuntimeTest
+{
+};
+
+TEST_F(FZQDisplayDriverWithoutEngineTest, WithoutAnEngineEveryDisplayDriverAnswersNoneOrFalse)
+{
+	ASSERT_EQ(GEngine, nullptr);
+	const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
+	const char* const Keys[] = {"display.window_mode", "display.resolution", "display.vsync", "display.frame_limit", "display.dynamic_resolution", "display.hdr",
+		"display.hdr_paper_white", "render.quality_preset", "render.scalability"};
+	for (const char* Key : Keys)
+	{
+		SCOPED_TRACE(Key);
+		const zq::Setting Setting = SettingBoundTo(Key);
+		FZQSettingDriver* Driver = Runtime->FindDriverByName(FName(Key));
+		ASSERT_NE(Driver, nullptr);
+		const FZQDriverContext Context{&Runtime.Get(), &Setting, nullptr};
+		EXPECT_EQ(Driver->Read(Context).kind, zq::ValueKind::None);
+		EXPECT_FALSE(Driver->Apply(Context, Text("1")));
+		TArray<FZQDriverOption> Rows;
+		Driver->GetOptions(Context, Rows);
+		Driver->FinishApply(*Runtime);
+	}
+	EXPECT_FALSE(Runtime->FindDriverByName(FName(TEXT("display.dynamic_resolution")))->IsAvailable(FZQDriverContext{&Runtime.Get(), nullptr, nullptr}));
 }
