@@ -472,3 +472,25 @@ TEST_F(FZQDisplayDriverWithoutEngineTest, WithoutAnEngineEveryDisplayDriverAnswe
 	}
 	EXPECT_FALSE(Runtime->FindDriverByName(FName(TEXT("display.dynamic_resolution")))->IsAvailable(FZQDriverContext{&Runtime.Get(), nullptr, nullptr}));
 }
+
+TEST_F(FZQDisplayDriverTest, ARuntimeThatMayNotChangeTheEngineSucceedsWithoutTouchingIt)
+{
+	FZQRuntimeOptions Options;
+	Options.bCommandlet = true;
+	const TSharedRef<FZQRuntime> Commandlet = MakeRuntime(Options);
+	ASSERT_FALSE(Commandlet->CanApplyEngineValues());
+	Settings()->SetScreenResolution(FIntPoint(800, 600));
+	const zq::Setting Cases[] = {SettingBoundTo("display.resolution"), SettingBoundTo("display.window_mode"), SettingBoundTo("render.quality_preset")};
+	for (const zq::Setting& Setting : Cases)
+	{
+		SCOPED_TRACE(Setting.bind.name);
+		FZQSettingDriver* Driver = Commandlet->FindDriverByName(FName(Setting.bind.name.c_str()));
+		ASSERT_NE(Driver, nullptr);
+		EXPECT_TRUE(Driver->Apply(FZQDriverContext{&Commandlet.Get(), &Setting, nullptr}, Text("1280x720")));
+		Driver->FinishApply(*Commandlet);
+	}
+	TickFrames(2);
+	EXPECT_EQ(Settings()->GetScreenResolution(), FIntPoint(800, 600));
+	EXPECT_EQ(Calls().ApplyResolutionSettings, 0);
+	EXPECT_EQ(Calls().SaveSettings, 0);
+}

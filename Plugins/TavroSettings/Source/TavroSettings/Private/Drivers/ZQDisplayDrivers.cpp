@@ -311,6 +311,11 @@ namespace
 	}
 }
 
+bool FZQDisplayDriverBase::Apply(const FZQDriverContext& Context, const zq::Value& Value)
+{
+	return Context.Runtime && !Context.Runtime->CanApplyEngineValues() ? true : ApplyToEngine(Context, Value);
+}
+
 FZQDisplayDrivers::~FZQDisplayDrivers()
 {
 	FTSTicker::RemoveTicker(WorkTicker);
@@ -698,7 +703,7 @@ public:
 		return Metrics.MonitorInfo.IsValidIndex(Index) ? zq::Value::FromString(ZQText::ToStdString(MonitorId(Metrics.MonitorInfo[Index], Index))) : zq::Value();
 	}
 
-	bool Apply(const FZQDriverContext&, const zq::Value& Value) override
+	bool ApplyToEngine(const FZQDriverContext&, const zq::Value& Value) override
 	{
 		UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings();
 		if (!Settings)
@@ -779,7 +784,7 @@ public:
 		}
 	}
 
-	bool Apply(const FZQDriverContext&, const zq::Value& Value) override
+	bool ApplyToEngine(const FZQDriverContext&, const zq::Value& Value) override
 	{
 		UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings();
 		const FString Text = ToText(Value);
@@ -827,7 +832,7 @@ public:
 		return Size.X >= 1 && Size.Y >= 1 ? zq::Value::FromString(ZQText::ToStdString(ZQDisplay::ResolutionId(Size))) : zq::Value();
 	}
 
-	bool Apply(const FZQDriverContext&, const zq::Value& Value) override
+	bool ApplyToEngine(const FZQDriverContext&, const zq::Value& Value) override
 	{
 		UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings();
 		FIntPoint Size;
@@ -867,7 +872,7 @@ public:
 		return Settings ? zq::Value::FromBool(Settings->IsVSyncEnabled()) : zq::Value();
 	}
 
-	bool Apply(const FZQDriverContext&, const zq::Value& Value) override
+	bool ApplyToEngine(const FZQDriverContext&, const zq::Value& Value) override
 	{
 		UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings();
 		if (!Settings)
@@ -906,7 +911,7 @@ public:
 		return IsChoice(Context) ? zq::Value::FromString(std::to_string(Limit)) : zq::Value::FromNumber(Limit);
 	}
 
-	bool Apply(const FZQDriverContext&, const zq::Value& Value) override
+	bool ApplyToEngine(const FZQDriverContext&, const zq::Value& Value) override
 	{
 		UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings();
 		if (!Settings)
@@ -943,7 +948,7 @@ public:
 		return Settings ? zq::Value::FromBool(Settings->IsDynamicResolutionEnabled()) : zq::Value();
 	}
 
-	bool Apply(const FZQDriverContext&, const zq::Value& Value) override
+	bool ApplyToEngine(const FZQDriverContext&, const zq::Value& Value) override
 	{
 		UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings();
 		if (!Settings)
@@ -983,7 +988,7 @@ public:
 		return Settings ? zq::Value::FromBool(Settings->IsHDREnabled()) : zq::Value();
 	}
 
-	bool Apply(const FZQDriverContext&, const zq::Value& Value) override
+	bool ApplyToEngine(const FZQDriverContext&, const zq::Value& Value) override
 	{
 		UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings();
 		const bool bOn = Value.IsTruthy();
@@ -1018,7 +1023,7 @@ public:
 		return ZQDisplay::GetGameUserSettings() ? zq::Value::FromNumber(ZQEngineCompat::GetHDRPaperWhiteNits()) : zq::Value();
 	}
 
-	bool Apply(const FZQDriverContext&, const zq::Value& Value) override
+	bool ApplyToEngine(const FZQDriverContext&, const zq::Value& Value) override
 	{
 		if (!ZQDisplay::GetGameUserSettings())
 		{

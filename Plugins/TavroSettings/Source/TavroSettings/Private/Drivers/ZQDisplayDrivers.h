@@ -56,6 +56,11 @@ public:
 	bool IsAvailable(const FZQDriverContext&) const override { return true; }
 	bool IsEngineSaved() const override { return true; }
 	void FinishApply(FZQRuntime&) override { Category->RunWork(); }
+	// A runtime that may not change engine state succeeds without touching the engine.
+	bool Apply(const FZQDriverContext& Context, const zq::Value& Value) final;
+
+protected:
+	virtual bool ApplyToEngine(const FZQDriverContext& Context, const zq::Value& Value) = 0;
 };
 
 namespace ZQDisplay

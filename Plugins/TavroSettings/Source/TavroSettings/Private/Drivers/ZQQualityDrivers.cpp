@@ -265,7 +265,7 @@ public:
 		return Id == TEXT("null") ? zq::Value() : zq::Value::FromString(ZQText::ToStdString(Id));
 	}
 
-	bool Apply(const FZQDriverContext&, const zq::Value& Value) override
+	bool ApplyToEngine(const FZQDriverContext&, const zq::Value& Value) override
 	{
 		const FString Text = ValueText(Value);
 		const TArray<FString> Available = ZQCaps::GetAvailableRhis();
@@ -308,7 +308,7 @@ public:
 		return LevelValue(Context, Level);
 	}
 
-	bool Apply(const FZQDriverContext&, const zq::Value& Value) override
+	bool ApplyToEngine(const FZQDriverContext&, const zq::Value& Value) override
 	{
 		UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings();
 		if (!Settings)
@@ -355,7 +355,7 @@ public:
 		return Settings && Group ? LevelValue(Context, (Settings->*Group->Get)()) : zq::Value();
 	}
 
-	bool Apply(const FZQDriverContext& Context, const zq::Value& Value) override
+	bool ApplyToEngine(const FZQDriverContext& Context, const zq::Value& Value) override
 	{
 		UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings();
 		const FQualityGroup* Group = FindSettingGroup(Context.Setting);
@@ -397,7 +397,7 @@ public:
 		return zq::Value::FromNumber(std::floor(ZQDrivers::GetScreenPercentage() * 10.0 + 0.5) / 10.0);
 	}
 
-	bool Apply(const FZQDriverContext& Context, const zq::Value& Value) override
+	bool ApplyToEngine(const FZQDriverContext& Context, const zq::Value& Value) override
 	{
 		double Number = Value.ToNumber();
 		if (!std::isfinite(Number))
