@@ -327,10 +327,12 @@ TEST_F(FZQDisplayDriverTest, ABatchAppliesTheVideoModeOnceAndThePollConfirmsItAf
 	EXPECT_TRUE(Apply(WindowMode, Text("windowed")));
 	EXPECT_TRUE(Apply(Resolution, Text("1280x720")));
 	EXPECT_TRUE(Apply(VSync, zq::Value::FromBool(true)));
+	// The runtime ends the batch with FinishApply on every touched driver.
 	for (const zq::Setting* Touched : {&WindowMode, &Resolution, &VSync})
 	{
-		Finish(*Touched);
+		Runtime->TouchedDrivers.Add(Runtime->Drivers.FindChecked(FName(Touched->bind.name.c_str())));
 	}
+	Runtime->CommitTouchedDrivers();
 	TickFrames(2);
 	EXPECT_EQ(Calls().ApplyResolutionSettings, 1);
 	EXPECT_EQ(Calls().ApplyNonResolutionSettings, 1);
