@@ -123,7 +123,9 @@ TEST_F(FTavroDriverCatalogueTest, TheNineCategoriesAndTheLightingDriversRegister
 		{
 			EXPECT_TRUE(Driver->IsAvailable(Context));
 		}
-		else if (!EngineWorkExists.Contains(Key) && !HasEngineWork(*Driver))
+		// The display and graphics category (the first twelve rows) answers from the engine's
+		// display state; its own tests cover that.
+		else if (Index >= 12 && !EngineWorkExists.Contains(Key) && !HasEngineWork(*Driver))
 		{
 			EXPECT_FALSE(Driver->IsAvailable(Context));
 			EXPECT_EQ(Driver->Read(Context).kind, zq::ValueKind::None);

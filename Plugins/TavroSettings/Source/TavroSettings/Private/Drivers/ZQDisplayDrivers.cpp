@@ -1,14 +1,763 @@
-// Display and graphics drivers: the drivers of the category and their registration.
+// Display drivers: monitor, window mode, resolution, vsync, frame limit, dynamic resolution, HDR
+// and paper white, their option and value providers, and the category's deferred display work.
 #include "Drivers/ZQDisplayDrivers.h"
 
+#include "Algo/AllOf.h"
+#include "Algo/Count.h"
+#include "Algo/IndexOf.h"
 #include "Drivers/ZQBuiltinDrivers.h"
+#include "DynamicResolutionState.h"
+#include "Engine/GameViewportClient.h"
+#include "DynamicRHI.h"
+#include "Engine/Engine.h"
+#include "Framework/Application/SlateApplication.h"
+#include "GameFramework/GameUserSettings.h"
+#include "GenericPlatform/GenericApplication.h"
+#include "HAL/IConsoleManager.h"
+#include "LegacyScreenPercentageDriver.h"
+#include "Misc/CommandLine.h"
+#include "Misc/Parse.h"
+#include "RHI.h"
+#include "TavroSettingsProjectSettings.h"
+#include "UnrealEngine.h"
+#include "ZQEngineCompat.h"
+#include "ZQModel.h"
 #include "ZQRuntime.h"
+#include "ZQText.h"
+
+#include <cmath>
+
+namespace
+{
+	// Each side of a resolution is at most this many pixels.
+	constexpr int32 MaxResolutionSide = 16384;
+	// Paper white in nits.
+	constexpr float MinPaperWhite = 80.0f;
+	constexpr float MaxPaperWhite = 1000.0f;
+
+	FString ToText(const zq::Value& Value)
+	{
+		return Value.kind == zq::ValueKind::None ? FString() : ZQText::ToFString(Value.ToText());
+	}
+
+	bool IsChoice(const FZQDriverContext& Context)
+	{
+		return Context.Setting && Context.Setting->kind == zq::SettingKind::Choice;
+	}
+
+	// Halves round up.
+	int32 RoundHalfUp(double Number)
+	{
+		return int32(std::floor(Number + 0.5));
+	}
+
+	FString MonitorId(const FMonitorInfo& Monitor, int32 Index)
+	{
+		return Monitor.ID.IsEmpty() ? FString::Printf(TEXT("#%d"), Index) : Monitor.ID;
+	}
+
+	// A side of a resolution text: an optional sign, digits and at most one decimal point; the
+	// whole part must be 1..MaxResolutionSide.
+	bool ParseResolutionSide(const FString& Text, int32& OutSide)
+	{
+		int32 Index = 0;
+		if (Index < Text.Len() && (Text[Index] == TEXT('+') || Text[Index] == TEXT('-')))
+		{
+			++Index;
+		}
+		const bool bNegative = Index > 0 && Text[0] == TEXT('-');
+		bool bAnyDigit = false;
+		bool bPoint = false;
+		int64 Whole = 0;
+		for (; Index < Text.Len(); ++Index)
+		{
+			const TCHAR Char = Text[Index];
+			if (Char == TEXT('.') && !bPoint)
+			{
+				bPoint = true;
+			}
+			else if (Char >= TEXT('0') && Char <= TEXT('9'))
+			{
+				bAnyDigit = true;
+				if (!bPoint)
+				{
+					// Stops growing past the limit, so no run of digits can overflow.
+					Whole = FMath::Min<int64>(Whole * 10 + (Char - TEXT('0')), int64(MaxResolutionSide) + 1);
+				}
+			}
+			else
+			{
+				return false;
+			}
+		}
+		if (!bAnyDigit || bNegative || Whole < 1 || Whole > MaxResolutionSide)
+		{
+			return false;
+		}
+		OutSide = int32(Whole);
+		return true;
+	}
+
+	bool ParseResolution(const FString& Input, FIntPoint& OutSize)
+	{
+		FString Text = Input.ToLower().Replace(TEXT("\u00D7"), TEXT("x"));
+		FString Width;
+		FString Height;
+		if (!Text.Split(TEXT("x"), &Width, &Height))
+		{
+			return false;
+		}
+		return ParseResolutionSide(Width.TrimStartAndEnd(), OutSize.X) && ParseResolutionSide(Height.TrimStartAndEnd(), OutSize.Y);
+	}
+
+	const FMonitorInfo* GameMonitor(const FDisplayMetrics& Metrics)
+	{
+		const int32 Index = ZQDisplay::FindGameMonitor(Metrics);
+		return Metrics.MonitorInfo.IsValidIndex(Index) ? &Metrics.MonitorInfo[Index] : nullptr;
+	}
+
+	// The monitor's fullscreen sizes: the RHI's list, at least the UI's minimum height, with the
+	// desktop size; larger first.
+	void GetFullscreenResolutions(const FMonitorInfo* Monitor, TArray<FIntPoint>& OutResolutions)
+	{
+		OutResolutions.Reset();
+		FScreenResolutionArray Modes;
+		if (GDynamicRHI)
+		{
+			if (Monitor && Monitor->NativeHandle)
+			{
+				GDynamicRHI->RHIGetAvailableResolutionsForDisplay(Modes, true, Monitor->NativeHandle);
+			}
+			else
+			{
+				RHIGetAvailableResolutions(Modes, true);
+			}
+		}
+		const int32 MinHeight = GetMinYResolutionForUI();
+		for (const FScreenResolutionRHI& Mode : Modes)
+		{
+			if (int32(Mode.Height) >= MinHeight)
+			{
+				OutResolutions.AddUnique(FIntPoint(int32(Mode.Width), int32(Mode.Height)));
+			}
+		}
+		if (Monitor)
+		{
+			const FIntPoint Desktop = ZQDisplay::GetDesktopSize(*Monitor);
+			if (Desktop.X > 0 && Desktop.Y > 0)
+			{
+				OutResolutions.AddUnique(Desktop);
+			}
+		}
+		ZQDisplay::SortResolutions(OutResolutions);
+	}
+
+	void GetResolutionOptions(const FZQRuntime* Runtime, TArray<FZQDriverOption>& OutOptions)
+	{
+		FDisplayMetrics Metrics;
+		ZQDisplay::GetDisplayMetrics(Metrics);
+		const FMonitorInfo* Monitor = GameMonitor(Metrics);
+		const UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings();
+		TArray<FIntPoint> Resolutions;
+		if (Settings && Settings->GetFullscreenMode() == EWindowMode::Windowed)
+		{
+			ZQDrivers::GetWindowedResolutions(Monitor, Resolutions);
+		}
+		else
+		{
+			GetFullscreenResolutions(Monitor, Resolutions);
+		}
+		if (Settings)
+		{
+			const FIntPoint Current = Settings->GetScreenResolution();
+			if (Current.X >= 1 && Current.Y >= 1 && !Resolutions.Contains(Current))
+			{
+				Resolutions.Add(Current);
+				ZQDisplay::SortResolutions(Resolutions);
+			}
+		}
+		for (const FIntPoint& Size : Resolutions)
+		{
+			FZQDriverOption& Option = OutOptions.AddDefaulted_GetRef();
+			Option.Id = ZQDisplay::ResolutionId(Size);
+			Option.Label = ZQDisplay::FormatResolution(Runtime, Size);
+		}
+	}
+
+	void GetMonitorOptions(const FZQRuntime* Runtime, TArray<FZQDriverOption>& OutOptions)
+	{
+		FDisplayMetrics Metrics;
+		ZQDisplay::GetDisplayMetrics(Metrics);
+		const TArray<FMonitorInfo>& Monitors = Metrics.MonitorInfo;
+		auto NameOf = [](const FMonitorInfo& Monitor) { return Monitor.FriendlyName.IsEmpty() ? Monitor.Name : Monitor.FriendlyName; };
+		for (int32 Index = 0; Index < Monitors.Num(); ++Index)
+		{
+			const FString Name = NameOf(Monitors[Index]);
+			const int32 Sharing = Algo::CountIf(Monitors, [&](const FMonitorInfo& Other) { return NameOf(Other) == Name; });
+			FZQDriverOption& Option = OutOptions.AddDefaulted_GetRef();
+			Option.Id = MonitorId(Monitors[Index], Index);
+			Option.Label = Name.IsEmpty() || Sharing > 1
+				? FText::Format(ZQDisplay::GetText(Runtime, TEXT("monitor_label"), TEXT("{0} ({1})")), FText::FromString(Name), FText::AsNumber(Index + 1))
+				: FText::FromString(Name);
+		}
+	}
+
+	void GetFrameLimitOptions(const FZQRuntime* Runtime, TArray<FZQDriverOption>& OutOptions)
+	{
+		TArray<int32> Limits = {30, 60, 90, 120, 144, 165, 240};
+		FDisplayMetrics Metrics;
+		ZQDisplay::GetDisplayMetrics(Metrics);
+		if (const FMonitorInfo* Monitor = GameMonitor(Metrics))
+		{
+			const int32 Refresh = ZQDisplay::GetRefreshRate(Monitor);
+			if (Refresh > 0)
+			{
+				Limits.AddUnique(Refresh);
+			}
+		}
+		if (const UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings())
+		{
+			const int32 Current = RoundHalfUp(Settings->GetFrameRateLimit());
+			if (Current >= 1)
+			{
+				Limits.AddUnique(Current);
+			}
+		}
+		Limits.Sort();
+		const FText Pattern = ZQDisplay::GetText(Runtime, TEXT("fps_label"), TEXT("{0} FPS"));
+		for (const int32 Limit : Limits)
+		{
+			FZQDriverOption& Option = OutOptions.AddDefaulted_GetRef();
+			Option.Id = FString::FromInt(Limit);
+			Option.Label = FText::Format(Pattern, FText::AsCultureInvariant(FString::FromInt(Limit)));
+		}
+		FZQDriverOption& Unlimited = OutOptions.AddDefaulted_GetRef();
+		Unlimited.Id = TEXT("0");
+		Unlimited.Label = ZQDisplay::GetText(Runtime, TEXT("unlimited"), TEXT("Unlimited"));
+	}
+
+	// After a monitor or window-mode change: a resolution the monitor and mode can show.
+	void FitResolution(UGameUserSettings& Settings)
+	{
+		FDisplayMetrics Metrics;
+		ZQDisplay::GetDisplayMetrics(Metrics);
+		const FMonitorInfo* Monitor = GameMonitor(Metrics);
+		const FIntPoint Current = Settings.GetScreenResolution();
+		switch (Settings.GetFullscreenMode())
+		{
+		case EWindowMode::Fullscreen:
+		{
+			TArray<FIntPoint> Resolutions;
+			GetFullscreenResolutions(Monitor, Resolutions);
+			if (Resolutions.Num() > 0 && !Resolutions.Contains(Current))
+			{
+				Settings.SetScreenResolution(Monitor ? ZQDisplay::GetDesktopSize(*Monitor) : Resolutions[0]);
+			}
+			break;
+		}
+		case EWindowMode::Windowed:
+		{
+			FIntPoint Limit(0, 0);
+			if (Monitor)
+			{
+				const FPlatformRect& Work = Monitor->WorkArea;
+				Limit = Work.Right > Work.Left && Work.Bottom > Work.Top ? FIntPoint(Work.Right - Work.Left, Work.Bottom - Work.Top) : ZQDisplay::GetDesktopSize(*Monitor);
+			}
+			const bool bFits = Current.X >= 1 && Current.Y >= 1 && (!Monitor || (Current.X < Limit.X && Current.Y < Limit.Y));
+			if (!bFits)
+			{
+				TArray<FIntPoint> Windowed;
+				ZQDrivers::GetWindowedResolutions(Monitor, Windowed);
+				if (Windowed.Num() > 0)
+				{
+					Settings.SetScreenResolution(Windowed[0]);
+				}
+			}
+			break;
+		}
+		default:
+			if (Monitor)
+			{
+				Settings.SetScreenResolution(ZQDisplay::GetDesktopSize(*Monitor));
+			}
+			break;
+		}
+	}
+
+	bool IsHdrAllowedByEngine()
+	{
+		if (FParse::Param(FCommandLine::Get(), TEXT("hdr")))
+		{
+			return true;
+		}
+		if (FParse::Param(FCommandLine::Get(), TEXT("nohdr")))
+		{
+			return false;
+		}
+		const IConsoleVariable* Allow = IConsoleManager::Get().FindConsoleVariable(TEXT("r.AllowHDR"));
+		return !Allow || Allow->GetInt() != 0;
+	}
+
+	bool IsHdrAvailable()
+	{
+		if (const UTavroSettingsProjectSettings* Project = GetDefault<UTavroSettingsProjectSettings>())
+		{
+			if (Project->DisabledTechnologies.ContainsByPredicate([](const FString& Id) { return Id.Equals(TEXT("hdr"), ESearchCase::IgnoreCase); }))
+			{
+				return false;
+			}
+		}
+		return IsHdrAllowedByEngine();
+	}
+}
+
+bool FZQDisplayDriverBase::Apply(const FZQDriverContext& Context, const zq::Value& Value)
+{
+	return Context.Runtime && !Context.Runtime->CanApplyEngineValues() ? true : ApplyToEngine(Context, Value);
+}
+
+FZQDisplayDrivers::~FZQDisplayDrivers()
+{
+	FTSTicker::RemoveTicker(WorkTicker);
+	FTSTicker::RemoveTicker(ConfirmTicker);
+	FTSTicker::RemoveTicker(RefreshTicker);
+}
+
+void FZQDisplayDrivers::ScheduleWork()
+{
+	if (WorkTicker.IsValid())
+	{
+		return;
+	}
+	TWeakPtr<FZQDisplayDrivers> WeakThis = AsWeak();
+	WorkTicker = FTSTicker::GetCoreTicker().AddTicker(TEXT("TavroSettings.DisplayWork"), 0.0f, [WeakThis](float) {
+		if (const TSharedPtr<FZQDisplayDrivers> This = WeakThis.Pin())
+		{
+			This->WorkTicker.Reset();
+			This->RunWork();
+		}
+		return false;
+	});
+}
+
+void FZQDisplayDrivers::RunWork()
+{
+	FTSTicker::RemoveTicker(WorkTicker);
+	WorkTicker.Reset();
+	const bool bResolution = bApplyResolution;
+	const bool bNonResolution = bApplyNonResolution;
+	const bool bSaveNow = bSave;
+	const bool bRefresh = bRefreshValues;
+	bApplyResolution = bApplyNonResolution = bSave = bRefreshValues = false;
+	UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings();
+	if (!Settings)
+	{
+		return;
+	}
+	if (bResolution)
+	{
+		Settings->ApplyResolutionSettings(false);
+		bAwaitingVideoModeConfirm = true;
+		ScheduleVideoModeConfirmation();
+	}
+	if (bNonResolution)
+	{
+		Settings->ApplyNonResolutionSettings();
+	}
+	// An unconfirmed video mode is saved only once the confirmation poll confirmed it.
+	if ((bNonResolution || bSaveNow) && !bAwaitingVideoModeConfirm)
+	{
+		Settings->SaveSettings();
+	}
+	if (bRefresh || bResolution)
+	{
+		ScheduleRefresh();
+	}
+}
+
+void FZQDisplayDrivers::ScheduleVideoModeConfirmation()
+{
+	if (ConfirmTicker.IsValid())
+	{
+		return;
+	}
+	auto Confirm = [](FZQDisplayDrivers& Category) {
+		if (Category.bAwaitingVideoModeConfirm)
+		{
+			Category.bAwaitingVideoModeConfirm = false;
+			if (UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings())
+			{
+				Settings->ConfirmVideoMode();
+				Settings->SaveSettings();
+			}
+		}
+	};
+	if (!GetRuntime())
+	{
+		Confirm(*this);
+		return;
+	}
+	TWeakPtr<FZQDisplayDrivers> WeakThis = AsWeak();
+	ConfirmTicker = FTSTicker::GetCoreTicker().AddTicker(TEXT("TavroSettings.VideoModeConfirmation"), 0.25f, [WeakThis, Confirm](float) {
+		const TSharedPtr<FZQDisplayDrivers> This = WeakThis.Pin();
+		FZQRuntime* Runtime = This ? This->GetRuntime() : nullptr;
+		if (!Runtime)
+		{
+			return false;
+		}
+		if (Runtime->ConfirmationIds.Num() > 0)
+		{
+			return true;
+		}
+		This->ConfirmTicker.Reset();
+		Confirm(*This);
+		return false;
+	});
+}
+
+void FZQDisplayDrivers::ScheduleRefresh()
+{
+	if (bRefreshScheduled || !GetRuntime())
+	{
+		return;
+	}
+	bRefreshScheduled = true;
+	TWeakPtr<FZQDisplayDrivers> WeakThis = AsWeak();
+	RefreshTicker = FTSTicker::GetCoreTicker().AddTicker(TEXT("TavroSettings.DisplayRefresh"), 0.0f, [WeakThis](float) {
+		if (const TSharedPtr<FZQDisplayDrivers> This = WeakThis.Pin())
+		{
+			This->bRefreshScheduled = false;
+			This->RefreshTicker.Reset();
+			if (FZQRuntime* Runtime = This->GetRuntime())
+			{
+				Runtime->ReadEngineValues();
+			}
+		}
+		return false;
+	});
+}
+
+void FZQDisplayDrivers::RemoveHooks()
+{
+	if (MetricsChangedHandle.IsValid() && FSlateApplication::IsInitialized())
+	{
+		if (const TSharedPtr<GenericApplication> Platform = FSlateApplication::Get().GetPlatformApplication())
+		{
+			Platform->OnDisplayMetricsChanged().Remove(MetricsChangedHandle);
+		}
+	}
+	MetricsChangedHandle.Reset();
+	FTSTicker::RemoveTicker(WorkTicker);
+	WorkTicker.Reset();
+	FTSTicker::RemoveTicker(ConfirmTicker);
+	ConfirmTicker.Reset();
+}
+
+namespace ZQDisplay
+{
+	UGameUserSettings* GetGameUserSettings()
+	{
+		return GEngine ? GEngine->GetGameUserSettings() : nullptr;
+	}
+
+	void GetDisplayMetrics(FDisplayMetrics& OutMetrics)
+	{
+		if (FSlateApplication::IsInitialized())
+		{
+			FSlateApplication::Get().GetInitialDisplayMetrics(OutMetrics);
+		}
+		else
+		{
+			FDisplayMetrics::RebuildDisplayMetrics(OutMetrics);
+		}
+	}
+
+	int32 FindGameMonitor(const FDisplayMetrics& Metrics)
+	{
+		const int32 Window = ZQEngineCompat::FindWindowMonitorIndex(Metrics);
+		if (Metrics.MonitorInfo.IsValidIndex(Window))
+		{
+			return Window;
+		}
+		const int32 Primary = Metrics.MonitorInfo.IndexOfByPredicate([](const FMonitorInfo& Monitor) { return Monitor.bIsPrimary; });
+		return Primary != INDEX_NONE ? Primary : (Metrics.MonitorInfo.Num() > 0 ? 0 : INDEX_NONE);
+	}
+
+	FIntPoint GetDesktopSize(const FMonitorInfo& Monitor)
+	{
+		const FPlatformRect& Rect = Monitor.DisplayRect;
+		const FIntPoint Size(Rect.Right - Rect.Left, Rect.Bottom - Rect.Top);
+		return Size.X > 0 && Size.Y > 0 ? Size : FIntPoint(Monitor.NativeWidth, Monitor.NativeHeight);
+	}
+
+	int32 GetRefreshRate(const FMonitorInfo* Monitor)
+	{
+		if (!Monitor)
+		{
+			return 60;
+		}
+		const FIntPoint Desktop = GetDesktopSize(*Monitor);
+		FScreenResolutionArray Modes;
+		if (GDynamicRHI)
+		{
+			if (Monitor->NativeHandle)
+			{
+				GDynamicRHI->RHIGetAvailableResolutionsForDisplay(Modes, false, Monitor->NativeHandle);
+			}
+			else
+			{
+				RHIGetAvailableResolutions(Modes, false);
+			}
+		}
+		int32 Highest = 0;
+		for (const FScreenResolutionRHI& Mode : Modes)
+		{
+			if (int32(Mode.Width) == Desktop.X && int32(Mode.Height) == Desktop.Y)
+			{
+				Highest = FMath::Max(Highest, int32(Mode.RefreshRate));
+			}
+		}
+		return Highest > 0 ? Highest : FMath::Max(60, ZQEngineCompat::GetPlatformRefreshRate());
+	}
+
+	void SetConsoleVariable(const TCHAR* Name, const FString& Value, uint32 Priority)
+	{
+		IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(Name);
+		if (!Variable)
+		{
+			return;
+		}
+		const uint32 Own = uint32(Variable->GetFlags()) & ECVF_SetByMask;
+		const uint32 SetBy = Priority != 0 ? Priority : (Own >= uint32(ECVF_SetByConsoleVariablesIni) ? Own : uint32(ECVF_SetByGameOverride));
+		if (Own == SetBy && Variable->GetString() == Value)
+		{
+			return;
+		}
+		Variable->Set(*Value, EConsoleVariableFlags(SetBy), FName(TEXT("TavroSettings")));
+	}
+
+	bool IsDynamicResolutionAvailable()
+	{
+		return GEngine && GEngine->GetDynamicResolutionStatus() != EDynamicResolutionStatus::Unsupported;
+	}
+
+	bool IsDynamicResolutionActive()
+	{
+		if (!GEngine)
+		{
+			return false;
+		}
+		const EDynamicResolutionStatus Status = GEngine->GetDynamicResolutionStatus();
+		return Status == EDynamicResolutionStatus::Enabled || Status == EDynamicResolutionStatus::DebugForceEnabled;
+	}
+
+	FText GetText(const FZQRuntime*, const TCHAR*, const TCHAR* Default)
+	{
+		return FText::FromString(Default);
+	}
+
+	FText FormatResolution(const FZQRuntime* Runtime, FIntPoint Size)
+	{
+		return FText::Format(GetText(Runtime, TEXT("resolution_label"), TEXT("{0} \u00D7 {1}")), FText::AsCultureInvariant(FString::FromInt(Size.X)),
+			FText::AsCultureInvariant(FString::FromInt(Size.Y)));
+	}
+
+	FString ResolutionId(FIntPoint Size)
+	{
+		return FString::Printf(TEXT("%dx%d"), Size.X, Size.Y);
+	}
+
+	void SortResolutions(TArray<FIntPoint>& Resolutions)
+	{
+		Resolutions.Sort([](const FIntPoint& A, const FIntPoint& B) {
+			const int64 PixelsA = int64(A.X) * A.Y;
+			const int64 PixelsB = int64(B.X) * B.Y;
+			return PixelsA != PixelsB ? PixelsA > PixelsB : A.X > B.X;
+		});
+	}
+}
+
+namespace ZQDrivers
+{
+	void SyncFrameTimeBudget()
+	{
+		const UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings();
+		IConsoleVariable* Budget = IConsoleManager::Get().FindConsoleVariable(TEXT("r.DynamicRes.FrameTimeBudget"));
+		if (!Settings || !Settings->IsDynamicResolutionEnabled() || !Budget)
+		{
+			return;
+		}
+		if ((uint32(Budget->GetFlags()) & ECVF_SetByMask) > uint32(ECVF_SetByGameOverride))
+		{
+			return;
+		}
+		FDisplayMetrics Metrics;
+		ZQDisplay::GetDisplayMetrics(Metrics);
+		const int32 MonitorIndex = ZQDisplay::FindGameMonitor(Metrics);
+		const int32 Refresh = ZQDisplay::GetRefreshRate(Metrics.MonitorInfo.IsValidIndex(MonitorIndex) ? &Metrics.MonitorInfo[MonitorIndex] : nullptr);
+		double Target = Settings->GetFrameRateLimit();
+		if (Target > 0.0)
+		{
+			Target = Settings->IsVSyncEnabled() ? FMath::Min(Target, double(Refresh)) : Target;
+		}
+		else
+		{
+			Target = FMath::Min(Refresh, 144);
+		}
+		ZQDisplay::SetConsoleVariable(TEXT("r.DynamicRes.FrameTimeBudget"), FString::Printf(TEXT("%.2f"), 1000.0 / Target), uint32(ECVF_SetByGameOverride));
+	}
+
+	void GetWindowedResolutions(const FMonitorInfo* Monitor, TArray<FIntPoint>& OutResolutions)
+	{
+		ZQEngineCompat::GetConvenientWindowedResolutions(OutResolutions);
+		if (Monitor)
+		{
+			const FPlatformRect& Work = Monitor->WorkArea;
+			const FIntPoint Limit = Work.Right > Work.Left && Work.Bottom > Work.Top ? FIntPoint(Work.Right - Work.Left, Work.Bottom - Work.Top) : ZQDisplay::GetDesktopSize(*Monitor);
+			OutResolutions.RemoveAll([&Limit](const FIntPoint& Size) { return Size.X > Limit.X || Size.Y > Limit.Y; });
+		}
+		ZQDisplay::SortResolutions(OutResolutions);
+	}
+
+	double GetScreenPercentage()
+	{
+		const IConsoleVariable* Percentage = IConsoleManager::Get().FindConsoleVariable(TEXT("r.ScreenPercentage"));
+		if (Percentage && Percentage->GetFloat() > 0.0f)
+		{
+			return Percentage->GetFloat();
+		}
+		FStaticResolutionFractionHeuristic Heuristic;
+		Heuristic.Settings.PullRunTimeRenderingSettings();
+		const FIntPoint Output = GetViewportSize();
+		Heuristic.TotalDisplayedPixelCount = Output.X * Output.Y;
+		return Heuristic.ResolveResolutionFraction() * 100.0;
+	}
+
+	FIntPoint GetViewportSize()
+	{
+		if (GEngine && GEngine->GameViewport)
+		{
+			FVector2D Size;
+			GEngine->GameViewport->GetViewportSize(Size);
+			if (Size.X >= 1.0 && Size.Y >= 1.0)
+			{
+				return FIntPoint(int32(Size.X), int32(Size.Y));
+			}
+		}
+		if (const UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings())
+		{
+			const FIntPoint Size = Settings->GetFullscreenMode() == EWindowMode::WindowedFullscreen ? Settings->GetDesktopResolution() : Settings->GetScreenResolution();
+			if (Size.X >= 1 && Size.Y >= 1)
+			{
+				return Size;
+			}
+		}
+		FDisplayMetrics Metrics;
+		ZQDisplay::GetDisplayMetrics(Metrics);
+		if (Metrics.PrimaryDisplayWidth >= 1 && Metrics.PrimaryDisplayHeight >= 1)
+		{
+			return FIntPoint(Metrics.PrimaryDisplayWidth, Metrics.PrimaryDisplayHeight);
+		}
+		return FIntPoint(1920, 1080);
+	}
+}
+
+namespace ZQCaps
+{
+	void RegisterDisplay(FZQRuntime& Runtime)
+	{
+		FDisplayMetrics Metrics;
+		ZQDisplay::GetDisplayMetrics(Metrics);
+		Runtime.SetFactValue(TEXT("cap.monitors"), zq::Value::FromBool(Metrics.MonitorInfo.Num() > 1));
+		Runtime.SetFactValue(TEXT("cap.window_modes"), zq::Value::FromBool(true));
+		Runtime.SetFactValue(TEXT("cap.vsync"), zq::Value::FromBool(true));
+		const UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings();
+		Runtime.SetFactValue(TEXT("cap.hdr"), zq::Value::FromBool(Settings && Settings->SupportsHDRDisplayOutput() && IsHdrAvailable()));
+		Runtime.SetFactValue(TEXT("cap.raytracing"), zq::Value::FromBool(GRHISupportsRayTracing));
+		Runtime.SetFactValue(TEXT("cap.dynamic_resolution"), zq::Value::FromBool(ZQDisplay::IsDynamicResolutionAvailable()));
+		for (const FString& Id : GetAvailableRhis())
+		{
+			Runtime.SetFactValue(TEXT("cap.rhi.") + Id, zq::Value::FromBool(true));
+		}
+	}
+}
 
 class FZQMonitorDriver final : public FZQDisplayDriverBase
 {
 public:
 	using FZQDisplayDriverBase::FZQDisplayDriverBase;
 	ZQ_DRIVER_KEY("display.monitor")
+
+	bool IsAvailable(const FZQDriverContext&) const override
+	{
+		FDisplayMetrics Metrics;
+		ZQDisplay::GetDisplayMetrics(Metrics);
+		return Metrics.MonitorInfo.Num() > 1;
+	}
+
+	zq::Value Read(const FZQDriverContext&) const override
+	{
+		FDisplayMetrics Metrics;
+		ZQDisplay::GetDisplayMetrics(Metrics);
+		const int32 Index = ZQDisplay::FindGameMonitor(Metrics);
+		return Metrics.MonitorInfo.IsValidIndex(Index) ? zq::Value::FromString(ZQText::ToStdString(MonitorId(Metrics.MonitorInfo[Index], Index))) : zq::Value();
+	}
+
+	bool ApplyToEngine(const FZQDriverContext&, const zq::Value& Value) override
+	{
+		UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings();
+		if (!Settings)
+		{
+			return false;
+		}
+		FDisplayMetrics Metrics;
+		ZQDisplay::GetDisplayMetrics(Metrics);
+		const FString Text = ToText(Value);
+		int32 Index = Metrics.MonitorInfo.IndexOfByPredicate([&Text](const FMonitorInfo& Monitor) { return !Monitor.ID.IsEmpty() && Monitor.ID.Equals(Text, ESearchCase::IgnoreCase); });
+		if (Index == INDEX_NONE && Text.StartsWith(TEXT("#")))
+		{
+			const FString Digits = Text.Mid(1);
+			const bool bDecimal = !Digits.IsEmpty() && Digits.Len() <= 9 && Algo::AllOf(Digits, [](TCHAR Char) { return Char >= TEXT('0') && Char <= TEXT('9'); });
+			Index = bDecimal ? FCString::Atoi(*Digits) : INDEX_NONE;
+		}
+		if (!Metrics.MonitorInfo.IsValidIndex(Index))
+		{
+			return false;
+		}
+		ZQEngineCompat::MoveGameWindowToMonitor(Metrics.MonitorInfo[Index]);
+		FitResolution(*Settings);
+		ZQDrivers::SyncFrameTimeBudget();
+		Category->bApplyResolution = true;
+		Category->ScheduleWork();
+		return true;
+	}
+
+	void GetOptions(const FZQDriverContext& Context, TArray<FZQDriverOption>& OutOptions) const override
+	{
+		GetMonitorOptions(Context.Runtime, OutOptions);
+	}
+
+	void Attach(FZQRuntime& Runtime) override
+	{
+		ZQCaps::RegisterDisplay(Runtime);
+		if (FSlateApplication::IsInitialized() && !Category->MetricsChangedHandle.IsValid())
+		{
+			if (const TSharedPtr<GenericApplication> Platform = FSlateApplication::Get().GetPlatformApplication())
+			{
+				TWeakPtr<FZQDisplayDrivers> WeakCategory = Category;
+				Category->MetricsChangedHandle = Platform->OnDisplayMetricsChanged().AddLambda([WeakCategory](const FDisplayMetrics&) {
+					const TSharedPtr<FZQDisplayDrivers> Pinned = WeakCategory.Pin();
+					if (FZQRuntime* Live = Pinned ? Pinned->GetRuntime() : nullptr)
+					{
+						ZQCaps::RegisterDisplay(*Live);
+						Live->OnValuesChanged.Broadcast();
+					}
+				});
+			}
+		}
+	}
+
+	void Detach(FZQRuntime&) override { Category->RemoveHooks(); }
 };
 
 class FZQWindowModeDriver final : public FZQDisplayDriverBase
@@ -16,6 +765,54 @@ class FZQWindowModeDriver final : public FZQDisplayDriverBase
 public:
 	using FZQDisplayDriverBase::FZQDisplayDriverBase;
 	ZQ_DRIVER_KEY("display.window_mode")
+
+	zq::Value Read(const FZQDriverContext&) const override
+	{
+		const UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings();
+		if (!Settings)
+		{
+			return zq::Value();
+		}
+		switch (Settings->GetFullscreenMode())
+		{
+		case EWindowMode::Fullscreen:
+			return zq::Value::FromString("fullscreen");
+		case EWindowMode::Windowed:
+			return zq::Value::FromString("windowed");
+		default:
+			return zq::Value::FromString("borderless");
+		}
+	}
+
+	bool ApplyToEngine(const FZQDriverContext&, const zq::Value& Value) override
+	{
+		UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings();
+		const FString Text = ToText(Value);
+		const TCHAR* const Words[] = {TEXT("fullscreen"), TEXT("borderless"), TEXT("windowed")};
+		const int32 Mode = Algo::IndexOfByPredicate(Words, [&Text](const TCHAR* Word) { return Text.Equals(Word, ESearchCase::IgnoreCase); });
+		if (!Settings || Mode == INDEX_NONE)
+		{
+			return false;
+		}
+		// The words are in the engine's order: fullscreen, windowed fullscreen, windowed.
+		Settings->SetFullscreenMode(EWindowMode::Type(Mode));
+		FitResolution(*Settings);
+		Category->bApplyResolution = true;
+		Category->ScheduleWork();
+		return true;
+	}
+
+	void GetOptions(const FZQDriverContext& Context, TArray<FZQDriverOption>& OutOptions) const override
+	{
+		const TCHAR* const Rows[][3] = {{TEXT("fullscreen"), TEXT("window_fullscreen"), TEXT("Fullscreen")}, {TEXT("borderless"), TEXT("window_borderless"), TEXT("Windowed Fullscreen")},
+			{TEXT("windowed"), TEXT("window_windowed"), TEXT("Windowed")}};
+		for (const auto& Row : Rows)
+		{
+			FZQDriverOption& Option = OutOptions.AddDefaulted_GetRef();
+			Option.Id = Row[0];
+			Option.Label = ZQDisplay::GetText(Context.Runtime, Row[1], Row[2]);
+		}
+	}
 };
 
 class FZQResolutionDriver final : public FZQDisplayDriverBase
@@ -23,6 +820,44 @@ class FZQResolutionDriver final : public FZQDisplayDriverBase
 public:
 	using FZQDisplayDriverBase::FZQDisplayDriverBase;
 	ZQ_DRIVER_KEY("display.resolution")
+
+	zq::Value Read(const FZQDriverContext&) const override
+	{
+		const UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings();
+		if (!Settings)
+		{
+			return zq::Value();
+		}
+		const FIntPoint Size = Settings->GetFullscreenMode() == EWindowMode::WindowedFullscreen ? Settings->GetDesktopResolution() : Settings->GetScreenResolution();
+		return Size.X >= 1 && Size.Y >= 1 ? zq::Value::FromString(ZQText::ToStdString(ZQDisplay::ResolutionId(Size))) : zq::Value();
+	}
+
+	bool ApplyToEngine(const FZQDriverContext&, const zq::Value& Value) override
+	{
+		UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings();
+		FIntPoint Size;
+		if (!Settings || !ParseResolution(ToText(Value), Size))
+		{
+			return false;
+		}
+		Settings->SetScreenResolution(Size);
+		Category->bApplyResolution = true;
+		Category->ScheduleWork();
+		return true;
+	}
+
+	FText GetUnavailableReason(const FZQDriverContext& Context) const override
+	{
+		const UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings();
+		return Settings && Settings->GetFullscreenMode() == EWindowMode::WindowedFullscreen
+			? ZQDisplay::GetText(Context.Runtime, TEXT("reason_borderless_resolution"), TEXT("Windowed Fullscreen always uses the resolution of your desktop."))
+			: FText::GetEmpty();
+	}
+
+	void GetOptions(const FZQDriverContext& Context, TArray<FZQDriverOption>& OutOptions) const override
+	{
+		GetResolutionOptions(Context.Runtime, OutOptions);
+	}
 };
 
 class FZQVSyncDriver final : public FZQDisplayDriverBase
@@ -30,6 +865,33 @@ class FZQVSyncDriver final : public FZQDisplayDriverBase
 public:
 	using FZQDisplayDriverBase::FZQDisplayDriverBase;
 	ZQ_DRIVER_KEY("display.vsync")
+
+	zq::Value Read(const FZQDriverContext&) const override
+	{
+		const UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings();
+		return Settings ? zq::Value::FromBool(Settings->IsVSyncEnabled()) : zq::Value();
+	}
+
+	bool ApplyToEngine(const FZQDriverContext&, const zq::Value& Value) override
+	{
+		UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings();
+		if (!Settings)
+		{
+			return false;
+		}
+		const bool bOn = Value.IsTruthy();
+		Settings->SetVSyncEnabled(bOn);
+		// The game user settings cannot override a value set above their priority.
+		const IConsoleVariable* VSync = IConsoleManager::Get().FindConsoleVariable(TEXT("r.VSync"));
+		if (VSync && (uint32(VSync->GetFlags()) & ECVF_SetByMask) >= uint32(ECVF_SetByProjectSetting))
+		{
+			ZQDisplay::SetConsoleVariable(TEXT("r.VSync"), bOn ? TEXT("1") : TEXT("0"));
+		}
+		ZQDrivers::SyncFrameTimeBudget();
+		Category->bApplyNonResolution = true;
+		Category->ScheduleWork();
+		return true;
+	}
 };
 
 class FZQFrameLimitDriver final : public FZQDisplayDriverBase
@@ -37,6 +899,37 @@ class FZQFrameLimitDriver final : public FZQDisplayDriverBase
 public:
 	using FZQDisplayDriverBase::FZQDisplayDriverBase;
 	ZQ_DRIVER_KEY("display.frame_limit")
+
+	zq::Value Read(const FZQDriverContext& Context) const override
+	{
+		const UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings();
+		if (!Settings)
+		{
+			return zq::Value();
+		}
+		const int32 Limit = RoundHalfUp(Settings->GetFrameRateLimit());
+		return IsChoice(Context) ? zq::Value::FromString(std::to_string(Limit)) : zq::Value::FromNumber(Limit);
+	}
+
+	bool ApplyToEngine(const FZQDriverContext&, const zq::Value& Value) override
+	{
+		UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings();
+		if (!Settings)
+		{
+			return false;
+		}
+		const double Limit = Value.ToNumber();
+		Settings->SetFrameRateLimit(std::isfinite(Limit) && Limit > 0.0 ? float(Limit) : 0.0f);
+		ZQDrivers::SyncFrameTimeBudget();
+		Category->bApplyNonResolution = true;
+		Category->ScheduleWork();
+		return true;
+	}
+
+	void GetOptions(const FZQDriverContext& Context, TArray<FZQDriverOption>& OutOptions) const override
+	{
+		GetFrameLimitOptions(Context.Runtime, OutOptions);
+	}
 };
 
 class FZQDynamicResolutionDriver final : public FZQDisplayDriverBase
@@ -44,8 +937,33 @@ class FZQDynamicResolutionDriver final : public FZQDisplayDriverBase
 public:
 	using FZQDisplayDriverBase::FZQDisplayDriverBase;
 	ZQ_DRIVER_KEY("display.dynamic_resolution")
+
+	bool IsAvailable(const FZQDriverContext&) const override { return ZQDisplay::IsDynamicResolutionAvailable(); }
 	// Turned on, it is applied again at start even when the engine reports it.
 	bool NeedsReapply(const FZQDriverContext&, const zq::Value& Value) const override { return Value.IsTruthy(); }
+
+	zq::Value Read(const FZQDriverContext&) const override
+	{
+		const UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings();
+		return Settings ? zq::Value::FromBool(Settings->IsDynamicResolutionEnabled()) : zq::Value();
+	}
+
+	bool ApplyToEngine(const FZQDriverContext&, const zq::Value& Value) override
+	{
+		UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings();
+		if (!Settings)
+		{
+			return false;
+		}
+		Settings->SetDynamicResolutionEnabled(Value.IsTruthy());
+		// The engine follows the game user settings' choice in operation mode 1.
+		ZQDisplay::SetConsoleVariable(TEXT("r.DynamicRes.OperationMode"), TEXT("1"));
+		ZQDrivers::SyncFrameTimeBudget();
+		Category->bApplyNonResolution = true;
+		Category->bRefreshValues = true;
+		Category->ScheduleWork();
+		return true;
+	}
 };
 
 class FZQHdrDriver final : public FZQDisplayDriverBase
@@ -53,6 +971,37 @@ class FZQHdrDriver final : public FZQDisplayDriverBase
 public:
 	using FZQDisplayDriverBase::FZQDisplayDriverBase;
 	ZQ_DRIVER_KEY("display.hdr")
+
+	bool IsAvailable(const FZQDriverContext&) const override { return IsHdrAvailable(); }
+
+	FText GetUnavailableReason(const FZQDriverContext& Context) const override
+	{
+		const UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings();
+		return Settings && Settings->SupportsHDRDisplayOutput()
+			? FText::GetEmpty()
+			: ZQDisplay::GetText(Context.Runtime, TEXT("reason_hdr_display"), TEXT("Requires an HDR display with HDR turned on in the system settings."));
+	}
+
+	zq::Value Read(const FZQDriverContext&) const override
+	{
+		const UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings();
+		return Settings ? zq::Value::FromBool(Settings->IsHDREnabled()) : zq::Value();
+	}
+
+	bool ApplyToEngine(const FZQDriverContext&, const zq::Value& Value) override
+	{
+		UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings();
+		const bool bOn = Value.IsTruthy();
+		if (!Settings || (bOn && (!Settings->SupportsHDRDisplayOutput() || !IsHdrAllowedByEngine())))
+		{
+			return false;
+		}
+		Settings->EnableHDRDisplayOutput(bOn, Settings->GetCurrentHDRDisplayNits());
+		Category->bSave = true;
+		Category->bRefreshValues = true;
+		Category->ScheduleWork();
+		return Settings->IsHDREnabled() == bOn;
+	}
 };
 
 class FZQHdrPaperWhiteDriver final : public FZQDisplayDriverBase
@@ -60,34 +1009,37 @@ class FZQHdrPaperWhiteDriver final : public FZQDisplayDriverBase
 public:
 	using FZQDisplayDriverBase::FZQDisplayDriverBase;
 	ZQ_DRIVER_KEY("display.hdr_paper_white")
-};
 
-class FZQRhiDriver final : public FZQDisplayDriverBase
-{
-public:
-	using FZQDisplayDriverBase::FZQDisplayDriverBase;
-	ZQ_DRIVER_KEY("render.rhi")
-};
+	bool IsAvailable(const FZQDriverContext&) const override { return IsHdrAvailable(); }
 
-class FZQQualityPresetDriver final : public FZQDisplayDriverBase
-{
-public:
-	using FZQDisplayDriverBase::FZQDisplayDriverBase;
-	ZQ_DRIVER_KEY("render.quality_preset")
-};
+	FText GetUnavailableReason(const FZQDriverContext& Context) const override
+	{
+		const UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings();
+		return Settings && Settings->IsHDREnabled() ? FText::GetEmpty() : ZQDisplay::GetText(Context.Runtime, TEXT("reason_hdr_off"), TEXT("Turn on HDR to adjust this setting."));
+	}
 
-class FZQScalabilityDriver final : public FZQDisplayDriverBase
-{
-public:
-	using FZQDisplayDriverBase::FZQDisplayDriverBase;
-	ZQ_DRIVER_KEY("render.scalability")
-};
+	zq::Value Read(const FZQDriverContext&) const override
+	{
+		return ZQDisplay::GetGameUserSettings() ? zq::Value::FromNumber(ZQEngineCompat::GetHDRPaperWhiteNits()) : zq::Value();
+	}
 
-class FZQResolutionScaleDriver final : public FZQDisplayDriverBase
-{
-public:
-	using FZQDisplayDriverBase::FZQDisplayDriverBase;
-	ZQ_DRIVER_KEY("render.resolution_scale")
+	bool ApplyToEngine(const FZQDriverContext&, const zq::Value& Value) override
+	{
+		if (!ZQDisplay::GetGameUserSettings())
+		{
+			return false;
+		}
+		const double Number = Value.ToNumber();
+		const float Nits = std::isfinite(Number) ? FMath::Clamp(float(Number), MinPaperWhite, MaxPaperWhite) : MinPaperWhite;
+		ZQEngineCompat::SetHDRPaperWhiteNits(Nits);
+		if (IConsoleManager::Get().FindConsoleVariable(TEXT("r.HDR.PaperWhite")))
+		{
+			ZQDisplay::SetConsoleVariable(TEXT("r.HDR.PaperWhite"), ZQText::ToFString(zq::FormatNumber(Nits)), uint32(ECVF_SetByCode));
+		}
+		Category->bSave = true;
+		Category->ScheduleWork();
+		return true;
+	}
 };
 
 namespace ZQBuiltinDrivers
@@ -103,10 +1055,29 @@ namespace ZQBuiltinDrivers
 		Runtime.RegisterDriver(MakeShared<FZQDynamicResolutionDriver>(Category));
 		Runtime.RegisterDriver(MakeShared<FZQHdrDriver>(Category));
 		Runtime.RegisterDriver(MakeShared<FZQHdrPaperWhiteDriver>(Category));
-		Runtime.RegisterDriver(MakeShared<FZQRhiDriver>(Category));
-		Runtime.RegisterDriver(MakeShared<FZQQualityPresetDriver>(Category));
-		Runtime.RegisterDriver(MakeShared<FZQScalabilityDriver>(Category));
-		Runtime.RegisterDriver(MakeShared<FZQResolutionScaleDriver>(Category));
-		RegisterProviders(Runtime, {TEXT("monitors"), TEXT("resolutions"), TEXT("frame_limits"), TEXT("rhis"), TEXT("quality_levels")}, {TEXT("gpu_name"), TEXT("rhi_name"), TEXT("render_resolution"), TEXT("output_resolution"), TEXT("vram_total")});
+		ZQQuality::RegisterDrivers(Runtime, Category);
+
+		Runtime.RegisterOptionsProvider(FName(TEXT("monitors")), [](FZQRuntime& Owner, const zq::Setting&, TArray<FZQDriverOption>& Out) { GetMonitorOptions(&Owner, Out); });
+		Runtime.RegisterOptionsProvider(FName(TEXT("resolutions")), [](FZQRuntime& Owner, const zq::Setting&, TArray<FZQDriverOption>& Out) { GetResolutionOptions(&Owner, Out); });
+		Runtime.RegisterOptionsProvider(FName(TEXT("frame_limits")), [](FZQRuntime& Owner, const zq::Setting&, TArray<FZQDriverOption>& Out) { GetFrameLimitOptions(&Owner, Out); });
+		ZQQuality::RegisterOptionsProviders(Runtime);
+		Runtime.RegisterValueProvider(FName(TEXT("gpu_name")), [](FZQRuntime&) { return FText::FromString(GRHIAdapterName); });
+		Runtime.RegisterValueProvider(FName(TEXT("rhi_name")), [](FZQRuntime&) { return ZQQuality::GetCurrentRhiName(); });
+		Runtime.RegisterValueProvider(FName(TEXT("render_resolution")), [](FZQRuntime& Owner) {
+			if (ZQDisplay::IsDynamicResolutionActive())
+			{
+				return ZQDisplay::GetText(&Owner, TEXT("render_resolution_dynamic"), TEXT("Dynamic"));
+			}
+			const FIntPoint Output = ZQDrivers::GetViewportSize();
+			const double Scale = ZQDrivers::GetScreenPercentage() / 100.0;
+			const FIntPoint Render(FMath::Max(1, RoundHalfUp(Output.X * Scale)), FMath::Max(1, RoundHalfUp(Output.Y * Scale)));
+			return ZQDisplay::FormatResolution(&Owner, Render);
+		});
+		Runtime.RegisterValueProvider(FName(TEXT("output_resolution")), [](FZQRuntime& Owner) { return ZQDisplay::FormatResolution(&Owner, ZQDrivers::GetViewportSize()); });
+		Runtime.RegisterValueProvider(FName(TEXT("vram_total")), [](FZQRuntime& Owner) {
+			FTextureMemoryStats Stats;
+			RHIGetTextureMemoryStats(Stats);
+			return Stats.DedicatedVideoMemory > 0 ? FText::AsMemory(uint64(Stats.DedicatedVideoMemory)) : ZQDisplay::GetText(&Owner, TEXT("unknown"), TEXT("Unknown"));
+		});
 	}
 }
