@@ -1,6 +1,7 @@
 // Display drivers: monitor, window mode, resolution, vsync, frame limit, dynamic resolution, HDR
 // and paper white, their option and value providers, and the category's deferred display work.
 #include "Drivers/ZQDisplayDrivers.h"
+#include "Drivers/ZQDriverValues.h"
 
 #include "Algo/AllOf.h"
 #include "Algo/Count.h"
@@ -520,22 +521,6 @@ namespace ZQDisplay
 		return Highest > 0 ? Highest : FMath::Max(60, ZQEngineCompat::GetPlatformRefreshRate());
 	}
 
-	void SetConsoleVariable(const TCHAR* Name, const FString& Value, uint32 Priority)
-	{
-		IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(Name);
-		if (!Variable)
-		{
-			return;
-		}
-		const uint32 Own = uint32(Variable->GetFlags()) & ECVF_SetByMask;
-		const uint32 SetBy = Priority != 0 ? Priority : (Own >= uint32(ECVF_SetByConsoleVariablesIni) ? Own : uint32(ECVF_SetByGameOverride));
-		if (Own == SetBy && Variable->GetString() == Value)
-		{
-			return;
-		}
-		Variable->Set(*Value, EConsoleVariableFlags(SetBy), FName(TEXT("TavroSettings")));
-	}
-
 	bool IsDynamicResolutionAvailable()
 	{
 		return GEngine && GEngine->GetDynamicResolutionStatus() != EDynamicResolutionStatus::Unsupported;
@@ -604,7 +589,7 @@ namespace ZQDrivers
 		{
 			Target = FMath::Min(Refresh, 144);
 		}
-		ZQDisplay::SetConsoleVariable(TEXT("r.DynamicRes.FrameTimeBudget"), FString::Printf(TEXT("%.2f"), 1000.0 / Target), uint32(ECVF_SetByGameOverride));
+		ZQDrivers::SetConsoleVariable(TEXT("r.DynamicRes.FrameTimeBudget"), FString::Printf(TEXT("%.2f"), 1000.0 / Target), uint32(ECVF_SetByGameOverride));
 	}
 
 	void GetWindowedResolutions(const FMonitorInfo* Monitor, TArray<FIntPoint>& OutResolutions)
@@ -885,7 +870,7 @@ public:
 		const IConsoleVariable* VSync = IConsoleManager::Get().FindConsoleVariable(TEXT("r.VSync"));
 		if (VSync && (uint32(VSync->GetFlags()) & ECVF_SetByMask) >= uint32(ECVF_SetByProjectSetting))
 		{
-			ZQDisplay::SetConsoleVariable(TEXT("r.VSync"), bOn ? TEXT("1") : TEXT("0"));
+			ZQDrivers::SetConsoleVariable(TEXT("r.VSync"), bOn ? TEXT("1") : TEXT("0"));
 		}
 		ZQDrivers::SyncFrameTimeBudget();
 		Category->bApplyNonResolution = true;
@@ -957,7 +942,7 @@ public:
 		}
 		Settings->SetDynamicResolutionEnabled(Value.IsTruthy());
 		// The engine follows the game user settings' choice in operation mode 1.
-		ZQDisplay::SetConsoleVariable(TEXT("r.DynamicRes.OperationMode"), TEXT("1"));
+		ZQDrivers::SetConsoleVariable(TEXT("r.DynamicRes.OperationMode"), TEXT("1"));
 		ZQDrivers::SyncFrameTimeBudget();
 		Category->bApplyNonResolution = true;
 		Category->bRefreshValues = true;
@@ -1034,7 +1019,7 @@ public:
 		ZQEngineCompat::SetHDRPaperWhiteNits(Nits);
 		if (IConsoleManager::Get().FindConsoleVariable(TEXT("r.HDR.PaperWhite")))
 		{
-			ZQDisplay::SetConsoleVariable(TEXT("r.HDR.PaperWhite"), ZQText::ToFString(zq::FormatNumber(Nits)), uint32(ECVF_SetByCode));
+			ZQDrivers::SetConsoleVariable(TEXT("r.HDR.PaperWhite"), ZQText::ToFString(zq::FormatNumber(Nits)), uint32(ECVF_SetByCode));
 		}
 		Category->bSave = true;
 		Category->ScheduleWork();

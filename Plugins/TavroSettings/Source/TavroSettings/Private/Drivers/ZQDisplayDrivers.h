@@ -77,10 +77,6 @@ namespace ZQDisplay
 	// The highest refresh rate the RHI lists for the monitor's desktop size, else the platform's
 	// (at least 60); 60 without a monitor.
 	int32 GetRefreshRate(const FMonitorInfo* Monitor);
-	// Sets a console variable with the framework's tag: GameOverride, or the variable's own priority
-	// from ConsoleVariablesIni up (Priority overrides that); nothing when it already has that
-	// priority and text, or is missing.
-	void SetConsoleVariable(const TCHAR* Name, const FString& Value, uint32 Priority = 0);
 	// Whether the engine can change the render resolution, and whether it does now.
 	bool IsDynamicResolutionAvailable();
 	bool IsDynamicResolutionActive();

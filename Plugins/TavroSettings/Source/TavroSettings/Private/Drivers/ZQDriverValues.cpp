@@ -128,7 +128,7 @@ namespace ZQDrivers
 		return Tag;
 	}
 
-	void SetConsoleVariable(const TCHAR* Name, const FString& Value)
+	void SetConsoleVariable(const TCHAR* Name, const FString& Value, uint32 Priority)
 	{
 		IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(Name);
 		if (!Variable)
@@ -136,11 +136,12 @@ namespace ZQDrivers
 			return;
 		}
 		const uint32 Own = static_cast<uint32>(Variable->GetFlags()) & ECVF_SetByMask;
-		const uint32 Priority = Own >= static_cast<uint32>(ECVF_SetByConsoleVariablesIni) ? Own : static_cast<uint32>(ECVF_SetByGameOverride);
-		if (Own == Priority && Variable->GetString().Equals(Value, ESearchCase::CaseSensitive))
+		const uint32 SetBy = Priority != 0 ? Priority
+			: Own >= static_cast<uint32>(ECVF_SetByConsoleVariablesIni) ? Own : static_cast<uint32>(ECVF_SetByGameOverride);
+		if (Own == SetBy && Variable->GetString().Equals(Value, ESearchCase::CaseSensitive))
 		{
 			return;
 		}
-		Variable->Set(*Value, static_cast<EConsoleVariableFlags>(Priority), GetSetByTag());
+		Variable->Set(*Value, static_cast<EConsoleVariableFlags>(SetBy), GetSetByTag());
 	}
 }

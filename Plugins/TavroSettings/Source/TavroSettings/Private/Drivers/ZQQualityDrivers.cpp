@@ -1,6 +1,7 @@
 // Rendering quality drivers of the display category: graphics API, quality preset, scalability
 // groups and resolution scale, with their option and value providers.
 #include "Drivers/ZQDisplayDrivers.h"
+#include "Drivers/ZQDriverValues.h"
 
 #include "DynamicRHI.h"
 #include "GameFramework/GameUserSettings.h"
@@ -418,7 +419,7 @@ public:
 		// Above 100, or set above the scalability level, the game user settings would not take it.
 		if (!Settings || Number > 100.0 || (uint32(Percentage->GetFlags()) & ECVF_SetByMask) > uint32(ECVF_SetByScalability))
 		{
-			ZQDisplay::SetConsoleVariable(TEXT("r.ScreenPercentage"), ZQText::ToFString(zq::FormatNumber(Number)));
+			ZQDrivers::SetConsoleVariable(TEXT("r.ScreenPercentage"), ZQText::ToFString(zq::FormatNumber(Number)));
 			return true;
 		}
 		Settings->SetResolutionScaleValueEx(float(Number));
