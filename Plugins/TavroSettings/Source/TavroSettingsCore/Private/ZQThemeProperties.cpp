@@ -102,7 +102,7 @@ bool ThemeCompiler::CompileValue(const ThemePropertyInfo& row, const std::string
                                    : "1, 2 or 4 lengths (all, vertical horizontal, or top right bottom left)";
         if (count >= 1 && reader.AtEnd())
         {
-            ReportErrorOnce(Sink, run.where, "ZQ606",
+            ReportErrorOnce(Sink, run.where, Diag::BadThemeValue,
                             Quote(name) + ": expected " + expected + ", found " + std::to_string(count) +
                                 " lengths",
                             std::string());
@@ -185,7 +185,7 @@ bool ThemeCompiler::CompileValue(const ThemePropertyInfo& row, const std::string
         }
         if (!ListContains(allowed, word))
         {
-            ReportErrorOnce(Sink, run.where, "ZQ606",
+            ReportErrorOnce(Sink, run.where, Diag::BadThemeValue,
                             Quote(name) + ": " + Quote(word) + " is not one of " + JoinWithCommas(allowed),
                             SuggestHint(word, allowed));
             return false;
@@ -230,7 +230,7 @@ bool ThemeCompiler::CompileValue(const ThemePropertyInfo& row, const std::string
             }
             if (corner == 4)
             {
-                ReportErrorOnce(Sink, run.where, "ZQ606", Quote(name) + ": " + Quote(word) + " is not a corner",
+                ReportErrorOnce(Sink, run.where, Diag::BadThemeValue, Quote(name) + ": " + Quote(word) + " is not a corner",
                                 "tl, tr, br or bl");
                 return false;
             }
@@ -368,7 +368,7 @@ bool ThemeCompiler::CompileTokenValue(TokenSpan run, PaletteResolver& palette, T
         out.Word = expanded[0].text;
         return true;
     }
-    ReportErrorOnce(Sink, run.where, "ZQ606",
+    ReportErrorOnce(Sink, run.where, Diag::BadThemeValue,
                     "a token is a number, a color, a string or a word; found " +
                         (expanded.empty() ? std::string("nothing") : expanded[0].Describe()),
                     "token radius_md 8");
