@@ -64,7 +64,7 @@ const CodeSeverity ExpectedCodes[] = {
         {"ZQ417", Severity::Warning},
         {"ZQ418", Severity::Info},
         {"ZQ419", Severity::Warning},
-        {"ZQ420", Severity::Warning},
+        {"ZQ420", Severity::Error},
         {"ZQ421", Severity::Error},
         {"ZQ422", Severity::Warning},
         {"ZQ423", Severity::Error},

@@ -251,7 +251,7 @@ ExprPtr ExprParser::ParseComparison()
         }
         if (Current() && IsComparisonOperator(*Current()))
         {
-            Report(Current()->where, Diag::ChainedComparison, "comparisons cannot be chained", "write a < b and b < c");
+            Report(Current()->where, Diag::ChainedComparison, DiagnosticMessage(Diag::ChainedComparison), "write a < b and b < c");
             return nullptr;
         }
         return MakeOperator(ComparisonKind(*op), Operands(std::move(left), std::move(right)), op->where);
@@ -554,7 +554,7 @@ std::shared_ptr<Expr> ExprParser::MakeOperator(ExprKind kind, std::vector<ExprPt
     const int height = HeightOver(children);
     if (height > MaxExprHeight)
     {
-        Report(at, Diag::ConditionTooDeep, "this condition is nested too deeply", "simplify it");
+        Report(at, Diag::ConditionTooDeep, DiagnosticMessage(Diag::ConditionTooDeep), "simplify it");
         return nullptr;
     }
     return NewNode(kind, std::move(children), height, at);
@@ -564,7 +564,7 @@ bool ExprParser::EnterNesting()
 {
     if (depth >= MaxConditionNesting)
     {
-        Report(CurrentLocation(), Diag::ConditionTooDeep, "this condition is nested too deeply", "simplify it");
+        Report(CurrentLocation(), Diag::ConditionTooDeep, DiagnosticMessage(Diag::ConditionTooDeep), "simplify it");
         return false;
     }
     ++depth;

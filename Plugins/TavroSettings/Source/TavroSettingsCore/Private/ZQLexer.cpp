@@ -368,7 +368,7 @@ void Lexer::Run(std::vector<Token>& tokens)
             ScanString(tokens, '"');
             break;
         case '\'':
-            Report(Here(), Diag::SingleQuotedString, "strings use double quotes, not single quotes", "write \"text\"");
+            Report(Here(), Diag::SingleQuotedString, DiagnosticMessage(Diag::SingleQuotedString), "write \"text\"");
             ScanString(tokens, '\'');
             break;
         case '#':
@@ -452,7 +452,7 @@ void Lexer::ScanBlockComment(std::vector<Token>& tokens)
     }
     if (!closed)
     {
-        Report(start, Diag::UnclosedBlockComment, "this block comment is never closed", "close it with */");
+        Report(start, Diag::UnclosedBlockComment, DiagnosticMessage(Diag::UnclosedBlockComment), "close it with */");
     }
     if (keepComments)
     {
@@ -698,7 +698,7 @@ void Lexer::ScanString(std::vector<Token>& tokens, char quote)
     }
     if (!closed)
     {
-        Report(start, Diag::UnclosedString, "this string is not closed on its line",
+        Report(start, Diag::UnclosedString, DiagnosticMessage(Diag::UnclosedString),
                std::string("close it with ") + quote + "; write \\n for a line break");
     }
     MarkValue(true);

@@ -216,7 +216,7 @@ void PoParser::FinishEntry()
     const SourceLocation where = At(e.FirstLine);
     if (e.bPlural)
     {
-        Sink.Warning(where, Diag::CatalogPluralSkipped, "plural entries are not used by Tavro Settings: skipped",
+        Sink.Warning(where, Diag::CatalogPluralSkipped, DiagnosticMessage(Diag::CatalogPluralSkipped),
                      "translate each text with a single msgstr");
     }
     else if (!e.bSeenSource || !e.bSeenTranslation)

@@ -246,13 +246,13 @@ bool ReadSettingsDocument(std::string_view text, SettingsDocument& document, Dia
     }
     if (root.kind != JsonKind::Object)
     {
-        diagnostics.Error({}, Diag::SavedNotObject, "saved settings must be a JSON object", "");
+        diagnostics.Error({}, Diag::SavedNotObject, DiagnosticMessage(Diag::SavedNotObject), "");
         return false;
     }
     const JsonValue& format = root.Member("format");
     if (format.kind != JsonKind::String)
     {
-        diagnostics.Error({}, Diag::SavedFormatMissing, "not a settings document: \"format\" is missing",
+        diagnostics.Error({}, Diag::SavedFormatMissing, DiagnosticMessage(Diag::SavedFormatMissing),
                           std::string("\"format\": \"") + SettingsFormatId + "\"");
         return false;
     }

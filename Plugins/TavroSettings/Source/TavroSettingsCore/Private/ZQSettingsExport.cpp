@@ -98,7 +98,7 @@ bool ImportSettings(std::string_view text, const Model& model, std::map<std::str
     const JsonValue& format = root.Member("format");
     if (root.kind != JsonKind::Object || format.kind != JsonKind::String)
     {
-        diagnostics.Error({}, Diag::ImportNotExport, "import refused: not a settings export",
+        diagnostics.Error({}, Diag::ImportNotExport, DiagnosticMessage(Diag::ImportNotExport),
                           std::string("\"format\": \"") + SettingsFormatId + "\"");
         return false;
     }
@@ -221,7 +221,7 @@ bool ImportSettings(std::string_view text, const Model& model, std::map<std::str
     }
     if (valueObjects.empty() && bindingsObject == nullptr)
     {
-        diagnostics.Warning({}, Diag::ImportEmpty, "the export holds no values and no bindings", "");
+        diagnostics.Warning({}, Diag::ImportEmpty, DiagnosticMessage(Diag::ImportEmpty), "");
     }
     return true;
 }

@@ -99,7 +99,7 @@ int StatementParser::ParseStatements(std::vector<Statement>& list, std::vector<s
         {
             if (openBrace != nullptr)
             {
-                Report(openBrace->where, Diag::UnclosedBlock, "this block is never closed", "add '}' after its last statement");
+                Report(openBrace->where, Diag::UnclosedBlock, DiagnosticMessage(Diag::UnclosedBlock), "add '}' after its last statement");
             }
             MoveToClosing(pending, closing);
             return 0;
@@ -113,7 +113,7 @@ int StatementParser::ParseStatements(std::vector<Statement>& list, std::vector<s
                 MoveToClosing(pending, closing);
                 return closeLine;
             }
-            Report(token.where, Diag::StrayCloseBrace, "'}' closes no block",
+            Report(token.where, Diag::StrayCloseBrace, DiagnosticMessage(Diag::StrayCloseBrace),
                    "remove it, or check that the '{' above ends its statement line");
             Next();
         }
@@ -144,7 +144,7 @@ int StatementParser::ParseStatements(std::vector<Statement>& list, std::vector<s
         }
         else if (IsSymbol(token, '{'))
         {
-            Report(token.where, Diag::BraceOffStatementLine, "a block '{' must start on the line of its statement",
+            Report(token.where, Diag::BraceOffStatementLine, DiagnosticMessage(Diag::BraceOffStatementLine),
                    "move '{' to the end of the line above");
             if (!list.empty() && !list.back().hasBlock)
             {

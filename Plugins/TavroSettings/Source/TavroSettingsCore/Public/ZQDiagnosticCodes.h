@@ -62,7 +62,7 @@ enum class Severity : int
     ZQ_DIAGNOSTIC(MissingLabel, "ZQ417", Warning, nullptr) \
     ZQ_DIAGNOSTIC(UnusualIdCharacters, "ZQ418", Info, nullptr) \
     ZQ_DIAGNOSTIC(UnknownUnit, "ZQ419", Warning, nullptr) \
-    ZQ_DIAGNOSTIC(BadRename, "ZQ420", Warning, nullptr) \
+    ZQ_DIAGNOSTIC(BadRename, "ZQ420", Error, nullptr) \
     ZQ_DIAGNOSTIC(BadNamespace, "ZQ421", Error, nullptr) \
     ZQ_DIAGNOSTIC(BadMenuAction, "ZQ422", Warning, nullptr) \
     ZQ_DIAGNOSTIC(BadLoadingDuration, "ZQ423", Error, nullptr) \
