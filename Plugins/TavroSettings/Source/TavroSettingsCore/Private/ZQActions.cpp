@@ -36,7 +36,8 @@ void Compiler::ReadSettingAction(const Statement& statement, Setting& setting)
     const std::vector<Token>& args = statement.args;
     if (args.empty() || args[0].kind != TokenKind::Word)
     {
-        Error(statement.where, Diag::WrongShape, "'action' needs an action name", std::string("write ") + kButtonActionUsage);
+        Error(statement.where, Diag::WrongShape, "'action' needs an action name",
+              std::string("write ") + kButtonActionUsage);
         return;
     }
     const std::string& name = args[0].text;
@@ -124,7 +125,8 @@ void Compiler::ReadActions(const Statement& statement, std::vector<ActionStep>& 
             }
             else if (args.size() != 3)
             {
-                Error(args[3].where, Diag::MalformedBinding, "unexpected " + args[3].Describe() + " after the value", kCvarStepHint);
+                Error(args[3].where, Diag::MalformedBinding, "unexpected " + args[3].Describe() + " after the value",
+                      kCvarStepHint);
                 continue;
             }
             steps.push_back(std::move(step));

@@ -33,7 +33,8 @@ void Compiler::CheckDriverBindings(const Setting& setting)
         const std::string quotedDriver = Quote(bind.name);
         if (driver == nullptr)
         {
-            Warning(bind.location, Diag::UnknownBindingName, "unknown driver " + quotedDriver + ": the adapter hides " + quotedId(),
+            Warning(bind.location, Diag::UnknownBindingName,
+                    "unknown driver " + quotedDriver + ": the adapter hides " + quotedId(),
                     DidYouMeanHint(bind.name, DriverNames(),
                                    "use a driver of the adapter (see Drivers.md), or bind store"));
             return;
@@ -61,13 +62,15 @@ void Compiler::CheckDriverBindings(const Setting& setting)
             const std::string value = TokenValueText(written.value);
             if (!values.empty() && std::find(values.begin(), values.end(), value) == values.end())
             {
-                Warning(written.value.where, Diag::UnknownBindingName, Quote(value) + " is not a value of " + parameter + "=",
+                Warning(written.value.where, Diag::UnknownBindingName,
+                        Quote(value) + " is not a value of " + parameter + "=",
                         DidYouMeanHint(value, values, "the values are: " + JoinNames(values, 12)));
             }
         }
         if (driver->required && !given)
         {
-            Warning(bind.location, Diag::UnknownBindingName, "driver " + quotedDriver + " needs " + parameter + "=\xE2\x80\xA6",
+            Warning(bind.location, Diag::UnknownBindingName,
+                    "driver " + quotedDriver + " needs " + parameter + "=\xE2\x80\xA6",
                     "write bind driver " + bind.name + " " + parameter + "=" +
                         (values.empty() ? std::string("<name>") : values.front()));
         }
@@ -117,7 +120,8 @@ void Compiler::CheckDriverBindings(const Setting& setting)
                                 !settingWork[static_cast<std::size_t>(position)].defaults.empty();
         if (!hasDefault)
         {
-            Warning(bind.location, Diag::RecordIncomplete, quotedId() + " reflects a setter without a getter and has no default",
+            Warning(bind.location, Diag::RecordIncomplete,
+                    quotedId() + " reflects a setter without a getter and has no default",
                     "write get <Getter>, or a default");
         }
     }

@@ -55,15 +55,16 @@ bool Compiler::ReadParameters(const std::vector<Token>& tokens, std::size_t firs
         }
         if (i + 2 >= end)
         {
-            Error(tokens[i + 1].where, Diag::WrongShape, "a value is missing after " + Quote(name.text + "="), WriteHint(usage));
+            Error(tokens[i + 1].where, Diag::WrongShape, "a value is missing after " + Quote(name.text + "="),
+                  WriteHint(usage));
             return false;
         }
         const Token& value = tokens[i + 2];
         if (value.kind != TokenKind::Word && value.kind != TokenKind::String && value.kind != TokenKind::Number &&
             value.kind != TokenKind::Colour)
         {
-            Error(value.where, Diag::WrongArgumentKind, "a parameter value is a word, a number or a string, found " + value.Describe(),
-                  WriteHint(usage));
+            Error(value.where, Diag::WrongArgumentKind,
+                  "a parameter value is a word, a number or a string, found " + value.Describe(), WriteHint(usage));
             return false;
         }
         if (FindParameterIn(list, name.text) != nullptr)
@@ -97,7 +98,8 @@ bool Compiler::ReadBind(const Statement& statement, BindSpec& binding)
         binding.kind = 1;
         if (args.size() < 2 || args[1].kind != TokenKind::Word)
         {
-            Error(statement.where, Diag::WrongShape, "'bind driver' needs a driver name", "write bind driver display.vsync");
+            Error(statement.where, Diag::WrongShape, "'bind driver' needs a driver name",
+                  "write bind driver display.vsync");
             return false;
         }
         binding.name = args[1].text;
@@ -170,7 +172,8 @@ bool Compiler::ReadBindCvar(const Statement& statement, BindSpec& binding)
     }
     if (hasMap && !statement.hasBlock)
     {
-        Error(statement.where, Diag::WrongShape, "'map' needs a block", "write map { <value> <cvar value> \xE2\x80\xA6 }");
+        Error(statement.where, Diag::WrongShape, "'map' needs a block",
+              "write map { <value> <cvar value> \xE2\x80\xA6 }");
         return false;
     }
     for (const Statement& entry : statement.block)
@@ -233,7 +236,8 @@ bool Compiler::ReadReflectBinding(const Statement& statement, BindSpec& binding)
             }
             if (binding.FindParameter(one.front().name) != nullptr)
             {
-                Error(clause.where, Diag::GivenTwice, "parameter " + Quote(clause.text) + " is given twice", "keep one");
+                Error(clause.where, Diag::GivenTwice, "parameter " + Quote(clause.text) + " is given twice",
+                      "keep one");
                 return false;
             }
             binding.params.push_back(std::move(one.front()));
@@ -272,7 +276,8 @@ bool Compiler::ReadReflectBinding(const Statement& statement, BindSpec& binding)
     }
     if (binding.setter.empty())
     {
-        Error(statement.where, Diag::RecordIncomplete, "'bind reflect' needs a setter", "write \xE2\x80\xA6 set SetMyValue");
+        Error(statement.where, Diag::RecordIncomplete, "'bind reflect' needs a setter",
+              "write \xE2\x80\xA6 set SetMyValue");
         return false;
     }
     return true;
@@ -288,14 +293,16 @@ bool Compiler::ReadCallTarget(const std::vector<Token>& tokens, std::size_t firs
     const std::string usage = std::string("write ") + kCallUsage;
     if (first >= end || tokens[first].kind != TokenKind::String || tokens[first].text.empty())
     {
-        Error(first < end ? tokens[first].where : where, Diag::MalformedBinding, "a call starts with the class path in quotes", usage);
+        Error(first < end ? tokens[first].where : where, Diag::MalformedBinding,
+              "a call starts with the class path in quotes", usage);
         return false;
     }
     const Token& classPath = tokens[first];
     step.classPath = classPath.text;
     if (classPath.text.front() != '/')
     {
-        Warning(classPath.where, Diag::MalformedBinding, "class path " + Quote(classPath.text) + " does not start with '/'",
+        Warning(classPath.where, Diag::MalformedBinding,
+                "class path " + Quote(classPath.text) + " does not start with '/'",
                 "write the full path, e.g. \"/Script/DLSSBlueprint.DLSSLibrary\"");
     }
     if (first + 1 >= end || tokens[first + 1].kind != TokenKind::Word)
@@ -313,7 +320,8 @@ bool Compiler::ReadCallTarget(const std::vector<Token>& tokens, std::size_t firs
         }
         if (i + 2 != end || tokens[i + 1].kind != TokenKind::Word)
         {
-            Error(tokens[i].where, Diag::MalformedBinding, "'->' is followed by one output parameter, at the end", usage);
+            Error(tokens[i].where, Diag::MalformedBinding, "'->' is followed by one output parameter, at the end",
+                  usage);
             return false;
         }
         step.output = tokens[i + 1].text;

@@ -93,7 +93,8 @@ void Compiler::CheckComparedWord(const ExprRef& reference, const std::string& pr
     {
         if (!Contains(factValues, word))
         {
-            Warning(reference.location, Diag::ImpossibleComparison, Quote(word) + " is not a value of " + Quote(reference.name),
+            Warning(reference.location, Diag::ImpossibleComparison,
+                    Quote(word) + " is not a value of " + Quote(reference.name),
                     DidYouMeanHint(word, factValues, "its values are: " + JoinNames(factValues, 12)));
         }
         return;
@@ -135,7 +136,8 @@ void Compiler::CheckComparedWord(const ExprRef& reference, const std::string& pr
     {
         return;
     }
-    Warning(reference.location, Diag::ImpossibleComparison, Quote(word) + " is not an option of " + Quote(setting->id), std::move(hint));
+    Warning(reference.location, Diag::ImpossibleComparison, Quote(word) + " is not an option of " + Quote(setting->id),
+            std::move(hint));
 }
 
 void Compiler::CheckConditionPaths(const std::string& path, const std::string& prefix, const SourceLocation& where)
@@ -162,7 +164,8 @@ void Compiler::CheckConditionPaths(const std::string& path, const std::string& p
     }
     if (rest.empty())
     {
-        Warning(where, Diag::UnknownConditionName, Quote(path) + " names no fact", "write " + space + ".<name>, e.g. platform.desktop");
+        Warning(where, Diag::UnknownConditionName, Quote(path) + " names no fact",
+                "write " + space + ".<name>, e.g. platform.desktop");
         return;
     }
     for (const ClosedFacts& facts : kClosedFacts)
@@ -227,7 +230,8 @@ void Compiler::CheckChangedCalls(const ExprRef& reference, const std::string& pr
     {
         if (ResolveSetting(argument, prefix) == nullptr)
         {
-            Warning(reference.location, Diag::UnknownConditionName, "changed() names " + Quote(argument) + ", which is not a setting",
+            Warning(reference.location, Diag::UnknownConditionName,
+                    "changed() names " + Quote(argument) + ", which is not a setting",
                     DidYouMeanHint(argument, {SettingIdSuggestions()}, "write changed(<setting id>)"));
         }
         return;
@@ -256,7 +260,8 @@ void Compiler::CheckChangedCalls(const ExprRef& reference, const std::string& pr
     }
     if (!Contains(modes, mode))
     {
-        Warning(reference.location, Diag::UnknownConditionName, Quote(mode) + " is not a mode of provider " + Quote(provider->id),
+        Warning(reference.location, Diag::UnknownConditionName,
+                Quote(mode) + " is not a mode of provider " + Quote(provider->id),
                 DidYouMeanHint(mode, modes, "its modes are: " + JoinNames(modes, 12)));
     }
 }

@@ -205,7 +205,8 @@ ExprPtr ExprParser::ParseCondition()
         }
         else if (left.IsSymbol(")"))
         {
-            Report(left.where, Diag::UnbalancedConditionParens, "')' closes nothing", "remove it or add the matching '('");
+            Report(left.where, Diag::UnbalancedConditionParens, "')' closes nothing",
+                   "remove it or add the matching '('");
         }
         else
         {
@@ -251,7 +252,8 @@ ExprPtr ExprParser::ParseComparison()
         }
         if (Current() && IsComparisonOperator(*Current()))
         {
-            Report(Current()->where, Diag::ChainedComparison, DiagnosticMessage(Diag::ChainedComparison), "write a < b and b < c");
+            Report(Current()->where, Diag::ChainedComparison, DiagnosticMessage(Diag::ChainedComparison),
+                   "write a < b and b < c");
             return nullptr;
         }
         return MakeOperator(ComparisonKind(*op), Operands(std::move(left), std::move(right)), op->where);
@@ -447,7 +449,8 @@ ExprPtr ExprParser::ParseCall(const Token& name)
             if (!first)
             {
                 // Nothing after the '(' or after a ','.
-                Report(open.where, Diag::UnbalancedConditionParens, "this '(' is never closed", "add ')' after the arguments");
+                Report(open.where, Diag::UnbalancedConditionParens, "this '(' is never closed",
+                       "add ')' after the arguments");
                 return nullptr;
             }
             const Token* after = Next();
@@ -571,8 +574,7 @@ bool ExprParser::EnterNesting()
     return true;
 }
 
-void ExprParser::Report(const SourceLocation& where, Diag code, std::string message,
-                        std::string hint)
+void ExprParser::Report(const SourceLocation& where, Diag code, std::string message, std::string hint)
 {
     if (failed)
     {

@@ -32,8 +32,8 @@ void Note(Diagnostics& diagnostics, std::string message)
 
 void NoteDropped(Diagnostics& diagnostics, const std::string& id, const std::string& holder)
 {
-    diagnostics.Info({}, Diag::SavedValueRenamed, "saved value of " + Quoted(id) + " dropped: " + Quoted(holder) + " already has one",
-                     "");
+    diagnostics.Info({}, Diag::SavedValueRenamed,
+                     "saved value of " + Quoted(id) + " dropped: " + Quoted(holder) + " already has one", "");
 }
 
 } // namespace
@@ -51,7 +51,8 @@ void MigrateDocument(const Model& model, SettingsDocument& document, Diagnostics
         }
         else if (document.Values.count(resolved) == 0 && renamed.count(resolved) == 0)
         {
-            diagnostics.Info({}, Diag::SavedValueRenamed, "saved value of " + Quoted(id) + " read as " + Quoted(resolved), "");
+            diagnostics.Info({}, Diag::SavedValueRenamed,
+                             "saved value of " + Quoted(id) + " read as " + Quoted(resolved), "");
             renamed[resolved] = std::move(value);
         }
         else

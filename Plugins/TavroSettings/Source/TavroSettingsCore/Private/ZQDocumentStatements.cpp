@@ -28,12 +28,14 @@ void Compiler::CompileLanguageVersion(const Statement& statement, bool firstStat
     const Token& argument = statement.args[0];
     if (argument.kind != TokenKind::Number || !argument.unit.empty() || !IsWholeNumber(argument.number))
     {
-        Error(argument.where, Diag::WrongArgumentKind, "'zqset' takes a whole number, found " + argument.Describe(), "write zqset 1");
+        Error(argument.where, Diag::WrongArgumentKind, "'zqset' takes a whole number, found " + argument.Describe(),
+              "write zqset 1");
         return;
     }
     if (!firstStatement)
     {
-        Error(statement.where, Diag::BadVersionLine, "'zqset' must be the first statement of the file", "move it to the top");
+        Error(statement.where, Diag::BadVersionLine, "'zqset' must be the first statement of the file",
+              "move it to the top");
     }
     if (argument.number == 1.0)
     {
@@ -56,7 +58,8 @@ void Compiler::CompileRename(const Statement& statement)
     }
     if (!IsIdToken(statement.args[0]) || !IsIdToken(statement.args[1]))
     {
-        Error(statement.where, Diag::WrongArgumentKind, "rename takes two setting ids", "write rename <old id> <new id>");
+        Error(statement.where, Diag::WrongArgumentKind, "rename takes two setting ids",
+              "write rename <old id> <new id>");
         return;
     }
     const std::string& oldId = statement.args[0].text;
@@ -69,7 +72,8 @@ void Compiler::CompileRename(const Statement& statement)
     const auto earlier = renameLocations.find(oldId);
     if (earlier != renameLocations.end())
     {
-        Error(statement.where, Diag::BadRename, Quote(oldId) + " is already renamed at " + earlier->second.LineColumnText(),
+        Error(statement.where, Diag::BadRename,
+              Quote(oldId) + " is already renamed at " + earlier->second.LineColumnText(),
               "keep one rename line per old id");
         return;
     }

@@ -42,8 +42,8 @@ void ReadReservedKeys(Compiler& compiler, const Statement& statement, std::vecto
                             IsWholeNumber(argument.number));
         if (!named)
         {
-            compiler.Error(argument.where, Diag::WrongArgumentKind, "a key name is a word, found " + argument.Describe(),
-                           kReserveHint);
+            compiler.Error(argument.where, Diag::WrongArgumentKind,
+                           "a key name is a word, found " + argument.Describe(), kReserveHint);
             continue;
         }
         PushUnique(keys, argument.text);
@@ -142,8 +142,8 @@ void Compiler::ReadContexts(const Statement& statement, std::vector<std::string>
     {
         if (!IsNonEmptyString(argument))
         {
-            Error(argument.where, Diag::WrongArgumentKind, "a context is an asset path in quotes, found " + argument.Describe(),
-                  kContextHint);
+            Error(argument.where, Diag::WrongArgumentKind,
+                  "a context is an asset path in quotes, found " + argument.Describe(), kContextHint);
             continue;
         }
         PushUnique(list, argument.text);
@@ -158,7 +158,8 @@ void Compiler::CompileInputBlock(const Statement& statement)
 {
     if (!statement.args.empty())
     {
-        Error(statement.args[0].where, Diag::WrongShape, "'input' takes a block only", "write input { reserve Escape }");
+        Error(statement.args[0].where, Diag::WrongShape, "'input' takes a block only",
+              "write input { reserve Escape }");
     }
     InputBlock& input = model->input;
     for (const Statement& line : statement.block)
@@ -213,14 +214,15 @@ void Compiler::CompileGroup(const Statement& statement)
     if (args.empty() || args[0].kind != TokenKind::Word || args[0].text.find('.') != std::string::npos ||
         args[0].text.starts_with('$'))
     {
-        Error(args.empty() ? statement.where : args[0].where, Diag::WrongShape, "'group' needs an id, a simple identifier",
-              std::string("write ") + kGroupUsage);
+        Error(args.empty() ? statement.where : args[0].where, Diag::WrongShape,
+              "'group' needs an id, a simple identifier", std::string("write ") + kGroupUsage);
         return;
     }
     if (args.size() > 2 || (args.size() == 2 && args[1].kind != TokenKind::String))
     {
         const Token& misplaced = args[1].kind != TokenKind::String ? args[1] : args[2];
-        Error(misplaced.where, Diag::WrongShape, "a group takes an id and a label in quotes, found " + misplaced.Describe(),
+        Error(misplaced.where, Diag::WrongShape,
+              "a group takes an id and a label in quotes, found " + misplaced.Describe(),
               std::string("write ") + kGroupUsage + "; contexts go inside the block");
         return;
     }
@@ -362,7 +364,8 @@ void Compiler::CompileBindingsBlock(const Statement& statement, std::size_t page
             }
             if (slots < 1 || slots > 4)
             {
-                Error(line.args[0].where, Diag::WrongArgumentKind, "a bindings page shows 1 to 4 keys per action", "write slots 2");
+                Error(line.args[0].where, Diag::WrongArgumentKind, "a bindings page shows 1 to 4 keys per action",
+                      "write slots 2");
                 continue;
             }
             entry->slots = slots;

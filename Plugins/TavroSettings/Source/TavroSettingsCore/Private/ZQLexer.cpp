@@ -555,7 +555,8 @@ void Lexer::ScanNumber(std::vector<Token>& tokens)
         }
         else
         {
-            Report(token.where, Diag::MalformedNumber, "'" + token.text + "' is out of range", "write a smaller number");
+            Report(token.where, Diag::MalformedNumber, "'" + token.text + "' is out of range",
+                   "write a smaller number");
         }
         AdvanceAscii(unitEnd - start);
         MarkValue(true);
@@ -568,8 +569,8 @@ void Lexer::ScanNumber(std::vector<Token>& tokens)
     }
     Token& token = Emit(tokens, TokenKind::String, line, startColumn, text.substr(start, end - start));
     Report(token.where, Diag::MalformedNumber, "'" + token.text + "' is not a number",
-           "a unit is letters right after the number (120ms, 15%, 1.5x); write other text in quotes: \"" +
-               token.text + "\"");
+           "a unit is letters right after the number (120ms, 15%, 1.5x); write other text in quotes: \"" + token.text +
+               "\"");
     AdvanceAscii(end - start);
     MarkValue(true);
 }
@@ -849,7 +850,8 @@ void Lexer::HandleBadCharacter(std::vector<Token>& tokens)
     if (c == '&' || c == '|')
     {
         const bool isAnd = c == '&';
-        Report(at, Diag::UnexpectedCharacter, isAnd ? "a single '&' is not an operator" : "a single '|' is not an operator",
+        Report(at, Diag::UnexpectedCharacter,
+               isAnd ? "a single '&' is not an operator" : "a single '|' is not an operator",
                isAnd ? "write && (or 'and')" : "write || (or 'or')");
         Emit(tokens, TokenKind::Symbol, at.line, at.column, isAnd ? "&&" : "||");
         AdvanceAscii(1);

@@ -129,7 +129,8 @@ void Compiler::ReadHold(const Statement& statement, LoadingBlock& loading)
     }
     if (none && (streamed || pawn))
     {
-        Error(statement.where, Diag::BadLoadingDuration, "'hold none' cannot be written with other holds", "write hold none alone");
+        Error(statement.where, Diag::BadLoadingDuration, "'hold none' cannot be written with other holds",
+              "write hold none alone");
         return;
     }
     // The first hold line of a later document starts from no holds.

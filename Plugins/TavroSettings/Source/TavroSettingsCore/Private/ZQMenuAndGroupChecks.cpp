@@ -126,7 +126,8 @@ void Compiler::CheckInputGroups()
     {
         if (group.contexts.empty())
         {
-            Warning(group.location, Diag::BadInputGroup, "group " + Quote(group.id) + " lists no context: it changes nothing",
+            Warning(group.location, Diag::BadInputGroup,
+                    "group " + Quote(group.id) + " lists no context: it changes nothing",
                     "write context \"/Game/Input/IMC_\xE2\x80\xA6\" inside its block");
         }
     }

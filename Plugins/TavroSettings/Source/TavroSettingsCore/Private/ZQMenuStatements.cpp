@@ -114,8 +114,8 @@ void Compiler::ReadMenuTitle(const Statement& statement, Menu& menu)
     const std::string hint = std::string("write ") + kTitleUsage;
     if (args.empty() || args[0].kind != TokenKind::String)
     {
-        Error(args.empty() ? statement.where : args[0].where, Diag::WrongShape, "'title' takes the text in double quotes",
-              hint);
+        Error(args.empty() ? statement.where : args[0].where, Diag::WrongShape,
+              "'title' takes the text in double quotes", hint);
         return;
     }
     TitleLine title;
@@ -160,14 +160,16 @@ void Compiler::CompileMenuItem(const Statement& statement, Menu& menu, bool isOv
     if (args.size() > 2 || (args.size() == 2 && args[1].kind != TokenKind::String))
     {
         const Token& misplaced = args[1].kind != TokenKind::String ? args[1] : args[2];
-        Error(misplaced.where, Diag::WrongShape, "an item takes an id and a label in quotes, found " + misplaced.Describe(),
+        Error(misplaced.where, Diag::WrongShape,
+              "an item takes an id and a label in quotes, found " + misplaced.Describe(),
               std::string("write ") + kItemUsage + "; properties go inside the block");
         return;
     }
     std::string itemId;
     if (!OwnItemId(args[0].text, menu.id, itemId))
     {
-        Error(args[0].where, Diag::WrongArgumentKind, "item " + Quote(args[0].text) + " is not an item of menu " + Quote(menu.id),
+        Error(args[0].where, Diag::WrongArgumentKind,
+              "item " + Quote(args[0].text) + " is not an item of menu " + Quote(menu.id),
               "write the item's own id, e.g. item quit (its full id is " + menu.id + ".quit)");
         return;
     }
@@ -183,7 +185,8 @@ void Compiler::CompileMenuItem(const Statement& statement, Menu& menu, bool isOv
         {
             itemIds.push_back(LastIdSegment(item.id));
         }
-        Error(args[0].where, Diag::UnknownReference, "menu " + Quote(menu.id) + " has no item " + Quote(itemId) + " to override",
+        Error(args[0].where, Diag::UnknownReference,
+              "menu " + Quote(menu.id) + " has no item " + Quote(itemId) + " to override",
               DidYouMeanHint(itemId, itemIds,
                              "override menu changes items an earlier layer declared; add one with menu " + menu.id +
                                  " { item " + itemId + " \"Label\" { \xE2\x80\xA6 } }"));

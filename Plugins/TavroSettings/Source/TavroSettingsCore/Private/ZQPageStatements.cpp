@@ -96,7 +96,8 @@ void Compiler::CompilePage(const Statement& statement)
     }
     if (const Token* misplaced = MisplacedAfterId(statement))
     {
-        Error(misplaced->where, Diag::WrongShape, "a page takes an id and a label in quotes, found " + misplaced->Describe(),
+        Error(misplaced->where, Diag::WrongShape,
+              "a page takes an id and a label in quotes, found " + misplaced->Describe(),
               std::string("write ") + kPageUsage + "; properties go inside the block");
         return;
     }
@@ -177,8 +178,8 @@ void Compiler::CompileSection(const Statement& statement, const std::string& pag
     if (statement.args.empty() || statement.args[0].kind != TokenKind::Word ||
         statement.args[0].text.starts_with('$'))
     {
-        Error(statement.args.empty() ? statement.where : statement.args[0].where, Diag::WrongShape, "'section' needs an id",
-              std::string("write ") + kSectionUsage);
+        Error(statement.args.empty() ? statement.where : statement.args[0].where, Diag::WrongShape,
+              "'section' needs an id", std::string("write ") + kSectionUsage);
         return;
     }
     if (const Token* misplaced = MisplacedAfterId(statement))
@@ -197,7 +198,8 @@ void Compiler::CompileSection(const Statement& statement, const std::string& pag
         Section& existing = model->sections[static_cast<std::size_t>(found)];
         if (existing.page != pageId)
         {
-            Error(statement.where, Diag::UnknownReference, "section " + Quote(id) + " belongs to page " + Quote(existing.page),
+            Error(statement.where, Diag::UnknownReference,
+                  "section " + Quote(id) + " belongs to page " + Quote(existing.page),
                   "declare it inside page " + existing.page + ", or choose another id");
             return;
         }

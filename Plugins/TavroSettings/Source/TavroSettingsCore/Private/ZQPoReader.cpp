@@ -229,7 +229,8 @@ void PoParser::FinishEntry()
         const std::size_t colon = e.Context.find(':');
         if (colon == std::string::npos || colon == 0 || colon + 1 == e.Context.size())
         {
-            Sink.Warning(where, Diag::CatalogContextUnusable, "msgctxt \"" + EscapeControls(e.Context) + "\" is not <namespace>:<key>",
+            Sink.Warning(where, Diag::CatalogContextUnusable,
+                         "msgctxt \"" + EscapeControls(e.Context) + "\" is not <namespace>:<key>",
                          "write msgctxt \"TavroSettings:page.graphics\"");
         }
         else

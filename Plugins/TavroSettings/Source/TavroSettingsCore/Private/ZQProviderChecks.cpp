@@ -37,7 +37,8 @@ void Compiler::CheckProvider(Provider& provider)
 
     if (provider.kind.empty())
     {
-        Error(where, Diag::RecordIncomplete, "provider " + quotedId + " has no kind", "write kind upscaler|framegen|latency|aa");
+        Error(where, Diag::RecordIncomplete, "provider " + quotedId + " has no kind",
+              "write kind upscaler|framegen|latency|aa");
     }
     if (provider.label.source.empty())
     {

@@ -260,7 +260,8 @@ void Compiler::ReadOwns(const Statement& statement, Provider& provider)
     if (args.empty() || args.size() > 2 || args[0].kind != TokenKind::Word ||
         (args.size() == 2 && args[1].kind != TokenKind::String))
     {
-        Error(statement.where, Diag::WrongShape, "'owns' takes a setting id and a reason", std::string("write ") + kOwnsUsage);
+        Error(statement.where, Diag::WrongShape, "'owns' takes a setting id and a reason",
+              std::string("write ") + kOwnsUsage);
         return;
     }
     const std::string& setting = args[0].text;
@@ -347,7 +348,8 @@ void Compiler::CompileProviderMode(const Statement& statement, Provider& provide
     if (args.empty() || !IsName(args[0]) || args.size() > 2 ||
         (args.size() == 2 && args[1].kind != TokenKind::String))
     {
-        Error(statement.where, Diag::WrongShape, "a mode takes an id and a label in quotes", std::string("write ") + kModeUsage);
+        Error(statement.where, Diag::WrongShape, "a mode takes an id and a label in quotes",
+              std::string("write ") + kModeUsage);
         return;
     }
     const std::string& id = args[0].text;
@@ -422,8 +424,8 @@ void Compiler::ReadFact(const Statement& statement, Provider& provider)
     if (args.size() <= 2 || args[0].kind != TokenKind::Word || args[0].text.find('.') != std::string::npos ||
         args[0].text == "supported" || args[0].text == "reason")
     {
-        Error(statement.where, Diag::WrongShape, "'fact' takes a simple name (not supported or reason), then a cvar or a call",
-              usage);
+        Error(statement.where, Diag::WrongShape,
+              "'fact' takes a simple name (not supported or reason), then a cvar or a call", usage);
         return;
     }
     const std::string& name = args[0].text;
@@ -459,7 +461,8 @@ void Compiler::ReadSwapChain(const Statement& statement, Provider& provider)
     const std::string usage = std::string("write ") + kSwapChainUsage;
     if (args.size() != 1 || !IsName(args[0]))
     {
-        Error(statement.where, Diag::WrongShape, "'swapchain' takes the name of the engine's swap chain provider", usage);
+        Error(statement.where, Diag::WrongShape, "'swapchain' takes the name of the engine's swap chain provider",
+              usage);
         return;
     }
     std::vector<ActionStep> read;
@@ -471,8 +474,8 @@ void Compiler::ReadSwapChain(const Statement& statement, Provider& provider)
     {
         if (step.kind != 1)
         {
-            Error(step.location, Diag::MalformedBinding, "a swapchain block holds cvar lines only: it runs before the plugins start",
-                  usage);
+            Error(step.location, Diag::MalformedBinding,
+                  "a swapchain block holds cvar lines only: it runs before the plugins start", usage);
             continue;
         }
         steps.push_back(std::move(step));

@@ -25,15 +25,16 @@ void Compiler::CheckMenuItemPages(const Menu& menu, MenuItem& item)
     {
         if (item.action == ActionKind(MenuAction::Play))
         {
-            Warning(item.location, Diag::BadMenuAction, "'play' starts the game from the main menu; in the pause menu it does nothing",
+            Warning(item.location, Diag::BadMenuAction,
+                    "'play' starts the game from the main menu; in the pause menu it does nothing",
                     "write action resume");
         }
         return;
     }
     if (item.action == ActionKind(MenuAction::Resume))
     {
-        Warning(item.location, Diag::BadMenuAction, "'resume' closes the pause menu: the main menu has nothing to resume",
-                "write action play");
+        Warning(item.location, Diag::BadMenuAction,
+                "'resume' closes the pause menu: the main menu has nothing to resume", "write action play");
     }
     else if (item.action == ActionKind(MenuAction::MainMenu))
     {
@@ -141,12 +142,14 @@ void Compiler::CheckRenames()
         if (SettingIndex(rename.first) >= 0)
         {
             Warning(rename.location, Diag::BadRename,
-                    Quote(rename.first) + " is still a setting: its saved value will be read as " + Quote(rename.second),
+                    Quote(rename.first) + " is still a setting: its saved value will be read as " +
+                        Quote(rename.second),
                     "rename only ids that no longer exist");
         }
         if (const std::string* current = chains.CycleThrough(line))
         {
-            Error(rename.location, Diag::BadRename, "renames " + Quote(rename.first) + " and " + Quote(*current) + " form a cycle",
+            Error(rename.location, Diag::BadRename,
+                  "renames " + Quote(rename.first) + " and " + Quote(*current) + " form a cycle",
                   "remove one of the rename lines");
         }
     }
@@ -160,7 +163,8 @@ void Compiler::CheckPageLabel(std::size_t pageIndex)
         const PageCompileRecord noRecord;
         const PageCompileRecord& record = pageIndex < pageWork.size() ? pageWork[pageIndex] : noRecord;
         const std::string shown = DisplayNameFromId(page.id);
-        Warning(page.location, Diag::MissingLabel, "page " + Quote(page.id) + " has no label: it shows as " + Quote(shown),
+        Warning(page.location, Diag::MissingLabel,
+                "page " + Quote(page.id) + " has no label: it shows as " + Quote(shown),
                 "write page " + page.id + " \"Label\"");
         page.label = Text{record.ns, record.explicitKey.empty() ? QualifyId("page", page.id) : record.explicitKey,
                           shown};

@@ -65,7 +65,8 @@ void Compiler::CheckSetting(std::size_t settingIndex)
     }
     else if (setting.kind == SettingKind::Info && setting.valueSource.empty() && setting.desc.source.empty())
     {
-        Warning(setting.location, Diag::RecordIncomplete, "info " + quotedId() + " shows nothing", "write value from <source>");
+        Warning(setting.location, Diag::RecordIncomplete, "info " + quotedId() + " shows nothing",
+                "write value from <source>");
     }
 
     if (setting.action == "open_page" && !setting.actionParams.empty())
@@ -96,7 +97,8 @@ void Compiler::CheckSetting(std::size_t settingIndex)
             if (!HasValue(setting, setting.fallback))
             {
                 const std::vector<std::string> values = ValuesOf(setting);
-                Error(where, Diag::BadPreset, "fallback " + Quote(setting.fallback) + " is not an option of " + quotedId(),
+                Error(where, Diag::BadPreset,
+                      "fallback " + Quote(setting.fallback) + " is not an option of " + quotedId(),
                       DidYouMeanHint(setting.fallback, values, "add the option, e.g. custom \"Custom\""));
             }
         }

@@ -105,8 +105,8 @@ bool Compiler::ReadForce(const Statement& statement, const Setting& setting, std
     const std::vector<Token>& args = statement.args;
     if (args.size() < 3 || !args[1].IsWord("when"))
     {
-        Error(args.empty() ? statement.where : args[0].where, Diag::WrongShape, "'force' takes a value, 'when' and a condition",
-              WriteHint(usage));
+        Error(args.empty() ? statement.where : args[0].where, Diag::WrongShape,
+              "'force' takes a value, 'when' and a condition", WriteHint(usage));
         return false;
     }
     if (!IsValueToken(args[0]))
@@ -151,8 +151,8 @@ bool Compiler::ReadNote(const Statement& statement, const Setting& setting, std:
     const std::vector<Token>& args = statement.args;
     if (args.empty() || args[0].kind != TokenKind::String)
     {
-        Error(args.empty() ? statement.where : args[0].where, Diag::WrongShape, "'note' takes the sentence in double quotes",
-              WriteHint(usage));
+        Error(args.empty() ? statement.where : args[0].where, Diag::WrongShape,
+              "'note' takes the sentence in double quotes", WriteHint(usage));
         return false;
     }
     note = TitleLine{};
@@ -166,7 +166,8 @@ bool Compiler::ReadNote(const Statement& statement, const Setting& setting, std:
     {
         return ParseWhenClause(args, 2, args.size(), note.when, *diagnostics);
     }
-    Error(args[1].where, Diag::WrongShape, "a note is followed by 'when' and a condition, or by nothing", WriteHint(usage));
+    Error(args[1].where, Diag::WrongShape, "a note is followed by 'when' and a condition, or by nothing",
+          WriteHint(usage));
     return false;
 }
 

@@ -46,8 +46,8 @@ void Compiler::CheckSliderRange(std::size_t settingIndex)
         setting.step = ScaleByUnit(setting, record.stepToken);
         if (setting.hasRange && setting.step > setting.max - setting.min)
         {
-            Warning(record.stepToken.where, Diag::ValueDoesNotFit, "the step of " + quotedId() + " is larger than its range",
-                    "write a smaller step");
+            Warning(record.stepToken.where, Diag::ValueDoesNotFit,
+                    "the step of " + quotedId() + " is larger than its range", "write a smaller step");
         }
     }
     // Without a step the slider moves by a twentieth of its span; only this test uses that step.
@@ -56,7 +56,8 @@ void Compiler::CheckSliderRange(std::size_t settingIndex)
                                                        IsWholeNumber(setting.max) && IsWholeNumber(step) && step > 0.0);
     if (setting.wholeNumbers && record.hasStep && !StoreOps::StepGridHoldsWholeNumber(setting))
     {
-        Warning(record.stepToken.where, Diag::StepGridNotWhole, "the step grid of " + quotedId() + " holds no whole number",
+        Warning(record.stepToken.where, Diag::StepGridNotWhole,
+                "the step grid of " + quotedId() + " holds no whole number",
                 "start the range at a whole number or use a whole step");
     }
 }
@@ -112,7 +113,8 @@ void Compiler::ResolveValueLines(std::size_t settingIndex)
             }
             if (target == &setting)
             {
-                Error(line.location, Diag::BadPreset, "preset " + quotedId() + " cannot set itself", "remove this line");
+                Error(line.location, Diag::BadPreset, "preset " + quotedId() + " cannot set itself",
+                      "remove this line");
                 continue;
             }
             const auto found = std::find_if(option.sets.begin(), option.sets.end(),
@@ -137,8 +139,8 @@ void Compiler::ResolveValueLines(std::size_t settingIndex)
             }
             if (present && layers[at] == line.layer)
             {
-                Error(line.location, Diag::GivenTwice, "option " + Quote(option.id) + " sets " + Quote(target->id) + " twice",
-                      "keep one");
+                Error(line.location, Diag::GivenTwice,
+                      "option " + Quote(option.id) + " sets " + Quote(target->id) + " twice", "keep one");
                 continue;
             }
             Value value;

@@ -86,7 +86,8 @@ void Compiler::ReadOptions(const Statement& statement, Setting& setting, Setting
     const std::vector<Token>& args = statement.args;
     if (args.empty() && !statement.hasBlock)
     {
-        Error(statement.where, Diag::WrongShape, "'options' needs a block or a source", std::string("write ") + kOptionsUsage);
+        Error(statement.where, Diag::WrongShape, "'options' needs a block or a source",
+              std::string("write ") + kOptionsUsage);
         return;
     }
     if (!args.empty())
@@ -148,14 +149,16 @@ void Compiler::ReadOption(const Statement& statement, Setting& setting, SettingC
     }
     if (!seen.List(id))
     {
-        Error(statement.where, Diag::GivenTwice, "option " + Quote(id) + " is listed twice in " + Quote(setting.id), "keep one");
+        Error(statement.where, Diag::GivenTwice, "option " + Quote(id) + " is listed twice in " + Quote(setting.id),
+              "keep one");
         return;
     }
     const std::vector<Token>& args = statement.args;
     if (args.size() > 1 || (args.size() == 1 && args[0].kind != TokenKind::String))
     {
         const Token& offending = args.size() > 1 ? args[1] : args[0];
-        Error(offending.where, Diag::WrongShape, "an option takes an id and a label in quotes, found " + offending.Describe(),
+        Error(offending.where, Diag::WrongShape,
+              "an option takes an id and a label in quotes, found " + offending.Describe(),
               std::string("write ") + kOptionUsage);
         return;
     }

@@ -114,7 +114,8 @@ std::int64_t Compiler::DeclareSetting(const Statement& statement, SettingKind ki
     if (args.size() > 2 || (args.size() == 2 && args[1].kind != TokenKind::String))
     {
         const Token& surplus = args[1].kind == TokenKind::String ? args[2] : args[1];
-        Error(surplus.where, Diag::WrongShape, "unexpected " + surplus.Describe() + " after the id of " + Quote(idToken.text),
+        Error(surplus.where, Diag::WrongShape,
+              "unexpected " + surplus.Describe() + " after the id of " + Quote(idToken.text),
               usage() + "; properties go inside the block");
         return -1;
     }
@@ -249,7 +250,8 @@ void Compiler::ReadSettingBlock(std::size_t settingIndex, const Statement& state
                     : DidYouMeanHint(word, PropertyNames(~0u),
                                      std::string("the properties of a ") + KindName(setting.kind) +
                                          " are: " + JoinNames(PropertyNames(KindMask(setting.kind)), 40));
-            Error(line.where, Diag::UnknownKeyword, "unknown property " + Quote(word) + " in " + Quote(setting.id), hint);
+            Error(line.where, Diag::UnknownKeyword, "unknown property " + Quote(word) + " in " + Quote(setting.id),
+                  hint);
             continue;
         }
         if ((info->kinds & KindMask(setting.kind)) == 0)
@@ -413,8 +415,8 @@ void Compiler::ReadSettingBlock(std::size_t settingIndex, const Statement& state
                 const Token& target = line.args[0];
                 if (target.kind != TokenKind::Word)
                 {
-                    Error(target.where, Diag::WrongArgumentKind, Quote(word) + " takes a setting id, found " + target.Describe(),
-                          WriteHint(usage));
+                    Error(target.where, Diag::WrongArgumentKind,
+                          Quote(word) + " takes a setting id, found " + target.Describe(), WriteHint(usage));
                     break;
                 }
                 // A setting is placed by one neighbour: the later line wins.
@@ -467,7 +469,8 @@ void Compiler::ReadValueSource(const Statement& statement, Setting& setting)
     const std::vector<Token>& args = statement.args;
     if (args.size() != 2 || !args[0].IsWord("from") || args[1].kind != TokenKind::Word)
     {
-        Error(statement.where, Diag::WrongShape, "'value' is followed by 'from' and a source", "write value from gpu_name");
+        Error(statement.where, Diag::WrongShape, "'value' is followed by 'from' and a source",
+              "write value from gpu_name");
         return;
     }
     const std::string& source = args[1].text;

@@ -74,8 +74,8 @@ void Compiler::ReadDefault(const Statement& statement, std::vector<Assignment>& 
     const Token& value = args[0];
     if (!IsValueToken(value))
     {
-        Error(value.where, Diag::WrongArgumentKind, "a default is true, false, a number or an option id, found " + value.Describe(),
-              usage);
+        Error(value.where, Diag::WrongArgumentKind,
+              "a default is true, false, a number or an option id, found " + value.Describe(), usage);
         return;
     }
     std::string platform;
@@ -92,7 +92,8 @@ void Compiler::ReadDefault(const Statement& statement, std::vector<Assignment>& 
     }
     else if (args.size() != 1)
     {
-        Error(args[1].where, Diag::WrongShape, "a platform default is written 'on <platform>'", "write default 90 on console");
+        Error(args[1].where, Diag::WrongShape, "a platform default is written 'on <platform>'",
+              "write default 90 on console");
         return;
     }
     for (const Assignment& earlier : defaults)

@@ -258,7 +258,8 @@ bool ReadSettingsDocument(std::string_view text, SettingsDocument& document, Dia
     }
     if (format.text != SettingsFormatId)
     {
-        diagnostics.Error({}, Diag::SavedFormatUnsupported, "unsupported format \"" + EscapeControls(format.text) + "\"",
+        diagnostics.Error({}, Diag::SavedFormatUnsupported,
+                          "unsupported format \"" + EscapeControls(format.text) + "\"",
                           std::string("this version reads \"") + SettingsFormatId + "\"");
         return false;
     }
@@ -331,8 +332,7 @@ bool ReadSettingsDocument(std::string_view text, SettingsDocument& document, Dia
                 else
                 {
                     diagnostics.Warning({}, Diag::SavedBindingsDropped,
-                                        "saved bindings of \"" + EscapeControls(action) + "\" dropped: " + reason,
-                                        "");
+                                        "saved bindings of \"" + EscapeControls(action) + "\" dropped: " + reason, "");
                 }
             }
         }

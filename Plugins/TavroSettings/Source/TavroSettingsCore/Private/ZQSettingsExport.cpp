@@ -82,8 +82,8 @@ bool ImportSettings(std::string_view text, const Model& model, std::map<std::str
     zq::Diagnostics& diagnostics = result.Diagnostics;
     if (text.size() > MaxImportBytes)
     {
-        diagnostics.Error({}, Diag::ImportTooLarge, "import refused: larger than " + std::to_string(MaxImportBytes) + " bytes",
-                          "");
+        diagnostics.Error({}, Diag::ImportTooLarge,
+                          "import refused: larger than " + std::to_string(MaxImportBytes) + " bytes", "");
         return false;
     }
     JsonValue root;
@@ -104,14 +104,16 @@ bool ImportSettings(std::string_view text, const Model& model, std::map<std::str
     }
     if (format.text != SettingsFormatId)
     {
-        diagnostics.Error({}, Diag::ImportFormatUnsupported, "import refused: unsupported format " + Quoted(format.text),
+        diagnostics.Error({}, Diag::ImportFormatUnsupported,
+                          "import refused: unsupported format " + Quoted(format.text),
                           std::string("this version reads \"") + SettingsFormatId + "\"");
         return false;
     }
     const JsonValue& schema = root.Member("schema");
     if (schema.kind == JsonKind::Number && schema.number > model.schemaVersion)
     {
-        diagnostics.Warning({}, Diag::SavedByNewerVersion, "settings exported by a newer version: unknown values are ignored", "");
+        diagnostics.Warning({}, Diag::SavedByNewerVersion,
+                            "settings exported by a newer version: unknown values are ignored", "");
     }
 
     std::vector<const JsonValue*> valueObjects;
@@ -217,7 +219,8 @@ bool ImportSettings(std::string_view text, const Model& model, std::map<std::str
     const std::int32_t refused = result.Refused - refusedBefore;
     if (refused > refusals.Reported)
     {
-        diagnostics.Warning({}, Diag::ImportEntryRefused, std::to_string(refused - refusals.Reported) + " more entries refused", "");
+        diagnostics.Warning({}, Diag::ImportEntryRefused,
+                            std::to_string(refused - refusals.Reported) + " more entries refused", "");
     }
     if (valueObjects.empty() && bindingsObject == nullptr)
     {

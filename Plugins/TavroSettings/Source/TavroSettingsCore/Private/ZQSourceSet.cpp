@@ -178,8 +178,7 @@ void ImportResolver::ResolveImport(std::uint64_t importer, const Token& pathToke
     if (importedUnits_ >= kMaxImportedUnits)
     {
         diagnostics_.Error(pathToken.where, Diag::ImportsTooDeep,
-                           "too many recipe files are imported (more than " +
-                               std::to_string(kMaxImportedUnits) + ")",
+                           "too many recipe files are imported (more than " + std::to_string(kMaxImportedUnits) + ")",
                            "import fewer files");
         return;
     }

@@ -99,7 +99,8 @@ int StatementParser::ParseStatements(std::vector<Statement>& list, std::vector<s
         {
             if (openBrace != nullptr)
             {
-                Report(openBrace->where, Diag::UnclosedBlock, DiagnosticMessage(Diag::UnclosedBlock), "add '}' after its last statement");
+                Report(openBrace->where, Diag::UnclosedBlock, DiagnosticMessage(Diag::UnclosedBlock),
+                       "add '}' after its last statement");
             }
             MoveToClosing(pending, closing);
             return 0;

@@ -266,8 +266,8 @@ bool ThemeCompiler::Expand(TokenSpan run, std::vector<Token>& out, int depth, co
             if (out.size() >= MaxExpandedTokens)
             {
                 ReportErrorOnce(Sink, at, Diag::BadThemeValue,
-                                "token references make this value longer than " +
-                                    std::to_string(MaxExpandedTokens) + " tokens",
+                                "token references make this value longer than " + std::to_string(MaxExpandedTokens) +
+                                    " tokens",
                                 "refer to fewer tokens, or give the tokens plain values");
                 return false;
             }

@@ -53,7 +53,8 @@ bool ThemeCompiler::CompileMotion(const std::string& event, TokenSpan run, Theme
         }
         if (easing == names.size())
         {
-            ReportErrorOnce(Sink, run.where, Diag::BadThemeValue, Quote(word) + " is not an easing", SuggestHint(word, names));
+            ReportErrorOnce(Sink, run.where, Diag::BadThemeValue, Quote(word) + " is not an easing",
+                            SuggestHint(word, names));
             return false;
         }
         motion.Easing = static_cast<std::uint8_t>(easing);

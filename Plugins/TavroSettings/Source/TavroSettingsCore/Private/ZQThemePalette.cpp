@@ -37,7 +37,8 @@ bool PaletteResolver::Resolve(const std::string& name, const SourceLocation& at,
     {
         if (Sink != nullptr)
         {
-            ReportErrorOnce(*Sink, LocationOf(name), Diag::UnknownColor, "palette color " + Quote(name) + " refers to itself",
+            ReportErrorOnce(*Sink, LocationOf(name), Diag::UnknownColor,
+                            "palette color " + Quote(name) + " refers to itself",
                             "define it with a #hex color or another palette name");
         }
         return false;

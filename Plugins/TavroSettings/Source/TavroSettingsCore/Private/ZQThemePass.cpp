@@ -220,8 +220,8 @@ bool CompileThemes(const std::vector<const Document*>& documents, std::vector<Th
         const ThemeDecl& declaration = statements.Declarations.at(id);
         if (!declaration.Declared)
         {
-            ReportErrorOnce(sink, declaration.DeclaredAt, Diag::OverrideOfUnknownTheme, "override of unknown theme " + Quote(id),
-                            SuggestHint(id, baseIds));
+            ReportErrorOnce(sink, declaration.DeclaredAt, Diag::OverrideOfUnknownTheme,
+                            "override of unknown theme " + Quote(id), SuggestHint(id, baseIds));
         }
     }
     ThemeExtendsResolver resolver(sink, statements);

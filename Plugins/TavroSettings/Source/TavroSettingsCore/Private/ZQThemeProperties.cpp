@@ -103,8 +103,7 @@ bool ThemeCompiler::CompileValue(const ThemePropertyInfo& row, const std::string
         if (count >= 1 && reader.AtEnd())
         {
             ReportErrorOnce(Sink, run.where, Diag::BadThemeValue,
-                            Quote(name) + ": expected " + expected + ", found " + std::to_string(count) +
-                                " lengths",
+                            Quote(name) + ": expected " + expected + ", found " + std::to_string(count) + " lengths",
                             std::string());
             return false;
         }
@@ -230,8 +229,8 @@ bool ThemeCompiler::CompileValue(const ThemePropertyInfo& row, const std::string
             }
             if (corner == 4)
             {
-                ReportErrorOnce(Sink, run.where, Diag::BadThemeValue, Quote(name) + ": " + Quote(word) + " is not a corner",
-                                "tl, tr, br or bl");
+                ReportErrorOnce(Sink, run.where, Diag::BadThemeValue,
+                                Quote(name) + ": " + Quote(word) + " is not a corner", "tl, tr, br or bl");
                 return false;
             }
             corners[corner] = 1.0f;

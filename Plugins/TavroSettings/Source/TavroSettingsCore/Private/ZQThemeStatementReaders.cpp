@@ -37,7 +37,8 @@ void ThemeStatements::ParseStyle(const Statement& statement, StyleDeclMap& style
     {
         if (args[i].kind != TokenKind::Word)
         {
-            Error(args[i].where, Diag::ThemeStatementShape, "expected a selector, found " + args[i].Describe(), itemHint);
+            Error(args[i].where, Diag::ThemeStatementShape, "expected a selector, found " + args[i].Describe(),
+                  itemHint);
             return;
         }
         StyleItem item{args[i].text, std::string(), args[i].where};
@@ -72,7 +73,8 @@ void ThemeStatements::ParseStyle(const Statement& statement, StyleDeclMap& style
     }
     if (!statement.hasBlock)
     {
-        Error(statement.where, Diag::ThemeStatementShape, "style needs a block of properties", "style row { bg #000000 }");
+        Error(statement.where, Diag::ThemeStatementShape, "style needs a block of properties",
+              "style row { bg #000000 }");
         return;
     }
     const std::vector<std::string>& states = WidgetStates();
@@ -123,7 +125,8 @@ void ThemeStatements::ParseStyle(const Statement& statement, StyleDeclMap& style
             const std::string& state = line.head.text;
             if (!line.args.empty())
             {
-                Error(line.args[0].where, Diag::ThemeStatementShape, "a state block takes no argument", state + " { \u2026 }");
+                Error(line.args[0].where, Diag::ThemeStatementShape, "a state block takes no argument",
+                      state + " { \u2026 }");
                 continue;
             }
             ThemeSpanMap& stateProperties = style.States[state];
@@ -177,7 +180,8 @@ void ThemeStatements::ParsePalette(const Statement& statement, ThemeSpanMap& pal
     }
     if (!args.empty())
     {
-        Error(statement.where, Diag::ThemeStatementShape, "palette takes a block of colors", "palette { accent #FFB000 }");
+        Error(statement.where, Diag::ThemeStatementShape, "palette takes a block of colors",
+              "palette { accent #FFB000 }");
         return;
     }
     for (const Statement& line : statement.block)
@@ -195,7 +199,8 @@ void ThemeStatements::AddPaletteEntry(const Token& name, TokenSpan value, ThemeS
 {
     if (name.kind != TokenKind::Word)
     {
-        Error(name.where, Diag::ThemeStatementShape, "a palette name is a word, found " + name.Describe(), "accent #FFB000");
+        Error(name.where, Diag::ThemeStatementShape, "a palette name is a word, found " + name.Describe(),
+              "accent #FFB000");
         return;
     }
     if (ListContains(ReservedColorNames(), name.text))
@@ -220,7 +225,8 @@ void ThemeStatements::ParseFont(const Statement& statement, ThemeDecl& declarati
     const std::string& role = args[0].text;
     if (!ListContains(FontRoles(), role))
     {
-        Warning(args[0].where, Diag::UnknownThemeName, Quote(role) + " is not a font role", SuggestHint(role, FontRoles()));
+        Warning(args[0].where, Diag::UnknownThemeName, Quote(role) + " is not a font role",
+                SuggestHint(role, FontRoles()));
         return;
     }
     declaration.Fonts[role] = statement.ArgsFrom(1);
@@ -371,7 +377,8 @@ void ThemeStatements::ParseBackdrop(const Statement& statement, ThemeDecl& decla
         const std::string& name = line.head.text;
         if (FindPropertyInfo(BackdropEffects(), name) == nullptr)
         {
-            Warning(line.where, Diag::UnknownThemeProperty, Quote(name) + " is not a backdrop property", SuggestHint(name, names));
+            Warning(line.where, Diag::UnknownThemeProperty, Quote(name) + " is not a backdrop property",
+                    SuggestHint(name, names));
             continue;
         }
         if (line.args.empty())

@@ -73,14 +73,12 @@ ThemeStatements::ThemeStatements(ReportOnceSink& sink, const std::string& defaul
 {
 }
 
-void ThemeStatements::Error(const SourceLocation& where, Diag code, std::string message,
-                            std::string hint)
+void ThemeStatements::Error(const SourceLocation& where, Diag code, std::string message, std::string hint)
 {
     ReportErrorOnce(Sink, where, code, std::move(message), std::move(hint));
 }
 
-void ThemeStatements::Warning(const SourceLocation& where, Diag code, std::string message,
-                              std::string hint)
+void ThemeStatements::Warning(const SourceLocation& where, Diag code, std::string message, std::string hint)
 {
     ReportWarningOnce(Sink, where, code, std::move(message), std::move(hint));
 }
@@ -125,7 +123,8 @@ void ThemeStatements::ParseHeader(const Statement& statement, bool isOverride)
         }
         else
         {
-            Error(statement.where, Diag::ThemeStatementShape, "theme needs an id", "theme my_style \"My Style\" { \u2026 }");
+            Error(statement.where, Diag::ThemeStatementShape, "theme needs an id",
+                  "theme my_style \"My Style\" { \u2026 }");
         }
         return;
     }
@@ -197,7 +196,8 @@ void ThemeStatements::Parse(const std::vector<Statement>& block, ThemeDecl& decl
     {
         if (statement.head.kind != TokenKind::Word)
         {
-            Error(statement.where, Diag::UnknownThemeStatement, "expected a theme statement, found " + statement.head.Describe(),
+            Error(statement.where, Diag::UnknownThemeStatement,
+                  "expected a theme statement, found " + statement.head.Describe(),
                   "layout, palette, font, token, motion, sound, backdrop, style or variant");
             continue;
         }
@@ -221,7 +221,8 @@ void ThemeStatements::Parse(const std::vector<Statement>& block, ThemeDecl& decl
         case ThemeStatementKind::Token:
             if (statement.args.size() < 2 || statement.args[0].kind != TokenKind::Word)
             {
-                Error(statement.where, Diag::ThemeStatementShape, "token takes a name and a value", "token radius_md 8");
+                Error(statement.where, Diag::ThemeStatementShape, "token takes a name and a value",
+                      "token radius_md 8");
                 break;
             }
             declaration.Tokens[statement.args[0].text] = statement.ArgsFrom(1);

@@ -75,7 +75,8 @@ bool Compiler::ReadSettingValue(const Setting& setting, const Token& token, cons
     case SettingKind::Slider: {
         if (token.kind != TokenKind::Number)
         {
-            Error(token.where, Diag::ValueDoesNotFit, subject + " of " + id() + " is a number (a slider), not " + token.Describe(),
+            Error(token.where, Diag::ValueDoesNotFit,
+                  subject + " of " + id() + " is a number (a slider), not " + token.Describe(),
                   "write a number in its range");
             return false;
         }
@@ -95,8 +96,8 @@ bool Compiler::ReadSettingValue(const Setting& setting, const Token& token, cons
     case SettingKind::Choice: {
         if (token.kind != TokenKind::Word && token.kind != TokenKind::String && token.kind != TokenKind::Number)
         {
-            Error(token.where, Diag::ValueDoesNotFit, subject + " of " + id() + " is an option id, not " + token.Describe(),
-                  "write one of its option ids");
+            Error(token.where, Diag::ValueDoesNotFit,
+                  subject + " of " + id() + " is an option id, not " + token.Describe(), "write one of its option ids");
             return false;
         }
         std::string option = TokenValueText(token);
@@ -104,7 +105,8 @@ bool Compiler::ReadSettingValue(const Setting& setting, const Token& token, cons
         {
             if (!HasValue(setting, option))
             {
-                Error(token.where, Diag::ValueDoesNotFit, Quote(option) + " is not an option of " + id(), ValuesHint(setting, option));
+                Error(token.where, Diag::ValueDoesNotFit, Quote(option) + " is not an option of " + id(),
+                      ValuesHint(setting, option));
                 return false;
             }
         }

@@ -36,7 +36,8 @@ bool Compiler::ReadWriteBlock(const Statement& statement, WriteSpec& out, const 
     }
     if (clauseEnd == 0)
     {
-        Error(statement.where, Diag::WrongShape, Quote(head) + " needs a call, a cvar or a value", "write " + SourceUsage(head));
+        Error(statement.where, Diag::WrongShape, Quote(head) + " needs a call, a cvar or a value",
+              "write " + SourceUsage(head));
         return false;
     }
     const Token& first = args[0];

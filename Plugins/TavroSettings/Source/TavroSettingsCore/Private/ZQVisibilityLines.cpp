@@ -32,7 +32,8 @@ void Compiler::ApplyVisibilityLines()
         }
         if (statement.args.empty())
         {
-            Error(statement.where, Diag::WrongShape, Quote(keyword) + " needs an id", "write " + keyword + " gameplay.head_bob");
+            Error(statement.where, Diag::WrongShape, Quote(keyword) + " needs an id",
+                  "write " + keyword + " gameplay.head_bob");
             continue;
         }
         const bool providerMode = !entry.enable && statement.args[0].IsWord("provider");
@@ -124,7 +125,8 @@ void Compiler::ApplyVisibilityLines()
                     id, {SettingIdSuggestions(), others},
                     "hide takes the id of a setting, a section, a page, a provider or a menu item (pause.quit)");
             }
-            Warning(argument.where, Diag::UnknownReference, "nothing is named " + Quote(id) + " to hide", std::move(hint));
+            Warning(argument.where, Diag::UnknownReference, "nothing is named " + Quote(id) + " to hide",
+                    std::move(hint));
         }
     }
     if (hiddenNow.empty())
