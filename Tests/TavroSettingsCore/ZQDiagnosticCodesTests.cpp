@@ -203,3 +203,27 @@ TEST(DiagnosticTable, NamedReportsCarryTheCodeText)
     EXPECT_EQ(target.ToText(), "r.zqset:2:3: warning ZQ611: m\nr.zqset:2:3: error ZQ606: m\n");
     EXPECT_TRUE(sink.failed);
 }
+
+TEST(DiagnosticTable, FixedMessagesAndCodesWithout)
+{
+    struct Case
+    {
+        Diag id;
+        const char* message;
+    };
+    const Case cases[] = {
+        {Diag::UnclosedString, "this string is not closed on its line"},
+        {Diag::StrayCloseBrace, "'}' closes no block"},
+        {Diag::ChainedComparison, "comparisons cannot be chained"},
+        {Diag::SavedFormatMissing, "not a settings document: \"format\" is missing"},
+        {Diag::CatalogPluralSkipped, "plural entries are not used by Tavro Settings: skipped"},
+        // Messages built at the report: the table holds none.
+        {Diag::WrongShape, ""},
+        {Diag::ImportOutsideRecipeFolders, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(zq::DiagnosticCode(c.id));
+        EXPECT_STREQ(zq::DiagnosticMessage(c.id), c.message);
+    }
+}

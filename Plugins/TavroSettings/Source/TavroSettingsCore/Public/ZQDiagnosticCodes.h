@@ -144,10 +144,11 @@ constexpr const char* DiagnosticCode(Diag id)
     return DiagnosticOf(id).code;
 }
 
-// The fixed message of a code that has one; reading it for a code without one is a fault of the caller.
+// The fixed message of a code that has one, else empty (never null, so it can build a std::string).
 constexpr const char* DiagnosticMessage(Diag id)
 {
-    return DiagnosticOf(id).message;
+    const char* message = DiagnosticOf(id).message;
+    return message != nullptr ? message : "";
 }
 
 namespace diagnostic_detail
