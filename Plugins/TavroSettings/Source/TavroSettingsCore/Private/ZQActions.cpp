@@ -36,13 +36,14 @@ void Compiler::ReadSettingAction(const Statement& statement, Setting& setting)
     const std::vector<Token>& args = statement.args;
     if (args.empty() || args[0].kind != TokenKind::Word)
     {
-        Error(statement.where, "ZQ402", "'action' needs an action name", std::string("write ") + kButtonActionUsage);
+        Error(statement.where, Diag::WrongShape, "'action' needs an action name",
+              std::string("write ") + kButtonActionUsage);
         return;
     }
     const std::string& name = args[0].text;
     if (!IsOneOf(name, kButtonActions))
     {
-        Error(args[0].where, "ZQ403", "unknown action " + Quote(name),
+        Error(args[0].where, Diag::WrongArgumentKind, "unknown action " + Quote(name),
               DidYouMeanHint(name, std::vector<std::string>(std::begin(kButtonActions), std::end(kButtonActions)),
                              "for an action of your game, write action event \"<name>\""));
         return;
@@ -52,7 +53,7 @@ void Compiler::ReadSettingAction(const Statement& statement, Setting& setting)
     {
         if (args.size() != 2 || args[1].kind != TokenKind::Word)
         {
-            Error(statement.where, "ZQ402", "'open_page' needs a page id", "write action open_page controls");
+            Error(statement.where, Diag::WrongShape, "'open_page' needs a page id", "write action open_page controls");
             return;
         }
         parameters.push_back(Parameter{"page", args[1]});
@@ -61,7 +62,7 @@ void Compiler::ReadSettingAction(const Statement& statement, Setting& setting)
     {
         if (args.size() != 2 || args[1].kind != TokenKind::String || args[1].text.empty())
         {
-            Error(statement.where, "ZQ402", "'event' needs the event name in quotes",
+            Error(statement.where, Diag::WrongShape, "'event' needs the event name in quotes",
                   "write action event \"OpenCredits\"");
             return;
         }
@@ -80,7 +81,7 @@ bool Compiler::ReadActionBlock(const Statement& statement, std::vector<ActionSte
     if (!statement.args.empty())
     {
         const std::string& head = statement.head.text;
-        Error(statement.args[0].where, "ZQ402", Quote(head) + " takes a block of actions only",
+        Error(statement.args[0].where, Diag::WrongShape, Quote(head) + " takes a block of actions only",
               "write " + head + " { call \xE2\x80\xA6; cvar r.X = 1 }");
     }
     steps.clear();
@@ -111,7 +112,7 @@ void Compiler::ReadActions(const Statement& statement, std::vector<ActionStep>& 
         {
             if (args.size() < 3 || args[0].kind != TokenKind::Word || !args[1].IsSymbol("=") || !IsValueToken(args[2]))
             {
-                Error(line.where, "ZQ502", "a cvar action is a name, '=' and a value", kCvarStepHint);
+                Error(line.where, Diag::MalformedBinding, "a cvar action is a name, '=' and a value", kCvarStepHint);
                 continue;
             }
             step.kind = 1;
@@ -124,7 +125,8 @@ void Compiler::ReadActions(const Statement& statement, std::vector<ActionStep>& 
             }
             else if (args.size() != 3)
             {
-                Error(args[3].where, "ZQ502", "unexpected " + args[3].Describe() + " after the value", kCvarStepHint);
+                Error(args[3].where, Diag::MalformedBinding, "unexpected " + args[3].Describe() + " after the value",
+                      kCvarStepHint);
                 continue;
             }
             steps.push_back(std::move(step));
@@ -133,7 +135,7 @@ void Compiler::ReadActions(const Statement& statement, std::vector<ActionStep>& 
         {
             if (args.size() != 1 || args[0].kind != TokenKind::Word)
             {
-                Error(line.where, "ZQ502", Quote(head) + " takes one console variable name",
+                Error(line.where, Diag::MalformedBinding, Quote(head) + " takes one console variable name",
                       "write " + head + " r.ScreenPercentage");
                 continue;
             }

@@ -59,7 +59,7 @@ bool Compiler::CheckArgCount(const Statement& statement, std::size_t minimum, st
     const std::size_t count = statement.args.size();
     if (count < minimum)
     {
-        Error(statement.where, "ZQ402",
+        Error(statement.where, Diag::WrongShape,
               Quote(statement.head.text) + " is missing " + (minimum - count == 1 ? "an argument" : "arguments"),
               WriteHint(usage));
         return false;
@@ -67,8 +67,8 @@ bool Compiler::CheckArgCount(const Statement& statement, std::size_t minimum, st
     if (count > maximum)
     {
         const Token& surplus = statement.args[maximum];
-        Error(surplus.where, "ZQ402", "unexpected " + surplus.Describe() + " after " + Quote(statement.head.text),
-              WriteHint(usage));
+        Error(surplus.where, Diag::WrongShape,
+              "unexpected " + surplus.Describe() + " after " + Quote(statement.head.text), WriteHint(usage));
         return false;
     }
     return true;
@@ -80,7 +80,7 @@ bool Compiler::CheckNoBlock(const Statement& statement)
     {
         return true;
     }
-    Error(statement.where, "ZQ402", Quote(statement.head.text) + " takes no block",
+    Error(statement.where, Diag::WrongShape, Quote(statement.head.text) + " takes no block",
           "remove the { \xE2\x80\xA6 } after it");
     return false;
 }
@@ -94,7 +94,7 @@ bool Compiler::ReadString(const Statement& statement, std::string& out, std::str
     const Token& argument = statement.args[0];
     if (argument.kind != TokenKind::String)
     {
-        Error(argument.where, "ZQ403",
+        Error(argument.where, Diag::WrongArgumentKind,
               Quote(statement.head.text) + " takes a string in double quotes, found " + argument.Describe(),
               WriteHint(usage));
         return false;
@@ -113,13 +113,14 @@ bool Compiler::ReadWord(const Statement& statement, std::string& out, const std:
     const Token& argument = statement.args[0];
     if (argument.kind != TokenKind::Word)
     {
-        Error(argument.where, "ZQ403", Quote(statement.head.text) + " takes a word, found " + argument.Describe(),
-              WriteHint(usage));
+        Error(argument.where, Diag::WrongArgumentKind,
+              Quote(statement.head.text) + " takes a word, found " + argument.Describe(), WriteHint(usage));
         return false;
     }
     if (!allowed.empty() && std::find(allowed.begin(), allowed.end(), argument.text) == allowed.end())
     {
-        Error(argument.where, "ZQ403", Quote(argument.text) + " is not a value of " + Quote(statement.head.text),
+        Error(argument.where, Diag::WrongArgumentKind,
+              Quote(argument.text) + " is not a value of " + Quote(statement.head.text),
               DidYouMeanHint(argument.text, allowed, WriteHint(usage)));
         return false;
     }
@@ -136,14 +137,13 @@ bool Compiler::ReadWholeNumber(const Statement& statement, std::int32_t& out, st
     const Token& argument = statement.args[0];
     if (argument.kind != TokenKind::Number || !argument.unit.empty() || !IsWholeNumber(argument.number))
     {
-        Error(argument.where, "ZQ403",
-              Quote(statement.head.text) + " takes a whole number, found " + argument.Describe(),
-              WriteHint(usage));
+        Error(argument.where, Diag::WrongArgumentKind,
+              Quote(statement.head.text) + " takes a whole number, found " + argument.Describe(), WriteHint(usage));
         return false;
     }
     if (argument.number < -2147483648.0 || argument.number > 2147483647.0)
     {
-        Error(argument.where, "ZQ403",
+        Error(argument.where, Diag::WrongArgumentKind,
               Quote(statement.head.text) + " takes a whole number from -2147483648 to 2147483647, found " +
                   argument.Describe(),
               WriteHint(usage));
@@ -169,8 +169,8 @@ bool Compiler::ReadFlag(const Statement& statement, bool& out)
         out = statement.args[0].text == "true";
         return true;
     }
-    Error(statement.args[0].where, "ZQ403", Quote(statement.head.text) + " takes no value, or true or false",
-          "write " + statement.head.text);
+    Error(statement.args[0].where, Diag::WrongArgumentKind,
+          Quote(statement.head.text) + " takes no value, or true or false", "write " + statement.head.text);
     return false;
 }
 
@@ -190,12 +190,13 @@ void Compiler::BeginDocument(const Document& document)
         }
         if (accepted)
         {
-            Error(statement.where, "ZQ421", "this file already has a namespace", "keep one namespace line per file");
+            Error(statement.where, Diag::BadNamespace, "this file already has a namespace",
+                  "keep one namespace line per file");
             continue;
         }
         if (!IsUsableNamespace(name))
         {
-            Error(statement.args[0].where, "ZQ421", "namespace " + Quote(name) + " is not usable",
+            Error(statement.args[0].where, Diag::BadNamespace, "namespace " + Quote(name) + " is not usable",
                   "write a non-empty name without spaces or ':', e.g. \"Game.Settings\"");
             continue;
         }
@@ -221,7 +222,8 @@ void Compiler::CheckIdCharacters(const std::string& id, const SourceLocation& wh
     {
         if (!IsIdByte(c))
         {
-            Info(where, "ZQ418", "id " + Quote(id) + " has characters other than a-z, 0-9, '_' and '.'",
+            Info(where, Diag::UnusualIdCharacters,
+                 "id " + Quote(id) + " has characters other than a-z, 0-9, '_' and '.'",
                  "ids are the keys of the saved files: lower case is recommended");
             return;
         }

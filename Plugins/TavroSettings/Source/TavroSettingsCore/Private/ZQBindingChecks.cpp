@@ -33,14 +33,15 @@ void Compiler::CheckDriverBindings(const Setting& setting)
         const std::string quotedDriver = Quote(bind.name);
         if (driver == nullptr)
         {
-            Warning(bind.location, "ZQ412", "unknown driver " + quotedDriver + ": the adapter hides " + quotedId(),
+            Warning(bind.location, Diag::UnknownBindingName,
+                    "unknown driver " + quotedDriver + ": the adapter hides " + quotedId(),
                     DidYouMeanHint(bind.name, DriverNames(),
                                    "use a driver of the adapter (see Drivers.md), or bind store"));
             return;
         }
         if ((driver->kinds & KindMask(setting.kind)) == 0)
         {
-            Warning(bind.location, "ZQ413",
+            Warning(bind.location, Diag::DriverKindMismatch,
                     "driver " + quotedDriver + " drives " + KindPlurals(driver->kinds) + "; " + quotedId() + " is a " +
                         KindName(setting.kind),
                     "declare the setting with a matching kind");
@@ -52,7 +53,7 @@ void Compiler::CheckDriverBindings(const Setting& setting)
         {
             if (parameter.empty() || written.name != parameter)
             {
-                Warning(written.value.where, "ZQ412",
+                Warning(written.value.where, Diag::UnknownBindingName,
                         "driver " + quotedDriver + " has no parameter " + Quote(written.name),
                         parameter.empty() ? std::string("remove it") : "its parameter is " + parameter);
                 continue;
@@ -61,13 +62,15 @@ void Compiler::CheckDriverBindings(const Setting& setting)
             const std::string value = TokenValueText(written.value);
             if (!values.empty() && std::find(values.begin(), values.end(), value) == values.end())
             {
-                Warning(written.value.where, "ZQ412", Quote(value) + " is not a value of " + parameter + "=",
+                Warning(written.value.where, Diag::UnknownBindingName,
+                        Quote(value) + " is not a value of " + parameter + "=",
                         DidYouMeanHint(value, values, "the values are: " + JoinNames(values, 12)));
             }
         }
         if (driver->required && !given)
         {
-            Warning(bind.location, "ZQ412", "driver " + quotedDriver + " needs " + parameter + "=\xE2\x80\xA6",
+            Warning(bind.location, Diag::UnknownBindingName,
+                    "driver " + quotedDriver + " needs " + parameter + "=\xE2\x80\xA6",
                     "write bind driver " + bind.name + " " + parameter + "=" +
                         (values.empty() ? std::string("<name>") : values.front()));
         }
@@ -77,7 +80,7 @@ void Compiler::CheckDriverBindings(const Setting& setting)
     {
         if (bind.scale != 1.0 && setting.kind != SettingKind::Slider)
         {
-            Warning(bind.location, "ZQ404",
+            Warning(bind.location, Diag::PropertyNotForKind,
                     "'scale' multiplies a slider value; " + quotedId() + " is a " + KindName(setting.kind),
                     "remove scale, or use map");
         }
@@ -87,7 +90,7 @@ void Compiler::CheckDriverBindings(const Setting& setting)
             {
                 if (entry.first != "true" && entry.first != "false")
                 {
-                    Error(bind.location, "ZQ414",
+                    Error(bind.location, Diag::ValueDoesNotFit,
                           "map entry " + Quote(entry.first) + " is not a value of toggle " + quotedId(),
                           "map the values true and false");
                 }
@@ -100,7 +103,7 @@ void Compiler::CheckDriverBindings(const Setting& setting)
             {
                 if (!HasValue(setting, entry.first))
                 {
-                    Error(bind.location, "ZQ414",
+                    Error(bind.location, Diag::ValueDoesNotFit,
                           "map entry " + Quote(entry.first) + " is not an option of " + quotedId(),
                           ValuesHint(setting, entry.first));
                 }
@@ -117,7 +120,8 @@ void Compiler::CheckDriverBindings(const Setting& setting)
                                 !settingWork[static_cast<std::size_t>(position)].defaults.empty();
         if (!hasDefault)
         {
-            Warning(bind.location, "ZQ408", quotedId() + " reflects a setter without a getter and has no default",
+            Warning(bind.location, Diag::RecordIncomplete,
+                    quotedId() + " reflects a setter without a getter and has no default",
                     "write get <Getter>, or a default");
         }
     }

@@ -50,25 +50,26 @@ bool Compiler::ReadParameters(const std::vector<Token>& tokens, std::size_t firs
         const Token& name = tokens[i];
         if (name.kind != TokenKind::Word || i + 1 >= end || !tokens[i + 1].IsSymbol("="))
         {
-            Error(name.where, "ZQ402", "expected name=value, found " + name.Describe(), WriteHint(usage));
+            Error(name.where, Diag::WrongShape, "expected name=value, found " + name.Describe(), WriteHint(usage));
             return false;
         }
         if (i + 2 >= end)
         {
-            Error(tokens[i + 1].where, "ZQ402", "a value is missing after " + Quote(name.text + "="), WriteHint(usage));
+            Error(tokens[i + 1].where, Diag::WrongShape, "a value is missing after " + Quote(name.text + "="),
+                  WriteHint(usage));
             return false;
         }
         const Token& value = tokens[i + 2];
         if (value.kind != TokenKind::Word && value.kind != TokenKind::String && value.kind != TokenKind::Number &&
             value.kind != TokenKind::Colour)
         {
-            Error(value.where, "ZQ403", "a parameter value is a word, a number or a string, found " + value.Describe(),
-                  WriteHint(usage));
+            Error(value.where, Diag::WrongArgumentKind,
+                  "a parameter value is a word, a number or a string, found " + value.Describe(), WriteHint(usage));
             return false;
         }
         if (FindParameterIn(list, name.text) != nullptr)
         {
-            Error(name.where, "ZQ405", "parameter " + Quote(name.text) + " is given twice", "keep one");
+            Error(name.where, Diag::GivenTwice, "parameter " + Quote(name.text) + " is given twice", "keep one");
             return false;
         }
         list.push_back(Parameter{name.text, value});
@@ -81,7 +82,7 @@ bool Compiler::ReadBind(const Statement& statement, BindSpec& binding)
     const std::vector<Token>& args = statement.args;
     if (args.empty() || args[0].kind != TokenKind::Word)
     {
-        Error(statement.where, "ZQ402", "'bind' needs a kind of binding", std::string("write ") + kBindUsage);
+        Error(statement.where, Diag::WrongShape, "'bind' needs a kind of binding", std::string("write ") + kBindUsage);
         return false;
     }
     binding = BindSpec{};
@@ -97,7 +98,8 @@ bool Compiler::ReadBind(const Statement& statement, BindSpec& binding)
         binding.kind = 1;
         if (args.size() < 2 || args[1].kind != TokenKind::Word)
         {
-            Error(statement.where, "ZQ402", "'bind driver' needs a driver name", "write bind driver display.vsync");
+            Error(statement.where, Diag::WrongShape, "'bind driver' needs a driver name",
+                  "write bind driver display.vsync");
             return false;
         }
         binding.name = args[1].text;
@@ -112,7 +114,7 @@ bool Compiler::ReadBind(const Statement& statement, BindSpec& binding)
     {
         return ReadReflectBinding(statement, binding);
     }
-    Error(args[0].where, "ZQ403", "unknown binding " + Quote(kind),
+    Error(args[0].where, Diag::WrongArgumentKind, "unknown binding " + Quote(kind),
           DidYouMeanHint(kind, WordList(kBindKinds), std::string("write ") + kBindUsage));
     return false;
 }
@@ -123,7 +125,7 @@ bool Compiler::ReadBindCvar(const Statement& statement, BindSpec& binding)
     binding.kind = 2;
     if (args.size() < 2 || args[1].kind != TokenKind::Word)
     {
-        Error(statement.where, "ZQ402", "'bind cvar' needs a console variable name",
+        Error(statement.where, Diag::WrongShape, "'bind cvar' needs a console variable name",
               "write bind cvar r.MotionBlurQuality");
         return false;
     }
@@ -138,7 +140,7 @@ bool Compiler::ReadBindCvar(const Statement& statement, BindSpec& binding)
             const std::string& priority = args[i + 1].text;
             if (!IsOneOf(priority, kCvarPriorities))
             {
-                Error(args[i + 1].where, "ZQ403", "unknown priority " + Quote(priority),
+                Error(args[i + 1].where, Diag::WrongArgumentKind, "unknown priority " + Quote(priority),
                       DidYouMeanHint(priority, WordList(kCvarPriorities), "write priority game|override|current"));
                 return false;
             }
@@ -157,20 +159,21 @@ bool Compiler::ReadBindCvar(const Statement& statement, BindSpec& binding)
         }
         else
         {
-            Error(word.where, "ZQ402", "unexpected " + word.Describe() + " in 'bind cvar'",
+            Error(word.where, Diag::WrongShape, "unexpected " + word.Describe() + " in 'bind cvar'",
                   std::string("write ") + kCvarUsage);
             return false;
         }
     }
     if (statement.hasBlock && !hasMap)
     {
-        Error(statement.where, "ZQ402", "the block of 'bind cvar' is a map",
+        Error(statement.where, Diag::WrongShape, "the block of 'bind cvar' is a map",
               "write bind cvar <name> map { off 0; on 1 }");
         return false;
     }
     if (hasMap && !statement.hasBlock)
     {
-        Error(statement.where, "ZQ402", "'map' needs a block", "write map { <value> <cvar value> \xE2\x80\xA6 }");
+        Error(statement.where, Diag::WrongShape, "'map' needs a block",
+              "write map { <value> <cvar value> \xE2\x80\xA6 }");
         return false;
     }
     for (const Statement& entry : statement.block)
@@ -180,7 +183,7 @@ bool Compiler::ReadBindCvar(const Statement& statement, BindSpec& binding)
                                   entry.args[0].kind == TokenKind::Number);
         if (!valueShaped)
         {
-            Error(entry.where, "ZQ402", "a map entry is a value and the console variable value",
+            Error(entry.where, Diag::WrongShape, "a map entry is a value and the console variable value",
                   "write <value> <cvar value>, e.g. high 3");
             return false;
         }
@@ -189,7 +192,7 @@ bool Compiler::ReadBindCvar(const Statement& statement, BindSpec& binding)
                                        [&key](const StringPair& pair) { return pair.first == key; });
         if (taken)
         {
-            Error(entry.where, "ZQ405", "map entry " + Quote(key) + " is given twice", "keep one");
+            Error(entry.where, Diag::GivenTwice, "map entry " + Quote(key) + " is given twice", "keep one");
             return false;
         }
         binding.map.push_back(StringPair{std::move(key), TokenValueText(entry.args[0])});
@@ -207,7 +210,7 @@ bool Compiler::ReadReflectBinding(const Statement& statement, BindSpec& binding)
     }
     if (args.size() < 2 || args[1].kind != TokenKind::String || args[1].text.empty())
     {
-        Error(statement.where, "ZQ402", "'bind reflect' needs the class path in quotes",
+        Error(statement.where, Diag::WrongShape, "'bind reflect' needs the class path in quotes",
               std::string("write ") + kReflectUsage);
         return false;
     }
@@ -216,7 +219,7 @@ bool Compiler::ReadReflectBinding(const Statement& statement, BindSpec& binding)
     {
         const Token& clause = args[i];
         const auto unexpected = [&] {
-            Error(clause.where, "ZQ402", "unexpected " + clause.Describe() + " in 'bind reflect'",
+            Error(clause.where, Diag::WrongShape, "unexpected " + clause.Describe() + " in 'bind reflect'",
                   std::string("write ") + kReflectUsage);
             return false;
         };
@@ -233,7 +236,8 @@ bool Compiler::ReadReflectBinding(const Statement& statement, BindSpec& binding)
             }
             if (binding.FindParameter(one.front().name) != nullptr)
             {
-                Error(clause.where, "ZQ405", "parameter " + Quote(clause.text) + " is given twice", "keep one");
+                Error(clause.where, Diag::GivenTwice, "parameter " + Quote(clause.text) + " is given twice",
+                      "keep one");
                 return false;
             }
             binding.params.push_back(std::move(one.front()));
@@ -264,7 +268,7 @@ bool Compiler::ReadReflectBinding(const Statement& statement, BindSpec& binding)
         }
         else
         {
-            Error(args[i + 1].where, "ZQ403", "unknown scope " + Quote(word),
+            Error(args[i + 1].where, Diag::WrongArgumentKind, "unknown scope " + Quote(word),
                   DidYouMeanHint(word, WordList(kReflectScopes), "write scope engine|gameinstance|localplayer|world"));
             return false;
         }
@@ -272,7 +276,8 @@ bool Compiler::ReadReflectBinding(const Statement& statement, BindSpec& binding)
     }
     if (binding.setter.empty())
     {
-        Error(statement.where, "ZQ408", "'bind reflect' needs a setter", "write \xE2\x80\xA6 set SetMyValue");
+        Error(statement.where, Diag::RecordIncomplete, "'bind reflect' needs a setter",
+              "write \xE2\x80\xA6 set SetMyValue");
         return false;
     }
     return true;
@@ -288,19 +293,21 @@ bool Compiler::ReadCallTarget(const std::vector<Token>& tokens, std::size_t firs
     const std::string usage = std::string("write ") + kCallUsage;
     if (first >= end || tokens[first].kind != TokenKind::String || tokens[first].text.empty())
     {
-        Error(first < end ? tokens[first].where : where, "ZQ502", "a call starts with the class path in quotes", usage);
+        Error(first < end ? tokens[first].where : where, Diag::MalformedBinding,
+              "a call starts with the class path in quotes", usage);
         return false;
     }
     const Token& classPath = tokens[first];
     step.classPath = classPath.text;
     if (classPath.text.front() != '/')
     {
-        Warning(classPath.where, "ZQ502", "class path " + Quote(classPath.text) + " does not start with '/'",
+        Warning(classPath.where, Diag::MalformedBinding,
+                "class path " + Quote(classPath.text) + " does not start with '/'",
                 "write the full path, e.g. \"/Script/DLSSBlueprint.DLSSLibrary\"");
     }
     if (first + 1 >= end || tokens[first + 1].kind != TokenKind::Word)
     {
-        Error(classPath.where, "ZQ502", "the function name is missing after the class path", usage);
+        Error(classPath.where, Diag::MalformedBinding, "the function name is missing after the class path", usage);
         return false;
     }
     step.function = tokens[first + 1].text;
@@ -313,7 +320,8 @@ bool Compiler::ReadCallTarget(const std::vector<Token>& tokens, std::size_t firs
         }
         if (i + 2 != end || tokens[i + 1].kind != TokenKind::Word)
         {
-            Error(tokens[i].where, "ZQ502", "'->' is followed by one output parameter, at the end", usage);
+            Error(tokens[i].where, Diag::MalformedBinding, "'->' is followed by one output parameter, at the end",
+                  usage);
             return false;
         }
         step.output = tokens[i + 1].text;

@@ -26,8 +26,8 @@ bool Compiler::ReadIcon(const Statement& statement, std::string& out)
     const Token& argument = statement.args[0];
     if (argument.kind != TokenKind::Word && argument.kind != TokenKind::String)
     {
-        Error(argument.where, "ZQ403", "an icon is a file name of icons/ without .svg, found " + argument.Describe(),
-              "write icon \"graphics\"");
+        Error(argument.where, Diag::WrongArgumentKind,
+              "an icon is a file name of icons/ without .svg, found " + argument.Describe(), "write icon \"graphics\"");
         return false;
     }
     out = argument.text;

@@ -121,7 +121,7 @@ void Compiler::CompileSchemaVersion(const Statement& statement)
     }
     if (version <= 0)
     {
-        Error(statement.args[0].where, "ZQ403", "the schema version starts at 1",
+        Error(statement.args[0].where, Diag::WrongArgumentKind, "the schema version starts at 1",
               "write version 1, then raise it");
         return;
     }
@@ -133,7 +133,7 @@ void Compiler::CompileTopLevelSection(const Statement& statement)
     if (statement.args.empty() || statement.args[0].kind != TokenKind::Word ||
         statement.args[0].text.find('.') == std::string::npos)
     {
-        Error(statement.where, "ZQ402", "a section outside a page needs an absolute id <page>.<section>",
+        Error(statement.where, Diag::WrongShape, "a section outside a page needs an absolute id <page>.<section>",
               "write it inside its page: page <id> { section <id> \"Label\" { \xE2\x80\xA6 } }");
         return;
     }
@@ -141,7 +141,7 @@ void Compiler::CompileTopLevelSection(const Statement& statement)
     const std::string pageId = id.substr(0, id.find('.'));
     if (PageIndex(pageId) < 0)
     {
-        Error(statement.args[0].where, "ZQ406", "page " + Quote(pageId) + " does not exist",
+        Error(statement.args[0].where, Diag::UnknownReference, "page " + Quote(pageId) + " does not exist",
               "declare the page first: page " + pageId + " \"Label\" { \xE2\x80\xA6 }");
         return;
     }
@@ -155,7 +155,7 @@ std::int64_t Compiler::CompileTopLevelSetting(const Statement& statement, Settin
                                                                               : -1;
     if (existing < 0)
     {
-        Error(statement.where, "ZQ406", "a new setting is declared inside a page",
+        Error(statement.where, Diag::UnknownReference, "a new setting is declared inside a page",
               "write page <page id> { " + statement.head.text +
                   " <id> \"Label\" { \xE2\x80\xA6 } }, or override an existing id");
         return -1;

@@ -150,17 +150,17 @@ Compiler::Compiler(Model& targetModel, Diagnostics& targetDiagnostics, const Com
 {
 }
 
-void Compiler::Error(const SourceLocation& where, const char* code, std::string message, std::string hint)
+void Compiler::Error(const SourceLocation& where, Diag code, std::string message, std::string hint)
 {
     diagnostics->Error(where, code, std::move(message), std::move(hint));
 }
 
-void Compiler::Warning(const SourceLocation& where, const char* code, std::string message, std::string hint)
+void Compiler::Warning(const SourceLocation& where, Diag code, std::string message, std::string hint)
 {
     diagnostics->Warning(where, code, std::move(message), std::move(hint));
 }
 
-void Compiler::Info(const SourceLocation& where, const char* code, std::string message, std::string hint)
+void Compiler::Info(const SourceLocation& where, Diag code, std::string message, std::string hint)
 {
     diagnostics->Info(where, code, std::move(message), std::move(hint));
 }

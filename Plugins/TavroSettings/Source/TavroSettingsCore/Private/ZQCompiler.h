@@ -245,9 +245,9 @@ public:
     Compiler(Model& model, Diagnostics& diagnostics, const CompileOptions& options);
 
     // Reporting.
-    void Error(const SourceLocation& where, const char* code, std::string message, std::string hint);
-    void Warning(const SourceLocation& where, const char* code, std::string message, std::string hint);
-    void Info(const SourceLocation& where, const char* code, std::string message, std::string hint);
+    void Error(const SourceLocation& where, Diag code, std::string message, std::string hint);
+    void Warning(const SourceLocation& where, Diag code, std::string message, std::string hint);
+    void Info(const SourceLocation& where, Diag code, std::string message, std::string hint);
 
     // The pass.
     void BeginDocument(const Document& document);

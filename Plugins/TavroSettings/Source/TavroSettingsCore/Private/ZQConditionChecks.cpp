@@ -93,7 +93,8 @@ void Compiler::CheckComparedWord(const ExprRef& reference, const std::string& pr
     {
         if (!Contains(factValues, word))
         {
-            Warning(reference.location, "ZQ411", Quote(word) + " is not a value of " + Quote(reference.name),
+            Warning(reference.location, Diag::ImpossibleComparison,
+                    Quote(word) + " is not a value of " + Quote(reference.name),
                     DidYouMeanHint(word, factValues, "its values are: " + JoinNames(factValues, 12)));
         }
         return;
@@ -135,7 +136,8 @@ void Compiler::CheckComparedWord(const ExprRef& reference, const std::string& pr
     {
         return;
     }
-    Warning(reference.location, "ZQ411", Quote(word) + " is not an option of " + Quote(setting->id), std::move(hint));
+    Warning(reference.location, Diag::ImpossibleComparison, Quote(word) + " is not an option of " + Quote(setting->id),
+            std::move(hint));
 }
 
 void Compiler::CheckConditionPaths(const std::string& path, const std::string& prefix, const SourceLocation& where)
@@ -154,7 +156,7 @@ void Compiler::CheckConditionPaths(const std::string& path, const std::string& p
         {
             facts.push_back(std::string(name) + "." + rest);
         }
-        Warning(where, "ZQ410", "unknown path " + Quote(path) + ": it reads as false",
+        Warning(where, Diag::UnknownConditionName, "unknown path " + Quote(path) + ": it reads as false",
                 DidYouMeanHint(path, {SettingIdSuggestions(), PageSettingNameSuggestions(prefix), facts},
                                "write a setting id (page.setting) or a fact (cap., platform., input., project., "
                                "menu., screen., game., net., player.)"));
@@ -162,7 +164,8 @@ void Compiler::CheckConditionPaths(const std::string& path, const std::string& p
     }
     if (rest.empty())
     {
-        Warning(where, "ZQ410", Quote(path) + " names no fact", "write " + space + ".<name>, e.g. platform.desktop");
+        Warning(where, Diag::UnknownConditionName, Quote(path) + " names no fact",
+                "write " + space + ".<name>, e.g. platform.desktop");
         return;
     }
     for (const ClosedFacts& facts : kClosedFacts)
@@ -176,7 +179,7 @@ void Compiler::CheckConditionPaths(const std::string& path, const std::string& p
         {
             const std::string fallback =
                 facts.fallback[0] != '\0' ? std::string(facts.fallback) : "the platforms are: " + JoinNames(names, 12);
-            Warning(where, "ZQ410", facts.what + Quote(path) + ": it reads as false",
+            Warning(where, Diag::UnknownConditionName, facts.what + Quote(path) + ": it reads as false",
                     DidYouMeanHint(rest, names, fallback));
         }
         return;
@@ -199,7 +202,7 @@ void Compiler::CheckConditionPaths(const std::string& path, const std::string& p
                                        [&tail](const ProviderFact& fact) { return fact.name == tail; });
         if (!known)
         {
-            Warning(where, "ZQ410", "unknown capability " + Quote(path),
+            Warning(where, Diag::UnknownConditionName, "unknown capability " + Quote(path),
                     "write cap." + capability + ", cap." + capability + ".supported, cap." + capability +
                         ".reason or one of its `fact` names");
         }
@@ -212,7 +215,7 @@ void Compiler::CheckConditionPaths(const std::string& path, const std::string& p
     std::vector<std::string> candidates = WordList(kCapabilities);
     const std::vector<std::string> providers = ProviderIds();
     candidates.insert(candidates.end(), providers.begin(), providers.end());
-    Warning(where, "ZQ410", "unknown capability " + Quote(path) + ": it reads as false",
+    Warning(where, Diag::UnknownConditionName, "unknown capability " + Quote(path) + ": it reads as false",
             DidYouMeanHint(capability, candidates, "a capability is cap.<fact> or cap.<provider>[.supported]"));
 }
 
@@ -227,7 +230,8 @@ void Compiler::CheckChangedCalls(const ExprRef& reference, const std::string& pr
     {
         if (ResolveSetting(argument, prefix) == nullptr)
         {
-            Warning(reference.location, "ZQ410", "changed() names " + Quote(argument) + ", which is not a setting",
+            Warning(reference.location, Diag::UnknownConditionName,
+                    "changed() names " + Quote(argument) + ", which is not a setting",
                     DidYouMeanHint(argument, {SettingIdSuggestions()}, "write changed(<setting id>)"));
         }
         return;
@@ -239,7 +243,7 @@ void Compiler::CheckChangedCalls(const ExprRef& reference, const std::string& pr
     const Provider* provider = FindProvider(argument);
     if (provider == nullptr)
     {
-        Warning(reference.location, "ZQ410",
+        Warning(reference.location, Diag::UnknownConditionName,
                 reference.name + "() names " + Quote(argument) + ", which is not a provider",
                 DidYouMeanHint(argument, ProviderIds(), "write " + reference.name + "(<provider id>)"));
         return;
@@ -256,7 +260,8 @@ void Compiler::CheckChangedCalls(const ExprRef& reference, const std::string& pr
     }
     if (!Contains(modes, mode))
     {
-        Warning(reference.location, "ZQ410", Quote(mode) + " is not a mode of provider " + Quote(provider->id),
+        Warning(reference.location, Diag::UnknownConditionName,
+                Quote(mode) + " is not a mode of provider " + Quote(provider->id),
                 DidYouMeanHint(mode, modes, "its modes are: " + JoinNames(modes, 12)));
     }
 }

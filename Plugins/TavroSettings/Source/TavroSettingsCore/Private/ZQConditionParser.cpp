@@ -191,7 +191,7 @@ ExprPtr ExprParser::ParseCondition()
 {
     if (position >= end)
     {
-        Report(EndLocation(), "ZQ301", "a condition is missing",
+        Report(EndLocation(), Diag::ConditionMissing, "a condition is missing",
                "write a condition, e.g. graphics.hdr or platform.desktop");
         return nullptr;
     }
@@ -201,15 +201,16 @@ ExprPtr ExprParser::ParseCondition()
         const Token& left = tokens[position];
         if (left.IsSymbol("="))
         {
-            Report(left.where, "ZQ306", "'=' is not a comparison", "write == to compare");
+            Report(left.where, Diag::AssignmentInCondition, "'=' is not a comparison", "write == to compare");
         }
         else if (left.IsSymbol(")"))
         {
-            Report(left.where, "ZQ303", "')' closes nothing", "remove it or add the matching '('");
+            Report(left.where, Diag::UnbalancedConditionParens, "')' closes nothing",
+                   "remove it or add the matching '('");
         }
         else
         {
-            Report(left.where, "ZQ302", "unexpected " + left.Describe() + " after the condition",
+            Report(left.where, Diag::TextAfterCondition, "unexpected " + left.Describe() + " after the condition",
                    "join conditions with 'and' or 'or'");
         }
     }
@@ -251,7 +252,8 @@ ExprPtr ExprParser::ParseComparison()
         }
         if (Current() && IsComparisonOperator(*Current()))
         {
-            Report(Current()->where, "ZQ309", "comparisons cannot be chained", "write a < b and b < c");
+            Report(Current()->where, Diag::ChainedComparison, DiagnosticMessage(Diag::ChainedComparison),
+                   "write a < b and b < c");
             return nullptr;
         }
         return MakeOperator(ComparisonKind(*op), Operands(std::move(left), std::move(right)), op->where);
@@ -263,7 +265,7 @@ ExprPtr ExprParser::ParseComparison()
     }
     if (op->IsSymbol("="))
     {
-        Report(op->where, "ZQ306", "'=' is not a comparison", "write == to compare");
+        Report(op->where, Diag::AssignmentInCondition, "'=' is not a comparison", "write == to compare");
         return nullptr;
     }
     return left;
@@ -274,7 +276,7 @@ ExprPtr ExprParser::ParseInList(ExprPtr left, const Token& in)
     const Token* open = Current();
     if (!open || !open->IsSymbol("["))
     {
-        Report(CurrentLocation(), "ZQ307", "'in' needs a list in brackets", "write x in [a, b]");
+        Report(CurrentLocation(), Diag::MalformedList, "'in' needs a list in brackets", "write x in [a, b]");
         return nullptr;
     }
     ++position;
@@ -284,7 +286,7 @@ ExprPtr ExprParser::ParseInList(ExprPtr left, const Token& in)
         const Token* token = Current();
         if (!token)
         {
-            Report(open->where, "ZQ307", "this '[' is never closed", "end the list with ]");
+            Report(open->where, Diag::MalformedList, "this '[' is never closed", "end the list with ]");
             return nullptr;
         }
         if (token->IsSymbol("]"))
@@ -292,7 +294,7 @@ ExprPtr ExprParser::ParseInList(ExprPtr left, const Token& in)
             ++position;
             if (items.size() == 1)
             {
-                Report(open->where, "ZQ307", "the list is empty", "write at least one value: [dlss]");
+                Report(open->where, Diag::MalformedList, "the list is empty", "write at least one value: [dlss]");
                 return nullptr;
             }
             return MakeOperator(ExprKind::In, std::move(items), in.where);
@@ -304,7 +306,7 @@ ExprPtr ExprParser::ParseInList(ExprPtr left, const Token& in)
         }
         if (!item)
         {
-            Report(token->where, "ZQ307", "a list holds values, found " + token->Describe(), ListHint);
+            Report(token->where, Diag::MalformedList, "a list holds values, found " + token->Describe(), ListHint);
             return nullptr;
         }
         items.push_back(std::move(item));
@@ -315,7 +317,7 @@ ExprPtr ExprParser::ParseInList(ExprPtr left, const Token& in)
         }
         else if (!AtSymbol("]"))
         {
-            Report(CurrentLocation(), "ZQ307",
+            Report(CurrentLocation(), Diag::MalformedList,
                    "expected ',' or ']' in the list, found " + DescribeCurrent(), ListHint);
             return nullptr;
         }
@@ -373,7 +375,7 @@ ExprPtr ExprParser::ParsePrimary()
     const Token* token = Current();
     if (!token)
     {
-        Report(EndLocation(), "ZQ301", "the condition ends too early",
+        Report(EndLocation(), Diag::ConditionMissing, "the condition ends too early",
                "complete it, e.g. graphics.hdr and cap.hdr");
         return nullptr;
     }
@@ -392,7 +394,7 @@ ExprPtr ExprParser::ParsePrimary()
         }
         if (!AtSymbol(")"))
         {
-            Report(token->where, "ZQ303", "this '(' is never closed",
+            Report(token->where, Diag::UnbalancedConditionParens, "this '(' is never closed",
                    "add ')' after the condition it groups");
             return nullptr;
         }
@@ -413,10 +415,10 @@ ExprPtr ExprParser::ParsePrimary()
     }
     if (token->IsSymbol("="))
     {
-        Report(token->where, "ZQ306", "'=' is not a comparison", "write == to compare");
+        Report(token->where, Diag::AssignmentInCondition, "'=' is not a comparison", "write == to compare");
         return nullptr;
     }
-    Report(token->where, "ZQ301", "expected a value or a setting, found " + token->Describe(),
+    Report(token->where, Diag::ConditionMissing, "expected a value or a setting, found " + token->Describe(),
            "write a setting id, a fact (cap.hdr, platform.desktop), a number, a string, true or false");
     return nullptr;
 }
@@ -431,7 +433,7 @@ ExprPtr ExprParser::ParseCall(const Token& name)
         {
             names.emplace_back(known.name);
         }
-        Report(name.where, "ZQ304", "unknown function '" + name.text + "'",
+        Report(name.where, Diag::UnknownFunction, "unknown function '" + name.text + "'",
                DidYouMeanHint(name.text, names, "the functions are supported(), active() and changed()"));
         return nullptr;
     }
@@ -447,7 +449,8 @@ ExprPtr ExprParser::ParseCall(const Token& name)
             if (!first)
             {
                 // Nothing after the '(' or after a ','.
-                Report(open.where, "ZQ303", "this '(' is never closed", "add ')' after the arguments");
+                Report(open.where, Diag::UnbalancedConditionParens, "this '(' is never closed",
+                       "add ')' after the arguments");
                 return nullptr;
             }
             const Token* after = Next();
@@ -476,7 +479,7 @@ ExprPtr ExprParser::ParseCall(const Token& name)
             {
                 break;
             }
-            Report(CurrentLocation(), "ZQ303",
+            Report(CurrentLocation(), Diag::UnbalancedConditionParens,
                    "expected ',' or ')' after an argument, found " + DescribeCurrent(), usageHint);
             return nullptr;
         }
@@ -486,7 +489,7 @@ ExprPtr ExprParser::ParseCall(const Token& name)
     if (count < static_cast<std::size_t>(function->minArgs) ||
         count > static_cast<std::size_t>(function->maxArgs))
     {
-        Report(name.where, "ZQ305", WrongArgumentCount(*function, count), usageHint);
+        Report(name.where, Diag::WrongArgumentCount, WrongArgumentCount(*function, count), usageHint);
         return nullptr;
     }
     std::shared_ptr<Expr> call = MakeOperator(ExprKind::Call, std::move(args), name.where);
@@ -554,7 +557,7 @@ std::shared_ptr<Expr> ExprParser::MakeOperator(ExprKind kind, std::vector<ExprPt
     const int height = HeightOver(children);
     if (height > MaxExprHeight)
     {
-        Report(at, "ZQ308", "this condition is nested too deeply", "simplify it");
+        Report(at, Diag::ConditionTooDeep, DiagnosticMessage(Diag::ConditionTooDeep), "simplify it");
         return nullptr;
     }
     return NewNode(kind, std::move(children), height, at);
@@ -564,15 +567,14 @@ bool ExprParser::EnterNesting()
 {
     if (depth >= MaxConditionNesting)
     {
-        Report(CurrentLocation(), "ZQ308", "this condition is nested too deeply", "simplify it");
+        Report(CurrentLocation(), Diag::ConditionTooDeep, DiagnosticMessage(Diag::ConditionTooDeep), "simplify it");
         return false;
     }
     ++depth;
     return true;
 }
 
-void ExprParser::Report(const SourceLocation& where, const char* code, std::string message,
-                        std::string hint)
+void ExprParser::Report(const SourceLocation& where, Diag code, std::string message, std::string hint)
 {
     if (failed)
     {

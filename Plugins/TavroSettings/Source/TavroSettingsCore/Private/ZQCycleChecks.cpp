@@ -136,7 +136,7 @@ void Compiler::CheckPresetCycles()
                 {
                     if (line.setting == preset.id)
                     {
-                        Error(preset.location, "ZQ416",
+                        Error(preset.location, Diag::BadPreset,
                               "presets " + Quote(preset.id) + " and " + Quote(current) + " set each other",
                               "remove one of the set lines");
                         return;
@@ -217,7 +217,8 @@ void Compiler::CheckForceCycles()
         const Setting* setting = position >= 0 ? &model->settings[static_cast<std::size_t>(position)] : nullptr;
         const SourceLocation where =
             setting != nullptr && !setting->forceRules.empty() ? setting->forceRules.front().location : SourceLocation{};
-        Error(where, "ZQ425", std::move(message), "a forced value cannot depend on itself; remove one of the conditions");
+        Error(where, Diag::BadForce, std::move(message),
+              "a forced value cannot depend on itself; remove one of the conditions");
         for (std::size_t i = from; i < path.size(); ++i)
         {
             onCycle.insert(*path[i]);

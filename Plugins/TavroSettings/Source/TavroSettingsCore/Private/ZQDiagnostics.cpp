@@ -89,6 +89,21 @@ void Diagnostics::Info(const SourceLocation& where, std::string code, std::strin
     Add(Severity::Info, where, std::move(code), std::move(message), std::move(hint));
 }
 
+void Diagnostics::Error(const SourceLocation& where, Diag code, std::string message, std::string hint)
+{
+    Add(Severity::Error, where, DiagnosticCode(code), std::move(message), std::move(hint));
+}
+
+void Diagnostics::Warning(const SourceLocation& where, Diag code, std::string message, std::string hint)
+{
+    Add(Severity::Warning, where, DiagnosticCode(code), std::move(message), std::move(hint));
+}
+
+void Diagnostics::Info(const SourceLocation& where, Diag code, std::string message, std::string hint)
+{
+    Add(Severity::Info, where, DiagnosticCode(code), std::move(message), std::move(hint));
+}
+
 void Diagnostics::Append(const Diagnostics& other)
 {
     if (&other == this)
@@ -163,6 +178,18 @@ void ReportWarningOnce(ReportOnceSink& sink, const SourceLocation& where, const 
                        std::string message, std::string hint)
 {
     ReportOnce(sink, Severity::Warning, where, code, std::move(message), std::move(hint));
+}
+
+void ReportErrorOnce(ReportOnceSink& sink, const SourceLocation& where, Diag code, std::string message,
+                     std::string hint)
+{
+    ReportOnce(sink, Severity::Error, where, DiagnosticCode(code), std::move(message), std::move(hint));
+}
+
+void ReportWarningOnce(ReportOnceSink& sink, const SourceLocation& where, Diag code, std::string message,
+                       std::string hint)
+{
+    ReportOnce(sink, Severity::Warning, where, DiagnosticCode(code), std::move(message), std::move(hint));
 }
 
 } // namespace zq

@@ -27,13 +27,13 @@ std::string Quoted(const std::string& id)
 
 void Note(Diagnostics& diagnostics, std::string message)
 {
-    diagnostics.Info({}, "ZQ711", std::move(message), "");
+    diagnostics.Info({}, Diag::SavedValueKeptAside, std::move(message), "");
 }
 
 void NoteDropped(Diagnostics& diagnostics, const std::string& id, const std::string& holder)
 {
-    diagnostics.Info({}, "ZQ710", "saved value of " + Quoted(id) + " dropped: " + Quoted(holder) + " already has one",
-                     "");
+    diagnostics.Info({}, Diag::SavedValueRenamed,
+                     "saved value of " + Quoted(id) + " dropped: " + Quoted(holder) + " already has one", "");
 }
 
 } // namespace
@@ -51,7 +51,8 @@ void MigrateDocument(const Model& model, SettingsDocument& document, Diagnostics
         }
         else if (document.Values.count(resolved) == 0 && renamed.count(resolved) == 0)
         {
-            diagnostics.Info({}, "ZQ710", "saved value of " + Quoted(id) + " read as " + Quoted(resolved), "");
+            diagnostics.Info({}, Diag::SavedValueRenamed,
+                             "saved value of " + Quoted(id) + " read as " + Quoted(resolved), "");
             renamed[resolved] = std::move(value);
         }
         else
@@ -141,7 +142,7 @@ void MigrateDocument(const Model& model, SettingsDocument& document, Diagnostics
 
     if (model.schemaVersion < document.Schema)
     {
-        diagnostics.Warning({}, "ZQ712",
+        diagnostics.Warning({}, Diag::SavedByNewerVersion,
                             "settings saved by a newer version (schema " + std::to_string(document.Schema) +
                                 ", this build reads " + std::to_string(model.schemaVersion) + ")",
                             "");

@@ -28,12 +28,14 @@ void Compiler::CompileLanguageVersion(const Statement& statement, bool firstStat
     const Token& argument = statement.args[0];
     if (argument.kind != TokenKind::Number || !argument.unit.empty() || !IsWholeNumber(argument.number))
     {
-        Error(argument.where, "ZQ403", "'zqset' takes a whole number, found " + argument.Describe(), "write zqset 1");
+        Error(argument.where, Diag::WrongArgumentKind, "'zqset' takes a whole number, found " + argument.Describe(),
+              "write zqset 1");
         return;
     }
     if (!firstStatement)
     {
-        Error(statement.where, "ZQ409", "'zqset' must be the first statement of the file", "move it to the top");
+        Error(statement.where, Diag::BadVersionLine, "'zqset' must be the first statement of the file",
+              "move it to the top");
     }
     if (argument.number == 1.0)
     {
@@ -42,7 +44,7 @@ void Compiler::CompileLanguageVersion(const Statement& statement, bool firstStat
     const bool fitsInt32 = argument.number >= -2147483648.0 && argument.number <= 2147483647.0;
     const std::string version =
         fitsInt32 ? std::to_string(static_cast<std::int32_t>(argument.number)) : argument.text;
-    Error(argument.where, "ZQ409",
+    Error(argument.where, Diag::BadVersionLine,
           "this file is written for version " + version + " of the language; this plugin reads version 1",
           argument.number > 1.0 ? "update the plugin, or write zqset 1 and use only version 1 statements"
                                 : "write zqset 1");
@@ -56,20 +58,22 @@ void Compiler::CompileRename(const Statement& statement)
     }
     if (!IsIdToken(statement.args[0]) || !IsIdToken(statement.args[1]))
     {
-        Error(statement.where, "ZQ403", "rename takes two setting ids", "write rename <old id> <new id>");
+        Error(statement.where, Diag::WrongArgumentKind, "rename takes two setting ids",
+              "write rename <old id> <new id>");
         return;
     }
     const std::string& oldId = statement.args[0].text;
     const std::string& newId = statement.args[1].text;
     if (oldId == newId)
     {
-        Error(statement.where, "ZQ420", "a setting cannot be renamed to itself", "remove this line");
+        Error(statement.where, Diag::BadRename, "a setting cannot be renamed to itself", "remove this line");
         return;
     }
     const auto earlier = renameLocations.find(oldId);
     if (earlier != renameLocations.end())
     {
-        Error(statement.where, "ZQ420", Quote(oldId) + " is already renamed at " + earlier->second.LineColumnText(),
+        Error(statement.where, Diag::BadRename,
+              Quote(oldId) + " is already renamed at " + earlier->second.LineColumnText(),
               "keep one rename line per old id");
         return;
     }
@@ -81,11 +85,11 @@ void Compiler::CompileStrings(const Statement& statement)
 {
     if (!statement.args.empty())
     {
-        Error(statement.args[0].where, "ZQ402", "'strings' takes a block only", kStringsHint);
+        Error(statement.args[0].where, Diag::WrongShape, "'strings' takes a block only", kStringsHint);
     }
     if (!statement.hasBlock)
     {
-        Error(statement.where, "ZQ402", "'strings' needs a block", kStringsHint);
+        Error(statement.where, Diag::WrongShape, "'strings' needs a block", kStringsHint);
         return;
     }
     // Any word is a key here, so the lines are not keywords.
@@ -93,7 +97,7 @@ void Compiler::CompileStrings(const Statement& statement)
     {
         if (line.head.kind != TokenKind::Word)
         {
-            Error(line.where, "ZQ403", "a string key is an identifier, found " + line.head.Describe(),
+            Error(line.where, Diag::WrongArgumentKind, "a string key is an identifier, found " + line.head.Describe(),
                   "write <key> \"Text\", e.g. apply \"Apply\"");
             continue;
         }

@@ -31,7 +31,7 @@ void ReadReservedKeys(Compiler& compiler, const Statement& statement, std::vecto
     }
     if (statement.args.empty())
     {
-        compiler.Error(statement.where, "ZQ402", "'reserve' needs key names", kReserveHint);
+        compiler.Error(statement.where, Diag::WrongShape, "'reserve' needs key names", kReserveHint);
         return;
     }
     for (const Token& argument : statement.args)
@@ -42,8 +42,8 @@ void ReadReservedKeys(Compiler& compiler, const Statement& statement, std::vecto
                             IsWholeNumber(argument.number));
         if (!named)
         {
-            compiler.Error(argument.where, "ZQ403", "a key name is a word, found " + argument.Describe(),
-                           kReserveHint);
+            compiler.Error(argument.where, Diag::WrongArgumentKind,
+                           "a key name is a word, found " + argument.Describe(), kReserveHint);
             continue;
         }
         PushUnique(keys, argument.text);
@@ -63,7 +63,7 @@ void ReadCategory(Compiler& compiler, const Statement& statement, std::vector<In
                          args[2].number >= -2147483648.0 && args[2].number <= 2147483647.0;
     if (!named || (args.size() != 1 && !ordered))
     {
-        compiler.Error(statement.where, "ZQ402", "a category is a name in quotes and an optional order",
+        compiler.Error(statement.where, Diag::WrongShape, "a category is a name in quotes and an optional order",
                        kCategoryHint);
         return;
     }
@@ -98,7 +98,7 @@ void ReadActionRule(Compiler& compiler, const Statement& statement, std::vector<
                             IsNonEmptyString(args[1]) && (!isLabel || args[2].kind == TokenKind::String);
     if (!wellFormed)
     {
-        compiler.Error(statement.where, "ZQ402",
+        compiler.Error(statement.where, Diag::WrongShape,
                        Quote(statement.head.text) + " takes 'action', a pattern in quotes" +
                            (isLabel ? " and a label" : ""),
                        isLabel ? "write label action \"IA_Jump\" \"Jump\"" : "write hide action \"IA_Debug*\"");
@@ -135,15 +135,15 @@ void Compiler::ReadContexts(const Statement& statement, std::vector<std::string>
     }
     if (statement.args.empty())
     {
-        Error(statement.where, "ZQ402", "'context' needs an asset path in quotes", kContextHint);
+        Error(statement.where, Diag::WrongShape, "'context' needs an asset path in quotes", kContextHint);
         return;
     }
     for (const Token& argument : statement.args)
     {
         if (!IsNonEmptyString(argument))
         {
-            Error(argument.where, "ZQ403", "a context is an asset path in quotes, found " + argument.Describe(),
-                  kContextHint);
+            Error(argument.where, Diag::WrongArgumentKind,
+                  "a context is an asset path in quotes, found " + argument.Describe(), kContextHint);
             continue;
         }
         PushUnique(list, argument.text);
@@ -158,7 +158,8 @@ void Compiler::CompileInputBlock(const Statement& statement)
 {
     if (!statement.args.empty())
     {
-        Error(statement.args[0].where, "ZQ402", "'input' takes a block only", "write input { reserve Escape }");
+        Error(statement.args[0].where, Diag::WrongShape, "'input' takes a block only",
+              "write input { reserve Escape }");
     }
     InputBlock& input = model->input;
     for (const Statement& line : statement.block)
@@ -213,14 +214,15 @@ void Compiler::CompileGroup(const Statement& statement)
     if (args.empty() || args[0].kind != TokenKind::Word || args[0].text.find('.') != std::string::npos ||
         args[0].text.starts_with('$'))
     {
-        Error(args.empty() ? statement.where : args[0].where, "ZQ402", "'group' needs an id, a simple identifier",
-              std::string("write ") + kGroupUsage);
+        Error(args.empty() ? statement.where : args[0].where, Diag::WrongShape,
+              "'group' needs an id, a simple identifier", std::string("write ") + kGroupUsage);
         return;
     }
     if (args.size() > 2 || (args.size() == 2 && args[1].kind != TokenKind::String))
     {
         const Token& misplaced = args[1].kind != TokenKind::String ? args[1] : args[2];
-        Error(misplaced.where, "ZQ402", "a group takes an id and a label in quotes, found " + misplaced.Describe(),
+        Error(misplaced.where, Diag::WrongShape,
+              "a group takes an id and a label in quotes, found " + misplaced.Describe(),
               std::string("write ") + kGroupUsage + "; contexts go inside the block");
         return;
     }
@@ -284,11 +286,11 @@ void Compiler::CompileSharedBlock(const Statement& statement)
     const std::string hint = std::string("write ") + kSharedUsage;
     if (!statement.args.empty())
     {
-        Error(statement.args[0].where, "ZQ402", "'shared' takes a block only", hint);
+        Error(statement.args[0].where, Diag::WrongShape, "'shared' takes a block only", hint);
     }
     if (!statement.hasBlock)
     {
-        Error(statement.where, "ZQ402", "'shared' needs a block", hint);
+        Error(statement.where, Diag::WrongShape, "'shared' needs a block", hint);
         return;
     }
     for (const Statement& line : statement.block)
@@ -314,7 +316,7 @@ void Compiler::CompileBindingsBlock(const Statement& statement, std::size_t page
     if (args.empty() || args.size() > 2 || args[0].kind != TokenKind::Word ||
         (args.size() == 2 && args[1].kind != TokenKind::String))
     {
-        Error(statement.where, "ZQ402", "'bindings' takes an id and an optional label",
+        Error(statement.where, Diag::WrongShape, "'bindings' takes an id and an optional label",
               std::string("write ") + kBindingsUsage);
         return;
     }
@@ -362,7 +364,8 @@ void Compiler::CompileBindingsBlock(const Statement& statement, std::size_t page
             }
             if (slots < 1 || slots > 4)
             {
-                Error(line.args[0].where, "ZQ403", "a bindings page shows 1 to 4 keys per action", "write slots 2");
+                Error(line.args[0].where, Diag::WrongArgumentKind, "a bindings page shows 1 to 4 keys per action",
+                      "write slots 2");
                 continue;
             }
             entry->slots = slots;
@@ -393,7 +396,7 @@ void Compiler::CompileBindingsBlock(const Statement& statement, std::size_t page
     }
     if (created && !deviceRead)
     {
-        Error(statement.where, "ZQ408", "bindings " + Quote(id) + " has no device",
+        Error(statement.where, Diag::RecordIncomplete, "bindings " + Quote(id) + " has no device",
               "write device kbm or device gamepad");
     }
 }

@@ -276,7 +276,7 @@ void Lexer::AdvanceAscii(std::size_t count)
     column += static_cast<int>(count);
 }
 
-void Lexer::Report(const SourceLocation& where, const char* code, std::string message, std::string hint)
+void Lexer::Report(const SourceLocation& where, Diag code, std::string message, std::string hint)
 {
     if (diagnostics != nullptr)
     {
@@ -368,7 +368,7 @@ void Lexer::Run(std::vector<Token>& tokens)
             ScanString(tokens, '"');
             break;
         case '\'':
-            Report(Here(), "ZQ108", "strings use double quotes, not single quotes", "write \"text\"");
+            Report(Here(), Diag::SingleQuotedString, DiagnosticMessage(Diag::SingleQuotedString), "write \"text\"");
             ScanString(tokens, '\'');
             break;
         case '#':
@@ -452,7 +452,7 @@ void Lexer::ScanBlockComment(std::vector<Token>& tokens)
     }
     if (!closed)
     {
-        Report(start, "ZQ106", "this block comment is never closed", "close it with */");
+        Report(start, Diag::UnclosedBlockComment, DiagnosticMessage(Diag::UnclosedBlockComment), "close it with */");
     }
     if (keepComments)
     {
@@ -555,7 +555,8 @@ void Lexer::ScanNumber(std::vector<Token>& tokens)
         }
         else
         {
-            Report(token.where, "ZQ104", "'" + token.text + "' is out of range", "write a smaller number");
+            Report(token.where, Diag::MalformedNumber, "'" + token.text + "' is out of range",
+                   "write a smaller number");
         }
         AdvanceAscii(unitEnd - start);
         MarkValue(true);
@@ -567,9 +568,9 @@ void Lexer::ScanNumber(std::vector<Token>& tokens)
         ++end;
     }
     Token& token = Emit(tokens, TokenKind::String, line, startColumn, text.substr(start, end - start));
-    Report(token.where, "ZQ104", "'" + token.text + "' is not a number",
-           "a unit is letters right after the number (120ms, 15%, 1.5x); write other text in quotes: \"" +
-               token.text + "\"");
+    Report(token.where, Diag::MalformedNumber, "'" + token.text + "' is not a number",
+           "a unit is letters right after the number (120ms, 15%, 1.5x); write other text in quotes: \"" + token.text +
+               "\"");
     AdvanceAscii(end - start);
     MarkValue(true);
 }
@@ -615,7 +616,7 @@ void Lexer::ScanColour(std::vector<Token>& tokens)
     }
     else
     {
-        Report(token.where, "ZQ105", "'" + token.text + "' is not a color",
+        Report(token.where, Diag::MalformedColor, "'" + token.text + "' is not a color",
                "write #RGB, #RGBA, #RRGGBB or #RRGGBBAA with hex digits 0-9 and A-F");
     }
     AdvanceAscii(end - start);
@@ -682,7 +683,7 @@ void Lexer::ScanString(std::vector<Token>& tokens, char quote)
             {
                 if (!reportedUtf8)
                 {
-                    Report(Here(), "ZQ109", "this string is not valid UTF-8", Utf8Hint);
+                    Report(Here(), Diag::InvalidUtf8, "this string is not valid UTF-8", Utf8Hint);
                     reportedUtf8 = true;
                 }
                 value += "\xEF\xBF\xBD";
@@ -691,14 +692,14 @@ void Lexer::ScanString(std::vector<Token>& tokens, char quote)
         }
         else
         {
-            Report(Here(), "ZQ103", "a string cannot hold a raw control character",
+            Report(Here(), Diag::BadStringCharacter, "a string cannot hold a raw control character",
                    "write \\n for a line break, \\t for a tab, or \\u{hex} for another character");
             AdvanceAscii(1);
         }
     }
     if (!closed)
     {
-        Report(start, "ZQ102", "this string is not closed on its line",
+        Report(start, Diag::UnclosedString, DiagnosticMessage(Diag::UnclosedString),
                std::string("close it with ") + quote + "; write \\n for a line break");
     }
     MarkValue(true);
@@ -746,7 +747,7 @@ void Lexer::ScanEscape(std::string& value)
             shown = "\xEF\xBF\xBD";
         }
         value += shown;
-        Report(at, "ZQ103", "unknown escape '\\" + EscapeControls(shown) + "'",
+        Report(at, Diag::BadStringCharacter, "unknown escape '\\" + EscapeControls(shown) + "'",
                "write \\\" \\\\ \\n \\t or \\u{hex}; a single backslash is \\\\");
         Advance();
         return;
@@ -755,7 +756,7 @@ void Lexer::ScanEscape(std::string& value)
     AdvanceAscii(1); // the u
     if (pos >= size || text[pos] != '{')
     {
-        Report(at, "ZQ103", "\\u needs a code point in braces", "write \\u{1F600}");
+        Report(at, Diag::BadStringCharacter, "\\u needs a code point in braces", "write \\u{1F600}");
         return;
     }
     AdvanceAscii(1);
@@ -775,7 +776,7 @@ void Lexer::ScanEscape(std::string& value)
         AppendUtf8(value, codePoint);
         return;
     }
-    Report(at, "ZQ103", "invalid \\u{\xE2\x80\xA6} escape",
+    Report(at, Diag::BadStringCharacter, "invalid \\u{\xE2\x80\xA6} escape",
            "write 1 to 6 hex digits of a Unicode code point, e.g. \\u{E9}");
     // A carriage return ends the line here too, or the skip would run into the next line.
     while (pos < size && text[pos] != '\n' && text[pos] != '\r' && text[pos] != '"')
@@ -849,7 +850,8 @@ void Lexer::HandleBadCharacter(std::vector<Token>& tokens)
     if (c == '&' || c == '|')
     {
         const bool isAnd = c == '&';
-        Report(at, "ZQ101", isAnd ? "a single '&' is not an operator" : "a single '|' is not an operator",
+        Report(at, Diag::UnexpectedCharacter,
+               isAnd ? "a single '&' is not an operator" : "a single '|' is not an operator",
                isAnd ? "write && (or 'and')" : "write || (or 'or')");
         Emit(tokens, TokenKind::Symbol, at.line, at.column, isAnd ? "&&" : "||");
         AdvanceAscii(1);
@@ -858,7 +860,7 @@ void Lexer::HandleBadCharacter(std::vector<Token>& tokens)
     }
     if (c == '.')
     {
-        Report(at, "ZQ101", "unexpected '.'",
+        Report(at, Diag::UnexpectedCharacter, "unexpected '.'",
                "numbers need a digit on both sides of the point (0.5) and paths have no spaces or final dot "
                "(graphics.vsync)");
         AdvanceAscii(1);
@@ -869,7 +871,7 @@ void Lexer::HandleBadCharacter(std::vector<Token>& tokens)
         const DecodedCharacter decoded = DecodeUtf8OrReplace(text, pos);
         if (decoded.valid)
         {
-            Report(at, "ZQ107",
+            Report(at, Diag::NonAsciiInCode,
                    "unexpected character '" + std::string(text.substr(pos, decoded.length)) + "' outside a string",
                    "ids use the letters a-z, digits and '_'; put text in double quotes");
             pos += decoded.length;
@@ -877,18 +879,18 @@ void Lexer::HandleBadCharacter(std::vector<Token>& tokens)
         }
         else
         {
-            Report(at, "ZQ109", "this file is not valid UTF-8", Utf8Hint);
+            Report(at, Diag::InvalidUtf8, "this file is not valid UTF-8", Utf8Hint);
             Advance();
         }
         return;
     }
     if (byte < 0x20 || byte == 0x7F)
     {
-        Report(at, "ZQ101", "unexpected character U+00" + HexByte(byte), BadCharacterHint);
+        Report(at, Diag::UnexpectedCharacter, "unexpected character U+00" + HexByte(byte), BadCharacterHint);
     }
     else
     {
-        Report(at, "ZQ101", std::string("unexpected character '") + c + "'", BadCharacterHint);
+        Report(at, Diag::UnexpectedCharacter, std::string("unexpected character '") + c + "'", BadCharacterHint);
     }
     AdvanceAscii(1);
 }

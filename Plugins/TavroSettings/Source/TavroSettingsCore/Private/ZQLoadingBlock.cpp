@@ -19,11 +19,11 @@ void Compiler::CompileLoading(const Statement& statement)
     const std::string hint = std::string("write ") + kLoadingUsage;
     if (!statement.args.empty())
     {
-        Error(statement.args[0].where, "ZQ402", "'loading' takes a block only", hint);
+        Error(statement.args[0].where, Diag::WrongShape, "'loading' takes a block only", hint);
     }
     if (!statement.hasBlock)
     {
-        Error(statement.where, "ZQ402", "'loading' needs a block", hint);
+        Error(statement.where, Diag::WrongShape, "'loading' needs a block", hint);
         return;
     }
     LoadingBlock& loading = model->loading;
@@ -48,7 +48,7 @@ void Compiler::CompileLoading(const Statement& statement)
             }
             if (text.empty())
             {
-                Error(line.args[0].where, "ZQ403", "an image needs a file or an asset path",
+                Error(line.args[0].where, Diag::WrongArgumentKind, "an image needs a file or an asset path",
                       "write image \"loading/image.png\"");
                 continue;
             }
@@ -71,7 +71,7 @@ void Compiler::CompileLoading(const Statement& statement)
             }
             if (text.empty())
             {
-                Error(line.args[0].where, "ZQ403", "a tip needs a text", "write " + usage);
+                Error(line.args[0].where, Diag::WrongArgumentKind, "a tip needs a text", "write " + usage);
                 continue;
             }
             if (tipsDocument != documentIndex)
@@ -108,7 +108,7 @@ void Compiler::ReadHold(const Statement& statement, LoadingBlock& loading)
     }
     if (statement.args.empty())
     {
-        Error(statement.where, "ZQ402", "'hold' needs what the screen waits for", kHoldHint);
+        Error(statement.where, Diag::WrongShape, "'hold' needs what the screen waits for", kHoldHint);
         return;
     }
     bool streamed = false;
@@ -119,7 +119,7 @@ void Compiler::ReadHold(const Statement& statement, LoadingBlock& loading)
         if (argument.kind != TokenKind::Word || !IsOneOf(argument.text, kHoldWords))
         {
             const std::string written = argument.kind == TokenKind::Word ? argument.text : std::string();
-            Error(argument.where, "ZQ403", "unknown hold " + argument.Describe(),
+            Error(argument.where, Diag::WrongArgumentKind, "unknown hold " + argument.Describe(),
                   DidYouMeanHint(written, WordList(kHoldWords), kHoldHint));
             return;
         }
@@ -129,7 +129,8 @@ void Compiler::ReadHold(const Statement& statement, LoadingBlock& loading)
     }
     if (none && (streamed || pawn))
     {
-        Error(statement.where, "ZQ423", "'hold none' cannot be written with other holds", "write hold none alone");
+        Error(statement.where, Diag::BadLoadingDuration, "'hold none' cannot be written with other holds",
+              "write hold none alone");
         return;
     }
     // The first hold line of a later document starts from no holds.

@@ -25,7 +25,7 @@ void Compiler::CheckMenus()
                 // An item whose action lines all failed was reported by them already.
                 if (!record.actionSeen)
                 {
-                    Error(item.location, "ZQ408", "menu item " + Quote(item.id) + " has no action",
+                    Error(item.location, Diag::RecordIncomplete, "menu item " + Quote(item.id) + " has no action",
                           "write action play|resume|settings|open_level \"<map>\"|restart|main_menu|quit, or action "
                           "event \"<name>\" for your game");
                 }
@@ -34,7 +34,7 @@ void Compiler::CheckMenus()
             if (item.label.source.empty())
             {
                 const std::string shown = DisplayNameFromId(item.id);
-                Warning(item.location, "ZQ417",
+                Warning(item.location, Diag::MissingLabel,
                         "menu item " + Quote(item.id) + " has no label: it shows as " + Quote(shown),
                         "write item " + LastIdSegment(item.id) + " \"Label\" { \xE2\x80\xA6 }");
                 item.label = Text{record.ns,
@@ -81,7 +81,7 @@ void Compiler::CheckInputGroups()
         if (group.label.source.empty())
         {
             const std::string shown = DisplayNameFromId(group.id);
-            Warning(group.location, "ZQ417",
+            Warning(group.location, Diag::MissingLabel,
                     "group " + Quote(group.id) + " has no label: its block shows as " + Quote(shown),
                     "write group " + group.id + " \"Label\" { \xE2\x80\xA6 }");
             group.label = Text{work.ns, work.explicitKey.empty() ? QualifyId("input.group", group.id) : work.explicitKey,
@@ -99,7 +99,7 @@ void Compiler::CheckInputGroups()
             }
             const std::string& firstGroup = input.groups[first->second].id;
             const auto line = work.contextLocations.find(context);
-            Warning(line == work.contextLocations.end() ? group.location : line->second, "ZQ424",
+            Warning(line == work.contextLocations.end() ? group.location : line->second, Diag::BadInputGroup,
                     "context " + Quote(context) + " is in groups " + Quote(firstGroup) + " and " + Quote(group.id) +
                         ": it stays in " + Quote(firstGroup),
                     "list a context in one group; a context active with every group goes in shared { \xE2\x80\xA6 }");
@@ -116,7 +116,7 @@ void Compiler::CheckInputGroups()
         }
         InputGroup& group = input.groups[found->second];
         const auto line = contextLocations.find(context);
-        Warning(line == contextLocations.end() ? SourceLocation{} : line->second, "ZQ424",
+        Warning(line == contextLocations.end() ? SourceLocation{} : line->second, Diag::BadInputGroup,
                 "context " + Quote(context) + " is shared and in group " + Quote(group.id) + ": it is shared",
                 "remove it from the group or from shared { \xE2\x80\xA6 }");
         std::erase(group.contexts, context);
@@ -126,7 +126,8 @@ void Compiler::CheckInputGroups()
     {
         if (group.contexts.empty())
         {
-            Warning(group.location, "ZQ424", "group " + Quote(group.id) + " lists no context: it changes nothing",
+            Warning(group.location, Diag::BadInputGroup,
+                    "group " + Quote(group.id) + " lists no context: it changes nothing",
                     "write context \"/Game/Input/IMC_\xE2\x80\xA6\" inside its block");
         }
     }

@@ -39,7 +39,7 @@ bool Compiler::ReadMenuAction(const Statement& statement, MenuItem& item)
     const std::vector<Token>& args = statement.args;
     if (args.empty() || args[0].kind != TokenKind::Word)
     {
-        Error(args.empty() ? statement.where : args[0].where, "ZQ402", "'action' needs an action name",
+        Error(args.empty() ? statement.where : args[0].where, Diag::WrongShape, "'action' needs an action name",
               std::string("write ") + kActionUsage);
         return false;
     }
@@ -48,7 +48,7 @@ bool Compiler::ReadMenuAction(const Statement& statement, MenuItem& item)
     if (!FindMenuAction(word, kind))
     {
         const std::vector<std::string> words = WordList(kMenuActionWords);
-        Error(args[0].where, "ZQ403", "unknown menu action " + Quote(word),
+        Error(args[0].where, Diag::WrongArgumentKind, "unknown menu action " + Quote(word),
               DidYouMeanHint(word, words,
                              "the actions are: " + JoinNames(words, 12) +
                                  "; for an action of your game, write action event \"<name>\""));
@@ -59,7 +59,7 @@ bool Compiler::ReadMenuAction(const Statement& statement, MenuItem& item)
     {
         if (args.size() > 2 || (args.size() == 2 && args[1].kind != TokenKind::Word))
         {
-            Error(args[1].where, "ZQ402", "'settings' takes an optional page id",
+            Error(args[1].where, Diag::WrongShape, "'settings' takes an optional page id",
                   "write action settings, or action settings controls");
             return false;
         }
@@ -74,12 +74,12 @@ bool Compiler::ReadMenuAction(const Statement& statement, MenuItem& item)
         {
             if (kind == ActionKind(MenuAction::OpenLevel))
             {
-                Error(statement.where, "ZQ402", "'open_level' needs the map path in quotes",
+                Error(statement.where, Diag::WrongShape, "'open_level' needs the map path in quotes",
                       "write action open_level \"/Game/Maps/Level1\"");
             }
             else
             {
-                Error(statement.where, "ZQ402", "'event' needs the event name in quotes",
+                Error(statement.where, Diag::WrongShape, "'event' needs the event name in quotes",
                       "write action event \"credits\"");
             }
             return false;
@@ -88,7 +88,7 @@ bool Compiler::ReadMenuAction(const Statement& statement, MenuItem& item)
     }
     else if (args.size() > 1)
     {
-        Error(args[1].where, "ZQ402", "unexpected " + args[1].Describe() + " after action " + word,
+        Error(args[1].where, Diag::WrongShape, "unexpected " + args[1].Describe() + " after action " + word,
               "write action " + word);
         return false;
     }
@@ -109,7 +109,7 @@ void Compiler::ReadArrows(const Statement& statement, MenuItem& item)
         {
             continue;
         }
-        Error(argument.where, "ZQ403",
+        Error(argument.where, Diag::WrongArgumentKind,
               argument.kind == TokenKind::String
                   ? std::string("'arrows' needs two event names, found an empty one")
                   : "'arrows' takes two event names in double quotes, found " + argument.Describe(),

@@ -43,7 +43,7 @@ void Compiler::CompileMenu(const Statement& statement, bool isOverride)
     const std::size_t idAt = isOverride ? 1 : 0;
     if (args.size() <= idAt || args[idAt].kind != TokenKind::Word)
     {
-        Error(args.size() <= idAt ? statement.where : args[idAt].where, "ZQ402",
+        Error(args.size() <= idAt ? statement.where : args[idAt].where, Diag::WrongShape,
               Quote(head) + " needs a menu id, main or pause", "write " + usage);
         return;
     }
@@ -51,20 +51,20 @@ void Compiler::CompileMenu(const Statement& statement, bool isOverride)
     if (args.size() > idAt + 1)
     {
         const Token& extra = args[idAt + 1];
-        Error(extra.where, "ZQ402", "unexpected " + extra.Describe() + " after the menu id",
+        Error(extra.where, Diag::WrongShape, "unexpected " + extra.Describe() + " after the menu id",
               "write " + usage + "; titles and items go inside the block");
         return;
     }
     const std::string& id = idToken.text;
     if (id != "main" && id != "pause")
     {
-        Error(idToken.where, "ZQ422", "there is no menu " + Quote(id),
+        Error(idToken.where, Diag::BadMenuAction, "there is no menu " + Quote(id),
               DidYouMeanHint(id, {"main", "pause"}, "the menus are main and pause"));
         return;
     }
     if (!statement.hasBlock)
     {
-        Error(statement.where, "ZQ402", Quote(head + " " + id) + " needs a block", "write " + usage);
+        Error(statement.where, Diag::WrongShape, Quote(head + " " + id) + " needs a block", "write " + usage);
         return;
     }
     Menu* menu = FindMenu(id);
@@ -72,7 +72,7 @@ void Compiler::CompileMenu(const Statement& statement, bool isOverride)
     {
         if (isOverride)
         {
-            Error(idToken.where, "ZQ406", "there is no menu " + Quote(id) + " to override",
+            Error(idToken.where, Diag::UnknownReference, "there is no menu " + Quote(id) + " to override",
                   "override menu changes a menu an earlier layer declared; write menu " + id +
                       " { \xE2\x80\xA6 } to declare it");
             return;
@@ -114,8 +114,8 @@ void Compiler::ReadMenuTitle(const Statement& statement, Menu& menu)
     const std::string hint = std::string("write ") + kTitleUsage;
     if (args.empty() || args[0].kind != TokenKind::String)
     {
-        Error(args.empty() ? statement.where : args[0].where, "ZQ402", "'title' takes the text in double quotes",
-              hint);
+        Error(args.empty() ? statement.where : args[0].where, Diag::WrongShape,
+              "'title' takes the text in double quotes", hint);
         return;
     }
     TitleLine title;
@@ -124,12 +124,12 @@ void Compiler::ReadMenuTitle(const Statement& statement, Menu& menu)
     {
         if (!args[1].IsWord("when"))
         {
-            Error(args[1].where, "ZQ402", "unexpected " + args[1].Describe() + " after the title", hint);
+            Error(args[1].where, Diag::WrongShape, "unexpected " + args[1].Describe() + " after the title", hint);
             return;
         }
         if (args.size() == 2)
         {
-            Error(args[1].where, "ZQ402", "'when' is followed by a condition", hint);
+            Error(args[1].where, Diag::WrongShape, "'when' is followed by a condition", hint);
             return;
         }
         if (!ParseWhenClause(args, 2, args.size(), title.when, *diagnostics))
@@ -153,21 +153,23 @@ void Compiler::CompileMenuItem(const Statement& statement, Menu& menu, bool isOv
     const std::vector<Token>& args = statement.args;
     if (args.empty() || args[0].kind != TokenKind::Word || args[0].text.starts_with('$'))
     {
-        Error(args.empty() ? statement.where : args[0].where, "ZQ402", "'item' needs an id",
+        Error(args.empty() ? statement.where : args[0].where, Diag::WrongShape, "'item' needs an id",
               std::string("write ") + kItemUsage);
         return;
     }
     if (args.size() > 2 || (args.size() == 2 && args[1].kind != TokenKind::String))
     {
         const Token& misplaced = args[1].kind != TokenKind::String ? args[1] : args[2];
-        Error(misplaced.where, "ZQ402", "an item takes an id and a label in quotes, found " + misplaced.Describe(),
+        Error(misplaced.where, Diag::WrongShape,
+              "an item takes an id and a label in quotes, found " + misplaced.Describe(),
               std::string("write ") + kItemUsage + "; properties go inside the block");
         return;
     }
     std::string itemId;
     if (!OwnItemId(args[0].text, menu.id, itemId))
     {
-        Error(args[0].where, "ZQ403", "item " + Quote(args[0].text) + " is not an item of menu " + Quote(menu.id),
+        Error(args[0].where, Diag::WrongArgumentKind,
+              "item " + Quote(args[0].text) + " is not an item of menu " + Quote(menu.id),
               "write the item's own id, e.g. item quit (its full id is " + menu.id + ".quit)");
         return;
     }
@@ -183,7 +185,8 @@ void Compiler::CompileMenuItem(const Statement& statement, Menu& menu, bool isOv
         {
             itemIds.push_back(LastIdSegment(item.id));
         }
-        Error(args[0].where, "ZQ406", "menu " + Quote(menu.id) + " has no item " + Quote(itemId) + " to override",
+        Error(args[0].where, Diag::UnknownReference,
+              "menu " + Quote(menu.id) + " has no item " + Quote(itemId) + " to override",
               DidYouMeanHint(itemId, itemIds,
                              "override menu changes items an earlier layer declared; add one with menu " + menu.id +
                                  " { item " + itemId + " \"Label\" { \xE2\x80\xA6 } }"));
@@ -204,7 +207,7 @@ void Compiler::CompileMenuItem(const Statement& statement, Menu& menu, bool isOv
     {
         if (record.lastDocument == documentIndex)
         {
-            Warning(statement.where, "ZQ405",
+            Warning(statement.where, Diag::GivenTwice,
                     "item " + Quote(fullId) + " is declared twice in this file (first at " +
                         record.location.LineColumnText() + ")",
                     "merge the two declarations");
@@ -232,7 +235,7 @@ void Compiler::CompileMenuItem(const Statement& statement, Menu& menu, bool isOv
         const std::string& word = line.head.text;
         if (word == "available")
         {
-            Error(line.where, "ZQ401", "a menu item has no 'available' gate",
+            Error(line.where, Diag::UnknownKeyword, "a menu item has no 'available' gate",
                   "write visible when <condition> to hide it, or enabled when \xE2\x80\xA6 else \"\xE2\x80\xA6\" to "
                   "grey it");
             continue;

@@ -339,8 +339,8 @@ void Compiler::PlaceSectionSettings(Section& section)
     std::sort(breaks.begin(), breaks.end());
     for (const std::size_t member : breaks)
     {
-        Warning(records[member]->location, "ZQ415", "after/before lines of " + Quote(list[member]) + " form a cycle",
-                "remove one of them");
+        Warning(records[member]->location, Diag::BadOrder,
+                "after/before lines of " + Quote(list[member]) + " form a cycle", "remove one of them");
         anchor[member] = kNoAnchor;
     }
 

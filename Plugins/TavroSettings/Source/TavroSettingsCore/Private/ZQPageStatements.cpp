@@ -83,20 +83,21 @@ void Compiler::CompilePage(const Statement& statement)
 {
     if (statement.args.empty())
     {
-        Error(statement.where, "ZQ402", "'page' needs an id", std::string("write ") + kPageUsage);
+        Error(statement.where, Diag::WrongShape, "'page' needs an id", std::string("write ") + kPageUsage);
         return;
     }
     const Token& idToken = statement.args[0];
     if (idToken.kind != TokenKind::Word || idToken.text.find('.') != std::string::npos ||
         idToken.text.starts_with('$'))
     {
-        Error(idToken.where, "ZQ403", "a page id is a simple identifier, found " + idToken.Describe(),
+        Error(idToken.where, Diag::WrongArgumentKind, "a page id is a simple identifier, found " + idToken.Describe(),
               "write page graphics \"Graphics\"");
         return;
     }
     if (const Token* misplaced = MisplacedAfterId(statement))
     {
-        Error(misplaced->where, "ZQ402", "a page takes an id and a label in quotes, found " + misplaced->Describe(),
+        Error(misplaced->where, Diag::WrongShape,
+              "a page takes an id and a label in quotes, found " + misplaced->Describe(),
               std::string("write ") + kPageUsage + "; properties go inside the block");
         return;
     }
@@ -177,13 +178,13 @@ void Compiler::CompileSection(const Statement& statement, const std::string& pag
     if (statement.args.empty() || statement.args[0].kind != TokenKind::Word ||
         statement.args[0].text.starts_with('$'))
     {
-        Error(statement.args.empty() ? statement.where : statement.args[0].where, "ZQ402", "'section' needs an id",
-              std::string("write ") + kSectionUsage);
+        Error(statement.args.empty() ? statement.where : statement.args[0].where, Diag::WrongShape,
+              "'section' needs an id", std::string("write ") + kSectionUsage);
         return;
     }
     if (const Token* misplaced = MisplacedAfterId(statement))
     {
-        Error(misplaced->where, "ZQ402",
+        Error(misplaced->where, Diag::WrongShape,
               "a section takes an id and a label in quotes, found " + misplaced->Describe(),
               std::string("write ") + kSectionUsage + "; properties go inside the block");
         return;
@@ -197,7 +198,8 @@ void Compiler::CompileSection(const Statement& statement, const std::string& pag
         Section& existing = model->sections[static_cast<std::size_t>(found)];
         if (existing.page != pageId)
         {
-            Error(statement.where, "ZQ406", "section " + Quote(id) + " belongs to page " + Quote(existing.page),
+            Error(statement.where, Diag::UnknownReference,
+                  "section " + Quote(id) + " belongs to page " + Quote(existing.page),
                   "declare it inside page " + existing.page + ", or choose another id");
             return;
         }
@@ -208,7 +210,7 @@ void Compiler::CompileSection(const Statement& statement, const std::string& pag
         }
         else if (sectionWork[static_cast<std::size_t>(found)].lastDocument == documentIndex)
         {
-            Warning(statement.where, "ZQ405",
+            Warning(statement.where, Diag::GivenTwice,
                     "section " + Quote(id) + " is declared twice in this file (first at " +
                         existing.location.LineColumnText() + ")",
                     "merge the two blocks");

@@ -171,7 +171,7 @@ void PoParser::HandleLine(std::string_view line)
         std::string error;
         if (!ParsePoString(line, 0, Scratch, error))
         {
-            Sink.Error(At(LineNumber), "ZQ731", std::move(error),
+            Sink.Error(At(LineNumber), Diag::CatalogLineUnreadable, std::move(error),
                        "continue a text with \"\xE2\x80\xA6\" on its own line");
         }
         else if (Entry.Current != nullptr)
@@ -180,12 +180,12 @@ void PoParser::HandleLine(std::string_view line)
         }
         else if (!Entry.bPlural)
         {
-            Sink.Error(At(LineNumber), "ZQ731", "a continuation line follows no msgid or msgstr",
+            Sink.Error(At(LineNumber), Diag::CatalogLineUnreadable, "a continuation line follows no msgid or msgstr",
                        "start the entry with msgid \"\xE2\x80\xA6\"");
         }
         return;
     }
-    Sink.Error(At(LineNumber), "ZQ731", "unexpected line in a .po file",
+    Sink.Error(At(LineNumber), Diag::CatalogLineUnreadable, "unexpected line in a .po file",
                "an entry is msgctxt \"ns:key\", msgid \"\xE2\x80\xA6\", msgstr \"\xE2\x80\xA6\"");
 }
 
@@ -196,7 +196,7 @@ void PoParser::ReadKeywordLine(std::string_view line, std::string_view keyword, 
     std::string error;
     if (!ParsePoString(line, quote == std::string_view::npos ? line.size() : quote, Scratch, error))
     {
-        Sink.Error(At(LineNumber), "ZQ731", std::string(keyword) + ": " + error,
+        Sink.Error(At(LineNumber), Diag::CatalogLineUnreadable, std::string(keyword) + ": " + error,
                    "write " + std::string(keyword) + " \"text\"");
         return;
     }
@@ -216,12 +216,12 @@ void PoParser::FinishEntry()
     const SourceLocation where = At(e.FirstLine);
     if (e.bPlural)
     {
-        Sink.Warning(where, "ZQ733", "plural entries are not used by Tavro Settings: skipped",
+        Sink.Warning(where, Diag::CatalogPluralSkipped, DiagnosticMessage(Diag::CatalogPluralSkipped),
                      "translate each text with a single msgstr");
     }
     else if (!e.bSeenSource || !e.bSeenTranslation)
     {
-        Sink.Error(where, "ZQ731", "an entry needs a msgid and a msgstr",
+        Sink.Error(where, Diag::CatalogLineUnreadable, "an entry needs a msgid and a msgstr",
                    "write msgid \"\xE2\x80\xA6\" then msgstr \"\xE2\x80\xA6\"");
     }
     else if (e.bSeenContext)
@@ -229,7 +229,8 @@ void PoParser::FinishEntry()
         const std::size_t colon = e.Context.find(':');
         if (colon == std::string::npos || colon == 0 || colon + 1 == e.Context.size())
         {
-            Sink.Warning(where, "ZQ732", "msgctxt \"" + EscapeControls(e.Context) + "\" is not <namespace>:<key>",
+            Sink.Warning(where, Diag::CatalogContextUnusable,
+                         "msgctxt \"" + EscapeControls(e.Context) + "\" is not <namespace>:<key>",
                          "write msgctxt \"TavroSettings:page.graphics\"");
         }
         else
@@ -243,7 +244,7 @@ void PoParser::FinishEntry()
             }
             else
             {
-                Sink.Warning(where, "ZQ734",
+                Sink.Warning(where, Diag::CatalogKeyTwice,
                              "msgctxt \"" + EscapeControls(e.Context) + "\" appears twice: the last one is kept",
                              "remove the older entry");
                 Catalog.Entries[slot->second] = std::move(entry);
@@ -252,7 +253,7 @@ void PoParser::FinishEntry()
     }
     else if (!e.Source.empty())
     {
-        Sink.Warning(where, "ZQ732", "this entry has no msgctxt: it matches no text",
+        Sink.Warning(where, Diag::CatalogContextUnusable, "this entry has no msgctxt: it matches no text",
                      "write msgctxt \"<namespace>:<key>\" before its msgid");
     }
     else

@@ -16,7 +16,7 @@ bool Compiler::ReadDuration(const Statement& statement, double minimum, double m
     const Token& argument = statement.args[0];
     if (argument.kind != TokenKind::Number || (!argument.unit.empty() && argument.unit != "s" && argument.unit != "ms"))
     {
-        Error(argument.where, "ZQ403",
+        Error(argument.where, Diag::WrongArgumentKind,
               Quote(head) + " takes a duration in seconds (s) or milliseconds (ms), found " + argument.Describe(),
               "write " + usage);
         return false;
@@ -25,7 +25,7 @@ bool Compiler::ReadDuration(const Statement& statement, double minimum, double m
     // Written so that NaN is outside every range.
     if (!(seconds >= minimum) || seconds > maximum)
     {
-        Error(argument.where, "ZQ423",
+        Error(argument.where, Diag::BadLoadingDuration,
               Quote(head) + " " + FormatNumber(seconds) + " s is outside " + FormatNumber(minimum) + " .. " +
                   FormatNumber(maximum) + " s",
               "write a duration in that range");

@@ -37,11 +37,12 @@ void Compiler::CheckProvider(Provider& provider)
 
     if (provider.kind.empty())
     {
-        Error(where, "ZQ408", "provider " + quotedId + " has no kind", "write kind upscaler|framegen|latency|aa");
+        Error(where, Diag::RecordIncomplete, "provider " + quotedId + " has no kind",
+              "write kind upscaler|framegen|latency|aa");
     }
     if (provider.label.source.empty())
     {
-        Warning(where, "ZQ417", "provider " + quotedId + " has no label",
+        Warning(where, Diag::MissingLabel, "provider " + quotedId + " has no label",
                 "write provider " + provider.id +
                     " \"Label\" (vendor names as the vendor writes them, e.g. \"NVIDIA DLSS\")");
         const bool keyed = record != nullptr && !record->explicitKey.empty();
@@ -70,7 +71,7 @@ void Compiler::CheckProvider(Provider& provider)
     if (!provider.defaultMode.empty() &&
         std::find(modeIds.begin(), modeIds.end(), provider.defaultMode) == modeIds.end())
     {
-        Error(where, "ZQ501",
+        Error(where, Diag::UnknownDefaultMode,
               "default_mode " + Quote(provider.defaultMode) + " is not a mode of " + quotedId,
               DidYouMeanHint(provider.defaultMode, modeIds,
                              "declare it: mode " + provider.defaultMode + " \"Label\" { \xE2\x80\xA6 }"));
@@ -86,7 +87,7 @@ void Compiler::CheckProvider(Provider& provider)
         {
             targets = OwnTargets(SettingIds());
         }
-        Warning(where, "ZQ406",
+        Warning(where, Diag::UnknownReference,
                 "provider " + quotedId + " " + verb + " " + Quote(target) + ", which is neither a setting nor a driver",
                 DidYouMeanHint(target, targets, fallback));
     };
@@ -106,7 +107,7 @@ void Compiler::CheckProvider(Provider& provider)
         {
             continue;
         }
-        Warning(where, "ZQ406",
+        Warning(where, Diag::UnknownReference,
                 "provider " + quotedId + " conflicts with " + Quote(other) + ", which is not a provider",
                 DidYouMeanHint(other, ProviderIds(), "write conflicts <provider id> \xE2\x80\xA6"));
     }

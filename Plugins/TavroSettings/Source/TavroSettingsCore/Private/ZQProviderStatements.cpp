@@ -60,12 +60,12 @@ void Compiler::CompileProvider(const Statement& statement)
     const std::string usage = std::string("write ") + kProviderUsage;
     if (args.empty() || args[0].kind != TokenKind::Word || args[0].text.find('.') != std::string::npos)
     {
-        Error(statement.where, "ZQ402", "'provider' needs a simple id", usage);
+        Error(statement.where, Diag::WrongShape, "'provider' needs a simple id", usage);
         return;
     }
     if (args.size() > 2 || (args.size() == 2 && args[1].kind != TokenKind::String))
     {
-        Error(args[1].where, "ZQ402", "a provider takes an id and a label in quotes", usage);
+        Error(args[1].where, Diag::WrongShape, "a provider takes an id and a label in quotes", usage);
         return;
     }
     const std::string& id = args[0].text;
@@ -202,7 +202,7 @@ void Compiler::ReadDetect(const Statement& statement, std::vector<std::string>& 
     const std::vector<Token>& args = statement.args;
     if (args.size() != 2 || !(args[0].IsWord("plugin") || args[0].IsWord("cvar")) || !IsName(args[1]))
     {
-        Error(statement.where, "ZQ402", "'detect' checks a plugin or a console variable",
+        Error(statement.where, Diag::WrongShape, "'detect' checks a plugin or a console variable",
               "write detect plugin DLSS, or detect cvar r.NGX.DLSS.Enable");
         return;
     }
@@ -227,7 +227,7 @@ void Compiler::ReadRequires(const Statement& statement, Provider& provider)
     const std::vector<Token>& args = statement.args;
     if (args.size() < 2 || !args[0].IsWord("rhi"))
     {
-        Error(statement.where, "ZQ402", "'requires' lists the graphics APIs", kRequiresHint);
+        Error(statement.where, Diag::WrongShape, "'requires' lists the graphics APIs", kRequiresHint);
         return;
     }
     std::vector<std::string> apis;
@@ -236,13 +236,13 @@ void Compiler::ReadRequires(const Statement& statement, Provider& provider)
         const Token& api = args[i];
         if (api.kind != TokenKind::Word)
         {
-            Error(api.where, "ZQ403", "an API name is a word, found " + api.Describe(), kRequiresHint);
+            Error(api.where, Diag::WrongArgumentKind, "an API name is a word, found " + api.Describe(), kRequiresHint);
             continue;
         }
         if (!IsOneOf(api.text, kGraphicsApis))
         {
             const std::vector<std::string> known = WordList(kGraphicsApis);
-            Warning(api.where, "ZQ412", "unknown graphics API " + Quote(api.text),
+            Warning(api.where, Diag::UnknownBindingName, "unknown graphics API " + Quote(api.text),
                     DidYouMeanHint(api.text, known, "the APIs are: " + JoinNames(known, 12)));
         }
         apis.push_back(api.text);
@@ -260,7 +260,8 @@ void Compiler::ReadOwns(const Statement& statement, Provider& provider)
     if (args.empty() || args.size() > 2 || args[0].kind != TokenKind::Word ||
         (args.size() == 2 && args[1].kind != TokenKind::String))
     {
-        Error(statement.where, "ZQ402", "'owns' takes a setting id and a reason", std::string("write ") + kOwnsUsage);
+        Error(statement.where, Diag::WrongShape, "'owns' takes a setting id and a reason",
+              std::string("write ") + kOwnsUsage);
         return;
     }
     const std::string& setting = args[0].text;
@@ -292,7 +293,7 @@ void Compiler::ReadImplies(const Statement& statement, Provider& provider)
     const std::size_t end = hasReason ? args.size() - 1 : args.size();
     if (end < 2 || args[0].kind != TokenKind::Word)
     {
-        Error(statement.where, "ZQ402", "'implies' takes a setting id, a value and a reason",
+        Error(statement.where, Diag::WrongShape, "'implies' takes a setting id, a value and a reason",
               std::string("write ") + kImpliesUsage);
         return;
     }
@@ -332,7 +333,7 @@ void Compiler::ReadConflicts(const Statement& statement, Provider& provider)
     {
         if (other.kind != TokenKind::Word)
         {
-            Error(other.where, "ZQ403", "a provider id is a word, found " + other.Describe(),
+            Error(other.where, Diag::WrongArgumentKind, "a provider id is a word, found " + other.Describe(),
                   "write conflicts dlss fsr");
             continue;
         }
@@ -347,7 +348,8 @@ void Compiler::CompileProviderMode(const Statement& statement, Provider& provide
     if (args.empty() || !IsName(args[0]) || args.size() > 2 ||
         (args.size() == 2 && args[1].kind != TokenKind::String))
     {
-        Error(statement.where, "ZQ402", "a mode takes an id and a label in quotes", std::string("write ") + kModeUsage);
+        Error(statement.where, Diag::WrongShape, "a mode takes an id and a label in quotes",
+              std::string("write ") + kModeUsage);
         return;
     }
     const std::string& id = args[0].text;
@@ -422,8 +424,8 @@ void Compiler::ReadFact(const Statement& statement, Provider& provider)
     if (args.size() <= 2 || args[0].kind != TokenKind::Word || args[0].text.find('.') != std::string::npos ||
         args[0].text == "supported" || args[0].text == "reason")
     {
-        Error(statement.where, "ZQ402", "'fact' takes a simple name (not supported or reason), then a cvar or a call",
-              usage);
+        Error(statement.where, Diag::WrongShape,
+              "'fact' takes a simple name (not supported or reason), then a cvar or a call", usage);
         return;
     }
     const std::string& name = args[0].text;
@@ -440,7 +442,7 @@ void Compiler::ReadFact(const Statement& statement, Provider& provider)
     }
     if (source.isValue)
     {
-        Error(statement.where, "ZQ402", "a fact reads the plugin: a cvar or a call, not a value", usage);
+        Error(statement.where, Diag::WrongShape, "a fact reads the plugin: a cvar or a call, not a value", usage);
         return;
     }
     if (ProviderFact* fact = FindEntry(provider.facts, &ProviderFact::name, name))
@@ -459,7 +461,8 @@ void Compiler::ReadSwapChain(const Statement& statement, Provider& provider)
     const std::string usage = std::string("write ") + kSwapChainUsage;
     if (args.size() != 1 || !IsName(args[0]))
     {
-        Error(statement.where, "ZQ402", "'swapchain' takes the name of the engine's swap chain provider", usage);
+        Error(statement.where, Diag::WrongShape, "'swapchain' takes the name of the engine's swap chain provider",
+              usage);
         return;
     }
     std::vector<ActionStep> read;
@@ -471,8 +474,8 @@ void Compiler::ReadSwapChain(const Statement& statement, Provider& provider)
     {
         if (step.kind != 1)
         {
-            Error(step.location, "ZQ502", "a swapchain block holds cvar lines only: it runs before the plugins start",
-                  usage);
+            Error(step.location, Diag::MalformedBinding,
+                  "a swapchain block holds cvar lines only: it runs before the plugins start", usage);
             continue;
         }
         steps.push_back(std::move(step));

@@ -15,7 +15,7 @@ void Compiler::CheckMenuItemPages(const Menu& menu, MenuItem& item)
 {
     if (item.action == ActionKind(MenuAction::Settings) && !item.actionArg.empty() && PageIndex(item.actionArg) < 0)
     {
-        Error(item.location, "ZQ406",
+        Error(item.location, Diag::UnknownReference,
               "menu item " + Quote(item.id) + " opens page " + Quote(item.actionArg) + ", which does not exist",
               DidYouMeanHint(item.actionArg, PageIds(),
                              "write action settings <page id>, or action settings for the first page"));
@@ -25,19 +25,20 @@ void Compiler::CheckMenuItemPages(const Menu& menu, MenuItem& item)
     {
         if (item.action == ActionKind(MenuAction::Play))
         {
-            Warning(item.location, "ZQ422", "'play' starts the game from the main menu; in the pause menu it does nothing",
+            Warning(item.location, Diag::BadMenuAction,
+                    "'play' starts the game from the main menu; in the pause menu it does nothing",
                     "write action resume");
         }
         return;
     }
     if (item.action == ActionKind(MenuAction::Resume))
     {
-        Warning(item.location, "ZQ422", "'resume' closes the pause menu: the main menu has nothing to resume",
-                "write action play");
+        Warning(item.location, Diag::BadMenuAction,
+                "'resume' closes the pause menu: the main menu has nothing to resume", "write action play");
     }
     else if (item.action == ActionKind(MenuAction::MainMenu))
     {
-        Warning(item.location, "ZQ422", "'main_menu' returns to the main menu, which is already open",
+        Warning(item.location, Diag::BadMenuAction, "'main_menu' returns to the main menu, which is already open",
                 "remove the item, or choose another action");
     }
 }
@@ -135,18 +136,20 @@ void Compiler::CheckRenames()
         const NamePair& rename = renames[line];
         if (SettingIndex(rename.second) < 0)
         {
-            Warning(rename.location, "ZQ420", "rename target " + Quote(rename.second) + " is not a setting",
+            Warning(rename.location, Diag::BadRename, "rename target " + Quote(rename.second) + " is not a setting",
                     DidYouMeanHint(rename.second, {SettingIdSuggestions()}, "write rename <old id> <current id>"));
         }
         if (SettingIndex(rename.first) >= 0)
         {
-            Warning(rename.location, "ZQ420",
-                    Quote(rename.first) + " is still a setting: its saved value will be read as " + Quote(rename.second),
+            Warning(rename.location, Diag::BadRename,
+                    Quote(rename.first) + " is still a setting: its saved value will be read as " +
+                        Quote(rename.second),
                     "rename only ids that no longer exist");
         }
         if (const std::string* current = chains.CycleThrough(line))
         {
-            Error(rename.location, "ZQ420", "renames " + Quote(rename.first) + " and " + Quote(*current) + " form a cycle",
+            Error(rename.location, Diag::BadRename,
+                  "renames " + Quote(rename.first) + " and " + Quote(*current) + " form a cycle",
                   "remove one of the rename lines");
         }
     }
@@ -160,7 +163,8 @@ void Compiler::CheckPageLabel(std::size_t pageIndex)
         const PageCompileRecord noRecord;
         const PageCompileRecord& record = pageIndex < pageWork.size() ? pageWork[pageIndex] : noRecord;
         const std::string shown = DisplayNameFromId(page.id);
-        Warning(page.location, "ZQ417", "page " + Quote(page.id) + " has no label: it shows as " + Quote(shown),
+        Warning(page.location, Diag::MissingLabel,
+                "page " + Quote(page.id) + " has no label: it shows as " + Quote(shown),
                 "write page " + page.id + " \"Label\"");
         page.label = Text{record.ns, record.explicitKey.empty() ? QualifyId("page", page.id) : record.explicitKey,
                           shown};

@@ -36,7 +36,7 @@ void Compiler::CheckSetting(std::size_t settingIndex)
     if (setting.label.source.empty())
     {
         const std::string shown = DisplayNameFromId(setting.id);
-        Warning(setting.location, "ZQ417", quotedId() + " has no label: it shows as " + Quote(shown),
+        Warning(setting.location, Diag::MissingLabel, quotedId() + " has no label: it shows as " + Quote(shown),
                 std::string("write ") + KindName(setting.kind) + " " + LastIdSegment(setting.id) + " \"Label\"");
         setting.label = Text{record.ns, record.explicitKey.empty() ? QualifyId(setting.id, "label") : record.explicitKey,
                              shown};
@@ -55,17 +55,18 @@ void Compiler::CheckSetting(std::size_t settingIndex)
 
     if (setting.kind == SettingKind::Choice && setting.options.empty() && setting.optionSource.empty())
     {
-        Error(setting.location, "ZQ408", "choice " + quotedId() + " has no options",
+        Error(setting.location, Diag::RecordIncomplete, "choice " + quotedId() + " has no options",
               "write options { <id> \"Label\" \xE2\x80\xA6 } or options from <source>");
     }
     else if (setting.kind == SettingKind::Button && setting.action.empty())
     {
-        Error(setting.location, "ZQ408", "button " + quotedId() + " has no action",
+        Error(setting.location, Diag::RecordIncomplete, "button " + quotedId() + " has no action",
               "write action reset_page, or action event \"<name>\" for your game");
     }
     else if (setting.kind == SettingKind::Info && setting.valueSource.empty() && setting.desc.source.empty())
     {
-        Warning(setting.location, "ZQ408", "info " + quotedId() + " shows nothing", "write value from <source>");
+        Warning(setting.location, Diag::RecordIncomplete, "info " + quotedId() + " shows nothing",
+                "write value from <source>");
     }
 
     if (setting.action == "open_page" && !setting.actionParams.empty())
@@ -73,7 +74,7 @@ void Compiler::CheckSetting(std::size_t settingIndex)
         const Token& target = setting.actionParams.front().value;
         if (PageIndex(target.text) < 0)
         {
-            Error(target.where, "ZQ406", "there is no page " + Quote(target.text),
+            Error(target.where, Diag::UnknownReference, "there is no page " + Quote(target.text),
                   DidYouMeanHint(target.text, PageIds(), "write action open_page <page id>"));
         }
     }
@@ -87,7 +88,7 @@ void Compiler::CheckSetting(std::size_t settingIndex)
         {
             if (!last->sets.empty())
             {
-                Error(where, "ZQ416", "fallback option " + Quote(setting.fallback) + " has set lines",
+                Error(where, Diag::BadPreset, "fallback option " + Quote(setting.fallback) + " has set lines",
                       "the fallback is shown when the values match no preset: remove its set lines");
             }
         }
@@ -96,14 +97,15 @@ void Compiler::CheckSetting(std::size_t settingIndex)
             if (!HasValue(setting, setting.fallback))
             {
                 const std::vector<std::string> values = ValuesOf(setting);
-                Error(where, "ZQ416", "fallback " + Quote(setting.fallback) + " is not an option of " + quotedId(),
+                Error(where, Diag::BadPreset,
+                      "fallback " + Quote(setting.fallback) + " is not an option of " + quotedId(),
                       DidYouMeanHint(setting.fallback, values, "add the option, e.g. custom \"Custom\""));
             }
         }
     }
     else if (IsPreset(setting))
     {
-        Warning(setting.location, "ZQ416", "preset " + quotedId() + " has no fallback option",
+        Warning(setting.location, Diag::BadPreset, "preset " + quotedId() + " has no fallback option",
                 "add an option without set lines, e.g. custom \"Custom\", and write fallback custom");
     }
 
@@ -115,13 +117,13 @@ void Compiler::CheckSetting(std::size_t settingIndex)
         const Setting* other = ResolveSetting(placedBy, setting.page);
         if (other == nullptr)
         {
-            Warning(setting.location, "ZQ415",
+            Warning(setting.location, Diag::BadOrder,
                     quotedId() + " is placed relative to " + Quote(placedBy) + ", which is not a setting",
                     DidYouMeanHint(placedBy, {SettingIdSuggestions()}, "write after <setting id>"));
         }
         else if (other->section != setting.section)
         {
-            Warning(setting.location, "ZQ415",
+            Warning(setting.location, Diag::BadOrder,
                     quotedId() + " is placed relative to " + Quote(other->id) + ", which is in another section",
                     "after and before order settings of the same section");
         }

@@ -70,7 +70,7 @@ bool Compiler::ReadReason(const Statement& statement, bool elseAllowed, const st
     const std::vector<Token>& args = statement.args;
     if (args.empty() || !args[0].IsWord("when"))
     {
-        Error(args.empty() ? statement.where : args[0].where, "ZQ402",
+        Error(args.empty() ? statement.where : args[0].where, Diag::WrongShape,
               Quote(statement.head.text) + " is followed by 'when' and a condition", usage());
         return false;
     }
@@ -83,12 +83,12 @@ bool Compiler::ReadReason(const Statement& statement, bool elseAllowed, const st
     }
     if (!elseAllowed)
     {
-        Error(args[elseAt].where, "ZQ402", "only 'enabled when' takes an 'else' reason", usage());
+        Error(args[elseAt].where, Diag::WrongShape, "only 'enabled when' takes an 'else' reason", usage());
         return false;
     }
     if (elseAt + 2 != args.size() || args[elseAt + 1].kind != TokenKind::String)
     {
-        Error(args[elseAt].where, "ZQ402", "'else' is followed by the reason in double quotes", usage());
+        Error(args[elseAt].where, Diag::WrongShape, "'else' is followed by the reason in double quotes", usage());
         return false;
     }
     entry.text = MakeText(QualifyId(prefix, "reason." + std::to_string(index)), args[elseAt + 1].text);
@@ -105,13 +105,13 @@ bool Compiler::ReadForce(const Statement& statement, const Setting& setting, std
     const std::vector<Token>& args = statement.args;
     if (args.size() < 3 || !args[1].IsWord("when"))
     {
-        Error(args.empty() ? statement.where : args[0].where, "ZQ402", "'force' takes a value, 'when' and a condition",
-              WriteHint(usage));
+        Error(args.empty() ? statement.where : args[0].where, Diag::WrongShape,
+              "'force' takes a value, 'when' and a condition", WriteHint(usage));
         return false;
     }
     if (!IsValueToken(args[0]))
     {
-        Error(args[0].where, "ZQ403",
+        Error(args[0].where, Diag::WrongArgumentKind,
               "a forced value is true, false, a number or an option id, found " + args[0].Describe(), WriteHint(usage));
         return false;
     }
@@ -151,8 +151,8 @@ bool Compiler::ReadNote(const Statement& statement, const Setting& setting, std:
     const std::vector<Token>& args = statement.args;
     if (args.empty() || args[0].kind != TokenKind::String)
     {
-        Error(args.empty() ? statement.where : args[0].where, "ZQ402", "'note' takes the sentence in double quotes",
-              WriteHint(usage));
+        Error(args.empty() ? statement.where : args[0].where, Diag::WrongShape,
+              "'note' takes the sentence in double quotes", WriteHint(usage));
         return false;
     }
     note = TitleLine{};
@@ -166,7 +166,8 @@ bool Compiler::ReadNote(const Statement& statement, const Setting& setting, std:
     {
         return ParseWhenClause(args, 2, args.size(), note.when, *diagnostics);
     }
-    Error(args[1].where, "ZQ402", "a note is followed by 'when' and a condition, or by nothing", WriteHint(usage));
+    Error(args[1].where, Diag::WrongShape, "a note is followed by 'when' and a condition, or by nothing",
+          WriteHint(usage));
     return false;
 }
 

@@ -31,14 +31,14 @@ void Compiler::CheckSliderRange(std::size_t settingIndex)
         }
         else
         {
-            Error(record.rangeLocation, "ZQ414",
+            Error(record.rangeLocation, Diag::ValueDoesNotFit,
                   "the range of " + quotedId() + " goes from " + FormatNumber(low) + " to " + FormatNumber(high),
                   "write the lower bound first: range <min> .. <max>");
         }
     }
     else if (!setting.hasRange)
     {
-        Error(setting.location, "ZQ408", "slider " + quotedId() + " has no range",
+        Error(setting.location, Diag::RecordIncomplete, "slider " + quotedId() + " has no range",
               "write range <min> .. <max> in its block");
     }
     if (record.hasStep)
@@ -46,8 +46,8 @@ void Compiler::CheckSliderRange(std::size_t settingIndex)
         setting.step = ScaleByUnit(setting, record.stepToken);
         if (setting.hasRange && setting.step > setting.max - setting.min)
         {
-            Warning(record.stepToken.where, "ZQ414", "the step of " + quotedId() + " is larger than its range",
-                    "write a smaller step");
+            Warning(record.stepToken.where, Diag::ValueDoesNotFit,
+                    "the step of " + quotedId() + " is larger than its range", "write a smaller step");
         }
     }
     // Without a step the slider moves by a twentieth of its span; only this test uses that step.
@@ -56,7 +56,8 @@ void Compiler::CheckSliderRange(std::size_t settingIndex)
                                                        IsWholeNumber(setting.max) && IsWholeNumber(step) && step > 0.0);
     if (setting.wholeNumbers && record.hasStep && !StoreOps::StepGridHoldsWholeNumber(setting))
     {
-        Warning(record.stepToken.where, "ZQ426", "the step grid of " + quotedId() + " holds no whole number",
+        Warning(record.stepToken.where, Diag::StepGridNotWhole,
+                "the step grid of " + quotedId() + " holds no whole number",
                 "start the range at a whole number or use a whole step");
     }
 }
@@ -104,7 +105,7 @@ void Compiler::ResolveValueLines(std::size_t settingIndex)
             const Setting* target = ResolveSetting(line.target, line.owner);
             if (target == nullptr)
             {
-                Error(line.location, "ZQ406",
+                Error(line.location, Diag::UnknownReference,
                       std::string(lineWord) + " names " + Quote(line.target) + ", which is not a setting",
                       DidYouMeanHint(line.target, {SettingIdSuggestions()},
                                      line.unset ? "write unset <setting id>" : "write set <setting id> <value>"));
@@ -112,7 +113,8 @@ void Compiler::ResolveValueLines(std::size_t settingIndex)
             }
             if (target == &setting)
             {
-                Error(line.location, "ZQ416", "preset " + quotedId() + " cannot set itself", "remove this line");
+                Error(line.location, Diag::BadPreset, "preset " + quotedId() + " cannot set itself",
+                      "remove this line");
                 continue;
             }
             const auto found = std::find_if(option.sets.begin(), option.sets.end(),
@@ -128,7 +130,7 @@ void Compiler::ResolveValueLines(std::size_t settingIndex)
                 }
                 else
                 {
-                    Warning(line.location, "ZQ416",
+                    Warning(line.location, Diag::BadPreset,
                             "option " + Quote(option.id) + " of " + quotedId() + " does not set " + Quote(target->id) +
                                 ": nothing to unset",
                             "remove this line");
@@ -137,8 +139,8 @@ void Compiler::ResolveValueLines(std::size_t settingIndex)
             }
             if (present && layers[at] == line.layer)
             {
-                Error(line.location, "ZQ405", "option " + Quote(option.id) + " sets " + Quote(target->id) + " twice",
-                      "keep one");
+                Error(line.location, Diag::GivenTwice,
+                      "option " + Quote(option.id) + " sets " + Quote(target->id) + " twice", "keep one");
                 continue;
             }
             Value value;
@@ -168,7 +170,7 @@ void Compiler::ResolveValueLines(std::size_t settingIndex)
         // Forcing a preset would keep its options from writing the settings they set.
         if (setting.kind == SettingKind::Choice && setsOthers)
         {
-            Error(line.location, "ZQ425",
+            Error(line.location, Diag::BadForce,
                   "preset " + quotedId() + " cannot be forced: its option would not write its set lines",
                   "force the settings it sets instead");
             break;

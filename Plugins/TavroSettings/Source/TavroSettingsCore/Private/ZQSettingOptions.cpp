@@ -86,14 +86,15 @@ void Compiler::ReadOptions(const Statement& statement, Setting& setting, Setting
     const std::vector<Token>& args = statement.args;
     if (args.empty() && !statement.hasBlock)
     {
-        Error(statement.where, "ZQ402", "'options' needs a block or a source", std::string("write ") + kOptionsUsage);
+        Error(statement.where, Diag::WrongShape, "'options' needs a block or a source",
+              std::string("write ") + kOptionsUsage);
         return;
     }
     if (!args.empty())
     {
         if (!args[0].IsWord("from") || args.size() < 2 || args[1].kind != TokenKind::Word)
         {
-            Error(args[0].where, "ZQ402", "unexpected " + args[0].Describe() + " after 'options'",
+            Error(args[0].where, Diag::WrongShape, "unexpected " + args[0].Describe() + " after 'options'",
                   std::string("write ") + kOptionsUsage);
             return;
         }
@@ -109,7 +110,7 @@ void Compiler::ReadOptions(const Statement& statement, Setting& setting, Setting
         if (!IsOneOf(source, kOptionSources))
         {
             const std::vector<std::string> sources = WordList(kOptionSources);
-            Warning(args[1].where, "ZQ412", "unknown option source " + Quote(source),
+            Warning(args[1].where, Diag::UnknownBindingName, "unknown option source " + Quote(source),
                     DidYouMeanHint(source, sources,
                                    "the adapter lists no option for it; the sources are: " + JoinNames(sources, 12)));
         }
@@ -136,26 +137,28 @@ void Compiler::ReadOption(const Statement& statement, Setting& setting, SettingC
     const Token& head = statement.head;
     if (head.kind == TokenKind::Number && !head.unit.empty())
     {
-        Error(statement.where, "ZQ403", "an option id cannot have a unit, found " + head.Describe(),
+        Error(statement.where, Diag::WrongArgumentKind, "an option id cannot have a unit, found " + head.Describe(),
               "write the number alone, or a word in quotes");
         return;
     }
     const std::string& id = head.text;
     if (id.empty())
     {
-        Error(statement.where, "ZQ403", "an option needs an id", std::string("write ") + kOptionUsage);
+        Error(statement.where, Diag::WrongArgumentKind, "an option needs an id", std::string("write ") + kOptionUsage);
         return;
     }
     if (!seen.List(id))
     {
-        Error(statement.where, "ZQ405", "option " + Quote(id) + " is listed twice in " + Quote(setting.id), "keep one");
+        Error(statement.where, Diag::GivenTwice, "option " + Quote(id) + " is listed twice in " + Quote(setting.id),
+              "keep one");
         return;
     }
     const std::vector<Token>& args = statement.args;
     if (args.size() > 1 || (args.size() == 1 && args[0].kind != TokenKind::String))
     {
         const Token& offending = args.size() > 1 ? args[1] : args[0];
-        Error(offending.where, "ZQ402", "an option takes an id and a label in quotes, found " + offending.Describe(),
+        Error(offending.where, Diag::WrongShape,
+              "an option takes an id and a label in quotes, found " + offending.Describe(),
               std::string("write ") + kOptionUsage);
         return;
     }
@@ -191,7 +194,7 @@ void Compiler::ReadOption(const Statement& statement, Setting& setting, SettingC
         const std::string& word = line.head.text;
         if (word == "visible")
         {
-            Error(line.where, "ZQ401", "an option has no 'visible' gate",
+            Error(line.where, Diag::UnknownKeyword, "an option has no 'visible' gate",
                   "write available when <condition> to hide it, or enabled when \xE2\x80\xA6 else "
                   "\"\xE2\x80\xA6\" to grey it");
             continue;
@@ -215,12 +218,12 @@ void Compiler::ReadOption(const Statement& statement, Setting& setting, SettingC
             {
                 if (unset)
                 {
-                    Error(line.where, "ZQ402", "'unset' takes the id of a setting an earlier layer sets",
+                    Error(line.where, Diag::WrongShape, "'unset' takes the id of a setting an earlier layer sets",
                           "write unset graphics.foliage");
                 }
                 else
                 {
-                    Error(line.where, "ZQ402", "'set' takes a setting id and a value",
+                    Error(line.where, Diag::WrongShape, "'set' takes a setting id and a value",
                           "write set graphics.shadows high");
                 }
                 continue;
@@ -294,13 +297,13 @@ void Compiler::ReadPreview(const Statement& statement, Setting& setting)
     const std::vector<Token>& args = statement.args;
     if (args.empty() || args[0].kind != TokenKind::Word)
     {
-        Error(statement.where, "ZQ402", "'preview' needs a kind", std::string("write ") + kPreviewUsage);
+        Error(statement.where, Diag::WrongShape, "'preview' needs a kind", std::string("write ") + kPreviewUsage);
         return;
     }
     const std::string& kind = args[0].text;
     if (!IsOneOf(kind, kPreviewKinds))
     {
-        Error(args[0].where, "ZQ403", "unknown preview " + Quote(kind),
+        Error(args[0].where, Diag::WrongArgumentKind, "unknown preview " + Quote(kind),
               DidYouMeanHint(kind, WordList(kPreviewKinds), std::string("write ") + kPreviewUsage));
         return;
     }
@@ -308,7 +311,7 @@ void Compiler::ReadPreview(const Statement& statement, Setting& setting)
     {
         if (args.size() != 2 || args[1].kind != TokenKind::String)
         {
-            Error(statement.where, "ZQ402", "an image preview needs its file in quotes",
+            Error(statement.where, Diag::WrongShape, "an image preview needs its file in quotes",
                   "write preview image \"previews/fov.png\"");
             return;
         }
@@ -318,7 +321,7 @@ void Compiler::ReadPreview(const Statement& statement, Setting& setting)
     }
     if (args.size() > 1)
     {
-        Error(args[1].where, "ZQ402", "unexpected " + args[1].Describe() + " after preview " + kind,
+        Error(args[1].where, Diag::WrongShape, "unexpected " + args[1].Describe() + " after preview " + kind,
               std::string("write ") + kPreviewUsage);
         return;
     }

@@ -101,20 +101,21 @@ std::int64_t Compiler::DeclareSetting(const Statement& statement, SettingKind ki
     const std::vector<Token>& args = statement.args;
     if (args.empty())
     {
-        Error(statement.where, "ZQ402", Quote(statement.head.text) + " needs an id", usage());
+        Error(statement.where, Diag::WrongShape, Quote(statement.head.text) + " needs an id", usage());
         return -1;
     }
     const Token& idToken = args[0];
     if (idToken.kind != TokenKind::Word || idToken.text.starts_with('$'))
     {
-        Error(idToken.where, "ZQ403", "a setting id is an identifier, found " + idToken.Describe(),
+        Error(idToken.where, Diag::WrongArgumentKind, "a setting id is an identifier, found " + idToken.Describe(),
               "write " + kindName + " motion_blur \"Motion Blur\"");
         return -1;
     }
     if (args.size() > 2 || (args.size() == 2 && args[1].kind != TokenKind::String))
     {
         const Token& surplus = args[1].kind == TokenKind::String ? args[2] : args[1];
-        Error(surplus.where, "ZQ402", "unexpected " + surplus.Describe() + " after the id of " + Quote(idToken.text),
+        Error(surplus.where, Diag::WrongShape,
+              "unexpected " + surplus.Describe() + " after the id of " + Quote(idToken.text),
               usage() + "; properties go inside the block");
         return -1;
     }
@@ -144,7 +145,7 @@ std::int64_t Compiler::DeclareSetting(const Statement& statement, SettingKind ki
         const SettingCompileRecord& record = settingWork[static_cast<std::size_t>(position)];
         if (setting.kind != kind)
         {
-            Error(statement.where, "ZQ407",
+            Error(statement.where, Diag::KindChanged,
                   Quote(id) + " is a " + KindName(setting.kind) + " (" + setting.location.FileName() + ":" +
                       std::to_string(setting.location.line) + "); a later declaration cannot make it a " + kindName,
                   "change it with override " + id + " { \xE2\x80\xA6 }, or choose another id");
@@ -152,7 +153,7 @@ std::int64_t Compiler::DeclareSetting(const Statement& statement, SettingKind ki
         }
         if (record.lastDocument == documentIndex)
         {
-            Warning(statement.where, "ZQ405",
+            Warning(statement.where, Diag::GivenTwice,
                     Quote(id) + " is declared twice in this file (first at " + record.location.LineColumnText() + ")",
                     "merge the two declarations");
         }
@@ -193,12 +194,12 @@ void Compiler::CompileOverride(const Statement& statement, const std::string& pa
     const std::vector<Token>& args = statement.args;
     if (args.empty() || args[0].kind != TokenKind::Word)
     {
-        Error(statement.where, "ZQ402", "'override' needs the id of a setting", hint);
+        Error(statement.where, Diag::WrongShape, "'override' needs the id of a setting", hint);
         return;
     }
     if (args.size() > 2 || (args.size() == 2 && args[1].kind != TokenKind::String))
     {
-        Error(args[1].where, "ZQ402", "'override' takes a setting id and an optional label", hint);
+        Error(args[1].where, Diag::WrongShape, "'override' takes a setting id and an optional label", hint);
         return;
     }
     const std::string& written = args[0].text;
@@ -209,7 +210,7 @@ void Compiler::CompileOverride(const Statement& statement, const std::string& pa
     }
     if (position < 0)
     {
-        Error(args[0].where, "ZQ406", "there is no setting " + Quote(written) + " to override",
+        Error(args[0].where, Diag::UnknownReference, "there is no setting " + Quote(written) + " to override",
               DidYouMeanHint(written, SettingIds(),
                              "override changes a setting declared by an earlier layer; check the id (page.setting)"));
         return;
@@ -249,12 +250,13 @@ void Compiler::ReadSettingBlock(std::size_t settingIndex, const Statement& state
                     : DidYouMeanHint(word, PropertyNames(~0u),
                                      std::string("the properties of a ") + KindName(setting.kind) +
                                          " are: " + JoinNames(PropertyNames(KindMask(setting.kind)), 40));
-            Error(line.where, "ZQ401", "unknown property " + Quote(word) + " in " + Quote(setting.id), hint);
+            Error(line.where, Diag::UnknownKeyword, "unknown property " + Quote(word) + " in " + Quote(setting.id),
+                  hint);
             continue;
         }
         if ((info->kinds & KindMask(setting.kind)) == 0)
         {
-            Error(line.where, "ZQ404",
+            Error(line.where, Diag::PropertyNotForKind,
                   Quote(word) + " applies to " + KindPlurals(info->kinds) + "; " + Quote(setting.id) + " is a " +
                       KindName(setting.kind),
                   "remove it, or declare the setting with another kind");
@@ -308,7 +310,7 @@ void Compiler::ReadSettingBlock(std::size_t settingIndex, const Statement& state
                 const Token& step = line.args[0];
                 if (step.kind != TokenKind::Number || !(step.number > 0.0))
                 {
-                    Error(step.where, "ZQ403", "a step is a number above 0, found " + step.Describe(),
+                    Error(step.where, Diag::WrongArgumentKind, "a step is a number above 0, found " + step.Describe(),
                           "write step 0.05");
                     break;
                 }
@@ -413,8 +415,8 @@ void Compiler::ReadSettingBlock(std::size_t settingIndex, const Statement& state
                 const Token& target = line.args[0];
                 if (target.kind != TokenKind::Word)
                 {
-                    Error(target.where, "ZQ403", Quote(word) + " takes a setting id, found " + target.Describe(),
-                          WriteHint(usage));
+                    Error(target.where, Diag::WrongArgumentKind,
+                          Quote(word) + " takes a setting id, found " + target.Describe(), WriteHint(usage));
                     break;
                 }
                 // A setting is placed by one neighbour: the later line wins.
@@ -467,7 +469,8 @@ void Compiler::ReadValueSource(const Statement& statement, Setting& setting)
     const std::vector<Token>& args = statement.args;
     if (args.size() != 2 || !args[0].IsWord("from") || args[1].kind != TokenKind::Word)
     {
-        Error(statement.where, "ZQ402", "'value' is followed by 'from' and a source", "write value from gpu_name");
+        Error(statement.where, Diag::WrongShape, "'value' is followed by 'from' and a source",
+              "write value from gpu_name");
         return;
     }
     const std::string& source = args[1].text;
@@ -476,7 +479,7 @@ void Compiler::ReadValueSource(const Statement& statement, Setting& setting)
     if (!IsOneOf(source, kValueSources))
     {
         const std::vector<std::string> sources = WordList(kValueSources);
-        Warning(args[1].where, "ZQ412", "unknown value source " + Quote(source),
+        Warning(args[1].where, Diag::UnknownBindingName, "unknown value source " + Quote(source),
                 DidYouMeanHint(source, sources, "the sources are: " + JoinNames(sources, 12)));
     }
 }

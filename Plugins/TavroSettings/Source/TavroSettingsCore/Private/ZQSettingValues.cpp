@@ -68,14 +68,14 @@ void Compiler::ReadDefault(const Statement& statement, std::vector<Assignment>& 
     const std::vector<Token>& args = statement.args;
     if (args.empty())
     {
-        Error(statement.where, "ZQ402", "'default' needs a value", usage);
+        Error(statement.where, Diag::WrongShape, "'default' needs a value", usage);
         return;
     }
     const Token& value = args[0];
     if (!IsValueToken(value))
     {
-        Error(value.where, "ZQ403", "a default is true, false, a number or an option id, found " + value.Describe(),
-              usage);
+        Error(value.where, Diag::WrongArgumentKind,
+              "a default is true, false, a number or an option id, found " + value.Describe(), usage);
         return;
     }
     std::string platform;
@@ -85,21 +85,22 @@ void Compiler::ReadDefault(const Statement& statement, std::vector<Assignment>& 
         if (!IsOneOf(platform, kDefaultPlatforms))
         {
             const std::vector<std::string> platforms = WordList(kDefaultPlatforms);
-            Error(args[2].where, "ZQ403", "unknown platform " + Quote(platform),
+            Error(args[2].where, Diag::WrongArgumentKind, "unknown platform " + Quote(platform),
                   DidYouMeanHint(platform, platforms, "the platforms are: " + JoinNames(platforms, 12)));
             return;
         }
     }
     else if (args.size() != 1)
     {
-        Error(args[1].where, "ZQ402", "a platform default is written 'on <platform>'", "write default 90 on console");
+        Error(args[1].where, Diag::WrongShape, "a platform default is written 'on <platform>'",
+              "write default 90 on console");
         return;
     }
     for (const Assignment& earlier : defaults)
     {
         if (earlier.platform == platform)
         {
-            Error(statement.where, "ZQ405",
+            Error(statement.where, Diag::GivenTwice,
                   platform.empty() ? std::string("this setting already has a default")
                                    : "this setting already has a default on " + platform,
                   "keep one default per platform");
@@ -123,7 +124,7 @@ void Compiler::ReadRange(const Statement& statement, SettingCompileRecord& recor
     if (args.size() != 3 || args[0].kind != TokenKind::Number || !args[1].IsSymbol("..") ||
         args[2].kind != TokenKind::Number)
     {
-        Error(statement.where, "ZQ402", "a range is two numbers joined by '..'",
+        Error(statement.where, Diag::WrongShape, "a range is two numbers joined by '..'",
               "write range <min> .. <max>, e.g. range 60 .. 120");
         return;
     }
@@ -146,7 +147,7 @@ void Compiler::ReadFormat(const Statement& statement, Setting& setting)
     {
         if (argument.text.find("{0}") == std::string::npos)
         {
-            Warning(argument.where, "ZQ403",
+            Warning(argument.where, Diag::WrongArgumentKind,
                     "the pattern " + Quote(argument.text) + " has no {0}: the value will not show",
                     "write format \"{0} px\"");
         }
@@ -158,7 +159,7 @@ void Compiler::ReadFormat(const Statement& statement, Setting& setting)
         setting.format = argument.text;
         return;
     }
-    Error(argument.where, "ZQ403", "unknown format " + argument.Describe(),
+    Error(argument.where, Diag::WrongArgumentKind, "unknown format " + argument.Describe(),
           DidYouMeanHint(argument.text, WordList(kNamedFormats), "write " + usage));
 }
 
@@ -172,7 +173,7 @@ void Compiler::ReadCost(const Statement& statement, Setting& setting)
     const std::vector<Token>& args = statement.args;
     if (args.empty() || args.size() % 2 != 0)
     {
-        Error(statement.where, "ZQ402", "'cost' takes pairs of a resource and a level", "write " + usage);
+        Error(statement.where, Diag::WrongShape, "'cost' takes pairs of a resource and a level", "write " + usage);
         return;
     }
     std::uint8_t levels[std::size(kCostResources)] = {kCostNotGiven, kCostNotGiven, kCostNotGiven};
@@ -182,20 +183,20 @@ void Compiler::ReadCost(const Statement& statement, Setting& setting)
         const std::size_t which = IndexOf(resource, kCostResources);
         if (which == std::size(kCostResources))
         {
-            Error(resource.where, "ZQ403", "unknown resource " + resource.Describe(),
+            Error(resource.where, Diag::WrongArgumentKind, "unknown resource " + resource.Describe(),
                   DidYouMeanHint(resource.text, WordList(kCostResources), "write " + usage));
             return;
         }
         if (levels[which] != kCostNotGiven)
         {
-            Error(resource.where, "ZQ405", resource.text + " is given twice", "keep one");
+            Error(resource.where, Diag::GivenTwice, resource.text + " is given twice", "keep one");
             return;
         }
         const Token& level = args[i + 1];
         const std::size_t number = IndexOf(level, kCostLevels);
         if (number == std::size(kCostLevels))
         {
-            Error(level.where, "ZQ403", "unknown cost level " + level.Describe(),
+            Error(level.where, Diag::WrongArgumentKind, "unknown cost level " + level.Describe(),
                   DidYouMeanHint(level.text, WordList(kCostLevels), "write none, minor, moderate or major"));
             return;
         }

@@ -51,7 +51,7 @@ bool ReadDecimal(const std::string& text, std::size_t& at, int& out)
 
 void WarnDocument(Diagnostics& diagnostics, std::string message)
 {
-    diagnostics.Warning({}, "ZQ705", std::move(message), "");
+    diagnostics.Warning({}, Diag::SavedMemberIgnored, std::move(message), "");
 }
 
 } // namespace
@@ -223,7 +223,7 @@ void ReadDocumentValues(const JsonValue& valuesObject, std::map<std::string, Val
         }
         else
         {
-            diagnostics.Warning({}, "ZQ706",
+            diagnostics.Warning({}, Diag::SavedValueDropped,
                                 "saved value of \"" + EscapeControls(id) +
                                     "\" dropped: it is not true/false, a number or a string",
                                 "");
@@ -240,25 +240,26 @@ bool ReadSettingsDocument(std::string_view text, SettingsDocument& document, Dia
     {
         std::string message;
         const SourceLocation where = SplitJsonError(error, message);
-        diagnostics.Error(where, "ZQ701", "saved settings are not valid JSON: " + EscapeControls(message),
+        diagnostics.Error(where, Diag::SavedNotJson, "saved settings are not valid JSON: " + EscapeControls(message),
                           "the file is kept as it is; settings start from their defaults");
         return false;
     }
     if (root.kind != JsonKind::Object)
     {
-        diagnostics.Error({}, "ZQ702", "saved settings must be a JSON object", "");
+        diagnostics.Error({}, Diag::SavedNotObject, DiagnosticMessage(Diag::SavedNotObject), "");
         return false;
     }
     const JsonValue& format = root.Member("format");
     if (format.kind != JsonKind::String)
     {
-        diagnostics.Error({}, "ZQ703", "not a settings document: \"format\" is missing",
+        diagnostics.Error({}, Diag::SavedFormatMissing, DiagnosticMessage(Diag::SavedFormatMissing),
                           std::string("\"format\": \"") + SettingsFormatId + "\"");
         return false;
     }
     if (format.text != SettingsFormatId)
     {
-        diagnostics.Error({}, "ZQ704", "unsupported format \"" + EscapeControls(format.text) + "\"",
+        diagnostics.Error({}, Diag::SavedFormatUnsupported,
+                          "unsupported format \"" + EscapeControls(format.text) + "\"",
                           std::string("this version reads \"") + SettingsFormatId + "\"");
         return false;
     }
@@ -330,9 +331,8 @@ bool ReadSettingsDocument(std::string_view text, SettingsDocument& document, Dia
                 }
                 else
                 {
-                    diagnostics.Warning({}, "ZQ707",
-                                        "saved bindings of \"" + EscapeControls(action) + "\" dropped: " + reason,
-                                        "");
+                    diagnostics.Warning({}, Diag::SavedBindingsDropped,
+                                        "saved bindings of \"" + EscapeControls(action) + "\" dropped: " + reason, "");
                 }
             }
         }

@@ -40,7 +40,7 @@ void RefusalReporter::Report(std::string message)
     if (Reported < MaxImportRefusalMessages)
     {
         ++Reported;
-        Result.Diagnostics.Warning({}, "ZQ724", std::move(message), "");
+        Result.Diagnostics.Warning({}, Diag::ImportEntryRefused, std::move(message), "");
     }
 }
 
@@ -82,8 +82,8 @@ bool ImportSettings(std::string_view text, const Model& model, std::map<std::str
     zq::Diagnostics& diagnostics = result.Diagnostics;
     if (text.size() > MaxImportBytes)
     {
-        diagnostics.Error({}, "ZQ720", "import refused: larger than " + std::to_string(MaxImportBytes) + " bytes",
-                          "");
+        diagnostics.Error({}, Diag::ImportTooLarge,
+                          "import refused: larger than " + std::to_string(MaxImportBytes) + " bytes", "");
         return false;
     }
     JsonValue root;
@@ -92,26 +92,28 @@ bool ImportSettings(std::string_view text, const Model& model, std::map<std::str
     {
         std::string message;
         const SourceLocation where = SplitJsonError(error, message);
-        diagnostics.Error(where, "ZQ721", "import refused: not valid JSON: " + EscapeControls(message), "");
+        diagnostics.Error(where, Diag::ImportNotJson, "import refused: not valid JSON: " + EscapeControls(message), "");
         return false;
     }
     const JsonValue& format = root.Member("format");
     if (root.kind != JsonKind::Object || format.kind != JsonKind::String)
     {
-        diagnostics.Error({}, "ZQ722", "import refused: not a settings export",
+        diagnostics.Error({}, Diag::ImportNotExport, DiagnosticMessage(Diag::ImportNotExport),
                           std::string("\"format\": \"") + SettingsFormatId + "\"");
         return false;
     }
     if (format.text != SettingsFormatId)
     {
-        diagnostics.Error({}, "ZQ723", "import refused: unsupported format " + Quoted(format.text),
+        diagnostics.Error({}, Diag::ImportFormatUnsupported,
+                          "import refused: unsupported format " + Quoted(format.text),
                           std::string("this version reads \"") + SettingsFormatId + "\"");
         return false;
     }
     const JsonValue& schema = root.Member("schema");
     if (schema.kind == JsonKind::Number && schema.number > model.schemaVersion)
     {
-        diagnostics.Warning({}, "ZQ712", "settings exported by a newer version: unknown values are ignored", "");
+        diagnostics.Warning({}, Diag::SavedByNewerVersion,
+                            "settings exported by a newer version: unknown values are ignored", "");
     }
 
     std::vector<const JsonValue*> valueObjects;
@@ -217,11 +219,12 @@ bool ImportSettings(std::string_view text, const Model& model, std::map<std::str
     const std::int32_t refused = result.Refused - refusedBefore;
     if (refused > refusals.Reported)
     {
-        diagnostics.Warning({}, "ZQ724", std::to_string(refused - refusals.Reported) + " more entries refused", "");
+        diagnostics.Warning({}, Diag::ImportEntryRefused,
+                            std::to_string(refused - refusals.Reported) + " more entries refused", "");
     }
     if (valueObjects.empty() && bindingsObject == nullptr)
     {
-        diagnostics.Warning({}, "ZQ725", "the export holds no values and no bindings", "");
+        diagnostics.Warning({}, Diag::ImportEmpty, DiagnosticMessage(Diag::ImportEmpty), "");
     }
     return true;
 }

@@ -171,21 +171,20 @@ void ImportResolver::ResolveImport(std::uint64_t importer, const Token& pathToke
     }
     if (unit.depth + 1 > kMaxImportDepth)
     {
-        diagnostics_.Error(pathToken.where, "ZQ803", "imports are nested too deeply",
+        diagnostics_.Error(pathToken.where, Diag::ImportsTooDeep, "imports are nested too deeply",
                            "import fewer levels of files");
         return;
     }
     if (importedUnits_ >= kMaxImportedUnits)
     {
-        diagnostics_.Error(pathToken.where, "ZQ803",
-                           "too many recipe files are imported (more than " +
-                               std::to_string(kMaxImportedUnits) + ")",
+        diagnostics_.Error(pathToken.where, Diag::ImportsTooDeep,
+                           "too many recipe files are imported (more than " + std::to_string(kMaxImportedUnits) + ")",
                            "import fewer files");
         return;
     }
     if (options_.mayImport && !options_.mayImport(candidate))
     {
-        diagnostics_.Error(pathToken.where, "ZQ804",
+        diagnostics_.Error(pathToken.where, Diag::ImportOutsideRecipeFolders,
                            "import '" + written + "' lies outside the recipe folders; it is not read",
                            "import a file of the plugin or project recipe folders");
         return;
@@ -193,7 +192,7 @@ void ImportResolver::ResolveImport(std::uint64_t importer, const Token& pathToke
     std::string text;
     if (!options_.readImport || !options_.readImport(candidate, text))
     {
-        diagnostics_.Error(pathToken.where, "ZQ801",
+        diagnostics_.Error(pathToken.where, Diag::ImportMissing,
                            "import \"" + written + "\": no such recipe (" + candidate + ")",
                            "write the path relative to this file, and check that the file is among the recipes");
         return;
@@ -246,13 +245,13 @@ void ImportResolver::Visit(std::uint64_t position, std::vector<std::uint64_t>& o
         const int depth = frame.depth + 1;
         if (target.state == VisitState::InProgress)
         {
-            diagnostics_.Error(edge.location, "ZQ802",
+            diagnostics_.Error(edge.location, Diag::ImportCycle,
                                "import cycle: " + unit.name + " and " + target.name + " import each other",
                                "remove one of the imports");
         }
         else if (depth > kMaxImportDepth)
         {
-            diagnostics_.Error(edge.location, "ZQ803", "imports are nested too deeply",
+            diagnostics_.Error(edge.location, Diag::ImportsTooDeep, "imports are nested too deeply",
                                "import fewer levels of files");
         }
         else

@@ -78,7 +78,7 @@ void StatementParser::Next()
     }
 }
 
-void StatementParser::Report(const SourceLocation& where, const char* code, std::string message, std::string hint)
+void StatementParser::Report(const SourceLocation& where, Diag code, std::string message, std::string hint)
 {
     if (diagnostics != nullptr)
     {
@@ -99,7 +99,8 @@ int StatementParser::ParseStatements(std::vector<Statement>& list, std::vector<s
         {
             if (openBrace != nullptr)
             {
-                Report(openBrace->where, "ZQ203", "this block is never closed", "add '}' after its last statement");
+                Report(openBrace->where, Diag::UnclosedBlock, DiagnosticMessage(Diag::UnclosedBlock),
+                       "add '}' after its last statement");
             }
             MoveToClosing(pending, closing);
             return 0;
@@ -113,7 +114,7 @@ int StatementParser::ParseStatements(std::vector<Statement>& list, std::vector<s
                 MoveToClosing(pending, closing);
                 return closeLine;
             }
-            Report(token.where, "ZQ202", "'}' closes no block",
+            Report(token.where, Diag::StrayCloseBrace, DiagnosticMessage(Diag::StrayCloseBrace),
                    "remove it, or check that the '{' above ends its statement line");
             Next();
         }
@@ -144,7 +145,7 @@ int StatementParser::ParseStatements(std::vector<Statement>& list, std::vector<s
         }
         else if (IsSymbol(token, '{'))
         {
-            Report(token.where, "ZQ204", "a block '{' must start on the line of its statement",
+            Report(token.where, Diag::BraceOffStatementLine, DiagnosticMessage(Diag::BraceOffStatementLine),
                    "move '{' to the end of the line above");
             if (!list.empty() && !list.back().hasBlock)
             {
@@ -170,7 +171,7 @@ int StatementParser::ParseStatements(std::vector<Statement>& list, std::vector<s
         }
         else
         {
-            Report(token.where, "ZQ201", "expected a statement, found " + token.Describe(),
+            Report(token.where, Diag::ExpectedStatement, "expected a statement, found " + token.Describe(),
                    "a statement starts with a keyword or an id, e.g. toggle vsync \"VSync\"");
             SkipToStatementEnd();
         }
@@ -263,7 +264,7 @@ int StatementParser::ParseStatement(Statement& statement, int depth)
             const char* opener = IsSymbol(token, ')') ? "(" : "[";
             if (openBrackets.empty())
             {
-                Report(token.where, "ZQ205", "'" + token.text + "' closes nothing",
+                Report(token.where, Diag::UnbalancedBrackets, "'" + token.text + "' closes nothing",
                        std::string("remove it or add the matching '") + opener + "'");
                 Next();
                 continue;
@@ -271,7 +272,7 @@ int StatementParser::ParseStatement(Statement& statement, int depth)
             const Token& open = *openBrackets.back();
             if (open.text != opener)
             {
-                Report(token.where, "ZQ205",
+                Report(token.where, Diag::UnbalancedBrackets,
                        "'" + token.text + "' does not match the '" + open.text + "' at " + open.where.LineColumnText(),
                        std::string("close it with '") + CloserOf(open) + "'");
             }
@@ -325,7 +326,7 @@ int StatementParser::ParseBlock(Statement& statement, int depth, int braceLine)
         }
         return closeLine > 0 ? closeLine : braceLine;
     }
-    Report(brace.where, "ZQ206", "blocks are nested more than " + std::to_string(MaxDepth) + " levels deep",
+    Report(brace.where, Diag::BlocksTooDeep, "blocks are nested more than " + std::to_string(MaxDepth) + " levels deep",
            "flatten the recipe");
     SkipBlock();
     return braceLine;
@@ -335,7 +336,7 @@ void StatementParser::ReportUnclosedBrackets(std::vector<const Token*>& openBrac
 {
     for (const Token* bracket : openBrackets)
     {
-        Report(bracket->where, "ZQ205", "this '" + bracket->text + "' is never closed",
+        Report(bracket->where, Diag::UnbalancedBrackets, "this '" + bracket->text + "' is never closed",
                std::string("add '") + CloserOf(*bracket) + "' before the end of the statement");
     }
     openBrackets.clear();

@@ -30,7 +30,7 @@ bool ArgReader::Fail(const std::string& what, const std::string& hint)
     if (!Failed && Sink != nullptr)
     {
         const Token* next = Peek();
-        ReportErrorOnce(*Sink, next != nullptr ? next->where : Location, "ZQ606",
+        ReportErrorOnce(*Sink, next != nullptr ? next->where : Location, Diag::BadThemeValue,
                         Quote(Name) + ": expected " + what + ", found " +
                             (next != nullptr ? next->Describe() : std::string("the end of the line")),
                         hint);
@@ -265,9 +265,9 @@ bool ThemeCompiler::Expand(TokenSpan run, std::vector<Token>& out, int depth, co
         {
             if (out.size() >= MaxExpandedTokens)
             {
-                ReportErrorOnce(Sink, at, "ZQ606",
-                                "token references make this value longer than " +
-                                    std::to_string(MaxExpandedTokens) + " tokens",
+                ReportErrorOnce(Sink, at, Diag::BadThemeValue,
+                                "token references make this value longer than " + std::to_string(MaxExpandedTokens) +
+                                    " tokens",
                                 "refer to fewer tokens, or give the tokens plain values");
                 return false;
             }
@@ -284,12 +284,12 @@ bool ThemeCompiler::Expand(TokenSpan run, std::vector<Token>& out, int depth, co
             }
             if (onChain)
             {
-                ReportErrorOnce(Sink, at, "ZQ606", "token " + Quote(word) + " refers to itself",
+                ReportErrorOnce(Sink, at, Diag::BadThemeValue, "token " + Quote(word) + " refers to itself",
                                 "give the token a plain value");
             }
             else
             {
-                ReportErrorOnce(Sink, at, "ZQ606",
+                ReportErrorOnce(Sink, at, Diag::BadThemeValue,
                                 "token " + Quote(word) + " is more than " + std::to_string(MaxTokenDepth) +
                                     " token references deep",
                                 "refer to a token nearer to its value");

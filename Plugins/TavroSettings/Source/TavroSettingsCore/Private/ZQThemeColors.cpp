@@ -59,7 +59,7 @@ bool ArgReader::ReadColor(ThemeColor& out, std::string& text, bool& usedPalette)
                 static const std::vector<std::string> candidates = {"alpha", "mix", "lighten", "darken",
                                                                     "gradient"};
                 // A gradient where only a colour is read gets no hint that names gradient again.
-                ReportErrorOnce(*Sink, token->where, "ZQ606", Quote(word) + " is not a color function",
+                ReportErrorOnce(*Sink, token->where, Diag::BadThemeValue, Quote(word) + " is not a color function",
                                 word == "gradient" ? std::string() : SuggestHint(word, candidates));
             }
             Failed = true;

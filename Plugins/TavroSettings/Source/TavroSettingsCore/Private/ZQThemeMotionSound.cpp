@@ -53,7 +53,8 @@ bool ThemeCompiler::CompileMotion(const std::string& event, TokenSpan run, Theme
         }
         if (easing == names.size())
         {
-            ReportErrorOnce(Sink, run.where, "ZQ606", Quote(word) + " is not an easing", SuggestHint(word, names));
+            ReportErrorOnce(Sink, run.where, Diag::BadThemeValue, Quote(word) + " is not an easing",
+                            SuggestHint(word, names));
             return false;
         }
         motion.Easing = static_cast<std::uint8_t>(easing);
@@ -87,7 +88,7 @@ bool ThemeCompiler::CompileMotion(const std::string& event, TokenSpan run, Theme
     if (hasDuration && event != "sweep" && event != "pulse" && event != "stagger" &&
         motion.Duration > MaxMenuMotionSeconds)
     {
-        ReportWarningOnce(Sink, run.where, "ZQ611",
+        ReportWarningOnce(Sink, run.where, Diag::MotionTooLong,
                           "motion " + Quote(event) + " lasts " +
                               FormatRounded(static_cast<double>(motion.Duration) * 1000.0, 0) +
                               " ms: menu motion stays at or under 400 ms (see Styles.md)",
@@ -142,7 +143,7 @@ bool ThemeCompiler::CompileSound(TokenSpan run, ThemeSound& sound)
         else
         {
             static const std::vector<std::string> options = {"volume", "pitch", "vary"};
-            ReportErrorOnce(Sink, run.where, "ZQ606", Quote(option) + " is not a sound option",
+            ReportErrorOnce(Sink, run.where, Diag::BadThemeValue, Quote(option) + " is not a sound option",
                             SuggestHint(option, options));
         }
         if (!read)

@@ -29,7 +29,7 @@ bool PaletteResolver::Resolve(const std::string& name, const SourceLocation& at,
         }
         if (Sink != nullptr)
         {
-            ReportErrorOnce(*Sink, at, "ZQ607", "unknown color " + Quote(name), SuggestHint(name, Names()));
+            ReportErrorOnce(*Sink, at, Diag::UnknownColor, "unknown color " + Quote(name), SuggestHint(name, Names()));
         }
         return false;
     }
@@ -37,7 +37,8 @@ bool PaletteResolver::Resolve(const std::string& name, const SourceLocation& at,
     {
         if (Sink != nullptr)
         {
-            ReportErrorOnce(*Sink, LocationOf(name), "ZQ607", "palette color " + Quote(name) + " refers to itself",
+            ReportErrorOnce(*Sink, LocationOf(name), Diag::UnknownColor,
+                            "palette color " + Quote(name) + " refers to itself",
                             "define it with a #hex color or another palette name");
         }
         return false;
@@ -49,7 +50,7 @@ bool PaletteResolver::Resolve(const std::string& name, const SourceLocation& at,
         if (Sink != nullptr && !reportedDepth)
         {
             reportedDepth = true;
-            ReportErrorOnce(*Sink, at, "ZQ607",
+            ReportErrorOnce(*Sink, at, Diag::UnknownColor,
                             "palette color " + Quote(name) + " is more than " + std::to_string(MaxDepth) +
                                 " palette names deep",
                             "define it with a #hex color, or refer to a color nearer to its value");

@@ -62,7 +62,7 @@ const ThemeDecl& ThemeExtendsResolver::Resolve(const std::string& id)
                     declared.push_back(otherId);
                 }
             }
-            ReportErrorOnce(Sink, extends.Location, "ZQ608",
+            ReportErrorOnce(Sink, extends.Location, Diag::BadExtends,
                             "theme " + Quote(current) + " extends unknown theme " + Quote(extends.Name),
                             SuggestHint(extends.Name, declared));
             base = &Resolved.emplace(current, declaration).first->second;
@@ -70,7 +70,7 @@ const ThemeDecl& ThemeExtendsResolver::Resolve(const std::string& id)
         }
         if (InProgress.count(current) != 0)
         {
-            ReportErrorOnce(Sink, extends.Location, "ZQ608",
+            ReportErrorOnce(Sink, extends.Location, Diag::BadExtends,
                             "theme " + Quote(current) + " extends itself through " + Quote(extends.Name),
                             "remove one of the extends");
             base = &declaration;
@@ -220,8 +220,8 @@ bool CompileThemes(const std::vector<const Document*>& documents, std::vector<Th
         const ThemeDecl& declaration = statements.Declarations.at(id);
         if (!declaration.Declared)
         {
-            ReportErrorOnce(sink, declaration.DeclaredAt, "ZQ609", "override of unknown theme " + Quote(id),
-                            SuggestHint(id, baseIds));
+            ReportErrorOnce(sink, declaration.DeclaredAt, Diag::OverrideOfUnknownTheme,
+                            "override of unknown theme " + Quote(id), SuggestHint(id, baseIds));
         }
     }
     ThemeExtendsResolver resolver(sink, statements);

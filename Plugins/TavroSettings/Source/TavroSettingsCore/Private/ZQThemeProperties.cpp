@@ -102,9 +102,8 @@ bool ThemeCompiler::CompileValue(const ThemePropertyInfo& row, const std::string
                                    : "1, 2 or 4 lengths (all, vertical horizontal, or top right bottom left)";
         if (count >= 1 && reader.AtEnd())
         {
-            ReportErrorOnce(Sink, run.where, "ZQ606",
-                            Quote(name) + ": expected " + expected + ", found " + std::to_string(count) +
-                                " lengths",
+            ReportErrorOnce(Sink, run.where, Diag::BadThemeValue,
+                            Quote(name) + ": expected " + expected + ", found " + std::to_string(count) + " lengths",
                             std::string());
             return false;
         }
@@ -185,7 +184,7 @@ bool ThemeCompiler::CompileValue(const ThemePropertyInfo& row, const std::string
         }
         if (!ListContains(allowed, word))
         {
-            ReportErrorOnce(Sink, run.where, "ZQ606",
+            ReportErrorOnce(Sink, run.where, Diag::BadThemeValue,
                             Quote(name) + ": " + Quote(word) + " is not one of " + JoinWithCommas(allowed),
                             SuggestHint(word, allowed));
             return false;
@@ -230,8 +229,8 @@ bool ThemeCompiler::CompileValue(const ThemePropertyInfo& row, const std::string
             }
             if (corner == 4)
             {
-                ReportErrorOnce(Sink, run.where, "ZQ606", Quote(name) + ": " + Quote(word) + " is not a corner",
-                                "tl, tr, br or bl");
+                ReportErrorOnce(Sink, run.where, Diag::BadThemeValue,
+                                Quote(name) + ": " + Quote(word) + " is not a corner", "tl, tr, br or bl");
                 return false;
             }
             corners[corner] = 1.0f;
@@ -368,7 +367,7 @@ bool ThemeCompiler::CompileTokenValue(TokenSpan run, PaletteResolver& palette, T
         out.Word = expanded[0].text;
         return true;
     }
-    ReportErrorOnce(Sink, run.where, "ZQ606",
+    ReportErrorOnce(Sink, run.where, Diag::BadThemeValue,
                     "a token is a number, a color, a string or a word; found " +
                         (expanded.empty() ? std::string("nothing") : expanded[0].Describe()),
                     "token radius_md 8");

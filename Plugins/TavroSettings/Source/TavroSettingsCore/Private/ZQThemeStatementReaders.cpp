@@ -37,7 +37,8 @@ void ThemeStatements::ParseStyle(const Statement& statement, StyleDeclMap& style
     {
         if (args[i].kind != TokenKind::Word)
         {
-            Error(args[i].where, "ZQ602", "expected a selector, found " + args[i].Describe(), itemHint);
+            Error(args[i].where, Diag::ThemeStatementShape, "expected a selector, found " + args[i].Describe(),
+                  itemHint);
             return;
         }
         StyleItem item{args[i].text, std::string(), args[i].where};
@@ -47,7 +48,7 @@ void ThemeStatements::ParseStyle(const Statement& statement, StyleDeclMap& style
             ++i;
             if (i >= args.size() || args[i].kind != TokenKind::Word)
             {
-                Error(statement.where, "ZQ602", "expected a state after ':'", itemHint);
+                Error(statement.where, Diag::ThemeStatementShape, "expected a state after ':'", itemHint);
                 return;
             }
             item.State = args[i].text;
@@ -57,7 +58,7 @@ void ThemeStatements::ParseStyle(const Statement& statement, StyleDeclMap& style
         {
             if (args[i].kind != TokenKind::Symbol || args[i].text != ",")
             {
-                Error(args[i].where, "ZQ602", "unexpected " + args[i].Describe() + " in the selector",
+                Error(args[i].where, Diag::ThemeStatementShape, "unexpected " + args[i].Describe() + " in the selector",
                       "style row, row.label { \u2026 }");
                 return;
             }
@@ -67,12 +68,13 @@ void ThemeStatements::ParseStyle(const Statement& statement, StyleDeclMap& style
     }
     if (items.empty())
     {
-        Error(statement.where, "ZQ602", "style needs a selector", "style row { bg #000000 }");
+        Error(statement.where, Diag::ThemeStatementShape, "style needs a selector", "style row { bg #000000 }");
         return;
     }
     if (!statement.hasBlock)
     {
-        Error(statement.where, "ZQ602", "style needs a block of properties", "style row { bg #000000 }");
+        Error(statement.where, Diag::ThemeStatementShape, "style needs a block of properties",
+              "style row { bg #000000 }");
         return;
     }
     const std::vector<std::string>& states = WidgetStates();
@@ -83,13 +85,13 @@ void ThemeStatements::ParseStyle(const Statement& statement, StyleDeclMap& style
         const ThemeSelectorInfo* selector = FindSelector(item.Selector);
         if (selector == nullptr)
         {
-            Warning(item.Location, "ZQ603", Quote(item.Selector) + " is not a selector",
+            Warning(item.Location, Diag::UnknownSelector, Quote(item.Selector) + " is not a selector",
                     SuggestHint(item.Selector, ThemeSelectorNames()));
             continue;
         }
         if (!item.State.empty() && !ListContains(states, item.State))
         {
-            Warning(item.Location, "ZQ605", Quote(item.State) + " is not a state",
+            Warning(item.Location, Diag::UnknownState, Quote(item.State) + " is not a state",
                     SuggestHint(item.State, states));
             continue;
         }
@@ -109,21 +111,22 @@ void ThemeStatements::ParseStyle(const Statement& statement, StyleDeclMap& style
             if (!item.State.empty())
             {
                 const std::string written = item.Selector + ":" + item.State;
-                Warning(line.where, "ZQ605", "a state block cannot be nested in 'style " + written + "'",
+                Warning(line.where, Diag::UnknownState, "a state block cannot be nested in 'style " + written + "'",
                         "write style " + written + " { \u2026 }");
                 continue;
             }
             if (line.head.kind != TokenKind::Word || !ListContains(states, line.head.text))
             {
                 const std::string written = WordOrDescription(line.head);
-                Warning(line.where, "ZQ605", Quote(written) + " is not a state",
+                Warning(line.where, Diag::UnknownState, Quote(written) + " is not a state",
                         line.head.kind == TokenKind::Word ? SuggestHint(written, states) : std::string());
                 continue;
             }
             const std::string& state = line.head.text;
             if (!line.args.empty())
             {
-                Error(line.args[0].where, "ZQ602", "a state block takes no argument", state + " { \u2026 }");
+                Error(line.args[0].where, Diag::ThemeStatementShape, "a state block takes no argument",
+                      state + " { \u2026 }");
                 continue;
             }
             ThemeSpanMap& stateProperties = style.States[state];
@@ -131,7 +134,7 @@ void ThemeStatements::ParseStyle(const Statement& statement, StyleDeclMap& style
             {
                 if (inner.hasBlock)
                 {
-                    Warning(inner.where, "ZQ605",
+                    Warning(inner.where, Diag::UnknownState,
                             "states do not nest: " + Quote(inner.head.text) + " inside " + Quote(state),
                             "list the properties of each state in its own block");
                     continue;
@@ -147,21 +150,21 @@ void ThemeStatements::ParseProperty(const ThemeSelectorInfo& selector, const Sta
 {
     if (statement.head.kind != TokenKind::Word)
     {
-        Error(statement.where, "ZQ602", "expected a property, found " + statement.head.Describe(),
+        Error(statement.where, Diag::ThemeStatementShape, "expected a property, found " + statement.head.Describe(),
               std::string());
         return;
     }
     const std::string& name = statement.head.text;
     if (selector.FindProperty(name) == nullptr)
     {
-        Warning(statement.where, "ZQ604",
+        Warning(statement.where, Diag::UnknownThemeProperty,
                 Quote(name) + " is not a property of " + Quote(selector.Name),
                 SuggestHint(name, selector.PropertyNames()));
         return;
     }
     if (statement.args.empty())
     {
-        Error(statement.where, "ZQ606", Quote(name) + " needs a value", std::string());
+        Error(statement.where, Diag::BadThemeValue, Quote(name) + " needs a value", std::string());
         return;
     }
     properties[name] = statement.ArgsFrom(0);
@@ -177,14 +180,15 @@ void ThemeStatements::ParsePalette(const Statement& statement, ThemeSpanMap& pal
     }
     if (!args.empty())
     {
-        Error(statement.where, "ZQ602", "palette takes a block of colors", "palette { accent #FFB000 }");
+        Error(statement.where, Diag::ThemeStatementShape, "palette takes a block of colors",
+              "palette { accent #FFB000 }");
         return;
     }
     for (const Statement& line : statement.block)
     {
         if (line.args.empty() || line.hasBlock)
         {
-            Error(line.where, "ZQ602", "a palette entry is a name and a color", "accent #FFB000");
+            Error(line.where, Diag::ThemeStatementShape, "a palette entry is a name and a color", "accent #FFB000");
             continue;
         }
         AddPaletteEntry(line.head, line.ArgsFrom(0), palette);
@@ -195,12 +199,13 @@ void ThemeStatements::AddPaletteEntry(const Token& name, TokenSpan value, ThemeS
 {
     if (name.kind != TokenKind::Word)
     {
-        Error(name.where, "ZQ602", "a palette name is a word, found " + name.Describe(), "accent #FFB000");
+        Error(name.where, Diag::ThemeStatementShape, "a palette name is a word, found " + name.Describe(),
+              "accent #FFB000");
         return;
     }
     if (ListContains(ReservedColorNames(), name.text))
     {
-        Error(name.where, "ZQ602", Quote(name.text) + " is reserved and cannot name a color",
+        Error(name.where, Diag::ThemeStatementShape, Quote(name.text) + " is reserved and cannot name a color",
               "accent #FFB000");
         return;
     }
@@ -213,14 +218,15 @@ void ThemeStatements::ParseFont(const Statement& statement, ThemeDecl& declarati
     const std::vector<Token>& args = statement.args;
     if (args.size() != 2 || args[0].kind != TokenKind::Word || args[1].kind != TokenKind::String)
     {
-        Error(statement.where, "ZQ602", "font takes a role and a file",
+        Error(statement.where, Diag::ThemeStatementShape, "font takes a role and a file",
               "font body \"fonts/Inter_Regular.ttf\"");
         return;
     }
     const std::string& role = args[0].text;
     if (!ListContains(FontRoles(), role))
     {
-        Warning(args[0].where, "ZQ610", Quote(role) + " is not a font role", SuggestHint(role, FontRoles()));
+        Warning(args[0].where, Diag::UnknownThemeName, Quote(role) + " is not a font role",
+                SuggestHint(role, FontRoles()));
         return;
     }
     declaration.Fonts[role] = statement.ArgsFrom(1);
@@ -231,7 +237,7 @@ void ThemeStatements::ParseVariant(const Statement& statement, ThemeDecl& declar
     const std::vector<Token>& args = statement.args;
     if (args.size() != 1 || args[0].kind != TokenKind::Word || !statement.hasBlock)
     {
-        Error(statement.where, "ZQ602", "variant takes a name and a block",
+        Error(statement.where, Diag::ThemeStatementShape, "variant takes a name and a block",
               "variant high_contrast { palette { \u2026 } }");
         return;
     }
@@ -239,7 +245,7 @@ void ThemeStatements::ParseVariant(const Statement& statement, ThemeDecl& declar
     if (!ListContains(MenuVariants(), name))
     {
         // Kept all the same: a game may resolve a variant of its own.
-        Warning(args[0].where, "ZQ610", Quote(name) + " is not a variant the menu uses",
+        Warning(args[0].where, Diag::UnknownThemeName, Quote(name) + " is not a variant the menu uses",
                 SuggestHint(name, MenuVariants()));
     }
     VariantDecl& variant = declaration.Variants[name];
@@ -256,7 +262,7 @@ void ThemeStatements::ParseVariant(const Statement& statement, ThemeDecl& declar
         }
         else
         {
-            Error(line.where, "ZQ601",
+            Error(line.where, Diag::UnknownThemeStatement,
                   "a variant holds palette and style blocks only, found " + Quote(line.head.text),
                   SuggestHint(line.head.text, variantKeywords));
         }
@@ -281,14 +287,14 @@ void ThemeStatements::ParseLayout(const Statement& statement, ThemeDecl& declara
             {
                 hint = "rail, tabs, cinema or frame";
             }
-            Error(word.where, "ZQ606", Quote(WordOrDescription(word)) + " is not a layout", hint);
+            Error(word.where, Diag::BadThemeValue, Quote(WordOrDescription(word)) + " is not a layout", hint);
             return;
         }
         kind = word.text;
         declaration.Layout = LocatedName{kind, word.where};
         if (args.size() > 1)
         {
-            Error(args[1].where, "ZQ602", "unexpected " + args[1].Describe() + " after the layout",
+            Error(args[1].where, Diag::ThemeStatementShape, "unexpected " + args[1].Describe() + " after the layout",
                   "layout rail { rail_width 300 }");
         }
     }
@@ -297,13 +303,13 @@ void ThemeStatements::ParseLayout(const Statement& statement, ThemeDecl& declara
     {
         if (line.head.kind != TokenKind::Word || line.args.empty() || line.hasBlock)
         {
-            Error(line.where, "ZQ602", "a layout parameter is a name and a length", "margin 48");
+            Error(line.where, Diag::ThemeStatementShape, "a layout parameter is a name and a length", "margin 48");
             continue;
         }
         const std::string& name = line.head.text;
         if (!ListContains(allowed, name))
         {
-            Warning(line.where, "ZQ610",
+            Warning(line.where, Diag::UnknownThemeName,
                     Quote(name) + " is not a parameter of " +
                         (kind.empty() ? std::string("any layout") : "the " + Quote(kind) + " layout"),
                     SuggestHint(name, allowed));
@@ -317,14 +323,14 @@ void ThemeStatements::ParseMotion(const Token& event, TokenSpan value, ThemeDecl
 {
     if (event.kind != TokenKind::Word || !ListContains(MotionEvents(), event.text))
     {
-        Warning(event.where, "ZQ610", Quote(WordOrDescription(event)) + " is not a motion name",
+        Warning(event.where, Diag::UnknownThemeName, Quote(WordOrDescription(event)) + " is not a motion name",
                 event.kind == TokenKind::Word ? SuggestHint(event.text, MotionEvents()) : std::string());
         return;
     }
     const std::string& name = event.text;
     if (value.empty())
     {
-        Error(event.where, "ZQ606", "motion " + Quote(name) + " needs a duration and an easing",
+        Error(event.where, Diag::BadThemeValue, "motion " + Quote(name) + " needs a duration and an easing",
               name + " 120ms out_cubic   or   " + name + " spring 4 1");
         return;
     }
@@ -337,14 +343,14 @@ void ThemeStatements::ParseSound(const Statement& statement, ThemeDecl& declarat
     const std::vector<Token>& args = statement.args;
     if (args.size() < 2 || args[0].kind != TokenKind::Word)
     {
-        Error(statement.where, "ZQ602", "sound takes an event and a file",
+        Error(statement.where, Diag::ThemeStatementShape, "sound takes an event and a file",
               "sound confirm \"sounds/confirm.wav\" volume 0.8");
         return;
     }
     const std::string& event = args[0].text;
     if (!ListContains(SoundEvents(), event))
     {
-        Warning(args[0].where, "ZQ610", Quote(event) + " is not a sound event",
+        Warning(args[0].where, Diag::UnknownThemeName, Quote(event) + " is not a sound event",
                 SuggestHint(event, SoundEvents()));
         return;
     }
@@ -365,18 +371,19 @@ void ThemeStatements::ParseBackdrop(const Statement& statement, ThemeDecl& decla
     {
         if (line.head.kind != TokenKind::Word || line.hasBlock)
         {
-            Error(line.where, "ZQ602", "a backdrop property is a name and a value", "blur 24");
+            Error(line.where, Diag::ThemeStatementShape, "a backdrop property is a name and a value", "blur 24");
             continue;
         }
         const std::string& name = line.head.text;
         if (FindPropertyInfo(BackdropEffects(), name) == nullptr)
         {
-            Warning(line.where, "ZQ604", Quote(name) + " is not a backdrop property", SuggestHint(name, names));
+            Warning(line.where, Diag::UnknownThemeProperty, Quote(name) + " is not a backdrop property",
+                    SuggestHint(name, names));
             continue;
         }
         if (line.args.empty())
         {
-            Error(line.where, "ZQ606", Quote(name) + " needs a value", std::string());
+            Error(line.where, Diag::BadThemeValue, Quote(name) + " needs a value", std::string());
             continue;
         }
         declaration.Backdrop[name] = line.ArgsFrom(0);

@@ -73,14 +73,12 @@ ThemeStatements::ThemeStatements(ReportOnceSink& sink, const std::string& defaul
 {
 }
 
-void ThemeStatements::Error(const SourceLocation& where, const char* code, std::string message,
-                            std::string hint)
+void ThemeStatements::Error(const SourceLocation& where, Diag code, std::string message, std::string hint)
 {
     ReportErrorOnce(Sink, where, code, std::move(message), std::move(hint));
 }
 
-void ThemeStatements::Warning(const SourceLocation& where, const char* code, std::string message,
-                              std::string hint)
+void ThemeStatements::Warning(const SourceLocation& where, Diag code, std::string message, std::string hint)
 {
     ReportWarningOnce(Sink, where, code, std::move(message), std::move(hint));
 }
@@ -120,12 +118,13 @@ void ThemeStatements::ParseHeader(const Statement& statement, bool isOverride)
     {
         if (isOverride)
         {
-            Error(statement.where, "ZQ602", "override theme needs the id of a theme",
+            Error(statement.where, Diag::ThemeStatementShape, "override theme needs the id of a theme",
                   "override theme vanguard { \u2026 }");
         }
         else
         {
-            Error(statement.where, "ZQ602", "theme needs an id", "theme my_style \"My Style\" { \u2026 }");
+            Error(statement.where, Diag::ThemeStatementShape, "theme needs an id",
+                  "theme my_style \"My Style\" { \u2026 }");
         }
         return;
     }
@@ -147,7 +146,7 @@ void ThemeStatements::ParseHeader(const Statement& statement, bool isOverride)
     {
         if (i + 1 >= args.size() || args[i + 1].kind != TokenKind::Word)
         {
-            Error(args[i].where, "ZQ602", "extends needs the id of a theme",
+            Error(args[i].where, Diag::ThemeStatementShape, "extends needs the id of a theme",
                   "theme my_style extends vanguard { \u2026 }");
             return;
         }
@@ -156,13 +155,13 @@ void ThemeStatements::ParseHeader(const Statement& statement, bool isOverride)
     }
     if (i < args.size())
     {
-        Error(args[i].where, "ZQ602", "unexpected " + args[i].Describe() + " in the theme header",
+        Error(args[i].where, Diag::ThemeStatementShape, "unexpected " + args[i].Describe() + " in the theme header",
               "theme <id> [\"Label\"] [extends <id>] { \u2026 }");
         return;
     }
     if (!statement.hasBlock)
     {
-        Error(statement.where, "ZQ602", "theme " + Quote(id) + " needs a block",
+        Error(statement.where, Diag::ThemeStatementShape, "theme " + Quote(id) + " needs a block",
               "theme " + id + " { \u2026 }");
         return;
     }
@@ -197,7 +196,8 @@ void ThemeStatements::Parse(const std::vector<Statement>& block, ThemeDecl& decl
     {
         if (statement.head.kind != TokenKind::Word)
         {
-            Error(statement.where, "ZQ601", "expected a theme statement, found " + statement.head.Describe(),
+            Error(statement.where, Diag::UnknownThemeStatement,
+                  "expected a theme statement, found " + statement.head.Describe(),
                   "layout, palette, font, token, motion, sound, backdrop, style or variant");
             continue;
         }
@@ -221,7 +221,8 @@ void ThemeStatements::Parse(const std::vector<Statement>& block, ThemeDecl& decl
         case ThemeStatementKind::Token:
             if (statement.args.size() < 2 || statement.args[0].kind != TokenKind::Word)
             {
-                Error(statement.where, "ZQ602", "token takes a name and a value", "token radius_md 8");
+                Error(statement.where, Diag::ThemeStatementShape, "token takes a name and a value",
+                      "token radius_md 8");
                 break;
             }
             declaration.Tokens[statement.args[0].text] = statement.ArgsFrom(1);
@@ -250,7 +251,7 @@ void ThemeStatements::Parse(const std::vector<Statement>& block, ThemeDecl& decl
             ParseVariant(statement, declaration);
             break;
         case ThemeStatementKind::Count:
-            Error(statement.where, "ZQ601", Quote(head) + " is not a theme statement",
+            Error(statement.where, Diag::UnknownThemeStatement, Quote(head) + " is not a theme statement",
                   SuggestHint(head, ThemeStatementKeywords()));
             break;
         }

@@ -33,7 +33,7 @@ bool Compiler::ExpectKeyword(const Statement& statement, const char* where)
     {
         return true;
     }
-    Error(statement.where, "ZQ401",
+    Error(statement.where, Diag::UnknownKeyword,
           std::string("expected a keyword ") + where + ", found " + statement.head.Describe(),
           "a statement starts with a keyword, e.g. toggle, page, desc");
     return false;
@@ -49,7 +49,7 @@ void Compiler::ReportUnknownKeyword(const Statement& statement, const char* wher
     {
         hint = NoSuggestionHint(word, candidates);
     }
-    Error(statement.where, "ZQ401", "unknown keyword " + Quote(word) + " " + where, std::move(hint));
+    Error(statement.where, Diag::UnknownKeyword, "unknown keyword " + Quote(word) + " " + where, std::move(hint));
 }
 
 } // namespace zq::model_detail

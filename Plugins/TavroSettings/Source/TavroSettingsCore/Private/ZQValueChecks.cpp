@@ -41,7 +41,7 @@ double Compiler::ScaleByUnit(const Setting& setting, const Token& number)
     const std::string& unit = number.unit;
     if (!unit.empty() && !IsOneOf(unit, kKnownUnits))
     {
-        Warning(number.where, "ZQ419", "unit " + Quote(unit) + " is not known: it is ignored",
+        Warning(number.where, Diag::UnknownUnit, "unit " + Quote(unit) + " is not known: it is ignored",
                 "the units are %, ms, s, deg, px, x, hz, fps, nits");
     }
     if (unit == "%")
@@ -65,7 +65,7 @@ bool Compiler::ReadSettingValue(const Setting& setting, const Token& token, cons
     case SettingKind::Toggle:
         if (!token.IsWord("true") && !token.IsWord("false"))
         {
-            Error(token.where, "ZQ414",
+            Error(token.where, Diag::ValueDoesNotFit,
                   subject + " of " + id() + " is true or false (a toggle), not " + token.Describe(),
                   "write true or false");
             return false;
@@ -75,7 +75,8 @@ bool Compiler::ReadSettingValue(const Setting& setting, const Token& token, cons
     case SettingKind::Slider: {
         if (token.kind != TokenKind::Number)
         {
-            Error(token.where, "ZQ414", subject + " of " + id() + " is a number (a slider), not " + token.Describe(),
+            Error(token.where, Diag::ValueDoesNotFit,
+                  subject + " of " + id() + " is a number (a slider), not " + token.Describe(),
                   "write a number in its range");
             return false;
         }
@@ -83,7 +84,7 @@ bool Compiler::ReadSettingValue(const Setting& setting, const Token& token, cons
         // Written so that NaN is outside every range.
         if (setting.hasRange && !(x >= setting.min - kRangeTolerance && x <= setting.max + kRangeTolerance))
         {
-            Error(token.where, "ZQ414",
+            Error(token.where, Diag::ValueDoesNotFit,
                   subject + " " + FormatNumber(x) + " is outside the range " + FormatNumber(setting.min) + " .. " +
                       FormatNumber(setting.max) + " of " + id(),
                   "write a value in the range, or widen the range");
@@ -95,8 +96,8 @@ bool Compiler::ReadSettingValue(const Setting& setting, const Token& token, cons
     case SettingKind::Choice: {
         if (token.kind != TokenKind::Word && token.kind != TokenKind::String && token.kind != TokenKind::Number)
         {
-            Error(token.where, "ZQ414", subject + " of " + id() + " is an option id, not " + token.Describe(),
-                  "write one of its option ids");
+            Error(token.where, Diag::ValueDoesNotFit,
+                  subject + " of " + id() + " is an option id, not " + token.Describe(), "write one of its option ids");
             return false;
         }
         std::string option = TokenValueText(token);
@@ -104,7 +105,8 @@ bool Compiler::ReadSettingValue(const Setting& setting, const Token& token, cons
         {
             if (!HasValue(setting, option))
             {
-                Error(token.where, "ZQ414", Quote(option) + " is not an option of " + id(), ValuesHint(setting, option));
+                Error(token.where, Diag::ValueDoesNotFit, Quote(option) + " is not an option of " + id(),
+                      ValuesHint(setting, option));
                 return false;
             }
         }
@@ -115,7 +117,7 @@ bool Compiler::ReadSettingValue(const Setting& setting, const Token& token, cons
     case SettingKind::Info:
         break;
     }
-    Error(where, "ZQ414", id() + " is a " + KindName(setting.kind) + ": it holds no value",
+    Error(where, Diag::ValueDoesNotFit, id() + " is a " + KindName(setting.kind) + ": it holds no value",
           "set only toggles, sliders and choices");
     return false;
 }

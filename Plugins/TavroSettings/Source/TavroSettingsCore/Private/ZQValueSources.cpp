@@ -36,7 +36,8 @@ bool Compiler::ReadWriteBlock(const Statement& statement, WriteSpec& out, const 
     }
     if (clauseEnd == 0)
     {
-        Error(statement.where, "ZQ402", Quote(head) + " needs a call, a cvar or a value", "write " + SourceUsage(head));
+        Error(statement.where, Diag::WrongShape, Quote(head) + " needs a call, a cvar or a value",
+              "write " + SourceUsage(head));
         return false;
     }
     const Token& first = args[0];
@@ -51,7 +52,7 @@ bool Compiler::ReadWriteBlock(const Statement& statement, WriteSpec& out, const 
     {
         if (clauseEnd != 2 || args[1].kind != TokenKind::Word)
         {
-            Error(statement.where, "ZQ402", Quote(head) + " cvar takes one console variable name",
+            Error(statement.where, Diag::WrongShape, Quote(head) + " cvar takes one console variable name",
                   "write " + SourceUsage(head));
             return false;
         }
@@ -64,20 +65,20 @@ bool Compiler::ReadWriteBlock(const Statement& statement, WriteSpec& out, const 
     }
     else
     {
-        Error(first.where, "ZQ402", "unexpected " + first.Describe() + " after " + Quote(head),
+        Error(first.where, Diag::WrongShape, "unexpected " + first.Describe() + " after " + Quote(head),
               "write " + SourceUsage(head));
         return false;
     }
 
     if (mapAsked != statement.hasBlock)
     {
-        Error(statement.where, "ZQ402",
+        Error(statement.where, Diag::WrongShape,
               mapAsked ? std::string("'map' needs a block") : "the block of " + Quote(head) + " is a map", kMapHint);
         return false;
     }
     if (mapAsked && keyBase.empty())
     {
-        Error(statement.where, "ZQ402", "only 'reason' takes a map", "remove the map");
+        Error(statement.where, Diag::WrongShape, "only 'reason' takes a map", "remove the map");
         return false;
     }
     for (const Statement& entry : statement.block)
@@ -85,7 +86,7 @@ bool Compiler::ReadWriteBlock(const Statement& statement, WriteSpec& out, const 
         const bool named = entry.head.kind == TokenKind::Word || entry.head.kind == TokenKind::String;
         if (!named || entry.args.size() != 1 || entry.args[0].kind != TokenKind::String || entry.hasBlock)
         {
-            Error(entry.where, "ZQ402", "a reason entry is an enum name and a text in quotes", kEntryHint);
+            Error(entry.where, Diag::WrongShape, "a reason entry is an enum name and a text in quotes", kEntryHint);
             continue;
         }
         const std::string& name = entry.head.text;

@@ -32,13 +32,14 @@ void Compiler::ApplyVisibilityLines()
         }
         if (statement.args.empty())
         {
-            Error(statement.where, "ZQ402", Quote(keyword) + " needs an id", "write " + keyword + " gameplay.head_bob");
+            Error(statement.where, Diag::WrongShape, Quote(keyword) + " needs an id",
+                  "write " + keyword + " gameplay.head_bob");
             continue;
         }
         const bool providerMode = !entry.enable && statement.args[0].IsWord("provider");
         if (providerMode && statement.args.size() < 2)
         {
-            Error(statement.where, "ZQ402", "'hide provider' needs a provider id", "write hide provider dlss");
+            Error(statement.where, Diag::WrongShape, "'hide provider' needs a provider id", "write hide provider dlss");
             continue;
         }
         for (std::size_t i = providerMode ? 1 : 0; i < statement.args.size(); ++i)
@@ -46,7 +47,7 @@ void Compiler::ApplyVisibilityLines()
             const Token& argument = statement.args[i];
             if (argument.kind != TokenKind::Word)
             {
-                Error(argument.where, "ZQ403", "an id is a word, found " + argument.Describe(),
+                Error(argument.where, Diag::WrongArgumentKind, "an id is a word, found " + argument.Describe(),
                       "write " + keyword + " graphics.vsync");
                 continue;
             }
@@ -56,14 +57,14 @@ void Compiler::ApplyVisibilityLines()
                 const std::int64_t setting = SettingIndex(id);
                 if (setting < 0)
                 {
-                    Warning(argument.where, "ZQ406", "there is no setting " + Quote(id) + " to enable",
+                    Warning(argument.where, Diag::UnknownReference, "there is no setting " + Quote(id) + " to enable",
                             DidYouMeanHint(id, {SettingIdSuggestions()}, "check the id (page.setting)"));
                     continue;
                 }
                 Setting& record = model->settings[static_cast<std::size_t>(setting)];
                 if (!record.optin)
                 {
-                    Warning(argument.where, "ZQ406", Quote(id) + " is not optin: it is already shown",
+                    Warning(argument.where, Diag::UnknownReference, Quote(id) + " is not optin: it is already shown",
                             "remove this line");
                 }
                 record.optinEnabled = true;
@@ -124,7 +125,8 @@ void Compiler::ApplyVisibilityLines()
                     id, {SettingIdSuggestions(), others},
                     "hide takes the id of a setting, a section, a page, a provider or a menu item (pause.quit)");
             }
-            Warning(argument.where, "ZQ406", "nothing is named " + Quote(id) + " to hide", std::move(hint));
+            Warning(argument.where, Diag::UnknownReference, "nothing is named " + Quote(id) + " to hide",
+                    std::move(hint));
         }
     }
     if (hiddenNow.empty())

@@ -196,7 +196,7 @@ private:
                                        const SourceLocation& at);
 
     bool EnterNesting();
-    void Report(const SourceLocation& where, const char* code, std::string message, std::string hint);
+    void Report(const SourceLocation& where, Diag code, std::string message, std::string hint);
     const Token* Current() const;
     const Token* Next() const;
     bool AtWord(std::string_view word) const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZQDiagnosticCodes.h"
+
 #include <memory>
 #include <set>
 #include <string>
@@ -17,13 +19,6 @@ struct SourceLocation
 
     const std::string& FileName() const;
     std::string LineColumnText() const;
-};
-
-enum class Severity : int
-{
-    Info = 0,
-    Warning = 1,
-    Error = 2,
 };
 
 // "info", "warning", or "error" for any other value.
@@ -49,6 +44,10 @@ struct Diagnostics : std::vector<Diagnostic>
     void Error(const SourceLocation& where, std::string code, std::string message, std::string hint);
     void Warning(const SourceLocation& where, std::string code, std::string message, std::string hint);
     void Info(const SourceLocation& where, std::string code, std::string message, std::string hint);
+    // Reports of the core name their entry in the diagnostic table.
+    void Error(const SourceLocation& where, Diag code, std::string message, std::string hint);
+    void Warning(const SourceLocation& where, Diag code, std::string message, std::string hint);
+    void Info(const SourceLocation& where, Diag code, std::string message, std::string hint);
     void Append(const Diagnostics& other);
 
     int ErrorCount() const;
@@ -71,5 +70,9 @@ void ReportErrorOnce(ReportOnceSink& sink, const SourceLocation& where, const ch
                      std::string message, std::string hint);
 void ReportWarningOnce(ReportOnceSink& sink, const SourceLocation& where, const char* code,
                        std::string message, std::string hint);
+void ReportErrorOnce(ReportOnceSink& sink, const SourceLocation& where, Diag code, std::string message,
+                     std::string hint);
+void ReportWarningOnce(ReportOnceSink& sink, const SourceLocation& where, Diag code, std::string message,
+                       std::string hint);
 
 } // namespace zq

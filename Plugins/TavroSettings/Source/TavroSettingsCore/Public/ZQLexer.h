@@ -124,7 +124,7 @@ private:
     // feed starts the next line.
     void Advance();
     void AdvanceAscii(std::size_t count);
-    void Report(const SourceLocation& where, const char* code, std::string message, std::string hint);
+    void Report(const SourceLocation& where, Diag code, std::string message, std::string hint);
 
     void ScanNewline(std::vector<Token>& tokens);
     void ScanLineComment(std::vector<Token>& tokens);

@@ -85,7 +85,7 @@ private:
     const Token& Current() const;
     Token& CurrentToTake();
     void Next();
-    void Report(const SourceLocation& where, const char* code, std::string message, std::string hint);
+    void Report(const SourceLocation& where, Diag code, std::string message, std::string hint);
 };
 
 // The shared name of a text's locations; none for an empty name, so its diagnostics print

@@ -104,8 +104,8 @@ struct ThemeStatements
     void ParseBackdrop(const Statement& statement, ThemeDecl& declaration);
 
 private:
-    void Error(const SourceLocation& where, const char* code, std::string message, std::string hint);
-    void Warning(const SourceLocation& where, const char* code, std::string message, std::string hint);
+    void Error(const SourceLocation& where, Diag code, std::string message, std::string hint);
+    void Warning(const SourceLocation& where, Diag code, std::string message, std::string hint);
     void FileDeclaration(ThemeDecl&& declaration);
 };
 
