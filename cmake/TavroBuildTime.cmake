@@ -8,9 +8,16 @@
 option(TAVRO_UNITY_BUILD "Compile each target's sources in batches" ON)
 if(TAVRO_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
-  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
   # GCC takes the sources a batch includes for headers and warns about every type of theirs that
   # uses an anonymous namespace; in a source of its own that is no fault.
   add_compile_options(-Wno-subobject-linkage)
 endif()
 
+
+# Debug information of line tables only: about a third less compile time, and backtraces and
+# sanitizer reports keep their files and lines; a debugger no longer shows variables. The test
+# command turns it on.
+option(TAVRO_LINE_TABLES_ONLY "Debug information of line tables only" OFF)
+if(TAVRO_LINE_TABLES_ONLY)
+  add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
+endif()

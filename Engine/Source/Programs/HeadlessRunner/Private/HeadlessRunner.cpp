@@ -112,12 +112,12 @@ namespace
 		FString EngineArguments;
 	};
 
-	// std::from_chars takes neither spaces nor a sign and reports a value out of range.
+	// std::from_chars takes no spaces and no plus sign, and tells a number too large to hold.
 	bool ParseCount(std::string_view Text, long long& Out, bool& bTooLarge)
 	{
 		const char* const End = Text.data() + Text.size();
 		const std::from_chars_result Result = std::from_chars(Text.data(), End, Out);
-		bTooLarge = Result.ec == std::errc::result_out_of_range && Text.front() != '-';
+		bTooLarge = Result.ec == std::errc::result_out_of_range && Result.ptr == End && !Text.starts_with('-');
 		return !Text.empty() && Result.ec == std::errc() && Result.ptr == End && Out >= 0;
 	}
 

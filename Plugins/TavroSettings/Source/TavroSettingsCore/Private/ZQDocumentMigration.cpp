@@ -20,7 +20,7 @@ bool HoldsValues(const Setting& setting)
            setting.kind == SettingKind::Choice;
 }
 
-std::string Quoted(const std::string& id)
+std::string QuotedId(const std::string& id)
 {
     return "\"" + EscapeControls(id) + "\"";
 }
@@ -32,7 +32,7 @@ void Note(Diagnostics& diagnostics, std::string message)
 
 void NoteDropped(Diagnostics& diagnostics, const std::string& id, const std::string& holder)
 {
-    diagnostics.Info({}, "ZQ710", "saved value of " + Quoted(id) + " dropped: " + Quoted(holder) + " already has one",
+    diagnostics.Info({}, "ZQ710", "saved value of " + QuotedId(id) + " dropped: " + QuotedId(holder) + " already has one",
                      "");
 }
 
@@ -50,7 +50,7 @@ void MigrateDocument(const Model& model, SettingsDocument& document, Diagnostics
         }
         else if (document.Values.count(resolved) == 0 && renamed.count(resolved) == 0)
         {
-            diagnostics.Info({}, "ZQ710", "saved value of " + Quoted(id) + " read as " + Quoted(resolved), "");
+            diagnostics.Info({}, "ZQ710", "saved value of " + QuotedId(id) + " read as " + QuotedId(resolved), "");
             renamed[resolved] = std::move(value);
         }
         else
@@ -110,11 +110,11 @@ void MigrateDocument(const Model& model, SettingsDocument& document, Diagnostics
         unknown.Set(it->first, ValueToJson(it->second));
         if (setting != nullptr && HoldsValues(*setting))
         {
-            Note(diagnostics, "saved value of " + Quoted(it->first) + " does not fit its setting: kept aside");
+            Note(diagnostics, "saved value of " + QuotedId(it->first) + " does not fit its setting: kept aside");
         }
         else
         {
-            Note(diagnostics, "saved value of unknown setting " + Quoted(it->first) + " kept aside");
+            Note(diagnostics, "saved value of unknown setting " + QuotedId(it->first) + " kept aside");
         }
         it = document.Values.erase(it);
     }
