@@ -128,5 +128,15 @@ TEST(ZQCompileProviderCheck, ConditionsReadFactsAndHiddenProviders)
     }
 }
 
+TEST(ZQCompileProviderCheck, ConflictsMayNameAHiddenProviderButNotAnUndeclaredOne)
+{
+    const Compilation compilation =
+        CompileText("provider dlss \"DLSS\" {\n  kind upscaler\n  conflicts fsr intel_xess\n}\n"
+                    "provider fsr \"FSR\" {\n  kind upscaler\n}\nhide fsr\n");
+    EXPECT_EQ(DiagnosticLines(compilation.diagnostics),
+              Lines{"test.zqset:1:1: warning ZQ406: provider 'dlss' conflicts with 'intel_xess', which is not a "
+                    "provider (write conflicts <provider id> \xE2\x80\xA6)"});
+}
+
 } // namespace
 } // namespace zq

@@ -192,12 +192,21 @@ TEST(ZQCompileSettingValues, SliderRangesAndStepsAreSettledAfterAllLayers)
         bool whole;
     };
     const std::string rangeHint = " (write the lower bound first: range <min> .. <max>)";
+    const std::string gridWarning = "test.zqset:4:10: warning ZQ426: the step grid of 'p.s' holds no whole number "
+                                    "(start the range at a whole number or use a whole step)";
     const Case cases[] = {
         {{"range 0 .. 100"}, {}, true, 0, 100, 0, true},
         {{"range 0 .. 10"}, {}, true, 0, 10, 0, false},
         {{"range 0 .. 10", "step 1"}, {}, true, 0, 10, 1, true},
         {{"range 0 .. 1", "step 0.25", "format int"}, {}, true, 0, 1, 0.25, true},
         {{"range 0% .. 150%", "step 5%", "format percent"}, {}, true, 0, 1.5, 0.05, false},
+        // A whole-number slider whose step grid holds no whole number: its step will give way.
+        {{"range 0.5 .. 10", "step 1", "format int"}, {gridWarning}, true, 0.5, 10, 1, true},
+        {{"range 0.2 .. 0.8", "step 0.25", "format int"}, {gridWarning}, true, 0.2, 0.8, 0.25, true},
+        {{"range 0.5 .. 10", "step 1.5", "format int"}, {}, true, 0.5, 10, 1.5, true},
+        {{"range 0.5 .. 10", "step 0.5", "format int"}, {}, true, 0.5, 10, 0.5, true},
+        {{"range 0.5 .. 10", "step 1"}, {}, true, 0.5, 10, 1, false},
+        {{"range 0.5 .. 9.5", "format int"}, {}, true, 0.5, 9.5, 0, true},
         {{"range 0 .. 1", "range 0 .. 2"}, {}, true, 0, 2, 0, false},
         {{"range 10 .. 10"},
          {"test.zqset:3:5: error ZQ414: the range of 'p.s' goes from 10 to 10" + rangeHint},
@@ -263,6 +272,27 @@ TEST(ZQCompileSettingValues, SliderRangesAndStepsAreSettledAfterAllLayers)
         EXPECT_DOUBLE_EQ(s.max, c.max);
         EXPECT_DOUBLE_EQ(s.step, c.step);
         EXPECT_EQ(s.wholeNumbers, c.whole);
+    }
+}
+
+TEST(ZQCompileSettingValues, PercentNumbersAreDividedByOneHundred)
+{
+    struct Case
+    {
+        std::string percent;
+        double value; // the double nearest the quotient
+    };
+    const Case cases[] = {{"0%", 0.0}, {"33%", 0.33}, {"70%", 0.7}, {"100%", 1.0}, {"12.5%", 0.125}, {"0.1%", 0.001}};
+    for (const Case& c : cases)
+    {
+        const std::string text = SettingWith("slider", {"default " + c.percent, "range 0% .. 100%", "format percent"});
+        SCOPED_TRACE(text);
+        const Compilation compilation = CompileText(text);
+        EXPECT_EQ(DiagnosticLines(compilation.diagnostics), Lines{});
+        const Setting& s = SettingS(compilation);
+        ASSERT_EQ(s.defaultValue.kind, ValueKind::Number);
+        EXPECT_EQ(s.defaultValue.number, c.value);
+        EXPECT_EQ(s.max, 1.0);
     }
 }
 

@@ -61,7 +61,12 @@ TEST(ConditionText, PrintsCanonicallyWithOnlyTheNeededParentheses)
         {"a -1", "a - 1"},
         {"a - -1", "a - -1"},
         {"flag == true", "flag == true"},
-        {"name == \"say \\\"hi\\\"\\nnow \\\\ \\t\"", "name == \"say \\\"hi\\\"\\nnow \\\\ \t\""},
+        {"name == \"say \\\"hi\\\"\\nnow \\\\ \\t\"", "name == \"say \\\"hi\\\"\\nnow \\\\ \\t\""},
+        {"name == \"\\u{1}\\u{D}\\u{7F}\"", "name == \"\\u{1}\\u{D}\\u{7F}\""},
+        // numbers are written as the lexer reads them: never with an exponent
+        {"x < 0.0000001", "x < 0.0000001"},
+        {"x > 123456789012345678901", "x > 123456789012345683968"},
+        {"x == 70% or x == 12.5%", "x == 0.7 or x == 0.125"},
     };
     for (const Case& c : cases)
     {
@@ -97,8 +102,8 @@ TEST(ConditionText, QuotesStrings)
         {"a\"b", "\"a\\\"b\""},
         {"a\\b", "\"a\\\\b\""},
         {"line\nnext", "\"line\\nnext\""},
-        // Everything else is copied as it is: tabs, other control bytes, UTF-8.
-        {"tab\tcr\r\x01", "\"tab\tcr\r\x01\""},
+        // Control bytes are escaped, UTF-8 is copied as it is.
+        {"tab\tcr\r\x01\x7F", "\"tab\\tcr\\u{D}\\u{1}\\u{7F}\""},
         {"caf\xC3\xA9", "\"caf\xC3\xA9\""},
     };
     for (const Case& c : cases)

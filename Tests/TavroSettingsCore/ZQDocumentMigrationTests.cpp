@@ -30,12 +30,11 @@ struct Migrated
     std::string diagnostics;
 };
 
-Migrated Migrate(const Model& model, const std::string& members, SettingsDocument* out = nullptr)
+Migrated MigrateText(const Model& model, const std::string& text, SettingsDocument* out = nullptr)
 {
     SettingsDocument document;
     Diagnostics read;
-    EXPECT_TRUE(ReadSettingsDocument("{\"format\": \"tavro-settings/1\", " + members + "}", document, read))
-        << read.ToText();
+    EXPECT_TRUE(ReadSettingsDocument(text, document, read)) << read.ToText();
     Diagnostics diagnostics;
     MigrateDocument(model, document, diagnostics);
     Migrated result{ShowValues(document.Values), "", document.Schema, diagnostics.ToText()};
@@ -45,6 +44,11 @@ Migrated Migrate(const Model& model, const std::string& members, SettingsDocumen
         *out = document;
     }
     return result;
+}
+
+Migrated Migrate(const Model& model, const std::string& members, SettingsDocument* out = nullptr)
+{
+    return MigrateText(model, "{\"format\": \"tavro-settings/1\", " + members + "}", out);
 }
 
 TEST(DocumentMigrationTest, RenamesUnknownValuesAndSchema)
@@ -96,9 +100,15 @@ TEST(DocumentMigrationTest, RenamesUnknownValuesAndSchema)
          "display.mode='window'\nvideo.vsync=true\n", "{}", 5,
          "<input>: info ZQ710: saved value of \"old.mode\" dropped: \"display.mode\" already has one\n"
          "<input>: info ZQ710: saved value of \"video.vsync\" dropped: \"video.vsync\" already has one\n"},
-        {"of two kept values for one setting the first in key order comes back",
-         "\"unknown\": {\"display.mode\": \"window\", \"old.mode\": \"full\"}", "display.mode='window'\n",
-         "{\"unknown\":{\"old.mode\":\"full\"}}", 5, ""},
+        {"of two kept values for one setting the first in key order comes back, the other gives way",
+         "\"unknown\": {\"display.mode\": \"window\", \"old.mode\": \"full\"}", "display.mode='window'\n", "{}", 5,
+         "<input>: info ZQ710: saved value of \"old.mode\" dropped: \"display.mode\" already has one\n"},
+        {"a kept value gives way to one that comes back for its setting",
+         "\"unknown\": {\"audio.vol\": 1, \"audio.volume\": 0.5}", "audio.volume=1\n", "{}", 5,
+         "<input>: info ZQ710: saved value of \"audio.volume\" dropped: \"audio.volume\" already has one\n"},
+        {"a kept value that cannot come back gives way to one that does",
+         "\"unknown\": {\"display.mode\": [1], \"old.mode\": \"full\"}", "display.mode='full'\n", "{}", 5,
+         "<input>: info ZQ710: saved value of \"display.mode\" dropped: \"display.mode\" already has one\n"},
         {"kept values that are no scalar, or still do not fit, stay",
          "\"unknown\": {\"video.vsync\": [1], \"c\": null, \"display.mode\": \"ultra\", \"menu.test\": 1}", "",
          "{\"unknown\":{\"c\":null,\"display.mode\":\"ultra\",\"menu.test\":1,\"video.vsync\":[1]}}", 5, ""},
@@ -119,6 +129,16 @@ TEST(DocumentMigrationTest, RenamesUnknownValuesAndSchema)
         EXPECT_EQ(result.extra, c.extra);
         EXPECT_EQ(result.schema, c.schema);
         EXPECT_EQ(result.diagnostics, c.diagnostics);
+
+        // The next start reads the written document and migrates it again: nothing changes, and
+        // only a newer schema is reported again.
+        SettingsDocument document;
+        Migrate(model, c.members, &document);
+        const Migrated again = MigrateText(model, WriteSettingsDocument(document));
+        EXPECT_EQ(again.values, c.values);
+        EXPECT_EQ(again.extra, c.extra);
+        EXPECT_EQ(again.schema, c.schema);
+        EXPECT_EQ(again.diagnostics, c.schema > model.schemaVersion ? c.diagnostics : "");
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -319,12 +320,25 @@ TEST(JsonReader, LimitsNesting)
     }
 }
 
+TEST(JsonReader, DepthLimitsAboveTheCapReadAsTheCap)
+{
+    const std::string atCap = std::string(1024, '[') + std::string(1024, ']');
+    const std::string pastCap = std::string(1025, '[') + std::string(1025, ']');
+    for (const int depth : {1024, 1025, 100000, std::numeric_limits<int>::max()})
+    {
+        SCOPED_TRACE(depth);
+        EXPECT_EQ(Outcome(atCap, JsonLimits{1u << 20, depth}), atCap);
+        EXPECT_EQ(Outcome(pastCap, JsonLimits{1u << 20, depth}), "1:1025: nesting deeper than 1024 levels");
+    }
+}
+
 TEST(JsonReader, DeepNestingDoesNotUseTheCallStack)
 {
     constexpr std::size_t levels = 100000;
     const std::string open(levels, '[');
-    EXPECT_EQ(Outcome(open, JsonLimits{levels, static_cast<int>(levels)}),
-              "1:100001: unexpected end of document: expected a value");
+    EXPECT_EQ(Outcome(open.substr(0, 1024), JsonLimits{levels, 1024}),
+              "1:1025: unexpected end of document: expected a value");
+    EXPECT_EQ(Outcome(open, JsonLimits{levels, static_cast<int>(levels)}), "1:1025: nesting deeper than 1024 levels");
     EXPECT_EQ(Outcome(open, kDocumentLimits), "1:65: nesting deeper than 64 levels");
 }
 

@@ -248,7 +248,14 @@ TEST(Lexer, LocationsCountCharactersAndLines)
         {"/* \xE2\x82\xAC\r\n\r */ x", "1:1 3:4 3:5 3:6"},
         {"\"\\u{zz\rq\" x", "1:1 1:7 2:1 2:2 2:5"}, // a broken escape stops at a lone carriage return
         {"\"a\xFF\xC3\xA9\" x", "1:1 1:7 1:8"},
-        {"a\x80 b", "1:1 1:3 1:4"}, // a stray continuation byte does not advance the column
+        // every byte that starts no character takes a column, wherever it is skipped
+        {"a\x80 b", "1:1 1:4 1:5"},
+        {"x >\x9f= 1", "1:1 1:3 1:5 1:7 1:8"},
+        {"\"a\x80\" b", "1:1 1:6 1:7"},
+        {"\"\\\x80\" b", "1:1 1:6 1:7"},
+        {"\"\\\xC3\xA9\" b", "1:1 1:6 1:7"},
+        {"/*\x80\xE2\x82*/x", "1:1 1:8 1:9"},
+        {"\"\\u{\x80\" b", "1:1 1:8 1:9"},
         {"x\xE2\x82\xAC\"s\" a", "1:1 1:3 1:7 1:8"},
     };
     for (const Case& c : cases)

@@ -118,6 +118,32 @@ TEST(Printer, StringsEscapeControlBytes)
     EXPECT_EQ(zq::StatementLineText(statement), "label \"a\\u{D}b\\tc\\\"d\\u{1B}\xC3\xA9\"");
 }
 
+TEST(Printer, BytesTheLexerSkipsKeepTheirTokensApart)
+{
+    struct Case
+    {
+        std::string text;
+        std::string printed;
+    };
+    const Case cases[] = {
+        {"x >\x9f= 1", "x > = 1"},
+        {"x a\x80\x80" "b", "x a b"},
+        {"x \"s\"\xBF=1", "x \"s\" =1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(zq::EscapeString(c.text));
+        zq::Document document;
+        zq::Diagnostics diagnostics;
+        zq::ParseText(c.text, "t.zqset", document, diagnostics);
+        EXPECT_NE(diagnostics.ToText().find("ZQ109"), std::string::npos);
+        const std::string printed = zq::PrintDocument(document);
+        EXPECT_EQ(printed, c.printed + "\n");
+        // What is printed reads back as the same statement, without a finding.
+        EXPECT_EQ(Reprint(printed), printed);
+    }
+}
+
 TEST(Printer, TouchingNeedsOneLineOfOneDocument)
 {
     auto at = [](const char* text, zq::TokenKind kind, std::shared_ptr<const std::string> name, int line, int column) {

@@ -1,3 +1,5 @@
+#include "ZQSettingsDocument.h"
+#include "ZQSettingsExport.h"
 #include "ZQStore.h"
 #include "ZQStoreTestSupport.h"
 
@@ -5,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -191,6 +194,218 @@ page s "S" {
         }
         EXPECT_EQ(Show(StoreOps::CoerceValue(store, *setting, c.value)), c.coerced);
     }
+}
+
+// Sliders whose step grids lie on halves, on whole numbers and on neither, with and without the
+// whole-number flag; each input beside what it coerces to.
+const char* const kGridSliders = R"(
+page s "S" {
+  slider halves_int "Halves, int" {
+    range 0.5 .. 10
+    step 1
+    format int
+    default 3
+  }
+  slider halves_whole_int "Halves holding whole numbers, int" {
+    range 0 .. 10
+    step 0.5
+    format int
+  }
+  slider thirds_int "Grid from 0.5 by 1.5, int" {
+    range 0.5 .. 10
+    step 1.5
+    format int
+  }
+  slider no_whole_int "No whole number in range, int" {
+    range 0.2 .. 0.8
+    step 0.25
+    format int
+  }
+  slider halves "Halves" {
+    range 0.5 .. 10
+    step 1
+  }
+  slider fives "Fives" {
+    range 0 .. 100
+    step 5
+  }
+  slider threes "Threes, off the top" {
+    range 0 .. 10
+    step 3
+  }
+  slider tenths "Tenths" {
+    range 0 .. 1
+    step 0.1
+  }
+  slider fortieths "Off the top" {
+    range 0 .. 1
+    step 0.4
+  }
+  slider percent "Percent" {
+    range 0% .. 150%
+    step 5%
+    format percent
+  }
+  slider offset "Offset" {
+    range 1 .. 2
+    step 0.3
+  }
+  slider plain_int "No step, int" {
+    range 0.5 .. 9.5
+    format int
+  }
+}
+)";
+
+TEST(StoreValues, CoercionIsTheSameOnEveryPass)
+{
+    const Model model = CompileModel(kGridSliders);
+    struct Case
+    {
+        const char* id;
+        double value;
+        std::string coerced;
+    };
+    const Case cases[] = {
+        // The grid holds no whole number: whole numbers hold, the step gives way.
+        {"s.halves_int", 3, "3"},
+        {"s.halves_int", 5, "5"},
+        {"s.halves_int", 5.5, "6"},
+        {"s.halves_int", 0, "1"},
+        {"s.halves_int", 9.7, "10"},
+        // Both hold: the nearest whole number on the grid.
+        {"s.halves_whole_int", 2.3, "2"},
+        {"s.halves_whole_int", 2.5, "3"},
+        {"s.thirds_int", 3, "2"},
+        {"s.thirds_int", 3.5, "5"},
+        {"s.thirds_int", 10, "8"},
+        {"s.thirds_int", 0, "2"},
+        // No whole number in the range: the range holds, whole numbers give way, the step holds.
+        {"s.no_whole_int", 1, "0.7"},
+        {"s.no_whole_int", 0.5, "0.45"},
+        {"s.halves", 5, "5.5"},
+        {"s.halves", 3, "3.5"},
+        {"s.fives", 12, "10"},
+        {"s.fives", 12.5, "15"},
+        {"s.threes", 10, "9"},
+        {"s.tenths", 0.34, "0.3"},
+        {"s.tenths", 0.36, "0.4"},
+        {"s.fortieths", 1, "1"},
+        {"s.fortieths", 0.9, "0.8"},
+        {"s.percent", 0.33, "0.35"},
+        {"s.percent", 0.7, "0.7"},
+        {"s.offset", 2, "1.9"},
+        {"s.plain_int", 10, "9"},
+    };
+    Store store(model);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.id) + " from " + FormatNumber(c.value));
+        const Setting& setting = SettingOf(model, c.id);
+        const Value once = StoreOps::CoerceValue(store, setting, N(c.value));
+        EXPECT_EQ(Show(once), c.coerced);
+        const Value twice = StoreOps::CoerceValue(store, setting, once);
+        ASSERT_EQ(twice.kind, ValueKind::Number);
+        EXPECT_EQ(twice.number, once.number);
+    }
+    // Records no recipe writes: no range, negative and huge ranges, grids finer than a double.
+    std::vector<Setting> sliders = model.settings;
+    const auto add = [&](Setting setting, bool whole, bool ranged) {
+        setting.wholeNumbers = whole;
+        setting.hasRange = ranged;
+        sliders.push_back(std::move(setting));
+    };
+    add(Slider("u.free_thirds_int", -10, 10, 0.3), true, false);
+    add(Slider("u.free_halves", -10, 10, 0.5), false, false);
+    add(Slider("u.negative_int", -1.5, 10, 1.5), true, true);
+    add(Slider("u.negative_halves_int", -10.5, 10, 1), true, true);
+    add(Slider("u.huge", 0, 1e12, 0.001), false, true);
+    add(Slider("u.huge_int", 1e15, 1e15 + 1000, 0.5), true, true);
+    add(Slider("u.fine", 0, 1e-6, 1e-10), false, true);
+    add(Slider("u.long_decimals", 0.123456789123, 5, 0.333333333333), true, true);
+    // Every value coercion gives, from a sweep across and past each range, coerces to itself.
+    for (const Setting& setting : sliders)
+    {
+        SCOPED_TRACE(setting.id);
+        for (int i = -400; i <= 1400; ++i)
+        {
+            const double x = setting.min + (setting.max - setting.min) * i / 1000.0;
+            const Value once = StoreOps::CoerceValue(store, setting, N(x));
+            const Value twice = StoreOps::CoerceValue(store, setting, once);
+            ASSERT_EQ(twice.kind, ValueKind::Number) << FormatNumber(x);
+            ASSERT_EQ(twice.number, once.number) << FormatNumber(x);
+        }
+    }
+}
+
+// What a player set is what every later start shows: saved, read, migrated and loaded ten times.
+TEST(StoreValues, SavedSliderValuesSurviveTenStarts)
+{
+    const Model model = CompileModel(kGridSliders);
+    struct Case
+    {
+        const char* id;
+        double chosen;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"s.halves_int", 5, "5"},       {"s.halves_whole_int", 7.5, "8"}, {"s.thirds_int", 6, "5"},
+        {"s.no_whole_int", 0.45, "0.45"}, {"s.halves", 6.5, "6.5"},       {"s.tenths", 0.7, "0.7"},
+        {"s.fortieths", 1, "1"},        {"s.percent", 0.35, "0.35"},      {"s.offset", 1.9, "1.9"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        std::string text;
+        {
+            Store store(model);
+            store.ChangeValue(c.id, N(c.chosen), nullptr);
+            text = WriteSettingsDocument(MakeSettingsDocument(store, 1, nullptr, model.schemaVersion));
+        }
+        for (int start = 1; start <= 10; ++start)
+        {
+            SCOPED_TRACE(start);
+            SettingsDocument document;
+            Diagnostics diagnostics;
+            ASSERT_TRUE(ReadSettingsDocument(text, document, diagnostics)) << diagnostics.ToText();
+            MigrateDocument(model, document, diagnostics);
+            EXPECT_EQ(diagnostics.ToText(), "");
+            Store store(model);
+            store.LoadValues(document.Values);
+            EXPECT_EQ(Show(store.GetCurrentValue(c.id)), c.kept);
+            const std::string saved =
+                WriteSettingsDocument(MakeSettingsDocument(store, 1, nullptr, model.schemaVersion));
+            EXPECT_EQ(saved, text);
+            text = saved;
+        }
+        // An export of the value imports as the same value.
+        Store store(model);
+        store.ChangeValue(c.id, N(c.chosen), nullptr);
+        std::map<std::string, Value> imported;
+        std::map<std::string, std::vector<std::string>> bindings;
+        ImportResult result;
+        ASSERT_TRUE(ImportSettings(WriteSettingsExport(store, nullptr, model.schemaVersion, "unreal 5.4"), model,
+                                   imported, bindings, result));
+        EXPECT_EQ(Show(imported[c.id]), c.kept);
+    }
+}
+
+TEST(StoreValues, APercentDefaultIsSavedAsItsQuotient)
+{
+    const Model model = CompileModel("page s \"S\" {\n  slider volume \"Volume\" {\n    range 0% .. 100%\n"
+                                     "    format percent\n    default 70%\n  }\n}\n");
+    const Setting& volume = SettingOf(model, "s.volume");
+    ASSERT_EQ(volume.defaultValue.kind, ValueKind::Number);
+    EXPECT_EQ(volume.defaultValue.number, 0.7);
+    SettingsDocument document;
+    document.Values["s.volume"] = volume.defaultValue;
+    const std::string text = WriteSettingsDocument(document);
+    EXPECT_NE(text.find("\"s.volume\": 0.7\n"), std::string::npos) << text;
+    SettingsDocument reread;
+    Diagnostics diagnostics;
+    ASSERT_TRUE(ReadSettingsDocument(text, reread, diagnostics)) << diagnostics.ToText();
+    ASSERT_EQ(reread.Values.count("s.volume"), 1u);
+    EXPECT_EQ(reread.Values["s.volume"].number, 0.7);
 }
 
 TEST(StoreValues, NegativeZeroIsStoredAsZero)

@@ -136,7 +136,7 @@ TEST(ThemeArgReader, ColorAmountKeepsTheNumberAsWritten)
         {"101%", false, 0.0f, ""},
         // The written form is read again by the lexer, which knows no exponent.
         {"0.0000001", true, 1e-7f, "0.0000001"},
-        {"0.0000001%", true, static_cast<float>(0.0000001 * 0.01), "0.0000001%"},
+        {"0.0000001%", true, static_cast<float>(0.0000001 / 100), "0.0000001%"},
     };
     for (const Case& c : cases)
     {

@@ -3,11 +3,12 @@
 // in it loads it and runs until the game asks to exit; a signal stops it cleanly; bad arguments
 // and missing projects end with their own exit codes.
 
+#include "ProgramRun.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,37 +20,17 @@
 
 namespace
 {
-	struct FRun
+	FProgramRun RunProgram(const char* Program, const std::string& Arguments)
 	{
-		int ExitCode = -1;
-		std::string Output;
-	};
-
-	FRun RunProgram(const char* Program, const std::string& Arguments)
-	{
-		FRun Run;
-		const std::string Command = std::string("'") + Program + "' " + Arguments + " 2>&1";
-		FILE* Pipe = popen(Command.c_str(), "r");
-		if (!Pipe)
-		{
-			return Run;
-		}
-		std::array<char, 4096> Buffer;
-		while (const size_t Read = fread(Buffer.data(), 1, Buffer.size(), Pipe))
-		{
-			Run.Output.append(Buffer.data(), Read);
-		}
-		const int Status = pclose(Pipe);
-		Run.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
-		return Run;
+		return ::RunProgram(std::string("'") + Program + "' " + Arguments);
 	}
 
-	FRun RunRunner(const std::string& Arguments)
+	FProgramRun RunRunner(const std::string& Arguments)
 	{
 		return RunProgram(HEADLESS_RUNNER_PATH, Arguments);
 	}
 
-	size_t Find(const FRun& Run, const char* Text)
+	size_t Find(const FProgramRun& Run, const char* Text)
 	{
 		return Run.Output.find(Text);
 	}
@@ -131,7 +112,7 @@ namespace
 		}
 
 		// Sends the signal, reads the rest of the output and waits for the exit code.
-		FRun Stop(int Signal)
+		FProgramRun Stop(int Signal)
 		{
 			kill(Child, Signal);
 			while (ReadSome())
@@ -164,7 +145,7 @@ namespace
 
 		pid_t Child = -1;
 		int Output = -1;
-		FRun Run;
+		FProgramRun Run;
 	};
 }
 
@@ -193,7 +174,7 @@ protected:
 
 TEST_F(FHeadlessRunnerTest, StartsTheGameTicksAndStopsWithoutPluginCode)
 {
-	const FRun Run = RunRunner(Project() + " --frames=12");
+	const FProgramRun Run = RunRunner(Project() + " --frames=12");
 	EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
 	EXPECT_NE(Run.Output.find("Game started in /Game/Maps/Start with 1 local player(s)."), std::string::npos) << Run.Output;
 	EXPECT_NE(Run.Output.find("Ran 12 frames (0.200 s); the game did not ask to exit."), std::string::npos) << Run.Output;
@@ -235,7 +216,7 @@ TEST_F(FHeadlessRunnerTest, ArgumentAndProjectFailuresHaveTheirExitCodes)
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Name);
-		const FRun Run = RunRunner(Case.Arguments);
+		const FProgramRun Run = RunRunner(Case.Arguments);
 		EXPECT_EQ(Run.ExitCode, Case.ExitCode) << Run.Output;
 		EXPECT_NE(Run.Output.find(Case.Message), std::string::npos) << Run.Output;
 		EXPECT_EQ(Run.Output.find("plugin descriptor"), std::string::npos) << Run.Output;
@@ -260,7 +241,7 @@ TEST_F(FHeadlessRunnerTest, OptionValuesFollowAnEqualsSignOrComeAsTheNextArgumen
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Arguments);
-		const FRun Run = RunRunner(Case.Arguments);
+		const FProgramRun Run = RunRunner(Case.Arguments);
 		EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
 		EXPECT_NE(Run.Output.find(Case.Ran), std::string::npos) << Run.Output;
 		// A run with a frame count says nothing of running until the game quits.
@@ -273,9 +254,10 @@ TEST_F(FHeadlessRunnerTest, HelpPrintsTheUsageAndExitCodesWithoutStarting)
 	for (const std::string& Arguments : {std::string("--help"), Project() + " --frames=1 --help"})
 	{
 		SCOPED_TRACE(Arguments);
-		const FRun Run = RunRunner(Arguments);
+		const FProgramRun Run = RunRunner(Arguments);
 		EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
-		EXPECT_TRUE(Run.Output.starts_with("Usage: HeadlessRunner [--project=<file.uproject>] [--frames=<N>] [--delta=<seconds>] [engine arguments...]\n")) << Run.Output;
+		EXPECT_TRUE(Run.Output.starts_with("Usage: HeadlessRunner [--project=<file.uproject>] [--frames=<N>] [--delta=<seconds>] [--print-cvar=<name>...]\n"
+											"                      [engine arguments...]\n")) << Run.Output;
 		for (const char* Line : {"  0    the run ended: its frames ran or the game asked to exit\n", "  1    bad arguments\n",
 				 "  2    no project file, or one that cannot be read\n", "  3    the game did not start\n", "  130  stopped by SIGINT (Ctrl-C)\n",
 				 "  143  stopped by SIGTERM\n"})
@@ -311,7 +293,7 @@ TEST_F(FHeadlessRunnerTest, ASignalStopsTheRunCleanlyAndRemovesItsFolder)
 		std::filesystem::create_directories(TempFolder);
 		FRunningRunner Runner(Case.Arguments, TempFolder);
 		ASSERT_TRUE(Runner.WaitFor(Case.Running));
-		const FRun Run = Runner.Stop(Case.Signal);
+		const FProgramRun Run = Runner.Stop(Case.Signal);
 		EXPECT_EQ(Run.ExitCode, Case.ExitCode) << Run.Output;
 		EXPECT_NE(Run.Output.find(Case.Stopped), std::string::npos) << Run.Output;
 		EXPECT_LE(CountOf(Run.Output, "until the game asks to exit"), 1u) << Run.Output;
@@ -323,7 +305,7 @@ TEST_F(FHeadlessRunnerTest, ASignalStopsTheRunCleanlyAndRemovesItsFolder)
 
 TEST_F(FHeadlessRunnerTest, ZeroFramesStillStartsAndStops)
 {
-	const FRun Run = RunRunner(Project() + " --frames=0");
+	const FProgramRun Run = RunRunner(Project() + " --frames=0");
 	EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
 	EXPECT_NE(Run.Output.find("Ran 0 frames"), std::string::npos) << Run.Output;
 }
@@ -331,7 +313,7 @@ TEST_F(FHeadlessRunnerTest, ZeroFramesStillStartsAndStops)
 TEST_F(FHeadlessRunnerTest, ALinkedGameModuleLoadsAndEndsTheRunByAskingToExit)
 {
 	WriteFile(Folder / "Game.uproject", "{ \"FileVersion\": 3, \"Modules\": [ { \"Name\": \"RunnerProbe\", \"Type\": \"Runtime\", \"LoadingPhase\": \"Default\" } ] }\n");
-	const FRun Run = RunProgram(PROBE_RUNNER_PATH, Project() + " -ProbeExitAfter=7");
+	const FProgramRun Run = RunProgram(PROBE_RUNNER_PATH, Project() + " -ProbeExitAfter=7");
 	EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
 	const size_t Started = Find(Run, "RunnerProbe started; exit after 7 frames.");
 	const size_t GameStarted = Find(Run, "Game started in /Game/Maps/Start");
@@ -345,10 +327,18 @@ TEST_F(FHeadlessRunnerTest, ALinkedGameModuleLoadsAndEndsTheRunByAskingToExit)
 	EXPECT_EQ(CountOf(Run.Output, "No --frames given: running until the game asks to exit (Ctrl-C stops it)."), 1u) << Run.Output;
 
 	// A fixed frame count ends the run first when it is the smaller.
-	const FRun Short = RunProgram(PROBE_RUNNER_PATH, Project() + " --frames=3 -ProbeExitAfter=7");
+	const FProgramRun Short = RunProgram(PROBE_RUNNER_PATH, Project() + " --frames=3 -ProbeExitAfter=7");
 	EXPECT_NE(Find(Short, "Ran 3 frames (0.050 s); the game did not ask to exit."), std::string::npos) << Short.Output;
 
 	// The runner without the module skips it.
-	const FRun Plain = RunRunner(Project() + " --frames=1");
+	const FProgramRun Plain = RunRunner(Project() + " --frames=1");
 	EXPECT_NE(Find(Plain, "Module RunnerProbe of the project is not linked into this runner; skipped."), std::string::npos) << Plain.Output;
+}
+
+TEST_F(FHeadlessRunnerTest, ConsoleVariablesAskedForArePrintedWithTheirPriority)
+{
+	const FProgramRun Run = RunProgram(PROBE_RUNNER_PATH, Project() + " --frames=1 --print-cvar=r.VSync --print-cvar=no.Such.Variable");
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
+	EXPECT_NE(Find(Run, "Console variable r.VSync = \"0\" (set by Constructor)"), std::string::npos) << Run.Output;
+	EXPECT_NE(Find(Run, "Console variable no.Such.Variable is not registered"), std::string::npos) << Run.Output;
 }

@@ -78,7 +78,8 @@ TEST_F(FReflectionConfigTest, MissingAndUnreadableKeysKeepTheClassDefaults)
 	WriteProjectFile(TEXT("Config/DefaultGame.ini"),
 		TEXT("[/Script/ReflectionSample.SampleSettings]\n"
 			 "MaxToasts=lots\n"
-			 "Quality=Ultra\n"));
+			 "Quality=Ultra\n"
+			 "Entry=(Label=\"Half\",Quality=Ultra)\n"));
 	const USampleSettings* Defaults = GetDefault<USampleSettings>();
 	EXPECT_EQ(Defaults->Theme, FString(TEXT("noir")));
 	EXPECT_EQ(Defaults->MaxToasts, 3);
@@ -86,6 +87,10 @@ TEST_F(FReflectionConfigTest, MissingAndUnreadableKeysKeepTheClassDefaults)
 	EXPECT_EQ(Defaults->Size, FVector2D(1920.0, 1080.0));
 	EXPECT_EQ(CountLogLinesContaining(TEXT("cannot read 'lots' as MaxToasts")), 1) << TCHAR_TO_UTF8(*DescribeLog());
 	EXPECT_EQ(CountLogLinesContaining(TEXT("cannot read 'Ultra' as Quality")), 1) << TCHAR_TO_UTF8(*DescribeLog());
+	// A struct that fails on one field keeps every field, also those read before it.
+	EXPECT_EQ(Defaults->Entry.Label, FString());
+	EXPECT_EQ(Defaults->Entry.Quality, ESampleQuality::Medium);
+	EXPECT_EQ(CountLogLinesContaining(TEXT("as Entry")), 1) << TCHAR_TO_UTF8(*DescribeLog());
 }
 
 TEST_F(FReflectionConfigTest, NewObjectsStartWithTheConfiguredValues)

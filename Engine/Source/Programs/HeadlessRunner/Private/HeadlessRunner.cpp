@@ -3,12 +3,14 @@
 // modules and those of the enabled plugins phase by phase as far as they are linked in, creates the
 // game instance, the first local player and the start world (the project's game default map),
 // ticks frames on the virtual clock (a number of them, or until the game asks to exit) and shuts
-// down in the engine's order. The usage text below lists the options and exit codes.
+// down in the engine's order; before shutting down it prints each console variable asked for with
+// its value and the priority that set it. The usage text below lists the options and exit codes.
 
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
 #include "GameMapsSettings.h"
+#include "HAL/IConsoleManager.h"
 #include "Interfaces/IPluginManager.h"
 #include "Misc/CommandLine.h"
 #include "Misc/CoreDelegates.h"
@@ -45,15 +47,18 @@ namespace
 	};
 
 	constexpr const char* UsageText =
-		"Usage: HeadlessRunner [--project=<file.uproject>] [--frames=<N>] [--delta=<seconds>] [engine arguments...]\n"
+		"Usage: HeadlessRunner [--project=<file.uproject>] [--frames=<N>] [--delta=<seconds>] [--print-cvar=<name>...]\n"
+		"                      [engine arguments...]\n"
 		"\n"
 		"Runs the game on the engine stand-in without a window: starts the engine on the project,\n"
 		"ticks frames on the virtual clock and shuts down in the engine's order.\n"
 		"\n"
-		"  --project=<file>   the project file (default: " TAVRO_DEFAULT_PROJECT ")\n"
-		"  --frames=<N>       run N frames, 0 or more; without it the run lasts until the game asks to exit\n"
-		"  --delta=<seconds>  seconds per frame, above 0 and at most 1 (default: 1/60)\n"
-		"  --help             print this text and exit\n"
+		"  --project=<file>     the project file (default: " TAVRO_DEFAULT_PROJECT ")\n"
+		"  --frames=<N>         run N frames, 0 or more; without it the run lasts until the game asks to exit\n"
+		"  --delta=<seconds>    seconds per frame, above 0 and at most 1 (default: 1/60)\n"
+		"  --print-cvar=<name>  before shutting down, print the console variable's value and the\n"
+		"                       priority that set it; may be given more than once\n"
+		"  --help               print this text and exit\n"
 		"An option's value may also follow as the next argument (--frames 10). Every other argument\n"
 		"goes to the engine's command line. Ctrl-C (SIGINT) or SIGTERM stops the run cleanly.\n"
 		"\n"
@@ -109,6 +114,7 @@ namespace
 		// Negative: until the game asks to exit.
 		long long Frames = -1;
 		float DeltaSeconds = 1.0f / 60.0f;
+		TArray<FString> PrintedConsoleVariables;
 		FString EngineArguments;
 	};
 
@@ -152,7 +158,7 @@ namespace
 			}
 			const std::size_t Equals = Argument.find('=');
 			const std::string Name(Argument.substr(0, Equals));
-			if (Name != "--project" && Name != "--frames" && Name != "--delta")
+			if (Name != "--project" && Name != "--frames" && Name != "--delta" && Name != "--print-cvar")
 			{
 				std::fprintf(stderr, "HeadlessRunner: unknown option %s (--help lists the options)\n", Argv[Index]);
 				return EParseResult::BadArguments;
@@ -175,6 +181,10 @@ namespace
 			if (Name == "--project")
 			{
 				Options.Project = std::filesystem::path(ValueText);
+			}
+			else if (Name == "--print-cvar")
+			{
+				Options.PrintedConsoleVariables.Add(FString(UTF8_TO_TCHAR(ValueText.c_str())));
 			}
 			else if (Name == "--frames")
 			{
@@ -387,6 +397,18 @@ int main(int Argc, char** Argv)
 		Ending = TEXT("the game asked to exit");
 	}
 	UE_LOG(LogHeadlessRunner, Display, TEXT("Ran %lld %s (%.3f s); %s."), Frame, Frame == 1 ? TEXT("frame") : TEXT("frames"), double(Frame) * Options.DeltaSeconds, *Ending);
+	for (const FString& Name : Options.PrintedConsoleVariables)
+	{
+		if (const IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(*Name))
+		{
+			UE_LOG(LogHeadlessRunner, Display, TEXT("Console variable %s = \"%s\" (set by %s)"), *Name, *Variable->GetString(),
+				GetConsoleVariableSetByName(EConsoleVariableFlags(uint32(Variable->GetFlags()) & ECVF_SetByMask)));
+		}
+		else
+		{
+			UE_LOG(LogHeadlessRunner, Display, TEXT("Console variable %s is not registered"), *Name);
+		}
+	}
 
 	StandIn::SetIsRunning(false);
 	StandIn::StopEngine();

@@ -11,6 +11,9 @@
 #include "UObject/Class.h"
 #include "UObject/UnrealType.h"
 
+#include <memory>
+#include <vector>
+
 using namespace UE::CoreUObject::Private;
 
 namespace
@@ -107,7 +110,21 @@ namespace
 		{
 			return;
 		}
-		if (!Property->ImportText_Direct(*Text, Value, Object, PPF_None))
+		// Read into a copy, so that a value that fails halfway (a struct with one bad field) leaves
+		// the property as it was.
+		std::vector<uint8> Scratch(static_cast<size_t>(Property->GetSize() + Property->GetMinAlignment()));
+		void* Copy = Scratch.data();
+		size_t Space = Scratch.size();
+		std::align(static_cast<size_t>(Property->GetMinAlignment()), static_cast<size_t>(Property->GetSize()), Copy, Space);
+		Property->InitializeValue(Copy);
+		Property->CopyCompleteValue(Copy, Value);
+		const bool bRead = Property->ImportText_Direct(*Text, Copy, Object, PPF_None) != nullptr;
+		if (bRead)
+		{
+			Property->CopyCompleteValue(Value, Copy);
+		}
+		Property->DestroyValue(Copy);
+		if (!bRead)
 		{
 			UE_LOG(LogUObject, Warning, TEXT("%s: cannot read '%s' as %s (section %s)"), *File, *Text, *Key, *Section);
 		}

@@ -6,6 +6,8 @@
 #include "Engine/NetDriver.h"
 #include "Engine/PendingNetGame.h"
 #include "Engine/World.h"
+#include "Misc/ConfigCacheIni.h"
+#include "UObject/SoftObjectPath.h"
 
 DEFINE_LOG_CATEGORY(LogEngine);
 
@@ -14,6 +16,12 @@ UEngine* GEngine = nullptr;
 void UEngine::Init(IEngineLoop* InEngineLoop)
 {
 	(void)InEngineLoop;
+	// The project names its viewport client class in the engine's configuration.
+	FString ViewportClientClassName;
+	if (!GameViewportClientClass.Get() && GConfig && GConfig->GetString(TEXT("/Script/Engine.Engine"), TEXT("GameViewportClientClassName"), ViewportClientClassName, GEngineIni))
+	{
+		GameViewportClientClass = FSoftClassPath(ViewportClientClassName).TryLoadClass<UGameViewportClient>();
+	}
 	if (!GameViewportClientClass.Get())
 	{
 		GameViewportClientClass = UGameViewportClient::StaticClass();

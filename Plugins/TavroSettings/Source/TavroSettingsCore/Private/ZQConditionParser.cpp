@@ -175,7 +175,7 @@ ExprKind ComparisonKind(const Token& token)
 
 Value NumberTokenValue(const Token& token)
 {
-    return Value::FromNumber(token.unit == "%" ? token.number * 0.01 : token.number);
+    return Value::FromNumber(token.unit == "%" ? PercentFraction(token.number) : token.number);
 }
 
 ExprParser::ExprParser(const std::vector<Token>& tokens, std::size_t from, std::size_t to,

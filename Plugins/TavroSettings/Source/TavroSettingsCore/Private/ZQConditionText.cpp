@@ -1,5 +1,7 @@
 #include "ZQCondition.h"
 
+#include "ZQHints.h"
+
 #include <algorithm>
 
 namespace zq
@@ -31,7 +33,7 @@ void AppendLiteral(std::string& out, const Expr& e)
         out += e.value.boolean ? "true" : "false";
         break;
     case ValueKind::Number:
-        out += FormatNumber(e.value.number);
+        out += FormatNumberForSource(e.value.number);
         break;
     case ValueKind::String:
         out += QuoteConditionString(e.value.text);
@@ -145,29 +147,7 @@ std::string ExprToText(const Expr& expr, int level)
 
 std::string QuoteConditionString(const std::string& text)
 {
-    std::string out;
-    out.reserve(text.size() + 2);
-    out += '"';
-    for (char c : text)
-    {
-        switch (c)
-        {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        default:
-            out += c;
-            break;
-        }
-    }
-    out += '"';
-    return out;
+    return "\"" + EscapeString(text) + "\"";
 }
 
 void Expr::CollectRefs(std::vector<ExprRef>& list) const

@@ -70,30 +70,40 @@ void MigrateDocument(const Model& model, SettingsDocument& document, Diagnostics
     JsonValue unknown = kept.kind == JsonKind::Object ? kept : JsonValue::MakeObject();
     std::map<std::string, Value> returned;
     std::vector<std::string> settled;
+    // Kept values of settings this build knows that did not come back: member id, resolved id.
+    std::vector<std::pair<std::string, std::string>> waiting;
     for (const auto& [id, json] : unknown.Members())
     {
-        const std::string resolved = Model::ResolveRename(model, id);
+        std::string resolved = Model::ResolveRename(model, id);
         const Setting* setting = model.FindSetting(resolved);
         if (setting == nullptr || !HoldsValues(*setting))
         {
             continue;
         }
-        // A value saved since this one was kept aside is the player's newer choice. Kept, the old
-        // value would come back as soon as that choice returned to its default, which is not saved.
-        if (document.Values.count(resolved) != 0)
-        {
-            NoteDropped(diagnostics, id, resolved);
-            settled.push_back(id);
-            continue;
-        }
         Value value;
-        if (returned.count(resolved) == 0 && ValueFromJson(json, value) && fits(*setting, value))
+        if (document.Values.count(resolved) == 0 && returned.count(resolved) == 0 && ValueFromJson(json, value) &&
+            fits(*setting, value))
         {
             returned[resolved] = std::move(value);
             settled.push_back(id);
         }
+        else
+        {
+            waiting.emplace_back(id, std::move(resolved));
+        }
     }
     document.Values.merge(returned);
+    // A value saved since one was kept aside is the player's newer choice. Kept, the old value
+    // would come back as soon as that choice returned to its default, which is not saved. Judged
+    // on the values this pass returns, so that migrating the result again changes nothing.
+    for (const auto& [id, resolved] : waiting)
+    {
+        if (document.Values.count(resolved) != 0)
+        {
+            NoteDropped(diagnostics, id, resolved);
+            settled.push_back(id);
+        }
+    }
     for (const std::string& id : settled)
     {
         unknown.Remove(id);

@@ -401,7 +401,7 @@ bool JsonReader::ParseDocument(JsonValue& out)
         position = 3;
         start = 3;
     }
-    const int depthLimit = std::max(limits.maxDepth, 1);
+    const int depthLimit = std::clamp(limits.maxDepth, 1, JsonLimits::DeepestNesting);
     std::vector<Frame> stack;
     // Enough for the documents this system writes, so the stack is allocated once. It stays a
     // small block on purpose: a block from 1 KiB on makes the common allocators merge their

@@ -61,9 +61,11 @@ bool IsIdChar(char c)
     return Has(c, Letter | Digit | Under);
 }
 
-bool IsContinuationByte(char c)
+// The bytes of the character at offset: a whole UTF-8 sequence, or one byte that starts none, which
+// takes a column of its own so that the tokens around it never look touching.
+std::size_t CharacterLength(std::string_view bytes, std::size_t offset)
 {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+    return static_cast<unsigned char>(bytes[offset]) < 0x80 ? 1 : DecodeUtf8OrReplace(bytes, offset).length;
 }
 
 constexpr const char* BadCharacterHint = "remove it, or put text in double quotes";
@@ -257,16 +259,15 @@ void Lexer::MarkValue(bool isValue)
 
 void Lexer::Advance()
 {
-    const char c = text[pos++];
-    if (c == '\n')
+    if (text[pos] == '\n')
     {
+        ++pos;
         ++line;
         column = 1;
+        return;
     }
-    else if (!IsContinuationByte(c))
-    {
-        ++column;
-    }
+    pos += CharacterLength(text, pos);
+    ++column;
 }
 
 void Lexer::AdvanceAscii(std::size_t count)
@@ -405,8 +406,8 @@ void Lexer::ScanLineComment(std::vector<Token>& tokens)
     int characters = 0;
     while (end < text.size() && text[end] != '\n' && text[end] != '\r')
     {
-        characters += IsContinuationByte(text[end]) ? 0 : 1;
-        ++end;
+        ++characters;
+        end += CharacterLength(text, end);
     }
     pos = end;
     column += characters;
@@ -747,10 +748,7 @@ void Lexer::ScanEscape(std::string& value)
         value += shown;
         Report(at, "ZQ103", "unknown escape '\\" + EscapeControls(shown) + "'",
                "write \\\" \\\\ \\n \\t or \\u{hex}; a single backslash is \\\\");
-        for (std::size_t i = 0; i < decoded.length; ++i)
-        {
-            Advance();
-        }
+        Advance();
         return;
     }
     }

@@ -100,8 +100,9 @@ void Compiler::CheckProvider(Provider& provider)
     }
     for (const std::string& other : provider.conflicts)
     {
+        // A provider the game's hide line took out is still a provider the recipe may name.
         const auto found = providerIds.find(other);
-        if (found != providerIds.end() && found->second >= 0)
+        if ((found != providerIds.end() && found->second >= 0) || hiddenProviders.count(other) != 0)
         {
             continue;
         }

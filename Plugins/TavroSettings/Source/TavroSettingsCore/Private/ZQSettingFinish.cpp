@@ -1,6 +1,7 @@
 #include "ZQCompiler.h"
 
 #include "ZQHints.h"
+#include "ZQStore.h"
 
 #include <algorithm>
 #include <utility>
@@ -53,6 +54,11 @@ void Compiler::CheckSliderRange(std::size_t settingIndex)
     const double step = setting.step > 0.0 ? setting.step : (setting.max - setting.min) * 0.05;
     setting.wholeNumbers = setting.format == "int" || (setting.hasRange && IsWholeNumber(setting.min) &&
                                                        IsWholeNumber(setting.max) && IsWholeNumber(step) && step > 0.0);
+    if (setting.wholeNumbers && record.hasStep && !StoreOps::StepGridHoldsWholeNumber(setting))
+    {
+        Warning(record.stepToken.where, "ZQ426", "the step grid of " + quotedId() + " holds no whole number",
+                "start the range at a whole number or use a whole step");
+    }
 }
 
 void Compiler::ResolveValueLines(std::size_t settingIndex)

@@ -2,8 +2,6 @@
 #include "ZQThemeCompiler.h"
 #include "ZQValue.h"
 
-#include <charconv>
-#include <cmath>
 #include <utility>
 
 namespace zq
@@ -83,7 +81,7 @@ bool ArgReader::ReadNumber(float& out)
     {
         return Fail("a number (0.5, 50% or 1.05x)");
     }
-    const double value = token->unit == "%" ? token->number * 0.01 : token->number;
+    const double value = token->unit == "%" ? PercentFraction(token->number) : token->number;
     out = static_cast<float>(value);
     ++Index;
     return true;
@@ -208,16 +206,7 @@ std::vector<Token> TokenizeText(const std::string& text)
 
 std::string ThemeNumberText(double number)
 {
-    std::string text = FormatNumber(number);
-    if (std::isfinite(number) && text.find('e') != std::string::npos)
-    {
-        // Enough for every finite double in fixed notation: 309 integer digits, or 324 decimals.
-        char buffer[400];
-        const std::to_chars_result written =
-            std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed);
-        text.assign(buffer, written.ptr);
-    }
-    return text;
+    return FormatNumberForSource(number);
 }
 
 ThemeCompiler::ThemeCompiler(ReportOnceSink& sink, const ThemeDecl& declaration)

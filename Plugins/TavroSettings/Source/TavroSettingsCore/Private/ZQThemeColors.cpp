@@ -149,7 +149,7 @@ bool ArgReader::ReadColorAmount(float& out, std::string& text)
     const Token* token = Peek();
     if (token != nullptr && token->kind == TokenKind::Number && (token->unit.empty() || token->unit == "%"))
     {
-        const double amount = token->unit == "%" ? token->number * 0.01 : token->number;
+        const double amount = token->unit == "%" ? PercentFraction(token->number) : token->number;
         if (amount >= 0.0 && amount <= 1.0)
         {
             out = static_cast<float>(amount);

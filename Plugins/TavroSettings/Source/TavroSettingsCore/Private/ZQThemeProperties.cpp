@@ -328,8 +328,9 @@ bool ThemeCompiler::CompileTokenValue(TokenSpan run, PaletteResolver& palette, T
     {
         for (const Token& token : expanded)
         {
-            const double scale = token.unit == "ms" ? 0.001 : token.unit == "%" ? 0.01 : 1.0;
-            out.Numbers.push_back(static_cast<float>(token.number * scale));
+            const double number = token.unit == "%" ? PercentFraction(token.number)
+                                                    : token.unit == "ms" ? token.number * 0.001 : token.number;
+            out.Numbers.push_back(static_cast<float>(number));
         }
         SetNumbersKind(out);
         return true;

@@ -140,6 +140,24 @@ std::string FormatNumber(double x)
     return std::string(buffer, written.ptr);
 }
 
+std::string FormatNumberForSource(double x)
+{
+    std::string text = FormatNumber(x);
+    if (std::isfinite(x) && text.find('e') != std::string::npos)
+    {
+        // Enough for every finite double in fixed notation: 309 integer digits, or 324 decimals.
+        char buffer[400];
+        const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed);
+        text.assign(buffer, written.ptr);
+    }
+    return text;
+}
+
+double PercentFraction(double percent)
+{
+    return percent / 100.0;
+}
+
 std::string FormatRounded(double x, int decimals)
 {
     static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,

@@ -46,7 +46,7 @@ double Compiler::ScaleByUnit(const Setting& setting, const Token& number)
     }
     if (unit == "%")
     {
-        return setting.format == "percent100" ? number.number : number.number * 0.01;
+        return setting.format == "percent100" ? number.number : PercentFraction(number.number);
     }
     if (unit == "s" && setting.format == "ms")
     {

@@ -220,7 +220,8 @@ private:
 // parentheses only where the tree's shape needs them.
 std::string ExprToText(const Expr& expr, int level);
 
-// A string literal of the condition language: quotes, backslashes and line feeds escaped.
+// A string literal of the condition language: quotes, backslashes and control bytes escaped, so
+// that the lexer reads it back as the same text.
 std::string QuoteConditionString(const std::string& text);
 
 // Appends the ids the tree reads (references and the setting of changed()) not yet in `ids`.

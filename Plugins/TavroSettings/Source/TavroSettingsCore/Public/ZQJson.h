@@ -64,8 +64,11 @@ struct JsonValue
 // glyph manifest; the settings import passes 1048576 bytes and 16 levels.
 struct JsonLimits
 {
+    // Writing and destroying a value recurse once per level: no limit reads deeper than this.
+    static constexpr int DeepestNesting = 1024;
+
     std::uint64_t maxBytes = 4194304; // a document of exactly this size is read
-    int maxDepth = 64; // below 1 counts as 1
+    int maxDepth = 64; // below 1 counts as 1, above DeepestNesting (1,024) as DeepestNesting
 };
 
 // The strict reader: RFC 8259 JSON in UTF-8, an optional byte order mark, no duplicate keys. The

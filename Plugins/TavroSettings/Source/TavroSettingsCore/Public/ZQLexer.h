@@ -120,6 +120,8 @@ private:
     SourceLocation Here() const;
     Token& Emit(std::vector<Token>& tokens, TokenKind kind, int atLine, int atColumn, std::string_view tokenText = {});
     void MarkValue(bool isValue);
+    // Steps over one character (a UTF-8 sequence, or a byte that starts none) in one column; a line
+    // feed starts the next line.
     void Advance();
     void AdvanceAscii(std::size_t count);
     void Report(const SourceLocation& where, const char* code, std::string message, std::string hint);

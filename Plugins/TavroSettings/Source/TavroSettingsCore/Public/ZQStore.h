@@ -134,8 +134,12 @@ struct StoreOps
     static const ForceRule* FirstForceRule(Store& store, const Setting& setting);
     static std::vector<const TitleLine*> ActiveNotes(Store& store, const Setting& setting);
 
-    // The value in the setting's kind, or none when it cannot be one.
+    // The value in the setting's kind, or none when it cannot be one. A value it gives coerces to
+    // itself.
     static Value CoerceValue(const Store& store, const Setting& setting, const Value& value);
+    // False when a slider's step grid, within its range, holds no whole number: a whole-number
+    // slider then lets its step give way. True for a slider without a step.
+    static bool StepGridHoldsWholeNumber(const Setting& setting);
     // The setting's default for the store's platforms, plain default, engine default or fallback.
     static Value PlatformDefault(const Store& store, const Setting& setting);
     // Recomputes implicit preset defaults until they stop moving (MaxSettlePasses at most).

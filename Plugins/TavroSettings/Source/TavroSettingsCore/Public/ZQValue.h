@@ -48,6 +48,13 @@ struct Value
 // The shortest text that reads back as the same double; fixed notation from 1e-6 up to 1e15.
 std::string FormatNumber(double x);
 
+// FormatNumber's text, written out in full where that would take an exponent, which the lexer
+// does not read: the form of every number the core writes into recipe or theme text.
+std::string FormatNumberForSource(double x);
+
+// A number written with "%" as a fraction: divided by 100, so that 70% is the double nearest 0.7.
+double PercentFraction(double percent);
+
 // x rounded to `decimals` places (halves away from zero), written by FormatNumber.
 std::string FormatRounded(double x, int decimals);
 

@@ -223,7 +223,9 @@ public:
 	template <typename... ArgsType>
 	T& Emplace_GetRef(ArgsType&&... Args)
 	{
-		return Data[Emplace(Forward<ArgsType>(Args)...)];
+		// The index first: growing may move Data.
+		const int32 Index = Emplace(Forward<ArgsType>(Args)...);
+		return Data[Index];
 	}
 	int32 Add(const T& Item) { return Emplace(Item); }
 	int32 Add(T&& Item) { return Emplace(MoveTemp(Item)); }
@@ -252,7 +254,11 @@ public:
 		}
 		return First;
 	}
-	T& AddDefaulted_GetRef() { return Data[AddDefaulted(1)]; }
+	T& AddDefaulted_GetRef()
+	{
+		const int32 Index = AddDefaulted(1);
+		return Data[Index];
+	}
 	int32 AddZeroed(int32 Count = 1)
 	{
 		const int32 First = ArrayNum;
@@ -271,7 +277,11 @@ public:
 		}
 		return First;
 	}
-	T& AddZeroed_GetRef() { return Data[AddZeroed(1)]; }
+	T& AddZeroed_GetRef()
+	{
+		const int32 Index = AddZeroed(1);
+		return Data[Index];
+	}
 	// Elements are value-initialised: the stand-in never hands out unconstructed objects.
 	int32 AddUninitialized(int32 Count = 1) { return AddZeroed(Count); }
 

@@ -1,13 +1,26 @@
+// Mirrors the engine's Runtime/SlateCore/Public/Layout/Margin.h: FMargin, reflected so that structs can hold one.
 #pragma once
 
 #include "CoreMinimal.h"
+#include "UObject/ObjectMacros.h"
+#include "Margin.generated.h"
 
 // Space around the four sides of something, in Slate units or as fractions of a size.
-struct FMargin
+USTRUCT(BlueprintType)
+struct SLATECORE_API FMargin
 {
+	GENERATED_BODY()
+
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = Appearance)
 	float Left = 0.0f;
+
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = Appearance)
 	float Top = 0.0f;
+
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = Appearance)
 	float Right = 0.0f;
+
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = Appearance)
 	float Bottom = 0.0f;
 
 	constexpr FMargin() = default;

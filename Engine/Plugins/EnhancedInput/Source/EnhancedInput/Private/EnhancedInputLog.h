@@ -1,0 +1,6 @@
+// The Enhanced Input module's log category.
+#pragma once
+
+#include "CoreMinimal.h"
+
+DECLARE_LOG_CATEGORY_EXTERN(LogEnhancedInput, Log, All);

@@ -1,0 +1,4 @@
+// The Enhanced Input module's log category.
+#include "EnhancedInputLog.h"
+
+DEFINE_LOG_CATEGORY(LogEnhancedInput);

@@ -1,0 +1,110 @@
+// The adapter through which a runtime uses a driver registered for the whole process, and the
+// process-wide registry itself.
+#include "Drivers/ZQDriverAdapter.h"
+
+#include "ITavroSettingsDriver.h"
+#include "ZQLibraryValues.h"
+#include "ZQModel.h"
+#include "ZQText.h"
+
+namespace
+{
+	FTavroDriverContext ToPublicContext(const FZQDriverContext& Context)
+	{
+		FTavroDriverContext Public;
+		Public.Player = Context.Player;
+		if (Context.Setting)
+		{
+			Public.SettingId = ZQText::ToFString(Context.Setting->id);
+			for (const zq::Parameter& Parameter : Context.Setting->bind.params)
+			{
+				Public.Parameters.Add(ZQText::ToFString(Parameter.name), ZQText::ToFString(Parameter.value.text));
+			}
+		}
+		return Public;
+	}
+}
+
+namespace ZQProcessWideDrivers
+{
+	TMap<FName, TSharedRef<ITavroSettingsDriver>>& Get()
+	{
+		static TMap<FName, TSharedRef<ITavroSettingsDriver>> Registry;
+		return Registry;
+	}
+}
+
+void ITavroSettingsDriver::RegisterProcessWide(TSharedRef<ITavroSettingsDriver> Driver)
+{
+	const FName Key = Driver->GetKey();
+	ZQProcessWideDrivers::Get().Add(Key, MoveTemp(Driver));
+}
+
+FZQDriverAdapter::FZQDriverAdapter(TSharedRef<ITavroSettingsDriver> InDriver) : Driver(MoveTemp(InDriver))
+{
+}
+
+FName FZQDriverAdapter::GetKey() const
+{
+	return Driver->GetKey();
+}
+
+bool FZQDriverAdapter::IsAvailable(const FZQDriverContext& Context) const
+{
+	return Driver->IsAvailable(ToPublicContext(Context));
+}
+
+FText FZQDriverAdapter::GetUnavailableReason(const FZQDriverContext& Context) const
+{
+	return Driver->GetUnavailableReason(ToPublicContext(Context));
+}
+
+zq::Value FZQDriverAdapter::Read(const FZQDriverContext& Context) const
+{
+	const FTavroSettingsValue Value = Driver->Read(ToPublicContext(Context));
+	switch (Value.Type)
+	{
+	case ETavroSettingsValueType::Bool:
+		return zq::Value::FromBool(Value.Bool);
+	case ETavroSettingsValueType::Number:
+		return zq::Value::FromNumber(Value.Number);
+	case ETavroSettingsValueType::String:
+		return zq::Value::FromString(ZQText::ToStdString(Value.String));
+	default:
+		return zq::Value();
+	}
+}
+
+bool FZQDriverAdapter::Apply(const FZQDriverContext& Context, const zq::Value& Value)
+{
+	return Driver->Apply(ToPublicContext(Context), ZQLibrary::ToSettingsValue(Value));
+}
+
+void FZQDriverAdapter::GetOptions(const FZQDriverContext& Context, TArray<FZQDriverOption>& OutOptions) const
+{
+	TArray<FTavroSettingOption> Options;
+	Driver->GetOptions(ToPublicContext(Context), Options);
+	for (const FTavroSettingOption& Option : Options)
+	{
+		FZQDriverOption& Row = OutOptions.AddDefaulted_GetRef();
+		Row.Id = Option.Id;
+		Row.Label = Option.Label;
+		Row.bAvailable = Option.bEnabled;
+		Row.Reason = Option.DisabledReason;
+	}
+}
+
+bool FZQDriverAdapter::IsPerPlayer() const
+{
+	return Driver->IsPerPlayer();
+}
+
+bool FZQDriverAdapter::GetAuxFlag() const
+{
+	return Driver->GetAuxFlag();
+}
+
+void FZQDriverAdapter::FinishApply(FZQRuntime&)
+{
+	Driver->FinishApply();
+}

@@ -1,0 +1,163 @@
+// The runtime's driver registry: registering, attaching, detaching and committing drivers, the
+// named providers, and the process-wide list of live runtimes.
+#include "Drivers/ZQDriverAdapter.h"
+#include "Drivers/ZQLightingDrivers.h"
+#include "Drivers/ZQSettingDriver.h"
+#include "ZQModel.h"
+#include "ZQRuntime.h"
+#include "ZQText.h"
+
+namespace
+{
+	TArray<TWeakPtr<FZQRuntime>>& GetLiveRuntimeList()
+	{
+		static TArray<TWeakPtr<FZQRuntime>> List;
+		return List;
+	}
+}
+
+void FZQRuntime::RegisterLiveRuntime()
+{
+	if (!DoesSharedInstanceExist())
+	{
+		return;
+	}
+	TArray<TWeakPtr<FZQRuntime>>& List = GetLiveRuntimeList();
+	List.RemoveAll([](const TWeakPtr<FZQRuntime>& Entry) { return !Entry.IsValid(); });
+	const bool bListed = List.ContainsByPredicate([this](const TWeakPtr<FZQRuntime>& Entry) { return Entry.Pin().Get() == this; });
+	if (!bListed)
+	{
+		List.Add(AsWeak());
+	}
+
+	// A copy: registering may run driver code that registers further process-wide drivers.
+	const TMap<FName, TSharedRef<ITavroSettingsDriver>> ProcessWide = ZQProcessWideDrivers::Get();
+	for (const TPair<FName, TSharedRef<ITavroSettingsDriver>>& Entry : ProcessWide)
+	{
+		RegisterDriver(MakeShared<FZQDriverAdapter>(Entry.Value));
+	}
+}
+
+const TArray<TWeakPtr<FZQRuntime>>& FZQRuntime::GetLiveRuntimes()
+{
+	return GetLiveRuntimeList();
+}
+
+void FZQRuntime::RegisterDriver(const TSharedRef<FZQSettingDriver>& Driver)
+{
+	const FName Key = Driver->GetKey();
+	if (const TSharedRef<FZQSettingDriver>* Found = Drivers.Find(Key))
+	{
+		// Copies: a Detach may register drivers and move the maps' elements.
+		const TSharedRef<FZQSettingDriver> Current = *Found;
+		// The driver it replaced before leaves for good; the one it replaces now stays attached.
+		if (const TSharedRef<FZQSettingDriver>* FoundOlder = ReplacedDrivers.Find(Key))
+		{
+			const TSharedRef<FZQSettingDriver> Older = *FoundOlder;
+			DetachDriver(*Older);
+		}
+		ReplacedDrivers.Add(Key, Current);
+	}
+	Drivers.Add(Key, Driver);
+	if (bStarted && CanApplyEngineValues())
+	{
+		AttachDriver(*Driver);
+	}
+	UpdatePerPlayerIds();
+	if (bStarted)
+	{
+		ReadEngineValues(Key);
+	}
+}
+
+void FZQRuntime::RegisterLightingDrivers()
+{
+	if (!Drivers.Contains(FZQLightingMethodDriver::Key()))
+	{
+		RegisterDriver(MakeShared<FZQLightingMethodDriver>());
+	}
+	if (!Drivers.Contains(FZQLumenHwrtDriver::Key()))
+	{
+		RegisterDriver(MakeShared<FZQLumenHwrtDriver>());
+	}
+}
+
+void FZQRuntime::RegisterOptionsProvider(FName Name, FOptionsProvider Provider)
+{
+	OptionsProviders.Add(Name, MoveTemp(Provider));
+}
+
+void FZQRuntime::RegisterValueProvider(FName Name, FValueProvider Provider)
+{
+	ValueProviders.Add(Name, MoveTemp(Provider));
+}
+
+FZQSettingDriver* FZQRuntime::FindDriverByName(FName Key) const
+{
+	const TSharedRef<FZQSettingDriver>* Driver = Drivers.Find(Key);
+	return Driver ? &Driver->Get() : nullptr;
+}
+
+FZQSettingDriver* FZQRuntime::FindDriver(const zq::Setting& Setting) const
+{
+	switch (Setting.bind.kind)
+	{
+	case 1:
+		return Setting.bind.name.empty() ? nullptr : FindDriverByName(FName(ZQText::ToFString(Setting.bind.name)));
+	case 2:
+		return FindDriverByName(FName(TEXT("cvar")));
+	case 3:
+		return FindDriverByName(FName(TEXT("reflect")));
+	default:
+		return nullptr;
+	}
+}
+
+void FZQRuntime::AttachDriver(FZQSettingDriver& Driver)
+{
+	bool bAlreadyAttached = false;
+	AttachedDrivers.Add(&Driver, &bAlreadyAttached);
+	if (!bAlreadyAttached)
+	{
+		Driver.Attach(*this);
+	}
+}
+
+void FZQRuntime::DetachDriver(FZQSettingDriver& Driver)
+{
+	if (AttachedDrivers.Num() > 0 && AttachedDrivers.Remove(&Driver) > 0)
+	{
+		Driver.Detach(*this);
+	}
+}
+
+TArray<TSharedRef<FZQSettingDriver>> FZQRuntime::CollectAllDrivers() const
+{
+	TArray<TSharedRef<FZQSettingDriver>> All;
+	Drivers.GenerateValueArray(All);
+	TArray<TSharedRef<FZQSettingDriver>> Replaced;
+	ReplacedDrivers.GenerateValueArray(Replaced);
+	All.Append(Replaced);
+	return All;
+}
+
+void FZQRuntime::RefreshDrivers()
+{
+	for (const TSharedRef<FZQSettingDriver>& Driver : CollectAllDrivers())
+	{
+		if (AttachedDrivers.Contains(&Driver.Get()))
+		{
+			Driver->Refresh(*this);
+		}
+	}
+}
+
+void FZQRuntime::CommitTouchedDrivers()
+{
+	const TArray<TSharedRef<FZQSettingDriver>> Touched = MoveTemp(TouchedDrivers);
+	TouchedDrivers.Reset();
+	for (const TSharedRef<FZQSettingDriver>& Driver : Touched)
+	{
+		Driver->FinishApply(*this);
+	}
+}

@@ -1,0 +1,101 @@
+// The runtime's facts, UI scale and value lookups, and the steps of its lifecycle whose work
+// belongs to the recipe, storage, screen and engine-value parts of the runtime.
+#include "ZQModel.h"
+#include "ZQRuntime.h"
+#include "ZQText.h"
+
+#include <cmath>
+
+zq::Value FZQRuntime::ResolveFact(const std::string& Name)
+{
+	const zq::Value* Fact = Facts.Find(ZQText::ToFString(Name));
+	return Fact ? *Fact : zq::Value();
+}
+
+zq::Value FZQRuntime::CallConditionFunction(const std::string&, const std::vector<zq::Value>&)
+{
+	return zq::Value();
+}
+
+void FZQRuntime::SetFactValue(const FString& Name, const zq::Value& Value)
+{
+	Facts.Add(Name, Value);
+}
+
+void FZQRuntime::SetUiScale(float Scale)
+{
+	UiScale = std::isfinite(Scale) ? FMath::Clamp(Scale, 0.5f, 3.0f) : 1.0f;
+	UpdateScreen();
+}
+
+TOptional<zq::Value> FZQRuntime::GetSettingValue(const FString& SettingId) const
+{
+	const std::string Id = ZQText::ToStdString(SettingId);
+	if (!Compilation.model.FindSetting(Id))
+	{
+		return TOptional<zq::Value>();
+	}
+	return SharedStore->GetValue(Id);
+}
+
+zq::Value FZQRuntime::GetSettingValueForPlayer(const FString& SettingId, ULocalPlayer*) const
+{
+	// Players keep no values of their own yet: everyone reads the shared values.
+	return GetSettingValue(SettingId).Get(zq::Value());
+}
+
+void FZQRuntime::CompileRecipes(bool)
+{
+}
+
+void FZQRuntime::UpdatePlatformFacts()
+{
+}
+
+void FZQRuntime::UpdatePerPlayerIds()
+{
+}
+
+void FZQRuntime::ReadEngineValues(FName)
+{
+}
+
+void FZQRuntime::LoadSharedDocument()
+{
+}
+
+void FZQRuntime::UpdateScreen()
+{
+}
+
+void FZQRuntime::ApplySavedValues(uint8)
+{
+}
+
+void FZQRuntime::ApplyFirstLaunchQuality()
+{
+}
+
+void FZQRuntime::UpdateLaunchPlan()
+{
+}
+
+void FZQRuntime::RevertDisplayChanges()
+{
+}
+
+void FZQRuntime::SaveDocuments()
+{
+}
+
+void FZQRuntime::ClearTextCache()
+{
+}
+
+void FZQRuntime::ReapplyForcedValues()
+{
+}
+
+void FZQRuntime::HandleSystemResolutionChanged(uint32, uint32)
+{
+}

@@ -1,0 +1,19 @@
+// Conversions between the engine's strings and the core library's UTF-8 standard strings.
+#pragma once
+
+#include "CoreMinimal.h"
+
+#include <string>
+
+namespace ZQText
+{
+	// The engine string as UTF-8; an empty string gives an empty one.
+	std::string ToStdString(const FString& Text);
+	// The UTF-8 bytes as an engine string; an empty string gives an empty one.
+	FString ToFString(const std::string& Text);
+
+	// The engine string as UTF-8, up to its first NUL character.
+	std::string ToUtf8String(const FString& Text);
+	// The UTF-8 C string of the standard string (up to its first NUL) as an engine string.
+	FString CStrToFString(const std::string& Text);
+}

@@ -1,0 +1,13 @@
+// The widget that carries one of the framework's screens into a screen presenter's UI.
+#pragma once
+
+#include "Components/Widget.h"
+#include "CoreMinimal.h"
+#include "TavroScreenWidget.generated.h"
+
+// Made by the framework for each screen it hands to a presenter; never picked in the editor.
+UCLASS(HideDropdown)
+class TAVROSETTINGS_API UTavroScreenWidget : public UWidget
+{
+	GENERATED_BODY()
+};

@@ -1,0 +1,63 @@
+// What the runtime's tests share: a fixture with a game on the stand-in, runtimes over recipe
+// texts, a driver that writes its hook calls to a journal, and a recorder of the engine
+// subsystem's Blueprint setting-changed event.
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Drivers/ZQSettingDriver.h"
+#include "EngineGameTest.h"
+#include "TavroSettingsTypes.h"
+#include "UObject/Object.h"
+#include "ZQRuntime.h"
+#include "RuntimeTestFixtures.generated.h"
+
+class UTavroSettingsSubsystem;
+
+// Records every broadcast as "<id> <type> <text> player=<index>".
+UCLASS()
+class URuntimeTestSettingRecorder : public UObject
+{
+	GENERATED_BODY()
+
+public:
+	UFUNCTION()
+	void Record(FString SettingId, const FTavroSettingsValue& Value, int32 LocalPlayerIndex);
+
+	TArray<FString> Lines;
+};
+
+// A driver that answers for its key and writes "<Hook> <Name>" for every hook the runtime calls.
+class FJournalDriver final : public FZQSettingDriver
+{
+public:
+	FJournalDriver(const TCHAR* InKey, const TCHAR* InName, TArray<FString>& InJournal) : Key(InKey), Name(InName), Journal(InJournal) {}
+
+	FName GetKey() const override { return Key; }
+	zq::Value Read(const FZQDriverContext&) const override { return zq::Value(); }
+	bool Apply(const FZQDriverContext&, const zq::Value&) override { return true; }
+	void FinishApply(FZQRuntime&) override { Journal.Add(TEXT("FinishApply ") + Name); }
+	void Attach(FZQRuntime&) override { Journal.Add(TEXT("Attach ") + Name); }
+	void Refresh(FZQRuntime&) override { Journal.Add(TEXT("Refresh ") + Name); }
+	void Detach(FZQRuntime&) override { Journal.Add(TEXT("Detach ") + Name); }
+
+private:
+	FName Key;
+	FString Name;
+	TArray<FString>& Journal;
+};
+
+class FTavroRuntimeTest : public FEngineGameTest
+{
+protected:
+	void TearDown() override;
+
+	// A runtime made and configured as a host would.
+	static TSharedRef<FZQRuntime> MakeRuntime(const FZQRuntimeOptions& Options = FZQRuntimeOptions());
+	// Compiles the recipe text into the runtime's model and gives it a fresh shared store over it;
+	// false (with the diagnostics in the test's failure) when it does not compile.
+	static bool UseRecipe(FZQRuntime& Runtime, const std::string& Text);
+
+	// The engine's settings subsystem and its runtime; null before the engine runs.
+	static UTavroSettingsSubsystem* GetSubsystem();
+	static FZQRuntime* GetEngineRuntime();
+};

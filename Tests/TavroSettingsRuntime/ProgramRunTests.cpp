@@ -1,0 +1,49 @@
+// The plugin in whole programs: the headless runner runs the demo project with the settings
+// runtime in it, and an idle frame of a game with the plugin allocates no more than without it.
+#include <gtest/gtest.h>
+
+#include "ProgramRun.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+	// The number before " allocations in 60 idle frames", or -1.
+	long long AllocationsOf(const FProgramRun& Run)
+	{
+		const size_t End = Run.Output.find(" allocations in 60 idle frames");
+		if (End == std::string::npos)
+		{
+			return -1;
+		}
+		const size_t Start = Run.Output.rfind('\n', End);
+		return std::atoll(Run.Output.substr(Start == std::string::npos ? 0 : Start + 1, End).c_str());
+	}
+}
+
+TEST(TavroSettingsPrograms, TheHeadlessRunnerRunsTheDemoProjectWithTheSettingsRuntime)
+{
+	const FProgramRun Run = RunProgram(std::string("'") + HEADLESS_RUNNER_PATH + "' --project='" + DEMO_PROJECT_PATH + "' --frames=120");
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
+	EXPECT_TRUE(Run.Contains("Ran 120 frames (2.000 s); the game did not ask to exit.")) << Run.Output;
+	// The plugin's engine module is linked in and loads; the runtime finds the plugin and reports
+	// no failure.
+	EXPECT_FALSE(Run.Contains("Module TavroSettings of plugin TavroSettings")) << Run.Output;
+	EXPECT_FALSE(Run.Contains("LogTavroSettings: Warning")) << Run.Output;
+	EXPECT_FALSE(Run.Contains("LogTavroSettings: Error")) << Run.Output;
+}
+
+TEST(TavroSettingsPrograms, AnIdleFrameWithTheStartedRuntimeAllocatesNoMoreThanWithoutThePlugin)
+{
+	const FProgramRun With = RunProgram(std::string("'") + PROBE_WITH_PLUGIN_PATH + "'");
+	const FProgramRun Without = RunProgram(std::string("'") + PROBE_WITHOUT_PLUGIN_PATH + "'");
+	ASSERT_EQ(With.ExitCode, 0) << With.Output;
+	ASSERT_EQ(Without.ExitCode, 0) << Without.Output;
+	EXPECT_TRUE(With.Contains("settings runtime started: yes")) << With.Output;
+	const long long WithCount = AllocationsOf(With);
+	const long long WithoutCount = AllocationsOf(Without);
+	ASSERT_GE(WithCount, 0) << With.Output;
+	ASSERT_GE(WithoutCount, 0) << Without.Output;
+	EXPECT_LE(WithCount, WithoutCount) << With.Output << Without.Output;
+}
