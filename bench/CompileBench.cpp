@@ -2,11 +2,13 @@
 // nlohmann::json parsing a JSON text of the same size in the same run. The goal: the compile is no
 // slower per byte than that parse, and its time per setting stays flat as the recipe grows.
 // BM_CopyResults shows the floor under any compile: building and freeing its results alone.
+// BM_CompileShape runs recipes of one shape each, with their findings, at 1,000 and 10,000 lines.
 #include "ZQCompile.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -328,6 +330,160 @@ void BM_CompileChains(benchmark::State& state)
     const int settings = static_cast<int>(state.range(0));
     RunCompile(state, Generated<MakeChains>(settings / 2), settings);
 }
+
+// Recipes of one shape each, about `lines` lines long, that a careless check makes quadratic; the
+// run at 10,000 lines should take no more than n log n over the run at 1,000 (a ratio of 15 at most).
+std::string FixedId(int n)
+{
+    return std::to_string(100000 + n);
+}
+
+// One choice with an option per line for half the lines, and toggles shown by one option each, by
+// its id or (`unknown`) by an id one letter off.
+std::string MakeOptionReferences(int lines, bool unknown)
+{
+    const int options = lines / 2;
+    std::string text = "page p \"P\" {\n  choice c \"C\" {\n    options {\n";
+    for (int n = 0; n < options; ++n)
+    {
+        text += "      o" + FixedId(n) + " \"O\"\n";
+    }
+    text += "    }\n    default o" + FixedId(options / 2) + "\n  }\n";
+    for (int n = 0; n < lines / 6; ++n)
+    {
+        text += "  toggle t" + FixedId(n) + " \"T\" {\n    visible when c == " + (unknown ? "u" : "o") +
+                FixedId(n * 3 % options) + "\n  }\n";
+    }
+    return text + "}\n";
+}
+
+std::string MakeManyOptions(int lines)
+{
+    return MakeOptionReferences(lines, false);
+}
+
+std::string MakeUnknownOptions(int lines)
+{
+    return MakeOptionReferences(lines, true);
+}
+
+// Toggles whose conditions read settings, by a name one letter off (`unknown`) or by their own.
+std::string MakeConditionPaths(int lines, bool unknown)
+{
+    std::string text = "page p \"P\" {\n";
+    for (int n = 0; n < lines / 3; ++n)
+    {
+        text += "  toggle t" + FixedId(n) + " \"T\" {\n    visible when p." + (unknown ? "u" : "t") +
+                FixedId(n == 0 ? 0 : n - 1) + "\n  }\n";
+    }
+    return text + "}\n";
+}
+
+std::string MakeUnknownNames(int lines)
+{
+    return MakeConditionPaths(lines, true);
+}
+
+std::string MakeKnownNames(int lines)
+{
+    return MakeConditionPaths(lines, false);
+}
+
+// Toggles on half the lines, and a hide line for each, by an id one letter off.
+std::string MakeUnknownHides(int lines)
+{
+    std::string text = "page p \"P\" {\n";
+    for (int n = 0; n < lines / 2; ++n)
+    {
+        text += "  toggle t" + FixedId(n) + " \"T\"\n";
+    }
+    text += "}\n";
+    for (int n = 0; n < lines / 2; ++n)
+    {
+        text += "hide p.u" + FixedId(n) + "\n";
+    }
+    return text;
+}
+
+// One rename per line, each renaming the id the line before gave, the last to a setting.
+std::string MakeRenameChain(int lines)
+{
+    std::string text = "page p \"P\" {\n  toggle s \"S\"\n}\n";
+    for (int n = 0; n < lines; ++n)
+    {
+        text += "rename old.r" + FixedId(n) + " " + (n + 1 == lines ? std::string("p.s") : "old.r" + FixedId(n + 1)) +
+                "\n";
+    }
+    return text;
+}
+
+// Toggles each forced by the next, the last by the first: one cycle through all of them.
+std::string MakeForceCycle(int lines)
+{
+    const int settings = lines / 3;
+    std::string text = "page p \"P\" {\n";
+    for (int n = 0; n < settings; ++n)
+    {
+        text += "  toggle t" + FixedId(n) + " \"T\" {\n    force false when t" + FixedId((n + 1) % settings) +
+                "\n  }\n";
+    }
+    return text + "}\n";
+}
+
+// Presets each setting the next, the last setting the first.
+std::string MakeDeepPresets(int lines)
+{
+    const int settings = lines / 9;
+    std::string text = "page p \"P\" {\n";
+    for (int n = 0; n < settings; ++n)
+    {
+        text += "  choice c" + FixedId(n) + " \"C\" {\n    options {\n      a \"A\" {\n        set c" +
+                FixedId((n + 1) % settings) + " a\n      }\n      custom \"Custom\"\n    }\n    fallback custom\n  }\n";
+    }
+    return text + "}\n";
+}
+
+struct Shape
+{
+    const char* name;
+    std::string (*make)(int lines);
+};
+
+const Shape kShapes[] = {
+    {"ManyOptions", MakeManyOptions}, {"UnknownOptions", MakeUnknownOptions},
+    {"KnownNames", MakeKnownNames},   {"UnknownNames", MakeUnknownNames}, {"UnknownHides", MakeUnknownHides},
+    {"RenameChain", MakeRenameChain}, {"ForceCycle", MakeForceCycle}, {"DeepPresets", MakeDeepPresets},
+};
+
+// The whole compile of one shape, findings included: these recipes are meant to report.
+void BM_CompileShape(benchmark::State& state, const Shape& shape)
+{
+    const int lines = static_cast<int>(state.range(0));
+    const std::string text = shape.make(lines);
+    const zq::SourceSet sources{{zq::RecipeSource{"bench.zqset", text}}};
+    const zq::CompileOptions options = Options();
+    std::size_t findings = 0;
+    for (auto _ : state)
+    {
+        zq::Compilation compilation;
+        const bool ok = sources.Compile(compilation, options);
+        benchmark::DoNotOptimize(ok);
+        findings = compilation.diagnostics.size();
+    }
+    state.counters["lines"] = static_cast<double>(std::count(text.begin(), text.end(), '\n'));
+    state.counters["findings"] = static_cast<double>(findings);
+}
+
+const bool kShapesRegistered = [] {
+    for (const Shape& shape : kShapes)
+    {
+        benchmark::RegisterBenchmark((std::string("BM_CompileShape/") + shape.name).c_str(), BM_CompileShape, shape)
+            ->Arg(1000)
+            ->Arg(10000)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 void BM_NlohmannParse(benchmark::State& state)
 {

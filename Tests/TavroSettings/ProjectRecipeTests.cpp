@@ -509,13 +509,13 @@ TEST_F(FZQProjectRecipeTest, CustomSettingsBecomePagesSectionsAndSettings)
 TEST_F(FZQProjectRecipeTest, TheInputBlockReservesKeysAndListsContextsGroupsAndSharedContexts)
 {
 	ExpectCases({
-		{"reserved keys, contexts and remapping",
+		{"reserved keys (an empty and an unknown key are not valid), contexts and remapping",
 			[](UTavroSettingsProjectSettings& S) {
-				S.ReservedKeys = {EKeys::SpaceBar, FKey(), FKey(TEXT("Two Words"))};
+				S.ReservedKeys = {EKeys::SpaceBar, FKey(), FKey(TEXT("Two Words")), EKeys::F13};
 				S.InputContexts = {Context(TEXT("/Game/Input/IMC_Walk.IMC_Walk")), TSoftObjectPtr<UInputMappingContext>()};
 				S.bRemapUnmappableActions = false;
 			},
-			Head + Lines({"input {", "    reserve SpaceBar \"Two Words\"", "    context \"/Game/Input/IMC_Walk.IMC_Walk\"",
+			Head + Lines({"input {", "    reserve SpaceBar F13", "    context \"/Game/Input/IMC_Walk.IMC_Walk\"",
 						  "    remap_unmappable false", "    reserve Escape Gamepad_Special_Right", "}"}) +
 				DefaultFov},
 		{"the game's own pause action or no pause menu reserves no pause keys",

@@ -69,6 +69,43 @@ TEST(ZQCompileChecksConditions, PathsFactsAndCapabilities)
     }
 }
 
+// Values checked against a choice: a long list is indexed, and gives the hints a short one does.
+TEST(ZQCompileChecksConditions, WordsThatAreNotOptionsOfShortAndLongChoices)
+{
+    struct Case
+    {
+        int options;
+        std::string word;
+        std::string hint;
+    };
+    const std::string firstTwelve = "opt00, opt01, opt02, opt03, opt04, opt05, opt06, opt07, opt08, opt09, opt10, opt11";
+    const Case cases[] = {
+        {5, "opt0x", "did you mean 'opt00'?"},
+        {40, "opt0x", "did you mean 'opt00'?"},
+        {40, "opt3x", "did you mean 'opt30'?"},
+        {40, "OPT39", "did you mean 'opt39'?"},
+        {5, "zzzzzzz", "its options are: opt00, opt01, opt02, opt03, opt04"},
+        {40, "zzzzzzz", "its options are: " + firstTwelve + ", \xE2\x80\xA6"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.options) + " " + c.word);
+        std::string text = "page p \"P\" {\n  toggle t \"T\" {\n    visible when c == " + c.word +
+                           "\n  }\n  choice c \"C\" {\n    default " + c.word + "\n    bind cvar r.X map {\n      " +
+                           c.word + " 1\n    }\n    options {\n";
+        for (int n = 0; n < c.options; ++n)
+        {
+            text += "      opt" + std::string(n < 10 ? "0" : "") + std::to_string(n) + " \"O\"\n";
+        }
+        const Compilation compilation = CompileText(text + "    }\n  }\n}\n");
+        const std::string quoted = "'" + c.word + "'";
+        EXPECT_EQ(LinesWithCodes(compilation, {"ZQ411", "ZQ414"}),
+                  (Lines{"test.zqset:6:13: error ZQ414: " + quoted + " is not an option of 'p.c' (" + c.hint + ")",
+                         "test.zqset:3:23: warning ZQ411: " + quoted + " is not an option of 'p.c' (" + c.hint + ")",
+                         "test.zqset:7:5: error ZQ414: map entry " + quoted + " is not an option of 'p.c' (" + c.hint + ")"}));
+    }
+}
+
 TEST(ZQCompileChecksConditions, ComparedWordsAndCalls)
 {
     const std::string at = "test.zqset:3:";

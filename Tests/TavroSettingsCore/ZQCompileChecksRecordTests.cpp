@@ -45,6 +45,17 @@ TEST(ZQCompileChecksRecords, RenameLinesAreCheckedAgainstSettingsAndEachOther)
         {"rename x.a x.b\nrename x.b x.c\nrename x.c x.b",
          {"test.zqset:7:1: error ZQ420: renames 'x.b' and 'x.c'" + cycle,
           "test.zqset:8:1: error ZQ420: renames 'x.c' and 'x.b'" + cycle}},
+        // Each line of a cycle names the id whose line renames to its old id.
+        {"rename x.a x.b\nrename x.b x.c\nrename x.c x.d\nrename x.d x.a",
+         {"test.zqset:6:1: error ZQ420: renames 'x.a' and 'x.d'" + cycle,
+          "test.zqset:7:1: error ZQ420: renames 'x.b' and 'x.a'" + cycle,
+          "test.zqset:8:1: error ZQ420: renames 'x.c' and 'x.b'" + cycle,
+          "test.zqset:9:1: error ZQ420: renames 'x.d' and 'x.c'" + cycle}},
+        // A line whose chain runs into a cycle without coming back to it stays silent.
+        {"rename x.t x.a\nrename x.a x.b\nrename x.b x.c\nrename x.c x.a",
+         {"test.zqset:7:1: error ZQ420: renames 'x.a' and 'x.c'" + cycle,
+          "test.zqset:8:1: error ZQ420: renames 'x.b' and 'x.a'" + cycle,
+          "test.zqset:9:1: error ZQ420: renames 'x.c' and 'x.b'" + cycle}},
     };
     for (const Case& c : cases)
     {

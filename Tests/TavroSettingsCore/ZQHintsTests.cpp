@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,104 @@ TEST(ClosestMatch, Matches)
     {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(zq::ClosestMatch(c.word, c.candidates), c.match);
+        // An index of the list, and the list cut in two with either half indexed, answer alike.
+        const zq::SuggestionIndex whole(c.candidates);
+        EXPECT_EQ(zq::ClosestMatch(c.word, {whole}), c.match);
+        for (std::size_t cut = 0; cut <= c.candidates.size(); ++cut)
+        {
+            const std::vector<std::string> front(c.candidates.begin(), c.candidates.begin() + cut);
+            const std::vector<std::string> back(c.candidates.begin() + cut, c.candidates.end());
+            const zq::SuggestionIndex frontIndex(front);
+            const zq::SuggestionIndex backIndex(back);
+            EXPECT_EQ(zq::ClosestMatch(c.word, {frontIndex, back}), c.match);
+            EXPECT_EQ(zq::ClosestMatch(c.word, {front, backIndex}), c.match);
+        }
+    }
+}
+
+namespace
+{
+
+// The look-up as a plain scan that computes every full distance.
+std::string ScanEveryDistance(const std::string& word, const std::vector<std::string>& candidates)
+{
+    const auto lower = [](std::string text) {
+        for (char& c : text)
+        {
+            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+        return text;
+    };
+    if (word.empty())
+    {
+        return {};
+    }
+    const std::string lowered = lower(word);
+    const std::size_t n = lowered.size();
+    int limit = n <= 3 ? 2 : n <= 6 ? 3 : 4;
+    const std::string* best = nullptr;
+    for (const std::string& candidate : candidates)
+    {
+        const int distance = zq::EditDistance(lowered, lower(candidate));
+        if (!candidate.empty() && distance < static_cast<int>(std::max(n, candidate.size())) && distance < limit)
+        {
+            limit = distance;
+            best = &candidate;
+        }
+    }
+    if (best != nullptr || n < 3)
+    {
+        return best != nullptr ? *best : std::string();
+    }
+    std::vector<std::string> starts;
+    for (const std::string& candidate : candidates)
+    {
+        if (candidate.size() > n && lower(candidate).compare(0, n, lowered) == 0 &&
+            (starts.empty() || starts.back() != candidate))
+        {
+            starts.push_back(candidate);
+        }
+    }
+    return starts.size() == 1 ? starts.front() : std::string();
+}
+
+} // namespace
+
+TEST(ClosestMatch, BoundedSearchesGiveTheFullScansAnswer)
+{
+    // Ids of one shape that differ by a few letters, transposed pairs, case and length, so that
+    // many candidates lie within the bound of each word and ties are common.
+    std::vector<std::string> candidates;
+    const char* const stems[] = {"page.value_", "page.valeu_", "Page.Value_", "pg.value_", "page.val", "page.value_1"};
+    for (const char* stem : stems)
+    {
+        for (const char* tail : {"", "1", "12", "21", "123", "132", "a", "ab", "ba", "abc"})
+        {
+            candidates.push_back(std::string(stem) + tail);
+        }
+    }
+    candidates.insert(candidates.begin() + 7, "");
+    candidates.push_back("page.value_12");
+    const std::vector<std::string> words = {
+        "page.value_", "page.value_13", "PAGE.VALUE_21", "page.vlaue_123", "pag.value_ab", "page.value_abcd",
+        "page.valu", "page", "pg.v", "ab", "a", "page.value_1234", "xpage.value_1", "egap.eulav_", "page.vale_x",
+        "p", "pa", "page.value_12", "age.value_1", "Page.Valeu_b",
+    };
+    const zq::SuggestionIndex index(candidates);
+    const std::size_t half = candidates.size() / 2;
+    const std::vector<std::string> front(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(half));
+    const std::vector<std::string> back(candidates.begin() + static_cast<std::ptrdiff_t>(half), candidates.end());
+    const zq::SuggestionIndex frontIndex(front);
+    const zq::SuggestionIndex backIndex(back);
+    for (const std::string& word : words)
+    {
+        SCOPED_TRACE(word);
+        const std::string expected = ScanEveryDistance(word, candidates);
+        EXPECT_EQ(zq::ClosestMatch(word, candidates), expected);
+        EXPECT_EQ(zq::ClosestMatch(word, {index}), expected);
+        EXPECT_EQ(zq::ClosestMatch(word, {frontIndex, back}), expected);
+        EXPECT_EQ(zq::ClosestMatch(word, {front, backIndex}), expected);
+        EXPECT_EQ(zq::ClosestMatch(word, {frontIndex, backIndex}), expected);
     }
 }
 

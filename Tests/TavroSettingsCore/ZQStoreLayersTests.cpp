@@ -268,7 +268,8 @@ page display "Display" {
     ASSERT_EQ(model.renames.size(), 2u);
     // Lines the compiler refuses (a rename to itself, to nothing, a cycle), as a hand-made list
     // may hold them.
-    model.renames.insert(model.renames.end(), {{"x", "x", {}}, {"y", "", {}}, {"p", "q", {}}, {"q", "p", {}}});
+    model.renames.insert(model.renames.end(),
+                         {{"x", "x", {}}, {"y", "", {}}, {"p", "q", {}}, {"q", "p", {}}, {"m", "n", {}}, {"m", "o", {}}});
     const std::pair<const char*, const char*> cases[] = {
         {"video.mode", "display.window_mode"},
         {"display.mode", "display.window_mode"},
@@ -278,11 +279,14 @@ page display "Display" {
         {"p", "p"},
         {"q", "q"},
         {"z", "z"},
+        {"m", "n"}, // the first line of an old id
     };
+    const RenameResolver resolver(model);
     for (const auto& [id, resolved] : cases)
     {
         SCOPED_TRACE(id);
         EXPECT_EQ(Model::ResolveRename(model, id), resolved);
+        EXPECT_EQ(resolver.Resolve(id), resolved);
     }
 }
 

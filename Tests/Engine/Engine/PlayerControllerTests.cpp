@@ -1,6 +1,7 @@
 // Player controllers: input modes as they change the game viewport client, the cursor and keys,
 // the input stack, per-key axis properties, console commands and quitting; actors and pawns.
 
+#include "SlateTestWidgets.h"
 #include "Camera/PlayerCameraManager.h"
 #include "Components/InputComponent.h"
 #include "CoreGlobals.h"
@@ -67,7 +68,7 @@ TEST_F(FPlayerControllerTest, InputModesSetTheViewportClientsMouseSettingsAsTheE
 	UGameViewportClient* Client = GetViewportClient();
 	ASSERT_NE(Controller, nullptr);
 	ASSERT_NE(Client, nullptr);
-	const TSharedRef<SWidget> Focus = MakeShared<SWidget>();
+	const TSharedRef<SWidget> Focus = SNew(STestLeaf);
 
 	struct FCase
 	{

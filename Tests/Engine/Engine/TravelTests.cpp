@@ -1,6 +1,7 @@
 // Travel: map loads and seamless travels with their events in the engine's order, play-in-editor
 // map names, the recorded travel calls, pausing, and network and travel failures.
 
+#include "SlateTestWidgets.h"
 #include "Camera/PlayerCameraManager.h"
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
@@ -63,7 +64,7 @@ TEST_F(FTravelTest, AMapLoadReplacesTheWorldInTheEnginesOrder)
 	StartGame(InMap(TEXT("Menu")));
 	UWorld* OldWorld = GetGameWorld();
 	const TWeakObjectPtr<APlayerController> OldController = GetPlayerController();
-	GetViewportClient()->AddViewportWidgetContent(MakeShared<SWidget>(), 250);
+	GetViewportClient()->AddViewportWidgetContent(SNew(STestLeaf), 250);
 	TakeJournal();
 
 	UWorld* NewWorld = Travel(TEXT("Arena"));
@@ -107,7 +108,7 @@ TEST_F(FTravelTest, ASeamlessTravelKeepsTheControllersUnlessTheGameReplacesThem)
 {
 	StartGame(InMap(TEXT("Lobby")));
 	const TWeakObjectPtr<APlayerController> Controller = GetPlayerController();
-	const TSharedRef<SWidget> Overlay = MakeShared<SWidget>();
+	const TSharedRef<SWidget> Overlay = SNew(STestLeaf);
 	GetViewportClient()->AddViewportWidgetContent(Overlay, 255);
 	TakeJournal();
 

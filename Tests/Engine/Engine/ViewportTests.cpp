@@ -1,6 +1,7 @@
 // The game viewport: split-screen shares of the local players, widget content by z order, the
 // viewport's size and its resize event, and the local players' Slate users.
 
+#include "SlateTestWidgets.h"
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/GameViewportClient.h"
@@ -9,7 +10,9 @@
 #include "Framework/Application/SlateApplication.h"
 #include "Framework/Application/SlateUser.h"
 #include "Slate/SceneViewport.h"
+#include "Widgets/SViewport.h"
 #include "Widgets/SWidget.h"
+#include "Widgets/SWindow.h"
 
 class FViewportTest : public FEngineGameTest
 {
@@ -69,10 +72,10 @@ TEST_F(FViewportTest, ContentIsLaidOverTheGameByZOrder)
 	EXPECT_EQ(Client->GetWorld(), GetGameWorld());
 	EXPECT_EQ(Client->GetGameInstance(), GetGameInstance());
 
-	const TSharedRef<SWidget> Counter = MakeShared<SWidget>();
-	const TSharedRef<SWidget> FirstHost = MakeShared<SWidget>();
-	const TSharedRef<SWidget> Fade = MakeShared<SWidget>();
-	const TSharedRef<SWidget> SecondHost = MakeShared<SWidget>();
+	const TSharedRef<SWidget> Counter = SNew(STestLeaf);
+	const TSharedRef<SWidget> FirstHost = SNew(STestLeaf);
+	const TSharedRef<SWidget> Fade = SNew(STestLeaf);
+	const TSharedRef<SWidget> SecondHost = SNew(STestLeaf);
 	Client->AddViewportWidgetContent(Counter, 250);
 	Client->AddViewportWidgetContent(FirstHost, 240);
 	Client->AddViewportWidgetContent(Fade, 260);
@@ -123,8 +126,14 @@ TEST_F(FViewportTest, TheViewportReportsItsSizeAndItsResizes)
 	EXPECT_EQ(Client->GetMouseLockMode(), EMouseLockMode::LockOnCapture);
 	EXPECT_FALSE(Client->HideCursorDuringCapture());
 	EXPECT_FALSE(Client->IgnoreInput());
-	EXPECT_FALSE(Client->GetGameViewportWidget().IsValid());
-	EXPECT_FALSE(Client->GetWindow().IsValid());
+	// The game window: window, viewport widget, and the overlay content goes into as the viewport's content.
+	ASSERT_TRUE(Client->GetWindow().IsValid());
+	ASSERT_TRUE(Client->GetGameViewportWidget().IsValid());
+	EXPECT_EQ(Client->GetGameViewportWidget()->GetParentWidget(), Client->GetWindow());
+	const TSharedPtr<SWidget> Overlay = Client->GetGameViewportWidget()->GetContent();
+	ASSERT_TRUE(Overlay.IsValid());
+	EXPECT_EQ(Overlay->GetParentWidget(), Client->GetGameViewportWidget());
+	EXPECT_EQ(Overlay->GetTypeAsString(), TEXT("SOverlay"));
 }
 
 TEST_F(FViewportTest, APlayersSlateUserFollowsItsControllerId)

@@ -24,7 +24,17 @@ TEST_F(FPluginManagerTest, TheFrameworksPluginIsKnownWithItsDescriptor)
 	ASSERT_GE(Plugin->GetDescriptor().Modules.Num(), 1);
 	EXPECT_EQ(Plugin->GetDescriptor().Modules[0].Name, FName(TEXT("TavroSettingsCore")));
 	EXPECT_EQ(Plugin->GetDescriptor().Modules[0].LoadingPhase, ELoadingPhase::PreDefault);
-	EXPECT_EQ(IPluginManager::Get().GetEnabledPlugins().Num(), 1);
+	EXPECT_EQ(Plugin->GetType(), EPluginType::Project);
+
+	// Enhanced Input is an enabled engine plugin, as in a new project.
+	TSharedPtr<IPlugin> EnhancedInput = IPluginManager::Get().FindEnabledPlugin(TEXT("EnhancedInput"));
+	ASSERT_TRUE(EnhancedInput.IsValid());
+	EXPECT_EQ(EnhancedInput->GetType(), EPluginType::Engine);
+	EXPECT_EQ(EnhancedInput->GetLoadedFrom(), EPluginLoadedFrom::Engine);
+	EXPECT_EQ(EnhancedInput->GetFriendlyName(), FString(TEXT("Enhanced Input")));
+	ASSERT_EQ(EnhancedInput->GetDescriptor().Modules.Num(), 1);
+	EXPECT_EQ(EnhancedInput->GetDescriptor().Modules[0].Name, FName(TEXT("EnhancedInput")));
+	EXPECT_EQ(IPluginManager::Get().GetEnabledPlugins().Num(), 2);
 }
 
 TEST_F(FPluginManagerTest, PluginsCanBeAddedReplacedAndRemoved)
@@ -46,7 +56,7 @@ TEST_F(FPluginManagerTest, PluginsCanBeAddedReplacedAndRemoved)
 	StandIn::AddPlugin(TEXT("TavroLoadingScreen"), Folder, false, TEXT("3.0"));
 	EXPECT_EQ(IPluginManager::Get().FindPlugin(TEXT("TavroLoadingScreen"))->GetDescriptor().VersionName, FString(TEXT("3.0")));
 	EXPECT_FALSE(IPluginManager::Get().FindEnabledPlugin(TEXT("TavroLoadingScreen")).IsValid());
-	EXPECT_EQ(IPluginManager::Get().GetDiscoveredPlugins().Num(), 2);
+	EXPECT_EQ(IPluginManager::Get().GetDiscoveredPlugins().Num(), 3);
 
 	StandIn::RemovePlugin(TEXT("TavroSettings"));
 	EXPECT_FALSE(IPluginManager::Get().FindPlugin(TEXT("TavroSettings")).IsValid());

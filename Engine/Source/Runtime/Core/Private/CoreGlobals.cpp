@@ -132,6 +132,14 @@ void StandIn::SetGameThreadToCurrent()
 int32 StandIn::RunGameThreadTasks()
 {
 	auto& Queue = UE::Core::Private::GetGameThreadQueue();
+	{
+		// A frame without tasks allocates nothing.
+		std::lock_guard<std::mutex> Lock(Queue.Mutex);
+		if (Queue.Tasks.empty())
+		{
+			return 0;
+		}
+	}
 	// Tasks posted while these run wait for the next call.
 	std::deque<TUniqueFunction<void()>> Batch;
 	{

@@ -966,7 +966,7 @@ void FObjectPropertyBase::ExportTextItem_Direct(FString& ValueStr, const void* P
 	ValueStr += Object ? Object->GetPathName() : FString(TEXT("None"));
 }
 
-const TCHAR* FObjectPropertyBase::ImportTextValue(const TCHAR* Buffer, void* Value, UObject*, int32 PortFlags, FOutputDevice*) const
+const TCHAR* FObjectPropertyBase::ImportTextValue(const TCHAR* Buffer, void* Value, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const
 {
 	FString Token;
 	const TCHAR* End = ReadToken(Buffer, Token, IsDelimited(PortFlags));
@@ -980,6 +980,48 @@ const TCHAR* FObjectPropertyBase::ImportTextValue(const TCHAR* Buffer, void* Val
 		return End;
 	}
 	UClass* Expected = PropertyClass ? PropertyClass : UObject::StaticClass();
+	// "ClassName(Property=Value,...)": a new object of that class with the owner as its outer.
+	int32 Open = INDEX_NONE;
+	if (OwnerObject && !CastField<FClassProperty>(this) && Token.EndsWith(TEXT(")")) && Token.FindChar(TCHAR('('), Open) && Open > 0)
+	{
+		UClass* Class = Cast<UClass>(StaticFindFirstObject(UClass::StaticClass(), *Token.Left(Open)));
+		if (!Class || !Class->IsChildOf(Expected) || Class->HasAnyClassFlags(CLASS_Abstract))
+		{
+			return nullptr;
+		}
+		UObject* SubObject = NewObject<UObject>(OwnerObject, Class);
+		const FString Properties = Token.Mid(Open);
+		const TCHAR* Cursor = SkipWhitespace(*Properties + 1);
+		while (*Cursor && *Cursor != TCHAR(')'))
+		{
+			FString Name;
+			while (*Cursor && *Cursor != TCHAR('=') && *Cursor != TCHAR(',') && *Cursor != TCHAR(')'))
+			{
+				Name.AppendChar(*Cursor++);
+			}
+			FProperty* Property = *Cursor == TCHAR('=') ? Class->FindPropertyByName(FName(*Name.TrimStartAndEnd())) : nullptr;
+			if (!Property)
+			{
+				return nullptr;
+			}
+			Cursor = Property->ImportText_Direct(SkipWhitespace(Cursor + 1), Property->ContainerPtrToValuePtr<void>(SubObject), SubObject, PortFlags | PPF_Delimited, ErrorText);
+			if (!Cursor)
+			{
+				return nullptr;
+			}
+			Cursor = SkipWhitespace(Cursor);
+			if (*Cursor == TCHAR(','))
+			{
+				Cursor = SkipWhitespace(Cursor + 1);
+			}
+		}
+		if (*Cursor != TCHAR(')'))
+		{
+			return nullptr;
+		}
+		SetObjectPropertyValue(Value, SubObject);
+		return End;
+	}
 	UObject* Object = StaticLoadObject(Expected, nullptr, *Token, nullptr, LOAD_NoWarn);
 	if (!Object)
 	{

@@ -33,15 +33,16 @@ void APlayerCameraManager::UpdateCamera(float DeltaTime)
 
 void APlayerCameraManager::ApplyCameraModifiers(float DeltaTime, FMinimalViewInfo& InOutPOV)
 {
-	// A modifier may add or remove modifiers while it runs.
-	const TArray<TObjectPtr<UCameraModifier>> Modifiers = ModifierList;
-	for (UCameraModifier* Modifier : Modifiers)
+	// A modifier may add or remove modifiers while it runs, so the update runs over a copy.
+	ModifiersBeingApplied = ModifierList;
+	for (UCameraModifier* Modifier : ModifiersBeingApplied)
 	{
 		if (IsValid(Modifier) && !Modifier->IsDisabled() && Modifier->ModifyCamera(DeltaTime, InOutPOV))
 		{
 			break;
 		}
 	}
+	ModifiersBeingApplied.Reset();
 }
 
 float APlayerCameraManager::GetFOVAngle() const

@@ -2,6 +2,7 @@
 
 #include "Camera/PlayerCameraManager.h"
 #include "Components/InputComponent.h"
+#include "ContentAssets.h"
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/GameViewportClient.h"
@@ -12,9 +13,15 @@
 #include "Engine/World.h"
 #include "GameFramework/PlayerController.h"
 #include "GameFramework/PlayerInput.h"
+#include "InputKeyEventArgs.h"
 #include "Misc/CoreDelegates.h"
 #include "Misc/Paths.h"
+#include "Framework/Application/SlateApplication.h"
+#include "Framework/Application/SlateUser.h"
 #include "Slate/SceneViewport.h"
+#include "Widgets/SOverlay.h"
+#include "Widgets/SViewport.h"
+#include "Widgets/SWindow.h"
 #include "StandIn/CoreStandIn.h"
 #include "StandIn/ObjectStandIn.h"
 #include "UObject/Package.h"
@@ -28,7 +35,6 @@ namespace StandIn
 			check(Controller && Controller->PlayerInput);
 			return Controller->PlayerInput;
 		}
-		static TSet<FKey>& PressedKeys(const APlayerController* Controller) { return Input(Controller)->PressedKeys; }
 		static int32 FlushCount(const APlayerController* Controller) { return Input(Controller)->FlushCount; }
 		static TSharedPtr<SWidget> WidgetToFocus(const APlayerController* Controller) { return Controller->InputModeWidgetToFocus; }
 		static int32 ModeChanges(const APlayerController* Controller) { return Controller->InputModeChanges; }
@@ -38,17 +44,29 @@ namespace StandIn
 
 	struct FViewportAccess
 	{
+		// The game window: window, viewport widget, and the overlay content goes into as its content.
 		static void OpenViewport(UGameViewportClient& Client, FIntPoint Size)
 		{
-			delete Client.Viewport;
-			Client.Viewport = new FSceneViewport(Size);
+			const FVector2D ClientSize(Size.X, Size.Y);
+			TSharedPtr<SViewport> ViewportWidget;
+			TSharedPtr<SOverlay> Overlay;
+			TSharedRef<SWindow> Window = SNew(SWindow).ClientSize(ClientSize)[SAssignNew(ViewportWidget, SViewport)[SAssignNew(Overlay, SOverlay)]];
+			Client.OwnedViewport = MakeShared<FSceneViewport>(&Client, ViewportWidget);
+			Client.Viewport = Client.OwnedViewport.Get();
+			ViewportWidget->SetViewportInterface(Client.OwnedViewport.ToSharedRef());
+			Client.OwnedWindow = Window;
+			Client.GameViewportWidget = ViewportWidget;
+			Client.SetViewportOverlayWidget(Window, Overlay.ToSharedRef());
 		}
 		static TArray<FViewportContent> Content(const UGameViewportClient& Client)
 		{
 			TArray<FViewportContent> Result;
-			for (const UGameViewportClient::FContentEntry& Entry : Client.Content)
+			if (const TSharedPtr<SOverlay> Overlay = Client.ViewportOverlayWidget.Pin())
 			{
-				Result.Add(FViewportContent{Entry.Widget, Entry.ZOrder});
+				for (int32 Index = 0; Index < Overlay->GetNumWidgets(); ++Index)
+				{
+					Result.Add(FViewportContent{Overlay->GetSlot(Index).GetWidget(), Overlay->GetSlot(Index).GetZOrder()});
+				}
 			}
 			return Result;
 		}
@@ -92,10 +110,18 @@ namespace
 		return Calls;
 	}
 
+	// What the game viewport passed to each controller; controllers are not reused within a world.
+	TMap<const APlayerController*, TArray<FString>>& ReceivedInput()
+	{
+		static TMap<const APlayerController*, TArray<FString>> Lines;
+		return Lines;
+	}
+
 	void ResetEngine()
 	{
 		StandIn::StopEngine();
 		RecordedCalls().Reset();
+		ReceivedInput().Empty();
 		FWorldDelegates::OnWorldInitializedActors.Clear();
 		FWorldDelegates::OnWorldBeginTearDown.Clear();
 		FWorldDelegates::OnWorldCleanup.Clear();
@@ -105,6 +131,27 @@ namespace
 		FCoreUObjectDelegates::PreLoadMapWithContext.Clear();
 		FCoreUObjectDelegates::PostLoadMapWithWorld.Clear();
 		FViewport::ViewportResizedEvent.Clear();
+	}
+
+
+	// As the engine does once play begins: the game viewport becomes the game's viewport and each
+	// local player's Slate user focuses it.
+	void FocusGameViewport(const FWorldContext& Context)
+	{
+		const UGameViewportClient* Client = Context.GameViewport;
+		const TSharedPtr<SViewport> ViewportWidget = Client ? Client->GetGameViewportWidget() : nullptr;
+		if (!FSlateApplication::IsInitialized() || !ViewportWidget.IsValid())
+		{
+			return;
+		}
+		FSlateApplication::Get().RegisterGameViewport(ViewportWidget.ToSharedRef());
+		for (ULocalPlayer* Player : Context.OwningGameInstance->GetLocalPlayers())
+		{
+			if (const TSharedPtr<FSlateUser> SlateUser = Player ? Player->GetSlateUser() : nullptr)
+			{
+				FSlateApplication::Get().SetUserFocus(static_cast<uint32>(SlateUser->GetUserIndex()), ViewportWidget);
+			}
+		}
 	}
 
 	void RegisterEngineReset()
@@ -121,6 +168,7 @@ namespace
 	UEngine* MakeEngine()
 	{
 		RegisterEngineReset();
+		UE::Engine::Private::RegisterContentAssets();
 		GEngine = NewObject<UEngine>(GetTransientPackage(), UEngine::StaticClass(), FName(TEXT("GameEngine")));
 		GEngine->AddToRoot();
 		GEngine->Init(nullptr);
@@ -249,6 +297,7 @@ UGameInstance* StandIn::StartGame(const FGameStartOptions& Options)
 	if (Options.bBeginPlay)
 	{
 		World->BeginPlay();
+		FocusGameViewport(Context);
 	}
 	return GameInstance;
 }
@@ -277,17 +326,31 @@ void StandIn::TickEngine(float DeltaSeconds)
 	for (const FWorldContext& Context : GEngine->GetWorldContexts())
 	{
 		const UWorld* World = Context.World();
-		if (!World || !World->HasBegunPlay() || World->bIsTearingDown)
+		if (!World || !World->PersistentLevel || !World->HasBegunPlay() || World->bIsTearingDown)
 		{
 			continue;
 		}
-		for (APlayerController* Controller : World->GetPlayerControllers())
+		// By index over the level, so that a frame allocates nothing and actors spawned during it wait.
+		const TArray<TObjectPtr<AActor>>& Actors = World->PersistentLevel->Actors;
+		const int32 NumActors = Actors.Num();
+		for (int32 Index = 0; Index < NumActors && Index < Actors.Num(); ++Index)
 		{
+			APlayerController* Controller = Cast<APlayerController>(Actors[Index]);
+			if (!IsValid(Controller) || !Controller->IsLocalController())
+			{
+				continue;
+			}
+			Controller->PlayerTick(DeltaSeconds);
 			if (Controller->PlayerCameraManager)
 			{
 				Controller->PlayerCameraManager->UpdateCamera(DeltaSeconds);
 			}
 		}
+	}
+	// Slate's frame follows the engine's.
+	if (FSlateApplication::IsInitialized())
+	{
+		FSlateApplication::Get().Tick();
 	}
 }
 
@@ -312,6 +375,7 @@ UWorld* StandIn::LoadMap(UGameInstance* GameInstance, const FString& MapName)
 	NewWorld->InitializeActorsForPlay();
 	SpawnControllers(*GameInstance, *NewWorld);
 	NewWorld->BeginPlay();
+	FocusGameViewport(Context);
 	FCoreUObjectDelegates::PostLoadMapWithWorld.Broadcast(NewWorld);
 	return NewWorld;
 }
@@ -428,12 +492,14 @@ UNetDriver* StandIn::SetPendingNetGame(FWorldContext& Context, bool bPending)
 
 void StandIn::PressKey(APlayerController* Controller, const FKey& Key)
 {
-	FInputAccess::PressedKeys(Controller).Add(Key);
+	check(Controller);
+	Controller->InputKey(FInputKeyEventArgs(nullptr, 0, Key, IE_Pressed));
 }
 
 void StandIn::ReleaseKey(APlayerController* Controller, const FKey& Key)
 {
-	FInputAccess::PressedKeys(Controller).Remove(Key);
+	check(Controller);
+	Controller->InputKey(FInputKeyEventArgs(nullptr, 0, Key, IE_Released));
 }
 
 int32 StandIn::GetFlushPressedKeysCount(const APlayerController* Controller)
@@ -474,6 +540,32 @@ TArray<StandIn::FViewportContent> StandIn::GetViewportContent(const UGameViewpor
 {
 	check(Client);
 	return FViewportAccess::Content(*Client);
+}
+
+TArray<FString> StandIn::GetReceivedInput(const APlayerController* Controller)
+{
+	return ReceivedInput().FindRef(Controller);
+}
+
+void StandIn::RecordPlayerInput(const APlayerController* Controller, const FInputKeyEventArgs& EventArgs)
+{
+	static const TCHAR* const EventNames[] = {TEXT("Pressed"), TEXT("Released"), TEXT("Repeat"), TEXT("DoubleClick"), TEXT("Axis")};
+	FString Line = FString(EventNames[EventArgs.Event < IE_MAX ? EventArgs.Event : IE_Pressed]) + TEXT(" ") + EventArgs.Key.ToString();
+	if (EventArgs.Event == IE_Axis)
+	{
+		Line += FString::Printf(TEXT(" %.2f"), EventArgs.AmountDepressed);
+	}
+	ReceivedInput().FindOrAdd(Controller).Add(Line);
+}
+
+void StandIn::SetViewportOverlay(UGameViewportClient* Client, TSharedRef<SOverlay> Overlay)
+{
+	check(Client);
+	if (const TSharedPtr<SViewport> ViewportWidget = Client->GetGameViewportWidget())
+	{
+		ViewportWidget->SetContent(Overlay);
+	}
+	Client->SetViewportOverlayWidget(Client->GetWindow(), Overlay);
 }
 
 void StandIn::ResizeViewport(UGameViewportClient* Client, FIntPoint NewSize)

@@ -1,7 +1,9 @@
 #include "GameFramework/InputSettings.h"
 
 #include "CoreGlobals.h"
+#include "Components/InputComponent.h"
 #include "EngineLog.h"
+#include "GameFramework/PlayerInput.h"
 #include "Misc/ConfigCacheIni.h"
 
 namespace
@@ -35,11 +37,25 @@ namespace
 UInputSettings::UInputSettings(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)
 {
 	ConsoleKeys = {FKey(TEXT("Tilde"))};
+	DefaultPlayerInputClass = FSoftObjectPath(TEXT("/Script/EnhancedInput.EnhancedPlayerInput"));
+	DefaultInputComponentClass = FSoftObjectPath(TEXT("/Script/EnhancedInput.EnhancedInputComponent"));
 }
 
 UInputSettings* UInputSettings::GetInputSettings()
 {
 	return GetMutableDefault<UInputSettings>();
+}
+
+TSubclassOf<UPlayerInput> UInputSettings::GetDefaultPlayerInputClass()
+{
+	UClass* Class = GetDefault<UInputSettings>()->DefaultPlayerInputClass.LoadSynchronous();
+	return Class && Class->IsChildOf(UPlayerInput::StaticClass()) ? Class : UPlayerInput::StaticClass();
+}
+
+TSubclassOf<UInputComponent> UInputSettings::GetDefaultInputComponentClass()
+{
+	UClass* Class = GetDefault<UInputSettings>()->DefaultInputComponentClass.LoadSynchronous();
+	return Class && Class->IsChildOf(UInputComponent::StaticClass()) ? Class : UInputComponent::StaticClass();
 }
 
 void UInputSettings::PostInitProperties()

@@ -1,3 +1,5 @@
+// Input modes and the player controller: its input, keys, input stack and camera manager.
+
 #include "GameFramework/PlayerController.h"
 
 #include "Camera/PlayerCameraManager.h"
@@ -6,8 +8,14 @@
 #include "Engine/GameViewportClient.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
+#include "GameFramework/InputSettings.h"
 #include "GameFramework/PlayerInput.h"
+#include "Framework/Application/SlateApplication.h"
+#include "Framework/Application/SlateUser.h"
+#include "Input/Reply.h"
+#include "InputKeyEventArgs.h"
 #include "StandIn/EngineStandIn.h"
+#include "Widgets/SViewport.h"
 
 FInputModeGameAndUI& FInputModeGameAndUI::SetHideCursorDuringCapture(bool InHideCursorDuringCapture)
 {
@@ -21,8 +29,12 @@ const FString& FInputModeGameAndUI::GetDebugDisplayName() const
 	return Name;
 }
 
-void FInputModeGameAndUI::ApplyInputMode(UGameViewportClient& GameViewportClient) const
+void FInputModeGameAndUI::ApplyInputMode(FReply& SlateOperations, UGameViewportClient& GameViewportClient) const
 {
+	if (WidgetToFocus.IsValid())
+	{
+		SlateOperations.SetUserFocus(WidgetToFocus.ToSharedRef());
+	}
 	GameViewportClient.SetMouseLockMode(MouseLockMode);
 	GameViewportClient.SetIgnoreInput(false);
 	GameViewportClient.SetHideCursorDuringCapture(bHideCursorDuringCapture);
@@ -41,8 +53,12 @@ const FString& FInputModeGameOnly::GetDebugDisplayName() const
 	return Name;
 }
 
-void FInputModeGameOnly::ApplyInputMode(UGameViewportClient& GameViewportClient) const
+void FInputModeGameOnly::ApplyInputMode(FReply& SlateOperations, UGameViewportClient& GameViewportClient) const
 {
+	if (const TSharedPtr<SViewport> ViewportWidget = GameViewportClient.GetGameViewportWidget())
+	{
+		SlateOperations.SetUserFocus(ViewportWidget.ToSharedRef());
+	}
 	GameViewportClient.SetMouseLockMode(EMouseLockMode::LockOnCapture);
 	GameViewportClient.SetIgnoreInput(false);
 	GameViewportClient.SetHideCursorDuringCapture(true);
@@ -55,8 +71,12 @@ const FString& FInputModeUIOnly::GetDebugDisplayName() const
 	return Name;
 }
 
-void FInputModeUIOnly::ApplyInputMode(UGameViewportClient& GameViewportClient) const
+void FInputModeUIOnly::ApplyInputMode(FReply& SlateOperations, UGameViewportClient& GameViewportClient) const
 {
+	if (WidgetToFocus.IsValid())
+	{
+		SlateOperations.SetUserFocus(WidgetToFocus.ToSharedRef());
+	}
 	GameViewportClient.SetMouseLockMode(MouseLockMode);
 	GameViewportClient.SetIgnoreInput(true);
 	GameViewportClient.SetMouseCaptureMode(EMouseCaptureMode::NoCapture);
@@ -94,7 +114,14 @@ void APlayerController::SetInputMode(const FInputModeDataBase& InData)
 	{
 		return;
 	}
-	InData.ApplyInputMode(*ViewportClient);
+	FReply SlateOperations = FReply::Handled();
+	InData.ApplyInputMode(SlateOperations, *ViewportClient);
+	// The engine's scene viewport carries the reply out for the player's Slate user.
+	const TSharedPtr<FSlateUser> SlateUser = LocalPlayer->GetSlateUser();
+	if (SlateUser.IsValid())
+	{
+		FSlateApplication::Get().ProcessReply(FWidgetPath(), SlateOperations, nullptr, nullptr, static_cast<uint32>(SlateUser->GetUserIndex()));
+	}
 	CurrentInputModeDebugString = InData.GetDebugDisplayName();
 	InputModeWidgetToFocus = InData.GetWidgetToFocus();
 	++InputModeChanges;
@@ -192,46 +219,57 @@ void APlayerController::InitInputSystem()
 {
 	if (!PlayerInput)
 	{
-		PlayerInput = NewObject<UPlayerInput>(this, UPlayerInput::StaticClass());
+		PlayerInput = NewObject<UPlayerInput>(this, UInputSettings::GetDefaultPlayerInputClass().Get());
+	}
+	SetupInputComponent();
+}
+
+void APlayerController::SetupInputComponent()
+{
+	if (!InputComponent)
+	{
+		InputComponent = NewObject<UInputComponent>(this, UInputSettings::GetDefaultInputComponentClass().Get(), TEXT("PC_InputComponent0"));
 	}
 }
 
-bool UPlayerInput::GetAxisProperties(const FKey AxisKey, FInputAxisProperties& OutAxisProperties)
+bool APlayerController::InputKey(const FInputKeyEventArgs& Params)
 {
-	for (const FInputAxisConfigEntry& Entry : AxisConfig)
+	return PlayerInput && PlayerInput->InputKey(Params);
+}
+
+void APlayerController::PlayerTick(float DeltaTime)
+{
+	const UWorld* World = GetWorld();
+	TickPlayerInput(DeltaTime, World && World->IsPaused());
+}
+
+void APlayerController::TickPlayerInput(const float DeltaSeconds, const bool bGamePaused)
+{
+	if (PlayerInput)
 	{
-		if (Entry.AxisKeyName == AxisKey.GetFName())
+		ProcessPlayerInput(DeltaSeconds, bGamePaused);
+	}
+}
+
+void APlayerController::BuildInputStack(TArray<UInputComponent*>& InputStack)
+{
+	if (InputComponent)
+	{
+		InputStack.Add(InputComponent);
+	}
+	for (const TWeakObjectPtr<UInputComponent>& Entry : CurrentInputStack)
+	{
+		if (UInputComponent* Component = Entry.Get())
 		{
-			OutAxisProperties = Entry.AxisProperties;
-			return true;
+			InputStack.Add(Component);
 		}
 	}
-	return false;
 }
 
-void UPlayerInput::SetAxisProperties(const FKey AxisKey, const FInputAxisProperties& InAxisProperties)
+void APlayerController::ProcessPlayerInput(const float DeltaTime, const bool bGamePaused)
 {
-	for (FInputAxisConfigEntry& Entry : AxisConfig)
-	{
-		if (Entry.AxisKeyName == AxisKey.GetFName())
-		{
-			Entry.AxisProperties = InAxisProperties;
-		}
-	}
-}
-
-bool UPlayerInput::IsPressed(FKey InKey) const
-{
-	return PressedKeys.Contains(InKey);
-}
-
-void UPlayerInput::FlushPressedKeys()
-{
-	PressedKeys.Empty();
-	++FlushCount;
-}
-
-APlayerController* UPlayerInput::GetOuterAPlayerController() const
-{
-	return Cast<APlayerController>(GetOuter());
+	FrameInputStack.Reset();
+	BuildInputStack(FrameInputStack);
+	PlayerInput->ProcessInputStack(FrameInputStack, DeltaTime, bGamePaused);
+	FrameInputStack.Reset();
 }

@@ -285,8 +285,8 @@ namespace
 	class FPlugin final : public IPlugin
 	{
 	public:
-		FPlugin(const FString& InName, const FString& InBaseDir, bool bInEnabled, const FPluginDescriptor& InDescriptor)
-			: Name(InName), BaseDir(InBaseDir), bEnabled(bInEnabled), Descriptor(InDescriptor)
+		FPlugin(const FString& InName, const FString& InBaseDir, bool bInEnabled, const FPluginDescriptor& InDescriptor, EPluginLoadedFrom InLoadedFrom)
+			: Name(InName), BaseDir(InBaseDir), bEnabled(bInEnabled), Descriptor(InDescriptor), LoadedFrom(InLoadedFrom)
 		{
 			FriendlyName = Descriptor.FriendlyName.IsEmpty() ? Name : Descriptor.FriendlyName;
 		}
@@ -300,8 +300,8 @@ namespace
 		bool IsEnabled() const override { return bEnabled; }
 		bool IsMounted() const override { return bEnabled; }
 		bool CanContainContent() const override { return Descriptor.bCanContainContent; }
-		EPluginLoadedFrom GetLoadedFrom() const override { return EPluginLoadedFrom::Project; }
-		EPluginType GetType() const override { return EPluginType::Project; }
+		EPluginLoadedFrom GetLoadedFrom() const override { return LoadedFrom; }
+		EPluginType GetType() const override { return LoadedFrom == EPluginLoadedFrom::Engine ? EPluginType::Engine : EPluginType::Project; }
 		const FPluginDescriptor& GetDescriptor() const override { return Descriptor; }
 
 	private:
@@ -310,6 +310,7 @@ namespace
 		FString BaseDir;
 		bool bEnabled;
 		FPluginDescriptor Descriptor;
+		EPluginLoadedFrom LoadedFrom;
 	};
 
 	class FPluginManager final : public IPluginManager
@@ -327,9 +328,11 @@ namespace
 			LastCompletedPhase = ELoadingPhase::None;
 			LoadingPhaseComplete.Clear();
 			AddPlugin(TEXT("TavroSettings"), TEXT(TAVRO_PLUGIN_SOURCE_DIR), true, FString());
+			// The engine plugins the stand-in builds, enabled as a new project has them.
+			AddPlugin(TEXT("EnhancedInput"), TEXT(TAVRO_ENGINE_PLUGINS_DIR) TEXT("/EnhancedInput"), true, FString(), EPluginLoadedFrom::Engine);
 		}
 
-		void AddPlugin(const FString& Name, const FString& BaseDir, bool bEnabled, const FString& VersionName)
+		void AddPlugin(const FString& Name, const FString& BaseDir, bool bEnabled, const FString& VersionName, EPluginLoadedFrom LoadedFrom = EPluginLoadedFrom::Project)
 		{
 			FString Dir = BaseDir;
 			FPaths::NormalizeDirectoryName(Dir);
@@ -348,7 +351,7 @@ namespace
 				Descriptor.VersionName = VersionName;
 			}
 			RemovePlugin(Name);
-			Plugins.Add(MakeShared<FPlugin>(Name, Dir, bEnabled, Descriptor));
+			Plugins.Add(MakeShared<FPlugin>(Name, Dir, bEnabled, Descriptor, LoadedFrom));
 		}
 
 		void RemovePlugin(const FString& Name)

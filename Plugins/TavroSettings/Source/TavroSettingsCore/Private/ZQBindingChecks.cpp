@@ -96,14 +96,13 @@ void Compiler::CheckDriverBindings(const Setting& setting)
         else if (setting.kind == SettingKind::Choice &&
                  (setting.optionSource.empty() || setting.optionSource == "quality_levels"))
         {
-            const std::vector<std::string> accepted = ValuesOf(setting);
             for (const StringPair& entry : bind.map)
             {
-                if (std::find(accepted.begin(), accepted.end(), entry.first) == accepted.end())
+                if (!HasValue(setting, entry.first))
                 {
                     Error(bind.location, "ZQ414",
                           "map entry " + Quote(entry.first) + " is not an option of " + quotedId(),
-                          DidYouMeanHint(entry.first, accepted, "its options are: " + JoinNames(accepted, 12)));
+                          ValuesHint(setting, entry.first));
                 }
             }
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZQCompile.h"
+#include "ZQHints.h"
 #include "ZQKeywords.h"
 #include "ZQTextLists.h"
 
@@ -190,6 +191,28 @@ private:
     std::vector<Slot> slots;
 };
 
+// The option ids one options block is read against: the ids the block listed and the position of
+// each option the setting has. Short lists are scanned; a long one is indexed, so a choice of any
+// size reads in linear time and a usual choice allocates nothing more.
+class OptionIds
+{
+public:
+    OptionIds(const std::vector<Option>& options, std::size_t blockLines);
+    // False when the block listed the id before.
+    bool List(const std::string& id);
+    // The position of the last option with the id, -1 when the setting has none.
+    std::int64_t Position(const std::vector<Option>& options, const std::string& id) const;
+    // Keeps the index in step after an option was appended.
+    void Added(const std::vector<Option>& options);
+
+private:
+    static constexpr std::size_t kIndexedFrom = 32;
+    bool indexed = false;
+    std::vector<std::string> listed;
+    IdMap listedIds;
+    IdMap positions;
+};
+
 // The position of the record with this id, declared first when the id is new: the record gets the
 // id and its first location, its work record the namespace and a rank by declaration, and its
 // order is ten times that rank.
@@ -310,9 +333,16 @@ public:
     std::vector<std::string> SettingIds() const;
     std::vector<std::string> ProviderIds() const;
     std::vector<std::string> MenuItemIds() const;
+    // "Did you mean" indexes for the checks of the finish pass, made at their first look-up: the
+    // setting ids, and the last id segments of one page's settings, both in model order (which
+    // holds from the last statement until OrderModel).
+    const SuggestionIndex& SettingIdSuggestions();
+    const SuggestionIndex& PageSettingNameSuggestions(const std::string& pageId);
     std::vector<std::string> ValuesOf(const Setting& setting) const;
     // Whether ValuesOf would list the value, without building the list.
     bool HasValue(const Setting& setting, const std::string& value) const;
+    // The hint for a word that is not one of ValuesOf: the value it likely meant, or the first values.
+    std::string ValuesHint(const Setting& setting, const std::string& word) const;
 
     // Pages, sections, state lines and display order.
     void AddToSection(std::size_t settingIndex, const std::string& sectionId);
@@ -334,8 +364,7 @@ public:
     void ReadCost(const Statement& statement, Setting& setting);
     void ReadValueSource(const Statement& statement, Setting& setting);
     void ReadOptions(const Statement& statement, Setting& setting, SettingCompileRecord& record);
-    void ReadOption(const Statement& statement, Setting& setting, SettingCompileRecord& record,
-                    std::vector<std::string>& seen);
+    void ReadOption(const Statement& statement, Setting& setting, SettingCompileRecord& record, OptionIds& seen);
     void ReadPreview(const Statement& statement, Setting& setting);
     bool ReadParameters(const std::vector<Token>& tokens, std::size_t first, std::size_t end,
                         std::vector<Parameter>& list, std::string_view usage);
@@ -406,6 +435,21 @@ public:
     std::int32_t holdDocument = -1;
     std::map<std::string, GroupWork> groupWork;
     std::map<std::string, SourceLocation> contextLocations;
+    SuggestionIndex settingIdSuggestions;
+    std::size_t settingIdSuggestionsFor = 0; // the settings it was made of, plus one
+    std::map<std::string, SuggestionIndex> pageSettingNameSuggestions;
+    // The option ids of each long choice that a value was checked against, made at its first check
+    // (every check runs in the finish pass, when the settings no longer move).
+    struct ChoiceValueIndex
+    {
+        std::size_t options = 0; // how many options it was made of
+        IdMap ids;
+        bool hasValues = false;
+        SuggestionIndex values; // of ValuesOf, made at the first hint
+    };
+    mutable std::unordered_map<const Setting*, ChoiceValueIndex> choiceValueIndexes;
+    // The index of a long choice's options, made again when its options changed.
+    ChoiceValueIndex& OptionIndexOf(const Setting& setting) const;
 
 private:
     void CompileSchemaVersion(const Statement& statement);

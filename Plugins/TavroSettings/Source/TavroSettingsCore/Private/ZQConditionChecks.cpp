@@ -102,15 +102,14 @@ void Compiler::CheckComparedWord(const ExprRef& reference, const std::string& pr
     {
         return;
     }
-    std::vector<std::string> accepted;
+    std::string hint;
     if (setting->optionSource.empty() || setting->optionSource == "quality_levels")
     {
-        // The list is built only for the hint of a word that is not an option.
         if (HasValue(*setting, word))
         {
             return;
         }
-        accepted = ValuesOf(*setting);
+        hint = ValuesHint(*setting, word);
     }
     else if (setting->optionSource == "upscalers")
     {
@@ -118,6 +117,7 @@ void Compiler::CheckComparedWord(const ExprRef& reference, const std::string& pr
         {
             return;
         }
+        std::vector<std::string> accepted;
         for (const Provider& provider : model->providers)
         {
             if (provider.kind == "upscaler" || provider.kind == "aa")
@@ -125,16 +125,17 @@ void Compiler::CheckComparedWord(const ExprRef& reference, const std::string& pr
                 accepted.push_back(provider.id);
             }
         }
+        if (Contains(accepted, word))
+        {
+            return;
+        }
+        hint = DidYouMeanHint(word, accepted, "its options are: " + JoinNames(accepted, 12));
     }
     else
     {
         return;
     }
-    if (!Contains(accepted, word))
-    {
-        Warning(reference.location, "ZQ411", Quote(word) + " is not an option of " + Quote(setting->id),
-                DidYouMeanHint(word, accepted, "its options are: " + JoinNames(accepted, 12)));
-    }
+    Warning(reference.location, "ZQ411", Quote(word) + " is not an option of " + Quote(setting->id), std::move(hint));
 }
 
 void Compiler::CheckConditionPaths(const std::string& path, const std::string& prefix, const SourceLocation& where)
@@ -148,20 +149,13 @@ void Compiler::CheckConditionPaths(const std::string& path, const std::string& p
     const std::string rest = dot == std::string::npos ? std::string() : path.substr(dot + 1);
     if (!IsOneOf(space, kFactNamespaces))
     {
-        std::vector<std::string> candidates = SettingIds();
-        for (const Setting& setting : model->settings)
-        {
-            if (setting.page == prefix)
-            {
-                candidates.push_back(LastIdSegment(setting.id));
-            }
-        }
+        std::vector<std::string> facts;
         for (const char* name : kFactNamespaces)
         {
-            candidates.push_back(std::string(name) + "." + rest);
+            facts.push_back(std::string(name) + "." + rest);
         }
         Warning(where, "ZQ410", "unknown path " + Quote(path) + ": it reads as false",
-                DidYouMeanHint(path, candidates,
+                DidYouMeanHint(path, {SettingIdSuggestions(), PageSettingNameSuggestions(prefix), facts},
                                "write a setting id (page.setting) or a fact (cap., platform., input., project., "
                                "menu., screen., game., net., player.)"));
         return;
@@ -234,7 +228,7 @@ void Compiler::CheckChangedCalls(const ExprRef& reference, const std::string& pr
         if (ResolveSetting(argument, prefix) == nullptr)
         {
             Warning(reference.location, "ZQ410", "changed() names " + Quote(argument) + ", which is not a setting",
-                    DidYouMeanHint(argument, SettingIds(), "write changed(<setting id>)"));
+                    DidYouMeanHint(argument, {SettingIdSuggestions()}, "write changed(<setting id>)"));
         }
         return;
     }

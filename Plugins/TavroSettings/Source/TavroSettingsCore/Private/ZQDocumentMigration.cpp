@@ -40,10 +40,11 @@ void NoteDropped(Diagnostics& diagnostics, const std::string& id, const std::str
 
 void MigrateDocument(const Model& model, SettingsDocument& document, Diagnostics& diagnostics)
 {
+    const RenameResolver renames(model);
     std::map<std::string, Value> renamed;
     for (auto& [id, value] : document.Values)
     {
-        const std::string resolved = Model::ResolveRename(model, id);
+        const std::string resolved = renames.Resolve(id);
         if (resolved == id)
         {
             renamed[id] = std::move(value);
@@ -74,7 +75,7 @@ void MigrateDocument(const Model& model, SettingsDocument& document, Diagnostics
     std::vector<std::pair<std::string, std::string>> waiting;
     for (const auto& [id, json] : unknown.Members())
     {
-        std::string resolved = Model::ResolveRename(model, id);
+        std::string resolved = renames.Resolve(id);
         const Setting* setting = model.FindSetting(resolved);
         if (setting == nullptr || !HoldsValues(*setting))
         {

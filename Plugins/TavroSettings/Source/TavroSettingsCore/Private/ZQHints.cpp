@@ -1,6 +1,8 @@
 #include "ZQHints.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <string_view>
 
 namespace zq
 {
@@ -79,62 +81,396 @@ int EditDistance(const std::string& a, const std::string& b)
     return last[width - 1];
 }
 
-std::string ClosestMatch(const std::string& word, const std::vector<std::string>& candidates)
+namespace
 {
-    if (word.empty() || candidates.empty())
+
+// A match must be closer than this, by the length of the word.
+int MatchLimit(std::size_t length)
+{
+    return length <= 3 ? 2 : length <= 6 ? 3 : 4;
+}
+
+std::size_t Difference(std::size_t a, std::size_t b)
+{
+    return a > b ? a - b : b - a;
+}
+
+} // namespace
+
+SuggestionIndex::SuggestionIndex(const std::vector<std::string>& candidates)
+{
+    std::vector<std::string> lowered(candidates.size());
+    std::vector<std::size_t> order;
+    order.reserve(candidates.size());
+    for (std::size_t i = 0; i < candidates.size(); ++i)
     {
-        return {};
-    }
-    const std::string lowered = LowerAscii(word);
-    const std::size_t n = lowered.size();
-    int limit = n <= 3 ? 2 : n <= 6 ? 3 : 4;
-    const std::string* best = nullptr;
-    for (const std::string& candidate : candidates)
-    {
-        if (candidate.empty())
+        if (!candidates[i].empty())
         {
+            lowered[i] = LowerAscii(candidates[i]);
+            order.push_back(i);
+        }
+    }
+    // Stable, so the candidates of one lowered text stay in list order and the first comes first.
+    std::stable_sort(order.begin(), order.end(),
+                     [&lowered](std::size_t a, std::size_t b) { return lowered[a] < lowered[b]; });
+    for (const std::size_t position : order)
+    {
+        if (!entries.empty() && entries.back().lowered == lowered[position])
+        {
+            Entry& same = entries.back();
+            same.oneSpelling = same.oneSpelling && same.spelling == candidates[position];
             continue;
         }
-        const int distance = EditDistance(lowered, LowerAscii(candidate));
-        const int longer = static_cast<int>(std::max(n, candidate.size()));
-        if (distance < longer && distance < limit)
+        entries.push_back(Entry{std::move(lowered[position]), position, candidates[position], true});
+    }
+    // From the last entry back: the run of entry i at depth d ends right after it when the next
+    // entry shares fewer than d bytes with it, else where the next entry's run of that depth ends.
+    runStarts.assign(entries.size() + 1, 0);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+    {
+        runStarts[i + 1] = runStarts[i] + entries[i].lowered.size();
+    }
+    runEnds.assign(runStarts.back(), 0);
+    for (std::size_t i = entries.size(); i-- > 0;)
+    {
+        const std::string& text = entries[i].lowered;
+        std::size_t shared = 0;
+        if (i + 1 < entries.size())
         {
+            const std::string& after = entries[i + 1].lowered;
+            while (shared < text.size() && shared < after.size() && text[shared] == after[shared])
+            {
+                ++shared;
+            }
+        }
+        for (std::size_t depth = 1; depth <= text.size(); ++depth)
+        {
+            runEnds[runStarts[i] + depth - 1] = depth > shared ? i + 1 : runEnds[runStarts[i + 1] + depth - 1];
+        }
+    }
+}
+
+// One look-up over its parts, as the scan of one list: first the closest candidate, the earliest of
+// equally close ones; when none is close, the only candidate the word starts.
+class SuggestionSearch
+{
+public:
+    explicit SuggestionSearch(const std::string& word)
+        : lowered(LowerAscii(word)),
+          length(lowered.size()),
+          limit(MatchLimit(length)),
+          widest(limit - 1),
+          far(limit),
+          width(static_cast<std::size_t>(2 * widest + 3))
+    {
+        cells.assign(width, far);
+        for (std::size_t k = 0; k <= length && k <= static_cast<std::size_t>(widest) + 1; ++k)
+        {
+            cells[Slot(0, k)] = std::min(static_cast<int>(k), far);
+        }
+        rowMins.assign(1, 0);
+    }
+
+    std::string Run(std::initializer_list<SuggestionSource> parts)
+    {
+        if (lowered.empty())
+        {
+            return {};
+        }
+        for (const SuggestionSource& part : parts)
+        {
+            if (part.list != nullptr)
+            {
+                ScanList(*part.list);
+            }
+            else if (part.index != nullptr)
+            {
+                WalkIndex(*part.index);
+            }
+        }
+        if (best != nullptr)
+        {
+            return *best;
+        }
+        if (length < 3)
+        {
+            return {};
+        }
+        // A word too short for the distance may still be the only start of one candidate.
+        for (const SuggestionSource& part : parts)
+        {
+            if (part.list != nullptr)
+            {
+                for (const std::string& candidate : *part.list)
+                {
+                    if (candidate.size() > length && StartsWithWord(candidate))
+                    {
+                        CountStart(candidate);
+                    }
+                }
+            }
+            else if (part.index != nullptr)
+            {
+                CountStarts(*part.index);
+            }
+        }
+        return count == 1 ? *only : std::string();
+    }
+
+private:
+    using Entry = SuggestionIndex::Entry;
+
+    // The table of optimal-string-alignment distances of the word against a candidate read byte by
+    // byte: row t holds the distances of the candidate's first t bytes to each prefix of the word.
+    // A row keeps only the cells within the widest bound of its diagonal, and every cell past the
+    // bound reads as far, so a row costs a few cells whatever the lengths; the rows of a prefix the
+    // next candidate shares are kept for it.
+    std::size_t Slot(std::size_t t, std::size_t k) const
+    {
+        return t * width + (k + static_cast<std::size_t>(widest) + 1 - t);
+    }
+
+    int Cell(std::size_t t, std::size_t k) const
+    {
+        if (k + static_cast<std::size_t>(widest) + 1 < t || k + static_cast<std::size_t>(widest) + 1 - t >= width)
+        {
+            return far;
+        }
+        return cells[Slot(t, k)];
+    }
+
+    // Row t from the two rows before it. In a row, slot s holds the cell of word prefix
+    // k = s + t - widest - 1, so the cells a cell reads sit at fixed slots: above at s + 1 of the row
+    // before, diagonal at s of it, left at s - 1, and the transposed pair at s of row t - 2.
+    void ComputeRow(std::size_t t, std::string_view text, int bound)
+    {
+        if (cells.size() < (t + 1) * width)
+        {
+            cells.resize((t + 1) * width);
+            rowMins.resize(t + 1);
+        }
+        int* const row = cells.data() + t * width;
+        const int* const above = row - width;
+        const int* const twoAbove = t > 1 ? above - width : nullptr;
+        std::fill(row, row + width, far);
+        const std::size_t centre = static_cast<std::size_t>(widest) + 1;
+        int rowMin = far;
+        if (t <= centre)
+        {
+            row[centre - t] = rowMin = std::min(static_cast<int>(t), far);
+        }
+        const char byte = LowerAscii(text[t - 1]);
+        const char before = t > 1 ? LowerAscii(text[t - 2]) : '\0';
+        const std::size_t reach = static_cast<std::size_t>(bound);
+        const std::size_t first = t > reach + 1 ? t - reach : 1;
+        const std::size_t last = std::min(length, t + reach);
+        for (std::size_t k = first; k <= last; ++k)
+        {
+            const std::size_t s = k + centre - t;
+            int cell = std::min({above[s + 1] + 1, row[s - 1] + 1, above[s] + (lowered[k - 1] == byte ? 0 : 1)});
+            if (twoAbove != nullptr && k > 1 && byte == lowered[k - 2] && before == lowered[k - 1])
+            {
+                cell = std::min(cell, twoAbove[s] + 1);
+            }
+            row[s] = std::min(cell, far);
+            rowMin = std::min(rowMin, row[s]);
+        }
+        rowMins[t] = rowMin;
+    }
+
+    // Reads the rows of the text past those it shares with the text read before: the depth at which
+    // every text with that prefix is past the bound, or 0 when the whole text was read. A cell
+    // within the bound is exact; the bound only shrinks, so rows kept from before stay right.
+    std::size_t ReadRows(std::string_view text, int bound)
+    {
+        const std::size_t most = std::min({keptRows, previous.size(), text.size()});
+        std::size_t shared = 0;
+        while (shared < most && LowerAscii(previous[shared]) == LowerAscii(text[shared]))
+        {
+            ++shared;
+        }
+        previous = text;
+        for (std::size_t t = shared + 1; t <= text.size(); ++t)
+        {
+            ComputeRow(t, text, bound);
+            // A row follows from the row before and, one more away, the row before that: a row past
+            // the bound after one at least at the bound ends every longer text.
+            if (rowMins[t] > bound && rowMins[t - 1] >= bound)
+            {
+                keptRows = t;
+                return t;
+            }
+        }
+        keptRows = text.size();
+        return 0;
+    }
+
+    // The distance of a text whose rows were read whole, when it is a match at most `bound` away.
+    bool IsMatch(std::size_t size, int bound, int& distance) const
+    {
+        distance = Cell(size, length);
+        return distance <= bound && distance < static_cast<int>(std::max(length, size));
+    }
+
+    void ScanList(const std::vector<std::string>& candidates)
+    {
+        for (const std::string& candidate : candidates)
+        {
+            const int bound = limit - 1;
+            if (bound < 0)
+            {
+                return;
+            }
+            int distance = 0;
+            if (candidate.empty() || Difference(candidate.size(), length) > static_cast<std::size_t>(bound) ||
+                ReadRows(candidate, bound) != 0 || !IsMatch(candidate.size(), bound, distance))
+            {
+                continue;
+            }
             limit = distance;
             best = &candidate;
         }
     }
-    if (best != nullptr)
+
+    // The scan of the list the index was made from. The entries come by text, not in list order, so
+    // the index is walked with bounds 0, 1, 2 ... until a walk finds a match: every match of that
+    // walk is the closest, and the one whose candidate comes first is the scan's. A tight bound
+    // is what keeps a walk short; a prefix past the bound skips every entry that starts with it.
+    void WalkIndex(const SuggestionIndex& index)
     {
-        return *best;
-    }
-    if (n < 3)
-    {
-        return {};
-    }
-    // A word too short for the distance may still be the only start of one candidate.
-    const std::string* only = nullptr;
-    const std::string* previous = nullptr;
-    int count = 0;
-    for (const std::string& candidate : candidates)
-    {
-        if (candidate.size() <= n || LowerAscii(candidate).compare(0, n, lowered) != 0)
+        const std::vector<Entry>& entries = index.entries;
+        if (limit <= 0)
         {
-            continue;
+            return;
         }
-        if (previous == nullptr || *previous != candidate)
+        // Within no distance, only the word itself matches.
+        const auto same = FirstNotBeforeWord(entries);
+        if (same != entries.end() && same->lowered == lowered)
+        {
+            limit = 0;
+            best = &same->spelling;
+            return;
+        }
+        for (int bound = 1; bound < limit; ++bound)
+        {
+            // Rows read under a smaller bound hold cells that a larger one needs exactly.
+            keptRows = 0;
+            previous = {};
+            const Entry* found = nullptr;
+            for (std::size_t i = 0; i < entries.size();)
+            {
+                // No length test here: the rows of a text too long end it where its prefix gets too
+                // far, which skips its whole run, and those of a text too short are those of its run.
+                const Entry& entry = entries[i];
+                const std::size_t depth = ReadRows(entry.lowered, bound);
+                if (depth != 0)
+                {
+                    i = index.runEnds[index.runStarts[i] + depth - 1];
+                    continue;
+                }
+                int distance = 0;
+                if (IsMatch(entry.lowered.size(), bound, distance) && (found == nullptr || entry.first < found->first))
+                {
+                    found = &entry;
+                }
+                ++i;
+            }
+            if (found != nullptr)
+            {
+                limit = bound;
+                best = &found->spelling;
+                return;
+            }
+        }
+    }
+
+    std::vector<Entry>::const_iterator FirstNotBeforeWord(const std::vector<Entry>& entries) const
+    {
+        return std::lower_bound(entries.begin(), entries.end(), lowered,
+                                [](const Entry& entry, const std::string& text) { return entry.lowered < text; });
+    }
+
+    bool StartsWithWord(const std::string& candidate) const
+    {
+        for (std::size_t i = 0; i < length; ++i)
+        {
+            if (LowerAscii(candidate[i]) != lowered[i])
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Counts the candidates the word starts as the scan does: a run of one spelling counts once.
+    void CountStart(const std::string& candidate)
+    {
+        if (previousStart == nullptr || *previousStart != candidate)
         {
             ++count;
             only = &candidate;
         }
-        previous = &candidate;
+        previousStart = &candidate;
     }
-    return count == 1 ? *only : std::string();
+
+    void CountStarts(const SuggestionIndex& index)
+    {
+        const std::vector<Entry>& entries = index.entries;
+        auto first = FirstNotBeforeWord(entries);
+        if (first != entries.end() && first->lowered == lowered)
+        {
+            ++first; // the word itself is no longer candidate
+        }
+        const auto startsWithWord = [this](const Entry& entry) { return entry.lowered.compare(0, length, lowered) == 0; };
+        if (first == entries.end() || !startsWithWord(*first))
+        {
+            return;
+        }
+        const auto second = first + 1;
+        if (!first->oneSpelling || (second != entries.end() && startsWithWord(*second)))
+        {
+            count = 2; // two spellings at least: no start is the only one
+            return;
+        }
+        CountStart(first->spelling);
+    }
+
+    std::string lowered;
+    std::size_t length = 0;
+    int limit = 0; // a match must be closer than this
+    int widest = 0;
+    int far = 0;
+    std::size_t width = 0;
+    std::vector<int> cells;
+    std::vector<int> rowMins;
+    std::string_view previous;
+    std::size_t keptRows = 0;
+    const std::string* best = nullptr;
+    int count = 0;
+    const std::string* only = nullptr;
+    const std::string* previousStart = nullptr;
+};
+
+std::string ClosestMatch(const std::string& word, const std::vector<std::string>& candidates)
+{
+    return ClosestMatch(word, {SuggestionSource(candidates)});
+}
+
+std::string ClosestMatch(const std::string& word, std::initializer_list<SuggestionSource> parts)
+{
+    return SuggestionSearch(word).Run(parts);
 }
 
 std::string DidYouMeanHint(const std::string& word, const std::vector<std::string>& candidates,
                            const std::string& fallback)
 {
-    const std::string match = ClosestMatch(word, candidates);
+    return DidYouMeanHint(word, {SuggestionSource(candidates)}, fallback);
+}
+
+std::string DidYouMeanHint(const std::string& word, std::initializer_list<SuggestionSource> parts,
+                           const std::string& fallback)
+{
+    const std::string match = ClosestMatch(word, parts);
     if (match.empty())
     {
         return fallback;

@@ -278,6 +278,36 @@ std::vector<std::string> Compiler::MenuItemIds() const
     return ids;
 }
 
+const SuggestionIndex& Compiler::SettingIdSuggestions()
+{
+    if (settingIdSuggestionsFor != model->settings.size() + 1)
+    {
+        settingIdSuggestions = SuggestionIndex(SettingIds());
+        settingIdSuggestionsFor = model->settings.size() + 1;
+        pageSettingNameSuggestions.clear();
+    }
+    return settingIdSuggestions;
+}
+
+const SuggestionIndex& Compiler::PageSettingNameSuggestions(const std::string& pageId)
+{
+    SettingIdSuggestions(); // drops the page indexes when the settings changed
+    const auto known = pageSettingNameSuggestions.find(pageId);
+    if (known != pageSettingNameSuggestions.end())
+    {
+        return known->second;
+    }
+    std::vector<std::string> names;
+    for (const Setting& setting : model->settings)
+    {
+        if (setting.page == pageId)
+        {
+            names.push_back(LastIdSegment(setting.id));
+        }
+    }
+    return pageSettingNameSuggestions.emplace(pageId, SuggestionIndex(names)).first->second;
+}
+
 std::vector<std::string> Compiler::ValuesOf(const Setting& setting) const
 {
     std::vector<std::string> values;
@@ -293,17 +323,74 @@ std::vector<std::string> Compiler::ValuesOf(const Setting& setting) const
     return values;
 }
 
+namespace
+{
+
+// A few dozen options are scanned; a longer list is indexed, so checking a value per line of a
+// recipe against a choice of thousands stays linear.
+constexpr std::size_t kIndexedOptions = 32;
+
+} // namespace
+
+Compiler::ChoiceValueIndex& Compiler::OptionIndexOf(const Setting& setting) const
+{
+    ChoiceValueIndex& index = choiceValueIndexes[&setting];
+    if (index.options != setting.options.size())
+    {
+        index = ChoiceValueIndex{};
+        index.ids.reserve(setting.options.size());
+        for (const Option& option : setting.options)
+        {
+            index.ids.emplace(option.id, 0);
+        }
+        index.options = setting.options.size();
+    }
+    return index;
+}
+
 bool Compiler::HasValue(const Setting& setting, const std::string& value) const
 {
-    for (const Option& option : setting.options)
+    if (setting.options.size() >= kIndexedOptions)
     {
-        if (option.id == value)
+        if (OptionIndexOf(setting).ids.contains(value))
         {
             return true;
         }
     }
+    else
+    {
+        for (const Option& option : setting.options)
+        {
+            if (option.id == value)
+            {
+                return true;
+            }
+        }
+    }
     return setting.optionSource == "quality_levels" &&
            std::find(std::begin(kQualityLevels), std::end(kQualityLevels), value) != std::end(kQualityLevels);
+}
+
+std::string Compiler::ValuesHint(const Setting& setting, const std::string& word) const
+{
+    if (setting.options.size() < kIndexedOptions)
+    {
+        const std::vector<std::string> values = ValuesOf(setting);
+        return DidYouMeanHint(word, values, "its options are: " + JoinNames(values, 12));
+    }
+    ChoiceValueIndex& index = OptionIndexOf(setting);
+    if (!index.hasValues)
+    {
+        index.values = SuggestionIndex(ValuesOf(setting));
+        index.hasValues = true;
+    }
+    // The list is long: its first thirteen values give the same text as the whole list.
+    std::vector<std::string> first;
+    for (std::size_t i = 0; i < 13; ++i)
+    {
+        first.push_back(setting.options[i].id);
+    }
+    return DidYouMeanHint(word, {index.values}, "its options are: " + JoinNames(first, 12));
 }
 
 } // namespace model_detail

@@ -2,7 +2,11 @@
 
 #include "ZQHints.h"
 
+#include <cstddef>
+#include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace zq::model_detail
 {
@@ -38,21 +42,101 @@ void Compiler::CheckMenuItemPages(const Menu& menu, MenuItem& item)
     }
 }
 
+namespace
+{
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// The renames as a graph with one edge per line, from the old id to the new (each old id has one
+// line, so a chain is a path). Each id is placed once, so whether the chain from a line's new id
+// comes back to its old id is a look-up, not a walk along the chain.
+class RenameChains
+{
+public:
+    explicit RenameChains(const std::vector<NamePair>& renames)
+    {
+        lines.reserve(renames.size());
+        for (const NamePair& rename : renames)
+        {
+            const std::size_t from = Node(rename.first);
+            next[from] = Node(rename.second);
+            lines.push_back(from);
+        }
+        FindCycles();
+    }
+
+    // When the line's old id lies on a cycle, the id whose line renames to it; otherwise null.
+    const std::string* CycleThrough(std::size_t line) const
+    {
+        const std::size_t from = lines[line];
+        return before[from] == kNone ? nullptr : names[before[from]];
+    }
+
+private:
+    std::size_t Node(const std::string& id)
+    {
+        const auto [found, added] = nodes.emplace(id, names.size());
+        if (added)
+        {
+            names.push_back(&found->first);
+            next.push_back(kNone);
+        }
+        return found->second;
+    }
+
+    // Follows the chain from each id, marking what it passes, until it ends, meets an id an earlier
+    // chain marked, or comes back to its own marks: then the ids from there on are a cycle.
+    void FindCycles()
+    {
+        const std::size_t count = names.size();
+        before.assign(count, kNone);
+        std::vector<std::size_t> mark(count, kNone);
+        std::vector<std::size_t> path;
+        for (std::size_t start = 0; start < count; ++start)
+        {
+            path.clear();
+            std::size_t node = start;
+            while (node != kNone && mark[node] == kNone)
+            {
+                mark[node] = start;
+                path.push_back(node);
+                node = next[node];
+            }
+            if (node == kNone || mark[node] != start)
+            {
+                continue;
+            }
+            for (std::size_t i = path.size(); i-- > 0;)
+            {
+                before[next[path[i]]] = path[i];
+                if (path[i] == node)
+                {
+                    break;
+                }
+            }
+        }
+    }
+
+    std::unordered_map<std::string, std::size_t, IdHash> nodes;
+    std::vector<const std::string*> names;
+    std::vector<std::size_t> next;
+    std::vector<std::size_t> lines;  // the old id of each line
+    std::vector<std::size_t> before; // on a cycle, the id whose line renames to this one
+};
+
+} // namespace
+
 void Compiler::CheckRenames()
 {
     const std::vector<NamePair>& renames = model->renames;
-    // Old id → the last rename line that names it, the one a chain follows.
-    std::unordered_map<std::string, std::size_t, IdHash> lastFrom;
-    for (std::size_t i = 0; i < renames.size(); ++i)
+    const RenameChains chains(renames);
+    for (std::size_t line = 0; line < renames.size(); ++line)
     {
-        lastFrom[renames[i].first] = i;
-    }
-    for (const NamePair& rename : renames)
-    {
+        const NamePair& rename = renames[line];
         if (SettingIndex(rename.second) < 0)
         {
             Warning(rename.location, "ZQ420", "rename target " + Quote(rename.second) + " is not a setting",
-                    DidYouMeanHint(rename.second, SettingIds(), "write rename <old id> <current id>"));
+                    DidYouMeanHint(rename.second, {SettingIdSuggestions()}, "write rename <old id> <current id>"));
         }
         if (SettingIndex(rename.first) >= 0)
         {
@@ -60,24 +144,10 @@ void Compiler::CheckRenames()
                     Quote(rename.first) + " is still a setting: its saved value will be read as " + Quote(rename.second),
                     "rename only ids that no longer exist");
         }
-        // Bounded by the number of lines, so a loop that never returns to this line ends.
-        std::string current = rename.second;
-        for (std::size_t steps = 0; steps <= renames.size(); ++steps)
+        if (const std::string* current = chains.CycleThrough(line))
         {
-            const auto next = lastFrom.find(current);
-            if (next == lastFrom.end())
-            {
-                break;
-            }
-            const std::string& target = renames[next->second].second;
-            if (target == rename.first)
-            {
-                Error(rename.location, "ZQ420",
-                      "renames " + Quote(rename.first) + " and " + Quote(current) + " form a cycle",
-                      "remove one of the rename lines");
-                break;
-            }
-            current = target;
+            Error(rename.location, "ZQ420", "renames " + Quote(rename.first) + " and " + Quote(*current) + " form a cycle",
+                  "remove one of the rename lines");
         }
     }
 }

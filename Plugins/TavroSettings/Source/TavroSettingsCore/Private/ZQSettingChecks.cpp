@@ -117,7 +117,7 @@ void Compiler::CheckSetting(std::size_t settingIndex)
         {
             Warning(setting.location, "ZQ415",
                     quotedId() + " is placed relative to " + Quote(placedBy) + ", which is not a setting",
-                    DidYouMeanHint(placedBy, SettingIds(), "write after <setting id>"));
+                    DidYouMeanHint(placedBy, {SettingIdSuggestions()}, "write after <setting id>"));
         }
         else if (other->section != setting.section)
         {

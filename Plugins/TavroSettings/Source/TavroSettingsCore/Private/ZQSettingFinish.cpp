@@ -106,7 +106,7 @@ void Compiler::ResolveValueLines(std::size_t settingIndex)
             {
                 Error(line.location, "ZQ406",
                       std::string(lineWord) + " names " + Quote(line.target) + ", which is not a setting",
-                      DidYouMeanHint(line.target, SettingIds(),
+                      DidYouMeanHint(line.target, {SettingIdSuggestions()},
                                      line.unset ? "write unset <setting id>" : "write set <setting id> <value>"));
                 continue;
             }

@@ -26,6 +26,61 @@ constexpr const char* kPreviewUsage = "preview brightness|subtitles|colorblind, 
 
 } // namespace
 
+OptionIds::OptionIds(const std::vector<Option>& options, std::size_t blockLines)
+    : indexed(options.size() + blockLines >= kIndexedFrom)
+{
+    if (!indexed)
+    {
+        listed.reserve(blockLines);
+        return;
+    }
+    listedIds.reserve(blockLines);
+    positions.reserve(options.size() + blockLines);
+    for (std::size_t i = 0; i < options.size(); ++i)
+    {
+        // A later option of the same id stands for it, as the backward scan finds it.
+        positions[options[i].id] = static_cast<std::int64_t>(i);
+    }
+}
+
+bool OptionIds::List(const std::string& id)
+{
+    if (indexed)
+    {
+        return listedIds.emplace(id, 0).second;
+    }
+    if (std::find(listed.begin(), listed.end(), id) != listed.end())
+    {
+        return false;
+    }
+    listed.push_back(id);
+    return true;
+}
+
+std::int64_t OptionIds::Position(const std::vector<Option>& options, const std::string& id) const
+{
+    if (indexed)
+    {
+        return positions.at(id);
+    }
+    for (std::size_t i = options.size(); i-- > 0;)
+    {
+        if (options[i].id == id)
+        {
+            return static_cast<std::int64_t>(i);
+        }
+    }
+    return -1;
+}
+
+void OptionIds::Added(const std::vector<Option>& options)
+{
+    if (indexed)
+    {
+        positions[options.back().id] = static_cast<std::int64_t>(options.size() - 1);
+    }
+}
+
 void Compiler::ReadOptions(const Statement& statement, Setting& setting, SettingCompileRecord& record)
 {
     const std::vector<Token>& args = statement.args;
@@ -60,8 +115,7 @@ void Compiler::ReadOptions(const Statement& statement, Setting& setting, Setting
         }
     }
     // Each line of the block adds at most one option: the lists grow once, not per option.
-    std::vector<std::string> seen;
-    seen.reserve(statement.block.size());
+    OptionIds seen(setting.options, statement.block.size());
     setting.options.reserve(setting.options.size() + statement.block.size());
     for (const Statement& entry : statement.block)
     {
@@ -77,7 +131,7 @@ void Compiler::ReadOptions(const Statement& statement, Setting& setting, Setting
 }
 
 void Compiler::ReadOption(const Statement& statement, Setting& setting, SettingCompileRecord& record,
-                          std::vector<std::string>& seen)
+                          OptionIds& seen)
 {
     const Token& head = statement.head;
     if (head.kind == TokenKind::Number && !head.unit.empty())
@@ -92,12 +146,11 @@ void Compiler::ReadOption(const Statement& statement, Setting& setting, SettingC
         Error(statement.where, "ZQ403", "an option needs an id", std::string("write ") + kOptionUsage);
         return;
     }
-    if (std::find(seen.begin(), seen.end(), id) != seen.end())
+    if (!seen.List(id))
     {
         Error(statement.where, "ZQ405", "option " + Quote(id) + " is listed twice in " + Quote(setting.id), "keep one");
         return;
     }
-    seen.push_back(id);
     const std::vector<Token>& args = statement.args;
     if (args.size() > 1 || (args.size() == 1 && args[0].kind != TokenKind::String))
     {
@@ -108,21 +161,15 @@ void Compiler::ReadOption(const Statement& statement, Setting& setting, SettingC
     }
 
     // A later layer that lists an existing id changes that option in its place.
-    Option* option = nullptr;
-    for (auto it = setting.options.rbegin(); it != setting.options.rend(); ++it)
-    {
-        if (it->id == id)
-        {
-            option = &*it;
-            break;
-        }
-    }
+    const std::int64_t position = seen.Position(setting.options, id);
+    Option* option = position >= 0 ? &setting.options[static_cast<std::size_t>(position)] : nullptr;
     if (option == nullptr)
     {
         Option& added = setting.options.emplace_back();
         added.id = id;
         added.location = statement.where;
         option = &added;
+        seen.Added(setting.options);
     }
     const std::string defaultKey = QualifyId(setting.id, "opt." + id);
     const auto keyFound = record.optionKeys.find(id);

@@ -142,6 +142,7 @@ bool ImportSettings(std::string_view text, const Model& model, std::map<std::str
     result.HasBindings = bindingsObject != nullptr;
 
     const Store coercion(model);
+    const RenameResolver renames(model);
     const std::int32_t refusedBefore = result.Refused;
     RefusalReporter refusals{result};
     std::int32_t examined = 0;
@@ -154,7 +155,7 @@ bool ImportSettings(std::string_view text, const Model& model, std::map<std::str
                 refusals.Report(Quoted(id) + " refused: too many entries");
                 continue;
             }
-            const Setting* setting = model.FindSetting(Model::ResolveRename(model, id));
+            const Setting* setting = model.FindSetting(renames.Resolve(id));
             if (setting == nullptr || setting->kind == SettingKind::Button || setting->kind == SettingKind::Info)
             {
                 ++result.Unknown;

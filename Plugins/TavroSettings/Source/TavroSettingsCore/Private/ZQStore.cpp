@@ -22,22 +22,52 @@ bool IsProviderSelectorBinding(const BindSpec& bind)
             bind.name == "render.latency");
 }
 
+namespace
+{
+
+// A line that takes an id somewhere else: lines to nothing or to the same id are skipped.
+bool MovesId(const NamePair& rename)
+{
+    return !rename.second.empty() && rename.second != rename.first;
+}
+
+} // namespace
+
 std::string Model::ResolveRename(const Model& model, const std::string& id)
 {
-    std::string current = id;
-    // One step per rename line at most, so a cycle of renames ends.
-    for (std::size_t step = 0; step < model.renames.size(); ++step)
+    // Most ids are not renamed: one pass over the lines, without placing them.
+    const bool renamed = std::any_of(model.renames.begin(), model.renames.end(),
+                                     [&](const NamePair& rename) { return rename.first == id && MovesId(rename); });
+    return renamed ? RenameResolver(model).Resolve(id) : id;
+}
+
+RenameResolver::RenameResolver(const Model& model)
+    : steps(model.renames.size())
+{
+    firstLines.reserve(model.renames.size());
+    for (const NamePair& rename : model.renames)
     {
-        const auto next = std::find_if(model.renames.begin(), model.renames.end(), [&](const NamePair& rename) {
-            return rename.first == current && !rename.second.empty() && rename.second != current;
-        });
-        if (next == model.renames.end())
+        if (MovesId(rename))
+        {
+            firstLines.emplace(rename.first, &rename.second);
+        }
+    }
+}
+
+std::string RenameResolver::Resolve(const std::string& id) const
+{
+    const std::string* current = &id;
+    // One step per rename line at most, so a cycle of renames ends.
+    for (std::size_t step = 0; step < steps; ++step)
+    {
+        const auto next = firstLines.find(*current);
+        if (next == firstLines.end())
         {
             break;
         }
         current = next->second;
     }
-    return current;
+    return *current;
 }
 
 Store::Store(const zq::Model& model)

@@ -104,9 +104,7 @@ bool Compiler::ReadSettingValue(const Setting& setting, const Token& token, cons
         {
             if (!HasValue(setting, option))
             {
-                const std::vector<std::string> values = ValuesOf(setting);
-                Error(token.where, "ZQ414", Quote(option) + " is not an option of " + id(),
-                      DidYouMeanHint(option, values, "its options are: " + JoinNames(values, 12)));
+                Error(token.where, "ZQ414", Quote(option) + " is not an option of " + id(), ValuesHint(setting, option));
                 return false;
             }
         }

@@ -57,7 +57,7 @@ void Compiler::ApplyVisibilityLines()
                 if (setting < 0)
                 {
                     Warning(argument.where, "ZQ406", "there is no setting " + Quote(id) + " to enable",
-                            DidYouMeanHint(id, SettingIds(), "check the id (page.setting)"));
+                            DidYouMeanHint(id, {SettingIdSuggestions()}, "check the id (page.setting)"));
                     continue;
                 }
                 Setting& record = model->settings[static_cast<std::size_t>(setting)];
@@ -112,16 +112,16 @@ void Compiler::ApplyVisibilityLines()
             }
             if (hint.empty())
             {
-                std::vector<std::string> candidates = SettingIds();
+                std::vector<std::string> others;
                 for (const Section& section : model->sections)
                 {
-                    candidates.push_back(section.id);
+                    others.push_back(section.id);
                 }
-                AppendIds(candidates, PageIds());
-                AppendIds(candidates, ProviderIds());
-                AppendIds(candidates, itemIds);
+                AppendIds(others, PageIds());
+                AppendIds(others, ProviderIds());
+                AppendIds(others, itemIds);
                 hint = DidYouMeanHint(
-                    id, candidates,
+                    id, {SettingIdSuggestions(), others},
                     "hide takes the id of a setting, a section, a page, a provider or a menu item (pause.quit)");
             }
             Warning(argument.where, "ZQ406", "nothing is named " + Quote(id) + " to hide", std::move(hint));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,11 +12,48 @@ namespace zq
 // Optimal-string-alignment distance, byte-wise and case-sensitive.
 int EditDistance(const std::string& a, const std::string& b);
 
+// Candidate names sorted once for many look-ups: a look-up reads only the names that share a
+// prefix close to the word, so its cost does not grow with the list.
+class SuggestionIndex
+{
+public:
+    SuggestionIndex() = default;
+    explicit SuggestionIndex(const std::vector<std::string>& candidates);
+
+private:
+    friend class SuggestionSearch;
+    struct Entry
+    {
+        std::string lowered;
+        std::size_t first = 0;   // position of its first candidate in the list
+        std::string spelling;    // that candidate
+        bool oneSpelling = true; // every candidate with this lowered text is spelled alike
+    };
+    std::vector<Entry> entries; // by lowered text, without empty names
+    // For entry i and a depth d from 1 to its length, at runEnds[runStarts[i] + d - 1]: the first
+    // entry after i whose text does not start with the first d bytes of entry i's.
+    std::vector<std::size_t> runStarts;
+    std::vector<std::size_t> runEnds;
+};
+
+// A part of the candidates of one look-up: a list, read in order, or the index of one.
+struct SuggestionSource
+{
+    SuggestionSource(const std::vector<std::string>& candidates) : list(&candidates) {}
+    SuggestionSource(const SuggestionIndex& candidates) : index(&candidates) {}
+    const std::vector<std::string>* list = nullptr;
+    const SuggestionIndex* index = nullptr;
+};
+
 // The candidate (with its own letter case) that the word most likely meant, or an empty string.
 std::string ClosestMatch(const std::string& word, const std::vector<std::string>& candidates);
+// The same over the parts taken as one list, one after another.
+std::string ClosestMatch(const std::string& word, std::initializer_list<SuggestionSource> parts);
 
 // "did you mean 'x'?" when a candidate is close enough, else the fallback.
 std::string DidYouMeanHint(const std::string& word, const std::vector<std::string>& candidates,
+                           const std::string& fallback);
+std::string DidYouMeanHint(const std::string& word, std::initializer_list<SuggestionSource> parts,
                            const std::string& fallback);
 
 // The text between single quotes; control bytes are escaped so the message stays one line.

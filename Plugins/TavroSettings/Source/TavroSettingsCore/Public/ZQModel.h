@@ -488,6 +488,19 @@ struct Model
     static std::string ResolveRename(const Model& model, const std::string& id);
 };
 
+// The rename lines of a model placed once, for readers that resolve many ids: Resolve gives what
+// Model::ResolveRename gives, without reading every line for each id. The model outlives it.
+class RenameResolver
+{
+public:
+    explicit RenameResolver(const Model& model);
+    std::string Resolve(const std::string& id) const;
+
+private:
+    std::unordered_map<std::string_view, const std::string*> firstLines; // old id → new id of its first line
+    std::size_t steps = 0;
+};
+
 // prefix + "." + id when both are given; otherwise whichever is not empty.
 std::string QualifyId(const std::string& prefix, const std::string& id);
 // An id written inside a page: one without a '.' gets the page id in front; a dotted id is full.

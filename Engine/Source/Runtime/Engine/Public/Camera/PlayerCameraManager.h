@@ -78,6 +78,8 @@ protected:
 	float LockedFOV = 0.0f;
 
 private:
+	// The modifiers of the running update, kept between updates so that an update allocates nothing.
+	TArray<TObjectPtr<UCameraModifier>> ModifiersBeingApplied;
 	friend struct StandIn::FCameraAccess;
 	bool bRefuseNewModifiers = false;
 };

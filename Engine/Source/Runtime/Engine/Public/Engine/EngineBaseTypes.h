@@ -86,3 +86,14 @@ enum ETravelType
 	TRAVEL_Relative,
 	TRAVEL_MAX,
 };
+
+// What happened to a key in one input event.
+enum EInputEvent : int
+{
+	IE_Pressed = 0,
+	IE_Released = 1,
+	IE_Repeat = 2,
+	IE_DoubleClick = 3,
+	IE_Axis = 4,
+	IE_MAX = 5,
+};

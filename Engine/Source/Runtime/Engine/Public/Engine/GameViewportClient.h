@@ -1,11 +1,14 @@
+// Mirrors the engine's Engine/GameViewportClient.h: UGameViewportClient.
 #pragma once
 
 #include "CoreMinimal.h"
 #include "Engine/EngineBaseTypes.h"
 #include "Math/Vector2D.h"
 #include "UObject/Object.h"
+#include "ViewportClient.h"
 #include "GameViewportClient.generated.h"
 
+class APlayerController;
 class FSceneViewport;
 class FViewport;
 class SOverlay;
@@ -21,16 +24,23 @@ namespace StandIn
 	struct FViewportAccess;
 }
 
-// The game's viewport on screen: the widgets laid over it by z order, and how it treats the mouse.
+// The game's viewport on screen: the widgets laid over it by z order (in the overlay that is the
+// viewport widget's content), how it treats the mouse, and the input that reaches the game.
 UCLASS(Transient)
-class ENGINE_API UGameViewportClient : public UObject
+class ENGINE_API UGameViewportClient : public UObject, public FViewportClient
 {
 	GENERATED_BODY()
 
 public:
 	virtual void Init(FWorldContext& WorldContext, UGameInstance* OwningGameInstance, bool bCreateNewAudioDevice = true);
 
-	// Widgets over the game, lower z orders first; a widget already shown keeps its place.
+	// Keys and axes the viewport's widgets left: to the controller of the local player whose Slate
+	// user sent them, unless the client ignores input. True when a controller took the event.
+	bool InputKey(const FInputKeyEventArgs& EventArgs) override;
+	bool InputAxis(const FInputKeyEventArgs& Args) override;
+
+	// Widgets over the game, in the viewport overlay's slots: lower z orders first; a widget
+	// already shown keeps its place. Nothing happens without an overlay.
 	virtual void AddViewportWidgetContent(TSharedRef<SWidget> ViewportContent, const int32 ZOrder = 0);
 	virtual void RemoveViewportWidgetContent(TSharedRef<SWidget> ViewportContent);
 	virtual void RemoveAllViewportWidgets();
@@ -71,16 +81,15 @@ public:
 private:
 	friend struct StandIn::FViewportAccess;
 
-	struct FContentEntry
-	{
-		TSharedRef<SWidget> Widget;
-		int32 ZOrder;
-	};
-	TArray<FContentEntry> Content;
+	// The local player's controller that a Slate user's input goes to.
+	APlayerController* FindControllerForSlateUser(int32 SlateUserIndex) const;
 
-	// Owned; made by the stand-in when the game viewport opens.
+	// Made by the stand-in when the game viewport opens; the widget's interface is the same object.
 	FSceneViewport* Viewport = nullptr;
+	TSharedPtr<FSceneViewport> OwnedViewport;
 	TWeakPtr<SWindow> Window;
+	// The engine's application owns windows; the stand-in's client keeps its game window.
+	TSharedPtr<SWindow> OwnedWindow;
 	TWeakPtr<SOverlay> ViewportOverlayWidget;
 	TWeakPtr<SViewport> GameViewportWidget;
 

@@ -4,6 +4,7 @@
 #include "UObject/Object.h"
 #include "Actor.generated.h"
 
+class UInputComponent;
 class ULevel;
 class UWorld;
 
@@ -39,6 +40,10 @@ public:
 
 	// Once, after the world has spawned the actor and before play begins for it.
 	virtual void PostInitializeComponents() {}
+
+	// The actor's own input bindings; a player controller makes one of the class the input settings name.
+	UPROPERTY()
+	TObjectPtr<UInputComponent> InputComponent;
 
 protected:
 	UPROPERTY()

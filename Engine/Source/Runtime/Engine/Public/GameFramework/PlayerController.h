@@ -1,3 +1,4 @@
+// Mirrors the engine's GameFramework/PlayerController.h: FInputModeDataBase, TInputModeWithFocus, FInputModeGameAndUI, FInputModeGameOnly, FInputModeUIOnly, APlayerController.
 #pragma once
 
 #include "CoreMinimal.h"
@@ -8,12 +9,15 @@
 #include "PlayerController.generated.h"
 
 class APlayerCameraManager;
+class FReply;
+struct FInputKeyEventArgs;
 class SWidget;
 class UGameViewportClient;
 class UInputComponent;
 class ULocalPlayer;
 class UPlayer;
 class UPlayerInput;
+struct FInputKeyEventArgs;
 
 namespace StandIn
 {
@@ -30,7 +34,8 @@ struct ENGINE_API FInputModeDataBase
 
 protected:
 	friend class APlayerController;
-	virtual void ApplyInputMode(UGameViewportClient& GameViewportClient) const = 0;
+	// Sets the client's mouse settings and asks the reply for the focus the mode wants.
+	virtual void ApplyInputMode(FReply& SlateOperations, UGameViewportClient& GameViewportClient) const = 0;
 };
 
 // The part of the game-and-UI and UI-only modes that names a widget to focus and a mouse lock.
@@ -62,7 +67,7 @@ struct ENGINE_API FInputModeGameAndUI : public TInputModeWithFocus<FInputModeGam
 	const FString& GetDebugDisplayName() const override;
 
 protected:
-	void ApplyInputMode(UGameViewportClient& GameViewportClient) const override;
+	void ApplyInputMode(FReply& SlateOperations, UGameViewportClient& GameViewportClient) const override;
 
 	bool bHideCursorDuringCapture = true;
 };
@@ -76,7 +81,7 @@ struct ENGINE_API FInputModeGameOnly : public FInputModeDataBase
 	const FString& GetDebugDisplayName() const override;
 
 protected:
-	void ApplyInputMode(UGameViewportClient& GameViewportClient) const override;
+	void ApplyInputMode(FReply& SlateOperations, UGameViewportClient& GameViewportClient) const override;
 
 	bool bConsumeCaptureMouseDown = true;
 };
@@ -87,7 +92,7 @@ struct ENGINE_API FInputModeUIOnly : public TInputModeWithFocus<FInputModeUIOnly
 	const FString& GetDebugDisplayName() const override;
 
 protected:
-	void ApplyInputMode(UGameViewportClient& GameViewportClient) const override;
+	void ApplyInputMode(FReply& SlateOperations, UGameViewportClient& GameViewportClient) const override;
 };
 
 // What a local player plays through: its input (mode, cursor, keys, input stack), force feedback
@@ -124,6 +129,12 @@ public:
 
 	virtual void FlushPressedKeys();
 	virtual bool IsInputKeyDown(const FKey& Key) const;
+	// Hands the event to the player input; false without one.
+	virtual bool InputKey(const FInputKeyEventArgs& Params);
+
+	// The controller's part of an engine frame: its input is processed.
+	virtual void PlayerTick(float DeltaTime);
+	virtual void TickPlayerInput(const float DeltaSeconds, const bool bGamePaused);
 
 	virtual void PushInputComponent(UInputComponent* Input);
 	virtual bool PopInputComponent(UInputComponent* Input);
@@ -136,16 +147,25 @@ public:
 	// The camera manager goes with the controller.
 	void Destroyed() override;
 	virtual void SpawnPlayerCameraManager();
+	// Makes the player input and the input component of the classes the input settings name.
 	virtual void InitInputSystem();
 
 protected:
+	virtual void SetupInputComponent();
+	// The components that get input this frame, lowest first: the controller's own component, then
+	// the pushed ones.
+	virtual void BuildInputStack(TArray<UInputComponent*>& InputStack);
+	virtual void ProcessPlayerInput(const float DeltaTime, const bool bGamePaused);
+
 	// Ordered by priority, the top of the stack last.
 	TArray<TWeakObjectPtr<UInputComponent>> CurrentInputStack;
 	FString CurrentInputModeDebugString;
 
 private:
 	friend struct StandIn::FInputAccess;
-	// Until Slate routes focus, the widget the last input mode asked to focus is kept for tests.
+	// The widget the last input mode asked to focus, kept for tests.
 	TSharedPtr<SWidget> InputModeWidgetToFocus;
 	int32 InputModeChanges = 0;
+	// Kept between frames so that processing the input allocates nothing once it has run.
+	TArray<UInputComponent*> FrameInputStack;
 };

@@ -6,6 +6,8 @@
 #include "PlayerInput.generated.h"
 
 class APlayerController;
+class UInputComponent;
+struct FInputKeyEventArgs;
 
 namespace StandIn
 {
@@ -28,7 +30,8 @@ struct FInputAxisConfigEntry
 	FInputAxisProperties AxisProperties;
 };
 
-// A player controller's input state: the keys held down and the per-key axis configuration.
+// A player controller's input state: the keys held down, the axis values, and the per-key axis
+// configuration. Events arrive through InputKey; the controller's tick processes them.
 UCLASS(Transient)
 class ENGINE_API UPlayerInput : public UObject
 {
@@ -43,8 +46,19 @@ public:
 	// Writes the properties into the key's existing AxisConfig entries; a key without one is left alone.
 	void SetAxisProperties(const FKey AxisKey, const FInputAxisProperties& InAxisProperties);
 
+	// A key event from the viewport: a press, a release or an axis value (IE_Axis with
+	// AmountDepressed). Returns whether the key is one the catalogue knows.
+	virtual bool InputKey(const FInputKeyEventArgs& Params);
+	// The frame's evaluation of the input; the legacy input has no bindings of its own to run.
+	virtual void ProcessInputStack(const TArray<UInputComponent*>& InputComponentStack, const float DeltaTime, const bool bGamePaused);
+
 	bool IsPressed(FKey InKey) const;
-	// Every key counts as released; the game sees no release events for them.
+	// An axis's value, or 1 for a held button and 0 for a released one.
+	float GetKeyValue(FKey InKey) const;
+	// Two-dimensional keys read their paired axes (Mouse2D is MouseX and MouseY); others give their
+	// value in X.
+	FVector GetRawVectorKeyValue(FKey InKey) const;
+	// Every key counts as released and every axis as centred; the game sees no release events for them.
 	virtual void FlushPressedKeys();
 
 	APlayerController* GetOuterAPlayerController() const;
@@ -54,5 +68,7 @@ private:
 
 	// What reached the input: keys that tests hold down, and how often the keys were flushed.
 	TSet<FKey> PressedKeys;
+	// Axis values that are not zero.
+	TMap<FKey, float> AxisValues;
 	int32 FlushCount = 0;
 };

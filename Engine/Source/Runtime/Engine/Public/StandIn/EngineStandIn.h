@@ -1,3 +1,4 @@
+// The stand-in's own test hooks (namespace StandIn) for tests; no engine header.
 #pragma once
 
 // Test-facing control of the stand-in's game framework. Engine-side code never includes this
@@ -11,6 +12,7 @@
 
 class APlayerCameraManager;
 class APlayerController;
+class SOverlay;
 class SViewport;
 class SWidget;
 class UEngine;
@@ -20,6 +22,7 @@ class UInputComponent;
 class UNetDriver;
 class UPackage;
 class UWorld;
+struct FInputKeyEventArgs;
 struct FWorldContext;
 
 namespace StandIn
@@ -102,16 +105,23 @@ namespace StandIn
 	ENGINE_API FString GetInputModeName(const APlayerController* Controller);
 	ENGINE_API TSharedPtr<SWidget> GetInputModeWidgetToFocus(const APlayerController* Controller);
 	ENGINE_API int32 GetInputModeChangeCount(const APlayerController* Controller);
+	// The input events the game viewport passed to the controller's player input, one line each, in
+	// order: "Pressed SpaceBar", "Repeat SpaceBar", "Released SpaceBar", "Axis Gamepad_LeftX 0.50".
+	ENGINE_API TArray<FString> GetReceivedInput(const APlayerController* Controller);
+	ENGINE_API void RecordPlayerInput(const APlayerController* Controller, const FInputKeyEventArgs& EventArgs);
 	// The controller's input stack, the top last; components that are gone read as null.
 	ENGINE_API TArray<UInputComponent*> GetInputStack(const APlayerController* Controller);
 
-	// The client's viewport content, lowest z order first (same z: in the order added).
+	// The slots of the client's viewport overlay, lowest z order first (same z: in the order added).
 	struct FViewportContent
 	{
 		TSharedRef<SWidget> Widget;
 		int32 ZOrder;
 	};
 	ENGINE_API TArray<FViewportContent> GetViewportContent(const UGameViewportClient* Client);
+	// A new overlay becomes the viewport widget's content and the client's overlay, as when the
+	// engine rebuilds the viewport widget; the old one keeps its slots.
+	ENGINE_API void SetViewportOverlay(UGameViewportClient* Client, TSharedRef<SOverlay> Overlay);
 	// The viewport takes the new size and FViewport::ViewportResizedEvent fires.
 	ENGINE_API void ResizeViewport(UGameViewportClient* Client, FIntPoint NewSize);
 	ENGINE_API void SetGameViewportWidget(UGameViewportClient* Client, TSharedPtr<SViewport> ViewportWidget);

@@ -2,9 +2,10 @@
 
 // Test-facing state of the plugin manager. Engine-side code never includes this header.
 //
-// At the start of each world the manager knows one enabled plugin, "TavroSettings", whose folder is
-// the repository's Plugins/TavroSettings (so the shipped resources are found); no loading phase
-// has completed yet.
+// At the start of each world the manager knows the enabled project plugin "TavroSettings", whose
+// folder is the repository's Plugins/TavroSettings (so the shipped resources are found), and the
+// enabled engine plugin "EnhancedInput" (Engine/Plugins/EnhancedInput); no loading phase has
+// completed yet.
 
 #include "CoreMinimal.h"
 #include "ModuleDescriptor.h"

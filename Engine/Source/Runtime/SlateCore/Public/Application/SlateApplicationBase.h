@@ -1,9 +1,13 @@
+// Mirrors the engine's Application/SlateApplicationBase.h: what every Slate application offers widgets.
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Input/Events.h"
 #include "Layout/Margin.h"
+#include "Types/SlateEnums.h"
 
 class FSlateRenderer;
+class SWidget;
 class GenericApplication;
 struct FDisplayMetrics;
 
@@ -32,6 +36,19 @@ public:
 
 	// Asks every widget to lay itself out and paint again; the stand-in counts the requests.
 	void InvalidateAllWidgets(bool bClearResourcesImmediately);
+
+	// The user the keyboard and mouse belong to by default.
+	static constexpr uint32 CursorUserIndex = 0;
+
+	// Focus and capture as widgets ask about them; the Slate application answers.
+	virtual TOptional<EFocusCause> HasUserFocus(const TSharedPtr<const SWidget> Widget, int32 UserIndex) const = 0;
+	virtual TOptional<EFocusCause> HasAnyUserFocus(const TSharedPtr<const SWidget> Widget) const = 0;
+	virtual bool HasFocusedDescendants(const TSharedRef<const SWidget>& Widget) const = 0;
+	virtual bool HasUserFocusedDescendants(const TSharedRef<const SWidget>& Widget, int32 UserIndex) const = 0;
+	virtual bool DoesWidgetHaveMouseCapture(const TSharedPtr<const SWidget> Widget) const = 0;
+	virtual bool DoesWidgetHaveMouseCaptureByUser(const TSharedPtr<const SWidget> Widget, int32 UserIndex, TOptional<int32> PointerIndex) const = 0;
+	virtual EUINavigation GetNavigationDirectionFromKey(const FKeyEvent& InKeyEvent) const = 0;
+	virtual EUINavigationAction GetNavigationActionFromKey(const FKeyEvent& InKeyEvent) const = 0;
 
 protected:
 	FSlateApplicationBase();

@@ -1,3 +1,4 @@
+// Mirrors the engine's Rendering/SlateRenderer.h: FSlateRenderer, which draws Slate.
 #pragma once
 
 #include "CoreMinimal.h"

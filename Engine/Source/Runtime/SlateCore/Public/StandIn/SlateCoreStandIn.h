@@ -1,3 +1,4 @@
+// The stand-in's own test hooks (namespace StandIn) for tests; no engine header.
 #pragma once
 
 // Test-facing state of the stand-in's SlateCore. Engine-side code never includes this header.
@@ -23,4 +24,12 @@ namespace StandIn
 
 	// How often InvalidateAllWidgets was asked for.
 	int32 GetNumInvalidateAllWidgets(const FSlateApplicationBase& Application);
+}
+
+struct FGeometry;
+
+namespace StandIn
+{
+	// The geometry of a window's widgets: its client size at its place on the desktop.
+	FGeometry MakeWindowGeometry(const FVector2D& ClientSize, const FVector2D& ScreenPosition);
 }

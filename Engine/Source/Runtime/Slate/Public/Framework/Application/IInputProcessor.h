@@ -1,3 +1,4 @@
+// Mirrors the engine's Framework/Application/IInputProcessor.h: IInputProcessor, which sees input before widgets.
 #pragma once
 
 #include "CoreMinimal.h"

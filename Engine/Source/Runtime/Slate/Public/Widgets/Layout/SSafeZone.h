@@ -1,3 +1,4 @@
+// Mirrors the engine's Widgets/Layout/SSafeZone.h: the safe-zone widget's global scale.
 #pragma once
 
 #include "CoreMinimal.h"
