@@ -290,6 +290,8 @@ TEST_F(FTavroThemeIdsGameTest, ThemeIdsFollowTheEngineRuntimesCompiledThemes)
 	ASSERT_NE(Subsystem, nullptr);
 	FZQRuntime* Runtime = Subsystem->GetRuntime().Get();
 	ASSERT_NE(Runtime, nullptr);
+	// Without a project style the runtime's own themes are the themes in force.
+	Runtime->StyleSet.Reset();
 	Runtime->Compilation.themes.clear();
 	for (const char* Id : {"base", "studio", "paper"})
 	{

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace zq::test
 {
@@ -388,7 +389,7 @@ TEST(SettingsDocumentTest, PythonReadsWrittenDocuments)
     document.Bindings = {{"jump", {"SpaceBar", ""}}};
     document.Extra.Set("unknown", JsonValue::MakeObject());
     document.Engine = "unreal 5.4";
-    const std::string path = ::testing::TempDir() + "zq_settings_document.json";
+    const std::string path = ::testing::TempDir() + "zq_settings_document_" + std::to_string(::getpid()) + ".json";
     std::ofstream(path, std::ios::binary) << WriteSettingsDocument(document);
     const std::string script =
         "import json,sys\n"
@@ -398,7 +399,7 @@ TEST(SettingsDocumentTest, PythonReadsWrittenDocuments)
         "assert v['d']=='\\x01\\x1f\"\\\\/\\u2028\\U0001F3AE', repr(v['d'])\n"
         "assert d['bindings']=={'jump':['SpaceBar','']} and d['unknown']=={}\n"
         "assert d['format']=='tavro-settings/1' and d['scope']=='user' and d['schema']==1\n";
-    const std::string scriptPath = ::testing::TempDir() + "zq_settings_document.py";
+    const std::string scriptPath = ::testing::TempDir() + "zq_settings_document_" + std::to_string(::getpid()) + ".py";
     std::ofstream(scriptPath) << script;
     EXPECT_EQ(std::system(("python3 '" + scriptPath + "' '" + path + "'").c_str()), 0);
     std::remove(path.c_str());

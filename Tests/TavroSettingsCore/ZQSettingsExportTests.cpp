@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace zq::test
 {
@@ -136,7 +137,7 @@ TEST(SettingsExportTest, AnExportImportsBackWhole)
     {
         GTEST_SKIP() << "python3 is not installed";
     }
-    const std::string path = ::testing::TempDir() + "zq_settings_export.json";
+    const std::string path = ::testing::TempDir() + "zq_settings_export_" + std::to_string(::getpid()) + ".json";
     std::ofstream(path, std::ios::binary) << text;
     const std::string check =
         "python3 -c \"import json,sys; d=json.load(open(sys.argv[1])); "

@@ -210,6 +210,44 @@ TEST(ZQSourceSet, WithoutAReaderNoImportIsFound)
                     kMissingHint + ")"});
 }
 
+TEST(ZQSourceSet, AnImportTheHostRefusesIsReportedAndNeverRead)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        Lines requests;
+        Lines diagnostics;
+    };
+    const Case cases[] = {
+        {"an allowed import is read", "import \"lib/ok.zqset\"", {"root/lib/ok.zqset"}, {}},
+        {"a refused import is reported at its line", "zqset 1\nimport \"../saved/x.zqset\"", {},
+         {"root/main.zqset:2:8: error ZQ804: import '../saved/x.zqset' lies outside the recipe folders; it is "
+          "not read (import a file of the plugin or project recipe folders)"}},
+        {"a source is imported whatever the host says", "import \"other.zqset\"", {}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Lines requests;
+        CompileOptions options;
+        options.readImport = [&requests](const std::string& path, std::string& text) {
+            requests.push_back(path);
+            text.clear();
+            return true;
+        };
+        options.mayImport = [](const std::string& path) { return path.rfind("root/lib/", 0) == 0; };
+        SourceSet set;
+        set.sources.push_back({"root/main.zqset", c.text});
+        set.sources.push_back({"root/other.zqset", ""});
+        std::vector<Document> documents;
+        Diagnostics diagnostics;
+        set.Parse(documents, diagnostics, options);
+        EXPECT_EQ(requests, c.requests);
+        EXPECT_EQ(DiagnosticLines(diagnostics), c.diagnostics);
+    }
+}
+
 // A reader that serves an endless chain: level n imports level n + 1.
 TEST(ZQSourceSet, NeverReadsAChainDeeperThanSixtyFourImports)
 {

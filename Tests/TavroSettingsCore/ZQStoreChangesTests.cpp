@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,76 @@ page g "Graphics" {
     store.LoadValues({{"g.dx12", B(true)}});
     EXPECT_EQ(ShowEntry(store.FindEntry("g.dx12")), "default false, saved true, current true, pending none");
     EXPECT_EQ(Show(store.GetStartValue(SettingOf(model, "g.dx12"))), "true");
+}
+
+TEST(StoreChanges, StartValuesHandedToANewStoreKeepRestartFlags)
+{
+    const std::string recipe = R"(
+page g "Graphics" {
+  toggle dx12 "DirectX 12" {
+    default false
+    apply restart
+  }
+  slider level "Level" {
+    range 0 .. 3
+    step 1
+    default 1
+    apply restart
+  }
+  slider shadows "Shadows" {
+    range 0 .. 3
+    step 1
+    default 1
+  }
+}
+)";
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<std::string, Value>> changes; // made in the first store, in order
+        std::map<std::string, Value> extraStart; // handed over besides the first store's
+        const char* dx12;
+        const char* level;
+    };
+    const Case cases[] = {
+        {"a restart change still asks for a restart", {{"g.dx12", B(true)}}, {},
+         "default false, saved true, current true, pending none, restart",
+         "default 1, saved none, current 1, pending none"},
+        {"a restart change taken back asks for none", {{"g.level", N(2)}, {"g.level", N(1)}}, {},
+         "default false, saved none, current false, pending none",
+         "default 1, saved none, current 1, pending none"},
+        {"instant changes move no start value", {{"g.shadows", N(3)}}, {},
+         "default false, saved none, current false, pending none",
+         "default 1, saved none, current 1, pending none"},
+        {"unknown ids and values that do not convert are ignored", {{"g.level", N(2)}},
+         {{"g.gone", B(true)}, {"g.dx12", S("maybe")}},
+         "default false, saved none, current false, pending none",
+         "default 1, saved 2, current 2, pending none, restart"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Model first = CompileModel(recipe);
+        Store before(first);
+        for (const auto& [id, value] : c.changes)
+        {
+            before.ChangeValue(id, value, nullptr);
+        }
+        std::map<std::string, Value> start = before.GetStartValues();
+        for (const auto& [id, value] : c.extraStart)
+        {
+            start[id] = value;
+        }
+
+        Model second = CompileModel(recipe);
+        Store after(second);
+        after.LoadValues(before.GetSavedValues(0));
+        after.LoadValues(before.GetSavedValues(1));
+        after.RestoreStartValues(start);
+        EXPECT_EQ(ShowEntry(after.FindEntry("g.dx12")), c.dx12);
+        EXPECT_EQ(ShowEntry(after.FindEntry("g.level")), c.level);
+        EXPECT_EQ(Show(after.GetStartValue(SettingOf(second, "g.dx12"))), "false");
+    }
 }
 
 TEST(StoreChanges, ResetsReturnToDefaultsByApplyMode)

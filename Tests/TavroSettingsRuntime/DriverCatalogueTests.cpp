@@ -108,8 +108,10 @@ TEST_F(FTavroDriverCatalogueTest, TheNineCategoriesAndTheLightingDriversRegister
 		EXPECT_EQ(Driver->IsEngineSaved(), Row.bEngineSaved);
 		EXPECT_EQ(Driver->GetAuxFlag(), Row.bAuxFlag);
 		// Nothing is applied through a built-in driver before its engine work exists.
-		EXPECT_FALSE(Driver->IsAvailable(Context));
-		EXPECT_EQ(Driver->Read(Context).kind, zq::ValueKind::None);
+		const FString Key(Row.Key);
+		const bool bEngineWork = Key.StartsWith(TEXT("input.")) || Key.StartsWith(TEXT("camera."));
+		EXPECT_EQ(Driver->IsAvailable(Context), bEngineWork);
+		EXPECT_EQ(Driver->Read(Context).kind == zq::ValueKind::None, !bEngineWork);
 	}
 }
 

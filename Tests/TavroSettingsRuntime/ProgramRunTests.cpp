@@ -29,9 +29,11 @@ TEST(TavroSettingsPrograms, TheHeadlessRunnerRunsTheDemoProjectWithTheSettingsRu
 	EXPECT_TRUE(Run.Contains("Ran 120 frames (2.000 s); the game did not ask to exit.")) << Run.Output;
 	// The plugin's engine module is linked in and loads; the runtime finds the plugin and reports
 	// no failure.
-	EXPECT_FALSE(Run.Contains("Module TavroSettings of plugin TavroSettings")) << Run.Output;
+	EXPECT_FALSE(Run.Contains("is not linked into this runner")) << Run.Output;
 	EXPECT_FALSE(Run.Contains("LogTavroSettings: Warning")) << Run.Output;
 	EXPECT_FALSE(Run.Contains("LogTavroSettings: Error")) << Run.Output;
+	// The recipes compiled once, at configuration.
+	EXPECT_TRUE(Run.Contains("LogTavroSettings: Log: 0 pages, 0 settings, 0 providers, 0 themes compiled (0 errors, 0 warnings).")) << Run.Output;
 }
 
 TEST(TavroSettingsPrograms, AnIdleFrameWithTheStartedRuntimeAllocatesNoMoreThanWithoutThePlugin)

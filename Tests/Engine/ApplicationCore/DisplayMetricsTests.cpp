@@ -2,7 +2,7 @@
 // display, work areas by point and the debug safe zones.
 
 #include "EngineTestHarness.h"
-#include "GenericPlatform/DisplayMetrics.h"
+#include "GenericPlatform/GenericApplication.h"
 #include "HAL/IConsoleManager.h"
 #include "StandIn/ApplicationCoreStandIn.h"
 
@@ -26,8 +26,7 @@ TEST_F(FDisplayMetricsTest, AWorldStartsWithOnePrimaryFullHdMonitor)
 	EXPECT_EQ(Monitor.DisplayRect, FPlatformRect(0, 0, 1920, 1080));
 	EXPECT_EQ(Monitor.WorkArea, FPlatformRect(0, 0, 1920, 1040));
 	EXPECT_EQ(Monitor.NativeWidth, 1920);
-	EXPECT_EQ(Monitor.RefreshRate, 60);
-	EXPECT_EQ(Monitor.Handle, 1u);
+	EXPECT_EQ(Monitor.NativeHandle, StandIn::MakeMonitorHandle(1));
 	EXPECT_EQ(Metrics.PrimaryDisplayWidth, 1920);
 	EXPECT_EQ(Metrics.PrimaryDisplayHeight, 1080);
 	EXPECT_EQ(Metrics.TitleSafePaddingSize, FVector4());

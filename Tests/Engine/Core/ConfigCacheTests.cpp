@@ -164,3 +164,41 @@ TEST_F(FConfigCacheTest, OtherFilesAreReadAndWrittenAsTheyAre)
 	GConfig->Flush(false, Defaults);
 	EXPECT_FSTREQ(ReadProjectFile(TEXT("Config/DefaultGame.ini")), TEXT("[/Script/TavroSettings.TavroSettingsProjectSettings]\nMaxVisibleToasts=4\n"));
 }
+
+TEST_F(FConfigCacheTest, AFileHandsOutItsSectionsAsMultimapsOfValues)
+{
+	GConfig->SetArray(Launch, TEXT("Remove"), {TEXT("StreamlineDXGI"), TEXT("XeSS"), TEXT("FFX")}, GGameUserSettingsIni);
+	GConfig->SetString(Launch, TEXT("SwapChainProvider"), TEXT("FFXSwapchainProvider"), GGameUserSettingsIni);
+
+	FConfigFile* File = GConfig->Find(GGameUserSettingsIni);
+	ASSERT_NE(File, nullptr);
+	EXPECT_EQ(File->Find(TEXT("Missing")), nullptr);
+	const FConfigSection* Section = File->Find(Launch);
+	ASSERT_NE(Section, nullptr);
+	EXPECT_EQ(Section->Num(), 4);
+	EXPECT_EQ(Section->Num(FName(TEXT("Remove"))), 3);
+	ASSERT_NE(Section->Find(FName(TEXT("SwapChainProvider"))), nullptr);
+	EXPECT_FSTREQ(Section->Find(FName(TEXT("SwapChainProvider")))->GetValue(), TEXT("FFXSwapchainProvider"));
+
+	const struct
+	{
+		bool bMaintainOrder;
+		TArray<FString> Expected;
+	} Orders[] = {
+		{true, {TEXT("StreamlineDXGI"), TEXT("XeSS"), TEXT("FFX")}},
+		{false, {TEXT("FFX"), TEXT("XeSS"), TEXT("StreamlineDXGI")}},
+	};
+	for (const auto& Order : Orders)
+	{
+		TArray<FString> Values;
+		Section->MultiFind(FName(TEXT("Remove")), Values, Order.bMaintainOrder);
+		EXPECT_EQ(Values, Order.Expected) << "keeping the order: " << Order.bMaintainOrder;
+	}
+
+	// A section added through the file is there for the cache's readers.
+	FConfigSection* Added = File->FindOrAddSection(TEXT("Added"));
+	ASSERT_NE(Added, nullptr);
+	EXPECT_EQ(File->FindOrAddSection(TEXT("Added")), Added);
+	Added->Add(FName(TEXT("Key")), FConfigValue(TEXT("Value")));
+	EXPECT_FSTREQ(GConfig->GetStr(TEXT("Added"), TEXT("Key"), GGameUserSettingsIni), TEXT("Value"));
+}

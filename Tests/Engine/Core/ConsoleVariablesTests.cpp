@@ -4,6 +4,13 @@
 
 namespace
 {
+	// A value read from the configuration file's console variable section, as the engine applies it.
+	void SetFromIni(const FString& IniFile, const TCHAR* Name, const TCHAR* Value, uint32 SetBy)
+	{
+		GConfig->SetString(TEXT("ConsoleVariables"), Name, Value, IniFile);
+		ApplyCVarSettingsFromIni(TEXT("ConsoleVariables"), *IniFile, SetBy);
+	}
+
 	TAutoConsoleVariable<float> CVarStaticScale(TEXT("Test.StaticScale"), 0.0f, TEXT("Registered at static initialisation."));
 
 	enum class EOp
@@ -119,7 +126,7 @@ TEST_F(FConsoleVariablesTest, ChangeCallbacksFollowTheValueInForce)
 
 TEST_F(FConsoleVariablesTest, IniValuesForUnregisteredNamesApplyAtRegistration)
 {
-	OnSetCVarFromIniEntry(*GGameUserSettingsIni, TEXT("Test.Late"), TEXT("5"), ECVF_SetByConsoleVariablesIni);
+	SetFromIni(GGameUserSettingsIni, TEXT("Test.Late"), TEXT("5"), ECVF_SetByConsoleVariablesIni);
 	EXPECT_EQ(IConsoleManager::Get().FindConsoleVariable(TEXT("Test.Late")), nullptr);
 
 	IConsoleVariable* Variable = Register(TEXT("Test.Late"), 1);
@@ -131,7 +138,7 @@ TEST_F(FConsoleVariablesTest, IniValuesForUnregisteredNamesApplyAtRegistration)
 	EXPECT_EQ(Variable->GetInt(), 5);
 
 	// A registered name takes the value at once.
-	OnSetCVarFromIniEntry(*GGameUserSettingsIni, TEXT("test.late"), TEXT("9"), ECVF_SetByCommandline);
+	SetFromIni(GGameUserSettingsIni, TEXT("test.late"), TEXT("9"), ECVF_SetByCommandline);
 	EXPECT_EQ(Variable->GetInt(), 9);
 }
 
@@ -212,7 +219,7 @@ TEST_F(FConsoleVariablesTest, ANewWorldKeepsStaticVariablesAndDropsTheRest)
 	CVarStaticScale->Set(TEXT("1.5"), ECVF_SetByConsole);
 	CVarStaticScale->OnChangedDelegate().AddLambda([](IConsoleVariable*) { ADD_FAILURE() << "a callback of an earlier world ran"; });
 	Register(TEXT("Test.Dynamic"));
-	OnSetCVarFromIniEntry(*GGameIni, TEXT("Test.Pending"), TEXT("3"), ECVF_SetByConsoleVariablesIni);
+	SetFromIni(GGameIni, TEXT("Test.Pending"), TEXT("3"), ECVF_SetByConsoleVariablesIni);
 
 	StandIn::ResetWorld();
 

@@ -1,5 +1,5 @@
 // The engine's game user settings: the object the engine hands out, what applying, saving and
-// confirming do (and how often they ran), the monitor lookup, HDR, dynamic resolution, the
+// confirming do (and how often they ran), the monitor the window goes fullscreen on, HDR, dynamic resolution, the
 // scalability groups, the resolution scale and the hardware benchmark.
 
 #include "DynamicResolutionState.h"
@@ -7,7 +7,7 @@
 #include "CoreGlobals.h"
 #include "EngineTestHarness.h"
 #include "GameFramework/GameUserSettings.h"
-#include "GenericPlatform/DisplayMetrics.h"
+#include "GenericPlatform/GenericApplication.h"
 #include "HAL/IConsoleManager.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/CoreDelegates.h"
@@ -18,6 +18,7 @@
 #include "StandIn/RHIStandIn.h"
 #include "StandIn/ScalabilityStandIn.h"
 #include "UnrealEngine.h"
+#include "Widgets/SWindow.h"
 
 namespace
 {
@@ -77,8 +78,6 @@ TEST_F(FGameUserSettingsTest, SettingsComeFromTheUserFileAndSaveBackToIt)
 			 "FullscreenMode=2\n"
 			 "bUseVSync=True\n"
 			 "FrameRateLimit=120.000000\n"
-			 "DisplayID=MON-B\n"
-			 "DisplayIndex=1\n"
 			 "\n"
 			 "[ScalabilityGroups]\n"
 			 "sg.ShadowQuality=1\n"));
@@ -87,8 +86,6 @@ TEST_F(FGameUserSettingsTest, SettingsComeFromTheUserFileAndSaveBackToIt)
 	EXPECT_EQ(User->GetFullscreenMode(), EWindowMode::Windowed);
 	EXPECT_TRUE(User->IsVSyncEnabled());
 	EXPECT_EQ(User->GetFrameRateLimit(), 120.0f);
-	EXPECT_FSTREQ(User->GetDisplayID(), TEXT("MON-B"));
-	EXPECT_EQ(User->GetDisplayIndex(), 1);
 	// The stored groups are in force from the start.
 	EXPECT_EQ(User->GetShadowQuality(), 1);
 	EXPECT_EQ(Variable(TEXT("sg.ShadowQuality"))->GetInt(), 1);
@@ -96,14 +93,13 @@ TEST_F(FGameUserSettingsTest, SettingsComeFromTheUserFileAndSaveBackToIt)
 
 	User->SetScreenResolution(FIntPoint(1280, 720));
 	User->SetFullscreenMode(EWindowMode::Fullscreen);
-	User->SetDisplayProperties(TEXT("MON-A"), 0);
 	User->SetShadowQuality(2);
 	User->ApplyNonResolutionSettings();
 	// What others put into the same file goes to disk with the settings.
 	GConfig->SetString(TEXT("D3DRHIPreference"), TEXT("PreferredRHI"), TEXT("dx11"), GGameUserSettingsIni);
 	User->SaveSettings();
 	const FString Text = ReadProjectFile(UserSettingsFile);
-	for (const TCHAR* Line : {TEXT("ResolutionSizeX=1280"), TEXT("ResolutionSizeY=720"), TEXT("FullscreenMode=0"), TEXT("DisplayID=MON-A"), TEXT("DisplayIndex=0"),
+	for (const TCHAR* Line : {TEXT("ResolutionSizeX=1280"), TEXT("ResolutionSizeY=720"), TEXT("FullscreenMode=0"),
 			 TEXT("sg.ShadowQuality=2"), TEXT("PreferredRHI=dx11")})
 	{
 		EXPECT_TRUE(Text.Contains(Line, ESearchCase::CaseSensitive)) << TCHAR_TO_UTF8(Line) << " in\n" << TCHAR_TO_UTF8(*Text);
@@ -180,39 +176,37 @@ TEST_F(FGameUserSettingsTest, ApplyingTheResolutionChangesTheSystemResolutionOnc
 	}
 }
 
-TEST_F(FGameUserSettingsTest, TheWindowGoesToTheMonitorTheDisplayPropertiesName)
+TEST_F(FGameUserSettingsTest, WindowedFullscreenCoversTheMonitorThatHoldsTheWindow)
 {
-	const TArray<FMonitorInfo> Monitors = {
+	StandIn::SetMonitors({
 		StandIn::MakeMonitorInfo(TEXT("MON-A"), TEXT("Left"), FPlatformRect(-1920, 0, 0, 1080), false, 2),
 		StandIn::MakeMonitorInfo(TEXT("MON-B"), TEXT("Main"), FPlatformRect(0, 0, 2560, 1440), true, 3),
-		StandIn::MakeMonitorInfo(TEXT("MON-A"), TEXT("Twin"), FPlatformRect(2560, 0, 4480, 1080), false, 4),
-		StandIn::MakeMonitorInfo(TEXT(""), TEXT("Unnamed"), FPlatformRect(4480, 0, 5760, 1024), false, 5),
-	};
-	StandIn::SetMonitors(Monitors);
+		StandIn::MakeMonitorInfo(TEXT("MON-C"), TEXT("Right"), FPlatformRect(2560, 0, 3840, 1024), false, 4),
+	});
 	UGameUserSettings* User = Settings();
 	User->SetFullscreenMode(EWindowMode::WindowedFullscreen);
+	User->ApplyResolutionSettings(false);
+	EXPECT_EQ(StandIn::GetWindowMonitorIndex(), 1) << "without a window the primary monitor";
 
+	StandIn::StartGame();
+	const TSharedRef<SWindow> Window = MakeShared<SWindow>();
+	StandIn::SetGameWindow(GEngine->GameViewport, Window);
 	struct FCase
 	{
-		const TCHAR* ID;
-		int32 Index;
-		int32 Found;
+		FVector2D Position;
 		int32 Window;
 		FIntPoint Applied;
 	};
 	const FCase Cases[] = {
-		{TEXT("MON-A"), 2, 2, 2, FIntPoint(1920, 1080)},      // the id at its index
-		{TEXT("mon-a"), 1, 0, 0, FIntPoint(1920, 1080)},      // else the first with the id, ignoring case
-		{TEXT("MON-GONE"), 3, 3, 3, FIntPoint(1280, 1024)},   // else the index
-		{TEXT(""), 3, 3, 3, FIntPoint(1280, 1024)},           // an empty id matches by index only
-		{TEXT("MON-GONE"), 7, INDEX_NONE, 1, FIntPoint(2560, 1440)}, // else the primary monitor
-		{TEXT(""), INDEX_NONE, INDEX_NONE, 1, FIntPoint(2560, 1440)},
+		{FVector2D(-1000.0, 200.0), 0, FIntPoint(1920, 1080)},
+		{FVector2D(2560.0, 0.0), 2, FIntPoint(1280, 1024)}, // a monitor's left edge is its own
+		{FVector2D(0.0, 0.0), 1, FIntPoint(2560, 1440)},
+		{FVector2D(9000.0, 0.0), 1, FIntPoint(2560, 1440)}, // off every monitor: the primary one
 	};
 	for (const FCase& Case : Cases)
 	{
-		SCOPED_TRACE(TCHAR_TO_UTF8(*FString::Printf(TEXT("%s #%d"), Case.ID, Case.Index)));
-		EXPECT_EQ(StandIn::FindMonitorForDisplay(Monitors, Case.ID, Case.Index), Case.Found);
-		User->SetDisplayProperties(Case.ID, Case.Index);
+		SCOPED_TRACE(testing::Message() << Case.Position.X << "," << Case.Position.Y);
+		Window->MoveWindowTo(Case.Position);
 		User->ApplyResolutionSettings(false);
 		EXPECT_EQ(StandIn::GetWindowMonitorIndex(), Case.Window);
 		EXPECT_EQ(FIntPoint(GSystemResolution.ResX, GSystemResolution.ResY), Case.Applied);
@@ -273,7 +267,7 @@ TEST_F(FGameUserSettingsTest, HdrTurnsOnOnlyWhereSupported)
 {
 	UGameUserSettings* User = Settings();
 	EXPECT_FALSE(User->SupportsHDRDisplayOutput());
-	User->SetHDREnabled(true);
+	User->EnableHDRDisplayOutput(true);
 	EXPECT_FALSE(User->IsHDREnabled());
 	EXPECT_EQ(CountLogLinesContaining(TEXT("HDR output cannot be enabled")), 1);
 
@@ -281,9 +275,7 @@ TEST_F(FGameUserSettingsTest, HdrTurnsOnOnlyWhereSupported)
 	User->EnableHDRDisplayOutput(true, 1400);
 	EXPECT_TRUE(User->IsHDREnabled());
 	EXPECT_EQ(User->GetCurrentHDRDisplayNits(), 1400);
-	User->SetHDRPaperWhiteNits(250.0f);
-	EXPECT_EQ(User->GetHDRPaperWhiteNits(), 250.0f);
-	User->SetHDREnabled(false);
+	User->EnableHDRDisplayOutput(false, User->GetCurrentHDRDisplayNits());
 	EXPECT_FALSE(User->IsHDREnabled());
 }
 

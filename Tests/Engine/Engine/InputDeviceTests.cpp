@@ -82,9 +82,9 @@ TEST_F(FInputDeviceTest, ConnectionChangesRaiseTheMappersEvent)
 
 TEST_F(FInputDeviceTest, TheSubsystemReportsTheLatestUseOfEachUserAndDevice)
 {
-	EXPECT_EQ(UInputDeviceSubsystem::Get(), nullptr);
+	EXPECT_EQ(GEngine, nullptr);
 	StandIn::StartEngine();
-	const UInputDeviceSubsystem* Subsystem = UInputDeviceSubsystem::Get();
+	const UInputDeviceSubsystem* Subsystem = GEngine->GetEngineSubsystem<UInputDeviceSubsystem>();
 	ASSERT_NE(Subsystem, nullptr);
 	EXPECT_FALSE(Subsystem->GetMostRecentlyUsedHardwareDevice(User(0)).IsValid());
 	EXPECT_EQ(Subsystem->GetMostRecentlyUsedInputDeviceId(User(0)), INPUTDEVICEID_NONE);
@@ -95,8 +95,23 @@ TEST_F(FInputDeviceTest, TheSubsystemReportsTheLatestUseOfEachUserAndDevice)
 
 	EXPECT_EQ(Subsystem->GetMostRecentlyUsedHardwareDevice(User(0)), FHardwareDeviceIdentifier::DefaultKeyboardAndMouse);
 	EXPECT_EQ(Subsystem->GetMostRecentlyUsedInputDeviceId(User(0)), Device(0));
-	EXPECT_EQ(Subsystem->GetMostRecentlyUsedInputDeviceIdOfType(User(0), EHardwareDevicePrimaryType::Gamepad), Device(1));
-	EXPECT_EQ(Subsystem->GetMostRecentlyUsedInputDeviceIdOfType(User(1), EHardwareDevicePrimaryType::KeyboardAndMouse), INPUTDEVICEID_NONE);
+	const struct
+	{
+		int32 UserId;
+		EHardwareDevicePrimaryType OfType;
+		FInputDeviceId Expected;
+	} OfTypeCases[] = {
+		{0, EHardwareDevicePrimaryType::Gamepad, Device(1)},
+		{0, EHardwareDevicePrimaryType::KeyboardAndMouse, Device(0)},
+		{0, EHardwareDevicePrimaryType::Unspecified, Device(0)},
+		{1, EHardwareDevicePrimaryType::KeyboardAndMouse, INPUTDEVICEID_NONE},
+		{1, EHardwareDevicePrimaryType::Unspecified, Device(2)},
+		{2, EHardwareDevicePrimaryType::Unspecified, INPUTDEVICEID_NONE},
+	};
+	for (const auto& Case : OfTypeCases)
+	{
+		EXPECT_EQ(Subsystem->GetMostRecentlyUsedInputDeviceId(User(Case.UserId), Case.OfType), Case.Expected) << "user " << Case.UserId << " type " << int32(Case.OfType);
+	}
 	EXPECT_EQ(Subsystem->GetInputDeviceHardwareIdentifier(Device(2)), XboxPad);
 	EXPECT_FSTREQ(Subsystem->GetInputDeviceHardwareIdentifier(Device(1)).ToString(), TEXT("GameInput::DualSense"));
 	EXPECT_FALSE(Subsystem->GetInputDeviceHardwareIdentifier(Device(9)).IsValid());

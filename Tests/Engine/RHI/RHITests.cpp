@@ -1,6 +1,7 @@
 // The RHI as the plugin reads it: the running interface type and its name, fullscreen modes per
 // monitor handle, memory figures, and swap-chain providers registered as modular features.
 
+#include "DynamicRHI.h"
 #include "EngineTestHarness.h"
 #include "Features/IModularFeatures.h"
 #include "IDXGISwapchainProvider.h"
@@ -88,13 +89,13 @@ TEST_F(FRHITest, ResolutionsComePerMonitorAndCollapseRefreshRatesWhenAsked)
 	const FScreenResolutionArray Second = {{2560, 1440, 60}, {2560, 1440, 144}, {1920, 1080, 144}, {1920, 1080, 60}};
 	StandIn::SetMonitors({StandIn::MakeMonitorInfo(TEXT("A"), TEXT("Left"), FPlatformRect(0, 0, 1920, 1080), false, 7),
 		StandIn::MakeMonitorInfo(TEXT("B"), TEXT("Right"), FPlatformRect(1920, 0, 4480, 1440), true, 8)});
-	StandIn::SetAvailableResolutions(7, {{1280, 720, 60}, {1920, 1080, 60}});
-	StandIn::SetAvailableResolutions(8, Second);
+	StandIn::SetAvailableResolutions(StandIn::MakeMonitorHandle(7), {{1280, 720, 60}, {1920, 1080, 60}});
+	StandIn::SetAvailableResolutions(StandIn::MakeMonitorHandle(8), Second);
 
 	struct FCase
 	{
 		const char* Name;
-		uint64 Handle;
+		int32 Handle;
 		bool bIgnoreRefreshRate;
 		bool bFound;
 		const TCHAR* Modes;
@@ -109,7 +110,7 @@ TEST_F(FRHITest, ResolutionsComePerMonitorAndCollapseRefreshRatesWhenAsked)
 	{
 		SCOPED_TRACE(Case.Name);
 		FScreenResolutionArray Modes = {{1, 1, 1}};
-		EXPECT_EQ(RHIGetAvailableResolutions(Case.Handle, Modes, Case.bIgnoreRefreshRate), Case.bFound);
+		EXPECT_EQ(GDynamicRHI->RHIGetAvailableResolutionsForDisplay(Modes, Case.bIgnoreRefreshRate, StandIn::MakeMonitorHandle(Case.Handle)), Case.bFound);
 		EXPECT_FSTREQ(DescribeModes(Modes), Case.Modes);
 	}
 
@@ -117,6 +118,8 @@ TEST_F(FRHITest, ResolutionsComePerMonitorAndCollapseRefreshRatesWhenAsked)
 	FScreenResolutionArray Primary;
 	EXPECT_TRUE(RHIGetAvailableResolutions(Primary, false));
 	EXPECT_EQ(Primary, Second);
+	EXPECT_TRUE(GDynamicRHI->RHIGetAvailableResolutions(Primary, true));
+	EXPECT_FSTREQ(DescribeModes(Primary), TEXT("2560x1440@60 1920x1080@144"));
 }
 
 TEST_F(FRHITest, VideoMemoryIsReportedOnlyWhenKnown)

@@ -2,9 +2,11 @@
 // are registered while referenced, take part only in frames they are active for, in priority
 // order, and change the final post-process settings of the views they set up.
 
+#include "Engine/Engine.h"
 #include "EngineTestHarness.h"
 #include "SceneView.h"
 #include "SceneViewExtension.h"
+#include "StandIn/EngineStandIn.h"
 #include "StandIn/SceneViewStandIn.h"
 #include "UnrealClient.h"
 
@@ -90,4 +92,30 @@ TEST_F(FSceneViewExtensionTest, AFrameRunsTheActiveExtensionsByPriorityOverTheFa
 	EXPECT_EQ(StandIn::RenderFrame(Offscreen, FSceneViewExtensionContext()), 0) << "without a viewport neither is active";
 	EXPECT_TRUE(Journal.IsEmpty());
 	EXPECT_EQ(Offscreen.Views[0].FinalPostProcessSettings.BloomIntensity, 0.675f);
+}
+
+TEST_F(FSceneViewExtensionTest, TheEngineGathersTheExtensionsActiveForAContextByPriority)
+{
+	const auto Low = FSceneViewExtensions::NewExtension<FHalfBloomExtension>(&Journal, 1);
+	StandIn::StartEngine();
+	ASSERT_TRUE(GEngine->ViewExtensions.IsValid());
+	const auto High = FSceneViewExtensions::NewExtension<FHalfBloomExtension>(&Journal, 5);
+
+	const struct
+	{
+		FSceneViewExtensionContext Context;
+		TArray<int32> Priorities;
+	} Cases[] = {
+		{FSceneViewExtensionContext(&Viewport), {5, 1}},
+		{FSceneViewExtensionContext(), {}},
+	};
+	for (const auto& Case : Cases)
+	{
+		TArray<int32> Priorities;
+		for (const FSceneViewExtensionRef& Extension : GEngine->ViewExtensions->GatherActiveExtensions(Case.Context))
+		{
+			Priorities.Add(Extension->GetPriority());
+		}
+		EXPECT_EQ(Priorities, Case.Priorities) << "with a viewport: " << (Case.Context.Viewport != nullptr);
+	}
 }

@@ -3,8 +3,10 @@
 // subsystem's Blueprint setting-changed event.
 #pragma once
 
+#include "Camera/CameraShakeBase.h"
 #include "CoreMinimal.h"
 #include "Drivers/ZQSettingDriver.h"
+#include "GameFramework/Actor.h"
 #include "EngineGameTest.h"
 #include "TavroSettingsTypes.h"
 #include "UObject/Object.h"
@@ -24,6 +26,27 @@ public:
 	void Record(FString SettingId, const FTavroSettingsValue& Value, int32 LocalPlayerIndex);
 
 	TArray<FString> Lines;
+};
+
+// The engine's cinematic camera, known to the camera modifier by its class name alone, and a
+// game's camera derived from it.
+UCLASS()
+class ACineCameraActor : public AActor
+{
+	GENERATED_BODY()
+};
+
+UCLASS()
+class ATestCineCameraActor : public ACineCameraActor
+{
+	GENERATED_BODY()
+};
+
+// A camera shake a game starts.
+UCLASS()
+class UTestCameraShake : public UCameraShakeBase
+{
+	GENERATED_BODY()
 };
 
 // A driver that answers for its key and writes "<Hook> <Name>" for every hook the runtime calls.

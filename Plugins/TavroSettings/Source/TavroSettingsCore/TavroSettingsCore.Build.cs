@@ -1,7 +1,8 @@
 using UnrealBuildTool;
 
 // The portable core: the recipe and theme languages, the settings model, the state engine and the
-// saved documents. It uses the standard library only and depends on no engine module.
+// saved documents. Its sources use the standard library only; the module's registration
+// (Module/) is its one file that needs the engine, through Core.
 public class TavroSettingsCore : ModuleRules
 {
 	public TavroSettingsCore(ReadOnlyTargetRules Target) : base(Target)
@@ -12,5 +13,6 @@ public class TavroSettingsCore : ModuleRules
 		CppStandard = CppStandardVersion.Cpp20;
 		PublicIncludePaths.Add(System.IO.Path.Combine(ModuleDirectory, "Public"));
 		PrivateIncludePaths.Add(System.IO.Path.Combine(ModuleDirectory, "Private"));
+		PrivateDependencyModuleNames.Add("Core");
 	}
 }

@@ -1,3 +1,4 @@
+// The stand-in's own test harness; no engine header.
 #pragma once
 
 // The fixture for tests that run a game on the stand-in engine.

@@ -1,3 +1,4 @@
+// The stand-in's own test harness; no engine header.
 #pragma once
 
 // The engine stand-in's test harness.

@@ -1,3 +1,4 @@
+// The stand-in's own fakes of optional plugins' classes, reached by class path; no engine header.
 #pragma once
 
 // The native classes behind the optional plugins' stand-ins. Plugin code never names them: it

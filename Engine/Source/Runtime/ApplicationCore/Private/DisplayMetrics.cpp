@@ -1,4 +1,4 @@
-#include "GenericPlatform/DisplayMetrics.h"
+#include "GenericPlatform/GenericApplication.h"
 
 #include "HAL/IConsoleManager.h"
 #include "StandIn/ApplicationCoreStandIn.h"
@@ -13,7 +13,7 @@ namespace
 	TAutoConsoleVariable<float> CVarDebugActionSafeZoneRatio(TEXT("r.DebugActionZone.ActionRatio"), 1.0f,
 		TEXT("The part of the screen (0..1) that counts as action safe when testing layouts; 1 keeps the platform's."));
 
-	FMonitorInfo MakeMonitor(const TCHAR* Name, const TCHAR* FriendlyName, const TCHAR* ID, const FPlatformRect& DisplayRect, const FPlatformRect& WorkArea, bool bPrimary, uint64 Handle, int32 RefreshRate)
+	FMonitorInfo MakeMonitor(const TCHAR* Name, const TCHAR* FriendlyName, const TCHAR* ID, const FPlatformRect& DisplayRect, const FPlatformRect& WorkArea, bool bPrimary, void* NativeHandle)
 	{
 		FMonitorInfo Monitor;
 		Monitor.Name = Name;
@@ -26,8 +26,7 @@ namespace
 		Monitor.WorkArea = WorkArea;
 		Monitor.bIsPrimary = bPrimary;
 		Monitor.DPI = 96;
-		Monitor.Handle = Handle;
-		Monitor.RefreshRate = RefreshRate;
+		Monitor.NativeHandle = NativeHandle;
 		return Monitor;
 	}
 
@@ -57,6 +56,11 @@ namespace
 		}
 	};
 	const FDisplayMetricsReset DisplayMetricsReset;
+}
+
+void GenericApplication::GetInitialDisplayMetrics(FDisplayMetrics& OutDisplayMetrics) const
+{
+	FDisplayMetrics::RebuildDisplayMetrics(OutDisplayMetrics);
 }
 
 void FDisplayMetrics::RebuildDisplayMetrics(FDisplayMetrics& OutDisplayMetrics)
@@ -107,14 +111,19 @@ void FDisplayMetrics::ApplyDefaultSafeZones()
 FMonitorInfo StandIn::MakeDefaultMonitor()
 {
 	return MakeMonitor(TEXT("\\\\.\\DISPLAY1"), TEXT("Stand-in Display"), TEXT("MONITOR\\STD0001\\{00000000-0000-0000-0000-000000000001}\\0001"),
-		FPlatformRect(0, 0, 1920, 1080), FPlatformRect(0, 0, 1920, 1040), true, 1, 60);
+		FPlatformRect(0, 0, 1920, 1080), FPlatformRect(0, 0, 1920, 1040), true, StandIn::MakeMonitorHandle(1));
 }
 
-FMonitorInfo StandIn::MakeMonitorInfo(const FString& ID, const FString& FriendlyName, const FPlatformRect& DisplayRect, bool bPrimary, uint64 Handle, int32 RefreshRate)
+void* StandIn::MakeMonitorHandle(int32 Number)
+{
+	return reinterpret_cast<void*>(static_cast<UPTRINT>(Number));
+}
+
+FMonitorInfo StandIn::MakeMonitorInfo(const FString& ID, const FString& FriendlyName, const FPlatformRect& DisplayRect, bool bPrimary, int32 HandleNumber)
 {
 	const FPlatformRect WorkArea(DisplayRect.Left, DisplayRect.Top, DisplayRect.Right, DisplayRect.Bottom - 40);
-	const FString Name = FString::Printf(TEXT("\\\\.\\DISPLAY%llu"), (unsigned long long)Handle);
-	return MakeMonitor(*Name, *FriendlyName, *ID, DisplayRect, WorkArea, bPrimary, Handle, RefreshRate);
+	const FString Name = FString::Printf(TEXT("\\\\.\\DISPLAY%d"), HandleNumber);
+	return MakeMonitor(*Name, *FriendlyName, *ID, DisplayRect, WorkArea, bPrimary, MakeMonitorHandle(HandleNumber));
 }
 
 void StandIn::SetDisplayMetrics(const FDisplayMetrics& Metrics)

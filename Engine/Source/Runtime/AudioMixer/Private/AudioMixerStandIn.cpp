@@ -131,7 +131,7 @@ namespace StandIn
 
 	Audio::FMixerDevice* GetMixerDevice(Audio::FDeviceId DeviceId)
 	{
-		const FAudioDeviceManager* Manager = FAudioDeviceManager::Get();
+		FAudioDeviceManager* Manager = FAudioDeviceManager::Get();
 		return Manager ? static_cast<Audio::FMixerDevice*>(Manager->GetAudioDeviceRaw(DeviceId)) : nullptr;
 	}
 

@@ -1,3 +1,4 @@
+// Mirrors the engine's AudioMixerDevice.h: Audio::FMixerSubmix, Audio::FMixerDevice.
 #pragma once
 
 #include "AudioDevice.h"

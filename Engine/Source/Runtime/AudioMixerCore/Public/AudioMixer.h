@@ -1,3 +1,4 @@
+// Mirrors the engine's AudioMixer.h: Audio::FAudioPlatformDeviceInfo, Audio::IAudioPlatformDeviceInfoCache, Audio::IAudioMixerPlatformInterface.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,5 +1,6 @@
 #include "Misc/ConfigCacheIni.h"
 
+#include "CoreState.h"
 #include "HAL/FileManager.h"
 #include "HAL/IConsoleManager.h"
 #include "Misc/FileHelper.h"
@@ -99,117 +100,56 @@ namespace
 	}
 }
 
-const FString* FConfigSection::Find(const FName& Key) const
-{
-	for (const FEntry& Entry : Entries)
-	{
-		if (Entry.Key == Key)
-		{
-			return &Entry.Value;
-		}
-	}
-	return nullptr;
-}
-
-void FConfigSection::MultiFind(const FName& Key, TArray<FString>& OutValues) const
-{
-	for (const FEntry& Entry : Entries)
-	{
-		if (Entry.Key == Key)
-		{
-			OutValues.Add(Entry.Value);
-		}
-	}
-}
-
-bool FConfigSection::SetValue(const FName& Key, const FString& Value)
-{
-	TArray<FString> Values;
-	Values.Add(Value);
-	return SetValues(Key, Values);
-}
-
 bool FConfigSection::SetValues(const FName& Key, const TArray<FString>& Values)
 {
 	TArray<FString> Existing;
-	MultiFind(Key, Existing);
-	if (Existing.Num() == Values.Num())
+	MultiFind(Key, Existing, true);
+	if (Existing.Num() == Values.Num() && (Existing.Num() > 0 || !Contains(Key)))
 	{
 		bool bSame = true;
 		for (int32 Index = 0; Index < Values.Num(); ++Index)
 		{
 			bSame = bSame && Existing[Index].Equals(Values[Index]);
 		}
-		if (bSame && (Existing.Num() > 0 || !Contains(Key)))
+		if (bSame)
 		{
 			return false;
 		}
 	}
 	// The key keeps its place: new values go where its first entry was.
-	int32 InsertAt = Entries.IndexOfByPredicate([&Key](const FEntry& Entry) { return Entry.Key == Key; });
-	Remove(Key);
-	if (InsertAt == INDEX_NONE)
+	TArray<TPair<FName, FConfigValue>> Entries;
+	for (const TPair<FName, FConfigValue>& Entry : *this)
 	{
-		InsertAt = Entries.Num();
+		Entries.Add(Entry);
 	}
-	for (int32 Index = 0; Index < Values.Num(); ++Index)
-	{
-		Entries.Insert(FEntry{Key, Values[Index]}, InsertAt + Index);
-	}
-	return true;
-}
-
-int32 FConfigSection::Remove(const FName& Key)
-{
-	return Entries.RemoveAll([&Key](const FEntry& Entry) { return Entry.Key == Key; });
-}
-
-void FConfigSection::AddValue(const FName& Key, const FString& Value)
-{
-	Entries.Add(FEntry{Key, Value});
-}
-
-void FConfigSection::AddUniqueValue(const FName& Key, const FString& Value)
-{
-	const bool bPresent = Entries.ContainsByPredicate([&Key, &Value](const FEntry& Entry) { return Entry.Key == Key && Entry.Value.Equals(Value); });
-	if (!bPresent)
-	{
-		AddValue(Key, Value);
-	}
-}
-
-void FConfigSection::RemoveValue(const FName& Key, const FString& Value)
-{
-	Entries.RemoveAll([&Key, &Value](const FEntry& Entry) { return Entry.Key == Key && Entry.Value.Equals(Value); });
-}
-
-bool FConfigSection::IsArrayKey(const FName& Key) const
-{
-	return ArrayKeys.Contains(Key);
-}
-
-void FConfigSection::MarkArrayKey(const FName& Key)
-{
-	ArrayKeys.AddUnique(Key);
-}
-
-bool FConfigSection::operator==(const FConfigSection& Other) const
-{
-	if (Entries.Num() != Other.Entries.Num())
-	{
-		return false;
-	}
-	for (int32 Index = 0; Index < Entries.Num(); ++Index)
-	{
-		if (!(Entries[Index].Key == Other.Entries[Index].Key) || !Entries[Index].Value.Equals(Other.Entries[Index].Value))
+	Empty();
+	bool bPlaced = false;
+	const auto PlaceValues = [this, &Key, &Values, &bPlaced]() {
+		for (const FString& Value : Values)
 		{
-			return false;
+			Add(Key, FConfigValue(Value));
+		}
+		bPlaced = true;
+	};
+	for (const TPair<FName, FConfigValue>& Entry : Entries)
+	{
+		if (Entry.Key != Key)
+		{
+			Add(Entry.Key, Entry.Value);
+		}
+		else if (!bPlaced)
+		{
+			PlaceValues();
 		}
 	}
+	if (!bPlaced)
+	{
+		PlaceValues();
+	}
 	return true;
 }
 
-const FConfigSection* FConfigFile::FindSection(const FString& SectionName) const
+const FConfigSection* FConfigFile::Find(const FString& SectionName) const
 {
 	for (const auto& Pair : Sections)
 	{
@@ -221,7 +161,7 @@ const FConfigSection* FConfigFile::FindSection(const FString& SectionName) const
 	return nullptr;
 }
 
-FConfigSection* FConfigFile::FindSection(const FString& SectionName)
+FConfigSection* FConfigFile::Find(const FString& SectionName)
 {
 	for (auto& Pair : Sections)
 	{
@@ -233,14 +173,14 @@ FConfigSection* FConfigFile::FindSection(const FString& SectionName)
 	return nullptr;
 }
 
-FConfigSection& FConfigFile::FindOrAddSection(const FString& SectionName)
+FConfigSection* FConfigFile::FindOrAddSection(const FString& SectionName)
 {
-	if (FConfigSection* Found = FindSection(SectionName))
+	if (FConfigSection* Found = Find(SectionName))
 	{
-		return *Found;
+		return Found;
 	}
 	Sections.Add(TPair<FString, FConfigSection>(SectionName, FConfigSection()));
-	return Sections.Last().Value;
+	return &Sections.Last().Value;
 }
 
 bool FConfigFile::RemoveSection(const FString& SectionName)
@@ -248,23 +188,15 @@ bool FConfigFile::RemoveSection(const FString& SectionName)
 	return Sections.RemoveAll([&SectionName](const TPair<FString, FConfigSection>& Pair) { return Pair.Key == SectionName; }) > 0;
 }
 
-void FConfigFile::GetSectionNames(TArray<FString>& OutNames) const
-{
-	for (const auto& Pair : Sections)
-	{
-		OutNames.Add(Pair.Key);
-	}
-}
-
 bool FConfigFile::GetString(const TCHAR* Section, const TCHAR* Key, FString& Value) const
 {
-	const FConfigSection* Found = FindSection(Section);
-	const FString* Entry = Found ? Found->Find(FName(Key)) : nullptr;
+	const FConfigSection* Found = Find(Section);
+	const FConfigValue* Entry = Found ? Found->Find(FName(Key)) : nullptr;
 	if (!Entry)
 	{
 		return false;
 	}
-	Value = *Entry;
+	Value = Entry->GetValue();
 	return true;
 }
 
@@ -304,9 +236,9 @@ bool FConfigFile::GetFloat(const TCHAR* Section, const TCHAR* Key, float& Value)
 int32 FConfigFile::GetArray(const TCHAR* Section, const TCHAR* Key, TArray<FString>& Value) const
 {
 	Value.Reset();
-	if (const FConfigSection* Found = FindSection(Section))
+	if (const FConfigSection* Found = Find(Section))
 	{
-		Found->MultiFind(FName(Key), Value);
+		Found->MultiFind(FName(Key), Value, true);
 	}
 	return Value.Num();
 }
@@ -326,7 +258,7 @@ void FConfigFile::CombineFromText(const FString& Text)
 		}
 		if (Line[0] == TEXT('[') && Line[Line.Len() - 1] == TEXT(']'))
 		{
-			Section = &FindOrAddSection(Line.Mid(1, Line.Len() - 2));
+			Section = FindOrAddSection(Line.Mid(1, Line.Len() - 2));
 			PlainKeysSeen.Reset();
 			continue;
 		}
@@ -351,15 +283,15 @@ void FConfigFile::CombineFromText(const FString& Text)
 		switch (Prefix)
 		{
 		case TEXT('+'):
-			Section->AddUniqueValue(Key, Value);
+			Section->AddUnique(Key, FConfigValue(Value));
 			Section->MarkArrayKey(Key);
 			break;
 		case TEXT('.'):
-			Section->AddValue(Key, Value);
+			Section->Add(Key, FConfigValue(Value));
 			Section->MarkArrayKey(Key);
 			break;
 		case TEXT('-'):
-			Section->RemoveValue(Key, Value);
+			Section->Remove(Key, FConfigValue(Value));
 			break;
 		case TEXT('!'):
 			Section->Remove(Key);
@@ -370,7 +302,7 @@ void FConfigFile::CombineFromText(const FString& Text)
 				Section->Remove(Key);
 				PlainKeysSeen.Add(Key);
 			}
-			Section->AddValue(Key, Value);
+			Section->Add(Key, FConfigValue(Value));
 			break;
 		}
 	}
@@ -398,21 +330,18 @@ FString FConfigFile::ToText(const FConfigFile* Base) const
 	for (const auto& Pair : Sections)
 	{
 		const FConfigSection& Section = Pair.Value;
-		const FConfigSection* BaseSection = Base ? Base->FindSection(Pair.Key) : nullptr;
+		const FConfigSection* BaseSection = Base ? Base->Find(Pair.Key) : nullptr;
 		TArray<FName> Keys;
-		for (const FConfigSection::FEntry& Entry : Section.GetEntries())
-		{
-			Keys.AddUnique(Entry.Key);
-		}
+		Section.GetKeys(Keys);
 		TArray<FString> Lines;
 		for (const FName& Key : Keys)
 		{
 			TArray<FString> Values;
-			Section.MultiFind(Key, Values);
+			Section.MultiFind(Key, Values, true);
 			TArray<FString> BaseValues;
 			if (BaseSection)
 			{
-				BaseSection->MultiFind(Key, BaseValues);
+				BaseSection->MultiFind(Key, BaseValues, true);
 			}
 			if (Base && Values.Num() == BaseValues.Num())
 			{
@@ -448,7 +377,7 @@ FString FConfigFile::ToText(const FConfigFile* Base) const
 		if (BaseSection)
 		{
 			TArray<FName> Removed;
-			for (const FConfigSection::FEntry& Entry : BaseSection->GetEntries())
+			for (const TPair<FName, FConfigValue>& Entry : *BaseSection)
 			{
 				if (!Section.Contains(Entry.Key))
 				{
@@ -464,17 +393,14 @@ FString FConfigFile::ToText(const FConfigFile* Base) const
 	}
 	if (Base)
 	{
-		for (const auto& Pair : Base->GetSections())
+		for (const auto& Pair : Base->Sections)
 		{
-			if (FindSection(Pair.Key))
+			if (Find(Pair.Key))
 			{
 				continue;
 			}
 			TArray<FName> Keys;
-			for (const FConfigSection::FEntry& Entry : Pair.Value.GetEntries())
-			{
-				Keys.AddUnique(Entry.Key);
-			}
+			Pair.Value.GetKeys(Keys);
 			TArray<FString> Lines;
 			for (const FName& Key : Keys)
 			{
@@ -495,7 +421,7 @@ FConfigCacheIni::FEntry& FConfigCacheIni::Load(const FString& Filename)
 	}
 	TSharedPtr<FEntry> Entry = MakeShared<FEntry>();
 	Entry->SavedPath = Name;
-	Entry->Combined.Name = Name;
+	Entry->Combined.Name = FName(*Name);
 	for (const FBranch& Branch : Branches)
 	{
 		if (!Branch.Filename->IsEmpty() && NormalizedName(*Branch.Filename) == Name)
@@ -503,7 +429,7 @@ FConfigCacheIni::FEntry& FConfigCacheIni::Load(const FString& Filename)
 			Entry->bLayered = true;
 			Entry->Base.CombineFromText(ReadText(FPaths::ProjectConfigDir() / TEXT("Default") + Branch.BaseName + TEXT(".ini")));
 			Entry->Combined = Entry->Base;
-			Entry->Combined.Name = Name;
+			Entry->Combined.Name = FName(*Name);
 			break;
 		}
 	}
@@ -652,14 +578,14 @@ bool FConfigCacheIni::GetSection(const TCHAR* Section, TArray<FString>& Result, 
 	{
 		return false;
 	}
-	const FConfigSection* Found = Load(Filename).Combined.FindSection(Section);
+	const FConfigSection* Found = Load(Filename).Combined.Find(Section);
 	if (!Found)
 	{
 		return false;
 	}
-	for (const FConfigSection::FEntry& Entry : Found->GetEntries())
+	for (const TPair<FName, FConfigValue>& Entry : *Found)
 	{
-		Result.Add(Entry.Key.ToString() + TEXT("=") + Entry.Value);
+		Result.Add(Entry.Key.ToString() + TEXT("=") + Entry.Value.GetValue());
 	}
 	return true;
 }
@@ -672,14 +598,17 @@ bool FConfigCacheIni::GetSectionNames(const FString& Filename, TArray<FString>& 
 	{
 		return false;
 	}
-	Load(Filename).Combined.GetSectionNames(OutSectionNames);
+	for (const auto& Pair : Load(Filename).Combined.Sections)
+	{
+		OutSectionNames.Add(Pair.Key);
+	}
 	return true;
 }
 
 bool FConfigCacheIni::DoesSectionExist(const TCHAR* Section, const FString& Filename)
 {
 	std::lock_guard<std::recursive_mutex> Lock(Mutex);
-	return !Filename.IsEmpty() && Load(Filename).Combined.FindSection(Section) != nullptr;
+	return !Filename.IsEmpty() && Load(Filename).Combined.Contains(Section);
 }
 
 void FConfigCacheIni::SetString(const TCHAR* Section, const TCHAR* Key, const TCHAR* Value, const FString& Filename)
@@ -690,7 +619,7 @@ void FConfigCacheIni::SetString(const TCHAR* Section, const TCHAR* Key, const TC
 		return;
 	}
 	FEntry& Entry = Load(Filename);
-	if (Entry.Combined.FindOrAddSection(Section).SetValue(FName(Key), Value ? Value : TEXT("")))
+	if (Entry.Combined.FindOrAddSection(Section)->SetValues(FName(Key), {FString(Value ? Value : TEXT(""))}))
 	{
 		Entry.Combined.Dirty = true;
 	}
@@ -734,12 +663,12 @@ void FConfigCacheIni::SetArray(const TCHAR* Section, const TCHAR* Key, const TAr
 		return;
 	}
 	FEntry& Entry = Load(Filename);
-	FConfigSection& ConfigSection = Entry.Combined.FindOrAddSection(Section);
-	if (ConfigSection.SetValues(FName(Key), Value))
+	FConfigSection* ConfigSection = Entry.Combined.FindOrAddSection(Section);
+	if (ConfigSection->SetValues(FName(Key), Value))
 	{
 		Entry.Combined.Dirty = true;
 	}
-	ConfigSection.MarkArrayKey(FName(Key));
+	ConfigSection->MarkArrayKey(FName(Key));
 }
 
 bool FConfigCacheIni::RemoveKey(const TCHAR* Section, const TCHAR* Key, const FString& Filename)
@@ -750,7 +679,7 @@ bool FConfigCacheIni::RemoveKey(const TCHAR* Section, const TCHAR* Key, const FS
 		return false;
 	}
 	FEntry& Entry = Load(Filename);
-	FConfigSection* Found = Entry.Combined.FindSection(Section);
+	FConfigSection* Found = Entry.Combined.Find(Section);
 	if (!Found || Found->Remove(FName(Key)) == 0)
 	{
 		return false;
@@ -833,15 +762,15 @@ void FConfigCacheIni::ApplyCVarSettingsFromIni(const TCHAR* Section, const TCHAR
 		FString Value;
 		if (Line.Split(TEXT("="), &Key, &Value))
 		{
-			OnSetCVarFromIniEntry(IniFilename, *Key, *Value, SetBy, bAllowCheating);
+			OnSetCVarFromIniEntry(IniFilename, *Key, *Value, SetBy, bAllowCheating, false, NAME_None);
 		}
 	}
 }
 
-void FConfigCacheIni::Reset()
+void UE::Core::Private::ResetConfigCache(FConfigCacheIni& Cache)
 {
-	std::lock_guard<std::recursive_mutex> Lock(Mutex);
-	Files.Empty();
+	std::lock_guard<std::recursive_mutex> Lock(Cache.Mutex);
+	Cache.Files.Empty();
 }
 
 void ApplyCVarSettingsFromIni(const TCHAR* InSectionBaseName, const TCHAR* InIniFilename, uint32 SetBy, bool bAllowCheating)

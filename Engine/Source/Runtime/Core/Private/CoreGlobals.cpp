@@ -3,6 +3,7 @@
 #include "Async/TaskGraphInterfaces.h"
 #include "HAL/PlatformMisc.h"
 #include "HAL/PlatformProcess.h"
+#include "HAL/PlatformProperties.h"
 #include "HAL/PlatformTime.h"
 #include "Misc/App.h"
 #include "Misc/ConfigCacheIni.h"
@@ -447,7 +448,7 @@ void FApp::SetUnfocusedVolumeMultiplier(float InVolumeMultiplier)
 	}
 }
 
-const TCHAR* LexToString(EBuildConfiguration::Type Configuration)
+const TCHAR* LexToString(EBuildConfiguration Configuration)
 {
 	switch (Configuration)
 	{

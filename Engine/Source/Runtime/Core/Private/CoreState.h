@@ -6,6 +6,11 @@
 #include <atomic>
 #include <mutex>
 
+class FName;
+
+// Declared for the engine in SystemSettings.h; Core applies configuration sections through it.
+void OnSetCVarFromIniEntry(const TCHAR* IniFile, const TCHAR* Key, const TCHAR* Value, uint32 SetBy, bool bAllowCheating, bool bNoLogging, FName Tag);
+
 namespace UE::Core::Private
 {
 	// Core's settable state; every field has its start value here, and reset restores it.

@@ -2,6 +2,7 @@
 
 #include "Internationalization/Culture.h"
 #include "Internationalization/TextState.h"
+#include "Internationalization/TextLocalizationManager.h"
 #include "StandIn/CoreStandIn.h"
 
 #include <atomic>

@@ -103,7 +103,7 @@ void StandIn::SetRootDirectory(const FString& RootDirectory)
 	State.UserDir = Root + TEXT("User/");
 	State.TempDir = Root + TEXT("Temp/");
 	UpdateConfigFileNames();
-	GetConfigCache().Reset();
+	UE::Core::Private::ResetConfigCache(GetConfigCache());
 }
 
 const FString& StandIn::GetRootDirectory()
@@ -133,7 +133,7 @@ void StandIn::ResetWorld()
 	FCommandLine::Set(TEXT(""));
 	ResetConsoleVariables();
 	GConfig = &GetConfigCache();
-	GConfig->Reset();
+	ResetConfigCache(*GConfig);
 	UpdateConfigFileNames();
 	UE::Logging::Private::ResetLogCategories();
 	ResetInternationalization();

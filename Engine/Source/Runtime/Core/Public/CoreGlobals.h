@@ -1,3 +1,4 @@
+// Mirrors the engine's CoreGlobals.h: GetGlobalLogSingleton, IsInGameThread, IsRunningCommandlet, IsRunningDedicatedServer, IsRunningGame, IsEngineExitRequested and more.
 #pragma once
 
 #include "Containers/UnrealString.h"

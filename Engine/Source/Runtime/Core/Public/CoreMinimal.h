@@ -1,3 +1,4 @@
+// Mirrors the engine's CoreMinimal.h.
 #pragma once
 
 // The engine's basic vocabulary: types, strings, names, texts, containers, smart pointers,
@@ -28,6 +29,7 @@
 #include "Misc/AssertionMacros.h"
 #include "Misc/CString.h"
 #include "Misc/CoreMiscDefines.h"
+#include "Misc/EnumClassFlags.h"
 #include "Misc/Char.h"
 #include "Misc/Optional.h"
 #include "Misc/OutputDevice.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's CoreTypes.h.
 #pragma once
 
 #include "HAL/Platform.h"

@@ -2,6 +2,7 @@
 
 #include "ObjectState.h"
 #include "UObject/Package.h"
+#include "UObject/Stack.h"
 #include "UObject/UnrealType.h"
 
 #include <algorithm>

@@ -3,7 +3,9 @@
 #include "ObjectState.h"
 #include "StandIn/CoreStandIn.h"
 #include "UObject/Package.h"
+#include "UObject/Stack.h"
 #include "UObject/UObjectHash.h"
+#include "UObject/UObjectThreadContext.h"
 #include "UObject/UnrealType.h"
 
 #include <algorithm>

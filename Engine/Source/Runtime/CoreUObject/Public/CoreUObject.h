@@ -1,3 +1,4 @@
+// Mirrors the engine's CoreUObject.h.
 #pragma once
 
 // The object system: objects, classes and reflection, references, iteration, configuration.

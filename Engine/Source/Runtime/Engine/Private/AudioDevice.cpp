@@ -194,11 +194,11 @@ FAudioDeviceManager* FAudioDeviceManager::Get()
 
 FAudioDeviceManager::~FAudioDeviceManager() = default;
 
-FAudioDevice* FAudioDeviceManager::GetAudioDeviceRaw(Audio::FDeviceId Handle) const
+FAudioDevice* FAudioDeviceManager::FindDevice(Audio::FDeviceId DeviceId) const
 {
 	for (const FEntry& Entry : Devices)
 	{
-		if (Entry.Id == Handle)
+		if (Entry.Id == DeviceId)
 		{
 			return Entry.Device.Get();
 		}
@@ -208,8 +208,14 @@ FAudioDevice* FAudioDeviceManager::GetAudioDeviceRaw(Audio::FDeviceId Handle) co
 
 FAudioDeviceHandle FAudioDeviceManager::GetAudioDevice(Audio::FDeviceId Handle) const
 {
-	FAudioDevice* Device = GetAudioDeviceRaw(Handle);
+	FAudioDevice* Device = FindDevice(Handle);
 	return Device ? FAudioDeviceHandle(Device, Handle) : FAudioDeviceHandle();
+}
+
+const FAudioDeviceHandle& FAudioDeviceManager::GetMainAudioDeviceHandle() const
+{
+	MainAudioDeviceHandle = GetAudioDevice(MainAudioDeviceId);
+	return MainAudioDeviceHandle;
 }
 
 void FAudioDeviceManager::IterateOverAllDevices(TUniqueFunction<void(Audio::FDeviceId, FAudioDevice*)> ForEachDevice)

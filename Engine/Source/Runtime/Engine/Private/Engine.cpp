@@ -7,6 +7,7 @@
 #include "Engine/PendingNetGame.h"
 #include "Engine/World.h"
 #include "Misc/ConfigCacheIni.h"
+#include "StandIn/SceneViewStandIn.h"
 #include "UObject/SoftObjectPath.h"
 
 DEFINE_LOG_CATEGORY(LogEngine);
@@ -26,6 +27,7 @@ void UEngine::Init(IEngineLoop* InEngineLoop)
 	{
 		GameViewportClientClass = UGameViewportClient::StaticClass();
 	}
+	ViewExtensions = StandIn::GetSceneViewExtensions();
 	EngineSubsystemCollection.Initialize(this);
 	bIsInitialized = true;
 }

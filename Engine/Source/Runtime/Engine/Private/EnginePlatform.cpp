@@ -27,6 +27,7 @@ namespace
 		TEXT("The smallest vertical resolution the UI supports (200..8192)."));
 	TAutoConsoleVariable<int32> CVarAllowHDR(TEXT("r.AllowHDR"), 1, TEXT("The project allows HDR output."));
 	TAutoConsoleVariable<int32> CVarEnableHDROutput(TEXT("r.HDR.EnableHDROutput"), 0, TEXT("HDR output is on."), ECVF_RenderThreadSafe);
+	TAutoConsoleVariable<float> CVarHDRUILuminance(TEXT("r.HDR.UI.Luminance"), 300.0f, TEXT("Luminance in nits of the user interface in HDR output."), ECVF_RenderThreadSafe);
 
 	struct FPlatformEngineState
 	{

@@ -70,6 +70,7 @@ namespace StandIn
 			}
 			return Result;
 		}
+		static void SetWindow(UGameViewportClient& Client, TSharedPtr<SWindow> Window) { Client.Window = Window; }
 		static void SetGameViewportWidget(UGameViewportClient& Client, TSharedPtr<SViewport> Widget) { Client.GameViewportWidget = Widget; }
 	};
 
@@ -572,6 +573,12 @@ void StandIn::ResizeViewport(UGameViewportClient* Client, FIntPoint NewSize)
 {
 	check(Client && Client->GetGameViewport());
 	Client->GetGameViewport()->ResizeViewport(static_cast<uint32>(NewSize.X), static_cast<uint32>(NewSize.Y));
+}
+
+void StandIn::SetGameWindow(UGameViewportClient* Client, TSharedPtr<SWindow> Window)
+{
+	check(Client);
+	FViewportAccess::SetWindow(*Client, Window);
 }
 
 void StandIn::SetGameViewportWidget(UGameViewportClient* Client, TSharedPtr<SViewport> ViewportWidget)

@@ -3,13 +3,15 @@
 #include "CoreGlobals.h"
 #include "Engine/Engine.h"
 #include "EngineLog.h"
-#include "GenericPlatform/DisplayMetrics.h"
+#include "Engine/GameViewportClient.h"
+#include "GenericPlatform/GenericApplication.h"
 #include "HAL/IConsoleManager.h"
 #include "Misc/ConfigCacheIni.h"
 #include "RHI.h"
 #include "StandIn/CoreStandIn.h"
 #include "StandIn/GameUserSettingsStandIn.h"
 #include "UnrealEngine.h"
+#include "Widgets/SWindow.h"
 
 namespace
 {
@@ -42,10 +44,20 @@ namespace
 		return FMath::Clamp(Value, 0, Scalability::GetQualityLevelCounts().*Group - 1);
 	}
 
-	int32 WindowMonitorIndex(const FDisplayMetrics& Metrics, const FString& DisplayID, int32 DisplayIndex)
+	// The monitor that holds the game window's position, else the primary one, else the first.
+	int32 WindowMonitorIndex(const FDisplayMetrics& Metrics)
 	{
 		const TArray<FMonitorInfo>& Monitors = Metrics.MonitorInfo;
-		int32 Index = StandIn::FindMonitorForDisplay(Monitors, DisplayID, DisplayIndex);
+		const TSharedPtr<SWindow> Window = GEngine && GEngine->GameViewport ? GEngine->GameViewport->GetWindow() : nullptr;
+		int32 Index = INDEX_NONE;
+		if (Window)
+		{
+			const FVector2D Position = Window->GetPositionInScreen();
+			Index = Monitors.IndexOfByPredicate([&Position](const FMonitorInfo& Monitor) {
+				const FPlatformRect& Rect = Monitor.DisplayRect;
+				return Position.X >= Rect.Left && Position.X < Rect.Right && Position.Y >= Rect.Top && Position.Y < Rect.Bottom;
+			});
+		}
 		if (Index == INDEX_NONE)
 		{
 			Index = Monitors.IndexOfByPredicate([](const FMonitorInfo& Monitor) { return Monitor.bIsPrimary; });
@@ -84,7 +96,7 @@ void UGameUserSettings::ApplyResolutionSettings(bool bCheckForCommandLineOverrid
 	++CallsOf(this).ApplyResolutionSettings;
 	FDisplayMetrics Metrics;
 	FDisplayMetrics::RebuildDisplayMetrics(Metrics);
-	GWindowMonitorIndex = WindowMonitorIndex(Metrics, DisplayID, DisplayIndex);
+	GWindowMonitorIndex = WindowMonitorIndex(Metrics);
 
 	const EWindowMode::Type WindowMode = GetFullscreenMode();
 	FIntPoint Resolution = GetScreenResolution();
@@ -155,12 +167,9 @@ void UGameUserSettings::SetToDefaults()
 	ResolutionSizeX = LastUserConfirmedResolutionSizeX = 0;
 	ResolutionSizeY = LastUserConfirmedResolutionSizeY = 0;
 	FullscreenMode = LastConfirmedFullscreenMode = EWindowMode::WindowedFullscreen;
-	DisplayID.Empty();
-	DisplayIndex = INDEX_NONE;
 	FrameRateLimit = 0.0f;
 	bUseHDRDisplayOutput = false;
 	HDRDisplayOutputNits = 1000;
-	HDRPaperWhiteNits = 200.0f;
 	ScalabilityQuality.SetDefaults();
 }
 
@@ -200,12 +209,6 @@ EWindowMode::Type UGameUserSettings::GetLastConfirmedFullscreenMode() const
 void UGameUserSettings::SetFullscreenMode(EWindowMode::Type InFullscreenMode)
 {
 	FullscreenMode = InFullscreenMode;
-}
-
-void UGameUserSettings::SetDisplayProperties(const FString& InDisplayID, int32 InDisplayIndex)
-{
-	DisplayID = InDisplayID;
-	DisplayIndex = InDisplayIndex;
 }
 
 bool UGameUserSettings::SupportsHDRDisplayOutput() const
@@ -338,23 +341,6 @@ StandIn::FGameUserSettingsCalls StandIn::GetGameUserSettingsCalls(const UGameUse
 void StandIn::ClearGameUserSettingsCalls(const UGameUserSettings* Settings)
 {
 	CallTable().Remove(Settings);
-}
-
-int32 StandIn::FindMonitorForDisplay(const TArray<FMonitorInfo>& Monitors, const FString& DisplayID, int32 DisplayIndex)
-{
-	if (!DisplayID.IsEmpty())
-	{
-		if (Monitors.IsValidIndex(DisplayIndex) && Monitors[DisplayIndex].ID.Equals(DisplayID, ESearchCase::IgnoreCase))
-		{
-			return DisplayIndex;
-		}
-		const int32 FirstWithID = Monitors.IndexOfByPredicate([&DisplayID](const FMonitorInfo& Monitor) { return Monitor.ID.Equals(DisplayID, ESearchCase::IgnoreCase); });
-		if (FirstWithID != INDEX_NONE)
-		{
-			return FirstWithID;
-		}
-	}
-	return Monitors.IsValidIndex(DisplayIndex) ? DisplayIndex : INDEX_NONE;
 }
 
 int32 StandIn::GetWindowMonitorIndex()

@@ -44,11 +44,6 @@ namespace
 	}
 }
 
-UInputDeviceSubsystem* UInputDeviceSubsystem::Get()
-{
-	return GEngine ? GEngine->GetEngineSubsystem<UInputDeviceSubsystem>() : nullptr;
-}
-
 FHardwareDeviceIdentifier UInputDeviceSubsystem::GetMostRecentlyUsedHardwareDevice(const FPlatformUserId InUserId) const
 {
 	const FDeviceUse* Use = FindLatest([InUserId](const FDeviceUse& Entry) { return Entry.UserId == InUserId; });
@@ -61,10 +56,10 @@ FInputDeviceId UInputDeviceSubsystem::GetMostRecentlyUsedInputDeviceId(const FPl
 	return Use ? Use->DeviceId : INPUTDEVICEID_NONE;
 }
 
-FInputDeviceId UInputDeviceSubsystem::GetMostRecentlyUsedInputDeviceIdOfType(const FPlatformUserId InUserId, EHardwareDevicePrimaryType PrimaryType) const
+FInputDeviceId UInputDeviceSubsystem::GetMostRecentlyUsedInputDeviceId(const FPlatformUserId InUserId, const EHardwareDevicePrimaryType OfType) const
 {
-	const FDeviceUse* Use = FindLatest([InUserId, PrimaryType](const FDeviceUse& Entry) {
-		return Entry.UserId == InUserId && Entry.Hardware.PrimaryDeviceType == PrimaryType;
+	const FDeviceUse* Use = FindLatest([InUserId, OfType](const FDeviceUse& Entry) {
+		return Entry.UserId == InUserId && (OfType == EHardwareDevicePrimaryType::Unspecified || Entry.Hardware.PrimaryDeviceType == OfType);
 	});
 	return Use ? Use->DeviceId : INPUTDEVICEID_NONE;
 }

@@ -6,9 +6,22 @@
 
 namespace
 {
-	TArray<TWeakPtr<ISceneViewExtension, ESPMode::ThreadSafe>>& GetKnownExtensions()
+	// The one list of the process, which every engine the stand-in starts hands out as its own.
+	class FKnownSceneViewExtensions : public FSceneViewExtensions
 	{
-		static TArray<TWeakPtr<ISceneViewExtension, ESPMode::ThreadSafe>> Extensions;
+	public:
+		void Add(const FSceneViewExtensionRef& Extension) { KnownExtensions.Add(Extension); }
+		void Reset() { KnownExtensions.Reset(); }
+		int32 NumLive()
+		{
+			KnownExtensions.RemoveAll([](const TWeakPtr<ISceneViewExtension, ESPMode::ThreadSafe>& Weak) { return !Weak.IsValid(); });
+			return KnownExtensions.Num();
+		}
+	};
+
+	const TSharedRef<FKnownSceneViewExtensions>& GetKnownExtensions()
+	{
+		static const TSharedRef<FKnownSceneViewExtensions> Extensions = MakeShared<FKnownSceneViewExtensions>();
 		return Extensions;
 	}
 
@@ -16,23 +29,21 @@ namespace
 	{
 		FSceneViewReset()
 		{
-			StandIn::RegisterWorldReset(TEXT("SceneViewExtensions"), 30, []() { GetKnownExtensions().Reset(); });
+			StandIn::RegisterWorldReset(TEXT("SceneViewExtensions"), 30, []() { GetKnownExtensions()->Reset(); });
 		}
 	};
 	const FSceneViewReset SceneViewReset;
 }
 
-void FSceneViewExtensions::RegisterExtension(const FSceneViewExtensionRef& Extension)
+void FSceneViewExtensions::RegisterExtension(const FSceneViewExtensionRef& RegisterMe)
 {
-	GetKnownExtensions().Add(Extension);
+	GetKnownExtensions()->Add(RegisterMe);
 }
 
-const TArray<FSceneViewExtensionRef> FSceneViewExtensions::GatherActiveExtensions(const FSceneViewExtensionContext& InContext)
+const TArray<FSceneViewExtensionRef> FSceneViewExtensions::GatherActiveExtensions(const FSceneViewExtensionContext& InContext) const
 {
-	TArray<TWeakPtr<ISceneViewExtension, ESPMode::ThreadSafe>>& Known = GetKnownExtensions();
-	Known.RemoveAll([](const TWeakPtr<ISceneViewExtension, ESPMode::ThreadSafe>& Weak) { return !Weak.IsValid(); });
 	TArray<FSceneViewExtensionRef> Active;
-	for (const TWeakPtr<ISceneViewExtension, ESPMode::ThreadSafe>& Weak : Known)
+	for (const TWeakPtr<ISceneViewExtension, ESPMode::ThreadSafe>& Weak : KnownExtensions)
 	{
 		if (TSharedPtr<ISceneViewExtension, ESPMode::ThreadSafe> Extension = Weak.Pin(); Extension && Extension->IsActiveThisFrame(InContext))
 		{
@@ -51,7 +62,7 @@ int32 StandIn::RenderFrame(FSceneFrame& Frame, const FSceneViewExtensionContext&
 		View.Family = &Frame.Family;
 		Frame.Family.Views.Add(&View);
 	}
-	const TArray<FSceneViewExtensionRef> Extensions = FSceneViewExtensions::GatherActiveExtensions(Context);
+	const TArray<FSceneViewExtensionRef> Extensions = GetKnownExtensions()->GatherActiveExtensions(Context);
 	for (const FSceneViewExtensionRef& Extension : Extensions)
 	{
 		Extension->SetupViewFamily(Frame.Family);
@@ -72,7 +83,10 @@ int32 StandIn::RenderFrame(FSceneFrame& Frame, const FSceneViewExtensionContext&
 
 int32 StandIn::GetNumSceneViewExtensions()
 {
-	TArray<TWeakPtr<ISceneViewExtension, ESPMode::ThreadSafe>>& Known = GetKnownExtensions();
-	Known.RemoveAll([](const TWeakPtr<ISceneViewExtension, ESPMode::ThreadSafe>& Weak) { return !Weak.IsValid(); });
-	return Known.Num();
+	return GetKnownExtensions()->NumLive();
+}
+
+TSharedRef<FSceneViewExtensions> StandIn::GetSceneViewExtensions()
+{
+	return GetKnownExtensions();
 }

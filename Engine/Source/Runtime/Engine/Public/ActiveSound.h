@@ -1,3 +1,4 @@
+// Mirrors the engine's ActiveSound.h: FActiveSound.
 #pragma once
 
 #include "CoreMinimal.h"

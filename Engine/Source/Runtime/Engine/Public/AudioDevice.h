@@ -1,3 +1,4 @@
+// Mirrors the engine's AudioDevice.h: FSoundMixState, FSoundMixClassOverride, FAudioDevice.
 #pragma once
 
 #include "ActiveSound.h"

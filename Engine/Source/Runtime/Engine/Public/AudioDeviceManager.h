@@ -1,36 +1,9 @@
+// Mirrors the engine's AudioDeviceManager.h: FAudioDeviceManagerDelegates, FAudioDeviceManager.
 #pragma once
 
+#include "AudioDeviceHandle.h"
 #include "CoreMinimal.h"
 #include "Templates/Function.h"
-
-class FAudioDevice;
-
-namespace Audio
-{
-	using FDeviceId = uint32;
-}
-
-// An audio device with its id; empty when the device does not exist. Unlike the engine's, the
-// stand-in's handle does not keep the device alive: hold ids across frames, not handles.
-class ENGINE_API FAudioDeviceHandle
-{
-public:
-	FAudioDeviceHandle() = default;
-
-	bool IsValid() const { return Device != nullptr; }
-	explicit operator bool() const { return IsValid(); }
-	FAudioDevice* GetAudioDevice() const { return Device; }
-	Audio::FDeviceId GetDeviceID() const { return DeviceId; }
-	FAudioDevice* operator->() const { return Device; }
-	FAudioDevice& operator*() const { return *Device; }
-
-private:
-	friend class FAudioDeviceManager;
-	FAudioDeviceHandle(FAudioDevice* InDevice, Audio::FDeviceId InDeviceId) : Device(InDevice), DeviceId(InDeviceId) {}
-
-	FAudioDevice* Device = nullptr;
-	Audio::FDeviceId DeviceId = 0;
-};
 
 // Notifications of audio devices coming and going. They are raised on the thread that made or
 // destroyed the device, which need not be the game thread.
@@ -51,12 +24,14 @@ public:
 	static FAudioDeviceManager* Get();
 
 	Audio::FDeviceId GetMainAudioDeviceID() const { return MainAudioDeviceId; }
-	FAudioDeviceHandle GetMainAudioDeviceHandle() const { return GetAudioDevice(MainAudioDeviceId); }
-	FAudioDevice* GetMainAudioDeviceRaw() const { return GetAudioDeviceRaw(MainAudioDeviceId); }
+	// The main device's handle, empty while there is none.
+	const FAudioDeviceHandle& GetMainAudioDeviceHandle() const;
+	FAudioDevice* GetMainAudioDeviceRaw() const { return FindDevice(MainAudioDeviceId); }
 
 	FAudioDeviceHandle GetAudioDevice(Audio::FDeviceId Handle) const;
-	FAudioDevice* GetAudioDeviceRaw(Audio::FDeviceId Handle) const;
-	bool IsValidAudioDevice(Audio::FDeviceId Handle) const { return GetAudioDeviceRaw(Handle) != nullptr; }
+	FAudioDevice* GetAudioDeviceRaw(Audio::FDeviceId InDeviceID) { return FindDevice(InDeviceID); }
+	const FAudioDevice* GetAudioDeviceRaw(Audio::FDeviceId InDeviceID) const { return FindDevice(InDeviceID); }
+	bool IsValidAudioDevice(Audio::FDeviceId Handle) const { return FindDevice(Handle) != nullptr; }
 	int32 GetNumActiveAudioDevices() const { return Devices.Num(); }
 
 	// Calls the function for every device, in the order they were made.
@@ -69,6 +44,8 @@ private:
 	friend struct FAudioDeviceManagerAccess;
 	FAudioDeviceManager() = default;
 
+	FAudioDevice* FindDevice(Audio::FDeviceId DeviceId) const;
+
 	struct FEntry
 	{
 		Audio::FDeviceId Id = 0;
@@ -77,4 +54,6 @@ private:
 	TArray<FEntry> Devices;
 	Audio::FDeviceId MainAudioDeviceId = 0;
 	Audio::FDeviceId NextDeviceId = 1;
+	// Refreshed by GetMainAudioDeviceHandle, which hands out a reference to it.
+	mutable FAudioDeviceHandle MainAudioDeviceHandle;
 };

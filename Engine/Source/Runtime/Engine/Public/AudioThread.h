@@ -1,3 +1,4 @@
+// Mirrors the engine's AudioThread.h: FAudioThread, IsInAudioThread.
 #pragma once
 
 #include "CoreMinimal.h"

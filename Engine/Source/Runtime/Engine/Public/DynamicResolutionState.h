@@ -1,3 +1,4 @@
+// Mirrors the engine's DynamicResolutionState.h.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's LegacyScreenPercentageDriver.h: FStaticResolutionFractionHeuristic.
 #pragma once
 
 #include "CoreMinimal.h"

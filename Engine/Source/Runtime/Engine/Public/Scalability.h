@@ -1,3 +1,4 @@
+// Mirrors the engine's Scalability.h: Scalability::FQualityLevels, Scalability::SetQualityLevels, Scalability::GetQualityLevels, Scalability::GetQualityLevelCounts, Scalability::BenchmarkQualityLevels, Scalability::GetQualityLevelText and more.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's SceneView.h: FSceneView, FSceneViewFamily.
 #pragma once
 
 #include "CoreMinimal.h"

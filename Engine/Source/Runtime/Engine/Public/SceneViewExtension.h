@@ -1,3 +1,4 @@
+// Mirrors the engine's SceneViewExtension.h: FSceneViewExtensionContext, ISceneViewExtension, FAutoRegister, FSceneViewExtensionBase, FSceneViewExtensions.
 #pragma once
 
 #include "CoreMinimal.h"
@@ -25,9 +26,9 @@ class ENGINE_API ISceneViewExtension
 public:
 	virtual ~ISceneViewExtension() = default;
 
-	virtual void SetupViewFamily(FSceneViewFamily&) {}
-	virtual void SetupView(FSceneViewFamily&, FSceneView&) {}
-	virtual void BeginRenderViewFamily(FSceneViewFamily&) {}
+	virtual void SetupViewFamily(FSceneViewFamily& InViewFamily) = 0;
+	virtual void SetupView(FSceneViewFamily& InViewFamily, FSceneView& InView) = 0;
+	virtual void BeginRenderViewFamily(FSceneViewFamily& InViewFamily) = 0;
 	// Extensions of higher priority run first.
 	virtual int32 GetPriority() const { return 0; }
 
@@ -53,11 +54,12 @@ public:
 	~FSceneViewExtensionBase() override = default;
 };
 
-// The engine's list of scene view extensions. It holds them weakly: an extension stays
-// registered while its owner keeps a reference to it.
+// The engine's list of scene view extensions (UEngine::ViewExtensions). It holds them weakly: an
+// extension stays registered while its owner keeps a reference to it.
 class ENGINE_API FSceneViewExtensions
 {
 public:
+	// Makes the extension and registers it with the engine's list.
 	template <typename TExtensionType, typename... TArgs>
 	static TSharedRef<TExtensionType, ESPMode::ThreadSafe> NewExtension(TArgs&&... Args)
 	{
@@ -67,8 +69,10 @@ public:
 	}
 
 	// The live extensions active for the context, highest priority first (ties in registration order).
-	static const TArray<FSceneViewExtensionRef> GatherActiveExtensions(const FSceneViewExtensionContext& InContext = FSceneViewExtensionContext());
+	const TArray<FSceneViewExtensionRef> GatherActiveExtensions(const FSceneViewExtensionContext& InContext) const;
 
-private:
-	static void RegisterExtension(const FSceneViewExtensionRef& Extension);
+	static void RegisterExtension(const FSceneViewExtensionRef& RegisterMe);
+
+protected:
+	TArray<TWeakPtr<ISceneViewExtension, ESPMode::ThreadSafe>> KnownExtensions;
 };

@@ -1,3 +1,4 @@
+// Mirrors the engine's UnrealClient.h: FViewport.
 #pragma once
 
 #include "CoreMinimal.h"

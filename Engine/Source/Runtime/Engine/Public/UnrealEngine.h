@@ -1,3 +1,4 @@
+// Mirrors the engine's UnrealEngine.h: FSystemResolution, GetMinYResolutionForUI.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's GameMapsSettings.h: UGameMapsSettings.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's GeneralProjectSettings.h: UGeneralProjectSettings.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's ModuleDescriptor.h: ELoadingPhase::ToString, ELoadingPhase::FromString, FModuleDescriptor.
 #pragma once
 
 #include "CoreMinimal.h"
@@ -23,3 +24,9 @@ namespace ELoadingPhase
 	PROJECTS_API const TCHAR* ToString(const ELoadingPhase::Type Value);
 	PROJECTS_API ELoadingPhase::Type FromString(const TCHAR* Text);
 }
+
+struct FModuleDescriptor
+{
+	FName Name;
+	ELoadingPhase::Type LoadingPhase = ELoadingPhase::Default;
+};

@@ -1,13 +1,8 @@
+// Mirrors the engine's PluginDescriptor.h: FPluginDescriptor.
 #pragma once
 
 #include "CoreMinimal.h"
 #include "ModuleDescriptor.h"
-
-struct FModuleDescriptor
-{
-	FName Name;
-	ELoadingPhase::Type LoadingPhase = ELoadingPhase::Default;
-};
 
 // What a plugin's .uplugin file says about it.
 struct FPluginDescriptor

@@ -1,9 +1,10 @@
 #include "RHI.h"
 
 #include "Features/IModularFeatures.h"
-#include "GenericPlatform/DisplayMetrics.h"
+#include "GenericPlatform/GenericApplication.h"
 #include "IDXGISwapchainProvider.h"
 #include "StandIn/CoreStandIn.h"
+#include "StandIn/ApplicationCoreStandIn.h"
 #include "StandIn/RHIStandIn.h"
 
 #include <memory>
@@ -43,6 +44,8 @@ namespace
 	public:
 		const TCHAR* GetName() override { return InterfaceTypes[int32(InterfaceType)].Name; }
 		ERHIInterfaceType GetInterfaceType() const override { return InterfaceType; }
+		bool RHIGetAvailableResolutions(FScreenResolutionArray& Resolutions, bool bIgnoreRefreshRate) override;
+		bool RHIGetAvailableResolutionsForDisplay(FScreenResolutionArray& Resolutions, bool bIgnoreRefreshRate, void* NativeMonitorHandle) override;
 
 		ERHIInterfaceType InterfaceType = ERHIInterfaceType::D3D12;
 	};
@@ -65,7 +68,7 @@ namespace
 
 	struct FMonitorModes
 	{
-		uint64 MonitorHandle = 0;
+		void* MonitorHandle = nullptr;
 		FScreenResolutionArray Resolutions;
 	};
 
@@ -105,7 +108,7 @@ namespace
 		State.Providers.clear();
 		StandIn::SetRHIInterfaceType(ERHIInterfaceType::D3D12);
 		State.Modes.Reset();
-		StandIn::SetAvailableResolutions(1, MakeDefaultModes());
+		StandIn::SetAvailableResolutions(StandIn::MakeMonitorHandle(1), MakeDefaultModes());
 		GRHIAdapterName = TEXT("Stand-in GPU");
 		State.DedicatedVideoMemory = int64(8) << 30;
 		GRHISupportsRayTracing = false;
@@ -123,7 +126,7 @@ namespace
 	};
 	const FRHIReset RHIReset;
 
-	uint64 PrimaryMonitorHandle()
+	void* PrimaryMonitorHandle()
 	{
 		FDisplayMetrics Metrics;
 		FDisplayMetrics::RebuildDisplayMetrics(Metrics);
@@ -131,26 +134,22 @@ namespace
 		{
 			if (Monitor.bIsPrimary)
 			{
-				return Monitor.Handle;
+				return Monitor.NativeHandle;
 			}
 		}
-		return Metrics.MonitorInfo.Num() > 0 ? Metrics.MonitorInfo[0].Handle : 0;
+		return Metrics.MonitorInfo.Num() > 0 ? Metrics.MonitorInfo[0].NativeHandle : nullptr;
 	}
 }
 
-bool RHIGetAvailableResolutions(FScreenResolutionArray& Resolutions, bool bIgnoreRefreshRate)
+bool FStandInDynamicRHI::RHIGetAvailableResolutions(FScreenResolutionArray& Resolutions, bool bIgnoreRefreshRate)
 {
-	return RHIGetAvailableResolutions(PrimaryMonitorHandle(), Resolutions, bIgnoreRefreshRate);
+	return RHIGetAvailableResolutionsForDisplay(Resolutions, bIgnoreRefreshRate, PrimaryMonitorHandle());
 }
 
-bool RHIGetAvailableResolutions(uint64 MonitorHandle, FScreenResolutionArray& Resolutions, bool bIgnoreRefreshRate)
+bool FStandInDynamicRHI::RHIGetAvailableResolutionsForDisplay(FScreenResolutionArray& Resolutions, bool bIgnoreRefreshRate, void* NativeMonitorHandle)
 {
 	Resolutions.Reset();
-	if (!GDynamicRHI)
-	{
-		return false;
-	}
-	const FMonitorModes* Modes = GetRHIState().Modes.FindByPredicate([MonitorHandle](const FMonitorModes& Entry) { return Entry.MonitorHandle == MonitorHandle; });
+	const FMonitorModes* Modes = GetRHIState().Modes.FindByPredicate([NativeMonitorHandle](const FMonitorModes& Entry) { return Entry.MonitorHandle == NativeMonitorHandle; });
 	if (!Modes)
 	{
 		return false;
@@ -194,7 +193,7 @@ void StandIn::SetNoRHI()
 	GDynamicRHI = nullptr;
 }
 
-void StandIn::SetAvailableResolutions(uint64 MonitorHandle, const FScreenResolutionArray& Resolutions)
+void StandIn::SetAvailableResolutions(void* MonitorHandle, const FScreenResolutionArray& Resolutions)
 {
 	TArray<FMonitorModes>& Modes = GetRHIState().Modes;
 	Modes.RemoveAll([MonitorHandle](const FMonitorModes& Entry) { return Entry.MonitorHandle == MonitorHandle; });

@@ -1,3 +1,4 @@
+// Mirrors the engine's IDXGISwapchainProvider.h: IDXGISwapchainProvider.
 #pragma once
 
 #include "CoreMinimal.h"

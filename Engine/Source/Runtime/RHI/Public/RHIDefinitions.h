@@ -1,3 +1,4 @@
+// Mirrors the engine's RHIDefinitions.h: FScreenResolutionRHI.
 #pragma once
 
 #include "CoreMinimal.h"
@@ -27,3 +28,18 @@ enum EShaderPlatform : uint16
 	SP_METAL_SM6 = 33,
 	SP_NumPlatforms = 64,
 };
+
+// One fullscreen mode a monitor offers.
+struct FScreenResolutionRHI
+{
+	uint32 Width = 0;
+	uint32 Height = 0;
+	uint32 RefreshRate = 0;
+
+	bool operator==(const FScreenResolutionRHI& Other) const
+	{
+		return Width == Other.Width && Height == Other.Height && RefreshRate == Other.RefreshRate;
+	}
+};
+
+typedef TArray<FScreenResolutionRHI> FScreenResolutionArray;

@@ -1,3 +1,4 @@
+// Mirrors the engine's RenderUtils.h: DoesPlatformSupportLumenGI, DoesPlatformSupportNanite, IsRayTracingEnabled, DoesProjectSupportDistanceFields.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -80,7 +80,7 @@ TArray<FString> UTavroSettingsProjectSettings::GetThemeIds()
 	const UTavroSettingsSubsystem* Subsystem = UTavroSettingsSubsystem::Get();
 	if (const FZQRuntime* Runtime = Subsystem ? Subsystem->GetRuntime().Get() : nullptr)
 	{
-		for (const zq::Theme& Theme : Runtime->Compilation.themes)
+		for (const zq::Theme& Theme : Runtime->GetThemesInForce())
 		{
 			CompiledThemeIds.Add(ZQText::ToFString(Theme.Id));
 		}

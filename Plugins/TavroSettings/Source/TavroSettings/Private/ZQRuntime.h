@@ -16,12 +16,15 @@
 #include <string>
 #include <vector>
 
+class FZQCompiledRecipes;
 class FZQImageQualityResolver;
+class FZQReadRoots;
 class FZQInputService;
 class FZQScreenAdapter;
 class FZQSettingDriver;
 class ULocalPlayer;
 struct FZQDriverOption;
+struct FZQProjectStyleSet;
 
 namespace zq
 {
@@ -124,8 +127,28 @@ public:
 	// The value in effect for the player (null: the shared values).
 	zq::Value GetSettingValueForPlayer(const FString& SettingId, ULocalPlayer* Player) const;
 
-	// Steps whose work belongs to the recipe, storage, screen and engine-value parts of the runtime.
-	void CompileRecipes(bool bForce);
+	// Recipes: gathering, compiling through the process-wide cache, reloading.
+	void CompileRecipes(bool bKeepValues);
+	void ReloadRecipes();
+	void CollectRecipeSources(TArray<TTuple<FString, FString>>& Sources);
+	// Appends the recipe written from the project settings over the first BaseCount sources.
+	void AddProjectRecipeSource(TArray<TTuple<FString, FString>>& Sources, int32 BaseCount);
+	// The folders whose files recipes and catalogs may name.
+	FZQReadRoots GetReadRoots() const;
+
+	// Translation catalogs and the runtime's diagnostics list.
+	void LoadCatalogs();
+	void RebuildDiagnostics();
+
+	// The project's style and the theme the menus use.
+	bool CompileProjectStyle();
+	void CheckProjectTheme();
+	// The theme of that id (empty: the project's Theme), else noir, base or the first theme; null
+	// without themes. OutUsedId receives the id asked for.
+	const zq::Theme* FindTheme(const FString& ThemeId, FString& OutUsedId) const;
+	const std::vector<zq::Theme>& GetThemesInForce() const;
+
+	// Steps whose work belongs to the storage, screen and engine-value parts of the runtime.
 	void UpdatePlatformFacts();
 	void UpdatePerPlayerIds();
 	void ReadEngineValues(FName DriverKey = NAME_None);
@@ -171,7 +194,11 @@ public:
 	bool bScreenReported = false;
 	FZQRuntimeOptions Options;
 	zq::Compilation Compilation;
+	TSharedPtr<const FZQCompiledRecipes> CompiledRecipes;
+	TSharedPtr<FZQProjectStyleSet> StyleSet;
 	FString LastStyleText;
+	// Resolved texts by "namespace:key" (ignoring case) for the current culture.
+	TMap<FString, FText> TextCache;
 	uint32 RecipeRevision = 0;
 	zq::Diagnostics CatalogDiagnostics;
 	TUniquePtr<zq::Store> SharedStore;

@@ -1,5 +1,5 @@
 // The runtime's facts, UI scale and value lookups, and the steps of its lifecycle whose work
-// belongs to the recipe, storage, screen and engine-value parts of the runtime.
+// belongs to the storage, screen and engine-value parts of the runtime.
 #include "ZQModel.h"
 #include "ZQRuntime.h"
 #include "ZQText.h"
@@ -44,10 +44,6 @@ zq::Value FZQRuntime::GetSettingValueForPlayer(const FString& SettingId, ULocalP
 	return GetSettingValue(SettingId).Get(zq::Value());
 }
 
-void FZQRuntime::CompileRecipes(bool)
-{
-}
-
 void FZQRuntime::UpdatePlatformFacts()
 {
 }
@@ -85,10 +81,6 @@ void FZQRuntime::RevertDisplayChanges()
 }
 
 void FZQRuntime::SaveDocuments()
-{
-}
-
-void FZQRuntime::ClearTextCache()
 {
 }
 

@@ -10,4 +10,15 @@ UCLASS()
 class TAVROSETTINGS_API UTavroSettingsRecipe : public UObject
 {
 	GENERATED_BODY()
+
+public:
+	UPROPERTY(EditAnywhere, Category = "Recipe")
+	FString Text;
+
+	// The file the text was imported from, relative to the project folder or absolute; may be empty.
+	UPROPERTY(EditAnywhere, Category = "Recipe")
+	FString SourceFile;
+
+	UPROPERTY(EditAnywhere, Category = "Recipe")
+	FString SourceHash;
 };

@@ -183,6 +183,13 @@ void ImportResolver::ResolveImport(std::uint64_t importer, const Token& pathToke
                            "import fewer files");
         return;
     }
+    if (options_.mayImport && !options_.mayImport(candidate))
+    {
+        diagnostics_.Error(pathToken.where, "ZQ804",
+                           "import '" + written + "' lies outside the recipe folders; it is not read",
+                           "import a file of the plugin or project recipe folders");
+        return;
+    }
     std::string text;
     if (!options_.readImport || !options_.readImport(candidate, text))
     {

@@ -237,6 +237,25 @@ void Store::LoadValues(const std::map<std::string, Value>& values)
     UpdateAllPresets(changed);
 }
 
+void Store::RestoreStartValues(const std::map<std::string, Value>& values)
+{
+    for (const auto& [id, value] : values)
+    {
+        StoreEntry* entry = OwnEntry(id);
+        const Setting* setting = entry != nullptr ? FindSetting(id) : nullptr;
+        Value coerced = setting != nullptr ? StoreOps::CoerceValue(*this, *setting, value) : Value{};
+        if (!HasValue(coerced))
+        {
+            continue;
+        }
+        if (setting->applyMode == ApplyModeRestart)
+        {
+            entry->bRestartRequired = !Value::Equals(entry->Current, coerced);
+        }
+        StartValues[id] = std::move(coerced);
+    }
+}
+
 void Store::ResetOne(const Setting& setting, std::vector<std::string>& changed)
 {
     StoreEntry* entry = OwnEntry(setting.id);

@@ -19,6 +19,9 @@ struct CompileOptions
     // Reads a recipe named by an `import` line that is not among the sources: true and its text
     // when found. The caller decides which files may be read; an empty reader finds nothing.
     std::function<bool(const std::string& path, std::string& text)> readImport;
+    // Whether the resolved path of an import that is not among the sources may be read at all; a
+    // refused path is reported at its import line and never reaches the reader. Empty allows all.
+    std::function<bool(const std::string& path)> mayImport;
 };
 
 // The result of one compile: every parsed document (imports first), the model, the themes and

@@ -237,6 +237,11 @@ public:
     void DiscardAllPending();
     bool DiscardPending(const std::string& id);
     void LoadValues(const std::map<std::string, Value>& values);
+    // The values in force since start, to hand to the store that replaces this one.
+    const std::map<std::string, Value>& GetStartValues() const { return StartValues; }
+    // Takes over the values in force since start that an earlier store held for the ids this layer
+    // serves; the restart flags then follow the current values.
+    void RestoreStartValues(const std::map<std::string, Value>& values);
     void ResetSetting(const std::string& id, std::vector<std::string>* changed);
     void ResetAll(std::vector<std::string>* changed);
     void ResetPage(const Page& page, std::vector<std::string>* changed);

@@ -1,3 +1,4 @@
+// Mirrors the engine's GenericPlatform/GenericWindow.h: FGenericWindow.
 #pragma once
 
 #include "CoreMinimal.h"

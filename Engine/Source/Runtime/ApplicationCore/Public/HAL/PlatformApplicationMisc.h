@@ -1,3 +1,4 @@
+// Mirrors the engine's HAL/PlatformApplicationMisc.h: FPlatformApplicationMisc.
 #pragma once
 
 #include "CoreMinimal.h"

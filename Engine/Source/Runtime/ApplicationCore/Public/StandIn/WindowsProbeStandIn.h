@@ -1,3 +1,4 @@
+// The stand-in's own test hooks (namespace StandIn) for tests; no engine header.
 #pragma once
 
 // The answers of the stand-in's Windows calls (Windows/WindowsHWrapper.h), for tests. Engine-side
@@ -6,7 +7,7 @@
 // active display path of that source over HDMI.
 
 #include "CoreMinimal.h"
-#include "GenericPlatform/DisplayMetrics.h"
+#include "GenericPlatform/GenericApplication.h"
 
 namespace StandIn
 {

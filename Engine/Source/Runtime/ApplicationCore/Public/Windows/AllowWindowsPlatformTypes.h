@@ -1,3 +1,4 @@
+// Mirrors the engine's Windows/AllowWindowsPlatformTypes.h.
 #pragma once
 
 // Windows types may be used freely between this header and HideWindowsPlatformTypes.h.

@@ -1,3 +1,4 @@
+// Mirrors the engine's Windows/WindowsHWrapper.h: POINT, RECT, MONITORINFO, MONITORINFOEXW, LUID, DISPLAYCONFIG_PATH_SOURCE_INFO and more.
 #pragma once
 
 // The part of the Windows API that the plugin calls: DPI awareness of the thread, the monitor at

@@ -1,3 +1,4 @@
+// Mirrors the engine's SubmixEffects/SubmixEffectDynamicsProcessor.h: FSubmixEffectDynamicProcessorFilterSettings, FSubmixEffectDynamicsProcessorSettings, FSubmixEffectDynamicsProcessor, USubmixEffectDynamicsProcessorPreset.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Algo/Accumulate.h: Algo::Accumulate.
 #pragma once
 
 #include "Templates/UnrealTemplate.h"

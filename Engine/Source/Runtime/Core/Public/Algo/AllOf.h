@@ -1,3 +1,4 @@
+// Mirrors the engine's Algo/AllOf.h: Algo::AllOf.
 #pragma once
 
 namespace Algo

@@ -1,3 +1,4 @@
+// Mirrors the engine's Algo/AnyOf.h: Algo::AnyOf, Algo::NoneOf.
 #pragma once
 
 namespace Algo

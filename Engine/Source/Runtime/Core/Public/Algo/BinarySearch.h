@@ -1,3 +1,4 @@
+// Mirrors the engine's Algo/BinarySearch.h: Algo::LowerBound, Algo::UpperBound, Algo::BinarySearch.
 #pragma once
 
 #include "HAL/Platform.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Algo/Count.h: Algo::Count, Algo::CountIf.
 #pragma once
 
 #include "HAL/Platform.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Algo/Find.h: Algo::Find, Algo::FindBy, Algo::FindByPredicate.
 #pragma once
 
 #include <functional>

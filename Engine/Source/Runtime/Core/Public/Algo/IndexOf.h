@@ -1,3 +1,4 @@
+// Mirrors the engine's Algo/IndexOf.h: Algo::IndexOf, Algo::IndexOfByPredicate.
 #pragma once
 
 #include "HAL/Platform.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Algo/MaxElement.h: Algo::MaxElement.
 #pragma once
 
 #include <iterator>

@@ -1,3 +1,4 @@
+// Mirrors the engine's Algo/MinElement.h: Algo::MinElement.
 #pragma once
 
 #include <iterator>

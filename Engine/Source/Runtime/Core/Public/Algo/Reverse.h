@@ -1,3 +1,4 @@
+// Mirrors the engine's Algo/Reverse.h: Algo::Reverse.
 #pragma once
 
 #include <algorithm>

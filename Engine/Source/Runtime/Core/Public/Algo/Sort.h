@@ -1,3 +1,4 @@
+// Mirrors the engine's Algo/Sort.h: Algo::Sort, Algo::SortBy, Algo::StableSort, Algo::StableSortBy.
 #pragma once
 
 #include <algorithm>

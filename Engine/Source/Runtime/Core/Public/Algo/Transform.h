@@ -1,3 +1,4 @@
+// Mirrors the engine's Algo/Transform.h: Algo::Transform, Algo::TransformIf.
 #pragma once
 
 namespace Algo

@@ -1,3 +1,4 @@
+// Mirrors the engine's Async/Async.h: AsyncTask.
 #pragma once
 
 #include "Async/TaskGraphInterfaces.h"

@@ -1,5 +1,7 @@
+// Mirrors the engine's Async/TaskGraphInterfaces.h: FGraphEvent, FFunctionGraphTask.
 #pragma once
 
+#include "Stats/Stats.h"
 #include "HAL/Platform.h"
 #include "Templates/Function.h"
 #include "Templates/SharedPointer.h"
@@ -31,10 +33,6 @@ namespace UE::Tasks::Private
 	void RunOnWorkerThread(TUniqueFunction<void()> Task);
 	void RunOnNamedThread(ENamedThreads::Type Thread, TUniqueFunction<void()> Task);
 }
-
-struct TStatId
-{
-};
 
 class FGraphEvent
 {

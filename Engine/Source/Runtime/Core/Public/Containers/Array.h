@@ -1,3 +1,4 @@
+// Mirrors the engine's Containers/Array.h: TIndexedContainerIterator, TArray, GetTypeHash.
 #pragma once
 
 #include "Containers/ContainersFwd.h"

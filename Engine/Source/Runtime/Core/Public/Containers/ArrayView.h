@@ -1,3 +1,4 @@
+// Mirrors the engine's Containers/ArrayView.h: TArrayView, MakeArrayView.
 #pragma once
 
 #include "Containers/Array.h"

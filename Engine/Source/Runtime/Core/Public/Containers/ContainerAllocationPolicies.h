@@ -1,3 +1,4 @@
+// Mirrors the engine's Containers/ContainerAllocationPolicies.h: FDefaultAllocator, TSizedDefaultAllocator, TInlineAllocator, TFixedAllocator, FDefaultSetAllocator, TInlineSetAllocator.
 #pragma once
 
 #include "HAL/Platform.h"

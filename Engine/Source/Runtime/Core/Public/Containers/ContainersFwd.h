@@ -1,3 +1,4 @@
+// Mirrors the engine's Containers/ContainersFwd.h.
 #pragma once
 
 #include "Containers/ContainerAllocationPolicies.h"
@@ -16,6 +17,8 @@ template <typename KeyType, typename ValueType, bool bInAllowDuplicateKeys>
 struct TDefaultMapHashableKeyFuncs;
 template <typename InKeyType, typename InValueType, typename SetAllocator = FDefaultSetAllocator, typename KeyFuncs = TDefaultMapHashableKeyFuncs<InKeyType, InValueType, false>>
 class TMap;
+template <typename KeyType, typename ValueType, typename SetAllocator = FDefaultSetAllocator, typename KeyFuncs = TDefaultMapHashableKeyFuncs<KeyType, ValueType, true>>
+class TMultiMap;
 class FString;
 class FName;
 class FText;

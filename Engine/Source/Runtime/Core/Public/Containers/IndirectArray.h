@@ -1,3 +1,4 @@
+// Mirrors the engine's Containers/IndirectArray.h: TIndirectArray.
 #pragma once
 
 #include "Containers/Array.h"

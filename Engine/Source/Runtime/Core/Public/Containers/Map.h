@@ -1,3 +1,4 @@
+// Mirrors the engine's Containers/Map.h: TDefaultMapHashableKeyFuncs, TMap, TMultiMap.
 #pragma once
 
 #include "Containers/Set.h"
@@ -307,4 +308,147 @@ public:
 
 private:
 	FStorage Storage;
+};
+
+// A map that holds any number of values per key, iterated in insertion order as pairs with Key
+// and Value. MultiFind gives a key's values newest first unless asked to keep their order, as the
+// engine's hashed buckets do, so that code relying on the order asks for it.
+template <typename InKeyType, typename InValueType, typename SetAllocator, typename KeyFuncs>
+class TMultiMap
+{
+public:
+	using KeyType = InKeyType;
+	using ValueType = InValueType;
+	using ElementType = TPair<KeyType, ValueType>;
+
+	TMultiMap() = default;
+	TMultiMap(std::initializer_list<ElementType> List)
+	{
+		for (const ElementType& Pair : List)
+		{
+			Add(Pair.Key, Pair.Value);
+		}
+	}
+
+	int32 Num() const { return Pairs.Num(); }
+	int32 Num(const KeyType& Key) const
+	{
+		int32 Count = 0;
+		for (const ElementType& Pair : Pairs)
+		{
+			Count += KeyFuncs::Matches(Pair.Key, Key) ? 1 : 0;
+		}
+		return Count;
+	}
+	bool IsEmpty() const { return Pairs.IsEmpty(); }
+	void Empty(int32 ExpectedNumElements = 0) { Pairs.Empty(ExpectedNumElements); }
+	void Reset() { Pairs.Reset(); }
+
+	ValueType& Add(const KeyType& InKey, const ValueType& InValue) { return Pairs.Add_GetRef(ElementType(InKey, InValue)).Value; }
+	ValueType& Add(const KeyType& InKey, ValueType&& InValue) { return Pairs.Add_GetRef(ElementType(InKey, MoveTemp(InValue))).Value; }
+	ValueType& AddUnique(const KeyType& InKey, const ValueType& InValue)
+	{
+		if (ValueType* Found = FindPair(InKey, InValue))
+		{
+			return *Found;
+		}
+		return Add(InKey, InValue);
+	}
+
+	ValueType* Find(const KeyType& Key)
+	{
+		const int32 Index = Pairs.IndexOfByPredicate([&Key](const ElementType& Pair) { return KeyFuncs::Matches(Pair.Key, Key); });
+		return Index == INDEX_NONE ? nullptr : &Pairs[Index].Value;
+	}
+	const ValueType* Find(const KeyType& Key) const { return const_cast<TMultiMap*>(this)->Find(Key); }
+	ValueType& FindChecked(const KeyType& Key)
+	{
+		ValueType* Found = Find(Key);
+		check(Found != nullptr);
+		return *Found;
+	}
+	const ValueType& FindChecked(const KeyType& Key) const { return const_cast<TMultiMap*>(this)->FindChecked(Key); }
+	ValueType* FindPair(const KeyType& Key, const ValueType& Value)
+	{
+		const int32 Index = Pairs.IndexOfByPredicate([&Key, &Value](const ElementType& Pair) { return KeyFuncs::Matches(Pair.Key, Key) && Pair.Value == Value; });
+		return Index == INDEX_NONE ? nullptr : &Pairs[Index].Value;
+	}
+	const ValueType* FindPair(const KeyType& Key, const ValueType& Value) const { return const_cast<TMultiMap*>(this)->FindPair(Key, Value); }
+	bool Contains(const KeyType& Key) const { return Find(Key) != nullptr; }
+
+	template <typename Allocator>
+	void MultiFind(const KeyType& Key, TArray<ValueType, Allocator>& OutValues, bool bMaintainOrder = false) const
+	{
+		const int32 First = OutValues.Num();
+		for (const ElementType& Pair : Pairs)
+		{
+			if (KeyFuncs::Matches(Pair.Key, Key))
+			{
+				OutValues.Add(Pair.Value);
+			}
+		}
+		if (!bMaintainOrder)
+		{
+			for (int32 Low = First, High = OutValues.Num() - 1; Low < High; ++Low, --High)
+			{
+				Swap(OutValues[Low], OutValues[High]);
+			}
+		}
+	}
+
+	// Removes every value of the key; returns how many went.
+	int32 Remove(const KeyType& Key)
+	{
+		return Pairs.RemoveAll([&Key](const ElementType& Pair) { return KeyFuncs::Matches(Pair.Key, Key); });
+	}
+	int32 Remove(const KeyType& Key, const ValueType& Value)
+	{
+		return Pairs.RemoveAll([&Key, &Value](const ElementType& Pair) { return KeyFuncs::Matches(Pair.Key, Key) && Pair.Value == Value; });
+	}
+	int32 RemoveSingle(const KeyType& Key, const ValueType& Value)
+	{
+		const int32 Index = Pairs.IndexOfByPredicate([&Key, &Value](const ElementType& Pair) { return KeyFuncs::Matches(Pair.Key, Key) && Pair.Value == Value; });
+		if (Index == INDEX_NONE)
+		{
+			return 0;
+		}
+		Pairs.RemoveAt(Index);
+		return 1;
+	}
+
+	template <typename Allocator>
+	int32 GetKeys(TArray<KeyType, Allocator>& OutKeys) const
+	{
+		OutKeys.Reset();
+		for (const ElementType& Pair : Pairs)
+		{
+			OutKeys.AddUnique(Pair.Key);
+		}
+		return OutKeys.Num();
+	}
+
+	// Equal when both hold the same pairs in the same order.
+	bool operator==(const TMultiMap& Other) const
+	{
+		if (Num() != Other.Num())
+		{
+			return false;
+		}
+		for (int32 Index = 0; Index < Num(); ++Index)
+		{
+			if (!KeyFuncs::Matches(Pairs[Index].Key, Other.Pairs[Index].Key) || !(Pairs[Index].Value == Other.Pairs[Index].Value))
+			{
+				return false;
+			}
+		}
+		return true;
+	}
+
+	ElementType* begin() { return Pairs.begin(); }
+	ElementType* end() { return Pairs.end(); }
+	const ElementType* begin() const { return Pairs.begin(); }
+	const ElementType* end() const { return Pairs.end(); }
+
+private:
+	TArray<ElementType> Pairs;
 };

@@ -1,3 +1,4 @@
+// Mirrors the engine's Containers/Queue.h: TQueue.
 #pragma once
 
 #include "HAL/Platform.h"

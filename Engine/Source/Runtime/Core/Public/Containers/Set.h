@@ -1,3 +1,4 @@
+// Mirrors the engine's Containers/Set.h: TSet.
 #pragma once
 
 #include "Containers/SetUtilities.h"

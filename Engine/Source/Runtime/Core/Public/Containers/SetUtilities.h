@@ -1,3 +1,4 @@
+// Mirrors the engine's Containers/SetUtilities.h: FSetElementId, DefaultKeyFuncs.
 #pragma once
 
 #include "Containers/Array.h"

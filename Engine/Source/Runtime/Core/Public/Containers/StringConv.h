@@ -1,3 +1,4 @@
+// Mirrors the engine's Containers/StringConv.h: FTCHARToUTF8, FUTF8ToTCHAR, FTCHARToAnsi, FAnsiToTCHAR.
 #pragma once
 
 #include "HAL/Platform.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Containers/StringFwd.h.
 #pragma once
 
 class FString;

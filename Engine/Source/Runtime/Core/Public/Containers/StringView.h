@@ -1,3 +1,4 @@
+// Mirrors the engine's Containers/StringView.h: FStringView.
 #pragma once
 
 #include "HAL/Platform.h"

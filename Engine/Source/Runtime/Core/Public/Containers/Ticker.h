@@ -1,3 +1,4 @@
+// Mirrors the engine's Containers/Ticker.h: FTSTicker, FTSTickerObjectBase.
 #pragma once
 
 #include "Containers/Array.h"

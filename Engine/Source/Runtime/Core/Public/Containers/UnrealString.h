@@ -1,3 +1,4 @@
+// Mirrors the engine's Containers/UnrealString.h: FString, FStringView::FStringView, LexToString, LexToSanitizedString, LexFromString, LexTryParseString and more.
 #pragma once
 
 #include "Containers/Array.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Delegates/Delegate.h: FDefaultDelegateUserPolicy.
 #pragma once
 
 #include "Containers/Array.h"

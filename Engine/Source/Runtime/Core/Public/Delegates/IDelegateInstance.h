@@ -1,3 +1,4 @@
+// Mirrors the engine's Delegates/IDelegateInstance.h: FDelegateHandle.
 #pragma once
 
 #include "HAL/Platform.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Features/IModularFeature.h: IModularFeature.
 #pragma once
 
 // Base of every implementation registered with the modular features.

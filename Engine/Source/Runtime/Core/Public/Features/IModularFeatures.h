@@ -1,3 +1,4 @@
+// Mirrors the engine's Features/IModularFeatures.h: IModularFeatures.
 #pragma once
 
 #include "Containers/Array.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's GenericPlatform/IInputDeviceMapper.h: IPlatformInputDeviceMapper.
 #pragma once
 
 #include "Containers/Array.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's HAL/CriticalSection.h: FCriticalSection, FRWLock.
 #pragma once
 
 #include <mutex>

@@ -1,22 +1,11 @@
+// Mirrors the engine's HAL/FileManager.h: IFileManager.
 #pragma once
 
+#include "GenericPlatform/GenericPlatformFile.h"
 #include "Containers/Array.h"
 #include "Containers/UnrealString.h"
 #include "Misc/DateTime.h"
 #include "Templates/Function.h"
-
-struct FFileStatData
-{
-	FFileStatData() = default;
-
-	FDateTime CreationTime = FDateTime::MinValue();
-	FDateTime AccessTime = FDateTime::MinValue();
-	FDateTime ModificationTime = FDateTime::MinValue();
-	int64 FileSize = -1;
-	bool bIsDirectory = false;
-	bool bIsReadOnly = false;
-	bool bIsValid = false;
-};
 
 enum ECopyResult
 {

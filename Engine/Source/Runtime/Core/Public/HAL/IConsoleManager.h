@@ -1,3 +1,4 @@
+// Mirrors the engine's HAL/IConsoleManager.h: GetConsoleVariableSetByName, IConsoleObject, IConsoleVariable, IConsoleCommand, IConsoleManager, FAutoConsoleObject and more.
 #pragma once
 
 #include "Containers/Array.h"
@@ -154,10 +155,6 @@ public:
 
 	virtual ~IConsoleManager() = default;
 };
-
-// Applies a value read from a configuration file. A variable that is not registered yet keeps the
-// value (with its priority and tag) and takes it when it registers.
-void OnSetCVarFromIniEntry(const TCHAR* IniFile, const TCHAR* Key, const TCHAR* Value, uint32 SetBy, bool bAllowCheating = false, bool bNoLogging = false, FName Tag = NAME_None);
 
 class FAutoConsoleObject
 {

@@ -1,3 +1,4 @@
+// Mirrors the engine's HAL/Platform.h.
 #pragma once
 
 // Fundamental types and platform switches of the headless stand-in. The stand-in presents itself

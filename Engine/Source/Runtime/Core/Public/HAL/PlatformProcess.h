@@ -1,3 +1,4 @@
+// Mirrors the engine's HAL/PlatformProcess.h: FPlatformProcess.
 #pragma once
 
 #include "Containers/UnrealString.h"

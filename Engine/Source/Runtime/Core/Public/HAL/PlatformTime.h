@@ -1,3 +1,4 @@
+// Mirrors the engine's HAL/PlatformTime.h: FPlatformTime.
 #pragma once
 
 #include "HAL/Platform.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's HAL/ThreadSafeBool.h: FThreadSafeBool.
 #pragma once
 
 #include <atomic>

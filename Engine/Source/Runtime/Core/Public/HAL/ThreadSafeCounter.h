@@ -1,3 +1,4 @@
+// Mirrors the engine's HAL/ThreadSafeCounter.h: FThreadSafeCounter.
 #pragma once
 
 #include "HAL/Platform.h"

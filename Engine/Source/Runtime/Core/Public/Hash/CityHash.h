@@ -1,3 +1,4 @@
+// Mirrors the engine's Hash/CityHash.h: CityHash32, CityHash64, CityHash64WithSeed, CityHash64WithSeeds.
 #pragma once
 
 #include "HAL/Platform.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Internationalization/Culture.h: FCulture.
 #pragma once
 
 #include "Containers/UnrealString.h"

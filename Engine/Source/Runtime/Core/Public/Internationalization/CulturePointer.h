@@ -1,3 +1,4 @@
+// Mirrors the engine's Internationalization/CulturePointer.h.
 #pragma once
 
 #include "Templates/SharedPointer.h"

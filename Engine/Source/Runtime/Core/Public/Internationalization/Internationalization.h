@@ -1,3 +1,4 @@
+// Mirrors the engine's Internationalization/Internationalization.h: FInternationalization.
 #pragma once
 
 #include "Containers/Array.h"
@@ -6,6 +7,7 @@
 #include "Internationalization/Culture.h"
 #include "Internationalization/CulturePointer.h"
 #include "Internationalization/Text.h"
+#include "Misc/EnumClassFlags.h"
 
 // The current culture (language and locale together) and the cultures the stand-in knows.
 class FInternationalization
@@ -56,14 +58,3 @@ enum class ELocalizationLoadFlags : uint8
 };
 ENUM_CLASS_FLAGS(ELocalizationLoadFlags)
 
-// Translations of localized texts. Tests add them through the stand-in's state functions.
-class FTextLocalizationManager
-{
-public:
-	static FTextLocalizationManager& Get();
-	// Cultures that have translations for the game, as the packaged game lists them.
-	TArray<FString> GetLocalizedCultureNames(ELocalizationLoadFlags LoadFlags) const;
-	DECLARE_EVENT(FTextLocalizationManager, FTextRevisionChangedEvent);
-	FTextRevisionChangedEvent OnTextRevisionChangedEvent;
-	uint16 GetTextRevision() const;
-};

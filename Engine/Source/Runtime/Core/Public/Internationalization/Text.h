@@ -1,3 +1,4 @@
+// Mirrors the engine's Internationalization/Text.h: FNumberFormattingOptions, FText, FFormatArgumentValue, FFormatArgumentData, FTextFormat, FTextInspector and more.
 #pragma once
 
 #include "Containers/Array.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Logging/LogCategory.h: FLogCategoryBase, FLogCategory.
 #pragma once
 
 #include "Logging/LogVerbosity.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Logging/LogMacros.h.
 #pragma once
 
 #include "Containers/UnrealString.h"

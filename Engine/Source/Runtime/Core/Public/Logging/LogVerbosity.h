@@ -1,3 +1,4 @@
+// Mirrors the engine's Logging/LogVerbosity.h: ToString.
 #pragma once
 
 #include "HAL/Platform.h"

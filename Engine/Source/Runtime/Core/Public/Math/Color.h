@@ -1,3 +1,4 @@
+// Mirrors the engine's Math/Color.h: FLinearColor, FColor.
 #pragma once
 
 #include "Containers/UnrealString.h"

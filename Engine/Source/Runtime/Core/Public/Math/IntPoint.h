@@ -1,3 +1,4 @@
+// Mirrors the engine's Math/IntPoint.h: FIntPoint.
 #pragma once
 
 #include "Containers/UnrealString.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Math/IntRect.h: FIntRect.
 #pragma once
 
 #include "Containers/UnrealString.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Math/MathFwd.h.
 #pragma once
 
 #include "HAL/Platform.h"

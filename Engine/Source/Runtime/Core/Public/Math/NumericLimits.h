@@ -1,3 +1,4 @@
+// Mirrors the engine's Math/NumericLimits.h: TNumericLimits.
 #pragma once
 
 #include "HAL/Platform.h"

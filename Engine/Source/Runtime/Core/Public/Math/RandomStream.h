@@ -1,3 +1,4 @@
+// Mirrors the engine's Math/RandomStream.h: FRandomStream.
 #pragma once
 
 #include "HAL/Platform.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Math/UnrealMath.h.
 #pragma once
 
 #include "Math/Color.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Math/UnrealMathUtility.h: FMath.
 #pragma once
 
 #include "HAL/Platform.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Math/Vector.h: UE::Math::TVector.
 #pragma once
 
 #include "Containers/UnrealString.h"

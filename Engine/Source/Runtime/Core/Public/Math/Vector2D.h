@@ -1,3 +1,4 @@
+// Mirrors the engine's Math/Vector2D.h: UE::Math::TVector2.
 #pragma once
 
 #include "Containers/UnrealString.h"

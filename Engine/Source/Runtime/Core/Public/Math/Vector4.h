@@ -1,3 +1,4 @@
+// Mirrors the engine's Math/Vector4.h: UE::Math::TVector4.
 #pragma once
 
 #include "Math/UnrealMathUtility.h"

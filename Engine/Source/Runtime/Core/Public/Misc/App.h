@@ -1,22 +1,9 @@
+// Mirrors the engine's Misc/App.h: FApp.
 #pragma once
 
 #include "Containers/UnrealString.h"
+#include "GenericPlatform/GenericPlatformMisc.h"
 #include "HAL/Platform.h"
-
-namespace EBuildConfiguration
-{
-	enum Type
-	{
-		Unknown,
-		Debug,
-		DebugGame,
-		Development,
-		Shipping,
-		Test
-	};
-}
-
-const TCHAR* LexToString(EBuildConfiguration::Type Configuration);
 
 // The application's identity and its frame clock. The test harness advances the clock one frame at
 // a time; within a frame the current time does not move.
@@ -26,7 +13,7 @@ public:
 	static const TCHAR* GetProjectName();
 	static void SetProjectName(const TCHAR* InProjectName);
 	static FString GetName() { return GetProjectName(); }
-	static EBuildConfiguration::Type GetBuildConfiguration() { return EBuildConfiguration::Development; }
+	static EBuildConfiguration GetBuildConfiguration() { return EBuildConfiguration::Development; }
 	static FString GetBranchName() { return TEXT("StandIn"); }
 	static bool IsGame() { return true; }
 	static bool CanEverRender() { return true; }

@@ -1,3 +1,4 @@
+// Mirrors the engine's Misc/AssertionMacros.h.
 #pragma once
 
 #include "HAL/Platform.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Misc/CString.h: FCString.
 #pragma once
 
 #include "HAL/Platform.h"

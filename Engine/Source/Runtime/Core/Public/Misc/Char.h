@@ -1,3 +1,4 @@
+// Mirrors the engine's Misc/Char.h: TChar.
 #pragma once
 
 #include "HAL/Platform.h"

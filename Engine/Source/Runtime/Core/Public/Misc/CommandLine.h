@@ -1,3 +1,4 @@
+// Mirrors the engine's Misc/CommandLine.h: FCommandLine.
 #pragma once
 
 #include "HAL/Platform.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Misc/ConfigCacheIni.h: FConfigValue, FConfigSection, FConfigFile, FConfigCacheIni, ApplyCVarSettingsFromIni.
 #pragma once
 
 #include "Containers/Array.h"
@@ -10,39 +11,60 @@
 
 #include <mutex>
 
-// One section of a configuration file: its entries in file order. A key given several times is an
-// array, one element per entry.
-class FConfigSection
+// One value of a configuration entry, as the file holds it.
+class FConfigValue
 {
 public:
-	struct FEntry
-	{
-		FName Key;
-		FString Value;
-	};
+	FConfigValue() = default;
+	FConfigValue(const FString& InValue) : SavedValue(InValue) {}
+	FConfigValue(const TCHAR* InValue) : SavedValue(InValue) {}
 
-	const FString* Find(const FName& Key) const;
-	void MultiFind(const FName& Key, TArray<FString>& OutValues) const;
-	bool Contains(const FName& Key) const { return Find(Key) != nullptr; }
-	int32 Num() const { return Entries.Num(); }
-	bool IsEmpty() const { return Entries.IsEmpty(); }
-	const TArray<FEntry>& GetEntries() const { return Entries; }
+	const FString& GetValue() const { return SavedValue; }
+	const FString& GetSavedValue() const { return SavedValue; }
 
-	// Replaces every entry of the key with one entry; returns false when the value was already so.
-	bool SetValue(const FName& Key, const FString& Value);
-	bool SetValues(const FName& Key, const TArray<FString>& Values);
-	int32 Remove(const FName& Key);
-	void AddValue(const FName& Key, const FString& Value);
-	void AddUniqueValue(const FName& Key, const FString& Value);
-	void RemoveValue(const FName& Key, const FString& Value);
-	void Empty() { Entries.Reset(); }
-	bool IsArrayKey(const FName& Key) const;
-	void MarkArrayKey(const FName& Key);
-
-	bool operator==(const FConfigSection& Other) const;
+	bool operator==(const FConfigValue& Other) const { return SavedValue.Equals(Other.SavedValue, ESearchCase::CaseSensitive); }
+	bool operator!=(const FConfigValue& Other) const { return !(*this == Other); }
 
 private:
-	TArray<FEntry> Entries;
+	FString SavedValue;
+};
+
+// One section of a configuration file: its entries in file order. A key given several times is an
+// array, one element per entry.
+class FConfigSection : public TMultiMap<FName, FConfigValue>
+{
+public:
+	// The key's values, in file order when bMaintainOrder.
+	template <typename Allocator>
+	void MultiFind(const FName Key, TArray<FConfigValue, Allocator>& OutValues, const bool bMaintainOrder = false) const
+	{
+		TMultiMap<FName, FConfigValue>::MultiFind(Key, OutValues, bMaintainOrder);
+	}
+	template <typename Allocator>
+	void MultiFind(const FName Key, TArray<FString, Allocator>& OutValues, const bool bMaintainOrder = false) const
+	{
+		TArray<FConfigValue> Values;
+		MultiFind(Key, Values, bMaintainOrder);
+		for (const FConfigValue& Value : Values)
+		{
+			OutValues.Add(Value.GetValue());
+		}
+	}
+
+	bool operator==(const FConfigSection& Other) const { return TMultiMap<FName, FConfigValue>::operator==(Other); }
+	bool operator!=(const FConfigSection& Other) const { return !(*this == Other); }
+
+private:
+	friend class FConfigFile;
+	friend class FConfigCacheIni;
+
+	// Replaces every entry of the key with the values, where its first entry was; false when the
+	// key already held exactly these.
+	bool SetValues(const FName& Key, const TArray<FString>& Values);
+	bool IsArrayKey(const FName& Key) const { return ArrayKeys.Contains(Key); }
+	void MarkArrayKey(const FName& Key) { ArrayKeys.AddUnique(Key); }
+
+	// Keys read or set as arrays ("+Key=", ".Key=", SetArray), written back as arrays.
 	TArray<FName> ArrayKeys;
 };
 
@@ -50,13 +72,11 @@ private:
 class FConfigFile
 {
 public:
-	const FConfigSection* FindSection(const FString& SectionName) const;
-	FConfigSection* FindSection(const FString& SectionName);
-	FConfigSection& FindOrAddSection(const FString& SectionName);
-	bool RemoveSection(const FString& SectionName);
-	void GetSectionNames(TArray<FString>& OutNames) const;
-	int32 Num() const { return Sections.Num(); }
-	const TArray<TPair<FString, FConfigSection>>& GetSections() const { return Sections; }
+	const FConfigSection* Find(const FString& SectionName) const;
+	FConfigSection* Find(const FString& SectionName);
+	// The section, made empty at the end of the file when it is not there.
+	FConfigSection* FindOrAddSection(const FString& SectionName);
+	bool Contains(const FString& SectionName) const { return Find(SectionName) != nullptr; }
 
 	bool GetString(const TCHAR* Section, const TCHAR* Key, FString& Value) const;
 	bool GetBool(const TCHAR* Section, const TCHAR* Key, bool& Value) const;
@@ -64,6 +84,13 @@ public:
 	bool GetFloat(const TCHAR* Section, const TCHAR* Key, float& Value) const;
 	int32 GetArray(const TCHAR* Section, const TCHAR* Key, TArray<FString>& Value) const;
 
+	bool Dirty = false;
+	FName Name;
+
+private:
+	friend class FConfigCacheIni;
+
+	bool RemoveSection(const FString& SectionName);
 	// Reads ini text into this file as a layer over what it holds: "Key=" replaces the key's earlier
 	// values (further "Key=" lines of the same text add to it), "+Key=" adds a value not yet there,
 	// ".Key=" adds always, "-Key=" removes a value, "!Key=" clears the key.
@@ -72,12 +99,15 @@ public:
 	// repeated element); against a base, only what differs from the base.
 	FString ToText(const FConfigFile* Base = nullptr) const;
 
-	bool Dirty = false;
-	FString Name;
-
-private:
 	TArray<TPair<FString, FConfigSection>> Sections;
 };
+
+class FConfigCacheIni;
+namespace UE::Core::Private
+{
+	// Forgets every cached file; the stand-in's world reset calls it.
+	void ResetConfigCache(FConfigCacheIni& Cache);
+}
 
 // The configuration cache. The engine's files (GEngineIni, GGameIni, GGameUserSettingsIni …) are
 // read from the project's Config/Default<Name>.ini under Saved/Config/Windows/<Name>.ini; a flush
@@ -134,10 +164,9 @@ public:
 	// Applies every entry of the section to console variables (name=value) at the given priority.
 	void ApplyCVarSettingsFromIni(const TCHAR* Section, const TCHAR* IniFilename, uint32 SetBy, bool bAllowCheating = false);
 
-	// Forgets every cached file; the stand-in's reset uses it.
-	void Reset();
-
 private:
+	friend void UE::Core::Private::ResetConfigCache(FConfigCacheIni& Cache);
+
 	struct FEntry
 	{
 		FConfigFile Combined;

@@ -1,3 +1,4 @@
+// Mirrors the engine's Misc/CoreDelegates.h: FCoreDelegates.
 #pragma once
 
 #include "Delegates/Delegate.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Misc/CoreMiscDefines.h: FPlatformUserId, FInputDeviceId.
 #pragma once
 
 #include "HAL/Platform.h"

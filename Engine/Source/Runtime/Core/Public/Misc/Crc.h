@@ -1,3 +1,4 @@
+// Mirrors the engine's Misc/Crc.h: FCrc.
 #pragma once
 
 #include "HAL/Platform.h"

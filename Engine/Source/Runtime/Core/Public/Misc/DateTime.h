@@ -1,3 +1,4 @@
+// Mirrors the engine's Misc/DateTime.h: FDateTime.
 #pragma once
 
 #include "Containers/UnrealString.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Misc/FileHelper.h: FFileHelper.
 #pragma once
 
 #include "Containers/Array.h"

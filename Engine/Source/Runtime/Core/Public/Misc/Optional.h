@@ -1,3 +1,4 @@
+// Mirrors the engine's Misc/Optional.h: FNullOpt, TOptional, MakeOptional.
 #pragma once
 
 #include "Misc/AssertionMacros.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Misc/OutputDevice.h: FOutputDevice.
 #pragma once
 
 #include "Containers/UnrealString.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Misc/OutputDeviceNull.h: FOutputDeviceNull.
 #pragma once
 
 #include "Misc/OutputDevice.h"

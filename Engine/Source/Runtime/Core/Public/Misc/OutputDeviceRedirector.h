@@ -1,3 +1,4 @@
+// Mirrors the engine's Misc/OutputDeviceRedirector.h: FOutputDeviceRedirector.
 #pragma once
 
 #include "Containers/Array.h"

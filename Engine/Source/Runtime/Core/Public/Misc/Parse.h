@@ -1,3 +1,4 @@
+// Mirrors the engine's Misc/Parse.h: FParse.
 #pragma once
 
 #include "Containers/UnrealString.h"

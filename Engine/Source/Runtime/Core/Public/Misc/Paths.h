@@ -1,3 +1,4 @@
+// Mirrors the engine's Misc/Paths.h: FPaths.
 #pragma once
 
 #include "Containers/Array.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Misc/ScopeExit.h.
 #pragma once
 
 #include "Templates/UnrealTemplate.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Misc/ScopeLock.h: FScopeLock.
 #pragma once
 
 #include "HAL/CriticalSection.h"

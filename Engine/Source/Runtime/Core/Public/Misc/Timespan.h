@@ -1,3 +1,4 @@
+// Mirrors the engine's Misc/Timespan.h: FTimespan.
 #pragma once
 
 #include "Containers/UnrealString.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Modules/ModuleInterface.h: IModuleInterface.
 #pragma once
 
 // The interface of every module; the module manager calls these.
@@ -14,12 +15,3 @@ public:
 	virtual bool IsGameModule() const { return false; }
 };
 
-class FDefaultModuleImpl : public IModuleInterface
-{
-};
-
-class FDefaultGameModuleImpl : public FDefaultModuleImpl
-{
-public:
-	bool IsGameModule() const override { return true; }
-};

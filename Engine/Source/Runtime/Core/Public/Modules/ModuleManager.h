@@ -1,3 +1,4 @@
+// Mirrors the engine's Modules/ModuleManager.h: FModuleManager, FStaticallyLinkedModuleRegistrant, FDefaultModuleImpl, FDefaultGameModuleImpl.
 #pragma once
 
 #include "Containers/Array.h"
@@ -116,3 +117,13 @@ public:
 #define IMPLEMENT_GAME_MODULE(ModuleImplClass, ModuleName) IMPLEMENT_MODULE(ModuleImplClass, ModuleName)
 
 #define IMPLEMENT_PRIMARY_GAME_MODULE(ModuleImplClass, ModuleName, GameName) IMPLEMENT_MODULE(ModuleImplClass, ModuleName)
+
+class FDefaultModuleImpl : public IModuleInterface
+{
+};
+
+class FDefaultGameModuleImpl : public FDefaultModuleImpl
+{
+public:
+	bool IsGameModule() const override { return true; }
+};

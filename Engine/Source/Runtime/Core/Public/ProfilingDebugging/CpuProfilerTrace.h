@@ -1,3 +1,4 @@
+// Mirrors the engine's ProfilingDebugging/CpuProfilerTrace.h.
 #pragma once
 
 #define TRACE_CPUPROFILER_EVENT_SCOPE(Name)

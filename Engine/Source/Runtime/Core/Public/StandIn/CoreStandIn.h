@@ -1,3 +1,4 @@
+// The stand-in's own test hooks (namespace StandIn) for tests; no engine header.
 #pragma once
 
 // State of the headless engine stand-in that tests set and inspect. Engine-side code never includes

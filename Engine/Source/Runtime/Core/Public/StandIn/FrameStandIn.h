@@ -1,3 +1,4 @@
+// The stand-in's own test hooks (namespace StandIn) for tests; no engine header.
 #pragma once
 
 // One frame of the stand-in's main loop, for programs and tests that drive the engine.

@@ -1,3 +1,4 @@
+// The stand-in's own test hooks (namespace StandIn) for tests; no engine header.
 #pragma once
 
 // The platform's input devices, for tests. Reset with the world: device N belongs to user N.

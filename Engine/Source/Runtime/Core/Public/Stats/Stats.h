@@ -1,3 +1,4 @@
+// Mirrors the engine's Stats/Stats.h: TStatId.
 #pragma once
 
 // Profiling statistics are not gathered by the stand-in; the declarations compile to nothing.
@@ -12,3 +13,7 @@
 #define RETURN_QUICK_DECLARE_CYCLE_STAT(StatId, GroupId) return TStatId();
 #define CSV_SCOPED_TIMING_STAT(Category, StatName)
 #define LLM_SCOPE(Tag)
+
+struct TStatId
+{
+};

@@ -1,3 +1,4 @@
+// Mirrors the engine's Templates/Function.h.
 #pragma once
 
 #include "Templates/UnrealTemplate.h"

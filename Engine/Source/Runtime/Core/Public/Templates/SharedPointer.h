@@ -1,3 +1,4 @@
+// Mirrors the engine's Templates/SharedPointer.h: TSharedRef, TSharedPtr, TWeakPtr, TSharedFromThis, MakeShared, TSharedOwnership and more.
 #pragma once
 
 #include "Misc/AssertionMacros.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Templates/SharedPointerFwd.h.
 #pragma once
 
 #include "HAL/Platform.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Templates/Tuple.h: TTuple, GetTypeHash.
 #pragma once
 
 #include "Templates/TypeHash.h"

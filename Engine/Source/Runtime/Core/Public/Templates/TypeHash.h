@@ -1,3 +1,4 @@
+// Mirrors the engine's Templates/TypeHash.h: HashCombine, HashCombineFast, PointerHash, GetTypeHash.
 #pragma once
 
 #include "HAL/Platform.h"

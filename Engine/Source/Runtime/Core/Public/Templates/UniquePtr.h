@@ -1,3 +1,4 @@
+// Mirrors the engine's Templates/UniquePtr.h: TDefaultDelete, TUniquePtr, MakeUnique.
 #pragma once
 
 #include "Misc/AssertionMacros.h"

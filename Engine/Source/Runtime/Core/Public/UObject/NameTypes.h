@@ -1,3 +1,4 @@
+// Mirrors the engine's UObject/NameTypes.h: FNameEntryId, FName, FNameLexicalLess, FNameFastLess, LexToString, LexFromString.
 #pragma once
 
 #include "Containers/UnrealString.h"
@@ -78,7 +79,8 @@ public:
 
 	bool operator==(const FName& Other) const { return ComparisonIndex == Other.ComparisonIndex && Number == Other.Number; }
 	bool operator==(EName Other) const { return Other == NAME_None && IsNone(); }
-	bool operator<(const FName& Other) const { return LexicalLess(Other); }
+	// No default order: callers choose FastLess (stable within a run) or LexicalLess.
+	bool operator<(const FName& Other) const = delete;
 
 	// "bMyValue" shown as "My Value": underscores become spaces and words are separated.
 	static FString NameToDisplayString(const FString& InDisplayName, bool bIsBool);

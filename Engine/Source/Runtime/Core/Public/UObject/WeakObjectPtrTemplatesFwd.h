@@ -1,3 +1,4 @@
+// Mirrors the engine's UObject/WeakObjectPtrTemplatesFwd.h.
 #pragma once
 
 // Declared here so that delegates can bind object methods weakly; the object module defines them.

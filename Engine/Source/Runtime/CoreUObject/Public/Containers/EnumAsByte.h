@@ -1,3 +1,4 @@
+// Mirrors the engine's Containers/EnumAsByte.h: TEnumAsByte.
 #pragma once
 
 #include "HAL/Platform.h"

@@ -1,3 +1,4 @@
+// The stand-in's own test hooks (namespace StandIn) for tests; no engine header.
 #pragma once
 
 // Test-facing state of the object system. Engine-side code never includes this header; the test

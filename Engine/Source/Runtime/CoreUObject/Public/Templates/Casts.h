@@ -1,3 +1,4 @@
+// Mirrors the engine's Templates/Casts.h: Cast, CastChecked, ExactCast.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Templates/SubclassOf.h: TSubclassOf.
 #pragma once
 
 #include "CoreMinimal.h"

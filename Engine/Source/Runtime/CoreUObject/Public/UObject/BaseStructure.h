@@ -1,3 +1,4 @@
+// The stand-in's own: TBaseStructure, which the engine declares in UObject/Class.h (included from there).
 #pragma once
 
 #include "CoreMinimal.h"

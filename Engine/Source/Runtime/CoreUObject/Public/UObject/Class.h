@@ -1,3 +1,4 @@
+// Mirrors the engine's UObject/Class.h: UField, UStruct, UScriptStruct, TCppStructOps, UEnum, UFunction and more.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's UObject/Field.h: FFieldClass, FFieldVariant, TClass::StaticClass, FField, CastField, CastFieldChecked.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's UObject/GeneratedCppIncludes.h: UE::CodeGen::FEnumeratorParams, UE::CodeGen::ScriptPackage, UE::CodeGen::ConstructEnum, UE::CodeGen::ConstructScriptStructWithOps, UE::CodeGen::ConstructScriptStruct, UE::CodeGen::ConstructClass and more.
 #pragma once
 
 // What the registration code that the reflection generator writes (X.gen.cpp) builds on: the

@@ -1,3 +1,4 @@
+// Mirrors the engine's UObject/Object.h: UObject, IsValid, IsValidChecked.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's UObject/ObjectMacros.h.
 #pragma once
 
 // The reflection markup (UCLASS, USTRUCT, UENUM, UPROPERTY, UFUNCTION, GENERATED_BODY) and the

@@ -1,3 +1,4 @@
+// Mirrors the engine's UObject/ObjectPtr.h: TObjectPtr, ToRawPtr, MakeObjectPtrUnsafe.
 #pragma once
 
 #include "CoreMinimal.h"

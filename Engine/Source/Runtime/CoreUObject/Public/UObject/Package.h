@@ -1,3 +1,4 @@
+// Mirrors the engine's UObject/Package.h: UPackage.
 #pragma once
 
 #include "CoreMinimal.h"

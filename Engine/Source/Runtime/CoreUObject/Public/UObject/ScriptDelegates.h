@@ -1,3 +1,4 @@
+// Mirrors the engine's UObject/ScriptDelegates.h: FScriptDelegate, FMulticastScriptDelegate, TBaseDynamicDelegate, TBaseDynamicMulticastDelegate.
 #pragma once
 
 // Dynamic delegates: bindings of an object and the name of one of its reflected functions, called

@@ -1,9 +1,11 @@
+// Mirrors the engine's UObject/ScriptMacros.h.
 #pragma once
 
 // Macros of native function thunks. The reflection generator writes the thunks of reflected
 // functions; these are for hand-written ones (CustomThunk functions).
 
 #include "UObject/Script.h"
+#include "UObject/Stack.h"
 #include "UObject/UnrealType.h"
 
 #define DECLARE_FUNCTION(func) static void func(UObject* Context, FFrame& Stack, RESULT_DECL)

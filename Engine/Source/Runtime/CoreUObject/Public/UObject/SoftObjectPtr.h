@@ -1,3 +1,4 @@
+// Mirrors the engine's UObject/SoftObjectPtr.h: FSoftObjectPtr, TSoftObjectPtr, TSoftClassPtr.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's UObject/StrongObjectPtr.h: TStrongObjectPtr.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,7 +1,9 @@
+// Mirrors the engine's UObject/UObjectGlobals.h: FObjectInitializer, FStaticConstructObjectParameters, GetTransientPackage, CreatePackage, FindPackage, MakeUniqueObjectName and more.
 #pragma once
 
 #include "CoreMinimal.h"
 #include "UObject/ObjectMacros.h"
+#include "UObject/ObjectPtr.h"
 
 class UObject;
 class UClass;
@@ -204,11 +206,52 @@ struct COREUOBJECT_API FCoreUObjectDelegates
 	static FSimpleMulticastDelegate& GetPostGarbageCollect();
 };
 
-// Per-thread state of the object system that code tests before touching objects.
-struct COREUOBJECT_API FUObjectThreadContext
+// Receives the object references that a referencer or a class reports to the garbage collector.
+class COREUOBJECT_API FReferenceCollector
 {
-	static FUObjectThreadContext& Get();
+public:
+	virtual ~FReferenceCollector() = default;
 
-	bool IsRoutingPostLoad = false;
-	bool IsInConstructor = false;
+	// Keeps the object alive; the collector may clear the pointer of an object being destroyed.
+	virtual void HandleObjectReference(UObject*& Object, const UObject* ReferencingObject) = 0;
+
+	template <class T>
+	void AddReferencedObject(T*& Object, const UObject* ReferencingObject = nullptr)
+	{
+		HandleObjectReference(*reinterpret_cast<UObject**>(&Object), ReferencingObject);
+	}
+	template <class T>
+	void AddReferencedObject(TObjectPtr<T>& Object, const UObject* ReferencingObject = nullptr)
+	{
+		HandleObjectReference(*reinterpret_cast<UObject**>(&Object.GetRawRef()), ReferencingObject);
+	}
+	template <class T>
+	void AddReferencedObject(const T*& Object, const UObject* ReferencingObject = nullptr)
+	{
+		HandleObjectReference(*reinterpret_cast<UObject**>(const_cast<T**>(&Object)), ReferencingObject);
+	}
+	template <class ContainerType>
+	void AddReferencedObjects(ContainerType& Objects, const UObject* ReferencingObject = nullptr)
+	{
+		for (auto& Object : Objects)
+		{
+			AddReferencedObject(Object, ReferencingObject);
+		}
+	}
+	template <class KeyType, class ValueType>
+	void AddReferencedObjects(TMap<KeyType, ValueType>& Map, const UObject* ReferencingObject = nullptr)
+	{
+		for (auto& Pair : Map)
+		{
+			if constexpr (std::is_pointer_v<KeyType>)
+			{
+				UObject* Key = Pair.Key;
+				HandleObjectReference(Key, ReferencingObject);
+			}
+			if constexpr (std::is_pointer_v<ValueType> || requires { Pair.Value.GetRawRef(); })
+			{
+				AddReferencedObject(Pair.Value, ReferencingObject);
+			}
+		}
+	}
 };

@@ -1,3 +1,4 @@
+// Mirrors the engine's UObject/UObjectHash.h: GetObjectsOfClass, ForEachObjectOfClass, GetObjectsWithOuter, ForEachObjectWithOuter, FindObjectWithOuter, GetDerivedClasses.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's UObject/UObjectIterator.h: TObjectIterator, TObjectRange.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's UObject/UnrealType.h: FProperty, TProperty, FBoolProperty, FNumericProperty, TProperty_Numeric, TClass and more.
 #pragma once
 
 // Properties: the typed fields of structs, classes and functions, working on raw memory.

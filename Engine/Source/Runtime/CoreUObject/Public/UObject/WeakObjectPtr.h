@@ -1,3 +1,4 @@
+// Mirrors the engine's UObject/WeakObjectPtr.h: FWeakObjectPtr, TWeakObjectPtr, MakeWeakObjectPtr.
 #pragma once
 
 #include "CoreMinimal.h"

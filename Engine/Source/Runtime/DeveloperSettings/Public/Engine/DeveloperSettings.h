@@ -1,3 +1,4 @@
+// Mirrors the engine's Engine/DeveloperSettings.h: UDeveloperSettings.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Camera/CameraModifier.h: UCameraModifier.
 #pragma once
 
 #include "Camera/CameraTypes.h"

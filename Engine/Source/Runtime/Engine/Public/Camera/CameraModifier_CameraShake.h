@@ -1,3 +1,4 @@
+// Mirrors the engine's Camera/CameraModifier_CameraShake.h: FActiveCameraShakeInfo, FAddCameraShakeParams, UCameraModifier_CameraShake.
 #pragma once
 
 #include "Camera/CameraModifier.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Camera/CameraShakeBase.h: UCameraShakeBase.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Camera/CameraTypes.h: FMinimalViewInfo.
 #pragma once
 
 #include "CoreMinimal.h"

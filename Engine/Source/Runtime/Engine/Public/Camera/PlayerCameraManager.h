@@ -1,3 +1,4 @@
+// Mirrors the engine's Camera/PlayerCameraManager.h: FTViewTarget, APlayerCameraManager.
 #pragma once
 
 #include "Camera/CameraTypes.h"

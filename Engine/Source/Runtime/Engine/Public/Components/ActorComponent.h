@@ -1,3 +1,4 @@
+// Mirrors the engine's Components/ActorComponent.h: UActorComponent.
 #pragma once
 
 #include "CoreMinimal.h"

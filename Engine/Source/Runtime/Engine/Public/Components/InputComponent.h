@@ -1,3 +1,4 @@
+// Mirrors the engine's Components/InputComponent.h: UInputComponent.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Engine/CancellableAsyncAction.h: UCancellableAsyncAction.
 #pragma once
 
 #include "CoreMinimal.h"

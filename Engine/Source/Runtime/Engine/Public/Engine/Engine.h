@@ -1,3 +1,4 @@
+// Mirrors the engine's Engine/Engine.h: FNamedNetDriver, FSeamlessTravelHandler, FWorldContext, UEngine.
 #pragma once
 
 #include "Containers/IndirectArray.h"
@@ -13,6 +14,7 @@
 class FAudioDevice;
 class FAudioDeviceHandle;
 class FAudioDeviceManager;
+class FSceneViewExtensions;
 class IEngineLoop;
 class UGameUserSettings;
 enum class EDynamicResolutionStatus;
@@ -88,6 +90,9 @@ public:
 
 	// True from the end of Init.
 	bool bIsInitialized = false;
+
+	// The scene view extensions the renderer runs each frame; set by Init.
+	TSharedPtr<FSceneViewExtensions> ViewExtensions;
 
 	// The viewport client of the first game, and the class the engine makes game viewport clients of.
 	TObjectPtr<UGameViewportClient> GameViewport = nullptr;

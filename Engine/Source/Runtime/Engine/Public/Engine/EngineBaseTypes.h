@@ -1,3 +1,4 @@
+// Mirrors the engine's Engine/EngineBaseTypes.h: ENetworkFailure::ToString, ETravelFailure::ToString.
 #pragma once
 
 #include "CoreMinimal.h"

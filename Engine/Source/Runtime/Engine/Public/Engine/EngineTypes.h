@@ -1,3 +1,4 @@
+// Mirrors the engine's Engine/EngineTypes.h.
 #pragma once
 
 #include "CoreMinimal.h"

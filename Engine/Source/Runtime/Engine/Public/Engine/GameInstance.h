@@ -1,3 +1,4 @@
+// Mirrors the engine's Engine/GameInstance.h: UGameInstance.
 #pragma once
 
 #include "CoreMinimal.h"

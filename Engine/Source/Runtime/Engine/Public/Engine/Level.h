@@ -1,3 +1,4 @@
+// Mirrors the engine's Engine/Level.h: ULevel.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Engine/LocalPlayer.h: ULocalPlayer.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Engine/NetDriver.h: UNetDriver.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Engine/PendingNetGame.h: UPendingNetGame.
 #pragma once
 
 #include "CoreMinimal.h"

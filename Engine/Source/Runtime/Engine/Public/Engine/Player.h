@@ -1,3 +1,4 @@
+// Mirrors the engine's Engine/Player.h: UPlayer.
 #pragma once
 
 #include "CoreMinimal.h"

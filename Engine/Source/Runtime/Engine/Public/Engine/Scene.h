@@ -1,3 +1,4 @@
+// Mirrors the engine's Engine/Scene.h: FPostProcessSettings.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Engine/UserInterfaceSettings.h: UUserInterfaceSettings.
 #pragma once
 
 #include "CoreMinimal.h"

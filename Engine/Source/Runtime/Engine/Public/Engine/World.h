@@ -1,3 +1,4 @@
+// Mirrors the engine's Engine/World.h: FActorSpawnParameters, UWorld, FActorsInitializedParams, FWorldDelegates.
 #pragma once
 
 #include "CoreMinimal.h"

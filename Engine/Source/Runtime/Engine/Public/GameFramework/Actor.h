@@ -1,3 +1,4 @@
+// Mirrors the engine's GameFramework/Actor.h: AActor.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's GameFramework/Controller.h: AController.
 #pragma once
 
 #include "CoreMinimal.h"

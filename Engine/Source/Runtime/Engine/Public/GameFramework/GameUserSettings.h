@@ -1,3 +1,4 @@
+// Mirrors the engine's GameFramework/GameUserSettings.h: UGameUserSettings.
 #pragma once
 
 #include "CoreMinimal.h"
@@ -23,8 +24,8 @@ public:
 
 	// ApplyResolutionSettings, ApplyNonResolutionSettings, then SaveSettings.
 	void ApplySettings(bool bCheckForCommandLineOverrides);
-	// The window mode, resolution and monitor go to the game's window. Command-line overrides are
-	// not read by this engine.
+	// The window mode and resolution go to the game's window, on the monitor that holds the
+	// window's position. Command-line overrides are not read by this engine.
 	void ApplyResolutionSettings(bool bCheckForCommandLineOverrides);
 	// Quality groups, resolution scale, vsync, frame-rate limit, dynamic resolution and HDR.
 	void ApplyNonResolutionSettings();
@@ -48,11 +49,6 @@ public:
 	EWindowMode::Type GetLastConfirmedFullscreenMode() const;
 	void SetFullscreenMode(EWindowMode::Type InFullscreenMode);
 
-	// The monitor: its device id and its index in the display metrics.
-	FString GetDisplayID() const { return DisplayID; }
-	int32 GetDisplayIndex() const { return DisplayIndex; }
-	void SetDisplayProperties(const FString& InDisplayID, int32 InDisplayIndex);
-
 	bool IsVSyncEnabled() const { return bUseVSync; }
 	void SetVSyncEnabled(bool bEnable) { bUseVSync = bEnable; }
 
@@ -67,12 +63,9 @@ public:
 	bool SupportsHDRDisplayOutput() const;
 	// Turns HDR output on (only where supported) or off at once, with the display's peak nits.
 	void EnableHDRDisplayOutput(bool bEnable, int32 DisplayNits = 1000);
-	void SetHDREnabled(bool bEnable) { EnableHDRDisplayOutput(bEnable, HDRDisplayOutputNits); }
 	// HDR output is on.
 	bool IsHDREnabled() const;
 	int32 GetCurrentHDRDisplayNits() const { return HDRDisplayOutputNits; }
-	float GetHDRPaperWhiteNits() const { return HDRPaperWhiteNits; }
-	void SetHDRPaperWhiteNits(float Nits) { HDRPaperWhiteNits = Nits; }
 
 	// Quality levels of the scalability groups, each clamped to the group's levels.
 	int32 GetViewDistanceQuality() const { return ScalabilityQuality.ViewDistanceQuality; }
@@ -142,12 +135,6 @@ protected:
 	int32 LastConfirmedFullscreenMode = EWindowMode::WindowedFullscreen;
 
 	UPROPERTY(config)
-	FString DisplayID;
-
-	UPROPERTY(config)
-	int32 DisplayIndex = INDEX_NONE;
-
-	UPROPERTY(config)
 	float FrameRateLimit = 0.0f;
 
 	UPROPERTY(config)
@@ -155,9 +142,6 @@ protected:
 
 	UPROPERTY(config)
 	int32 HDRDisplayOutputNits = 1000;
-
-	UPROPERTY(config)
-	float HDRPaperWhiteNits = 200.0f;
 
 	UPROPERTY(config)
 	float LastCPUBenchmarkResult = -1.0f;

@@ -1,3 +1,4 @@
+// Mirrors the engine's GameFramework/InputDeviceSubsystem.h: FHardwareDeviceIdentifier, UInputDeviceSubsystem.
 #pragma once
 
 #include "CoreMinimal.h"
@@ -12,15 +13,13 @@ class ENGINE_API UInputDeviceSubsystem : public UEngineSubsystem
 	GENERATED_BODY()
 
 public:
-	// The engine's subsystem; null without an engine.
-	static UInputDeviceSubsystem* Get();
-
 	// The hardware the user used last; Invalid when none is known.
 	FHardwareDeviceIdentifier GetMostRecentlyUsedHardwareDevice(const FPlatformUserId InUserId) const;
 	// The device the user used last; none when none is known.
 	FInputDeviceId GetMostRecentlyUsedInputDeviceId(const FPlatformUserId InUserId) const;
-	// The device of this primary type that the user used last; none when none is known.
-	FInputDeviceId GetMostRecentlyUsedInputDeviceIdOfType(const FPlatformUserId InUserId, EHardwareDevicePrimaryType PrimaryType) const;
+	// The device of this primary type that the user used last (of any type when Unspecified);
+	// none when none is known.
+	FInputDeviceId GetMostRecentlyUsedInputDeviceId(const FPlatformUserId InUserId, const EHardwareDevicePrimaryType OfType) const;
 	// The hardware behind a device; Invalid when unknown.
 	FHardwareDeviceIdentifier GetInputDeviceHardwareIdentifier(const FInputDeviceId InputDevice) const;
 };

@@ -1,3 +1,4 @@
+// Mirrors the engine's GameFramework/InputSettings.h: FInputActionKeyMapping, UInputSettings.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's GameFramework/Pawn.h: APawn.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's GameFramework/PlayerInput.h: FInputAxisProperties, FInputAxisConfigEntry, UPlayerInput.
 #pragma once
 
 #include "CoreMinimal.h"

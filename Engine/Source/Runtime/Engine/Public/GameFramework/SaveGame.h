@@ -1,3 +1,4 @@
+// Mirrors the engine's GameFramework/SaveGame.h: USaveGame.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Kismet/BlueprintAsyncActionBase.h: UBlueprintAsyncActionBase.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Kismet/BlueprintFunctionLibrary.h: UBlueprintFunctionLibrary.
 #pragma once
 
 #include "CoreMinimal.h"

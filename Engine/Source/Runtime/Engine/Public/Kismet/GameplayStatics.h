@@ -1,3 +1,4 @@
+// Mirrors the engine's Kismet/GameplayStatics.h: UGameplayStatics.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Kismet/KismetSystemLibrary.h: UKismetSystemLibrary.
 #pragma once
 
 #include "CoreMinimal.h"

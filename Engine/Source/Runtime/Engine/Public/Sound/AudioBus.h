@@ -1,3 +1,4 @@
+// Mirrors the engine's Sound/AudioBus.h: UAudioBus.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Sound/SoundBase.h: USoundBase.
 #pragma once
 
 #include "CoreMinimal.h"

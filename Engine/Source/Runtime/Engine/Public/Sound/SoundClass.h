@@ -1,3 +1,4 @@
+// Mirrors the engine's Sound/SoundClass.h: FSoundClassProperties, USoundClass.
 #pragma once
 
 #include "CoreMinimal.h"

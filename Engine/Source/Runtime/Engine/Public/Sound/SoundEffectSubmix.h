@@ -1,3 +1,4 @@
+// Mirrors the engine's Sound/SoundEffectSubmix.h: FSoundEffectSubmixInitData, FSoundEffectSubmix, USoundEffectSubmixPreset.
 #pragma once
 
 #include "CoreMinimal.h"

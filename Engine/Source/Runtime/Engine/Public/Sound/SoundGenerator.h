@@ -1,3 +1,4 @@
+// Mirrors the engine's Sound/SoundGenerator.h: FSoundGeneratorInitParams, ISoundGenerator.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Sound/SoundMix.h: USoundMix.
 #pragma once
 
 #include "CoreMinimal.h"

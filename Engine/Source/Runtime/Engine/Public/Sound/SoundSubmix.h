@@ -1,3 +1,4 @@
+// Mirrors the engine's Sound/SoundSubmix.h: USoundSubmixBase, USoundSubmix.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Sound/SoundWave.h: USoundWave.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Sound/SoundWaveProcedural.h: USoundWaveProcedural.
 #pragma once
 
 #include "CoreMinimal.h"

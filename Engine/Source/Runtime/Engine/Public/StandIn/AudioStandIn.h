@@ -1,3 +1,4 @@
+// The stand-in's own test hooks (namespace StandIn) for tests; no engine header.
 #pragma once
 
 // Test-facing control of the stand-in's audio device manager and audio thread. Engine-side code

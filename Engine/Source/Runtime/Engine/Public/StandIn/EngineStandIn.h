@@ -14,6 +14,7 @@ class APlayerCameraManager;
 class APlayerController;
 class SOverlay;
 class SViewport;
+class SWindow;
 class SWidget;
 class UEngine;
 class UGameInstance;
@@ -125,6 +126,9 @@ namespace StandIn
 	// The viewport takes the new size and FViewport::ViewportResizedEvent fires.
 	ENGINE_API void ResizeViewport(UGameViewportClient* Client, FIntPoint NewSize);
 	ENGINE_API void SetGameViewportWidget(UGameViewportClient* Client, TSharedPtr<SViewport> ViewportWidget);
+	// The window the client's viewport is in, as the engine gives it when it opens the game window
+	// (the client holds it weakly).
+	ENGINE_API void SetGameWindow(UGameViewportClient* Client, TSharedPtr<SWindow> Window);
 
 	// While set, the camera manager refuses new modifiers (AddNewCameraModifier returns null).
 	ENGINE_API void SetRefuseNewCameraModifiers(APlayerCameraManager* CameraManager, bool bRefuse);

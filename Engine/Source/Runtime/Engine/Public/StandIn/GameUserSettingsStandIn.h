@@ -1,3 +1,4 @@
+// The stand-in's own test hooks (namespace StandIn) for tests; no engine header.
 #pragma once
 
 // The engine's game user settings and display state, for tests. Reset with the world.
@@ -5,7 +6,6 @@
 #include "CoreMinimal.h"
 
 class UGameUserSettings;
-struct FMonitorInfo;
 
 namespace StandIn
 {
@@ -40,11 +40,8 @@ namespace StandIn
 	// Dynamic resolution forced on for debugging, whatever the settings say (default: no).
 	void SetDynamicResolutionForcedForDebug(bool bForced);
 
-	// The engine's lookup of the monitor that a display id and index name: the monitor with that id
-	// at that index, else the first with that id, else that index when valid; INDEX_NONE otherwise.
-	// An empty id matches nothing by id.
-	int32 FindMonitorForDisplay(const TArray<FMonitorInfo>& Monitors, const FString& DisplayID, int32 DisplayIndex);
 	// The index of the monitor that holds the game's window after the last ApplyResolutionSettings
-	// (the named monitor, else the primary one, else the first); INDEX_NONE before.
+	// (the monitor under the window's position, else the primary one, else the first); INDEX_NONE
+	// before.
 	int32 GetWindowMonitorIndex();
 }

@@ -1,3 +1,4 @@
+// The stand-in's own test hooks (namespace StandIn) for tests; no engine header.
 #pragma once
 
 // The input hardware that UInputDeviceSubsystem reports, for tests. Reset with the world: no

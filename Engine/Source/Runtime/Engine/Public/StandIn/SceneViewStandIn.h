@@ -1,3 +1,4 @@
+// The stand-in's own test hooks (namespace StandIn) for tests; no engine header.
 #pragma once
 
 // Test-facing rendering of frames through the registered scene view extensions. Engine-side code
@@ -23,4 +24,8 @@ namespace StandIn
 
 	// The extensions still registered, active or not.
 	ENGINE_API int32 GetNumSceneViewExtensions();
+
+	// The process's list of extensions, which every engine the stand-in starts holds as its
+	// ViewExtensions; it outlives the engines.
+	ENGINE_API TSharedRef<FSceneViewExtensions> GetSceneViewExtensions();
 }

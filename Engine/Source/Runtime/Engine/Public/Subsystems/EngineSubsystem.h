@@ -1,3 +1,4 @@
+// Mirrors the engine's Subsystems/EngineSubsystem.h: UEngineSubsystem.
 #pragma once
 
 #include "CoreMinimal.h"

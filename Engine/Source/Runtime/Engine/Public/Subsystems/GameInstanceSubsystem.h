@@ -1,3 +1,4 @@
+// Mirrors the engine's Subsystems/GameInstanceSubsystem.h: UGameInstanceSubsystem.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Subsystems/LocalPlayerSubsystem.h: ULocalPlayerSubsystem.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Subsystems/Subsystem.h: USubsystem.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Subsystems/SubsystemCollection.h: FSubsystemCollectionBase, FSubsystemCollection.
 #pragma once
 
 #include "CoreMinimal.h"

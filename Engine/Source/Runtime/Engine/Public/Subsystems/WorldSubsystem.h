@@ -1,3 +1,4 @@
+// Mirrors the engine's Subsystems/WorldSubsystem.h: UWorldSubsystem.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -1,3 +1,4 @@
+// Mirrors the engine's Interfaces/IPluginManager.h: IPlugin, IPluginManager.
 #pragma once
 
 #include "CoreMinimal.h"

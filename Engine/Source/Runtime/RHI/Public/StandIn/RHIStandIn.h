@@ -1,8 +1,9 @@
+// The stand-in's own test hooks (namespace StandIn) for tests; no engine header.
 #pragma once
 
 // State of the stand-in's RHI, for tests. Reset with the world: a Direct3D 12 RHI on adapter
 // "Stand-in GPU" with 8 GiB of video memory, no ray tracing, no HDR output, no swap-chain
-// providers, and six 60 Hz modes up to 1920 x 1080 for the default monitor (handle 1).
+// providers, and six 60 Hz modes up to 1920 x 1080 for the default monitor (handle number 1).
 
 #include "CoreMinimal.h"
 #include "RHI.h"
@@ -16,8 +17,9 @@ namespace StandIn
 	// The process runs without an RHI: GDynamicRHI is null.
 	void SetNoRHI();
 
-	// The fullscreen modes of one monitor, by its platform handle, in the driver's order.
-	void SetAvailableResolutions(uint64 MonitorHandle, const FScreenResolutionArray& Resolutions);
+	// The fullscreen modes of one monitor, by its native handle (StandIn::MakeMonitorHandle), in
+	// the driver's order.
+	void SetAvailableResolutions(void* MonitorHandle, const FScreenResolutionArray& Resolutions);
 	void ClearAvailableResolutions();
 
 	void SetAdapterName(const FString& AdapterName);

@@ -1,3 +1,4 @@
+// The stand-in's own test hooks (namespace StandIn) for tests; no engine header.
 #pragma once
 
 // The renderer's answers, for tests. Reset with the world: Lumen global illumination, Nanite and
