@@ -17,7 +17,9 @@ set(standard_headers
   stop_token streambuf string string_view syncstream system_error thread tuple type_traits
   typeindex typeinfo unordered_map unordered_set utility valarray variant vector version)
 
-file(GLOB_RECURSE files "${DIR}/*.h" "${DIR}/*.cpp")
+# The portable sources are those of Public/ and Private/; the engine module registration beside them
+# (Module/) is built only where the engine is.
+file(GLOB_RECURSE files "${DIR}/Public/*.h" "${DIR}/Public/*.cpp" "${DIR}/Private/*.h" "${DIR}/Private/*.cpp")
 set(problems "")
 foreach(file IN LISTS files)
   file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include")
