@@ -1,67 +1,9 @@
 // The framework's input modifier: scales, inversion and stick dead zones as a table of raw values,
 // and a modification that allocates nothing.
+#include "AllocationCounter.h"
 #include "Drivers/ZQInputModifier.h"
 #include "EngineTestHarness.h"
 #include "UObject/Package.h"
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// The address sanitizer brings its own operator new; the count needs this file's.
-#if !defined(__SANITIZE_ADDRESS__)
-#define TAVRO_COUNT_ALLOCATIONS 1
-#else
-#define TAVRO_COUNT_ALLOCATIONS 0
-#endif
-
-namespace
-{
-	std::atomic<bool> bCountAllocations{false};
-	std::atomic<int64> AllocationCount{0};
-
-#if TAVRO_COUNT_ALLOCATIONS
-	void* Allocate(std::size_t Size)
-	{
-		if (bCountAllocations.load(std::memory_order_relaxed))
-		{
-			AllocationCount.fetch_add(1, std::memory_order_relaxed);
-		}
-		if (void* Memory = std::malloc(Size ? Size : 1))
-		{
-			return Memory;
-		}
-		throw std::bad_alloc();
-	}
-#endif
-}
-
-#if TAVRO_COUNT_ALLOCATIONS
-void* operator new(std::size_t Size)
-{
-	return Allocate(Size);
-}
-void* operator new[](std::size_t Size)
-{
-	return Allocate(Size);
-}
-void operator delete(void* Memory) noexcept
-{
-	std::free(Memory);
-}
-void operator delete[](void* Memory) noexcept
-{
-	std::free(Memory);
-}
-void operator delete(void* Memory, std::size_t) noexcept
-{
-	std::free(Memory);
-}
-void operator delete[](void* Memory, std::size_t) noexcept
-{
-	std::free(Memory);
-}
-#endif
 
 namespace
 {
@@ -191,10 +133,6 @@ TEST_F(FZQInputModifierTest, DeadZonesNotSetPassAndLargeOnesStopAtNineTenths)
 
 TEST_F(FZQInputModifierTest, ModifyingAValueMakesNoHeapAllocation)
 {
-	if (!TAVRO_COUNT_ALLOCATIONS)
-	{
-		GTEST_SKIP() << "allocations are counted in builds without the address sanitizer";
-	}
 	const TSharedPtr<FZQInputModifierValues> Values = TestValues();
 	UZQInputModifier* const Modifiers[] = {
 		MakeModifier(Sensitivity(0, 0, 1), Values),
@@ -208,20 +146,20 @@ TEST_F(FZQInputModifierTest, ModifyingAValueMakesNoHeapAllocation)
 		FInputActionValue(FVector(0.1, 0.2, 0.3)),
 		FInputActionValue(true),
 	};
-	// The counter sees an allocation of this file's own.
-	AllocationCount = 0;
-	bCountAllocations = true;
-	delete new int(1);
-	bCountAllocations = false;
-	ASSERT_EQ(AllocationCount.load(), 1);
-	AllocationCount = 0;
+	{
+		// The counter sees an allocation of this file's own.
+		const FAllocationCounter Probe;
+		// Through a volatile pointer, so the compiler cannot leave the pair out.
+		int* volatile Allocated = new int(1);
+		delete Allocated;
+		ASSERT_EQ(Probe.GetCount(), 1);
+	}
 
 	// The first round runs every path once (the native event makes the name of its function on its
 	// first call); the rounds after it are counted.
 	double Sum = 0.0;
-	for (int32 Round = 0; Round < 1001; ++Round)
+	const auto RunRound = [&]
 	{
-		bCountAllocations = Round > 0;
 		for (UZQInputModifier* Modifier : Modifiers)
 		{
 			for (const FInputActionValue& Input : Inputs)
@@ -229,8 +167,13 @@ TEST_F(FZQInputModifierTest, ModifyingAValueMakesNoHeapAllocation)
 				Sum += Modifier->ModifyRaw(nullptr, Input, 1.0f / 60.0f).GetMagnitude();
 			}
 		}
+	};
+	RunRound();
+	const FAllocationCounter Counter;
+	for (int32 Round = 0; Round < 1000; ++Round)
+	{
+		RunRound();
 	}
-	bCountAllocations = false;
-	EXPECT_EQ(AllocationCount.load(), 0);
+	EXPECT_EQ(Counter.GetCount(), 0);
 	EXPECT_GT(Sum, 0.0);
 }

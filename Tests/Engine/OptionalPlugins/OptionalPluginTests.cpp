@@ -52,6 +52,7 @@ TEST_F(FOptionalPluginTest, ClassPathsFindTheirClassesOnlyWhileThePluginIsRegist
 		{StandIn::EOptionalPlugin::AudioModulation, TEXT("/Script/AudioModulation.AudioModulationStatics"), UObject::StaticClass()},
 		{StandIn::EOptionalPlugin::DLSS, TEXT("/Script/DLSSBlueprint.DLSSLibrary"), UObject::StaticClass()},
 		{StandIn::EOptionalPlugin::WindowsTargetPlatform, TEXT("/Script/WindowsTargetPlatform.WindowsTargetSettings"), UObject::StaticClass()},
+		{StandIn::EOptionalPlugin::TavroLoadingScreen, TEXT("/Script/TavroLoadingScreen.TavroLoadingScreenBridge"), UObject::StaticClass()},
 	};
 	for (const FCase& Case : Cases)
 	{

@@ -5,7 +5,10 @@
 #include "ITavroSettingsDriver.h"
 #include "TavroSettingsSubsystem.h"
 #include "ZQCompile.h"
+#include "ZQModel.h"
 #include "ZQText.h"
+
+#include <cstdlib>
 
 void URuntimeTestSettingRecorder::Record(FString SettingId, const FTavroSettingsValue& Value, int32 LocalPlayerIndex)
 {
@@ -44,6 +47,36 @@ bool FTavroRuntimeTest::UseRecipe(FZQRuntime& Runtime, const std::string& Text)
 	Runtime.SharedStore = MakeUnique<zq::Store>(Runtime.Compilation.model);
 	Runtime.SharedStore->Host = &Runtime;
 	return bCompiled;
+}
+
+FZQDriverContext FTavroRuntimeTest::SettingContext(FZQRuntime& Runtime, const char* SettingId)
+{
+	const zq::Setting* Setting = Runtime.Compilation.model.FindSetting(SettingId);
+	EXPECT_NE(Setting, nullptr) << SettingId;
+	return FZQDriverContext{&Runtime, Setting, nullptr};
+}
+
+FZQSettingDriver& FTavroRuntimeTest::SettingDriver(FZQRuntime& Runtime, const char* SettingId)
+{
+	const zq::Setting* Setting = Runtime.Compilation.model.FindSetting(SettingId);
+	FZQSettingDriver* Driver = Setting ? Runtime.FindDriver(*Setting) : nullptr;
+	// A test without its driver cannot go on.
+	if (!Driver)
+	{
+		ADD_FAILURE() << "no driver for " << SettingId;
+		std::abort();
+	}
+	return *Driver;
+}
+
+bool FTavroRuntimeTest::ApplySetting(FZQRuntime& Runtime, const char* SettingId, const zq::Value& Value)
+{
+	return SettingDriver(Runtime, SettingId).Apply(SettingContext(Runtime, SettingId), Value);
+}
+
+zq::Value FTavroRuntimeTest::ReadSetting(FZQRuntime& Runtime, const char* SettingId)
+{
+	return SettingDriver(Runtime, SettingId).Read(SettingContext(Runtime, SettingId));
 }
 
 UTavroSettingsSubsystem* FTavroRuntimeTest::GetSubsystem()

@@ -80,6 +80,13 @@ protected:
 	// false (with the diagnostics in the test's failure) when it does not compile.
 	static bool UseRecipe(FZQRuntime& Runtime, const std::string& Text);
 
+	// A driver operation's context for the setting of that id, the driver its binding reaches, and
+	// the driver's apply and read through that context.
+	static FZQDriverContext SettingContext(FZQRuntime& Runtime, const char* SettingId);
+	static FZQSettingDriver& SettingDriver(FZQRuntime& Runtime, const char* SettingId);
+	static bool ApplySetting(FZQRuntime& Runtime, const char* SettingId, const zq::Value& Value);
+	static zq::Value ReadSetting(FZQRuntime& Runtime, const char* SettingId);
+
 	// The engine's settings subsystem and its runtime; null before the engine runs.
 	static UTavroSettingsSubsystem* GetSubsystem();
 	static FZQRuntime* GetEngineRuntime();

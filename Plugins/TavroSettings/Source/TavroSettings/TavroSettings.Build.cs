@@ -27,6 +27,11 @@ public class TavroSettings : ModuleRules
 			"TavroSettingsCore",
 			"ApplicationCore",
 			"Projects",
+			"RenderCore",
+			"RHI",
+			"TavroSettingsLaunch",
+			"AudioMixer",
+			"AudioMixerCore",
 		});
 	}
 }

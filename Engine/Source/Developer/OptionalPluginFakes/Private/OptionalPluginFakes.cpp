@@ -1,5 +1,6 @@
 #include "OptionalPluginFakes.h"
 
+#include "Features/IModularFeatures.h"
 #include "StandIn/CoreStandIn.h"
 #include "StandIn/ObjectStandIn.h"
 #include "StandIn/OptionalPluginsStandIn.h"
@@ -23,6 +24,7 @@ namespace
 		{StandIn::EOptionalPlugin::AudioModulation, &UFakeSoundControlBus::StaticClass, TEXT("/Script/AudioModulation"), TEXT("SoundControlBus")},
 		{StandIn::EOptionalPlugin::DLSS, &UFakeDLSSLibrary::StaticClass, TEXT("/Script/DLSSBlueprint"), TEXT("DLSSLibrary")},
 		{StandIn::EOptionalPlugin::WindowsTargetPlatform, &UFakeWindowsTargetSettings::StaticClass, TEXT("/Script/WindowsTargetPlatform"), TEXT("WindowsTargetSettings")},
+		{StandIn::EOptionalPlugin::TavroLoadingScreen, &UFakeTavroLoadingScreenBridge::StaticClass, TEXT("/Script/TavroLoadingScreen"), TEXT("TavroLoadingScreenBridge")},
 	};
 
 	struct FFakesState
@@ -30,6 +32,7 @@ namespace
 		TArray<StandIn::EOptionalPlugin> Registered;
 		TArray<StandIn::FBusMixCall> BusMixCalls;
 		StandIn::FDLSSState DLSS;
+		StandIn::FLoadingScreenBridgeState LoadingScreen;
 	};
 	FFakesState& GetState()
 	{
@@ -46,6 +49,26 @@ namespace
 		}
 	};
 	const FFakesReset FakesReset;
+
+	// The loading-screen plugin's feature object; the feature carries no interface of its own.
+	class FLoadingScreenOwnerFeature : public IModularFeature
+	{
+	};
+	FLoadingScreenOwnerFeature LoadingScreenOwner;
+	const TCHAR* const LoadingScreenOwnerFeatureName = TEXT("TavroLoadingScreen.Owner");
+
+	// Records the call, then lets the test's callback run inside it.
+	StandIn::FLoadingScreenBridgeState& RecordBridgeCall(const TCHAR* Function, UObject* Object = nullptr, FString Text = FString(), uint8 Kind = 0)
+	{
+		StandIn::FLoadingScreenBridgeState& State = GetState().LoadingScreen;
+		State.Calls.Add(StandIn::FLoadingScreenBridgeCall{Function, Object, MoveTemp(Text), Kind});
+		if (State.OnCall)
+		{
+			const TFunction<void(const FString&)> OnCall = State.OnCall;
+			OnCall(Function);
+		}
+		return State;
+	}
 }
 
 void UFakeCommonInputSubsystem::SetCurrentInputType(ECommonInputType NewInputType)
@@ -89,6 +112,69 @@ void UFakeDLSSLibrary::EnableDLSSRR(bool bEnabled)
 	DLSS.bRREnabled = bEnabled && DLSS.bRRSupported;
 }
 
+int32 UFakeTavroLoadingScreenBridge::GetBridgeVersion()
+{
+	return RecordBridgeCall(TEXT("GetBridgeVersion")).Version;
+}
+
+void UFakeTavroLoadingScreenBridge::ShowLoadingScreen(UObject* WorldContextObject, const FText& Reason)
+{
+	StandIn::FLoadingScreenBridgeState& State = RecordBridgeCall(TEXT("ShowLoadingScreen"), WorldContextObject, Reason.ToString());
+	State.bVisible = true;
+	State.Phase = 2;
+	++State.Revision;
+}
+
+void UFakeTavroLoadingScreenBridge::HideLoadingScreen(UObject* WorldContextObject)
+{
+	StandIn::FLoadingScreenBridgeState& State = RecordBridgeCall(TEXT("HideLoadingScreen"), WorldContextObject);
+	State.bVisible = false;
+	State.Phase = 0;
+	++State.Revision;
+}
+
+void UFakeTavroLoadingScreenBridge::AddLoadingScreenHold(UObject* Holder, const FString& Reason)
+{
+	StandIn::FLoadingScreenBridgeState& State = RecordBridgeCall(TEXT("AddLoadingScreenHold"), Holder, Reason);
+	State.Holds.RemoveAll([Holder](const StandIn::FLoadingScreenHold& Hold) { return Hold.Holder == Holder; });
+	State.Holds.Add(StandIn::FLoadingScreenHold{Holder, Reason});
+	++State.Revision;
+}
+
+void UFakeTavroLoadingScreenBridge::RemoveLoadingScreenHold(UObject* Holder)
+{
+	StandIn::FLoadingScreenBridgeState& State = RecordBridgeCall(TEXT("RemoveLoadingScreenHold"), Holder);
+	if (State.Holds.RemoveAll([Holder](const StandIn::FLoadingScreenHold& Hold) { return Hold.Holder == Holder; }) > 0)
+	{
+		++State.Revision;
+	}
+}
+
+bool UFakeTavroLoadingScreenBridge::IsLoadingScreenVisible(UObject* WorldContextObject)
+{
+	return RecordBridgeCall(TEXT("IsLoadingScreenVisible"), WorldContextObject).bVisible;
+}
+
+uint8 UFakeTavroLoadingScreenBridge::GetLoadingPhase(UObject* WorldContextObject)
+{
+	return RecordBridgeCall(TEXT("GetLoadingPhase"), WorldContextObject).Phase;
+}
+
+int32 UFakeTavroLoadingScreenBridge::GetLoadingRevision(UObject* WorldContextObject)
+{
+	return RecordBridgeCall(TEXT("GetLoadingRevision"), WorldContextObject).Revision;
+}
+
+bool UFakeTavroLoadingScreenBridge::TravelBehindLoadingScreen(UObject* WorldContextObject, const FString& Url, uint8 Kind)
+{
+	return RecordBridgeCall(TEXT("TravelBehindLoadingScreen"), WorldContextObject, Url, Kind).bTravelAnswer;
+}
+
+void UFakeTavroLoadingScreenBridge::NotifyLookChanged()
+{
+	RecordBridgeCall(TEXT("NotifyLookChanged"));
+}
+
 bool StandIn::RegisterOptionalPlugin(EOptionalPlugin Plugin)
 {
 	FFakesState& State = GetState();
@@ -125,4 +211,19 @@ const TArray<StandIn::FBusMixCall>& StandIn::GetBusMixCalls()
 StandIn::FDLSSState& StandIn::GetDLSSState()
 {
 	return GetState().DLSS;
+}
+
+void StandIn::RegisterLoadingScreenOwnerFeature()
+{
+	IModularFeatures::Get().RegisterModularFeature(FName(LoadingScreenOwnerFeatureName), &LoadingScreenOwner);
+}
+
+void StandIn::UnregisterLoadingScreenOwnerFeature()
+{
+	IModularFeatures::Get().UnregisterModularFeature(LoadingScreenOwnerFeatureName, &LoadingScreenOwner);
+}
+
+StandIn::FLoadingScreenBridgeState& StandIn::GetLoadingScreenBridgeState()
+{
+	return GetState().LoadingScreen;
 }

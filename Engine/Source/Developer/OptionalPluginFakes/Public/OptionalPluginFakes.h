@@ -127,3 +127,43 @@ public:
 	UPROPERTY(EditAnywhere, config)
 	TArray<FString> VulkanTargetedShaderFormats;
 };
+
+// Tavro Loading Screen's bridge: the ten functions the framework calls by name on the class's
+// default object. Every call is recorded and the answers come from the state tests set
+// (StandIn::GetLoadingScreenBridgeState); showing, hiding and holds also change that state.
+UCLASS(Abstract)
+class OPTIONALPLUGINFAKES_API UFakeTavroLoadingScreenBridge : public UBlueprintFunctionLibrary
+{
+	GENERATED_BODY()
+
+public:
+	UFUNCTION(BlueprintPure, Category = "Loading Screen")
+	static int32 GetBridgeVersion();
+
+	UFUNCTION(BlueprintCallable, Category = "Loading Screen")
+	static void ShowLoadingScreen(UObject* WorldContextObject, const FText& Reason);
+
+	UFUNCTION(BlueprintCallable, Category = "Loading Screen")
+	static void HideLoadingScreen(UObject* WorldContextObject);
+
+	UFUNCTION(BlueprintCallable, Category = "Loading Screen")
+	static void AddLoadingScreenHold(UObject* Holder, const FString& Reason);
+
+	UFUNCTION(BlueprintCallable, Category = "Loading Screen")
+	static void RemoveLoadingScreenHold(UObject* Holder);
+
+	UFUNCTION(BlueprintPure, Category = "Loading Screen")
+	static bool IsLoadingScreenVisible(UObject* WorldContextObject);
+
+	UFUNCTION(BlueprintPure, Category = "Loading Screen")
+	static uint8 GetLoadingPhase(UObject* WorldContextObject);
+
+	UFUNCTION(BlueprintPure, Category = "Loading Screen")
+	static int32 GetLoadingRevision(UObject* WorldContextObject);
+
+	UFUNCTION(BlueprintCallable, Category = "Loading Screen")
+	static bool TravelBehindLoadingScreen(UObject* WorldContextObject, const FString& Url, uint8 Kind);
+
+	UFUNCTION(BlueprintCallable, Category = "Loading Screen")
+	static void NotifyLookChanged();
+};

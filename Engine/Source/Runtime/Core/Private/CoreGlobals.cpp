@@ -44,8 +44,8 @@ namespace UE::Core::Private
 		{
 			std::mutex Mutex;
 			std::deque<TUniqueFunction<void()>> Tasks;
-			std::atomic<bool> bHasGameThread{false};
-			std::thread::id GameThreadId;
+			// No thread until one is named; read without the lock, as the engine reads its thread id.
+			std::atomic<std::thread::id> GameThreadId{};
 		};
 
 		FGameThreadQueue& GetGameThreadQueue()
@@ -71,18 +71,10 @@ using UE::Core::Private::GetCoreState;
 bool IsInGameThread()
 {
 	auto& Queue = UE::Core::Private::GetGameThreadQueue();
-	if (!Queue.bHasGameThread.load())
-	{
-		// Until a game thread is named, the first thread that asks is taken to be it.
-		std::lock_guard<std::mutex> Lock(Queue.Mutex);
-		if (!Queue.bHasGameThread.load())
-		{
-			Queue.GameThreadId = std::this_thread::get_id();
-			Queue.bHasGameThread = true;
-		}
-	}
-	std::lock_guard<std::mutex> Lock(Queue.Mutex);
-	return Queue.GameThreadId == std::this_thread::get_id();
+	const std::thread::id Current = std::this_thread::get_id();
+	// Until a game thread is named, the first thread that asks is taken to be it.
+	std::thread::id Named{};
+	return Queue.GameThreadId.compare_exchange_strong(Named, Current) || Named == Current;
 }
 
 bool IsRunningCommandlet()
@@ -124,10 +116,7 @@ bool IsEngineStartupModuleLoadingComplete()
 
 void StandIn::SetGameThreadToCurrent()
 {
-	auto& Queue = UE::Core::Private::GetGameThreadQueue();
-	std::lock_guard<std::mutex> Lock(Queue.Mutex);
-	Queue.GameThreadId = std::this_thread::get_id();
-	Queue.bHasGameThread = true;
+	UE::Core::Private::GetGameThreadQueue().GameThreadId = std::this_thread::get_id();
 }
 
 int32 StandIn::RunGameThreadTasks()

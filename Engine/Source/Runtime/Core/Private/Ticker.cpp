@@ -42,11 +42,13 @@ void FTSTicker::Remove(const TSharedPtr<FElement>& Element)
 
 void FTSTicker::Tick(float DeltaTime)
 {
-	TArray<TSharedPtr<FElement>> Due;
+	// A tick run from inside a ticker finds the scratch list taken and uses a list of its own.
+	TArray<TSharedPtr<FElement>> Due = MoveTemp(DueScratch);
 	{
 		std::lock_guard<std::recursive_mutex> Lock(Mutex);
 		CurrentTime += DeltaTime;
-		Due = Elements;
+		Due.Reset();
+		Due.Append(Elements);
 	}
 	for (const TSharedPtr<FElement>& Element : Due)
 	{
@@ -69,6 +71,8 @@ void FTSTicker::Tick(float DeltaTime)
 			Remove(Element);
 		}
 	}
+	Due.Reset();
+	DueScratch = MoveTemp(Due);
 }
 
 void FTSTicker::Reset()

@@ -3,6 +3,7 @@
 
 #include "Framework/Application/SlateApplication.h"
 
+#include "GamepadInputDeviceScope.h"
 #include "Framework/Application/IInputProcessor.h"
 #include "Framework/Application/NavigationConfig.h"
 #include "Framework/Application/SlateUser.h"
@@ -684,6 +685,7 @@ bool FSlateApplication::FinishFocusPathEvent(const FWidgetPath& Path, FReply Rep
 
 bool FSlateApplication::ProcessKeyDownEvent(const FKeyEvent& InKeyEvent)
 {
+	const FGamepadInputDeviceScope DeviceScope(InKeyEvent);
 	if (PreProcess([&](IInputProcessor& Processor) { return Processor.HandleKeyDownEvent(*this, InKeyEvent); }))
 	{
 		return true;
@@ -707,6 +709,7 @@ bool FSlateApplication::ProcessKeyDownEvent(const FKeyEvent& InKeyEvent)
 
 bool FSlateApplication::ProcessKeyUpEvent(const FKeyEvent& InKeyEvent)
 {
+	const FGamepadInputDeviceScope DeviceScope(InKeyEvent);
 	if (PreProcess([&](IInputProcessor& Processor) { return Processor.HandleKeyUpEvent(*this, InKeyEvent); }))
 	{
 		return true;
@@ -718,6 +721,7 @@ bool FSlateApplication::ProcessKeyUpEvent(const FKeyEvent& InKeyEvent)
 
 bool FSlateApplication::ProcessAnalogInputEvent(const FAnalogInputEvent& InAnalogInputEvent)
 {
+	const FGamepadInputDeviceScope DeviceScope(InAnalogInputEvent);
 	if (PreProcess([&](IInputProcessor& Processor) { return Processor.HandleAnalogInputEvent(*this, InAnalogInputEvent); }))
 	{
 		return true;

@@ -25,3 +25,21 @@ namespace ZQProjectRendering
 	{
 	}
 }
+
+bool FZQProjectRendering::IsEffectUnknown(const FString& Effect) const
+{
+	const bool bDetectable = Effect.Equals(TEXT("bloom"), ESearchCase::IgnoreCase) || Effect.Equals(TEXT("motion_blur"), ESearchCase::IgnoreCase) ||
+		Effect.Equals(TEXT("lens_flares"), ESearchCase::IgnoreCase);
+	return bSet && bDetectable && !EffectsOn.Contains(Effect.ToLower()) && !EffectsSeen.Contains(Effect.ToLower());
+}
+
+void FZQRuntime::NoteEffectSeen(const FString& Effect)
+{
+	bool bAlreadySeen = false;
+	ProjectRendering.EffectsSeen.Add(Effect.ToLower(), &bAlreadySeen);
+	if (!bAlreadySeen)
+	{
+		ZQProjectRendering::PublishFacts(ProjectRendering, Facts);
+		OnValuesChanged.Broadcast();
+	}
+}

@@ -60,6 +60,12 @@ struct FZQRuntimeOptions
 struct FZQProjectRendering
 {
 	bool bSet = false;
+	// Effect names ("bloom" ...) the renderer settings turn on, and those the project's views were seen using.
+	TSet<FString> EffectsOn;
+	TSet<FString> EffectsSeen;
+
+	// True for bloom, motion_blur or lens_flares when the record has the effect neither as on nor as seen.
+	bool IsEffectUnknown(const FString& Effect) const;
 };
 
 // The process's settings runtime: compiled model, stores, drivers and the events menus follow.
@@ -117,6 +123,9 @@ public:
 	bool HasStorageFolder() const { return Options.StorageFolder.Len() > 0; }
 	FString GetPluginFolder() const { return ResourcesFolder; }
 	void SetProjectRendering(const FZQProjectRendering& Record);
+	// Records that the project's views use the effect; when that is new, the project facts are
+	// published again and OnValuesChanged is broadcast.
+	void NoteEffectSeen(const FString& Effect);
 	// Adds or replaces a runtime-wide fact; conditions see it the next time they run.
 	void SetFactValue(const FString& Name, const zq::Value& Value);
 	// Clamped to 0.5 .. 3 (1 when not finite); then the screen and menu scale follow.
@@ -124,6 +133,8 @@ public:
 	float GetUiScale() const { return UiScale; }
 	// The value in effect in the shared store; unset when the model has no such setting.
 	TOptional<zq::Value> GetSettingValue(const FString& SettingId) const;
+	// The ids of the settings whose binding names that driver, in model order.
+	TArray<FString> FindSettingsBoundToDriver(FName DriverKey) const;
 	// The value in effect for the player (null: the shared values).
 	zq::Value GetSettingValueForPlayer(const FString& SettingId, ULocalPlayer* Player) const;
 

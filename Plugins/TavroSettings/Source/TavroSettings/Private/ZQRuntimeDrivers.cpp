@@ -161,3 +161,16 @@ void FZQRuntime::CommitTouchedDrivers()
 		Driver->FinishApply(*this);
 	}
 }
+
+TArray<FString> FZQRuntime::FindSettingsBoundToDriver(FName DriverKey) const
+{
+	TArray<FString> Ids;
+	for (const zq::Setting& Setting : Compilation.model.settings)
+	{
+		if (Setting.bind.kind == 1 && FName(ZQText::ToFString(Setting.bind.name)) == DriverKey)
+		{
+			Ids.Add(ZQText::ToFString(Setting.id));
+		}
+	}
+	return Ids;
+}

@@ -1,5 +1,6 @@
 // The runtime's facts, UI scale and value lookups, and the steps of its lifecycle whose work
-// belongs to the storage, screen and engine-value parts of the runtime.
+// belongs to the recipe, storage, screen and engine-value parts of the runtime.
+#include "ZQImageQualityResolver.h"
 #include "ZQModel.h"
 #include "ZQRuntime.h"
 #include "ZQText.h"
@@ -74,6 +75,11 @@ void FZQRuntime::ApplyFirstLaunchQuality()
 
 void FZQRuntime::UpdateLaunchPlan()
 {
+	const TArray<FString> Ids = FindSettingsBoundToDriver(FName(TEXT("render.frame_generation")));
+	if (ImageQuality && Ids.Num() > 0)
+	{
+		ImageQuality->WriteLaunchPlan(ZQText::ToFString(GetSettingValue(Ids[0]).Get(zq::Value()).ToText()));
+	}
 }
 
 void FZQRuntime::RevertDisplayChanges()

@@ -24,6 +24,9 @@ namespace StandIn
 		DLSS,
 		// "/Script/WindowsTargetPlatform.WindowsTargetSettings".
 		WindowsTargetPlatform,
+		// "/Script/TavroLoadingScreen.TavroLoadingScreenBridge"; its modular feature is registered
+		// apart (RegisterLoadingScreenOwnerFeature).
+		TavroLoadingScreen,
 	};
 
 	// Makes the plugin's classes findable by their paths until the world resets. Local-player
@@ -54,4 +57,44 @@ namespace StandIn
 	};
 	// The DLSS library's answers; tests set them. Reset with the world.
 	FDLSSState& GetDLSSState();
+
+	// The loading-screen plugin's announcement of itself: the modular feature
+	// "TavroLoadingScreen.Owner". Either may be called from any thread; registered until the world
+	// resets or it is unregistered.
+	void RegisterLoadingScreenOwnerFeature();
+	void UnregisterLoadingScreenOwnerFeature();
+
+	struct FLoadingScreenBridgeCall
+	{
+		FString Function;
+		// The world context or the holder; null for the calls without one.
+		UObject* Object = nullptr;
+		// The reason (as text for ShowLoadingScreen) or the travel's URL.
+		FString Text;
+		uint8 Kind = 0;
+	};
+
+	struct FLoadingScreenHold
+	{
+		UObject* Holder = nullptr;
+		FString Reason;
+	};
+
+	// What the bridge answers and what was asked of it. ShowLoadingScreen makes it visible at phase
+	// 2 (covering), HideLoadingScreen hidden at phase 0, and holds are kept one per holder; each
+	// change raises the revision by one. Reset with the world.
+	struct FLoadingScreenBridgeState
+	{
+		int32 Version = 2;
+		bool bVisible = false;
+		uint8 Phase = 0;
+		int32 Revision = 0;
+		TArray<FLoadingScreenHold> Holds;
+		bool bTravelAnswer = false;
+		TArray<FLoadingScreenBridgeCall> Calls;
+		// Runs inside each call after it is recorded, with the function's name: a plugin calling
+		// back into the framework.
+		TFunction<void(const FString&)> OnCall;
+	};
+	FLoadingScreenBridgeState& GetLoadingScreenBridgeState();
 }

@@ -48,6 +48,8 @@ private:
 	void Remove(const TSharedPtr<FElement>& Element);
 
 	mutable std::recursive_mutex Mutex;
+	// The elements a tick walks, kept between ticks so that a frame with tickers allocates nothing.
+	TArray<TSharedPtr<FElement>> DueScratch;
 	TArray<TSharedPtr<FElement>> Elements;
 	double CurrentTime = 0.0;
 };

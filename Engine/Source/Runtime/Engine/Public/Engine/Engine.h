@@ -94,6 +94,9 @@ public:
 	// The scene view extensions the renderer runs each frame; set by Init.
 	TSharedPtr<FSceneViewExtensions> ViewExtensions;
 
+	// Whether subtitles are drawn.
+	uint32 bSubtitlesEnabled : 1 = 1;
+
 	// The viewport client of the first game, and the class the engine makes game viewport clients of.
 	TObjectPtr<UGameViewportClient> GameViewport = nullptr;
 	TSubclassOf<UGameViewportClient> GameViewportClientClass;

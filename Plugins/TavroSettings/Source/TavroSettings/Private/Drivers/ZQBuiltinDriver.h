@@ -41,6 +41,8 @@ class TZQCategoryDriver : public FZQBuiltinDriver
 public:
 	explicit TZQCategoryDriver(TSharedRef<CategoryType> InCategory) : Category(MoveTemp(InCategory)) {}
 
+	CategoryType& GetCategory() const { return *Category; }
+
 protected:
 	TSharedRef<CategoryType> Category;
 };
@@ -53,6 +55,9 @@ namespace ZQDrivers
 {
 	// The first local player of the first game instance that has one; null without players.
 	ULocalPlayer* GetFirstLocalPlayer();
+	// Whether an apply may change engine state: not for a commandlet runtime, nor for one that may
+	// not serve the engine.
+	bool MayChangeEngine(const FZQDriverContext& Context);
 }
 
 namespace ZQBuiltinDrivers

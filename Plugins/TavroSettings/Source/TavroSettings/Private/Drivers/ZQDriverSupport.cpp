@@ -33,6 +33,11 @@ zq::Value FZQDrivers::FindSettingValueByDriver(const FZQDrivers& Category, const
 
 namespace ZQDrivers
 {
+	bool MayChangeEngine(const FZQDriverContext& Context)
+	{
+		return Context.Runtime && !Context.Runtime->Options.bCommandlet && Context.Runtime->CanApplyEngineValues();
+	}
+
 	ULocalPlayer* GetFirstLocalPlayer()
 	{
 		if (!GEngine)

@@ -1,5 +1,9 @@
-// Numbers as drivers take them.
+// Setting values as drivers take them: clamped numbers and the shared text forms.
 #include "Drivers/ZQDriverValues.h"
+
+#include "HAL/IConsoleManager.h"
+#include "ZQModel.h"
+#include "ZQText.h"
 
 #include <cmath>
 
@@ -30,5 +34,113 @@ namespace ZQDrivers
 			Number = Fallback;
 		}
 		return static_cast<float>(FMath::Clamp(Number, Min, Max));
+	}
+
+	std::optional<double> ParseNumberText(const FString& InText)
+	{
+		const FString Text = InText.TrimStartAndEnd();
+		if (Text.Equals(TEXT("true"), ESearchCase::IgnoreCase))
+		{
+			return 1.0;
+		}
+		if (Text.Equals(TEXT("false"), ESearchCase::IgnoreCase))
+		{
+			return 0.0;
+		}
+		const std::string Utf8 = ZQText::ToStdString(Text);
+		double Number = 0.0;
+		if (!Utf8.empty() && zq::ParseNumber(Utf8.data(), Utf8.size(), Number))
+		{
+			return Number;
+		}
+		return std::nullopt;
+	}
+
+	bool TextMatches(const FString& A, const FString& B)
+	{
+		const std::optional<double> NumberA = ParseNumberText(A);
+		const std::optional<double> NumberB = ParseNumberText(B);
+		if (NumberA && NumberB)
+		{
+			return std::fabs(*NumberA - *NumberB) <= FMath::Max(std::fabs(*NumberB), 1.0) * 0.0001;
+		}
+		return A.TrimStartAndEnd().Equals(B.TrimStartAndEnd(), ESearchCase::IgnoreCase);
+	}
+
+	FString FloatText(double Value)
+	{
+		FString Text = FString::Printf(TEXT("%.6f"), Value);
+		while (Text.EndsWith(TEXT("0")))
+		{
+			Text.LeftChopInline(1);
+		}
+		if (Text.EndsWith(TEXT(".")))
+		{
+			Text.LeftChopInline(1);
+		}
+		return Text == TEXT("-0") ? FString(TEXT("0")) : Text;
+	}
+
+	TArray<FString> ValueTexts(const zq::Setting& Setting, const zq::Value& Value)
+	{
+		switch (Setting.kind)
+		{
+		case zq::SettingKind::Toggle:
+			if (Value.IsTruthy())
+			{
+				return {TEXT("true"), TEXT("on"), TEXT("1")};
+			}
+			return {TEXT("false"), TEXT("off"), TEXT("0")};
+		case zq::SettingKind::Slider:
+			return {ZQText::ToFString(zq::FormatNumber(Value.ToNumber()))};
+		default:
+			return {ZQText::ToFString(Value.ToText())};
+		}
+	}
+
+	zq::Value ValueFromText(const zq::Setting& Setting, const FString& Text)
+	{
+		switch (Setting.kind)
+		{
+		case zq::SettingKind::Toggle:
+		{
+			const FString Word = Text.TrimStartAndEnd();
+			return zq::Value::FromBool(Word.Equals(TEXT("true"), ESearchCase::IgnoreCase) || Word.Equals(TEXT("on"), ESearchCase::IgnoreCase) || Word == TEXT("1"));
+		}
+		case zq::SettingKind::Slider:
+		{
+			const std::optional<double> Number = ParseNumberText(Text);
+			return Number ? zq::Value::FromNumber(*Number) : zq::Value();
+		}
+		default:
+			return zq::Value::FromString(ZQText::ToStdString(Text));
+		}
+	}
+
+	FString ValueToString(const zq::Value& Value)
+	{
+		return Value.kind == zq::ValueKind::None ? FString() : ZQText::ToFString(Value.ToText());
+	}
+
+	FName GetSetByTag()
+	{
+		static const FName Tag(TEXT("TavroSettings"));
+		return Tag;
+	}
+
+	void SetConsoleVariable(const TCHAR* Name, const FString& Value)
+	{
+		IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(Name);
+		if (!Variable)
+		{
+			return;
+		}
+		const uint32 Own = static_cast<uint32>(Variable->GetFlags()) & ECVF_SetByMask;
+		const uint32 Priority = Own >= static_cast<uint32>(ECVF_SetByConsoleVariablesIni) ? Own : static_cast<uint32>(ECVF_SetByGameOverride);
+		if (Own == Priority && Variable->GetString().Equals(Value, ESearchCase::CaseSensitive))
+		{
+			return;
+		}
+		Variable->Set(*Value, static_cast<EConsoleVariableFlags>(Priority), GetSetByTag());
 	}
 }

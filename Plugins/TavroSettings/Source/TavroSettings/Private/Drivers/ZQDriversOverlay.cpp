@@ -1,9 +1,91 @@
-// The overlay driver category: the FPS counter driver and its registration.
+// The overlay driver category: the FPS counter, its driver and their registration.
 #include "Drivers/ZQDriversOverlay.h"
 
-#include "Drivers/ZQBuiltinDriver.h"
 #include "Drivers/ZQBuiltinDrivers.h"
+#include "TavroSettingsProjectSettings.h"
 #include "ZQRuntime.h"
+#include "ZQText.h"
+
+// The ticker and the handlers point at this object: they go with it.
+FZQDriversOverlay::~FZQDriversOverlay()
+{
+	Shutdown();
+}
+
+void FZQDriversOverlay::ApplyLook(bool bForce)
+{
+	const UTavroSettingsProjectSettings* Settings = GetDefault<UTavroSettingsProjectSettings>();
+	const ETavroScreenCorner Wanted = Settings ? Settings->FpsCounterCorner : ETavroScreenCorner::TopRight;
+	if (bForce || !bLookApplied || Wanted != Corner)
+	{
+		Corner = Wanted;
+		bLookApplied = true;
+		NumForcedLooks += bForce ? 1 : 0;
+	}
+}
+
+void FZQDriversOverlay::RefreshCounterText()
+{
+	const int32 Fps = FMath::RoundToInt(Smoother.GetFps());
+	switch (Mode)
+	{
+	case EZQFpsMode::Fps:
+		CounterText = FString::Printf(TEXT("%d FPS"), Fps);
+		break;
+	case EZQFpsMode::FpsMs:
+		CounterText = FString::Printf(TEXT("%d FPS  %.1f ms"), Fps, Smoother.GetFrameMilliseconds());
+		break;
+	default:
+		CounterText.Reset();
+		break;
+	}
+}
+
+void FZQDriversOverlay::ShowCounter()
+{
+	bCounterShown = true;
+}
+
+void FZQDriversOverlay::Start()
+{
+	Smoother.Reset();
+	FrameTicker = FTSTicker::GetCoreTicker().AddTicker(FTickerDelegate::CreateLambda([this](float DeltaSeconds) {
+		if (Smoother.AddFrame(DeltaSeconds))
+		{
+			ApplyLook(false);
+			RefreshCounterText();
+		}
+		ShowCounter();
+		return true;
+	}));
+	if (FZQRuntime* Runtime = GetRuntime())
+	{
+		RecipesReloadedHandle = Runtime->OnRecipesReloaded.AddLambda([this]() { ApplyLook(false); });
+		ChangedHandle = Runtime->OnChanged.AddLambda([this]() { ApplyLook(false); });
+		ValuesChangedHandle = Runtime->OnValuesChanged.AddLambda([this]() { ApplyLook(false); });
+	}
+	ApplyLook(true);
+}
+
+void FZQDriversOverlay::Shutdown()
+{
+	if (FrameTicker.IsValid())
+	{
+		FTSTicker::RemoveTicker(FrameTicker);
+		FrameTicker.Reset();
+	}
+	if (FZQRuntime* Runtime = GetRuntime())
+	{
+		Runtime->OnRecipesReloaded.Remove(RecipesReloadedHandle);
+		Runtime->OnChanged.Remove(ChangedHandle);
+		Runtime->OnValuesChanged.Remove(ValuesChangedHandle);
+	}
+	RecipesReloadedHandle.Reset();
+	ChangedHandle.Reset();
+	ValuesChangedHandle.Reset();
+	bCounterShown = false;
+	CounterText.Reset();
+}
 
 class FZQFpsCounterDriver final : public TZQCategoryDriver<FZQDriversOverlay>
 {
@@ -11,6 +93,39 @@ public:
 	using TZQCategoryDriver<FZQDriversOverlay>::TZQCategoryDriver;
 	ZQ_DRIVER_KEY("display.fps_counter")
 	bool GetAuxFlag() const override { return true; }
+	bool IsAvailable(const FZQDriverContext&) const override { return true; }
+
+	zq::Value Read(const FZQDriverContext&) const override { return zq::Value::FromString(ZQText::ToStdString(ZQFpsDisplay::ToName(Category->Mode))); }
+
+	bool Apply(const FZQDriverContext&, const zq::Value& Value) override
+	{
+		EZQFpsMode Mode;
+		if (!ZQFpsDisplay::Parse(ZQText::ToFString(Value.ToText()), Mode))
+		{
+			return false;
+		}
+		FZQDriversOverlay& Overlay = *Category;
+		if (Mode == Overlay.Mode)
+		{
+			return true;
+		}
+		const EZQFpsMode Previous = Overlay.Mode;
+		Overlay.Mode = Mode;
+		if (Mode == EZQFpsMode::Off)
+		{
+			Overlay.Shutdown();
+			return true;
+		}
+		if (Previous == EZQFpsMode::Off)
+		{
+			Overlay.Start();
+		}
+		Overlay.RefreshCounterText();
+		Overlay.ShowCounter();
+		return true;
+	}
+
+	void Detach(FZQRuntime&) override { Category->Shutdown(); }
 };
 
 namespace ZQBuiltinDrivers

@@ -1,12 +1,41 @@
-// The overlay driver category: the FPS counter.
+// The overlay driver category: the FPS counter's state and its refresh.
 #pragma once
 
+#include "Containers/Ticker.h"
 #include "CoreMinimal.h"
 #include "Drivers/ZQBuiltinDriver.h"
+#include "TavroSettingsTypes.h"
+#include "UI/ZQFpsDisplay.h"
 
-// What the overlay drivers share: the FPS counter widgets and their refresh.
+// What the overlay drivers share: the FPS counter's mode, smoother, ticker and event bindings. The
+// counter widgets are recorded (shown, corner, text) until the screen host draws them.
 class FZQDriversOverlay : public FZQDrivers
 {
 public:
 	using FZQDrivers::FZQDrivers;
+	~FZQDriversOverlay();
+
+	// Takes the counter corner of the project settings; without force only when it changed.
+	void ApplyLook(bool bForce);
+	// The counter's text from the smoother, by mode.
+	void RefreshCounterText();
+	// A counter on every game viewport.
+	void ShowCounter();
+	// Removes the ticker, unbinds the handlers and removes the counters.
+	void Shutdown();
+	// Turns the per-frame ticker and the runtime's event handlers on.
+	void Start();
+
+	EZQFpsMode Mode = EZQFpsMode::Off;
+	FZQFpsSmoother Smoother;
+	FTSTicker::FDelegateHandle FrameTicker;
+	FDelegateHandle RecipesReloadedHandle;
+	FDelegateHandle ChangedHandle;
+	FDelegateHandle ValuesChangedHandle;
+
+	bool bCounterShown = false;
+	bool bLookApplied = false;
+	ETavroScreenCorner Corner = ETavroScreenCorner::TopRight;
+	FString CounterText;
+	int32 NumForcedLooks = 0;
 };

@@ -1,58 +1,607 @@
-// Image technology drivers: the drivers of the category and their registration.
+// Image technology drivers: upscaler, its mode, sharpening, frame generation, latency reduction and
+// ray reconstruction, and their registration.
 #include "Drivers/ZQImageTechnologyDrivers.h"
 
 #include "Drivers/ZQBuiltinDrivers.h"
+#include "Drivers/ZQDriverValues.h"
+#include "HAL/IConsoleManager.h"
+#include "RHI.h"
+#include "RenderUtils.h"
 #include "ZQImageQualityResolver.h"
+#include "ZQModel.h"
+#include "ZQReflection.h"
 #include "ZQRuntime.h"
 #include "ZQText.h"
 
-class FZQUpscalerDriver final : public TZQCategoryDriver<FZQImageTechnologyDrivers>
+namespace
+{
+	const TCHAR* const DLSSLibrary = TEXT("/Script/DLSSBlueprint.DLSSLibrary");
+
+	FText PlayerText(const TCHAR* Default)
+	{
+		return FText::AsCultureInvariant(Default);
+	}
+
+	FZQImageQualityResolver* ResolverOf(const FZQDriverContext& Context)
+	{
+		return Context.Runtime ? Context.Runtime->ImageQuality.Get() : nullptr;
+	}
+
+	const zq::Setting* FindSetting(const FZQRuntime& Runtime, const FString& Id)
+	{
+		for (const zq::Setting& Setting : Runtime.Compilation.model.settings)
+		{
+			if (ZQText::ToFString(Setting.id) == Id)
+			{
+				return &Setting;
+			}
+		}
+		return nullptr;
+	}
+
+	// The value of the first setting bound to the driver that has one.
+	zq::Value FirstBoundValue(FZQRuntime& Runtime, const TCHAR* DriverKey, FString* OutId = nullptr)
+	{
+		for (const FString& Id : Runtime.FindSettingsBoundToDriver(FName(DriverKey)))
+		{
+			const zq::Value Value = Runtime.GetSettingValue(Id).Get(zq::Value());
+			if (Value.kind != zq::ValueKind::None)
+			{
+				if (OutId)
+				{
+					*OutId = Id;
+				}
+				return Value;
+			}
+		}
+		return zq::Value();
+	}
+
+	FString SelectionText(const FZQImageQualityResolver& Resolver, const FString& Kind)
+	{
+		const FString Provider = Resolver.GetSelectedProvider(Kind);
+		const FString Mode = Resolver.GetSelectedMode(Kind);
+		if (Provider.IsEmpty())
+		{
+			return TEXT("off");
+		}
+		return Mode.IsEmpty() ? Provider : Provider + TEXT(":") + Mode;
+	}
+
+	bool SelectKind(FZQImageQualityResolver& Resolver, const FString& Kind, const FString& Text)
+	{
+		const FZQTechnologySelection Selection = FZQTechnologySelection::Parse(Text);
+		return Resolver.Resolve(Kind, Selection.Provider, Selection.Mode);
+	}
+
+	// A DLSS library call that succeeded and answered true.
+	bool CallDLSS(const TCHAR* Function, const TArray<FZQReflectArg>& Args = {})
+	{
+		const FZQReflectCallResult Result = FZQReflectCall::CallOnClassDefault(DLSSLibrary, Function, Args, FString());
+		return Result.Error.IsEmpty() && Result.bCalled && Result.Value.IsTruthy();
+	}
+
+	// Empty when ray reconstruction can be used now.
+	FText RayReconstructionReason(const FZQImageQualityResolver& Resolver)
+	{
+		if (!Resolver.GetSelectedProvider(TEXT("upscaler")).Equals(TEXT("dlss"), ESearchCase::IgnoreCase))
+		{
+			return PlayerText(TEXT("Requires NVIDIA DLSS."));
+		}
+		if (!GRHISupportsRayTracing || !IsRayTracingEnabled())
+		{
+			return PlayerText(TEXT("Requires ray tracing."));
+		}
+		if (CallDLSS(TEXT("IsDLSSRRSupported")))
+		{
+			return FText::GetEmpty();
+		}
+		return PlayerText(TEXT("Not supported on this system."));
+	}
+
+	bool EnableRayReconstruction(bool bEnabled)
+	{
+		FZQReflectArg Arg;
+		Arg.Name = TEXT("bEnabled");
+		Arg.Value = bEnabled ? TEXT("true") : TEXT("false");
+		const FZQReflectCallResult Result = FZQReflectCall::CallOnClassDefault(DLSSLibrary, TEXT("EnableDLSSRR"), {Arg}, FString());
+		return Result.Error.IsEmpty() && Result.bCalled;
+	}
+}
+
+FZQTechnologySelection FZQTechnologySelection::Parse(const FString& Text)
+{
+	FZQTechnologySelection Selection;
+	if (!Text.Split(TEXT(":"), &Selection.Provider, &Selection.Mode, ESearchCase::CaseSensitive))
+	{
+		Selection.Provider = Text;
+	}
+	Selection.Provider.TrimStartAndEndInline();
+	Selection.Mode.TrimStartAndEndInline();
+	if (Selection.Provider.Equals(TEXT("off"), ESearchCase::IgnoreCase))
+	{
+		Selection.Provider.Reset();
+	}
+	if (Selection.Provider.IsEmpty())
+	{
+		Selection.Mode.Reset();
+	}
+	return Selection;
+}
+
+bool FZQTechnologySelection::SameProvider(const FString& A, const FString& B)
+{
+	return Parse(A).Provider.Equals(Parse(B).Provider, ESearchCase::IgnoreCase);
+}
+
+FZQImageTechnologyDrivers::~FZQImageTechnologyDrivers()
+{
+	if (RefreshTicker.IsValid())
+	{
+		FTSTicker::RemoveTicker(RefreshTicker);
+	}
+}
+
+FZQImageQualityResolver* FZQImageTechnologyDrivers::GetResolver() const
+{
+	FZQRuntime* Runtime = GetRuntime();
+	return Runtime ? Runtime->ImageQuality.Get() : nullptr;
+}
+
+void FZQImageTechnologyDrivers::ScheduleRefresh()
+{
+	if (bRefreshScheduled)
+	{
+		return;
+	}
+	bRefreshScheduled = true;
+	RefreshTicker = FTSTicker::GetCoreTicker().AddTicker(FTickerDelegate::CreateLambda([this](float) {
+		bRefreshScheduled = false;
+		RefreshTicker.Reset();
+		if (FZQRuntime* Runtime = GetRuntime())
+		{
+			Runtime->ReadEngineValues();
+		}
+		return false;
+	}));
+}
+
+using FZQImageTechnologyDriver = TZQCategoryDriver<FZQImageTechnologyDrivers>;
+
+class FZQUpscalerDriver final : public FZQImageTechnologyDriver
 {
 public:
-	using TZQCategoryDriver<FZQImageTechnologyDrivers>::TZQCategoryDriver;
+	using FZQImageTechnologyDriver::FZQImageTechnologyDriver;
 	ZQ_DRIVER_KEY("render.upscaler")
+
+	bool IsAvailable(const FZQDriverContext& Context) const override
+	{
+		TArray<FZQDriverOption> Options;
+		GetOptions(Context, Options);
+		return Options.Num() > 0;
+	}
+
+	void GetOptions(const FZQDriverContext& Context, TArray<FZQDriverOption>& OutOptions) const override
+	{
+		if (const FZQImageQualityResolver* Resolver = ResolverOf(Context))
+		{
+			Resolver->GetProviderOptions(TEXT("upscaler"), OutOptions);
+		}
+	}
+
+	zq::Value Read(const FZQDriverContext& Context) const override
+	{
+		const FZQImageQualityResolver* Resolver = ResolverOf(Context);
+		const FString Provider = Resolver ? Resolver->GetSelectedProvider(TEXT("upscaler")) : FString();
+		return Provider.IsEmpty() ? zq::Value() : zq::Value::FromString(ZQText::ToStdString(Provider));
+	}
+
+	bool Apply(const FZQDriverContext& Context, const zq::Value& Value) override
+	{
+		FZQImageQualityResolver* Resolver = ResolverOf(Context);
+		if (!Resolver)
+		{
+			return false;
+		}
+		FZQRuntime& Runtime = *Context.Runtime;
+		const FString Provider = FZQTechnologySelection::Parse(ZQText::ToFString(Value.ToText())).Provider;
+		// The chosen mode stays when the new upscaler has a mode of that name.
+		FString Mode = ZQDrivers::ValueToString(FirstBoundValue(Runtime, TEXT("render.upscaler_mode")));
+		TArray<FZQDriverOption> Modes;
+		Resolver->GetModeAvailability(Provider, Modes);
+		if (!Modes.ContainsByPredicate([&Mode](const FZQDriverOption& Option) { return Option.Id.Equals(Mode, ESearchCase::IgnoreCase); }))
+		{
+			Mode.Reset();
+		}
+		const bool bResolved = Resolver->Resolve(TEXT("upscaler"), Provider, Mode);
+		ReapplyDependents(Runtime, *Resolver);
+		Category->ScheduleRefresh();
+		return bResolved;
+	}
+
+	void Attach(FZQRuntime& Runtime) override
+	{
+		if (Runtime.HasStorageFolder() || ValuesChanged.IsValid())
+		{
+			return;
+		}
+		const TWeakPtr<FZQImageTechnologyDrivers> WeakCategory = Category;
+		ValuesChanged = Runtime.OnValuesChanged.AddLambda([WeakCategory, WeakRuntime = Runtime.AsWeak()]() {
+			const TSharedPtr<FZQImageTechnologyDrivers> PinnedCategory = WeakCategory.Pin();
+			const TSharedPtr<FZQRuntime> PinnedRuntime = WeakRuntime.Pin();
+			if (!PinnedCategory || !PinnedRuntime || PinnedRuntime->bMenuOpen == PinnedCategory->bMenuOpenSeen || !PinnedRuntime->CanApplyEngineValues())
+			{
+				return;
+			}
+			PinnedCategory->bMenuOpenSeen = PinnedRuntime->bMenuOpen;
+			PinnedRuntime->ImageQuality->SuspendFrameGeneration(PinnedRuntime->bMenuOpen);
+		});
+	}
+
+	void Detach(FZQRuntime& Runtime) override
+	{
+		Runtime.OnValuesChanged.Remove(ValuesChanged);
+		ValuesChanged.Reset();
+		if (Category->bMenuOpenSeen)
+		{
+			Category->bMenuOpenSeen = false;
+			Runtime.ImageQuality->SuspendFrameGeneration(false);
+		}
+	}
+
+private:
+	// Sharpening, ray reconstruction and the resolution scale follow the upscaler.
+	static void ReapplyDependents(FZQRuntime& Runtime, FZQImageQualityResolver& Resolver)
+	{
+		for (const FString& Id : Runtime.FindSettingsBoundToDriver(FName(TEXT("render.sharpness"))))
+		{
+			const zq::Value Value = Runtime.GetSettingValue(Id).Get(zq::Value());
+			if (Value.kind != zq::ValueKind::None)
+			{
+				if (Runtime.SharedStore && !zq::Value::Equals(Value, Runtime.SharedStore->GetDefaultValue(ZQText::ToStdString(Id))))
+				{
+					Resolver.ApplySharpness(Value.ToNumber());
+				}
+				break;
+			}
+		}
+		const zq::Value RayReconstruction = FirstBoundValue(Runtime, TEXT("render.ray_reconstruction"));
+		if (RayReconstruction.kind != zq::ValueKind::None && RayReconstruction.IsTruthy() && RayReconstructionReason(Resolver).IsEmpty())
+		{
+			EnableRayReconstruction(true);
+		}
+		if (FZQSettingDriver* Scale = Runtime.FindDriverByName(FName(TEXT("render.resolution_scale"))))
+		{
+			for (const FString& Id : Runtime.FindSettingsBoundToDriver(FName(TEXT("render.resolution_scale"))))
+			{
+				const zq::Value Value = Runtime.GetSettingValue(Id).Get(zq::Value());
+				if (Value.kind != zq::ValueKind::None && !Resolver.IsSettingOwned(Id))
+				{
+					Scale->Apply(FZQDriverContext{&Runtime, FindSetting(Runtime, Id), nullptr}, Value);
+				}
+			}
+		}
+	}
+
+	FDelegateHandle ValuesChanged;
 };
 
-class FZQUpscalerModeDriver final : public TZQCategoryDriver<FZQImageTechnologyDrivers>
+class FZQUpscalerModeDriver final : public FZQImageTechnologyDriver
 {
 public:
-	using TZQCategoryDriver<FZQImageTechnologyDrivers>::TZQCategoryDriver;
+	using FZQImageTechnologyDriver::FZQImageTechnologyDriver;
 	ZQ_DRIVER_KEY("render.upscaler_mode")
+	bool IsAvailable(const FZQDriverContext&) const override { return true; }
+
+	FText GetUnavailableReason(const FZQDriverContext& Context) const override
+	{
+		TArray<FZQDriverOption> Modes;
+		GetOptions(Context, Modes);
+		return Modes.IsEmpty() ? PlayerText(TEXT("The selected upscaler has no quality modes.")) : FText::GetEmpty();
+	}
+
+	void GetOptions(const FZQDriverContext& Context, TArray<FZQDriverOption>& OutOptions) const override
+	{
+		if (const FZQImageQualityResolver* Resolver = ResolverOf(Context))
+		{
+			Resolver->GetModeAvailability(Resolver->GetSelectedProvider(TEXT("upscaler")), OutOptions);
+		}
+	}
+
+	zq::Value Read(const FZQDriverContext& Context) const override
+	{
+		const FZQImageQualityResolver* Resolver = ResolverOf(Context);
+		const FString Mode = Resolver ? Resolver->GetSelectedMode(TEXT("upscaler")) : FString();
+		return Mode.IsEmpty() ? zq::Value() : zq::Value::FromString(ZQText::ToStdString(Mode));
+	}
+
+	bool Apply(const FZQDriverContext& Context, const zq::Value& Value) override
+	{
+		FZQImageQualityResolver* Resolver = ResolverOf(Context);
+		if (!Resolver)
+		{
+			return false;
+		}
+		const FString Mode = ZQText::ToFString(Value.ToText());
+		TArray<FZQDriverOption> Modes;
+		GetOptions(Context, Modes);
+		bool bResult = true;
+		if (Modes.ContainsByPredicate([&Mode](const FZQDriverOption& Option) { return Option.Id.Equals(Mode, ESearchCase::IgnoreCase); }))
+		{
+			bResult = Resolver->Resolve(TEXT("upscaler"), Resolver->GetSelectedProvider(TEXT("upscaler")), Mode);
+		}
+		Category->ScheduleRefresh();
+		return bResult;
+	}
 };
 
-class FZQSharpnessDriver final : public FZQBuiltinDriver
+class FZQSharpnessDriver final : public FZQSettingDriver
 {
 public:
 	ZQ_DRIVER_KEY("render.sharpness")
+
+	zq::Value Read(const FZQDriverContext& Context) const override
+	{
+		const FZQImageQualityResolver* Resolver = ResolverOf(Context);
+		if (const TOptional<double> Held = Resolver ? Resolver->GetSharpness() : TOptional<double>())
+		{
+			return zq::Value::FromNumber(*Held);
+		}
+		const IConsoleVariable* Sharpen = IConsoleManager::Get().FindConsoleVariable(TEXT("r.Tonemapper.Sharpen"));
+		const std::optional<double> Number = Sharpen ? ZQDrivers::ParseNumberText(Sharpen->GetString()) : std::nullopt;
+		return Number ? zq::Value::FromNumber(FMath::Clamp(*Number, 0.0, 1.0)) : zq::Value();
+	}
+
+	bool Apply(const FZQDriverContext& Context, const zq::Value& Value) override
+	{
+		if (FZQImageQualityResolver* Resolver = ResolverOf(Context))
+		{
+			Resolver->ApplySharpness(Value.ToNumber());
+		}
+		return true;
+	}
 };
 
-class FZQFrameGenerationDriver final : public TZQCategoryDriver<FZQImageTechnologyDrivers>
+class FZQFrameGenerationDriver final : public FZQImageTechnologyDriver
 {
 public:
-	using TZQCategoryDriver<FZQImageTechnologyDrivers>::TZQCategoryDriver;
+	using FZQImageTechnologyDriver::FZQImageTechnologyDriver;
 	ZQ_DRIVER_KEY("render.frame_generation")
+
+	bool IsAvailable(const FZQDriverContext& Context) const override
+	{
+		TArray<FZQDriverOption> Options;
+		if (const FZQImageQualityResolver* Resolver = ResolverOf(Context))
+		{
+			Resolver->GetProviderOptions(TEXT("framegen"), Options);
+		}
+		return Options.Num() > 0;
+	}
+
+	void GetOptions(const FZQDriverContext& Context, TArray<FZQDriverOption>& OutOptions) const override
+	{
+		if (const FZQImageQualityResolver* Resolver = ResolverOf(Context))
+		{
+			Resolver->GetComboOptions(TEXT("framegen"), OutOptions);
+		}
+	}
+
 	// A provider that needs another swap-chain provider kept at start takes effect after a restart.
-	bool RequiresRestart(const FZQDriverContext& Context, const zq::Value& Value) const override;
+	bool RequiresRestart(const FZQDriverContext& Context, const zq::Value& Value) const override
+	{
+		const FZQImageQualityResolver* Resolver = ResolverOf(Context);
+		return Resolver && Resolver->RequiresRestartFor(FZQTechnologySelection::Parse(ZQText::ToFString(Value.ToText())).Provider);
+	}
+
+	zq::Value Read(const FZQDriverContext& Context) const override
+	{
+		const FZQImageQualityResolver* Resolver = ResolverOf(Context);
+		if (!Resolver)
+		{
+			return zq::Value();
+		}
+		const FString& Pending = Resolver->GetPendingFrameGeneration();
+		return zq::Value::FromString(ZQText::ToStdString(Pending.IsEmpty() ? SelectionText(*Resolver, TEXT("framegen")) : Pending));
+	}
+
+	bool Apply(const FZQDriverContext& Context, const zq::Value& Value) override
+	{
+		FZQImageQualityResolver* Resolver = ResolverOf(Context);
+		if (!Resolver)
+		{
+			return false;
+		}
+		const FString Text = ZQText::ToFString(Value.ToText());
+		bool bResult = SelectKind(*Resolver, TEXT("framegen"), Text);
+		// A choice that waits for a restart is held, not refused.
+		bResult = bResult || !Resolver->GetPendingFrameGeneration().IsEmpty();
+		BringOverriddenInStep(*Context.Runtime, *Resolver);
+		Resolver->WriteLaunchPlan(Text);
+		Category->ScheduleRefresh();
+		return bResult;
+	}
+
+private:
+	void BringOverriddenInStep(FZQRuntime& Runtime, FZQImageQualityResolver& Resolver)
+	{
+		TArray<TPair<FString, FString>> Locked;
+		TArray<FText> Reasons;
+		Resolver.CollectLockedSettings(Locked, Reasons);
+		TSet<FString> Noted;
+		for (const TPair<FString, FString>& Entry : Locked)
+		{
+			const zq::Setting* Setting = FindSetting(Runtime, Entry.Key);
+			FZQSettingDriver* Driver = Setting ? Runtime.FindDriver(*Setting) : nullptr;
+			if (!Driver || Resolver.IsSettingOwned(Entry.Key))
+			{
+				continue;
+			}
+			Noted.Add(Entry.Key);
+			if (!Category->SavedValues.Contains(Entry.Key))
+			{
+				Category->SavedValues.Add(Entry.Key, Runtime.GetSettingValue(Entry.Key).Get(zq::Value()));
+			}
+			const FZQDriverContext Context{&Runtime, Setting, nullptr};
+			if (!FZQTechnologySelection::SameProvider(ZQDrivers::ValueToString(Driver->Read(Context)), Entry.Value))
+			{
+				Driver->Apply(Context, ZQDrivers::ValueFromText(*Setting, Entry.Value));
+			}
+		}
+		bool bRemoved = false;
+		for (auto It = Category->SavedValues.CreateIterator(); It; ++It)
+		{
+			if (Noted.Contains(It->Key))
+			{
+				continue;
+			}
+			const FString Id = It->Key;
+			const zq::Value Saved = It->Value;
+			It.RemoveCurrent();
+			bRemoved = true;
+			const zq::Setting* Setting = FindSetting(Runtime, Id);
+			FZQSettingDriver* Driver = Setting ? Runtime.FindDriver(*Setting) : nullptr;
+			if (Driver && Saved.kind != zq::ValueKind::None)
+			{
+				const FZQDriverContext Context{&Runtime, Setting, nullptr};
+				if (!ZQDrivers::ValueToString(Driver->Read(Context)).Equals(ZQDrivers::ValueToString(Saved), ESearchCase::IgnoreCase))
+				{
+					Driver->Apply(Context, Saved);
+				}
+			}
+		}
+		if (bRemoved)
+		{
+			Category->SavedValues.Compact();
+		}
+	}
 };
 
-bool FZQFrameGenerationDriver::RequiresRestart(const FZQDriverContext& Context, const zq::Value& Value) const
-{
-	const std::string Text = Value.ToText();
-	const std::string Provider = Text.substr(0, Text.find(':'));
-	return Context.Runtime && Context.Runtime->ImageQuality && Context.Runtime->ImageQuality->RequiresRestartFor(ZQText::ToFString(Provider));
-}
-
-class FZQLatencyDriver final : public TZQCategoryDriver<FZQImageTechnologyDrivers>
+class FZQLatencyDriver final : public FZQImageTechnologyDriver
 {
 public:
-	using TZQCategoryDriver<FZQImageTechnologyDrivers>::TZQCategoryDriver;
+	using FZQImageTechnologyDriver::FZQImageTechnologyDriver;
 	ZQ_DRIVER_KEY("render.latency")
+
+	bool IsAvailable(const FZQDriverContext& Context) const override
+	{
+		TArray<FZQDriverOption> Options;
+		if (const FZQImageQualityResolver* Resolver = ResolverOf(Context))
+		{
+			Resolver->GetProviderOptions(TEXT("latency"), Options);
+		}
+		return Options.Num() > 0;
+	}
+
+	FText GetUnavailableReason(const FZQDriverContext& Context) const override
+	{
+		FString Required;
+		FText Reason;
+		return Context.Setting && FindOverride(Context, Required, Reason) ? Reason : FText::GetEmpty();
+	}
+
+	void GetOptions(const FZQDriverContext& Context, TArray<FZQDriverOption>& OutOptions) const override
+	{
+		if (const FZQImageQualityResolver* Resolver = ResolverOf(Context))
+		{
+			Resolver->GetComboOptions(TEXT("latency"), OutOptions);
+		}
+	}
+
+	zq::Value Read(const FZQDriverContext& Context) const override
+	{
+		const FZQImageQualityResolver* Resolver = ResolverOf(Context);
+		return Resolver ? zq::Value::FromString(ZQText::ToStdString(SelectionText(*Resolver, TEXT("latency")))) : zq::Value();
+	}
+
+	// A request that a frame generation's override holds back is kept for later and counts as held.
+	bool Apply(const FZQDriverContext& Context, const zq::Value& Value) override
+	{
+		FZQImageQualityResolver* Resolver = ResolverOf(Context);
+		if (!Resolver || !Context.Setting)
+		{
+			return false;
+		}
+		const FString Id = ZQText::ToFString(Context.Setting->id);
+		const FString Requested = ZQText::ToFString(Value.ToText());
+		FString Required;
+		FText Reason;
+		const bool bOverridden = FindOverride(Context, Required, Reason);
+		bool bResult = true;
+		if (!bOverridden || FZQTechnologySelection::SameProvider(Requested, Required))
+		{
+			if (zq::Value* Saved = Category->SavedValues.Find(Id); Saved && !(bOverridden && Requested.Equals(Required, ESearchCase::IgnoreCase)))
+			{
+				*Saved = Value;
+			}
+			bResult = SelectKind(*Resolver, TEXT("latency"), Requested);
+		}
+		else
+		{
+			Category->SavedValues.Add(Id, Value);
+			if (!FZQTechnologySelection::SameProvider(SelectionText(*Resolver, TEXT("latency")), Required))
+			{
+				SelectKind(*Resolver, TEXT("latency"), Required);
+			}
+		}
+		Category->ScheduleRefresh();
+		return bResult;
+	}
+
+private:
+	static bool FindOverride(const FZQDriverContext& Context, FString& OutRequired, FText& OutReason)
+	{
+		const FZQImageQualityResolver* Resolver = ResolverOf(Context);
+		if (!Resolver)
+		{
+			return false;
+		}
+		TArray<TPair<FString, FString>> Locked;
+		TArray<FText> Reasons;
+		Resolver->CollectLockedSettings(Locked, Reasons);
+		const FString Id = ZQText::ToFString(Context.Setting->id);
+		for (int32 Index = 0; Index < Locked.Num(); ++Index)
+		{
+			if (Locked[Index].Key == Id)
+			{
+				OutRequired = Locked[Index].Value;
+				OutReason = Reasons.IsValidIndex(Index) ? Reasons[Index] : FText::GetEmpty();
+				return true;
+			}
+		}
+		return false;
+	}
 };
 
-class FZQRayReconstructionDriver final : public FZQBuiltinDriver
+class FZQRayReconstructionDriver final : public FZQSettingDriver
 {
 public:
 	ZQ_DRIVER_KEY("render.ray_reconstruction")
+
+	bool IsAvailable(const FZQDriverContext& Context) const override
+	{
+		const FZQImageQualityResolver* Resolver = ResolverOf(Context);
+		const zq::Value* RayTracing = Context.Runtime ? Context.Runtime->Facts.Find(TEXT("cap.raytracing")) : nullptr;
+		return Resolver && Resolver->HasProvider(TEXT("dlss")) && ZQDrivers::IsTechnologyAllowed(TEXT("dlss")) && RayTracing && RayTracing->IsTruthy();
+	}
+
+	FText GetUnavailableReason(const FZQDriverContext& Context) const override
+	{
+		const FZQImageQualityResolver* Resolver = ResolverOf(Context);
+		return Resolver ? RayReconstructionReason(*Resolver) : FText::GetEmpty();
+	}
+
+	zq::Value Read(const FZQDriverContext&) const override { return zq::Value::FromBool(CallDLSS(TEXT("IsDLSSRREnabled"))); }
+
+	// While unusable the request succeeds without acting: it takes effect after a later upscaler change.
+	bool Apply(const FZQDriverContext& Context, const zq::Value& Value) override
+	{
+		const FZQImageQualityResolver* Resolver = ResolverOf(Context);
+		if (!Resolver || !RayReconstructionReason(*Resolver).IsEmpty())
+		{
+			return true;
+		}
+		return EnableRayReconstruction(Value.IsTruthy());
+	}
 };
 
 namespace ZQBuiltinDrivers
@@ -66,6 +615,22 @@ namespace ZQBuiltinDrivers
 		Runtime.RegisterDriver(MakeShared<FZQFrameGenerationDriver>(Category));
 		Runtime.RegisterDriver(MakeShared<FZQLatencyDriver>(Category));
 		Runtime.RegisterDriver(MakeShared<FZQRayReconstructionDriver>());
-		RegisterProviders(Runtime, {TEXT("upscalers"), TEXT("upscaler_modes"), TEXT("framegen_modes"), TEXT("latency_modes")});
+		Runtime.RegisterOptionsProvider(FName(TEXT("upscalers")), [](FZQRuntime& Owner, const zq::Setting&, TArray<FZQDriverOption>& OutOptions) {
+			Owner.ImageQuality->GetProviderOptions(TEXT("upscaler"), OutOptions);
+		});
+		Runtime.RegisterOptionsProvider(FName(TEXT("upscaler_modes")), [](FZQRuntime& Owner, const zq::Setting& Setting, TArray<FZQDriverOption>& OutOptions) {
+			FString Provider;
+			for (const zq::Parameter& Param : Setting.optionSourceParams)
+			{
+				Provider = Param.name == "provider" && Provider.IsEmpty() ? ZQText::ToFString(Param.value.text) : Provider;
+			}
+			Owner.ImageQuality->GetModeAvailability(Provider.IsEmpty() ? Owner.ImageQuality->GetSelectedProvider(TEXT("upscaler")) : Provider, OutOptions);
+		});
+		Runtime.RegisterOptionsProvider(FName(TEXT("framegen_modes")), [](FZQRuntime& Owner, const zq::Setting&, TArray<FZQDriverOption>& OutOptions) {
+			Owner.ImageQuality->GetComboOptions(TEXT("framegen"), OutOptions);
+		});
+		Runtime.RegisterOptionsProvider(FName(TEXT("latency_modes")), [](FZQRuntime& Owner, const zq::Setting&, TArray<FZQDriverOption>& OutOptions) {
+			Owner.ImageQuality->GetComboOptions(TEXT("latency"), OutOptions);
+		});
 	}
 }

@@ -1,0 +1,20 @@
+// Counts the heap allocations the current thread makes while a counter is alive (the test
+// program's global allocation functions report to it).
+#pragma once
+
+#include <cstdint>
+
+class FAllocationCounter
+{
+public:
+	FAllocationCounter();
+	~FAllocationCounter();
+	FAllocationCounter(const FAllocationCounter&) = delete;
+	FAllocationCounter& operator=(const FAllocationCounter&) = delete;
+
+	int64_t GetCount() const;
+
+private:
+	int64_t Start;
+	bool bWasCounting;
+};

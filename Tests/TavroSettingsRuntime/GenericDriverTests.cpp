@@ -1,0 +1,322 @@
+// The generic drivers: settings bound to console variables (map, scale, priorities, the engine's
+// own value) and to reflected getters, setters and follow-up calls.
+#include "Drivers/ZQSettingDriver.h"
+#include "Engine/GameInstance.h"
+#include "HAL/IConsoleManager.h"
+#include "ReflectTestTypes.h"
+#include "DriverTestSupport.h"
+#include "RuntimeTestFixtures.h"
+#include "StandIn/ObjectStandIn.h"
+#include "ZQModel.h"
+#include "ZQText.h"
+
+namespace
+{
+	const char* const CVarRecipe = R"(page p "P" {
+  toggle flag "Flag" {
+    bind cvar t.Flag
+    default false
+  }
+  slider percent "Percent" {
+    bind cvar t.Percent scale 100
+    range 0 .. 1
+    default 1
+  }
+  slider plain "Plain" {
+    bind cvar t.Plain
+    range 0 .. 1
+    default 1
+  }
+  choice level "Level" {
+    bind cvar t.Level map {
+      low 0
+      high 1
+    }
+    options {
+      low "Low"
+      medium "Medium"
+      high "High"
+    }
+    default low
+  }
+  choice word "Word" {
+    bind cvar t.Word
+    options {
+      Epic "Epic"
+    }
+    default Epic
+  }
+  slider current "Current" {
+    bind cvar t.Current priority current
+    range 0 .. 10
+    default 1
+  }
+  slider game "Game" {
+    bind cvar t.Game priority game
+    range 0 .. 10
+    default 1
+  }
+  slider engine "Engine" {
+    bind cvar t.Engine
+    range 0 .. 100
+  }
+  toggle locked "Locked" {
+    bind cvar t.ReadOnly
+  }
+  toggle cheat "Cheat" {
+    bind cvar t.Cheat
+  }
+  toggle missing "Missing" {
+    bind cvar t.Missing
+  }
+}
+)";
+
+	const char* const ReflectRecipe = R"(page a "Audio" {
+  slider volume "Volume" {
+    bind reflect "/Script/ReflectTestTypes.ReflectTestAudioSubsystem" get GetVolume set SetVolume save SaveAudio channel=Music unknown=1
+    range 0 .. 1
+    default 1
+  }
+  toggle muted "Muted" {
+    bind reflect "ReflectTestAudioSubsystem" get IsMuted set SetMuted save saveaudio
+    default false
+  }
+  choice quality "Quality" {
+    bind reflect "/Script/ReflectTestTypes.ReflectTestAudioSubsystem" get GetQuality set SetQuality
+    options {
+      low "Low"
+      high "High"
+    }
+    default high
+  }
+  choice mode "Mode" {
+    bind reflect "/Script/ReflectTestTypes.ReflectTestLibrary" get GetMode set TakeMode
+    options {
+      epic "Epic"
+    }
+    default epic
+  }
+  toggle hidden "Hidden" {
+    bind reflect "/Script/ReflectTestTypes.ReflectTestLibrary" get GetMode set NativeOnly
+    default false
+  }
+  toggle badgetter "Bad getter" {
+    bind reflect "/Script/ReflectTestTypes.ReflectTestAudioSubsystem" get NoSuchGetter set SetMuted
+    default false
+  }
+  toggle missing "Missing" {
+    bind reflect "/Script/Missing.Options" get IsOn set SetOn
+    default false
+  }
+  toggle twin "Twin" {
+    bind reflect "ReflectTestTwin" get IsOn set SetOn
+    default false
+  }
+}
+)";
+}
+
+class FTavroGenericDriverTest : public FTavroRuntimeTest
+{
+protected:
+	void SetUp() override
+	{
+		FTavroRuntimeTest::SetUp();
+		IConsoleManager& Console = IConsoleManager::Get();
+		for (const TCHAR* Name : {TEXT("t.Flag"), TEXT("t.Percent"), TEXT("t.Plain"), TEXT("t.Level"), TEXT("t.Word"), TEXT("t.Current"), TEXT("t.Game")})
+		{
+			Console.RegisterConsoleVariable(Name, TEXT("0"), TEXT("A test variable."));
+		}
+		Console.RegisterConsoleVariable(TEXT("t.Engine"), TEXT("40"), TEXT("A test variable."));
+		Console.RegisterConsoleVariable(TEXT("t.ReadOnly"), TEXT("0"), TEXT("A test variable."), ECVF_ReadOnly);
+		Console.RegisterConsoleVariable(TEXT("t.Cheat"), TEXT("0"), TEXT("A test variable."), ECVF_Cheat);
+	}
+
+	void UseRecipeText(const char* Text)
+	{
+		Runtime = MakeRuntime();
+		ASSERT_TRUE(UseRecipe(*Runtime, Text));
+	}
+
+	FZQDriverContext ContextOf(const char* Id) const { return SettingContext(*Runtime, Id); }
+
+	FZQSettingDriver& Driver(const TCHAR* Key) const { return *Runtime->FindDriverByName(FName(Key)); }
+
+	static IConsoleVariable& Variable(const TCHAR* Name) { return *IConsoleManager::Get().FindConsoleVariable(Name); }
+	static uint32 SetBy(const TCHAR* Name) { return static_cast<uint32>(Variable(Name).GetFlags()) & ECVF_SetByMask; }
+
+	TSharedPtr<FZQRuntime> Runtime;
+};
+
+TEST_F(FTavroGenericDriverTest, ConsoleVariableAvailability)
+{
+	UseRecipeText(CVarRecipe);
+	struct FCase
+	{
+		const char* Id;
+		bool bAvailable;
+	};
+	const FCase Cases[] = {{"p.flag", true}, {"p.locked", false}, {"p.cheat", false}, {"p.missing", false}};
+	for (const FCase& Case : Cases)
+	{
+		EXPECT_EQ(Driver(TEXT("cvar")).IsAvailable(ContextOf(Case.Id)), Case.bAvailable) << Case.Id;
+	}
+}
+
+TEST_F(FTavroGenericDriverTest, ConsoleVariableTextsReadAsSettingValues)
+{
+	UseRecipeText(CVarRecipe);
+	struct FCase
+	{
+		const char* Id;
+		const TCHAR* Variable;
+		const TCHAR* Text;
+		// The value read, as "<kind> <text>".
+		const char* Expected;
+	};
+	const FCase Cases[] = {
+		{"p.flag", TEXT("t.Flag"), TEXT("True"), "bool true"},
+		{"p.flag", TEXT("t.Flag"), TEXT("2"), "bool true"},
+		{"p.flag", TEXT("t.Flag"), TEXT("0"), "bool false"},
+		{"p.flag", TEXT("t.Flag"), TEXT("yes"), "none "},
+		{"p.percent", TEXT("t.Percent"), TEXT("50"), "number 0.5"},
+		{"p.percent", TEXT("t.Percent"), TEXT("half"), "none "},
+		{"p.level", TEXT("t.Level"), TEXT("1.00001"), "string high"},
+		{"p.level", TEXT("t.Level"), TEXT("0"), "string low"},
+		{"p.level", TEXT("t.Level"), TEXT("7"), "none "},
+		{"p.word", TEXT("t.Word"), TEXT(" Epic "), "string Epic"},
+	};
+	static const char* const Kinds[] = {"none", "bool", "number", "string"};
+	for (const FCase& Case : Cases)
+	{
+		Variable(Case.Variable).Set(Case.Text, ECVF_SetByConsole);
+		const zq::Value Value = Driver(TEXT("cvar")).Read(ContextOf(Case.Id));
+		EXPECT_EQ(std::string(Kinds[int(Value.kind)]) + " " + Value.ToText(), Case.Expected) << Case.Id << " " << U8(Case.Text);
+	}
+}
+
+TEST_F(FTavroGenericDriverTest, AppliedValuesSetTheirTextsAtTheDriversPriority)
+{
+	UseRecipeText(CVarRecipe);
+	struct FCase
+	{
+		const char* Id;
+		const TCHAR* Variable;
+		zq::Value Value;
+		bool bApplied;
+		const TCHAR* Text;
+		uint32 SetBy;
+	};
+	const FCase Cases[] = {
+		{"p.percent", TEXT("t.Percent"), zq::Value::FromNumber(0.25), true, TEXT("25"), ECVF_SetByGameOverride},
+		{"p.plain", TEXT("t.Plain"), zq::Value::FromNumber(0.1 + 0.2), true, TEXT("0.3"), ECVF_SetByGameOverride},
+		{"p.flag", TEXT("t.Flag"), zq::Value::FromBool(true), true, TEXT("1"), ECVF_SetByGameOverride},
+		{"p.level", TEXT("t.Level"), zq::Value::FromString("high"), true, TEXT("1"), ECVF_SetByGameOverride},
+		// No map entry: refused, nothing set.
+		{"p.level", TEXT("t.Level"), zq::Value::FromString("medium"), false, TEXT("1"), ECVF_SetByGameOverride},
+		{"p.game", TEXT("t.Game"), zq::Value::FromNumber(4), true, TEXT("4"), ECVF_SetByGameSetting},
+		// `current` on a variable only its constructor set writes at GameOverride.
+		{"p.current", TEXT("t.Current"), zq::Value::FromNumber(2), true, TEXT("2"), ECVF_SetByGameOverride},
+	};
+	for (const FCase& Case : Cases)
+	{
+		EXPECT_EQ(Driver(TEXT("cvar")).Apply(ContextOf(Case.Id), Case.Value), Case.bApplied) << Case.Id;
+		EXPECT_EQ(U8(Variable(Case.Variable).GetString()), U8(Case.Text)) << Case.Id;
+		EXPECT_EQ(SetBy(Case.Variable), Case.SetBy) << Case.Id;
+	}
+}
+
+TEST_F(FTavroGenericDriverTest, AHigherPriorityKeepsItsValueUnlessThePriorityIsCurrent)
+{
+	UseRecipeText(CVarRecipe);
+	Variable(TEXT("t.Plain")).Set(TEXT("0.9"), ECVF_SetByCommandline);
+	EXPECT_FALSE(Driver(TEXT("cvar")).Apply(ContextOf("p.plain"), zq::Value::FromNumber(0.5)));
+	EXPECT_EQ(U8(Variable(TEXT("t.Plain")).GetString()), "0.9");
+
+	Variable(TEXT("t.Current")).Set(TEXT("9"), ECVF_SetByCommandline);
+	EXPECT_TRUE(Driver(TEXT("cvar")).Apply(ContextOf("p.current"), zq::Value::FromNumber(3)));
+	EXPECT_EQ(U8(Variable(TEXT("t.Current")).GetString()), "3");
+	EXPECT_EQ(SetBy(TEXT("t.Current")), uint32(ECVF_SetByCommandline));
+}
+
+TEST_F(FTavroGenericDriverTest, ASettingBackAtTheEngineValueStopsOverridingTheEngine)
+{
+	UseRecipeText(CVarRecipe);
+	Runtime->SharedStore->SetEngineDefault("p.engine", zq::Value::FromNumber(40));
+	EXPECT_TRUE(Driver(TEXT("cvar")).Apply(ContextOf("p.engine"), zq::Value::FromNumber(70)));
+	EXPECT_EQ(U8(Variable(TEXT("t.Engine")).GetString()), "70");
+
+	EXPECT_TRUE(Driver(TEXT("cvar")).Apply(ContextOf("p.engine"), zq::Value::FromNumber(40)));
+	EXPECT_EQ(U8(Variable(TEXT("t.Engine")).GetString()), "40");
+	// The engine's own later change shows through.
+	Variable(TEXT("t.Engine")).Set(TEXT("55"), ECVF_SetByScalability);
+	EXPECT_EQ(Driver(TEXT("cvar")).Read(ContextOf("p.engine")).ToNumber(), 55.0);
+}
+
+TEST_F(FTavroGenericDriverTest, ReflectedGettersAndSettersCarryTheValue)
+{
+	StartGame();
+	UseRecipeText(ReflectRecipe);
+	UReflectTestAudioSubsystem* Audio = GetGameInstance()->GetSubsystem<UReflectTestAudioSubsystem>();
+	ASSERT_NE(Audio, nullptr);
+	FZQSettingDriver& Reflect = Driver(TEXT("reflect"));
+
+	struct FAvailability
+	{
+		const char* Id;
+		bool bAvailable;
+	};
+	const FAvailability Availability[] = {
+		{"a.volume", true}, {"a.muted", true}, {"a.mode", true}, {"a.hidden", true}, {"a.badgetter", false}, {"a.missing", false},
+	};
+	for (const FAvailability& Case : Availability)
+	{
+		EXPECT_EQ(Reflect.IsAvailable(ContextOf(Case.Id)), Case.bAvailable) << Case.Id;
+	}
+
+	Audio->Volume = 0.5f;
+	Audio->bMuted = true;
+	struct FRead
+	{
+		const char* Id;
+		const char* Expected;
+	};
+	const FRead Reads[] = {{"a.volume", "0.5"}, {"a.muted", "true"}, {"a.quality", "high"}, {"a.mode", "epic"}, {"a.missing", ""}};
+	for (const FRead& Case : Reads)
+	{
+		EXPECT_EQ(Reflect.Read(ContextOf(Case.Id)).ToText(), Case.Expected) << Case.Id;
+	}
+
+	EXPECT_TRUE(Reflect.Apply(ContextOf("a.volume"), zq::Value::FromNumber(0.25)));
+	EXPECT_TRUE(Reflect.Apply(ContextOf("a.muted"), zq::Value::FromBool(false)));
+	EXPECT_TRUE(Reflect.Apply(ContextOf("a.quality"), zq::Value::FromString("low")));
+	EXPECT_FLOAT_EQ(Audio->Volume, 0.25f);
+	EXPECT_EQ(U8(Audio->LastChannel), "Music");
+	EXPECT_FALSE(Audio->bMuted);
+	EXPECT_EQ(U8(Audio->Quality), "low");
+	// A setter Blueprints cannot call is refused.
+	EXPECT_FALSE(Reflect.Apply(ContextOf("a.hidden"), zq::Value::FromBool(true)));
+	EXPECT_TRUE(GetDefault<UReflectTestLibrary>()->Received.IsEmpty());
+
+	// Both settings name the same follow-up: it runs once for the batch.
+	EXPECT_EQ(Audio->NumSaves, 0);
+	Reflect.FinishApply(*Runtime);
+	EXPECT_EQ(Audio->NumSaves, 1);
+	Reflect.FinishApply(*Runtime);
+	EXPECT_EQ(Audio->NumSaves, 1);
+}
+
+TEST_F(FTavroGenericDriverTest, AnAmbiguousShortClassNameIsRefusedOnce)
+{
+	StandIn::FBlueprintClassBuilder(UReflectTestLibrary::StaticClass(), TEXT("ReflectTestTwin"), TEXT("/Game/Blueprints")).Build();
+	UseRecipeText(ReflectRecipe);
+	FZQSettingDriver& Reflect = Driver(TEXT("reflect"));
+	EXPECT_FALSE(Reflect.IsAvailable(ContextOf("a.twin")));
+	EXPECT_FALSE(Reflect.IsAvailable(ContextOf("a.twin")));
+	TArray<FString> Messages = GetLogMessages(FName(TEXT("LogTavroSettings")));
+	// The compile's summary line is not this test's.
+	Messages.RemoveAll([](const FString& Message) { return Message.Contains(TEXT(" compiled (")); });
+	ASSERT_EQ(Messages.Num(), 1);
+	EXPECT_EQ(U8(Messages[0]), "a.twin: class name ReflectTestTwin is ambiguous; write its full path");
+}
