@@ -13,6 +13,8 @@ namespace
 {
 
 using test::CompileText;
+using test::ForcedToggles;
+using test::kForceHint;
 using test::Lines;
 using test::LinesWithCodes;
 
@@ -29,24 +31,6 @@ Lines ForcedIds(const Compilation& compilation)
     }
     return ids;
 }
-
-// page p with one toggle per entry: id and the condition of its force rule (none when empty).
-std::string ForcedToggles(const std::vector<std::pair<std::string, std::string>>& toggles)
-{
-    std::string text = "page p \"P\" {\n";
-    for (const auto& [id, reads] : toggles)
-    {
-        text += "  toggle " + id + " \"" + id + "\" {\n";
-        if (!reads.empty())
-        {
-            text += "    force false when " + reads + "\n";
-        }
-        text += "  }\n";
-    }
-    return text + "}\n";
-}
-
-const std::string kForceHint = " (a forced value cannot depend on itself; remove one of the conditions)";
 
 TEST(ZQCompileChecksCycles, ForceRulesThatReadEachOtherAreReportedAndDropped)
 {

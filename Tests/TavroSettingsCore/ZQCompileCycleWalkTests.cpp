@@ -14,22 +14,10 @@ namespace
 {
 
 using test::CompileText;
+using test::ForcedToggles;
+using test::kForceHint;
 using test::Lines;
 using test::LinesWithCodes;
-
-const std::string kForceHint = " (a forced value cannot depend on itself; remove one of the conditions)";
-
-// page p with one toggle per entry, each forced when its condition holds; the force line of the
-// n-th toggle (from 0) is on line 3 + 3n, column 5.
-std::string ForcedToggles(const std::vector<std::pair<std::string, std::string>>& toggles)
-{
-    std::string text = "page p \"P\" {\n";
-    for (const auto& [id, reads] : toggles)
-    {
-        text += "  toggle " + id + " \"" + id + "\" {\n    force false when " + reads + "\n  }\n";
-    }
-    return text + "}\n";
-}
 
 TEST(ZQCompileCycleWalk, EachEdgeBackOntoThePathIsOneReport)
 {

@@ -14,18 +14,13 @@ using test::CompileFiles;
 using test::CompileText;
 using test::DiagnosticLines;
 using test::IdsOf;
+using test::InInput;
+using test::kEllipsis;
 using test::TextParts;
 using Lines = std::vector<std::string>;
 
-const std::string kEllipsis = "\xE2\x80\xA6";
 const std::string kGroupUsage = "group <id> \"Label\" { context \"/Game/Input/IMC_Default\" }";
 const std::string kSharedHint = " (write shared { context \"/Game/Input/IMC_MouseLook\" })";
-
-// One line inside an input block, which then sits on line 2 from column 3.
-std::string InInput(const std::string& line)
-{
-    return "input {\n  " + line + "\n}";
-}
 
 // A group of contexts that the finish pass has nothing to say about, with `line` in its block on line 4.
 std::string InGroup(const std::string& line)

@@ -13,14 +13,9 @@ namespace
 using test::CompileFiles;
 using test::CompileText;
 using test::DiagnosticLines;
+using test::InInput;
 using test::TextParts;
 using Lines = std::vector<std::string>;
-
-// One line inside an input block, which then sits on line 2 from column 3.
-std::string InInput(const std::string& line)
-{
-    return "input {\n  " + line + "\n}";
-}
 
 std::vector<Lines> CategoryRows(const InputBlock& input)
 {

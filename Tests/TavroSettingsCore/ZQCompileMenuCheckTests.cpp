@@ -14,10 +14,9 @@ using test::CompileFiles;
 using test::CompileText;
 using test::DiagnosticLines;
 using test::IdsOf;
+using test::kEllipsis;
 using test::TextParts;
 using Lines = std::vector<std::string>;
-
-const std::string kEllipsis = "\xE2\x80\xA6";
 
 TEST(ZQCompileMenuCheck, ItemsWithoutAUsableActionLeaveTheMenu)
 {

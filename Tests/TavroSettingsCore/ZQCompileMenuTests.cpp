@@ -15,18 +15,12 @@ using test::CompileText;
 using test::ConditionTexts;
 using test::DiagnosticLines;
 using test::IdsOf;
+using test::kEllipsis;
+using test::TextCase;
 using test::TextParts;
 using Lines = std::vector<std::string>;
 
-const std::string kEllipsis = "\xE2\x80\xA6";
 const std::string kItemUsage = "item <id> \"Label\" { action <action> }";
-
-// A recipe text and every diagnostic its compile must give, in order.
-struct TextCase
-{
-    std::string text;
-    Lines diagnostics;
-};
 
 // One line inside the block of menu pause, which then sits on line 2 from column 3.
 std::string InPause(const std::string& line)

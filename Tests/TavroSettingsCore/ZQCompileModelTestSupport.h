@@ -47,4 +47,10 @@ inline std::vector<std::string> ConditionTexts(const std::vector<ConditionalText
     return texts;
 }
 
+// One line inside an input block, which then sits on line 2 from column 3.
+inline std::string InInput(const std::string& line)
+{
+    return "input {\n  " + line + "\n}";
+}
+
 } // namespace zq::test

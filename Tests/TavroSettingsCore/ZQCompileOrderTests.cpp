@@ -26,7 +26,7 @@ std::string Toggle(const std::string& id, const std::string& properties = std::s
     return text + "\n";
 }
 
-std::string InSection(const std::string& settings)
+std::string InSectionBlock(const std::string& settings)
 {
     return "page p \"P\" {\n  section s \"S\" {\n" + settings + "  }\n}";
 }
@@ -70,7 +70,7 @@ TEST(ZQCompileOrder, SettingsArePlacedByOrderThenByAfterAndBeforeLines)
     };
     for (const Case& c : cases)
     {
-        const std::string text = InSection(c.settings) + "\npage q \"Q\" {\n  toggle other \"Other\"\n}";
+        const std::string text = InSectionBlock(c.settings) + "\npage q \"Q\" {\n  toggle other \"Other\"\n}";
         SCOPED_TRACE(text);
         const Compilation compilation = CompileText(text);
         EXPECT_EQ(CycleWarnings(compilation.diagnostics), Lines{});
@@ -109,7 +109,7 @@ TEST(ZQCompileOrder, ACycleIsReportedOnceAtItsFirstMemberAndBrokenThere)
     };
     for (const Case& c : cases)
     {
-        const std::string text = InSection(c.settings);
+        const std::string text = InSectionBlock(c.settings);
         SCOPED_TRACE(text);
         const Compilation compilation = CompileText(text);
         EXPECT_EQ(CycleWarnings(compilation.diagnostics), c.warnings);
@@ -128,7 +128,7 @@ TEST(ZQCompileOrder, LongChainsAndCyclesArePlacedWithoutDeepCalls)
         settings += "    toggle s" + std::to_string(i) + " \"S\" {\n      after s" + std::to_string((i + 1) % count) +
                     "\n    }\n";
     }
-    const Compilation compilation = CompileText(InSection(settings));
+    const Compilation compilation = CompileText(InSectionBlock(settings));
     const Lines warnings = CycleWarnings(compilation.diagnostics);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0],

@@ -15,14 +15,8 @@ using test::DiagnosticLines;
 using test::DocumentNames;
 using test::FakeFiles;
 using test::OneSource;
+using test::TextCase;
 using Lines = std::vector<std::string>;
-
-// A recipe text and every diagnostic its compile must give, in order.
-struct TextCase
-{
-    const char* text;
-    Lines diagnostics;
-};
 
 template <std::size_t N>
 void ExpectDiagnostics(const TextCase (&cases)[N])

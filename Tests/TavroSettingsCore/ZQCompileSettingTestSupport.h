@@ -10,10 +10,6 @@
 namespace zq::test
 {
 
-using Lines = std::vector<std::string>;
-
-inline const std::string kEllipsis = "\xE2\x80\xA6";
-
 // What a setting of each kind needs to compile without a diagnostic of its own, written after the
 // line under test so that the line keeps its place.
 inline std::string BasicsOf(const std::string& kind)
@@ -54,13 +50,6 @@ inline std::string SettingWith(const std::string& kind, const Lines& lines)
     }
     return text + "  }\n}\n";
 }
-
-// A recipe text and every diagnostic its compile must give, in order.
-struct TextCase
-{
-    std::string text;
-    Lines diagnostics;
-};
 
 // The setting p.s of a compile that must have it.
 inline const Setting& SettingS(const Compilation& compilation)

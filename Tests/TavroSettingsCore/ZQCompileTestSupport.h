@@ -9,6 +9,17 @@
 namespace zq::test
 {
 
+using Lines = std::vector<std::string>;
+
+inline const std::string kEllipsis = "\xE2\x80\xA6";
+
+// A recipe text and every diagnostic its compile must give, in order.
+struct TextCase
+{
+    std::string text;
+    Lines diagnostics;
+};
+
 // Each diagnostic as its one-line text: location, severity, code, message and hint at once.
 inline std::vector<std::string> DiagnosticLines(const Diagnostics& diagnostics)
 {

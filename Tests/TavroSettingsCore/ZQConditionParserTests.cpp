@@ -1,6 +1,7 @@
 #include "ZQCondition.h"
 #include "ZQConditionTestSupport.h"
 #include "ZQLexer.h"
+#include "ZQTextTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@ namespace
 
 using zq::Expr;
 using zq::ExprKind;
+using zq::test::Repeat;
 using zq_test::ParseConditionText;
 
 const char* KindName(ExprKind kind)
@@ -57,16 +59,6 @@ std::string Shape(const Expr& e)
         out += (i ? ", " : "") + Shape(*e.children[i]);
     }
     return out + ')';
-}
-
-std::string Repeat(const std::string& text, int count)
-{
-    std::string out;
-    for (int i = 0; i < count; ++i)
-    {
-        out += text;
-    }
-    return out;
 }
 
 // `count` terms joined by the operator: a and a and a.

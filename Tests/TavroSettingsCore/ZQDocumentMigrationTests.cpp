@@ -30,16 +30,6 @@ struct Migrated
     std::string diagnostics;
 };
 
-std::string ShowValues(const std::map<std::string, Value>& values)
-{
-    std::string out;
-    for (const auto& [id, value] : values)
-    {
-        out += id + "=" + Show(value) + "\n";
-    }
-    return out;
-}
-
 Migrated MigrateText(const Model& model, const std::string& text, SettingsDocument* out = nullptr)
 {
     SettingsDocument document;

@@ -1,5 +1,6 @@
 #include "ZQHints.h"
 #include "ZQLexer.h"
+#include "ZQTextTestSupport.h"
 #include "ZQValue.h"
 
 #include <gmock/gmock.h>
@@ -12,6 +13,8 @@
 
 namespace
 {
+
+using zq::test::DumpDiagnostics;
 
 struct LexResult
 {
@@ -68,17 +71,6 @@ std::string DumpTokens(const std::vector<zq::Token>& tokens)
             out += "END";
             break;
         }
-    }
-    return out;
-}
-
-// "line:column CODE message" per diagnostic, one per line.
-std::string DumpDiagnostics(const zq::Diagnostics& diagnostics)
-{
-    std::string out;
-    for (const zq::Diagnostic& d : diagnostics)
-    {
-        out += d.where.LineColumnText() + " " + d.code + " " + d.message + "\n";
     }
     return out;
 }

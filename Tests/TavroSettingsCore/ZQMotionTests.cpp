@@ -10,8 +10,8 @@
 namespace
 {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kFloatNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kFloatInf = std::numeric_limits<float>::infinity();
 constexpr float kFrame = 1.0f / 60.0f;
 
 struct SpringFrame
@@ -85,17 +85,17 @@ struct SpringCase
 TEST(Spring, RepairsSnapsAndRefusals)
 {
     const SpringCase cases[] = {
-        {"NaN position and target end at 0, even at dt 0", {kNaN, 0.0f, kNaN}, 0.0f, 2.0f, {0.0f, 0.0f, 0.0f}},
-        {"infinite velocity lands on a finite target", {1.0f, kInf, 3.0f}, kFrame, 2.0f, {3.0f, 0.0f, 3.0f}},
-        {"NaN position with a NaN dt", {kNaN, 2.0f, 4.0f}, kNaN, 2.0f, {4.0f, 0.0f, 4.0f}},
+        {"NaN position and target end at 0, even at dt 0", {kFloatNaN, 0.0f, kFloatNaN}, 0.0f, 2.0f, {0.0f, 0.0f, 0.0f}},
+        {"infinite velocity lands on a finite target", {1.0f, kFloatInf, 3.0f}, kFrame, 2.0f, {3.0f, 0.0f, 3.0f}},
+        {"NaN position with a NaN dt", {kFloatNaN, 2.0f, 4.0f}, kFloatNaN, 2.0f, {4.0f, 0.0f, 4.0f}},
         {"dt 0 changes nothing", {0.25f, 1.5f, 1.0f}, 0.0f, 2.0f, {0.25f, 1.5f, 1.0f}},
         {"negative dt changes nothing", {0.25f, 1.5f, 1.0f}, -kFrame, 2.0f, {0.25f, 1.5f, 1.0f}},
-        {"NaN dt changes nothing", {0.25f, 1.5f, 1.0f}, kNaN, 2.0f, {0.25f, 1.5f, 1.0f}},
-        {"non-finite target is left alone", {0.25f, 1.5f, kInf}, kFrame, 2.0f, {0.25f, 1.5f, kInf}},
+        {"NaN dt changes nothing", {0.25f, 1.5f, 1.0f}, kFloatNaN, 2.0f, {0.25f, 1.5f, 1.0f}},
+        {"non-finite target is left alone", {0.25f, 1.5f, kFloatInf}, kFrame, 2.0f, {0.25f, 1.5f, kFloatInf}},
         {"frequency 0 jumps to the target", {0.25f, 1.5f, 1.0f}, kFrame, 0.0f, {1.0f, 0.0f, 1.0f}},
         {"negative frequency jumps to the target", {0.25f, 1.5f, 1.0f}, kFrame, -3.0f, {1.0f, 0.0f, 1.0f}},
-        {"infinite frequency jumps to the target", {0.25f, 1.5f, 1.0f}, kFrame, kInf, {1.0f, 0.0f, 1.0f}},
-        {"NaN frequency jumps to the target", {0.25f, 1.5f, 1.0f}, kFrame, kNaN, {1.0f, 0.0f, 1.0f}},
+        {"infinite frequency jumps to the target", {0.25f, 1.5f, 1.0f}, kFrame, kFloatInf, {1.0f, 0.0f, 1.0f}},
+        {"NaN frequency jumps to the target", {0.25f, 1.5f, 1.0f}, kFrame, kFloatNaN, {1.0f, 0.0f, 1.0f}},
         // Only the end state is tested: the values overflow long before the step ends.
         {"an overflowing step snaps to the target", {-3e38f, 3e38f, 3e38f}, 1.0f, 1e6f, {3e38f, 0.0f, 3e38f}},
     };
@@ -119,7 +119,7 @@ TEST(Spring, RepairsSnapsAndRefusals)
 
 TEST(Spring, LongFramesAreClampedToOneSecond)
 {
-    for (const float dt : {5.0f, 1.0001f, kInf})
+    for (const float dt : {5.0f, 1.0001f, kFloatInf})
     {
         SCOPED_TRACE(dt);
         zq::Spring clamped{0.0f, 0.0f, 1.0f};
@@ -226,15 +226,15 @@ TEST(Ramp, AdvancesAndClamps)
         {"a frame past 0 ends at exactly 0", 0.1f, 0.0625f, false, 1.0f, 0.25f, 0.0f},
         {"rise time 0 jumps to 1", 0.1f, 0.001f, true, 0.0f, 1.0f, 1.0f},
         {"negative rise time jumps to 1", 0.1f, 0.001f, true, -1.0f, 1.0f, 1.0f},
-        {"NaN rise time jumps to 1", 0.1f, 0.001f, true, kNaN, 1.0f, 1.0f},
+        {"NaN rise time jumps to 1", 0.1f, 0.001f, true, kFloatNaN, 1.0f, 1.0f},
         {"fall time 0 jumps to 0", 0.9f, 0.001f, false, 1.0f, 0.0f, 0.0f},
-        {"NaN progress rising becomes 1", kNaN, 0.0f, true, 0.25f, 0.25f, 1.0f},
-        {"NaN progress falling becomes 0", kNaN, 0.0f, false, 0.25f, 0.25f, 0.0f},
-        {"infinite progress falling moves on from 0", kInf, 0.0625f, false, 0.25f, 0.25f, 0.0f},
+        {"NaN progress rising becomes 1", kFloatNaN, 0.0f, true, 0.25f, 0.25f, 1.0f},
+        {"NaN progress falling becomes 0", kFloatNaN, 0.0f, false, 0.25f, 0.25f, 0.0f},
+        {"infinite progress falling moves on from 0", kFloatInf, 0.0625f, false, 0.25f, 0.25f, 0.0f},
         {"dt 0 changes nothing", 0.3f, 0.0f, true, 0.25f, 0.25f, 0.3f},
         {"negative dt changes nothing", 0.3f, -0.5f, true, 0.25f, 0.25f, 0.3f},
-        {"NaN dt changes nothing", 0.3f, kNaN, false, 0.25f, 0.25f, 0.3f},
-        {"an infinite frame rises to 1", 0.3f, kInf, true, 0.25f, 0.25f, 1.0f},
+        {"NaN dt changes nothing", 0.3f, kFloatNaN, false, 0.25f, 0.25f, 0.3f},
+        {"an infinite frame rises to 1", 0.3f, kFloatInf, true, 0.25f, 0.25f, 1.0f},
     };
     for (const RampCase& c : cases)
     {
@@ -276,15 +276,15 @@ struct ApproachCase
 TEST(Approach, GuardsAndExactEnds)
 {
     const ApproachCase cases[] = {
-        {"NaN current gives the target", kNaN, 2.0f, 4.0f, kFrame, 2.0f},
-        {"infinite current gives the target", -kInf, 2.0f, 4.0f, kFrame, 2.0f},
+        {"NaN current gives the target", kFloatNaN, 2.0f, 4.0f, kFrame, 2.0f},
+        {"infinite current gives the target", -kFloatInf, 2.0f, 4.0f, kFrame, 2.0f},
         {"rate 0 keeps the current value", 0.5f, 2.0f, 0.0f, kFrame, 0.5f},
         {"negative rate keeps the current value", 0.5f, 2.0f, -4.0f, kFrame, 0.5f},
-        {"NaN rate keeps the current value", 0.5f, 2.0f, kNaN, kFrame, 0.5f},
+        {"NaN rate keeps the current value", 0.5f, 2.0f, kFloatNaN, kFrame, 0.5f},
         {"dt 0 keeps the current value", 0.5f, 2.0f, 4.0f, 0.0f, 0.5f},
-        {"NaN dt keeps the current value", 0.5f, 2.0f, 4.0f, kNaN, 0.5f},
-        {"infinite rate lands on the target", 0.5f, 2.0f, kInf, kFrame, 2.0f},
-        {"infinite dt lands on the target", 0.5f, 2.0f, 4.0f, kInf, 2.0f},
+        {"NaN dt keeps the current value", 0.5f, 2.0f, 4.0f, kFloatNaN, 0.5f},
+        {"infinite rate lands on the target", 0.5f, 2.0f, kFloatInf, kFrame, 2.0f},
+        {"infinite dt lands on the target", 0.5f, 2.0f, 4.0f, kFloatInf, 2.0f},
         {"at the target it stays there", 2.0f, 2.0f, 4.0f, kFrame, 2.0f},
     };
     for (const ApproachCase& c : cases)

@@ -33,16 +33,6 @@ ReadResult Read(const std::string& text)
 }
 
 // Values as "id=value" lines, bindings as "action: [keys]" lines.
-std::string ShowValues(const std::map<std::string, Value>& values)
-{
-    std::string out;
-    for (const auto& [id, value] : values)
-    {
-        out += id + "=" + Show(value) + "\n";
-    }
-    return out;
-}
-
 std::string ShowBindings(const std::map<std::string, std::vector<std::string>>& bindings)
 {
     std::string out;

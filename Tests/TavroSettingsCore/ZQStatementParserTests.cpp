@@ -2,6 +2,7 @@
 #include "ZQLexer.h"
 #include "ZQPrinter.h"
 #include "ZQSyntax.h"
+#include "ZQTextTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,9 @@
 
 namespace
 {
+
+using zq::test::DumpDiagnostics;
+using zq::test::Repeat;
 
 std::string JoinComments(const std::vector<std::string>& comments)
 {
@@ -66,26 +70,6 @@ std::string DumpDocument(const zq::Document& document)
     if (!document.endComments.empty())
     {
         out += " end[" + JoinComments(document.endComments) + "]";
-    }
-    return out;
-}
-
-std::string DumpDiagnostics(const zq::Diagnostics& diagnostics)
-{
-    std::string out;
-    for (const zq::Diagnostic& d : diagnostics)
-    {
-        out += d.where.LineColumnText() + " " + d.code + " " + d.message + "\n";
-    }
-    return out;
-}
-
-std::string Repeat(const std::string& text, int count)
-{
-    std::string out;
-    for (int i = 0; i < count; ++i)
-    {
-        out += text;
     }
     return out;
 }

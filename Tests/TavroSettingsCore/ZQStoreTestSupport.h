@@ -96,6 +96,17 @@ inline std::string Show(const std::set<std::string>& names)
     return Show(std::vector<std::string>(names.begin(), names.end()));
 }
 
+// One "id=value" line per value, in id order.
+inline std::string ShowValues(const std::map<std::string, Value>& values)
+{
+    std::string out;
+    for (const auto& [id, value] : values)
+    {
+        out += id + "=" + Show(value) + "\n";
+    }
+    return out;
+}
+
 // Default, Saved, Current and Pending of an entry, then "restart" when its flag is set.
 inline std::string ShowEntry(const StoreEntry* entry)
 {

@@ -13,7 +13,7 @@
 
 namespace
 {
-	const TCHAR* const UserSettingsFile = TEXT("Saved/Config/Windows/GameUserSettings.ini");
+	const TCHAR* const UserSettingsPath = TEXT("Saved/Config/Windows/GameUserSettings.ini");
 	const FName LaunchModule(TEXT("TavroSettingsLaunch"));
 
 	TArray<FString> ProviderNames()
@@ -59,7 +59,7 @@ protected:
 		}
 	}
 
-	void WriteUserSettings(const TCHAR* Text) { WriteProjectFile(UserSettingsFile, Text); }
+	void WriteUserSettings(const TCHAR* Text) { WriteProjectFile(UserSettingsPath, Text); }
 
 	int32 TestInt() const { return IConsoleManager::Get().FindConsoleVariable(TEXT("test.Int"))->GetInt(); }
 
@@ -101,7 +101,7 @@ TEST_F(FLaunchModuleTest, AStartWithAPlanSetsItsVariablesAndRemovesItsProvidersA
 	StandIn::CompleteLoadingPhase(ELoadingPhase::PostSplashScreen);
 	EXPECT_EQ(ProviderNames(), TArray<FString>({TEXT("FrameGen"), TEXT("Recorder"), TEXT("OldFrameGen")}));
 	// The plan's file is only read.
-	EXPECT_TRUE(ReadProjectFile(UserSettingsFile).Contains(TEXT("+ConsoleVariable=junk")));
+	EXPECT_TRUE(ReadProjectFile(UserSettingsPath).Contains(TEXT("+ConsoleVariable=junk")));
 }
 
 TEST_F(FLaunchModuleTest, AVariableOfAModuleThatLoadsLaterIsSetOnceThatModuleHasLoaded)
@@ -138,7 +138,7 @@ TEST_F(FLaunchModuleTest, ThePlanIsLeftAloneWhenTheRunOrTheProjectTurnsPlansOff)
 		FEngineTestWorld World;
 		IConsoleManager::Get().RegisterConsoleVariable(TEXT("test.Int"), 0, TEXT(""));
 		StandIn::RegisterSwapchainProvider(TEXT("Overlay"), {ERHIInterfaceType::D3D12});
-		World.WriteProjectFile(UserSettingsFile, TEXT("[TavroSettings.Launch]\n+Remove=Overlay\n+ConsoleVariable=test.Int=4\n"));
+		World.WriteProjectFile(UserSettingsPath, TEXT("[TavroSettings.Launch]\n+Remove=Overlay\n+ConsoleVariable=test.Int=4\n"));
 		World.WriteProjectFile(TEXT("Config/DefaultGame.ini"), Case.DefaultGame);
 		FCommandLine::Set(Case.CommandLine);
 		StandIn::SetRunningCommandlet(Case.bCommandlet);

@@ -58,7 +58,7 @@ namespace
 		return State ? State->ActiveRefCount : 0;
 	}
 
-	TArray<FString> OptionRows(const TArray<FZQDriverOption>& Options)
+	TArray<FString> AudioOptionRows(const TArray<FZQDriverOption>& Options)
 	{
 		TArray<FString> Rows;
 		for (const FZQDriverOption& Option : Options)
@@ -418,7 +418,7 @@ TEST_F(FTavroAudioDriverTest, OutputDevicesAreListedSwitchedRetriedAndShownDisco
 	EXPECT_TRUE(Runtime->Facts.FindRef(TEXT("cap.audio_devices")).boolean);
 	EXPECT_EQ(ValuesChanged, 1);
 	// A device whose information cannot be read is left out.
-	EXPECT_EQ(OptionRows(Options(*Runtime, "audio.device")),
+	EXPECT_EQ(AudioOptionRows(Options(*Runtime, "audio.device")),
 		TArray<FString>({TEXT("default \"System Default\""), TEXT("spk \"Speakers\""), TEXT("usb \"USB Headset\"")}));
 	EXPECT_EQ(ReadSetting(*Runtime, "audio.device").text, "default");
 
@@ -460,7 +460,7 @@ TEST_F(FTavroAudioDriverTest, OutputDevicesAreListedSwitchedRetriedAndShownDisco
 	EXPECT_FSTREQ(Platform.CurrentDeviceId, FString(TEXT("spk")));
 	Options(*Runtime, "audio.device");
 	RunAudioThread();
-	EXPECT_EQ(OptionRows(Options(*Runtime, "audio.device")),
+	EXPECT_EQ(AudioOptionRows(Options(*Runtime, "audio.device")),
 		TArray<FString>({TEXT("default \"System Default\""), TEXT("spk \"Speakers\""), TEXT("usb \"Disconnected device\" unavailable")}));
 
 	// Listed again: it is asked for once more, and succeeds.
@@ -588,5 +588,5 @@ TEST_F(FTavroAudioDriverTest, WithoutAudioOnlyTheOutputDeviceRefusesAndNothingEl
 		SCOPED_TRACE(Case.SettingId);
 		EXPECT_EQ(ApplySetting(*Runtime, Case.SettingId, Case.Value), Case.bAnswer);
 	}
-	EXPECT_EQ(OptionRows(Options(*Runtime, "audio.device")), TArray<FString>({TEXT("default \"System Default\"")}));
+	EXPECT_EQ(AudioOptionRows(Options(*Runtime, "audio.device")), TArray<FString>({TEXT("default \"System Default\"")}));
 }

@@ -14,7 +14,7 @@
 
 namespace
 {
-	zq::Setting SettingBoundTo(const char* Key)
+	zq::Setting CameraSettingBoundTo(const char* Key)
 	{
 		zq::Setting Setting;
 		Setting.id = "test.setting";
@@ -51,7 +51,7 @@ class FZQCameraDriverTest : public FTavroRuntimeTest
 protected:
 	bool Apply(FZQRuntime& Runtime, const char* Key, double Value, int32 Player = -1) const
 	{
-		const zq::Setting Setting = SettingBoundTo(Key);
+		const zq::Setting Setting = CameraSettingBoundTo(Key);
 		const FZQDriverContext Context{&Runtime, &Setting, Player >= 0 ? GetLocalPlayer(Player) : nullptr};
 		return Runtime.FindDriverByName(FName(Key))->Apply(Context, zq::Value::FromNumber(Value));
 	}
@@ -237,6 +237,6 @@ TEST_F(FZQCameraDriverTest, ValuesReachEachPlayerOnceThroughOneModifier)
 	const TSharedRef<FZQRuntime> Commandlet = MakeRuntime(Options);
 	Apply(*Commandlet, "camera.fov", 50.0);
 	EXPECT_NEAR(UpdatedFov(0), 110.0f, 1e-3);
-	const zq::Setting Setting = SettingBoundTo("camera.fov");
+	const zq::Setting Setting = CameraSettingBoundTo("camera.fov");
 	EXPECT_DOUBLE_EQ(Commandlet->FindDriverByName(FName("camera.fov"))->Read(FZQDriverContext{&Commandlet.Get(), &Setting, nullptr}).number, 50.0);
 }

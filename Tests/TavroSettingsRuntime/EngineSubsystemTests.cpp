@@ -37,7 +37,7 @@ namespace
 		return Names;
 	}
 
-	const char* const VsyncRecipe = "page display \"Display\" {\n"
+	const char* const VsyncOnByDefaultRecipe = "page display \"Display\" {\n"
 									"  toggle vsync \"VSync\" {\n"
 									"    bind driver display.vsync\n"
 									"    default true\n"
@@ -253,7 +253,7 @@ TEST_F(FTavroEngineSubsystemTest, ASharedChangeReachesBlueprintsWithIndexMinusOn
 	StartGame(2);
 	UTavroSettingsSubsystem* Subsystem = GetSubsystem();
 	FZQRuntime* Runtime = GetEngineRuntime();
-	ASSERT_TRUE(UseRecipe(*Runtime, VsyncRecipe));
+	ASSERT_TRUE(UseRecipe(*Runtime, VsyncOnByDefaultRecipe));
 	const TStrongObjectPtr<URuntimeTestSettingRecorder> Recorder(NewObject<URuntimeTestSettingRecorder>());
 	Subsystem->OnSettingChanged.AddDynamic(Recorder.Get(), &URuntimeTestSettingRecorder::Record);
 

@@ -20,7 +20,7 @@ bool HoldsValues(const Setting& setting)
            setting.kind == SettingKind::Choice;
 }
 
-std::string Quoted(const std::string& id)
+std::string QuotedId(const std::string& id)
 {
     return "\"" + EscapeControls(id) + "\"";
 }
@@ -33,7 +33,7 @@ void Note(Diagnostics& diagnostics, std::string message)
 void NoteDropped(Diagnostics& diagnostics, const std::string& id, const std::string& holder)
 {
     diagnostics.Info({}, Diag::SavedValueRenamed,
-                     "saved value of " + Quoted(id) + " dropped: " + Quoted(holder) + " already has one", "");
+                     "saved value of " + QuotedId(id) + " dropped: " + QuotedId(holder) + " already has one", "");
 }
 
 } // namespace
@@ -52,7 +52,7 @@ void MigrateDocument(const Model& model, SettingsDocument& document, Diagnostics
         else if (document.Values.count(resolved) == 0 && renamed.count(resolved) == 0)
         {
             diagnostics.Info({}, Diag::SavedValueRenamed,
-                             "saved value of " + Quoted(id) + " read as " + Quoted(resolved), "");
+                             "saved value of " + QuotedId(id) + " read as " + QuotedId(resolved), "");
             renamed[resolved] = std::move(value);
         }
         else
@@ -122,11 +122,11 @@ void MigrateDocument(const Model& model, SettingsDocument& document, Diagnostics
         unknown.Set(it->first, ValueToJson(it->second));
         if (setting != nullptr && HoldsValues(*setting))
         {
-            Note(diagnostics, "saved value of " + Quoted(it->first) + " does not fit its setting: kept aside");
+            Note(diagnostics, "saved value of " + QuotedId(it->first) + " does not fit its setting: kept aside");
         }
         else
         {
-            Note(diagnostics, "saved value of unknown setting " + Quoted(it->first) + " kept aside");
+            Note(diagnostics, "saved value of unknown setting " + QuotedId(it->first) + " kept aside");
         }
         it = document.Values.erase(it);
     }

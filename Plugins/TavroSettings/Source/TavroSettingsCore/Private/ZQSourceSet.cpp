@@ -46,7 +46,7 @@ struct SourceUnit
 
 using SourceUnits = std::vector<std::unique_ptr<SourceUnit>>;
 
-std::string LowerAscii(std::string text)
+std::string CaseFolded(std::string text)
 {
     for (char& c : text)
     {
@@ -71,7 +71,7 @@ public:
     void Add(const std::string& key, std::uint64_t position)
     {
         exact_.emplace(key, position);
-        const auto [entry, inserted] = folded_.emplace(LowerAscii(key), FoldedEntry{position, 0});
+        const auto [entry, inserted] = folded_.emplace(CaseFolded(key), FoldedEntry{position, 0});
         ++entry->second.count;
     }
 
@@ -82,7 +82,7 @@ public:
             position = found->second;
             return true;
         }
-        const auto folded = folded_.find(LowerAscii(key));
+        const auto folded = folded_.find(CaseFolded(key));
         if (folded != folded_.end() && folded->second.count == 1)
         {
             position = folded->second.position;
