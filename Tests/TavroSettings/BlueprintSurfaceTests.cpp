@@ -40,7 +40,7 @@
 
 namespace
 {
-	const TCHAR* const Package = TEXT("/Script/TavroSettings");
+	const TCHAR* const ModulePackage = TEXT("/Script/TavroSettings");
 
 	// "const FTavroSettingsValue& Value": the type as the function's declaration writes it. A const
 	// input that is not an object pointer is a constant reference (the reflection data marks only
@@ -212,7 +212,7 @@ TEST_F(FTavroBlueprintSurfaceTest, ClassesHaveTheirBasesFlagsAndEvents)
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(TCHAR_TO_UTF8(*Case.Class->GetName()));
-		EXPECT_EQ(Case.Class->GetOutermost()->GetName(), FString(Package));
+		EXPECT_EQ(Case.Class->GetOutermost()->GetName(), FString(ModulePackage));
 		ASSERT_NE(Case.Class->GetSuperClass(), nullptr);
 		EXPECT_EQ(Case.Class->GetSuperClass()->GetName(), FString(Case.Base));
 		EXPECT_EQ(DescribeClassFlags(Case.Class), FString(Case.Flags));
@@ -505,7 +505,7 @@ TEST_F(FTavroBlueprintSurfaceTest, DelegateSignaturesHaveTheirParametersInOrder)
 	{
 		const FString Name = FString(Signature).Left(FString(Signature).Find(TEXT("(")));
 		SCOPED_TRACE(TCHAR_TO_UTF8(*Name));
-		const UFunction* Function = FindObject<UFunction>(nullptr, *FString::Printf(TEXT("%s.%s"), Package, *Name));
+		const UFunction* Function = FindObject<UFunction>(nullptr, *FString::Printf(TEXT("%s.%s"), ModulePackage, *Name));
 		ASSERT_NE(Function, nullptr);
 		EXPECT_TRUE(Function->HasAllFunctionFlags(FUNC_Delegate | FUNC_MulticastDelegate));
 		EXPECT_EQ(Function->GetReturnProperty(), nullptr);

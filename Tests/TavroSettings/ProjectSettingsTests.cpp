@@ -26,17 +26,17 @@ namespace
 		return Text;
 	}
 
-	FString ExportOf(const UObject* Object, const FProperty* Property)
+	FString ExportedText(const UObject* Object, const FProperty* Property)
 	{
 		FString Text;
 		Property->ExportTextItem_Direct(Text, Property->ContainerPtrToValuePtr<void>(Object), nullptr, nullptr, PPF_None);
 		return Text;
 	}
 
-	FString ExportOf(const UObject* Object, const TCHAR* Name)
+	FString ExportedText(const UObject* Object, const TCHAR* Name)
 	{
 		const FProperty* Property = Object->GetClass()->FindPropertyByName(FName(Name));
-		return Property ? ExportOf(Object, Property) : FString(TEXT("<no such property>"));
+		return Property ? ExportedText(Object, Property) : FString(TEXT("<no such property>"));
 	}
 }
 
@@ -130,7 +130,7 @@ TEST_F(FTavroProjectSettingsTest, PropertiesHaveTheirTypesAndDefaultsInOrder)
 	{
 		FString Extended;
 		const FString Type = It->GetCPPType(&Extended) + Extended;
-		Actual.Add(FString::Printf(TEXT("%s: %s = %s"), *It->GetName(), *Type, *ExportOf(Settings, *It)));
+		Actual.Add(FString::Printf(TEXT("%s: %s = %s"), *It->GetName(), *Type, *ExportedText(Settings, *It)));
 		// Configuration values edited in the project settings page; Blueprints do not see them.
 		SCOPED_TRACE(TCHAR_TO_UTF8(*It->GetName()));
 		EXPECT_TRUE(It->HasAllPropertyFlags(CPF_Config | CPF_Edit));
@@ -213,7 +213,7 @@ TEST_F(FTavroProjectSettingsTest, ValuesLoadFromTheProjectsDefaultGameIni)
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(TCHAR_TO_UTF8(Case.Line));
-		EXPECT_FSTREQ(ExportOf(Settings, Case.Property), FString(Case.Expected));
+		EXPECT_FSTREQ(ExportedText(Settings, Case.Property), FString(Case.Expected));
 	}
 	EXPECT_EQ(Settings->GameTitle.ToString(), FString(TEXT("Tavro Demo")));
 	EXPECT_FALSE(UTavroSettingsProjectSettings::IsPauseMenuEnabled());
@@ -247,7 +247,7 @@ TEST_F(FTavroProjectSettingsTest, AValueThatDoesNotReadKeepsItsDefaultAndIsLogge
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(TCHAR_TO_UTF8(Case.Line));
-		EXPECT_FSTREQ(ExportOf(Settings, Case.Property), FString(Case.Default));
+		EXPECT_FSTREQ(ExportedText(Settings, Case.Property), FString(Case.Default));
 		EXPECT_EQ(CountLogLinesContaining(Case.Logged), 1) << TCHAR_TO_UTF8(*DescribeLog());
 	}
 	EXPECT_EQ(Settings->Theme, FString(TEXT("paper")));

@@ -58,7 +58,7 @@ namespace
 		return Lines;
 	}
 
-	TSharedRef<STestBox> Box(double Width, double Height, const FLinearColor& Color = FLinearColor::White)
+	TSharedRef<STestBox> PaintedBox(double Width, double Height, const FLinearColor& Color = FLinearColor::White)
 	{
 		return SNew(STestBox).Size(FVector2D(Width, Height)).Color(Color);
 	}
@@ -89,26 +89,26 @@ TEST_F(FSlatePaintTest, ATreeOfSmallWidgetsGivesItsExactElementList)
 		int32 ExpectedLayer;
 	};
 	const FCase Cases[] = {
-		{"leaf fills the root", [] { return StaticCastSharedRef<SWidget>(Box(10, 10)); }, FVector2D(100, 50), 1.0f, {TEXT("Box L0 (0,0) 100x50 s1 tint(1,1,1,1) clips0")}, 1},
-		{"leaf at a layout scale of 2", [] { return StaticCastSharedRef<SWidget>(Box(10, 10)); }, FVector2D(100, 50), 2.0f, {TEXT("Box L0 (0,0) 50x25 s2 tint(1,1,1,1) clips0")}, 1},
+		{"leaf fills the root", [] { return StaticCastSharedRef<SWidget>(PaintedBox(10, 10)); }, FVector2D(100, 50), 1.0f, {TEXT("Box L0 (0,0) 100x50 s1 tint(1,1,1,1) clips0")}, 1},
+		{"leaf at a layout scale of 2", [] { return StaticCastSharedRef<SWidget>(PaintedBox(10, 10)); }, FVector2D(100, 50), 2.0f, {TEXT("Box L0 (0,0) 50x25 s2 tint(1,1,1,1) clips0")}, 1},
 		{"overlay slots each a layer above the last",
 			[]
 			{
 				return StaticCastSharedRef<SWidget>(SNew(SOverlay)
-					+ SOverlay::Slot()[Box(10, 10, FLinearColor::Red)]
-					+ SOverlay::Slot().HAlign(HAlign_Right).VAlign(VAlign_Bottom).Padding(FMargin(0, 0, 5, 5))[Box(20, 10)]
-					+ SOverlay::Slot().HAlign(HAlign_Center).VAlign(VAlign_Center)[Box(10, 10, FLinearColor::Blue)]);
+					+ SOverlay::Slot()[PaintedBox(10, 10, FLinearColor::Red)]
+					+ SOverlay::Slot().HAlign(HAlign_Right).VAlign(VAlign_Bottom).Padding(FMargin(0, 0, 5, 5))[PaintedBox(20, 10)]
+					+ SOverlay::Slot().HAlign(HAlign_Center).VAlign(VAlign_Center)[PaintedBox(10, 10, FLinearColor::Blue)]);
 			},
 			FVector2D(100, 50), 1.0f,
 			{TEXT("Box L1 (0,0) 100x50 s1 tint(1,0,0,1) clips0"), TEXT("Box L3 (75,35) 20x10 s1 tint(1,1,1,1) clips0"), TEXT("Box L5 (45,20) 10x10 s1 tint(0,0,1,1) clips0")}, 6},
 		{"collapsed and hidden children paint nothing",
 			[]
 			{
-				TSharedRef<STestBox> Hidden = Box(10, 10);
+				TSharedRef<STestBox> Hidden = PaintedBox(10, 10);
 				Hidden->SetVisibility(EVisibility::Hidden);
-				TSharedRef<STestBox> Collapsed = Box(10, 10);
+				TSharedRef<STestBox> Collapsed = PaintedBox(10, 10);
 				Collapsed->SetVisibility(EVisibility::Collapsed);
-				TSharedRef<STestBox> Quiet = Box(10, 10);
+				TSharedRef<STestBox> Quiet = PaintedBox(10, 10);
 				Quiet->SetVisibility(EVisibility::HitTestInvisible);
 				return StaticCastSharedRef<SWidget>(SNew(SOverlay) + SOverlay::Slot()[Hidden] + SOverlay::Slot()[Collapsed] + SOverlay::Slot().HAlign(HAlign_Left).VAlign(VAlign_Top)[Quiet]);
 			},
@@ -116,7 +116,7 @@ TEST_F(FSlatePaintTest, ATreeOfSmallWidgetsGivesItsExactElementList)
 		{"render opacity reaches the children's tint",
 			[]
 			{
-				TSharedRef<SRecordingWidget> Faded = SNew(SRecordingWidget, MakeShared<TArray<FString>>())[Box(10, 10, FLinearColor(1, 1, 1, 0.8f))];
+				TSharedRef<SRecordingWidget> Faded = SNew(SRecordingWidget, MakeShared<TArray<FString>>())[PaintedBox(10, 10, FLinearColor(1, 1, 1, 0.8f))];
 				Faded->SetRenderOpacity(0.5f);
 				return StaticCastSharedRef<SWidget>(Faded);
 			},
@@ -124,7 +124,7 @@ TEST_F(FSlatePaintTest, ATreeOfSmallWidgetsGivesItsExactElementList)
 		{"a render transform scales about the centre",
 			[]
 			{
-				TSharedRef<STestBox> Scaled = Box(20, 10);
+				TSharedRef<STestBox> Scaled = PaintedBox(20, 10);
 				Scaled->SetRenderTransform(FSlateRenderTransform(2.0));
 				Scaled->SetRenderTransformPivot(FVector2D(0.5, 0.5));
 				return StaticCastSharedRef<SWidget>(SNew(SOverlay) + SOverlay::Slot().HAlign(HAlign_Center).VAlign(VAlign_Center)[Scaled]);
@@ -133,9 +133,9 @@ TEST_F(FSlatePaintTest, ATreeOfSmallWidgetsGivesItsExactElementList)
 		{"a child moved outside the culling rect is not painted",
 			[]
 			{
-				TSharedRef<STestBox> Away = Box(10, 10);
+				TSharedRef<STestBox> Away = PaintedBox(10, 10);
 				Away->SetRenderTransform(FSlateRenderTransform(FVector2D(500.0, 0.0)));
-				return StaticCastSharedRef<SWidget>(SNew(SOverlay) + SOverlay::Slot().HAlign(HAlign_Left).VAlign(VAlign_Top)[Away] + SOverlay::Slot().HAlign(HAlign_Left).VAlign(VAlign_Top)[Box(5, 5)]);
+				return StaticCastSharedRef<SWidget>(SNew(SOverlay) + SOverlay::Slot().HAlign(HAlign_Left).VAlign(VAlign_Top)[Away] + SOverlay::Slot().HAlign(HAlign_Left).VAlign(VAlign_Top)[PaintedBox(5, 5)]);
 			},
 			FVector2D(100, 50), 1.0f, {TEXT("Box L1 (0,0) 5x5 s1 tint(1,1,1,1) clips0")}, 2},
 	};
@@ -237,8 +237,8 @@ TEST_F(FSlatePaintTest, EveryKindOfElementKeepsItsOwnFieldsAndTheClipZonesInForc
 
 TEST_F(FSlatePaintTest, PaintingTicksWidgetsThatCanTickAndKeepsTheGeometryTheyWerePaintedAt)
 {
-	TSharedRef<STestBox> Ticking = Box(20, 10);
-	TSharedRef<STestBox> Still = Box(20, 10);
+	TSharedRef<STestBox> Ticking = PaintedBox(20, 10);
+	TSharedRef<STestBox> Still = PaintedBox(20, 10);
 	Still->SetCanTick(false);
 	TSharedRef<SOverlay> Root = SNew(SOverlay) + SOverlay::Slot().HAlign(HAlign_Left).VAlign(VAlign_Top).Padding(FMargin(5, 6, 0, 0))[Ticking] + SOverlay::Slot()[Still];
 	FHittestGrid Grid;
@@ -259,10 +259,10 @@ TEST_F(FSlatePaintTest, PaintingTicksWidgetsThatCanTickAndKeepsTheGeometryTheyWe
 
 TEST_F(FSlatePaintTest, ThePrepassPassesTheLayoutScaleDownAndSkipsCollapsedChildren)
 {
-	TSharedRef<STestBox> Shown = Box(20, 10);
-	TSharedRef<STestBox> Collapsed = Box(500, 500);
+	TSharedRef<STestBox> Shown = PaintedBox(20, 10);
+	TSharedRef<STestBox> Collapsed = PaintedBox(500, 500);
 	Collapsed->SetVisibility(EVisibility::Collapsed);
-	TSharedRef<STestBox> Hidden = Box(30, 5);
+	TSharedRef<STestBox> Hidden = PaintedBox(30, 5);
 	Hidden->SetVisibility(EVisibility::Hidden);
 	TSharedRef<SOverlay> Root = SNew(SOverlay) + SOverlay::Slot().Padding(FMargin(1, 2, 3, 4))[Shown] + SOverlay::Slot()[Collapsed] + SOverlay::Slot()[Hidden];
 
@@ -276,7 +276,7 @@ TEST_F(FSlatePaintTest, ThePrepassPassesTheLayoutScaleDownAndSkipsCollapsedChild
 
 TEST_F(FSlatePaintTest, InvalidationsAndVolatilityAreRecorded)
 {
-	TSharedRef<STestBox> Widget = Box(10, 10);
+	TSharedRef<STestBox> Widget = PaintedBox(10, 10);
 	EXPECT_EQ(StandIn::GetInvalidations(*Widget).Num, 0);
 	EXPECT_FALSE(Widget->IsVolatile());
 
@@ -301,7 +301,7 @@ TEST_F(FSlatePaintTest, InvalidationsAndVolatilityAreRecorded)
 TEST_F(FSlatePaintTest, TheApplicationsFramePaintsEachWindowItWasGiven)
 {
 	FSlateApplication& Application = FSlateApplication::Create().Get();
-	TSharedRef<STestBox> Content = Box(10, 10, FLinearColor::Green);
+	TSharedRef<STestBox> Content = PaintedBox(10, 10, FLinearColor::Green);
 	const TSharedRef<SWindow> Window = SNew(SWindow).ClientSize(FVector2D(320.0, 240.0)).ScreenPosition(FVector2D(50.0, 60.0))[Content];
 	const TSharedRef<SWindow> Unlisted = SNew(SWindow).ClientSize(FVector2D(10.0, 10.0));
 	Application.AddWindow(Window);
