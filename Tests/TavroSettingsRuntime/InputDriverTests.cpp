@@ -16,7 +16,7 @@
 namespace
 {
 	// A setting bound to the driver, with at most one binding parameter.
-	zq::Setting SettingBoundTo(const char* Key, const char* ParamName = nullptr, const char* ParamValue = nullptr)
+	zq::Setting InputSettingBoundTo(const char* Key, const char* ParamName = nullptr, const char* ParamValue = nullptr)
 	{
 		zq::Setting Setting;
 		Setting.id = "test.setting";
@@ -150,7 +150,7 @@ TEST_F(FZQInputDriverTest, EachPlayersValuesReachItsOwnMappings)
 		SCOPED_TRACE(std::string(Case.Key) + " " + (Case.ParamValue ? Case.ParamValue : "") + " player " + std::to_string(Case.Player));
 		StartGameWithSticks();
 		const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
-		EXPECT_TRUE(Apply(*Runtime, SettingBoundTo(Case.Key, Case.ParamName, Case.ParamValue), Case.Value, Case.Player));
+		EXPECT_TRUE(Apply(*Runtime, InputSettingBoundTo(Case.Key, Case.ParamName, Case.ParamValue), Case.Value, Case.Player));
 		EXPECT_FSTREQ(ReadActions(0), FString(Case.Player0));
 		EXPECT_FSTREQ(ReadActions(1), FString(Case.Player1));
 		StopGame();
@@ -161,7 +161,7 @@ TEST_F(FZQInputDriverTest, ModifiersArePlacedOnceAndComeBackAfterARebuild)
 {
 	StartGameWithSticks();
 	const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
-	const zq::Setting Setting = SettingBoundTo("input.gamepad_sensitivity");
+	const zq::Setting Setting = InputSettingBoundTo("input.gamepad_sensitivity");
 	for (double Value : {2.0, 3.0, 2.0})
 	{
 		Apply(*Runtime, Setting, zq::Value::FromNumber(Value), 0);
@@ -215,8 +215,8 @@ TEST_F(FZQInputDriverTest, OverallMouseSensitivityGoesToTheModifierInAxisModeTwo
 		StartGameWithSticks();
 		const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
 		// An inverted gamepad gives every player its modifiers, so the mouse scale shows.
-		Apply(*Runtime, SettingBoundTo("input.gamepad_invert_y"), zq::Value::FromBool(true), 0);
-		Apply(*Runtime, SettingBoundTo("input.mouse_sensitivity"), zq::Value::FromNumber(Case.Sensitivity), 0);
+		Apply(*Runtime, InputSettingBoundTo("input.gamepad_invert_y"), zq::Value::FromBool(true), 0);
+		Apply(*Runtime, InputSettingBoundTo("input.mouse_sensitivity"), zq::Value::FromNumber(Case.Sensitivity), 0);
 		// A changed legacy axis rebuilds the mappings at the end of the frame; the modifiers follow.
 		TickFrames(1);
 		EXPECT_FSTREQ(ReadActions(0), FString::Printf(TEXT("look %s | stick X=0.500 Y=-0.500 | move X=0.500 Y=0.500"), Case.Look));
@@ -242,7 +242,7 @@ TEST_F(FZQInputDriverTest, TheLegacyMouseAxesScaleTheirFirstSensitivitiesAndCome
 	Entry.AxisKeyName = EKeys::MouseX.GetFName();
 	Entry.AxisProperties.Sensitivity = 0.25f;
 	const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
-	const zq::Setting Setting = SettingBoundTo("input.mouse_sensitivity");
+	const zq::Setting Setting = InputSettingBoundTo("input.mouse_sensitivity");
 	struct FCase
 	{
 		double Sensitivity;
@@ -272,8 +272,8 @@ TEST_F(FZQInputDriverTest, DeadZonesTakeTheGamesOwnModifiersAndReadThemWhenNotSe
 	GetSubsystem(1)->AddMappingContext(Context, 0);
 	TickFrames(1);
 	const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
-	const zq::Setting Left = SettingBoundTo("input.gamepad_deadzone", "stick", "left");
-	const zq::Setting Right = SettingBoundTo("input.gamepad_deadzone", "stick", "right");
+	const zq::Setting Left = InputSettingBoundTo("input.gamepad_deadzone", "stick", "left");
+	const zq::Setting Right = InputSettingBoundTo("input.gamepad_deadzone", "stick", "right");
 
 	// Not set: each stick reads the game's own dead zone (the right stick has none).
 	EXPECT_DOUBLE_EQ(Read(*Runtime, Left, 0).number, 0.25);
@@ -305,7 +305,7 @@ TEST_F(FZQInputDriverTest, VibrationReachesTheControllersForceFeedback)
 {
 	StartGame(2);
 	const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
-	const zq::Setting Setting = SettingBoundTo("input.vibration");
+	const zq::Setting Setting = InputSettingBoundTo("input.vibration");
 	APlayerController* Controller = GetPlayerController(0);
 
 	// Not set: the controller's own state reads back.
@@ -386,7 +386,7 @@ TEST_F(FZQInputDriverTest, ValuesOutOfRangeAreClampedNeverRefused)
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(std::string(Case.Key) + " " + Case.Value.ToText());
-		const zq::Setting Setting = SettingBoundTo(Case.Key);
+		const zq::Setting Setting = InputSettingBoundTo(Case.Key);
 		EXPECT_TRUE(Apply(*Runtime, Setting, Case.Value, 0));
 		EXPECT_NEAR(Read(*Runtime, Setting, 0).number, Case.Read, 1e-6);
 	}
@@ -396,7 +396,7 @@ TEST_F(FZQInputDriverTest, TheGlyphFamilyIsStoredAndPublished)
 {
 	StartGame(1);
 	const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
-	const zq::Setting Setting = SettingBoundTo("input.glyphs");
+	const zq::Setting Setting = InputSettingBoundTo("input.glyphs");
 	struct FCase
 	{
 		zq::Value Value;
@@ -424,8 +424,8 @@ TEST_F(FZQInputDriverTest, DetachTakesTheModifiersAwayAndGivesForceFeedbackBack)
 	const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
 	Runtime->Start();
 	EXPECT_EQ(Runtime->ResolveFact("input.glyphs").text, "auto");
-	Apply(*Runtime, SettingBoundTo("input.mouse_invert_y"), zq::Value::FromBool(true));
-	Apply(*Runtime, SettingBoundTo("input.vibration"), zq::Value::FromNumber(0.0));
+	Apply(*Runtime, InputSettingBoundTo("input.mouse_invert_y"), zq::Value::FromBool(true));
+	Apply(*Runtime, InputSettingBoundTo("input.vibration"), zq::Value::FromNumber(0.0));
 	EXPECT_FALSE(GetPlayerController(0)->bForceFeedbackEnabled);
 	EXPECT_FSTREQ(ReadActions(1), FString(TEXT("look X=1.000 Y=-1.000 | stick X=0.500 Y=0.500 | move X=0.500 Y=0.500")));
 
@@ -462,7 +462,7 @@ TEST_F(FZQGlyphSyncTest, TheTickAfterAttachTakesTheFamilyOfTheSettingBoundToGlyp
 	const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
 	ASSERT_TRUE(UseRecipe(*Runtime, Recipe));
 	Runtime->Start();
-	const zq::Setting Setting = SettingBoundTo("input.glyphs");
+	const zq::Setting Setting = InputSettingBoundTo("input.glyphs");
 	const FZQDriverContext Context{&Runtime.Get(), &Setting, nullptr};
 	FZQSettingDriver* Driver = Runtime->FindDriverByName(FName("input.glyphs"));
 	EXPECT_EQ(Runtime->ResolveFact("input.glyphs").text, "auto");

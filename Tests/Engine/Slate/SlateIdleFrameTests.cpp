@@ -1,6 +1,7 @@
 // An idle Slate frame allocates nothing once it has run: the plugin ticks every frame with several
 // users, processors and a deep focus path, and lays out and paints the same tree again.
 
+#include "AllocationCounter.h"
 #include "EngineTestHarness.h"
 #include "Framework/Application/IInputProcessor.h"
 #include "Framework/Application/SlateApplication.h"
@@ -9,89 +10,6 @@
 #include "StandIn/SlateStandIn.h"
 #include "Widgets/SOverlay.h"
 #include "Widgets/SWindow.h"
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// The counting operator new below takes its memory from malloc and its delete gives it back with
-// free; GCC sees the pair through inlining and cannot tell they match.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-namespace
-{
-	std::atomic<bool> bCounting{false};
-	std::atomic<int64> NumAllocations{0};
-}
-
-namespace
-{
-	void* CountedAllocation(std::size_t Size)
-	{
-		if (bCounting.load())
-		{
-			++NumAllocations;
-		}
-		return std::malloc(Size ? Size : 1);
-	}
-}
-
-// Every form of the global operators, so that memory from one is never given back through another.
-void* operator new(std::size_t Size)
-{
-	if (void* Memory = CountedAllocation(Size))
-	{
-		return Memory;
-	}
-	throw std::bad_alloc();
-}
-
-void* operator new[](std::size_t Size)
-{
-	return operator new(Size);
-}
-
-void* operator new(std::size_t Size, const std::nothrow_t&) noexcept
-{
-	return CountedAllocation(Size);
-}
-
-void* operator new[](std::size_t Size, const std::nothrow_t&) noexcept
-{
-	return CountedAllocation(Size);
-}
-
-void operator delete(void* Memory) noexcept
-{
-	std::free(Memory);
-}
-
-void operator delete[](void* Memory) noexcept
-{
-	std::free(Memory);
-}
-
-void operator delete(void* Memory, std::size_t) noexcept
-{
-	std::free(Memory);
-}
-
-void operator delete[](void* Memory, std::size_t) noexcept
-{
-	std::free(Memory);
-}
-
-void operator delete(void* Memory, const std::nothrow_t&) noexcept
-{
-	std::free(Memory);
-}
-
-void operator delete[](void* Memory, const std::nothrow_t&) noexcept
-{
-	std::free(Memory);
-}
 
 namespace
 {
@@ -137,20 +55,23 @@ TEST_F(FSlateIdleFrameTest, AnIdleFrameWithUsersProcessorsAndADeepFocusPathAlloc
 		ASSERT_TRUE(Application.SetUserFocus(UserIndex, Innermost));
 	}
 
-	// The counter sees allocations (the replacement is in use).
-	bCounting = true;
-	::operator delete(::operator new(16));
-	bCounting = false;
-	ASSERT_EQ(NumAllocations.load(), 1);
+	{
+		// The counter sees allocations (the replacement is in use).
+		const FAllocationCounter Probe;
+		::operator delete(::operator new(16));
+		ASSERT_EQ(Probe.GetCount(), 1);
+	}
 
 	Application.Tick();
-	NumAllocations = 0;
-	bCounting = true;
-	Application.Tick();
-	Application.Tick();
-	bCounting = false;
+	int64 NumAllocations = 0;
+	{
+		const FAllocationCounter Counter;
+		Application.Tick();
+		Application.Tick();
+		NumAllocations = Counter.GetCount();
+	}
 
-	EXPECT_EQ(NumAllocations.load(), 0);
+	EXPECT_EQ(NumAllocations, 0);
 	EXPECT_EQ(PreTicks, 3);
 	EXPECT_EQ(Processors[5]->NumTicks, 3);
 }
@@ -181,13 +102,15 @@ TEST_F(FSlateIdleFrameTest, LayingOutAndPaintingAnUnchangedTreeOf500WidgetsAlloc
 	Application.Tick();
 	Application.Tick();
 	const int32 NumElements = StandIn::GetLastDrawElements(*Window)->Num();
-	NumAllocations = 0;
-	bCounting = true;
-	Application.Tick();
-	Application.Tick();
-	bCounting = false;
+	int64 NumAllocations = 0;
+	{
+		const FAllocationCounter Counter;
+		Application.Tick();
+		Application.Tick();
+		NumAllocations = Counter.GetCount();
+	}
 
-	EXPECT_EQ(NumAllocations.load(), 0);
+	EXPECT_EQ(NumAllocations, 0);
 	EXPECT_EQ(StandIn::GetLastDrawElements(*Window)->Num(), NumElements);
 	EXPECT_GT(NumElements, 200);
 }

@@ -3,6 +3,7 @@
 // test can compare the two counts. Prints "<N> allocations in <F> idle frames" and, with the
 // plugin, whether the settings runtime had started.
 
+#include "AllocationCounter.h"
 #include "CoreGlobals.h"
 #include "Engine/GameInstance.h"
 #include "StandIn/CoreStandIn.h"
@@ -13,33 +14,15 @@
 #include "ZQRuntime.h"
 #endif
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <system_error>
 #include <unistd.h>
 
 namespace
 {
-	std::atomic<bool> bCounting{false};
-	std::atomic<long long> AllocationCount{0};
-
-	void* Allocate(std::size_t Size)
-	{
-		if (bCounting.load(std::memory_order_relaxed))
-		{
-			AllocationCount.fetch_add(1, std::memory_order_relaxed);
-		}
-		if (void* Memory = std::malloc(Size > 0 ? Size : 1))
-		{
-			return Memory;
-		}
-		throw std::bad_alloc();
-	}
-
 	constexpr int WarmUpFrames = 30;
 	constexpr int CountedFrames = 60;
 
@@ -50,64 +33,6 @@ namespace
 			StandIn::TickFrame(1.0f / 60.0f, [](float DeltaSeconds) { StandIn::TickEngine(DeltaSeconds); });
 		}
 	}
-}
-
-void* operator new(std::size_t Size)
-{
-	return Allocate(Size);
-}
-
-void* operator new[](std::size_t Size)
-{
-	return Allocate(Size);
-}
-
-// Every form that frees with operator delete below allocates here, so that the pairs match.
-void* operator new(std::size_t Size, const std::nothrow_t&) noexcept
-{
-	try
-	{
-		return Allocate(Size);
-	}
-	catch (const std::bad_alloc&)
-	{
-		return nullptr;
-	}
-}
-
-void* operator new[](std::size_t Size, const std::nothrow_t& NoThrow) noexcept
-{
-	return operator new(Size, NoThrow);
-}
-
-void operator delete(void* Memory, const std::nothrow_t&) noexcept
-{
-	std::free(Memory);
-}
-
-void operator delete[](void* Memory, const std::nothrow_t&) noexcept
-{
-	std::free(Memory);
-}
-
-void operator delete(void* Memory) noexcept
-{
-	std::free(Memory);
-}
-
-void operator delete[](void* Memory) noexcept
-{
-	std::free(Memory);
-}
-
-void operator delete(void* Memory, std::size_t) noexcept
-{
-	std::free(Memory);
-}
-
-void operator delete[](void* Memory, std::size_t) noexcept
-{
-	std::free(Memory);
 }
 
 int main()
@@ -128,10 +53,13 @@ int main()
 		return 1;
 	}
 	TickFrames(WarmUpFrames);
-	bCounting = true;
-	TickFrames(CountedFrames);
-	bCounting = false;
-	std::printf("%lld allocations in %d idle frames\n", AllocationCount.load(), CountedFrames);
+	long long NumAllocations = 0;
+	{
+		const FAllocationCounter Counter;
+		TickFrames(CountedFrames);
+		NumAllocations = static_cast<long long>(Counter.GetCount());
+	}
+	std::printf("%lld allocations in %d idle frames\n", NumAllocations, CountedFrames);
 #if TAVRO_PROBE_WITH_PLUGIN
 	const UTavroSettingsSubsystem* Subsystem = UTavroSettingsSubsystem::Get();
 	const bool bStarted = Subsystem && Subsystem->GetRuntime().IsValid() && Subsystem->GetRuntime()->bStarted;

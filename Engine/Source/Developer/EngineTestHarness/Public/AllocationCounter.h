@@ -1,5 +1,5 @@
-// Counts the heap allocations the current thread makes while a counter is alive (the test
-// program's global allocation functions report to it).
+// Counts the heap allocations the current thread makes while a counter is alive. A test program
+// that links it gets global allocation functions that report to it.
 #pragma once
 
 #include <cstdint>
