@@ -4,6 +4,7 @@
 #include "Engine/UserInterfaceSettings.h"
 #include "EngineTestHarness.h"
 #include "GameFramework/InputSettings.h"
+#include "GameFramework/PlayerInput.h"
 #include "HAL/IConsoleManager.h"
 #include "LegacyScreenPercentageDriver.h"
 
@@ -67,17 +68,13 @@ TEST_F(FProjectSettingsTest, InputSettingsReadConsoleKeysAndActionMappings)
 	const UInputSettings* Settings = UInputSettings::GetInputSettings();
 	EXPECT_EQ(Settings->ConsoleKeys, TArray<FKey>({FKey(TEXT("Tilde")), FKey(TEXT("F10"))}));
 	ASSERT_EQ(Settings->GetActionMappings().Num(), 2);
-	const FInputActionKeyMapping& Jump = Settings->GetActionMappings()[1];
-	EXPECT_EQ(Jump.ActionName, FName(TEXT("Jump")));
-	EXPECT_EQ(Jump.Key, EKeys::SpaceBar);
-	EXPECT_TRUE(Jump.bShift);
-	EXPECT_FALSE(Jump.bCtrl);
+	EXPECT_EQ(Settings->GetActionMappings()[1], FInputActionKeyMapping(FName(TEXT("Jump")), EKeys::SpaceBar, /*bInShift=*/true));
 	EXPECT_EQ(CountLogLinesContaining(TEXT("cannot read the action mapping (ActionName=\"Broken\")")), 1);
 
 	TArray<FInputActionKeyMapping> Pause;
 	Settings->GetActionMappingByName(FName(TEXT("Pause")), Pause);
 	ASSERT_EQ(Pause.Num(), 1);
-	EXPECT_EQ(Pause[0].Key, FKey(TEXT("P")));
+	EXPECT_EQ(Pause[0], FInputActionKeyMapping(FName(TEXT("Pause")), FKey(TEXT("P"))));
 }
 
 TEST_F(FProjectSettingsTest, StaticScreenPercentageHeuristic)

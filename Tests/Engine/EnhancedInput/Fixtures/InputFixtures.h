@@ -67,9 +67,10 @@ class UTestScaleModifier : public UInputModifier
 {
 	GENERATED_BODY()
 
-public:
+protected:
 	FInputActionValue ModifyRaw_Implementation(const UEnhancedPlayerInput* PlayerInput, FInputActionValue CurrentValue, float DeltaTime) override;
 
+public:
 	UPROPERTY(EditAnywhere, Category = Settings)
 	float Scale = 2.0f;
 };

@@ -27,7 +27,7 @@ class ENHANCEDINPUT_API UInputAction : public UDataAsset
 	GENERATED_BODY()
 
 public:
-	UPlayerMappableKeySettings* GetPlayerMappableKeySettings() const { return PlayerMappableKeySettings; }
+	const TObjectPtr<UPlayerMappableKeySettings>& GetPlayerMappableKeySettings() const { return PlayerMappableKeySettings; }
 
 	UPROPERTY(EditAnywhere, BlueprintReadOnly, Category = Description)
 	FText ActionDescription;

@@ -17,7 +17,9 @@ class ENHANCEDINPUT_API UInputModifier : public UObject
 
 public:
 	UFUNCTION(BlueprintNativeEvent, Category = "Modifier")
-	FInputActionValue ModifyRaw(const UEnhancedPlayerInput* PlayerInput, FInputActionValue CurrentValue, float DeltaTime);
+	FInputActionValue ModifyRaw(const UEnhancedPlayerInput* PlayerInput, FInputActionValue CurrentValue, float DeltaTime) const;
+
+protected:
 	virtual FInputActionValue ModifyRaw_Implementation(const UEnhancedPlayerInput* PlayerInput, FInputActionValue CurrentValue, float DeltaTime);
 };
 
@@ -51,6 +53,7 @@ public:
 	UPROPERTY(EditInstanceOnly, BlueprintReadWrite, Category = Settings, Config)
 	EDeadZoneType Type = EDeadZoneType::Radial;
 
+protected:
 	ENHANCEDINPUT_API FInputActionValue ModifyRaw_Implementation(const UEnhancedPlayerInput* PlayerInput, FInputActionValue CurrentValue, float DeltaTime) override;
 };
 
@@ -70,6 +73,7 @@ public:
 	UPROPERTY(EditInstanceOnly, BlueprintReadWrite, Category = Settings)
 	bool bZ = true;
 
+protected:
 	ENHANCEDINPUT_API FInputActionValue ModifyRaw_Implementation(const UEnhancedPlayerInput* PlayerInput, FInputActionValue CurrentValue, float DeltaTime) override;
 };
 
@@ -94,5 +98,6 @@ public:
 	UPROPERTY(EditInstanceOnly, BlueprintReadWrite, Category = Settings)
 	EInputAxisSwizzle Order = EInputAxisSwizzle::YXZ;
 
+protected:
 	ENHANCEDINPUT_API FInputActionValue ModifyRaw_Implementation(const UEnhancedPlayerInput* PlayerInput, FInputActionValue CurrentValue, float DeltaTime) override;
 };

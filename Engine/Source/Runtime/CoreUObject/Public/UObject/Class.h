@@ -4,10 +4,33 @@
 #include "CoreMinimal.h"
 #include "UObject/Field.h"
 #include "UObject/Object.h"
-#include "UObject/BaseStructure.h"
 #include "UObject/Script.h"
 
 #include <unordered_map>
+
+class UScriptStruct;
+
+// The script struct of a C++ type that is not a USTRUCT of its own (the core maths types).
+template <typename T>
+struct TBaseStructure
+{
+	static UScriptStruct* Get() { return T::StaticStruct(); }
+};
+
+#define TAVRO_DECLARE_BASE_STRUCTURE(Type)          \
+	template <>                                     \
+	struct COREUOBJECT_API TBaseStructure<Type>     \
+	{                                               \
+		static UScriptStruct* Get();                \
+	};                                              \
+	template <>                                     \
+	COREUOBJECT_API UScriptStruct* StaticStruct<Type>();
+
+template <typename T>
+UScriptStruct* StaticStruct()
+{
+	return TBaseStructure<T>::Get();
+}
 
 class FArchive;
 class FOutputDevice;
@@ -109,6 +132,88 @@ public:
 		int32 Alignment;
 	};
 
+	// The operations of a struct's C++ type, from its traits.
+	template <class CPPSTRUCT>
+	struct TCppStructOps : public ICppStructOps
+	{
+		TCppStructOps() : ICppStructOps(sizeof(CPPSTRUCT), alignof(CPPSTRUCT)) {}
+
+		bool HasZeroConstructor() const override { return false; }
+		void Construct(void* Dest) const override { ::new (Dest) CPPSTRUCT(); }
+		bool HasDestructor() const override { return !std::is_trivially_destructible_v<CPPSTRUCT>; }
+		void Destruct(void* Dest) const override { static_cast<CPPSTRUCT*>(Dest)->~CPPSTRUCT(); }
+		bool IsPlainOldData() const override { return std::is_trivially_copyable_v<CPPSTRUCT> && std::is_trivially_destructible_v<CPPSTRUCT>; }
+		void Copy(void* Dest, const void* Src, int32 ArrayDim) const override
+		{
+			for (int32 Index = 0; Index < ArrayDim; ++Index)
+			{
+				static_cast<CPPSTRUCT*>(Dest)[Index] = static_cast<const CPPSTRUCT*>(Src)[Index];
+			}
+		}
+		bool HasIdentical() const override { return requires(const CPPSTRUCT& A) { { A == A } -> std::convertible_to<bool>; }; }
+		bool Identical(const void* A, const void* B, uint32, bool& bOutResult) const override
+		{
+			if constexpr (requires(const CPPSTRUCT& Value) { { Value == Value } -> std::convertible_to<bool>; })
+			{
+				bOutResult = *static_cast<const CPPSTRUCT*>(A) == *static_cast<const CPPSTRUCT*>(B);
+				return true;
+			}
+			else
+			{
+				(void)A;
+				(void)B;
+				bOutResult = false;
+				return false;
+			}
+		}
+		bool HasExportTextItem() const override
+		{
+			return requires(const CPPSTRUCT& Value, FString& Text) { Value.ExportTextItem(Text, Value, static_cast<UObject*>(nullptr), 0, static_cast<UObject*>(nullptr)); };
+		}
+		bool ExportTextItem(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const override
+		{
+			if constexpr (requires(const CPPSTRUCT& Value, FString& Text) { Value.ExportTextItem(Text, Value, static_cast<UObject*>(nullptr), 0, static_cast<UObject*>(nullptr)); })
+			{
+				const CPPSTRUCT& Value = *static_cast<const CPPSTRUCT*>(PropertyValue);
+				return Value.ExportTextItem(ValueStr, DefaultValue ? *static_cast<const CPPSTRUCT*>(DefaultValue) : CPPSTRUCT(), Parent, PortFlags, ExportRootScope);
+			}
+			else
+			{
+				(void)ValueStr, (void)PropertyValue, (void)DefaultValue, (void)Parent, (void)PortFlags, (void)ExportRootScope;
+				return false;
+			}
+		}
+		bool HasImportTextItem() const override
+		{
+			return requires(CPPSTRUCT& Value, const TCHAR*& Buffer) { Value.ImportTextItem(Buffer, 0, static_cast<UObject*>(nullptr), static_cast<FOutputDevice*>(nullptr)); };
+		}
+		bool ImportTextItem(const TCHAR*& Buffer, void* Data, int32 PortFlags, UObject* OwnerObject, FOutputDevice* ErrorText) const override
+		{
+			if constexpr (requires(CPPSTRUCT& Value, const TCHAR*& Text) { Value.ImportTextItem(Text, 0, static_cast<UObject*>(nullptr), static_cast<FOutputDevice*>(nullptr)); })
+			{
+				return static_cast<CPPSTRUCT*>(Data)->ImportTextItem(Buffer, PortFlags, OwnerObject, ErrorText);
+			}
+			else
+			{
+				(void)Buffer, (void)Data, (void)PortFlags, (void)OwnerObject, (void)ErrorText;
+				return false;
+			}
+		}
+		bool HasGetTypeHash() const override { return requires(const CPPSTRUCT& Value) { GetTypeHash(Value); }; }
+		uint32 GetStructTypeHash(const void* Src) const override
+		{
+			if constexpr (requires(const CPPSTRUCT& Value) { GetTypeHash(Value); })
+			{
+				return GetTypeHash(*static_cast<const CPPSTRUCT*>(Src));
+			}
+			else
+			{
+				(void)Src;
+				return 0;
+			}
+		}
+	};
+
 	~UScriptStruct() override;
 
 	ICppStructOps* GetCppStructOps() const { return CppStructOps; }
@@ -134,88 +239,6 @@ public:
 
 private:
 	ICppStructOps* CppStructOps = nullptr;
-};
-
-// The operations of a struct's C++ type, from its traits.
-template <class CPPSTRUCT>
-struct TCppStructOps final : UScriptStruct::ICppStructOps
-{
-	TCppStructOps() : ICppStructOps(sizeof(CPPSTRUCT), alignof(CPPSTRUCT)) {}
-
-	bool HasZeroConstructor() const override { return false; }
-	void Construct(void* Dest) const override { ::new (Dest) CPPSTRUCT(); }
-	bool HasDestructor() const override { return !std::is_trivially_destructible_v<CPPSTRUCT>; }
-	void Destruct(void* Dest) const override { static_cast<CPPSTRUCT*>(Dest)->~CPPSTRUCT(); }
-	bool IsPlainOldData() const override { return std::is_trivially_copyable_v<CPPSTRUCT> && std::is_trivially_destructible_v<CPPSTRUCT>; }
-	void Copy(void* Dest, const void* Src, int32 ArrayDim) const override
-	{
-		for (int32 Index = 0; Index < ArrayDim; ++Index)
-		{
-			static_cast<CPPSTRUCT*>(Dest)[Index] = static_cast<const CPPSTRUCT*>(Src)[Index];
-		}
-	}
-	bool HasIdentical() const override { return requires(const CPPSTRUCT& A) { { A == A } -> std::convertible_to<bool>; }; }
-	bool Identical(const void* A, const void* B, uint32, bool& bOutResult) const override
-	{
-		if constexpr (requires(const CPPSTRUCT& Value) { { Value == Value } -> std::convertible_to<bool>; })
-		{
-			bOutResult = *static_cast<const CPPSTRUCT*>(A) == *static_cast<const CPPSTRUCT*>(B);
-			return true;
-		}
-		else
-		{
-			(void)A;
-			(void)B;
-			bOutResult = false;
-			return false;
-		}
-	}
-	bool HasExportTextItem() const override
-	{
-		return requires(const CPPSTRUCT& Value, FString& Text) { Value.ExportTextItem(Text, Value, static_cast<UObject*>(nullptr), 0, static_cast<UObject*>(nullptr)); };
-	}
-	bool ExportTextItem(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const override
-	{
-		if constexpr (requires(const CPPSTRUCT& Value, FString& Text) { Value.ExportTextItem(Text, Value, static_cast<UObject*>(nullptr), 0, static_cast<UObject*>(nullptr)); })
-		{
-			const CPPSTRUCT& Value = *static_cast<const CPPSTRUCT*>(PropertyValue);
-			return Value.ExportTextItem(ValueStr, DefaultValue ? *static_cast<const CPPSTRUCT*>(DefaultValue) : CPPSTRUCT(), Parent, PortFlags, ExportRootScope);
-		}
-		else
-		{
-			(void)ValueStr, (void)PropertyValue, (void)DefaultValue, (void)Parent, (void)PortFlags, (void)ExportRootScope;
-			return false;
-		}
-	}
-	bool HasImportTextItem() const override
-	{
-		return requires(CPPSTRUCT& Value, const TCHAR*& Buffer) { Value.ImportTextItem(Buffer, 0, static_cast<UObject*>(nullptr), static_cast<FOutputDevice*>(nullptr)); };
-	}
-	bool ImportTextItem(const TCHAR*& Buffer, void* Data, int32 PortFlags, UObject* OwnerObject, FOutputDevice* ErrorText) const override
-	{
-		if constexpr (requires(CPPSTRUCT& Value, const TCHAR*& Text) { Value.ImportTextItem(Text, 0, static_cast<UObject*>(nullptr), static_cast<FOutputDevice*>(nullptr)); })
-		{
-			return static_cast<CPPSTRUCT*>(Data)->ImportTextItem(Buffer, PortFlags, OwnerObject, ErrorText);
-		}
-		else
-		{
-			(void)Buffer, (void)Data, (void)PortFlags, (void)OwnerObject, (void)ErrorText;
-			return false;
-		}
-	}
-	bool HasGetTypeHash() const override { return requires(const CPPSTRUCT& Value) { GetTypeHash(Value); }; }
-	uint32 GetStructTypeHash(const void* Src) const override
-	{
-		if constexpr (requires(const CPPSTRUCT& Value) { GetTypeHash(Value); })
-		{
-			return GetTypeHash(*static_cast<const CPPSTRUCT*>(Src));
-		}
-		else
-		{
-			(void)Src;
-			return 0;
-		}
-	}
 };
 
 // A reflected enumeration. Enumerators are stored with their full names ("EColor::Red" for scoped
@@ -440,4 +463,11 @@ TAVRO_DECLARE_BASE_STRUCTURE(FIntPoint)
 TAVRO_DECLARE_BASE_STRUCTURE(FVector)
 TAVRO_DECLARE_BASE_STRUCTURE(FLinearColor)
 TAVRO_DECLARE_BASE_STRUCTURE(FColor)
+
+struct FSoftObjectPath;
+struct FSoftClassPath;
+struct FTopLevelAssetPath;
+TAVRO_DECLARE_BASE_STRUCTURE(FSoftObjectPath)
+TAVRO_DECLARE_BASE_STRUCTURE(FSoftClassPath)
+TAVRO_DECLARE_BASE_STRUCTURE(FTopLevelAssetPath)
 

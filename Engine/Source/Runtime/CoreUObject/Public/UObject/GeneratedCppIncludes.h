@@ -38,7 +38,7 @@ namespace UE::CodeGen
 	template <class T>
 	UScriptStruct* ConstructScriptStruct(const TCHAR* PackageName, const TCHAR* Name, UScriptStruct* Super, EStructFlags Flags)
 	{
-		static TCppStructOps<T> Ops;
+		static UScriptStruct::TCppStructOps<T> Ops;
 		return ConstructScriptStructWithOps(PackageName, Name, Super, &Ops, Flags);
 	}
 	COREUOBJECT_API UClass* ConstructClass(const TCHAR* PackageName, const TCHAR* Name, UClass* Super, SIZE_T Size, SIZE_T Alignment, EClassFlags Flags,

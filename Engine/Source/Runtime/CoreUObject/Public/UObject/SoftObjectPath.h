@@ -3,7 +3,6 @@
 
 #include "UObject/TopLevelAssetPath.h"
 #include "CoreMinimal.h"
-#include "UObject/BaseStructure.h"
 
 class FOutputDevice;
 class FArchive;
@@ -75,7 +74,3 @@ struct COREUOBJECT_API FSoftClassPath : public FSoftObjectPath
 private:
 	UClass* TryLoadClassOf(UClass* BaseClass) const;
 };
-
-TAVRO_DECLARE_BASE_STRUCTURE(FSoftObjectPath)
-TAVRO_DECLARE_BASE_STRUCTURE(FSoftClassPath)
-TAVRO_DECLARE_BASE_STRUCTURE(FTopLevelAssetPath)

@@ -1,7 +1,8 @@
-// Mirrors the engine's GameFramework/InputSettings.h: FInputActionKeyMapping, UInputSettings.
+// Mirrors the engine's GameFramework/InputSettings.h: the hardware device identifier and UInputSettings.
 #pragma once
 
 #include "CoreMinimal.h"
+#include "GameFramework/PlayerInput.h"
 #include "InputCoreTypes.h"
 #include "Templates/SubclassOf.h"
 #include "UObject/Object.h"
@@ -59,22 +60,6 @@ struct ENGINE_API FHardwareDeviceIdentifier
 	}
 	bool operator!=(const FHardwareDeviceIdentifier& Other) const { return !(*this == Other); }
 	friend uint32 GetTypeHash(const FHardwareDeviceIdentifier& Id) { return HashCombine(GetTypeHash(Id.InputClassName), GetTypeHash(Id.HardwareDeviceIdentifier)); }
-};
-
-// One key of a legacy action mapping.
-struct FInputActionKeyMapping
-{
-	FName ActionName;
-	FKey Key;
-	bool bShift = false;
-	bool bCtrl = false;
-	bool bAlt = false;
-	bool bCmd = false;
-
-	bool operator==(const FInputActionKeyMapping& Other) const
-	{
-		return ActionName == Other.ActionName && Key == Other.Key && bShift == Other.bShift && bCtrl == Other.bCtrl && bAlt == Other.bAlt && bCmd == Other.bCmd;
-	}
 };
 
 // The project's input settings (section "/Script/Engine.InputSettings" of the input configuration):

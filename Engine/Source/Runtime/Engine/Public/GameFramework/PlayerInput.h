@@ -1,4 +1,4 @@
-// Mirrors the engine's GameFramework/PlayerInput.h: FInputAxisProperties, FInputAxisConfigEntry, UPlayerInput.
+// Mirrors the engine's GameFramework/PlayerInput.h: FInputActionKeyMapping, FInputAxisProperties, FInputAxisConfigEntry, UPlayerInput.
 #pragma once
 
 #include "CoreMinimal.h"
@@ -14,6 +14,28 @@ namespace StandIn
 {
 	struct FInputAccess;
 }
+
+// One key of a legacy action mapping, with the modifier keys it needs held.
+struct FInputActionKeyMapping
+{
+	FInputActionKeyMapping(const FName InActionName = NAME_None, const FKey InKey = EKeys::Invalid, const bool bInShift = false, const bool bInCtrl = false,
+						   const bool bInAlt = false, const bool bInCmd = false)
+		: ActionName(InActionName), Key(InKey), bShift(bInShift), bCtrl(bInCtrl), bAlt(bInAlt), bCmd(bInCmd)
+	{
+	}
+
+	FName ActionName;
+	FKey Key;
+	bool bShift;
+	bool bCtrl;
+	bool bAlt;
+	bool bCmd;
+
+	bool operator==(const FInputActionKeyMapping& Other) const
+	{
+		return ActionName == Other.ActionName && Key == Other.Key && bShift == Other.bShift && bCtrl == Other.bCtrl && bAlt == Other.bAlt && bCmd == Other.bCmd;
+	}
+};
 
 // How a raw axis reads: values inside the dead zone are 0, the rest is scaled, shaped and maybe inverted.
 struct FInputAxisProperties

@@ -27,9 +27,10 @@ class UZQInputModifier : public UInputModifier
 {
 	GENERATED_BODY()
 
-public:
+protected:
 	FInputActionValue ModifyRaw_Implementation(const UEnhancedPlayerInput* PlayerInput, FInputActionValue CurrentValue, float DeltaTime) override;
 
+public:
 	// 1: sensitivity and inversion; 0: dead zone.
 	uint8 bSensitivity = 1;
 	// Sensitivity: 0 mouse, 1 gamepad. Dead zone: 1 right stick, 2 left stick. Other values pass through.

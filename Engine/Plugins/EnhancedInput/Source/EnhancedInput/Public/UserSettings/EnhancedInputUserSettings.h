@@ -188,7 +188,7 @@ public:
 	const FKeyMappingRow* FindKeyMappingRow(const FName MappingName) const;
 	FKeyMappingRow* FindKeyMappingRowMutable(const FName MappingName);
 	// The mapping of the arguments' name, slot and device; null when there is none.
-	FPlayerKeyMapping* FindKeyMapping(const FMapPlayerKeyArgs& InArgs) const;
+	virtual FPlayerKeyMapping* FindKeyMapping(const FMapPlayerKeyArgs& InArgs) const;
 	UFUNCTION(BlueprintCallable, Category = "Enhanced Input|User Settings", meta = (DisplayName = "Find Key Mapping"))
 	void K2_FindKeyMapping(FPlayerKeyMapping& OutKeyMapping, const FMapPlayerKeyArgs& InArgs) const;
 	// Every mapping returns to its default key.
