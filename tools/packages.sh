@@ -1,0 +1,41 @@
+# Sourced by the commands under tools/: installs what the build needs on Debian with apt-get
+# (through sudo when not root), waiting while another process holds the package manager's lock.
+# The caller defines say().
+
+# apt-get as root, waiting while another process holds the package manager's lock.
+apt_get() {
+  local runner=() output waited=0
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { say "need root or sudo to install packages" >&2; return 1; }
+    runner=(sudo)
+  fi
+  while :; do
+    if output=$("${runner[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -y \
+        -o DPkg::Lock::Timeout=60 "$@" 2>&1 </dev/null); then
+      return 0
+    fi
+    if grep -qE 'Could not get lock|Unable to acquire the dpkg frontend lock|Unable to lock' <<<"$output" \
+        && [ "$waited" -lt 3600 ]; then
+      [ "$waited" -eq 0 ] && say "waiting for another package manager to release its lock"
+      sleep 10
+      waited=$((waited + 10))
+      continue
+    fi
+    printf '%s\n' "$output" >&2
+    return 1
+  done
+}
+
+# The compiler, CMake, Ninja and GoogleTest build and run the tests; Google Benchmark, RapidJSON
+# and nlohmann/json only build the benchmarks under bench/, which time the core beside them.
+install_packages() {
+  local packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev
+                  nlohmann-json3-dev)
+  local missing=() p
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  say "installing ${missing[*]}"
+  apt_get update && apt_get install --no-install-recommends "${missing[@]}"
+}
