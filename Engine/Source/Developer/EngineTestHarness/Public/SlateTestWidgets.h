@@ -1,5 +1,3 @@
-#pragma once
-
 // Widgets for tests of Slate: a leaf, a leaf of a given size that paints one white box in its
 // colour and counts its ticks, and a compound widget that writes every event it gets to a shared
 // log ("row.KeyDown SpaceBar") and answers with the replies a test gives it.
@@ -7,6 +5,7 @@
 //   TSharedRef<TArray<FString>> Log = MakeShared<TArray<FString>>();
 //   TSharedRef<SRecordingWidget> Row = SNew(SRecordingWidget, Log).Name(TEXT("row"));
 //   Row->SetReply(TEXT("KeyDown"), FReply::Handled());
+#pragma once
 
 #include "CoreMinimal.h"
 #include "Widgets/DeclarativeSyntaxSupport.h"
