@@ -73,7 +73,19 @@ void STextBlock::LayOutLines(float LayoutScale) const
 {
 	const FSlateFontInfo FontInfo = Font.Get(FSlateFontInfo());
 	const FString& Source = GetText().ToString();
-	switch (TransformPolicy.Get(ETextTransformPolicy::None))
+	const ETextTransformPolicy Policy = TransformPolicy.Get(ETextTransformPolicy::None);
+	const float WrapWidth = GetWrapWidth();
+	if (LaidOutScale == LayoutScale && LaidOutWrapWidth == WrapWidth && LaidOutPolicy == Policy && LaidOutFont == FontInfo
+		&& LaidOutSource.Equals(Source, ESearchCase::CaseSensitive))
+	{
+		return;
+	}
+	LaidOutSource = Source;
+	LaidOutFont = FontInfo;
+	LaidOutWrapWidth = WrapWidth;
+	LaidOutScale = LayoutScale;
+	LaidOutPolicy = Policy;
+	switch (Policy)
 	{
 	case ETextTransformPolicy::ToUpper:
 		DisplayString = Source.ToUpper();
@@ -86,7 +98,6 @@ void STextBlock::LayOutLines(float LayoutScale) const
 		break;
 	}
 	const FStringView Text(DisplayString);
-	const float WrapWidth = GetWrapWidth();
 	Lines.Reset();
 	LineHeight = FSlateFontMeasure::GetLineHeight(FontInfo, LayoutScale) / LayoutScale;
 	auto AddLine = [&](int32 Start, int32 End) { Lines.Add(FLine{Start, End - Start, SpacedWidth(Text.Mid(Start, End - Start), FontInfo, LayoutScale)}); };

@@ -10,11 +10,6 @@ namespace
 	// The order in which one evaluation's events of an action reach its bindings.
 	const ETriggerEvent EventOrder[] = {ETriggerEvent::Started, ETriggerEvent::Triggered, ETriggerEvent::Completed};
 
-	double SizeSquared(const FVector& Value)
-	{
-		return Value.X * Value.X + Value.Y * Value.Y + Value.Z * Value.Z;
-	}
-
 	uint8 EventBit(ETriggerEvent Event)
 	{
 		return static_cast<uint8>(Event);
@@ -146,7 +141,7 @@ void UEnhancedPlayerInput::ProcessInputStack(const TArray<UInputComponent*>& Inp
 		{
 			Frame->Value += Value;
 		}
-		else if (SizeSquared(Value) > SizeSquared(Frame->Value))
+		else if (Value.SizeSquared() > Frame->Value.SizeSquared())
 		{
 			Frame->Value = Value;
 		}

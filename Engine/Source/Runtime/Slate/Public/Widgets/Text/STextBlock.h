@@ -88,4 +88,11 @@ private:
 	mutable TArray<FLine> Lines;
 	mutable float LineHeight = 0.0f;
 	mutable float LastAllottedWidth = 0.0f;
+	// What the current Lines were laid out from: the same text, font, wrap width, scale and
+	// transform are not laid out again on the next prepass.
+	mutable FString LaidOutSource;
+	mutable FSlateFontInfo LaidOutFont;
+	mutable float LaidOutWrapWidth = 0.0f;
+	mutable float LaidOutScale = 0.0f;
+	mutable ETextTransformPolicy LaidOutPolicy = ETextTransformPolicy::None;
 };
