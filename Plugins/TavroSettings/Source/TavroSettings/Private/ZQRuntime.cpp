@@ -180,18 +180,7 @@ void FZQRuntime::Start()
 		ScreenAdapter->Start();
 	}
 
-	for (const zq::Setting& Setting : Compilation.model.settings)
-	{
-		if (Setting.bind.kind == 1 && Setting.bind.name == "display.ui_scale")
-		{
-			const zq::Value Scale = SharedStore->GetCurrentValue(Setting.id);
-			if (Scale.kind == zq::ValueKind::Number)
-			{
-				UiScale = ClampUiScale(Scale.number);
-			}
-			break;
-		}
-	}
+	ReadUiScale();
 	UpdateScreen();
 
 	if (bServesGame)
@@ -302,4 +291,20 @@ void FZQRuntime::ApplyDeferredImageSettings()
 	ReadEngineValues();
 	UpdateLaunchPlan();
 	OnValuesChanged.Broadcast();
+}
+
+void FZQRuntime::ReadUiScale()
+{
+	for (const zq::Setting& Setting : Compilation.model.settings)
+	{
+		if (Setting.bind.kind == 1 && Setting.bind.name == "display.ui_scale")
+		{
+			const zq::Value Scale = SharedStore->GetCurrentValue(Setting.id);
+			if (Scale.kind == zq::ValueKind::Number)
+			{
+				UiScale = ClampUiScale(Scale.number);
+			}
+			return;
+		}
+	}
 }

@@ -165,6 +165,8 @@ public:
 	void ReadEngineValues(FName DriverKey = NAME_None);
 	void LoadSharedDocument();
 	void UpdateScreen();
+	// The UI scale from the value of the setting bound to "display.ui_scale", when it holds a number.
+	void ReadUiScale();
 	void ApplySavedValues(uint8 Origin);
 	void ApplyFirstLaunchQuality();
 	void UpdateLaunchPlan();

@@ -135,18 +135,7 @@ void FZQRuntime::ReloadRecipes()
 	}
 
 	UiScale = 1.0f;
-	for (const zq::Setting& Setting : Compilation.model.settings)
-	{
-		if (Setting.bind.kind == 1 && Setting.bind.name == "display.ui_scale")
-		{
-			const zq::Value Scale = SharedStore->GetCurrentValue(Setting.id);
-			if (Scale.kind == zq::ValueKind::Number)
-			{
-				UiScale = float(FMath::Clamp(Scale.number, 0.5, 3.0));
-			}
-			break;
-		}
-	}
+	ReadUiScale();
 	UpdateScreen();
 
 	UE_LOG(LogTavroSettings, Log, TEXT("Recipes reloaded."));

@@ -20,11 +20,6 @@ bool HoldsValues(const Setting& setting)
            setting.kind == SettingKind::Choice;
 }
 
-std::string QuotedId(const std::string& id)
-{
-    return "\"" + EscapeControls(id) + "\"";
-}
-
 void Note(Diagnostics& diagnostics, std::string message)
 {
     diagnostics.Info({}, Diag::SavedValueKeptAside, std::move(message), "");
@@ -33,7 +28,7 @@ void Note(Diagnostics& diagnostics, std::string message)
 void NoteDropped(Diagnostics& diagnostics, const std::string& id, const std::string& holder)
 {
     diagnostics.Info({}, Diag::SavedValueRenamed,
-                     "saved value of " + QuotedId(id) + " dropped: " + QuotedId(holder) + " already has one", "");
+                     "saved value of " + QuotedControls(id) + " dropped: " + QuotedControls(holder) + " already has one", "");
 }
 
 } // namespace
@@ -52,7 +47,7 @@ void MigrateDocument(const Model& model, SettingsDocument& document, Diagnostics
         else if (document.Values.count(resolved) == 0 && renamed.count(resolved) == 0)
         {
             diagnostics.Info({}, Diag::SavedValueRenamed,
-                             "saved value of " + QuotedId(id) + " read as " + QuotedId(resolved), "");
+                             "saved value of " + QuotedControls(id) + " read as " + QuotedControls(resolved), "");
             renamed[resolved] = std::move(value);
         }
         else
@@ -122,11 +117,11 @@ void MigrateDocument(const Model& model, SettingsDocument& document, Diagnostics
         unknown.Set(it->first, ValueToJson(it->second));
         if (setting != nullptr && HoldsValues(*setting))
         {
-            Note(diagnostics, "saved value of " + QuotedId(it->first) + " does not fit its setting: kept aside");
+            Note(diagnostics, "saved value of " + QuotedControls(it->first) + " does not fit its setting: kept aside");
         }
         else
         {
-            Note(diagnostics, "saved value of unknown setting " + QuotedId(it->first) + " kept aside");
+            Note(diagnostics, "saved value of unknown setting " + QuotedControls(it->first) + " kept aside");
         }
         it = document.Values.erase(it);
     }

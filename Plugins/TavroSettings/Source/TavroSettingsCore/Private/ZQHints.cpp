@@ -15,12 +15,6 @@ char LowerAscii(char c)
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-std::string LowerAscii(const std::string& text)
-{
-    std::string out = text;
-    std::transform(out.begin(), out.end(), out.begin(), [](char c) { return LowerAscii(c); });
-    return out;
-}
 
 bool IsControlByte(unsigned char byte)
 {
@@ -537,6 +531,18 @@ std::string EscapeString(const std::string& text)
         }
     }
     return out;
+}
+
+std::string LowerAscii(std::string_view text)
+{
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](char c) { return LowerAscii(c); });
+    return out;
+}
+
+std::string QuotedControls(std::string_view text)
+{
+    return "\"" + EscapeControls(text) + "\"";
 }
 
 std::string EscapeControls(std::string_view text)

@@ -15,11 +15,6 @@ namespace zq
 namespace
 {
 
-std::string Quoted(std::string_view text)
-{
-    return "\"" + EscapeControls(text) + "\"";
-}
-
 bool IsReservedKeyName(const Model& model, const std::string& key)
 {
     for (const std::string& reserved : model.input.reservedKeys)
@@ -105,7 +100,7 @@ bool ImportSettings(std::string_view text, const Model& model, std::map<std::str
     if (format.text != SettingsFormatId)
     {
         diagnostics.Error({}, Diag::ImportFormatUnsupported,
-                          "import refused: unsupported format " + Quoted(format.text),
+                          "import refused: unsupported format " + QuotedControls(format.text),
                           std::string("this version reads \"") + SettingsFormatId + "\"");
         return false;
     }
@@ -154,7 +149,7 @@ bool ImportSettings(std::string_view text, const Model& model, std::map<std::str
         {
             if (++examined > MaxImportEntries)
             {
-                refusals.Report(Quoted(id) + " refused: too many entries");
+                refusals.Report(QuotedControls(id) + " refused: too many entries");
                 continue;
             }
             const Setting* setting = model.FindSetting(renames.Resolve(id));
@@ -167,13 +162,13 @@ bool ImportSettings(std::string_view text, const Model& model, std::map<std::str
             if (!ValueFromJson(json, value) ||
                 (value.kind == ValueKind::String && value.text.size() > MaxImportStringBytes))
             {
-                refusals.Report(Quoted(id) + " refused: wrong type");
+                refusals.Report(QuotedControls(id) + " refused: wrong type");
                 continue;
             }
             Value coerced = StoreOps::CoerceValue(coercion, *setting, value);
             if (coerced.kind == ValueKind::None)
             {
-                refusals.Report(Quoted(id) + " refused: " + Quoted(CutText(value.ToText(), 64)) +
+                refusals.Report(QuotedControls(id) + " refused: " + QuotedControls(CutText(value.ToText(), 64)) +
                                 " is not a value of this setting");
                 continue;
             }
@@ -187,7 +182,7 @@ bool ImportSettings(std::string_view text, const Model& model, std::map<std::str
         {
             if (++examined > MaxImportEntries)
             {
-                refusals.Report("bindings of " + Quoted(CutText(action, 64)) + " refused: too many entries");
+                refusals.Report("bindings of " + QuotedControls(CutText(action, 64)) + " refused: too many entries");
                 continue;
             }
             if (action.empty() || action.size() > MaxImportActionIdBytes)
@@ -199,7 +194,7 @@ bool ImportSettings(std::string_view text, const Model& model, std::map<std::str
             std::string reason;
             if (!ReadBindingRow(row, keys, reason))
             {
-                refusals.Report("bindings of " + Quoted(action) + " refused: " + reason);
+                refusals.Report("bindings of " + QuotedControls(action) + " refused: " + reason);
                 continue;
             }
             bool reserved = false;
@@ -209,7 +204,7 @@ bool ImportSettings(std::string_view text, const Model& model, std::map<std::str
             }
             if (reserved)
             {
-                refusals.Report("bindings of " + Quoted(action) + " refused: a reserved key cannot be bound");
+                refusals.Report("bindings of " + QuotedControls(action) + " refused: a reserved key cannot be bound");
                 continue;
             }
             bindings[action] = std::move(keys);

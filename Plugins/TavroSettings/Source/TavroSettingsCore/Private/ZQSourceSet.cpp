@@ -1,4 +1,5 @@
 #include "ZQCompile.h"
+#include "ZQHints.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -46,18 +47,6 @@ struct SourceUnit
 
 using SourceUnits = std::vector<std::unique_ptr<SourceUnit>>;
 
-std::string CaseFolded(std::string text)
-{
-    for (char& c : text)
-    {
-        if (c >= 'A' && c <= 'Z')
-        {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
-
 bool IsAbsoluteImport(const std::string& path)
 {
     return (!path.empty() && path[0] == '/') || (path.size() >= 2 && path[1] == ':');
@@ -71,7 +60,7 @@ public:
     void Add(const std::string& key, std::uint64_t position)
     {
         exact_.emplace(key, position);
-        const auto [entry, inserted] = folded_.emplace(CaseFolded(key), FoldedEntry{position, 0});
+        const auto [entry, inserted] = folded_.emplace(LowerAscii(key), FoldedEntry{position, 0});
         ++entry->second.count;
     }
 
@@ -82,7 +71,7 @@ public:
             position = found->second;
             return true;
         }
-        const auto folded = folded_.find(CaseFolded(key));
+        const auto folded = folded_.find(LowerAscii(key));
         if (folded != folded_.end() && folded->second.count == 1)
         {
             position = folded->second.position;

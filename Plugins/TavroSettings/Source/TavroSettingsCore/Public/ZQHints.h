@@ -72,6 +72,12 @@ std::string EscapeString(const std::string& text);
 // so that outside text quoted in a message keeps the message on one line.
 std::string EscapeControls(std::string_view text);
 
+// The text in double quotes with its control bytes escaped: outside text named in a message.
+std::string QuotedControls(std::string_view text);
+
+// The text with A-Z turned to a-z; other bytes stay.
+std::string LowerAscii(std::string_view text);
+
 // The longest prefix of at most maxBytes that does not split a UTF-8 character; every cut of a
 // text for a message goes through it.
 std::string CutText(std::string_view text, std::size_t maxBytes);

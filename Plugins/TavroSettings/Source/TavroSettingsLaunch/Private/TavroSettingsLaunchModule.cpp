@@ -1,9 +1,7 @@
 // The module that applies the launch plan early in start-up: console variables at once, the
 // swap-chain providers once the splash-screen phase is over.
 #include "Interfaces/IPluginManager.h"
-#include "Misc/CommandLine.h"
 #include "CoreGlobals.h"
-#include "Misc/Parse.h"
 #include "Modules/ModuleManager.h"
 #include "TavroSettingsLaunchLog.h"
 #include "ZQLaunchApply.h"
@@ -17,7 +15,7 @@ public:
 	void StartupModule() override
 	{
 		ZQLaunch::SetStartupPlan(FZQLaunchPlan());
-		if (IsRunningCommandlet() || FParse::Param(FCommandLine::Get(), TEXT("NoTavroLaunchPlan")) || !ZQLaunch::IsManagedByProject())
+		if (IsRunningCommandlet() || ZQLaunch::IsPlanUnmanaged())
 		{
 			return;
 		}

@@ -36,11 +36,6 @@ namespace
 	constexpr float MinPaperWhite = 80.0f;
 	constexpr float MaxPaperWhite = 1000.0f;
 
-	FString ToText(const zq::Value& Value)
-	{
-		return Value.kind == zq::ValueKind::None ? FString() : ZQText::ToFString(Value.ToText());
-	}
-
 	bool IsChoice(const FZQDriverContext& Context)
 	{
 		return Context.Setting && Context.Setting->kind == zq::SettingKind::Choice;
@@ -697,7 +692,7 @@ public:
 		}
 		FDisplayMetrics Metrics;
 		ZQDisplay::GetDisplayMetrics(Metrics);
-		const FString Text = ToText(Value);
+		const FString Text = ZQDrivers::ValueToString(Value);
 		int32 Index = Metrics.MonitorInfo.IndexOfByPredicate([&Text](const FMonitorInfo& Monitor) { return !Monitor.ID.IsEmpty() && Monitor.ID.Equals(Text, ESearchCase::IgnoreCase); });
 		if (Index == INDEX_NONE && Text.StartsWith(TEXT("#")))
 		{
@@ -772,7 +767,7 @@ public:
 	bool ApplyToEngine(const FZQDriverContext&, const zq::Value& Value) override
 	{
 		UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings();
-		const FString Text = ToText(Value);
+		const FString Text = ZQDrivers::ValueToString(Value);
 		const TCHAR* const Words[] = {TEXT("fullscreen"), TEXT("borderless"), TEXT("windowed")};
 		const int32 Mode = Algo::IndexOfByPredicate(Words, [&Text](const TCHAR* Word) { return Text.Equals(Word, ESearchCase::IgnoreCase); });
 		if (!Settings || Mode == INDEX_NONE)
@@ -821,7 +816,7 @@ public:
 	{
 		UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings();
 		FIntPoint Size;
-		if (!Settings || !ParseResolution(ToText(Value), Size))
+		if (!Settings || !ParseResolution(ZQDrivers::ValueToString(Value), Size))
 		{
 			return false;
 		}

@@ -195,10 +195,6 @@ namespace
 		}
 	}
 
-	FString ValueText(const zq::Value& Value)
-	{
-		return Value.kind == zq::ValueKind::None ? FString() : ZQText::ToFString(Value.ToText());
-	}
 }
 
 namespace ZQQuality
@@ -268,7 +264,7 @@ public:
 
 	bool ApplyToEngine(const FZQDriverContext&, const zq::Value& Value) override
 	{
-		const FString Text = ValueText(Value);
+		const FString Text = ZQDrivers::ValueToString(Value);
 		const TArray<FString> Available = ZQCaps::GetAvailableRhis();
 		const FString* Match = Available.FindByPredicate([&Text](const FString& Id) { return Id.Equals(Text, ESearchCase::IgnoreCase); });
 		if (!Match || !GConfig)
@@ -316,7 +312,7 @@ public:
 		{
 			return false;
 		}
-		const FString Text = ValueText(Value);
+		const FString Text = ZQDrivers::ValueToString(Value);
 		if (Text.Equals(TEXT("custom"), ESearchCase::IgnoreCase))
 		{
 			return true;
@@ -373,7 +369,7 @@ public:
 			}
 			Level = int32(FMath::Clamp(std::floor(Value.number + 0.5), -1.0e6, 1.0e6));
 		}
-		else if (!ParseLevel(ValueText(Value), Level))
+		else if (!ParseLevel(ZQDrivers::ValueToString(Value), Level))
 		{
 			return false;
 		}
