@@ -246,7 +246,7 @@ void FZQRuntime::Shutdown()
 
 	RemoveTicker(SaveTicker);
 	RemoveTicker(ConfirmTicker);
-	RemoveTicker(ResolutionRereadTicker);
+	RemoveTicker(EngineValuesRereadTicker);
 	if (AllModulesLoadedHandle.IsValid())
 	{
 		FCoreDelegates::OnAllModuleLoadingPhasesComplete.Remove(AllModulesLoadedHandle);
@@ -307,4 +307,21 @@ void FZQRuntime::ReadUiScale()
 			return;
 		}
 	}
+}
+
+void FZQRuntime::RequestEngineValuesReread()
+{
+	if (EngineValuesRereadTicker.IsValid())
+	{
+		return;
+	}
+	const TWeakPtr<FZQRuntime> WeakThis = AsWeak();
+	EngineValuesRereadTicker = FTSTicker::GetCoreTicker().AddTicker(TEXT("TavroSettings.EngineValuesReread"), 0.0f, [WeakThis](float) {
+		if (const TSharedPtr<FZQRuntime> This = WeakThis.Pin())
+		{
+			This->EngineValuesRereadTicker.Reset();
+			This->ReadEngineValues();
+		}
+		return false;
+	});
 }

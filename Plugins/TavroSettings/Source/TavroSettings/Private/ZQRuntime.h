@@ -163,6 +163,8 @@ public:
 	void UpdatePlatformFacts();
 	void UpdatePerPlayerIds();
 	void ReadEngineValues(FName DriverKey = NAME_None);
+	// Reads the engine values again on the next tick, once however often it is asked in a frame.
+	void RequestEngineValuesReread();
 	void LoadSharedDocument();
 	void UpdateScreen();
 	// The UI scale from the value of the setting bound to "display.ui_scale", when it holds a number.
@@ -199,7 +201,8 @@ public:
 	FDelegateHandle ResolutionChangedHandle;
 	FDelegateHandle AllModulesLoadedHandle;
 	bool bAwaitingAllModules = false;
-	FTSTicker::FDelegateHandle ResolutionRereadTicker;
+	// The re-read of engine values on the next tick that a resolution change or a driver asked for.
+	FTSTicker::FDelegateHandle EngineValuesRereadTicker;
 	TSet<FString> ReportedNotices;
 	FTavroScreenInfo Screen;
 	TUniquePtr<FZQScreenAdapter> ScreenAdapter;

@@ -316,7 +316,6 @@ FZQDisplayDrivers::~FZQDisplayDrivers()
 {
 	FTSTicker::RemoveTicker(WorkTicker);
 	FTSTicker::RemoveTicker(ConfirmTicker);
-	FTSTicker::RemoveTicker(RefreshTicker);
 }
 
 void FZQDisplayDrivers::ScheduleWork()
@@ -365,9 +364,9 @@ void FZQDisplayDrivers::RunWork()
 	{
 		Settings->SaveSettings();
 	}
-	if (bRefresh || bResolution)
+	if (FZQRuntime* Runtime = GetRuntime(); Runtime && (bRefresh || bResolution))
 	{
-		ScheduleRefresh();
+		Runtime->RequestEngineValuesReread();
 	}
 }
 
@@ -407,28 +406,6 @@ void FZQDisplayDrivers::ScheduleVideoModeConfirmation()
 		}
 		This->ConfirmTicker.Reset();
 		Confirm(*This);
-		return false;
-	});
-}
-
-void FZQDisplayDrivers::ScheduleRefresh()
-{
-	if (bRefreshScheduled || !GetRuntime())
-	{
-		return;
-	}
-	bRefreshScheduled = true;
-	TWeakPtr<FZQDisplayDrivers> WeakThis = AsWeak();
-	RefreshTicker = FTSTicker::GetCoreTicker().AddTicker(TEXT("TavroSettings.DisplayRefresh"), 0.0f, [WeakThis](float) {
-		if (const TSharedPtr<FZQDisplayDrivers> This = WeakThis.Pin())
-		{
-			This->bRefreshScheduled = false;
-			This->RefreshTicker.Reset();
-			if (FZQRuntime* Runtime = This->GetRuntime())
-			{
-				Runtime->ReadEngineValues();
-			}
-		}
 		return false;
 	});
 }

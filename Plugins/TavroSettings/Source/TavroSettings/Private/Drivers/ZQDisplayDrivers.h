@@ -28,7 +28,6 @@ public:
 	bool bRefreshValues = false;
 	// The engine's video mode changed and is not confirmed yet.
 	bool bAwaitingVideoModeConfirm = false;
-	bool bRefreshScheduled = false;
 
 	// Runs the display work on the next core tick unless it is already pending.
 	void ScheduleWork();
@@ -37,13 +36,11 @@ public:
 	// Confirms and saves the engine's video mode once no display change awaits the player's answer
 	// (polled every 0.25 s); at once without a live runtime.
 	void ScheduleVideoModeConfirmation();
-	void ScheduleRefresh();
 	// Removes the pending work, the poll and the display-metrics subscription.
 	void RemoveHooks();
 
 	FTSTicker::FDelegateHandle WorkTicker;
 	FTSTicker::FDelegateHandle ConfirmTicker;
-	FTSTicker::FDelegateHandle RefreshTicker;
 	FDelegateHandle MetricsChangedHandle;
 };
 

@@ -134,36 +134,10 @@ bool FZQTechnologySelection::SameProvider(const FString& A, const FString& B)
 	return Parse(A).Provider.Equals(Parse(B).Provider, ESearchCase::IgnoreCase);
 }
 
-FZQImageTechnologyDrivers::~FZQImageTechnologyDrivers()
-{
-	if (RefreshTicker.IsValid())
-	{
-		FTSTicker::RemoveTicker(RefreshTicker);
-	}
-}
-
 FZQImageQualityResolver* FZQImageTechnologyDrivers::GetResolver() const
 {
 	FZQRuntime* Runtime = GetRuntime();
 	return Runtime ? Runtime->ImageQuality.Get() : nullptr;
-}
-
-void FZQImageTechnologyDrivers::ScheduleRefresh()
-{
-	if (bRefreshScheduled)
-	{
-		return;
-	}
-	bRefreshScheduled = true;
-	RefreshTicker = FTSTicker::GetCoreTicker().AddTicker(FTickerDelegate::CreateLambda([this](float) {
-		bRefreshScheduled = false;
-		RefreshTicker.Reset();
-		if (FZQRuntime* Runtime = GetRuntime())
-		{
-			Runtime->ReadEngineValues();
-		}
-		return false;
-	}));
 }
 
 using FZQImageTechnologyDriver = TZQCategoryDriver<FZQImageTechnologyDrivers>;
@@ -215,7 +189,7 @@ public:
 		}
 		const bool bResolved = Resolver->Resolve(TEXT("upscaler"), Provider, Mode);
 		ReapplyDependents(Runtime, *Resolver);
-		Category->ScheduleRefresh();
+		Context.Runtime->RequestEngineValuesReread();
 		return bResolved;
 	}
 
@@ -330,7 +304,7 @@ public:
 		{
 			bResult = Resolver->Resolve(TEXT("upscaler"), Resolver->GetSelectedProvider(TEXT("upscaler")), Mode);
 		}
-		Category->ScheduleRefresh();
+		Context.Runtime->RequestEngineValuesReread();
 		return bResult;
 	}
 };
@@ -417,7 +391,7 @@ public:
 		bResult = bResult || !Resolver->GetPendingFrameGeneration().IsEmpty();
 		BringOverriddenInStep(*Context.Runtime, *Resolver);
 		Resolver->WriteLaunchPlan(Text);
-		Category->ScheduleRefresh();
+		Context.Runtime->RequestEngineValuesReread();
 		return bResult;
 	}
 
@@ -543,7 +517,7 @@ public:
 				SelectKind(*Resolver, TEXT("latency"), Required);
 			}
 		}
-		Category->ScheduleRefresh();
+		Context.Runtime->RequestEngineValuesReread();
 		return bResult;
 	}
 

@@ -24,16 +24,10 @@ class FZQImageTechnologyDrivers : public FZQDrivers
 {
 public:
 	using FZQDrivers::FZQDrivers;
-	~FZQImageTechnologyDrivers();
 
 	FZQImageQualityResolver* GetResolver() const;
-	// Once per tick: the runtime re-reads the engine values the resolver changed.
-	void ScheduleRefresh();
-
-	bool bRefreshScheduled = false;
 	bool bMenuOpenSeen = false;
 	FDelegateHandle ValuesChangedHandle;
-	FTSTicker::FDelegateHandle RefreshTicker;
 	// The player's own values of the settings the selected technology overrides, keyed by setting id.
 	TMap<FString, zq::Value> SavedValues;
 };
