@@ -1,0 +1,190 @@
+#include "Recipe/ZQCompiler.h"
+
+#include "ZQHints.h"
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace zq::model_detail
+{
+
+void Compiler::CheckMenuItemPages(const Menu& menu, MenuItem& item)
+{
+    if (item.action == ActionKind(MenuAction::Settings) && !item.actionArg.empty() && PageIndex(item.actionArg) < 0)
+    {
+        Error(item.location, Diag::UnknownReference,
+              "menu item " + Quote(item.id) + " opens page " + Quote(item.actionArg) + ", which does not exist",
+              DidYouMeanHint(item.actionArg, PageIds(),
+                             "write action settings <page id>, or action settings for the first page"));
+        item.actionArg.clear();
+    }
+    if (menu.id != "main")
+    {
+        if (item.action == ActionKind(MenuAction::Play))
+        {
+            Warning(item.location, Diag::BadMenuAction,
+                    "'play' starts the game from the main menu; in the pause menu it does nothing",
+                    "write action resume");
+        }
+        return;
+    }
+    if (item.action == ActionKind(MenuAction::Resume))
+    {
+        Warning(item.location, Diag::BadMenuAction,
+                "'resume' closes the pause menu: the main menu has nothing to resume", "write action play");
+    }
+    else if (item.action == ActionKind(MenuAction::MainMenu))
+    {
+        Warning(item.location, Diag::BadMenuAction, "'main_menu' returns to the main menu, which is already open",
+                "remove the item, or choose another action");
+    }
+}
+
+namespace
+{
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// The renames as a graph with one edge per line, from the old id to the new (each old id has one
+// line, so a chain is a path). Each id is placed once, so whether the chain from a line's new id
+// comes back to its old id is a look-up, not a walk along the chain.
+class RenameChains
+{
+public:
+    explicit RenameChains(const std::vector<NamePair>& renames)
+    {
+        lines.reserve(renames.size());
+        for (const NamePair& rename : renames)
+        {
+            const std::size_t from = Node(rename.first);
+            next[from] = Node(rename.second);
+            lines.push_back(from);
+        }
+        FindCycles();
+    }
+
+    // When the line's old id lies on a cycle, the id whose line renames to it; otherwise null.
+    const std::string* CycleThrough(std::size_t line) const
+    {
+        const std::size_t from = lines[line];
+        return before[from] == kNone ? nullptr : names[before[from]];
+    }
+
+private:
+    std::size_t Node(const std::string& id)
+    {
+        const auto [found, added] = nodes.emplace(id, names.size());
+        if (added)
+        {
+            names.push_back(&found->first);
+            next.push_back(kNone);
+        }
+        return found->second;
+    }
+
+    // Follows the chain from each id, marking what it passes, until it ends, meets an id an earlier
+    // chain marked, or comes back to its own marks: then the ids from there on are a cycle.
+    void FindCycles()
+    {
+        const std::size_t count = names.size();
+        before.assign(count, kNone);
+        std::vector<std::size_t> mark(count, kNone);
+        std::vector<std::size_t> path;
+        for (std::size_t start = 0; start < count; ++start)
+        {
+            path.clear();
+            std::size_t node = start;
+            while (node != kNone && mark[node] == kNone)
+            {
+                mark[node] = start;
+                path.push_back(node);
+                node = next[node];
+            }
+            if (node == kNone || mark[node] != start)
+            {
+                continue;
+            }
+            for (std::size_t i = path.size(); i-- > 0;)
+            {
+                before[next[path[i]]] = path[i];
+                if (path[i] == node)
+                {
+                    break;
+                }
+            }
+        }
+    }
+
+    std::unordered_map<std::string, std::size_t, IdHash> nodes;
+    std::vector<const std::string*> names;
+    std::vector<std::size_t> next;
+    std::vector<std::size_t> lines;  // the old id of each line
+    std::vector<std::size_t> before; // on a cycle, the id whose line renames to this one
+};
+
+} // namespace
+
+void Compiler::CheckRenames()
+{
+    const std::vector<NamePair>& renames = model->renames;
+    const RenameChains chains(renames);
+    for (std::size_t line = 0; line < renames.size(); ++line)
+    {
+        const NamePair& rename = renames[line];
+        if (SettingIndex(rename.second) < 0)
+        {
+            Warning(rename.location, Diag::BadRename, "rename target " + Quote(rename.second) + " is not a setting",
+                    DidYouMeanHint(rename.second, {SettingIdSuggestions()}, "write rename <old id> <current id>"));
+        }
+        if (SettingIndex(rename.first) >= 0)
+        {
+            Warning(rename.location, Diag::BadRename,
+                    Quote(rename.first) + " is still a setting: its saved value will be read as " +
+                        Quote(rename.second),
+                    "rename only ids that no longer exist");
+        }
+        if (const std::string* current = chains.CycleThrough(line))
+        {
+            Error(rename.location, Diag::BadRename,
+                  "renames " + Quote(rename.first) + " and " + Quote(*current) + " form a cycle",
+                  "remove one of the rename lines");
+        }
+    }
+}
+
+void Compiler::CheckPageLabel(std::size_t pageIndex)
+{
+    Page& page = model->pages[pageIndex];
+    if (page.label.source.empty())
+    {
+        const PageCompileRecord noRecord;
+        const PageCompileRecord& record = pageIndex < pageWork.size() ? pageWork[pageIndex] : noRecord;
+        const std::string shown = DisplayNameFromId(page.id);
+        Warning(page.location, Diag::MissingLabel,
+                "page " + Quote(page.id) + " has no label: it shows as " + Quote(shown),
+                "write page " + page.id + " \"Label\"");
+        page.label = Text{record.ns, record.explicitKey.empty() ? QualifyId("page", page.id) : record.explicitKey,
+                          shown};
+    }
+    for (const ConditionalText& line : page.visible)
+    {
+        CheckValueReferences(line.when, page.id);
+    }
+    for (const std::string& sectionId : page.sections)
+    {
+        const std::int64_t position = SectionIndex(sectionId);
+        if (position < 0)
+        {
+            continue;
+        }
+        for (const ConditionalText& line : model->sections[static_cast<std::size_t>(position)].visible)
+        {
+            CheckValueReferences(line.when, page.id);
+        }
+    }
+}
+
+} // namespace zq::model_detail

@@ -1,0 +1,602 @@
+#include "ZQJson.h"
+
+#include "ZQHints.h"
+#include "Json/ZQJsonText.h"
+#include "ZQLexer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <system_error>
+#include <utility>
+
+// The steps below run once per value or per key. Forced inline into the parse loop, they cost no
+// call and keep the reader's state in registers instead of storing and reloading it each time.
+#if defined(_MSC_VER)
+#define ZQ_JSON_STEP __forceinline
+#else
+#define ZQ_JSON_STEP [[gnu::always_inline]] inline
+#endif
+
+namespace zq
+{
+
+namespace
+{
+
+using json_detail::SkipStringRun;
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The character after a backslash as a message shows it: control bytes escaped, a non-ASCII
+// character whole, and U+FFFD for a byte that starts none, so the message stays one line of UTF-8.
+std::string EscapedCharacterAt(const unsigned char* p, std::size_t available)
+{
+    if (p[0] < 0x80)
+    {
+        return EscapeControls(std::string_view(reinterpret_cast<const char*>(p), 1));
+    }
+    const DecodedCharacter character =
+        DecodeUtf8OrReplace(std::string_view(reinterpret_cast<const char*>(p), available), 0);
+    if (!character.valid)
+    {
+        return "\xEF\xBF\xBD";
+    }
+    return std::string(reinterpret_cast<const char*>(p), character.length);
+}
+
+std::string KeyMessage(const char* before, const std::string& key)
+{
+    return before + EscapeControls(key) + "\"";
+}
+
+// The offset of the first byte from p that is no JSON whitespace, or size. Most calls meet no
+// whitespace at all, which the first test settles.
+ZQ_JSON_STEP std::size_t SkipBlanks(const char* data, std::size_t p, std::size_t size)
+{
+    for (; p < size; ++p)
+    {
+        const char c = data[p];
+        if (c > ' ' || (c != ' ' && c != '\n' && c != '\r' && c != '\t'))
+        {
+            break;
+        }
+    }
+    return p;
+}
+
+// A value about to be read again starts out as a default one; a moved-from value needs no more
+// than this, which is cheaper than assigning a fresh value.
+ZQ_JSON_STEP void Reset(JsonValue& value)
+{
+    value.kind = JsonKind::Null;
+    value.boolean = false;
+    value.number = 0.0;
+    value.text.clear();
+    value.array.reset();
+    value.object.reset();
+}
+
+// One escape at the backslash at p, appended to out; p moves past it. Saved documents hold few
+// escapes, so this stays out of the string loop.
+bool ReadEscape(JsonReader& reader, std::size_t quote, std::size_t& p, std::string& out)
+{
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(reader.data);
+    const std::size_t size = reader.size;
+    if (p + 1 == size)
+    {
+        return reader.Fail(quote, "unterminated string");
+    }
+    const unsigned char escaped = bytes[p + 1];
+    switch (escaped)
+    {
+    case '"':
+    case '/':
+    case '\\':
+        out += static_cast<char>(escaped);
+        break;
+    case 'b':
+        out += '\b';
+        break;
+    case 'f':
+        out += '\f';
+        break;
+    case 'n':
+        out += '\n';
+        break;
+    case 'r':
+        out += '\r';
+        break;
+    case 't':
+        out += '\t';
+        break;
+    case 'u':
+    {
+        std::uint16_t unit = 0;
+        if (!reader.ReadHex4(p + 2, unit))
+        {
+            return false;
+        }
+        std::uint32_t codePoint = unit;
+        if (unit >= 0xD800 && unit <= 0xDBFF)
+        {
+            std::uint16_t low = 0;
+            if (p + 7 >= size || bytes[p + 6] != '\\' || bytes[p + 7] != 'u')
+            {
+                return reader.Fail(p, "lone surrogate in \\u escape");
+            }
+            if (!reader.ReadHex4(p + 8, low))
+            {
+                return false;
+            }
+            if (low < 0xDC00 || low > 0xDFFF)
+            {
+                return reader.Fail(p, "lone surrogate in \\u escape");
+            }
+            codePoint = 0x10000 + ((static_cast<std::uint32_t>(unit) - 0xD800) << 10) +
+                        (static_cast<std::uint32_t>(low) - 0xDC00);
+            p += 6;
+        }
+        else if (unit >= 0xDC00 && unit <= 0xDFFF)
+        {
+            return reader.Fail(p, "lone surrogate in \\u escape");
+        }
+        AppendUtf8(out, codePoint);
+        p += 4;
+        break;
+    }
+    default:
+        return reader.Fail(p, "invalid escape \\" + EscapedCharacterAt(bytes + p + 1, size - p - 1) +
+                                  " (allowed: \\\" \\\\ \\/ \\b \\f \\n \\r \\t \\uXXXX)");
+    }
+    p += 2;
+    return true;
+}
+
+// The string at the opening quote at the reader's position, appended to out.
+ZQ_JSON_STEP bool ReadString(JsonReader& reader, std::string& out)
+{
+    const char* const data = reader.data;
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(data);
+    const std::size_t size = reader.size;
+    const std::size_t quote = reader.position;
+    std::size_t p = quote + 1;
+    for (;;)
+    {
+        // Copy the longest run of bytes that need no decoding in one append.
+        const std::size_t run = p;
+        p = static_cast<std::size_t>(SkipStringRun(bytes + p, bytes + size) - bytes);
+        out.append(data + run, p - run);
+        if (p == size)
+        {
+            return reader.Fail(quote, "unterminated string");
+        }
+        const unsigned char c = bytes[p];
+        if (c == '"')
+        {
+            reader.position = p + 1;
+            return true;
+        }
+        if (c == '\\')
+        {
+            if (!ReadEscape(reader, quote, p, out))
+            {
+                return false;
+            }
+            continue;
+        }
+        if (c >= 0x80)
+        {
+            return reader.Fail(p, "invalid UTF-8 in a string");
+        }
+        return reader.Fail(p, "control character in a string (write \\n, \\t or \\u00XX)");
+    }
+}
+
+// The number at the reader's position (a '-' or a digit).
+ZQ_JSON_STEP bool ReadNumberAt(JsonReader& reader, double& out)
+{
+    const char* const data = reader.data;
+    const std::size_t size = reader.size;
+    const std::size_t first = reader.position;
+    const bool negative = data[first] == '-';
+    std::size_t p = negative ? first + 1 : first;
+    if (p == size || !IsDigit(data[p]))
+    {
+        return reader.Fail(p, "invalid number: a digit is expected");
+    }
+    // The grammar is checked while the digits are gathered into a whole number and a power of
+    // ten; significantDigits counts from the first non-zero digit, so overflow is known.
+    std::uint64_t significand = 0;
+    std::size_t significantDigits = 0;
+    std::int64_t exponent = 0; // wide enough for a digit count as large as any document
+    if (data[p] == '0')
+    {
+        ++p;
+        if (p < size && IsDigit(data[p]))
+        {
+            return reader.Fail(p, "invalid number: leading zeros are not allowed");
+        }
+    }
+    else
+    {
+        for (; p < size && IsDigit(data[p]); ++p)
+        {
+            significand = significand * 10 + static_cast<std::uint64_t>(data[p] - '0');
+            ++significantDigits;
+        }
+    }
+    if (p < size && data[p] == '.')
+    {
+        ++p;
+        if (p == size || !IsDigit(data[p]))
+        {
+            return reader.Fail(p, "invalid number: a digit is expected after '.'");
+        }
+        for (; p < size && IsDigit(data[p]); ++p)
+        {
+            significand = significand * 10 + static_cast<std::uint64_t>(data[p] - '0');
+            significantDigits += significand != 0 ? 1u : 0u;
+            --exponent;
+        }
+    }
+    if (p < size && (data[p] == 'e' || data[p] == 'E'))
+    {
+        ++p;
+        const bool negativeExponent = p < size && data[p] == '-';
+        if (p < size && (data[p] == '+' || data[p] == '-'))
+        {
+            ++p;
+        }
+        if (p == size || !IsDigit(data[p]))
+        {
+            return reader.Fail(p, "invalid number: a digit is expected in the exponent");
+        }
+        int written = 0;
+        for (; p < size && IsDigit(data[p]); ++p)
+        {
+            // Far beyond any double either way; the exact conversion below decides.
+            written = written < 100000 ? written * 10 + (data[p] - '0') : written;
+        }
+        exponent += negativeExponent ? -written : written;
+    }
+    // Whole numbers up to 2^53 and powers of ten up to 10^22 are exact doubles, so one correctly
+    // rounded multiplication or division gives the nearest double of the text.
+    static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr std::uint64_t exactLimit = std::uint64_t{1} << 53;
+    double value = 0.0;
+    if (significantDigits <= 19 && significand <= exactLimit && exponent >= -22 && exponent <= 22)
+    {
+        value = static_cast<double>(significand);
+        value = exponent < 0 ? value / powersOfTen[-exponent] : value * powersOfTen[exponent];
+        if (negative)
+        {
+            value = -value;
+        }
+    }
+    else
+    {
+        // The library conversion is correctly rounded; a value too small for a double is
+        // refused like one too large rather than read as zero.
+        const std::from_chars_result converted =
+            std::from_chars(data + first, data + p, value, std::chars_format::general);
+        if (converted.ec == std::errc::result_out_of_range)
+        {
+            return reader.Fail(first, "number out of range");
+        }
+        if (converted.ec != std::errc() || converted.ptr != data + p)
+        {
+            return reader.Fail(first, "invalid number");
+        }
+    }
+    out = value;
+    reader.position = p;
+    return true;
+}
+
+// The string, number, true, false or null at the reader's position.
+ZQ_JSON_STEP bool ReadScalarAt(JsonReader& reader, JsonValue& out)
+{
+    Reset(out);
+    const char c = reader.data[reader.position];
+    if (c == '"')
+    {
+        out.kind = JsonKind::String;
+        return ReadString(reader, out.text);
+    }
+    if (c == '-' || IsDigit(c))
+    {
+        out.kind = JsonKind::Number;
+        return ReadNumberAt(reader, out.number);
+    }
+    const std::string_view rest(reader.data + reader.position, reader.size - reader.position);
+    if (rest.starts_with("true"))
+    {
+        out.kind = JsonKind::Bool;
+        out.boolean = true;
+        reader.position += 4;
+        return true;
+    }
+    if (rest.starts_with("false"))
+    {
+        out.kind = JsonKind::Bool;
+        reader.position += 5;
+        return true;
+    }
+    if (rest.starts_with("null"))
+    {
+        reader.position += 4;
+        return true;
+    }
+    if (c == '\'')
+    {
+        return reader.Fail(reader.position, "strings use double quotes in JSON");
+    }
+    return reader.Fail(reader.position, "expected a value, found " + DescribeByte(static_cast<unsigned char>(c)));
+}
+
+// A key and its ':' into the frame, from the reader's position.
+ZQ_JSON_STEP bool ReadKeyAt(JsonReader& reader, JsonReader::Frame& frame)
+{
+    const std::size_t p = SkipBlanks(reader.data, reader.position, reader.size);
+    reader.position = p;
+    if (p == reader.size)
+    {
+        return reader.Fail(p, "unexpected end of document: expected a string key");
+    }
+    if (reader.data[p] != '"')
+    {
+        return reader.Fail(p, "expected a string key, found " +
+                                  DescribeByte(static_cast<unsigned char>(reader.data[p])));
+    }
+    frame.keyOffset = p;
+    // The key keeps its buffer from one member to the next: members are stored with a copy.
+    frame.key.clear();
+    if (!ReadString(reader, frame.key))
+    {
+        return false;
+    }
+    const std::size_t colon = SkipBlanks(reader.data, reader.position, reader.size);
+    if (colon < reader.size && reader.data[colon] == ':')
+    {
+        reader.position = colon + 1;
+        return true;
+    }
+    reader.position = colon;
+    return reader.Fail(colon, KeyMessage("expected ':' after the key \"", frame.key));
+}
+
+} // namespace
+
+bool ParseJson(std::string_view text, JsonValue& out, std::string& error, const JsonLimits& limits)
+{
+    JsonReader reader{text.data(), text.size(), limits};
+    return reader.Parse(out, error);
+}
+
+bool JsonReader::Parse(JsonValue& out, std::string& errorText)
+{
+    if (!ParseDocument(out))
+    {
+        errorText = LineColumn(errorOffset) + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool JsonReader::ParseDocument(JsonValue& out)
+{
+    // Both limits hold before a byte is read, so a caller's bounds also bound the work.
+    if (size > limits.maxBytes)
+    {
+        return Fail(0, "document larger than " + std::to_string(limits.maxBytes) + " bytes");
+    }
+    if (size >= 3 && static_cast<unsigned char>(data[0]) == 0xEF &&
+        static_cast<unsigned char>(data[1]) == 0xBB && static_cast<unsigned char>(data[2]) == 0xBF)
+    {
+        position = 3;
+        start = 3;
+    }
+    const int depthLimit = std::clamp(limits.maxDepth, 1, JsonLimits::DeepestNesting);
+    std::vector<Frame> stack;
+    // Enough for the documents this system writes, so the stack is allocated once. It stays a
+    // small block on purpose: a block from 1 KiB on makes the common allocators merge their
+    // free lists, which slows the many small allocations of the parse that follows.
+    stack.reserve(static_cast<std::size_t>(std::min(depthLimit, 4)));
+    JsonValue value;
+    for (;;)
+    {
+        position = SkipBlanks(data, position, size);
+        if (position == size)
+        {
+            return Fail(position, stack.empty() ? "empty document: expected a JSON value"
+                                                : "unexpected end of document: expected a value");
+        }
+        const char opening = data[position];
+        if (opening == '{' || opening == '[')
+        {
+            if (stack.size() >= static_cast<std::size_t>(depthLimit))
+            {
+                return Fail(position, "nesting deeper than " + std::to_string(depthLimit) + " levels");
+            }
+            const bool isObject = opening == '{';
+            position = SkipBlanks(data, position + 1, size);
+            Reset(value);
+            value.kind = isObject ? JsonKind::Object : JsonKind::Array;
+            if (position < size && data[position] == (isObject ? '}' : ']'))
+            {
+                ++position;
+            }
+            else
+            {
+                if (isObject)
+                {
+                    value.object = std::make_shared<JsonObject>();
+                }
+                else
+                {
+                    value.array = std::make_shared<JsonArray>();
+                }
+                stack.push_back(Frame{std::move(value), std::string(), 0, isObject});
+                if (isObject && !ReadKeyAt(*this, stack.back()))
+                {
+                    return false;
+                }
+                continue;
+            }
+        }
+        else if (!ReadScalarAt(*this, value))
+        {
+            return false;
+        }
+
+        // The value is complete: store it in the open container, then close containers for as
+        // long as their closing brackets follow.
+        for (;;)
+        {
+            if (stack.empty())
+            {
+                position = SkipBlanks(data, position, size);
+                if (position < size)
+                {
+                    return Fail(position, "unexpected " +
+                                              DescribeByte(static_cast<unsigned char>(data[position])) +
+                                              " after the JSON value");
+                }
+                out = std::move(value);
+                return true;
+            }
+            Frame& top = stack.back();
+            if (top.isObject)
+            {
+                JsonObject& members = *top.container.object;
+                // Documents this system writes have sorted keys: the end hint costs one key
+                // comparison then, and a search otherwise. A key already held leaves the map as
+                // it was, and the held key is the same text.
+                const std::size_t held = members.size();
+                const auto member = members.emplace_hint(members.end(), top.key, std::move(value));
+                if (members.size() == held)
+                {
+                    return Fail(top.keyOffset, KeyMessage("duplicate key \"", member->first));
+                }
+            }
+            else
+            {
+                top.container.array->push_back(std::move(value));
+            }
+            position = SkipBlanks(data, position, size);
+            const char closing = top.isObject ? '}' : ']';
+            if (position == size)
+            {
+                return Fail(position,
+                            std::string("unexpected end of document: expected ',' or '") + closing + "'");
+            }
+            const char next = data[position];
+            if (next == ',')
+            {
+                position = SkipBlanks(data, position + 1, size);
+                if (position < size && (data[position] == '}' || data[position] == ']'))
+                {
+                    return Fail(position, "trailing comma is not allowed in JSON");
+                }
+                if (top.isObject && !ReadKeyAt(*this, top))
+                {
+                    return false;
+                }
+                break;
+            }
+            if (next != closing)
+            {
+                return Fail(position, std::string("expected ',' or '") + closing + "', found " +
+                                          DescribeByte(static_cast<unsigned char>(next)));
+            }
+            ++position;
+            value = std::move(top.container);
+            stack.pop_back();
+        }
+    }
+}
+
+bool JsonReader::ReadScalar(JsonValue& out)
+{
+    return ReadScalarAt(*this, out);
+}
+
+bool JsonReader::ReadKey(Frame& frame)
+{
+    return ReadKeyAt(*this, frame);
+}
+
+bool JsonReader::ReadStringValue(std::string& out)
+{
+    return ReadString(*this, out);
+}
+
+bool JsonReader::ReadNumber(double& out)
+{
+    return ReadNumberAt(*this, out);
+}
+
+bool JsonReader::ReadHex4(std::size_t offset, std::uint16_t& unit)
+{
+    if (size - offset < 4)
+    {
+        return Fail(offset, "invalid \\u escape: four hexadecimal digits are expected");
+    }
+    unsigned result = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        const int digit = HexDigitValue(data[offset + i]);
+        if (digit < 0)
+        {
+            return Fail(offset + i, "invalid \\u escape: four hexadecimal digits are expected");
+        }
+        result = result * 16 + static_cast<unsigned>(digit);
+    }
+    unit = static_cast<std::uint16_t>(result);
+    return true;
+}
+
+void JsonReader::SkipWhitespace()
+{
+    position = SkipBlanks(data, position, size);
+}
+
+bool JsonReader::Fail(std::size_t offset, std::string message)
+{
+    if (error.empty())
+    {
+        error = std::move(message);
+        errorOffset = offset;
+    }
+    return false;
+}
+
+std::string JsonReader::LineColumn(std::size_t offset) const
+{
+    const std::size_t end = std::min(offset, size);
+    std::size_t line = 1;
+    std::size_t column = 1;
+    for (std::size_t i = start; i < end; ++i)
+    {
+        const auto byte = static_cast<unsigned char>(data[i]);
+        if (byte == '\n')
+        {
+            ++line;
+            column = 1;
+        }
+        else if (byte != '\r' && (byte < 0x80 || byte > 0xBF))
+        {
+            ++column;
+        }
+    }
+    return std::to_string(line) + ":" + std::to_string(column);
+}
+
+} // namespace zq
+
+#undef ZQ_JSON_STEP

@@ -1,0 +1,205 @@
+#include "Recipe/ZQCompiler.h"
+
+#include <cstddef>
+#include <utility>
+
+namespace zq
+{
+
+Compilation::Compilation() = default;
+
+bool SourceSet::Compile(Compilation& compilation, const CompileOptions& options) const
+{
+    const int errorsBefore = compilation.diagnostics.ErrorCount();
+    compilation.documents.clear();
+    compilation.model = Model();
+    compilation.themes.clear();
+    ParseDocuments(compilation.documents, compilation.diagnostics, options);
+    const std::vector<const Document*> documents = DocumentPointers(compilation.documents);
+    CompileRecipes(documents, compilation.model, compilation.diagnostics, options);
+    CompileThemes(documents, compilation.themes, compilation.diagnostics, options);
+    return compilation.diagnostics.ErrorCount() == errorsBefore;
+}
+
+bool SourceSet::CompileModel(Compilation& compilation, const CompileOptions& options) const
+{
+    const int errorsBefore = compilation.diagnostics.ErrorCount();
+    compilation.documents.clear();
+    compilation.model = Model();
+    compilation.themes.clear();
+    std::vector<Document> parsed;
+    ParseDocuments(parsed, compilation.diagnostics, options);
+    CompileRecipes(DocumentPointers(parsed), compilation.model, compilation.diagnostics, options);
+    return compilation.diagnostics.ErrorCount() == errorsBefore;
+}
+
+std::vector<const Document*> DocumentPointers(const std::vector<Document>& documents)
+{
+    std::vector<const Document*> pointers;
+    pointers.reserve(documents.size());
+    for (const Document& document : documents)
+    {
+        pointers.push_back(&document);
+    }
+    return pointers;
+}
+
+namespace
+{
+
+bool IsSettingHead(const Token& head)
+{
+    return head.kind == TokenKind::Word && (head.text == "toggle" || head.text == "slider" || head.text == "choice" ||
+                                            head.text == "button" || head.text == "info");
+}
+
+// At least as many as the setting statements of the documents, at the top, in pages and in their
+// sections, so that the setting lists are sized once instead of moving every setting as they grow.
+std::size_t CountSettingStatements(const std::vector<const Document*>& documents)
+{
+    std::size_t count = 0;
+    for (const Document* document : documents)
+    {
+        if (document == nullptr)
+        {
+            continue;
+        }
+        for (const Statement& statement : document->statements)
+        {
+            count += IsSettingHead(statement.head) ? 1 : 0;
+            for (const Statement& inPage : statement.block)
+            {
+                count += IsSettingHead(inPage.head) ? 1 : 0;
+                for (const Statement& inSection : inPage.block)
+                {
+                    count += IsSettingHead(inSection.head) ? 1 : 0;
+                }
+            }
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+bool CompileRecipes(const std::vector<const Document*>& documents, Model& model,
+                    Diagnostics& diagnostics, const CompileOptions& options)
+{
+    const int errorsBefore = diagnostics.ErrorCount();
+    model = Model();
+    model_detail::Compiler compiler(model, diagnostics, options);
+    const std::size_t settings = CountSettingStatements(documents);
+    model.settings.reserve(settings);
+    compiler.settingWork.reserve(settings);
+    compiler.settingIds.reserve(settings);
+    for (std::size_t n = 0; n < documents.size(); ++n)
+    {
+        const Document* document = documents[n];
+        if (document == nullptr)
+        {
+            continue;
+        }
+        compiler.documentIndex = static_cast<std::int32_t>(n);
+        compiler.ns = options.textNamespace;
+        compiler.BeginDocument(*document);
+        bool first = true;
+        for (const Statement& statement : document->statements)
+        {
+            compiler.CompileTopLevel(statement, first);
+            first = false;
+        }
+    }
+    compiler.Finish();
+    return diagnostics.ErrorCount() == errorsBefore;
+}
+
+bool CompileThemeText(const std::vector<const Document*>& documents, const std::string& name,
+                      const std::string& text, std::vector<Theme>& themes, Diagnostics& diagnostics,
+                      const CompileOptions& options)
+{
+    Document document;
+    Diagnostics parseDiagnostics;
+    const bool parsed = ParseText(text, name, document, parseDiagnostics);
+    diagnostics.Append(parseDiagnostics);
+    if (!parsed)
+    {
+        return false;
+    }
+    std::vector<const Document*> withText = documents;
+    withText.push_back(&document);
+    std::vector<Theme> compiled;
+    Diagnostics themeDiagnostics;
+    CompileThemes(withText, compiled, themeDiagnostics, options);
+    // The other documents' diagnostics were reported by their own compile.
+    for (Diagnostic& diagnostic : themeDiagnostics)
+    {
+        if (diagnostic.where.FileName() == name)
+        {
+            diagnostics.push_back(std::move(diagnostic));
+        }
+    }
+    themes = std::move(compiled);
+    return true;
+}
+
+namespace model_detail
+{
+
+Compiler::Compiler(Model& targetModel, Diagnostics& targetDiagnostics, const CompileOptions& compileOptions)
+    : model(&targetModel), diagnostics(&targetDiagnostics), options(&compileOptions)
+{
+}
+
+void Compiler::Error(const SourceLocation& where, Diag code, std::string message, std::string hint)
+{
+    diagnostics->Error(where, code, std::move(message), std::move(hint));
+}
+
+void Compiler::Warning(const SourceLocation& where, Diag code, std::string message, std::string hint)
+{
+    diagnostics->Warning(where, code, std::move(message), std::move(hint));
+}
+
+void Compiler::Info(const SourceLocation& where, Diag code, std::string message, std::string hint)
+{
+    diagnostics->Info(where, code, std::move(message), std::move(hint));
+}
+
+void Compiler::Finish()
+{
+    // Every step runs whatever an earlier one reported.
+    ApplyVisibilityLines();
+    for (std::size_t i = 0; i < model->settings.size(); ++i)
+    {
+        CheckSliderRange(i);
+    }
+    for (std::size_t i = 0; i < model->settings.size(); ++i)
+    {
+        ResolveValueLines(i);
+    }
+    CheckPresetCycles();
+    CheckForceCycles();
+    for (std::size_t i = 0; i < model->settings.size(); ++i)
+    {
+        CheckSetting(i);
+    }
+    for (std::size_t i = 0; i < model->pages.size(); ++i)
+    {
+        CheckPageLabel(i);
+    }
+    for (std::size_t i = 0; i < model->providers.size(); ++i)
+    {
+        CheckProvider(model->providers[i]);
+    }
+    CheckRenames();
+    CheckMenus();
+    CheckInputGroups();
+    OrderModel();
+    RebuildIdIndex(model->pages, model->pageIndex);
+    RebuildIdIndex(model->sections, model->sectionIndex);
+    RebuildIdIndex(model->settings, model->settingIndex);
+    RebuildIdIndex(model->providers, model->providerIndex);
+}
+
+} // namespace model_detail
+} // namespace zq

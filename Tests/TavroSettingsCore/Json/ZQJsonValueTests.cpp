@@ -1,0 +1,179 @@
+#include "ZQJson.h"
+#include "Json/ZQJsonTestValues.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using zq::JsonKind;
+using zq::JsonValue;
+using zq::json_test::Compact;
+using zq::json_test::Number;
+
+std::vector<std::string> Keys(const JsonValue& value)
+{
+    std::vector<std::string> keys;
+    for (const auto& member : value.Members())
+    {
+        keys.push_back(member.first);
+    }
+    return keys;
+}
+
+TEST(JsonValue, ReadersNeverInsertAndFallBackToSharedConstants)
+{
+    JsonValue object;
+    object.Set("a", Number(1));
+    JsonValue array;
+    array.Append(Number(1));
+    const JsonValue text = JsonValue::FromString("5");
+
+    for (const JsonValue* value : std::initializer_list<const JsonValue*>{&object, &array, &text})
+    {
+        SCOPED_TRACE(Compact(*value));
+        const JsonValue& missing = value->Member("missing");
+        EXPECT_EQ(&missing, &JsonValue::Null());
+        EXPECT_EQ(missing.kind, JsonKind::Null);
+    }
+    EXPECT_EQ(object.Members().size(), 1u);
+    EXPECT_EQ(&array.Members(), &JsonValue::Null().Members());
+    EXPECT_EQ(&object.Items(), &JsonValue::Null().Items());
+    EXPECT_EQ(&object.String(), &JsonValue::Null().String());
+    EXPECT_EQ(object.Member("a").NumberOr(7), 1);
+
+    EXPECT_EQ(text.NumberOr(7), 7);
+    EXPECT_EQ(Number(0).NumberOr(7), 0);
+    EXPECT_EQ(zq::json_test::Bool(true).NumberOr(7), 7);
+
+    // A container kind with no storage reads as empty.
+    EXPECT_TRUE(JsonValue::MakeObject().Members().empty());
+    EXPECT_EQ(JsonValue::MakeObject().Member("a").kind, JsonKind::Null);
+}
+
+TEST(JsonValue, ChangingACopyLeavesTheOriginalAndSharesWhatIsUnchanged)
+{
+    JsonValue list;
+    list.Append(Number(1));
+    JsonValue a;
+    a.Set("list", list);
+    a.Set("n", Number(1));
+
+    JsonValue b = a;
+    EXPECT_EQ(a.object, b.object);
+    b.Set("m", Number(2));
+    b.Set("n", Number(3));
+    EXPECT_EQ(Compact(a), R"({"list":[1],"n":1})");
+    EXPECT_EQ(Compact(b), R"({"list":[1],"m":2,"n":3})");
+    EXPECT_NE(a.object, b.object);
+    // Only one level was copied: the nested array is still the same storage.
+    EXPECT_EQ(a.Member("list").array, b.Member("list").array);
+
+    JsonValue c = list;
+    c.Append(Number(2));
+    EXPECT_EQ(Compact(list), "[1]");
+    EXPECT_EQ(Compact(c), "[1,2]");
+
+    JsonValue d = a;
+    d.Remove("n");
+    EXPECT_EQ(Compact(a), R"({"list":[1],"n":1})");
+    EXPECT_EQ(Compact(d), R"({"list":[1]})");
+
+    // Changing a nested container of a copy, through the member that Set returns.
+    JsonValue e = a;
+    JsonValue& nested = e.Set("list", e.Member("list"));
+    nested.Append(Number(9));
+    EXPECT_EQ(Compact(a), R"({"list":[1],"n":1})");
+    EXPECT_EQ(Compact(e), R"({"list":[1,9],"n":1})");
+}
+
+TEST(JsonValue, RemovingAnAbsentKeyDoesNotCopySharedStorage)
+{
+    JsonValue a;
+    a.Set("x", Number(1));
+    JsonValue b = a;
+    b.Remove("absent");
+    EXPECT_EQ(a.object, b.object);
+    EXPECT_EQ(a.object.use_count(), 2);
+
+    JsonValue text = JsonValue::FromString("x");
+    text.Remove("x");
+    EXPECT_EQ(text.kind, JsonKind::String);
+    JsonValue empty = JsonValue::MakeObject();
+    empty.Remove("x");
+    EXPECT_EQ(empty.object, nullptr);
+}
+
+TEST(JsonValue, SetAndAppendReplaceAValueOfAnotherKind)
+{
+    JsonValue number = Number(5);
+    number.Set("k", JsonValue::FromString("v"));
+    EXPECT_EQ(number.kind, JsonKind::Object);
+    EXPECT_EQ(number.number, 0);
+    EXPECT_EQ(Compact(number), R"({"k":"v"})");
+
+    JsonValue object;
+    object.Set("k", Number(1));
+    object.Append(Number(2));
+    EXPECT_EQ(object.kind, JsonKind::Array);
+    EXPECT_EQ(object.object, nullptr);
+    EXPECT_EQ(Compact(object), "[2]");
+
+    JsonValue flag = zq::json_test::Bool(true);
+    flag.Append(JsonValue());
+    EXPECT_FALSE(flag.boolean);
+    EXPECT_EQ(Compact(flag), "[null]");
+
+    JsonValue text = JsonValue::FromString("old");
+    text.Append(Number(1));
+    EXPECT_EQ(text.text, "");
+}
+
+TEST(JsonValue, SetReplacesTheWholeMemberAndReturnsIt)
+{
+    JsonValue object;
+    JsonValue inner;
+    inner.Append(Number(1));
+    object.Set("k", inner);
+    JsonValue& stored = object.Set("k", JsonValue::FromString("s"));
+    EXPECT_EQ(&stored, &object.Member("k"));
+    EXPECT_EQ(stored.kind, JsonKind::String);
+    EXPECT_EQ(stored.array, nullptr);
+    stored.Set("deep", Number(2));
+    EXPECT_EQ(Compact(object), R"({"k":{"deep":2}})");
+
+    // Setting a value into itself stores its old contents, not a cycle.
+    object.Set("self", object);
+    EXPECT_EQ(Compact(object), R"({"k":{"deep":2},"self":{"k":{"deep":2}}})");
+}
+
+TEST(JsonValue, MembersAreOrderedByBytes)
+{
+    JsonValue object;
+    for (const char* key : {"b", "a", "c", "ab", "B", "\xC3\xA9", "z", ""})
+    {
+        object.Set(key, Number(1));
+    }
+    const std::vector<std::string> expected = {"", "B", "a", "ab", "b", "c", "z", "\xC3\xA9"};
+    EXPECT_EQ(Keys(object), expected);
+}
+
+TEST(JsonValue, FromStringListsMakesOneArrayPerEntry)
+{
+    const std::map<std::string, std::vector<std::string>> lists = {
+        {"move.jump", {"SpaceBar", "", "Gamepad_FaceButton_Bottom"}},
+        {"move.crouch", {}},
+    };
+    EXPECT_EQ(Compact(JsonValue::FromStringLists(lists)),
+              R"({"move.crouch":[],"move.jump":["SpaceBar","","Gamepad_FaceButton_Bottom"]})");
+    const JsonValue none = JsonValue::FromStringLists({});
+    EXPECT_EQ(none.kind, JsonKind::Object);
+    EXPECT_EQ(Compact(none), "{}");
+}
+
+} // namespace
