@@ -1,7 +1,9 @@
-// The runtime's facts, UI scale and value lookups, and the steps of its lifecycle whose work
-// belongs to the recipe, storage, screen and engine-value parts of the runtime.
+// The runtime's facts, UI scale, key-binding accessors and value lookups, and the steps of its
+// lifecycle whose work belongs to the recipe, storage, screen and engine-value parts of the runtime.
+#include "TavroSettingsProjectSettings.h"
 #include "ZQImageQualityResolver.h"
 #include "ZQModel.h"
+#include "ZQProjectStyle.h"
 #include "ZQRuntime.h"
 #include "ZQText.h"
 
@@ -29,6 +31,32 @@ void FZQRuntime::SetUiScale(float Scale)
 	UpdateScreen();
 }
 
+float FZQRuntime::GetUiScale() const
+{
+	if (Options.bUseLookOverride && ZQLookOverride::Get().bSet)
+	{
+		return ZQLookOverride::Get().FontScale;
+	}
+	const UTavroSettingsProjectSettings* ProjectSettings = GetDefault<UTavroSettingsProjectSettings>();
+	return ProjectSettings ? ProjectSettings->FontScale : 1.0f;
+}
+
+bool FZQRuntime::ManagesKeyBindings() const
+{
+	if (Options.ManageKeyBindings.IsSet())
+	{
+		return Options.ManageKeyBindings.GetValue();
+	}
+	const UTavroSettingsProjectSettings* ProjectSettings = GetDefault<UTavroSettingsProjectSettings>();
+	return !ProjectSettings || ProjectSettings->bManageKeyBindings;
+}
+
+const zq::BindingOverrides* FZQRuntime::FindPlayerKeyBindings(const ULocalPlayer* Player) const
+{
+	const FZQPlayerEntry* Entry = FindPlayerEntry(Player);
+	return Entry && Entry->Mode != EZQPlayerMode::Shared ? &Entry->BindingOverrides : nullptr;
+}
+
 TOptional<zq::Value> FZQRuntime::GetSettingValue(const FString& SettingId) const
 {
 	const std::string Id = ZQText::ToStdString(SettingId);
@@ -39,17 +67,7 @@ TOptional<zq::Value> FZQRuntime::GetSettingValue(const FString& SettingId) const
 	return SharedStore->GetValue(Id);
 }
 
-zq::Value FZQRuntime::GetSettingValueForPlayer(const FString& SettingId, ULocalPlayer*) const
-{
-	// Players keep no values of their own yet: everyone reads the shared values.
-	return GetSettingValue(SettingId).Get(zq::Value());
-}
-
 void FZQRuntime::UpdatePlatformFacts()
-{
-}
-
-void FZQRuntime::UpdatePerPlayerIds()
 {
 }
 
@@ -87,10 +105,6 @@ void FZQRuntime::RevertDisplayChanges()
 }
 
 void FZQRuntime::SaveDocuments()
-{
-}
-
-void FZQRuntime::ReapplyForcedValues()
 {
 }
 
