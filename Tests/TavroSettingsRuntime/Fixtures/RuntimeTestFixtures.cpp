@@ -48,6 +48,7 @@ bool FTavroRuntimeTest::UseRecipe(FZQRuntime& Runtime, const std::string& Text, 
 	}
 	Runtime.SharedStore = MakeUnique<zq::Store>(Runtime.Compilation.model);
 	Runtime.SharedStore->Host = &Runtime;
+	++Runtime.RecipeRevision;
 	Runtime.CollectPerPlayerIds();
 	Runtime.RebuildPlayerStores(PlayerValues);
 	return bCompiled;

@@ -312,6 +312,7 @@ public:
 	void ReportEngineKept(const zq::Setting& Setting, uint8 Origin);
 	void ReportEngineKeptForPlayer(FZQPlayerEntry& Entry, const zq::Setting& Setting, uint8 Origin);
 	void NotifySettingChanged(const FString& SettingId);
+	void NotifySettingChanged(const zq::Setting& Setting, const FString& SettingId);
 	FZQFactMap SnapshotPresetValues() const;
 	void NotifyPresetChanges(const FZQFactMap& Snapshot, const TArray<FString>& AnnouncedIds);
 	// The display change awaiting confirmation: these only remember it.
@@ -376,8 +377,28 @@ public:
 	TArray<TUniquePtr<FZQPlayerEntry>> Players;
 
 private:
-	// The driver joins TouchedDrivers once, held by the registry's own reference.
-	void TouchDriver(FZQSettingDriver& Driver);
+	// The registry's reference to the driver a setting's binding reaches; null for a store-only binding.
+	const TSharedRef<FZQSettingDriver>* FindDriverEntry(const zq::Setting& Setting) const;
+	// The driver joins TouchedDrivers once, held by the registry's reference so that a driver
+	// replaced in the batch outlives it.
+	void TouchDriver(const TSharedRef<FZQSettingDriver>& Driver);
+	// The settings the forced-value follow-up considers, in model order: those with force rules
+	// and those recorded in ForcedValues.
+	TArray<const zq::Setting*> FindForcedSettings(const std::set<std::string>& RecordedIds) const;
+	// What every change would otherwise look up again, per setting of the model in force; made
+	// anew when a compile or another model replaced it.
+	struct FZQModelIndex
+	{
+		uint32 Revision = 0;
+		const zq::Setting* Settings = nullptr;
+		size_t Count = 0;
+		// The settings with force rules, in model order.
+		TArray<size_t> Forced;
+		// The driver name of each setting's `driver` binding; none for other bindings.
+		TArray<FName> DriverNames;
+	};
+	const FZQModelIndex& GetModelIndex() const;
+	mutable FZQModelIndex ModelIndex;
 
 public:
 

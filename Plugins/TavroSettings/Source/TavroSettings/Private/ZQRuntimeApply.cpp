@@ -13,6 +13,8 @@
 #include "ZQText.h"
 
 #include <cmath>
+#include <set>
+#include <string>
 
 namespace
 {
@@ -35,14 +37,6 @@ namespace
 	bool IsGameWorldContext(const FWorldContext& Context)
 	{
 		return (Context.WorldType == EWorldType::Game || Context.WorldType == EWorldType::PIE) && Context.OwningGameInstance;
-	}
-
-	void AppendUnique(TArray<FString>& Ids, const std::vector<std::string>& More)
-	{
-		for (const std::string& Id : More)
-		{
-			Ids.AddUnique(ZQText::ToFString(Id));
-		}
 	}
 
 	// A setting that holds a value (toggle, slider or choice), or null.
@@ -81,7 +75,8 @@ int32 FZQRuntime::SetSharedValue(const FString& SettingId, const zq::Value& Valu
 	}
 	zq::Store& Store = *SharedStore;
 	const std::string& Id = Setting->id;
-	const FString IdText = ZQText::ToFString(Id);
+	// The model found the setting by this exact spelling.
+	const FString& IdText = SettingId;
 	const zq::Value Coerced = zq::StoreOps::CoerceValue(Store, *Setting, Value);
 	if (!HasValue(Coerced))
 	{
@@ -151,16 +146,21 @@ int32 FZQRuntime::SetSharedValue(const FString& SettingId, const zq::Value& Valu
 		}
 		std::vector<std::string> Changed;
 		const int32 Result = Store.ChangeValue(Id, Coerced, &Changed);
-		if (Result == zq::ChangeApplied)
+		if (Result == zq::ChangeApplied || Result == zq::ChangePending)
 		{
 			TArray<FString> Ids{IdText};
-			AppendUnique(Ids, Changed);
-			ApplyChangeSet(Ids, bApplyNow ? 1 : 0);
-		}
-		else if (Result == zq::ChangePending)
-		{
-			TArray<FString> Ids{IdText};
-			AppendUnique(Ids, Changed);
+			for (const std::string& ChangedId : Changed)
+			{
+				if (ChangedId != Id)
+				{
+					Ids.AddUnique(ZQText::ToFString(ChangedId));
+				}
+			}
+			if (Result == zq::ChangeApplied)
+			{
+				ApplyChangeSet(Ids, bApplyNow ? 1 : 0);
+				return Result;
+			}
 			for (const FString& ChangedId : Ids)
 			{
 				NotifySettingChanged(ChangedId);
@@ -317,22 +317,11 @@ bool FZQRuntime::IsOptionAllowed(const zq::Setting& Setting, const zq::Value& Va
 	return Rows.ContainsByPredicate([&Text](const FZQOptionView& Row) { return Row.bEnabled && Row.Id.Equals(Text, ESearchCase::CaseSensitive); });
 }
 
-void FZQRuntime::TouchDriver(FZQSettingDriver& Driver)
+void FZQRuntime::TouchDriver(const TSharedRef<FZQSettingDriver>& Driver)
 {
-	if (TouchedDrivers.ContainsByPredicate([&Driver](const TSharedRef<FZQSettingDriver>& Touched) { return &Touched.Get() == &Driver; }))
+	if (!TouchedDrivers.ContainsByPredicate([&Driver](const TSharedRef<FZQSettingDriver>& Touched) { return &Touched.Get() == &Driver.Get(); }))
 	{
-		return;
-	}
-	for (const TMap<FName, TSharedRef<FZQSettingDriver>>* Registry : {&Drivers, &ReplacedDrivers})
-	{
-		for (const TPair<FName, TSharedRef<FZQSettingDriver>>& Registered : *Registry)
-		{
-			if (&Registered.Value.Get() == &Driver)
-			{
-				TouchedDrivers.Add(Registered.Value);
-				return;
-			}
-		}
+		TouchedDrivers.Add(Driver);
 	}
 }
 
@@ -350,13 +339,14 @@ bool FZQRuntime::ApplySetting(const zq::Setting& Setting, const zq::Value& Value
 		}
 		ForcedValues.Add(ZQText::ToFString(Setting.id), ToApply);
 	}
-	FZQSettingDriver* Driver = FindDriver(Setting);
+	const TSharedRef<FZQSettingDriver>* Registered = FindDriverEntry(Setting);
+	FZQSettingDriver* Driver = Registered ? &Registered->Get() : nullptr;
 	const FZQDriverContext Context{this, &Setting, nullptr};
 	if (!Driver || !CanApplyEngineValues() || !Driver->IsAvailable(Context))
 	{
 		return true;
 	}
-	TouchDriver(*Driver);
+	TouchDriver(*Registered);
 	if (Driver->IsPerPlayer() || IsLocalPlayerReflect(Setting))
 	{
 		// Every player that does not keep a value of its own gets the shared one.
@@ -406,29 +396,30 @@ bool FZQRuntime::ApplySettingForPlayer(const zq::Setting& Setting, const zq::Val
 			ForcedValues.Add(ZQText::ToFString(Setting.id) + TEXT("|") + FString::FromInt(Player->GetUniqueID()), ToApply);
 		}
 	}
-	FZQSettingDriver* Driver = FindDriver(Setting);
+	const TSharedRef<FZQSettingDriver>* Registered = FindDriverEntry(Setting);
+	FZQSettingDriver* Driver = Registered ? &Registered->Get() : nullptr;
 	const FZQDriverContext Context{this, &Setting, Player};
 	if (!Driver || !Player || !CanApplyEngineValues() || !Driver->IsAvailable(Context))
 	{
 		return true;
 	}
-	TouchDriver(*Driver);
+	TouchDriver(*Registered);
 	return Driver->Apply(Context, ToApply) || bForced;
 }
 
 void FZQRuntime::ApplyChangeSet(const TArray<FString>& SettingIds, uint8 Origin)
 {
 	const bool bKeep = Origin != 4 && Origin != 5;
-	TArray<FString> Collected;
+	TArray<TPair<const zq::Setting*, const FString*>, TInlineAllocator<4>> Collected;
 	for (const FString& SettingId : SettingIds)
 	{
 		const zq::Setting* Setting = Compilation.model.FindSetting(ZQText::ToStdString(SettingId));
-		if (!Setting || Collected.Contains(SettingId))
+		if (!Setting || Collected.ContainsByPredicate([&SettingId](const auto& Known) { return *Known.Value == SettingId; }))
 		{
 			continue;
 		}
 		const bool bFirst = Collected.Num() == 0;
-		Collected.Add(SettingId);
+		Collected.Emplace(Setting, &SettingId);
 		// Presets further down the list were applied through their targets already.
 		if (!bFirst && zq::IsPresetSetting(*Setting))
 		{
@@ -439,7 +430,7 @@ void FZQRuntime::ApplyChangeSet(const TArray<FString>& SettingIds, uint8 Origin)
 		{
 			continue;
 		}
-		if (!ApplySetting(*Setting, SharedStore->GetCurrentValue(Setting->id)))
+		if (!ApplySetting(*Setting, StoreEntry ? StoreEntry->Current : zq::Value()))
 		{
 			ReportEngineKept(*Setting, Origin);
 		}
@@ -449,9 +440,9 @@ void FZQRuntime::ApplyChangeSet(const TArray<FString>& SettingIds, uint8 Origin)
 		}
 	}
 	CommitTouchedDrivers();
-	for (const FString& SettingId : Collected)
+	for (const TPair<const zq::Setting*, const FString*>& Known : Collected)
 	{
-		NotifySettingChanged(SettingId);
+		NotifySettingChanged(*Known.Key, *Known.Value);
 	}
 	if (bKeep)
 	{
@@ -583,14 +574,24 @@ void FZQRuntime::ReportEngineKeptForPlayer(FZQPlayerEntry& Entry, const zq::Sett
 
 void FZQRuntime::NotifySettingChanged(const FString& SettingId)
 {
-	const std::string Id = ZQText::ToStdString(SettingId);
-	const zq::Setting* Setting = Compilation.model.FindSetting(Id);
-	if (Setting && Setting->bind.kind == 1)
+	if (const zq::Setting* Setting = Compilation.model.FindSetting(ZQText::ToStdString(SettingId)))
 	{
-		const std::string& DriverName = Setting->bind.name;
+		NotifySettingChanged(*Setting, SettingId);
+	}
+	else
+	{
+		OnSettingChanged.Broadcast(SettingId, nullptr);
+	}
+}
+
+void FZQRuntime::NotifySettingChanged(const zq::Setting& Setting, const FString& SettingId)
+{
+	if (Setting.bind.kind == 1)
+	{
+		const std::string& DriverName = Setting.bind.name;
 		if (DriverName == "display.ui_scale")
 		{
-			const zq::Value Scale = SharedStore->GetCurrentValue(Id);
+			const zq::Value Scale = SharedStore->GetCurrentValue(Setting.id);
 			if (Scale.kind == zq::ValueKind::Number)
 			{
 				UiScale = std::isfinite(Scale.number) ? float(FMath::Clamp(Scale.number, 0.5, 3.0)) : 1.0f;
@@ -603,7 +604,7 @@ void FZQRuntime::NotifySettingChanged(const FString& SettingId)
 		}
 	}
 	// A shared change of a per-player id is a change of player 1 only.
-	ULocalPlayer* Player = PerPlayerIds.count(Id) ? FindSharedPlayer() : nullptr;
+	ULocalPlayer* Player = PerPlayerIds.count(Setting.id) ? FindSharedPlayer() : nullptr;
 	OnSettingChanged.Broadcast(SettingId, Player);
 }
 
@@ -637,13 +638,18 @@ void FZQRuntime::ReapplyForcedValues()
 	{
 		return;
 	}
+	if (ForcedValues.Num() == 0 && GetModelIndex().Forced.Num() == 0)
+	{
+		return;
+	}
 	TGuardValue<bool> Busy(bApplyingForcedValues, true);
 
-	TSet<FString> RecordedIds;
+	// In UTF-8, so that the walk over the model converts only the ids it considers.
+	std::set<std::string> RecordedIds;
 	for (const TPair<FString, zq::Value>& Record : ForcedValues)
 	{
 		int32 Bar = INDEX_NONE;
-		RecordedIds.Add(Record.Key.FindChar(TEXT('|'), Bar) ? Record.Key.Left(Bar) : Record.Key);
+		RecordedIds.insert(ZQText::ToStdString(Record.Key.FindChar(TEXT('|'), Bar) ? Record.Key.Left(Bar) : Record.Key));
 	}
 
 	TSet<FString> SeenKeys;
@@ -660,14 +666,11 @@ void FZQRuntime::ReapplyForcedValues()
 		return Recorded ? !zq::Value::Equals(*Recorded, InForce) : !Setting.forceRules.empty() && HasValue(Store.GetForcedValue(Setting.id));
 	};
 
-	for (const zq::Setting& Setting : Compilation.model.settings)
+	for (const zq::Setting* Considered : FindForcedSettings(RecordedIds))
 	{
-		const FString Id = ZQText::ToFString(Setting.id);
+		const zq::Setting& Setting = *Considered;
 		const bool bHasRules = !Setting.forceRules.empty();
-		if (!bHasRules && !RecordedIds.Contains(Id))
-		{
-			continue;
-		}
+		const FString Id = ZQText::ToFString(Setting.id);
 		const zq::Value Shared = ValueInForce(*SharedStore, Setting);
 		if (NeedsReapply(Id, Setting, *SharedStore, Shared))
 		{
@@ -725,6 +728,54 @@ void FZQRuntime::ReapplyForcedValues()
 		OnSettingChanged.Broadcast(Pair.Key, Pair.Value);
 	}
 	OnValuesChanged.Broadcast();
+}
+
+const FZQRuntime::FZQModelIndex& FZQRuntime::GetModelIndex() const
+{
+	const std::vector<zq::Setting>& Settings = Compilation.model.settings;
+	if (ModelIndex.Revision == RecipeRevision && ModelIndex.Settings == Settings.data() && ModelIndex.Count == Settings.size())
+	{
+		return ModelIndex;
+	}
+	ModelIndex = FZQModelIndex();
+	ModelIndex.Revision = RecipeRevision;
+	ModelIndex.Settings = Settings.data();
+	ModelIndex.Count = Settings.size();
+	for (size_t Index = 0; Index < Settings.size(); ++Index)
+	{
+		const zq::Setting& Setting = Settings[Index];
+		if (!Setting.forceRules.empty())
+		{
+			ModelIndex.Forced.Add(Index);
+		}
+		ModelIndex.DriverNames.Add(Setting.bind.kind == 1 && !Setting.bind.name.empty() ? FName(ZQText::ToFString(Setting.bind.name)) : FName());
+	}
+	return ModelIndex;
+}
+
+TArray<const zq::Setting*> FZQRuntime::FindForcedSettings(const std::set<std::string>& RecordedIds) const
+{
+	const std::vector<zq::Setting>& Settings = Compilation.model.settings;
+	const TArray<size_t>& Forced = GetModelIndex().Forced;
+	TArray<const zq::Setting*> Found;
+	if (Forced.Num() == 0 && RecordedIds.empty())
+	{
+		return Found;
+	}
+	TArray<size_t> Indices = Forced;
+	for (const std::string& Id : RecordedIds)
+	{
+		if (const zq::Setting* Setting = Compilation.model.FindSetting(Id))
+		{
+			Indices.AddUnique(size_t(Setting - Settings.data()));
+		}
+	}
+	Indices.Sort();
+	for (const size_t Index : Indices)
+	{
+		Found.Add(&Settings[Index]);
+	}
+	return Found;
 }
 
 void FZQRuntime::StartDisplayConfirmation(const TArray<FString>& SettingIds)
