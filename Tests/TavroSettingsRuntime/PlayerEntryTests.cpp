@@ -7,6 +7,7 @@
 #include "Engine/LocalPlayer.h"
 #include "ITavroSettingsDriver.h"
 #include "Input/ZQInputService.h"
+#include "RecipeFolderFixture.h"
 #include "RuntimeTestFixtures.h"
 #include "TavroSettingsPlayerSubsystem.h"
 #include "TavroSettingsProjectSettings.h"
@@ -414,4 +415,44 @@ TEST_F(FTavroPlayerEntryTest, AProcessWideDriversOptionsAndReasonReachTheOptionR
 	}
 	// Only enabled rows are values the setting takes.
 	EXPECT_EQ(Runtime->SetSettingValue(TEXT("p.speed"), zq::Value::FromString("slow"), true, nullptr), 3);
+}
+
+class FTavroPlayerRecompileTest : public FTavroRecipeFolderTest
+{
+};
+
+TEST_F(FTavroPlayerRecompileTest, APlayersValuesSurviveReloadsAndWaitAsideWhileTheirIdIsShared)
+{
+	const std::string UserRecipe = "zqset 1\npage p \"P\" {\n  slider own \"Own\" {\n    range 0 .. 1\n    default 0.25\n  }\n}\n";
+	std::string MachineRecipe = UserRecipe;
+	MachineRecipe.replace(MachineRecipe.find("    default"), 0, "    scope machine\n");
+	WriteFile(ProjectRecipeDir() + TEXT("a.zqset"), UserRecipe);
+	StartGame(2);
+	FZQRuntime& Runtime = RequireEngineRuntime();
+	ULocalPlayer* Second = GetLocalPlayer(1);
+	ASSERT_EQ(Runtime.SetSettingValue(TEXT("p.own"), zq::Value::FromNumber(0.5), false, Second), 1);
+	struct FStep
+	{
+		const char* Name;
+		const std::string* Recipe;
+		const char* Value;
+		const char* Aside;
+	};
+	const FStep Steps[] = {
+		{"an unchanged reload", &UserRecipe, "0.5", "none"},
+		{"the setting is a machine setting", &MachineRecipe, "0.25", "0.5"},
+		{"and a user setting again", &UserRecipe, "0.5", "none"},
+	};
+	for (const FStep& Step : Steps)
+	{
+		SCOPED_TRACE(Step.Name);
+		WriteFile(ProjectRecipeDir() + TEXT("a.zqset"), *Step.Recipe);
+		Runtime.ReloadRecipes();
+		const FZQRuntime::FZQPlayerEntry& Entry = *Runtime.FindPlayerEntry(Second);
+		EXPECT_EQ(ShownValue(Runtime.GetSettingValueForPlayer(TEXT("p.own"), Second)), Step.Value);
+		const auto Aside = Entry.AsideValues.find("p.own");
+		EXPECT_EQ(Aside == Entry.AsideValues.end() ? "none" : ShownValue(Aside->second), Step.Aside);
+		EXPECT_EQ(ShownValue(Runtime.GetSettingValueForPlayer(TEXT("p.own"), GetLocalPlayer(0))), "0.25");
+	}
+	StopGame();
 }

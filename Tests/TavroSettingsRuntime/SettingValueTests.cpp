@@ -453,3 +453,104 @@ TEST_F(FTavroSettingValueTest, WhoMayChangeSharedValues)
 		StopGame();
 	}
 }
+
+TEST_F(FTavroSettingValueTest, TheUiScaleFollowsTheSettingBoundToItsDriver)
+{
+	FZQRuntime& Runtime = StartWith(R"(page s "S" {
+  slider scale "Scale" {
+    bind driver display.ui_scale
+    range 0 .. 10
+    default 1
+  }
+}
+)", 1);
+	struct FCase
+	{
+		double Value;
+		float UiScale;
+	};
+	const FCase Cases[] = {{5, 3.0f}, {0.2, 0.5f}, {1.5, 1.5f}};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Value);
+		EXPECT_EQ(Runtime.SetSettingValue(TEXT("s.scale"), zq::Value::FromNumber(Case.Value), false, nullptr), 1);
+		EXPECT_EQ(Runtime.UiScale, Case.UiScale);
+	}
+}
+
+TEST_F(FTavroSettingValueTest, SteppingMovesToTheNextValueAPlayerMayChoose)
+{
+	FZQRuntime& Runtime = StartWith(R"(page s "S" {
+  toggle flag "Flag" {
+    default false
+  }
+  slider wide "Wide" {
+    range 0 .. 100
+    default 50
+  }
+  slider stepped "Stepped" {
+    range 0 .. 1
+    step 0.25
+    default 1
+  }
+  choice level "Level" {
+    options {
+      low "Low"
+      mid "Mid" {
+        enabled when game.never
+      }
+      high "High"
+    }
+    default low
+  }
+  choice preset "Preset" {
+    options {
+      low "Low" {
+        set s.wide 0
+      }
+      high "High" {
+        set s.wide 100
+      }
+      custom "Custom"
+    }
+    fallback custom
+  }
+}
+)", 1);
+	struct FCase
+	{
+		const char* Name;
+		const TCHAR* Id;
+		// A value stored first (none: nothing), in the setting of that id.
+		const TCHAR* StartId;
+		zq::Value Start;
+		int32 Direction;
+		const char* Expected;
+	};
+	const FCase Cases[] = {
+		{"a toggle flips", TEXT("s.flag"), nullptr, zq::Value(), 1, "true"},
+		{"a toggle flips back", TEXT("s.flag"), nullptr, zq::Value(), -1, "false"},
+		{"a slider without a step moves by 5 % of its range", TEXT("s.wide"), nullptr, zq::Value(), 1, "55"},
+		{"and back", TEXT("s.wide"), nullptr, zq::Value(), -1, "50"},
+		{"a slider moves by its step and stays in range", TEXT("s.stepped"), nullptr, zq::Value(), 1, "1"},
+		{"down by its step", TEXT("s.stepped"), nullptr, zq::Value(), -1, "0.75"},
+		{"a disabled option is skipped", TEXT("s.level"), nullptr, zq::Value(), 1, "high"},
+		{"the last option wraps to the first", TEXT("s.level"), nullptr, zq::Value(), 1, "low"},
+		{"back from the first wraps to the last", TEXT("s.level"), nullptr, zq::Value(), -1, "high"},
+		{"a preset never lands on its fallback", TEXT("s.preset"), TEXT("s.preset"), zq::Value::FromString("high"), 1, "low"},
+		// A target moved by hand puts the preset at its fallback, which is no option to step from.
+		{"a preset at its fallback steps back to the last", TEXT("s.preset"), TEXT("s.wide"), zq::Value::FromNumber(30), -1, "high"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		if (Case.StartId)
+		{
+			ASSERT_EQ(Runtime.SetSettingValue(Case.StartId, Case.Start, true, nullptr), 1);
+		}
+		Runtime.StepSettingValue(Case.Id, Case.Direction, false, nullptr);
+		EXPECT_EQ(ShownValue(Runtime.SharedStore->GetPendingOrCurrentValue(ZQText::ToStdString(Case.Id))), Case.Expected);
+	}
+	// An id that names no setting does nothing.
+	Runtime.StepSettingValue(TEXT("s.none"), 1, false, nullptr);
+}
