@@ -386,32 +386,60 @@ TEST_F(FTavroSettingValueTest, ForcedValuesAreAppliedWhenTheirRuleStartsAndStops
     default 0.25
     force 1 when game.hard
   }
+  slider own "Own" {
+    bind driver test.player
+    range 0 .. 1
+    default 0.25
+    force 0 when game.hard
+  }
 }
 )";
-	FZQRuntime& Runtime = StartWith(Recipe.c_str(), 1);
+	FZQRuntime& Runtime = StartWith(Recipe.c_str(), 2);
 	// The first pass records what is in force; no rule holds yet, so nothing is applied.
 	Runtime.OnValuesChanged.Broadcast();
 	EXPECT_EQ(U8(Applies()), "");
-	Runtime.SetFactValue(TEXT("game.hard"), zq::Value::FromBool(true));
-	ClearLog();
+	struct FStep
 	{
+		bool bHard;
+		const TCHAR* Applies;
+		const TCHAR* Announced;
+		const TCHAR* Message;
+	};
+	const FStep Steps[] = {
+		// Player 1's value reaches it through the shared apply; index 1 keeps its own.
+		{true, TEXT("- 1, p0 0, p1 0"), TEXT("s.limit -, s.own p0, s.own p1"), TEXT("s.limit: 1 in force.")},
+		{false, TEXT("- 0.25, p0 0.25, p1 0.25"), TEXT("s.limit -, s.own p0, s.own p1"), TEXT("s.limit: 0.25 in force.")},
+		// Nothing started or stopped holding.
+		{false, TEXT(""), TEXT(""), nullptr},
+	};
+	for (const FStep& Step : Steps)
+	{
+		SCOPED_TRACE(Step.bHard);
+		Runtime.SetFactValue(TEXT("game.hard"), zq::Value::FromBool(Step.bHard));
+		Shared->Applies.Reset();
+		PerPlayer->Applies.Reset();
+		ClearLog();
 		FValueEventLog Events(Runtime);
 		Runtime.OnValuesChanged.Broadcast();
-		EXPECT_EQ(U8(Applies()), "- 1");
-		EXPECT_EQ(U8(Events.Joined()), "s.limit -");
-		EXPECT_EQ(CountLogLines(TEXT("s.limit: 1 in force.")), 1) << U8(DescribeLog());
-		// The follow-up's own broadcast does not start a second pass.
-		EXPECT_EQ(Events.ValuesChanged, 2);
+		EXPECT_EQ(U8(Applies()), U8(Step.Applies));
+		EXPECT_EQ(U8(Events.Joined()), U8(Step.Announced));
+		EXPECT_EQ(CountLogLinesContaining(TEXT("in force.")), Step.Message ? 2 : 0) << U8(DescribeLog());
+		if (Step.Message)
+		{
+			EXPECT_EQ(CountLogLines(Step.Message), 1) << U8(DescribeLog());
+			// The follow-up's own broadcast does not start a second pass.
+			EXPECT_EQ(Events.ValuesChanged, 2);
+		}
 	}
-	Runtime.SetFactValue(TEXT("game.hard"), zq::Value::FromBool(false));
-	Shared->Applies.Reset();
+
+	// A forced value the engine refuses is reported once and counts as applied.
+	Shared->bRefuse = true;
+	Runtime.SetFactValue(TEXT("game.hard"), zq::Value::FromBool(true));
 	ClearLog();
 	Runtime.OnValuesChanged.Broadcast();
-	EXPECT_EQ(U8(Applies()), "- 0.25");
-	EXPECT_EQ(CountLogLines(TEXT("s.limit: 0.25 in force.")), 1) << U8(DescribeLog());
-	Shared->Applies.Reset();
-	Runtime.OnValuesChanged.Broadcast();
-	EXPECT_EQ(U8(Applies()), "");
+	EXPECT_EQ(CountLogLines(TEXT("s.limit: the engine refused the forced value 1.")), 1) << U8(DescribeLog());
+	EXPECT_TRUE(Runtime.ReportedNotices.Contains(TEXT("forced:s.limit")));
+	EXPECT_EQ(CountLogLinesContaining(TEXT("the engine kept")), 0);
 }
 
 TEST_F(FTavroSettingValueTest, WhoMayChangeSharedValues)

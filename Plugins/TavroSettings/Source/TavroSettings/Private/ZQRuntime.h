@@ -40,6 +40,18 @@ namespace zq
 // Facts by name, names compared ignoring case.
 using FZQFactMap = TMap<FString, zq::Value>;
 
+// A request to the menu; a new one replaces the one before.
+struct FZQMenuRequest
+{
+	// None (no request), message, open_page or calibrate_brightness.
+	FName Kind;
+	// The page id of open_page, the button's setting id of calibrate_brightness.
+	FString Argument;
+	FText Message;
+	// Unset means any player.
+	TWeakObjectPtr<ULocalPlayer> Player;
+};
+
 // What a host gives a runtime when it configures it.
 struct FZQRuntimeOptions
 {
@@ -375,6 +387,9 @@ public:
 
 	// One per local player, in joining order.
 	TArray<TUniquePtr<FZQPlayerEntry>> Players;
+	// The one pending request to the menu that shows a button; the menu clears it once handled.
+	FZQMenuRequest MenuRequest;
+	void ClearMenuRequest();
 
 private:
 	// The registry's reference to the driver a setting's binding reaches; null for a store-only binding.

@@ -1,5 +1,6 @@
-// The runtime's facts, UI scale, key-binding accessors and value lookups, and the steps of its
-// lifecycle whose work belongs to the recipe, storage, screen and engine-value parts of the runtime.
+// The runtime's facts, UI scale, key-binding accessors, value lookups and menu request, and the
+// steps of its lifecycle whose work belongs to the recipe, storage, screen and engine-value parts
+// of the runtime.
 #include "TavroSettingsProjectSettings.h"
 #include "ZQImageQualityResolver.h"
 #include "ZQModel.h"
@@ -23,6 +24,11 @@ zq::Value FZQRuntime::CallConditionFunction(const std::string&, const std::vecto
 void FZQRuntime::SetFactValue(const FString& Name, const zq::Value& Value)
 {
 	Facts.Add(Name, Value);
+}
+
+void FZQRuntime::ClearMenuRequest()
+{
+	MenuRequest = FZQMenuRequest();
 }
 
 void FZQRuntime::SetUiScale(float Scale)
