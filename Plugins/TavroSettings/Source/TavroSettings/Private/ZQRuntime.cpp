@@ -227,9 +227,7 @@ void FZQRuntime::Shutdown()
 	{
 		for (const FString& Id : ConfirmationIds)
 		{
-			const zq::Setting* Setting = Compilation.model.FindSetting(ZQText::ToStdString(Id));
-			const FZQSettingDriver* Driver = Setting ? FindDriver(*Setting) : nullptr;
-			bEngineSavedReverted |= Driver && Driver->IsEngineSaved() && CanApplyEngineValues();
+			bEngineSavedReverted |= IsEngineSavedSetting(Id);
 		}
 		RevertDisplayChanges();
 	}

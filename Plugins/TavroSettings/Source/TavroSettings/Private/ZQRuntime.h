@@ -327,7 +327,8 @@ public:
 	void NotifySettingChanged(const zq::Setting& Setting, const FString& SettingId);
 	FZQFactMap SnapshotPresetValues() const;
 	void NotifyPresetChanges(const FZQFactMap& Snapshot, const TArray<FString>& AnnouncedIds);
-	// The display change awaiting confirmation: these only remember it.
+	// The display change awaiting confirmation: joining it restarts the countdown; clearing stops it
+	// and forgets the list and the previous values without broadcasting.
 	void StartDisplayConfirmation(const TArray<FString>& SettingIds);
 	void ClearDisplayConfirmation();
 	// Records a notice key once per compile.
@@ -390,6 +391,34 @@ public:
 	// The one pending request to the menu that shows a button; the menu clears it once handled.
 	FZQMenuRequest MenuRequest;
 	void ClearMenuRequest();
+
+	// ---- The keep-display countdown, pending values and resets ----
+
+	// The countdown's core-ticker callback, every frame; false once it unregisters.
+	bool TickDisplayConfirmation(float DeltaSeconds);
+	// The player's Keep answer: the waiting values become saved. Revert is RevertDisplayChanges.
+	void KeepDisplayChanges();
+	FTavroDisplayConfirmation GetDisplayConfirmation() const;
+	// Whether the engine's own user settings keep the value of that setting, as this runtime applies it.
+	bool IsEngineSavedSetting(const FString& SettingId) const;
+	// The length of the countdown in force, in seconds (1 .. 120).
+	double ConfirmSeconds = 0.0;
+
+	// Pending values and resets for a local player (null: the shared values). A player with values of
+	// its own reaches the shared ones only where CanEditSharedValues allows it.
+	void ApplyPending(ULocalPlayer* Player);
+	void ApplySharedPending();
+	void DiscardPending(ULocalPlayer* Player);
+	void DiscardSharedPending();
+	bool HasPending(ULocalPlayer* Player) const;
+	void ResetSetting(const FString& SettingId, ULocalPlayer* Player);
+	void ResetSharedSetting(const FString& SettingId);
+	void ResetPage(const FString& PageId, ULocalPlayer* Player);
+	void ResetSharedPage(const FString& PageId);
+	void ResetAll(ULocalPlayer* Player);
+	void ResetAllShared();
+	// Over the shared values: a Restart-mode value changed since start, or a driver that needs one.
+	bool IsRestartRequired();
 
 private:
 	// The registry's reference to the driver a setting's binding reaches; null for a store-only binding.

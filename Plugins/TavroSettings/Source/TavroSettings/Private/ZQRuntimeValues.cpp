@@ -106,10 +106,6 @@ void FZQRuntime::UpdateLaunchPlan()
 	}
 }
 
-void FZQRuntime::RevertDisplayChanges()
-{
-}
-
 void FZQRuntime::SaveDocuments()
 {
 }
