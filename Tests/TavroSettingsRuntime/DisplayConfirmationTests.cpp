@@ -233,6 +233,23 @@ TEST_F(FTavroDisplayConfirmationTest, KeepAndRevertWithNothingWaitingDoNothing)
 	EXPECT_EQ(U8(TakeApplies()), "");
 }
 
+TEST_F(FTavroDisplayConfirmationTest, RevertAnnouncesEveryWaitingSettingButAppliesOnlyKnownOnesWithAPreviousValue)
+{
+	FZQRuntime& Runtime = StartWith(DisplayRecipe, 1);
+	ASSERT_EQ(Set(Runtime, TEXT("d.size"), zq::Value::FromNumber(0.5)), 2);
+	ASSERT_EQ(Set(Runtime, TEXT("d.scale"), zq::Value::FromNumber(1)), 2);
+	TakeApplies();
+	// The recipes no longer know d.size, and d.scale lost its previous value.
+	ASSERT_TRUE(UseRecipe(Runtime, std::string(DisplayRecipe).replace(std::string(DisplayRecipe).find("slider size"), 11, "slider width")));
+	Runtime.PreviousValues.Remove(TEXT("d.scale"));
+	FValueEventLog Events(Runtime);
+	Runtime.RevertDisplayChanges();
+	EXPECT_EQ(U8(TakeApplies()), "");
+	EXPECT_EQ(U8(Events.Joined()), "d.size -, d.scale -");
+	EXPECT_EQ(Events.ConfirmationChanged, 1);
+	EXPECT_FALSE(Runtime.GetDisplayConfirmation().bWaiting);
+}
+
 TEST_F(FTavroDisplayConfirmationTest, EveryRoadToRevertPutsBackTheValuesInForceBeforeTheFirstChange)
 {
 	struct FCase
