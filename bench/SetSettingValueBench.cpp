@@ -15,27 +15,15 @@ namespace
 {
 	constexpr int SettingCount = 1000;
 
-	// Toggles, choices and sliders in turn; the first slider, p.s1, is the one set, through the
-	// driver bench.slider.
+	// Sliders p.s0 to p.s999 from 0 to 100; p.s0 is the one set, through the driver
+	// bench.slider.
 	std::string ModelText()
 	{
 		std::string Text = "page p \"Page\" {\n";
 		for (int Index = 0; Index < SettingCount; ++Index)
 		{
-			const std::string Name = "s" + std::to_string(Index);
-			switch (Index % 3)
-			{
-			case 0:
-				Text += "  toggle " + Name + " \"Toggle\" {\n    default true\n  }\n";
-				break;
-			case 1:
-				Text += "  slider " + Name + " \"Slider\" {\n" + (Index == 1 ? "    bind driver bench.slider\n" : "") +
-					"    range 0 .. 100\n    step 1\n    default 50\n  }\n";
-				break;
-			default:
-				Text += "  choice " + Name + " \"Choice\" {\n    default medium\n    options {\n      low \"Low\"\n      medium \"Medium\"\n      high \"High\"\n    }\n  }\n";
-				break;
-			}
+			Text += "  slider s" + std::to_string(Index) + " \"Slider\" {\n" + (Index == 0 ? "    bind driver bench.slider\n" : "") +
+				"    range 0 .. 100\n    step 1\n    default 50\n  }\n";
 		}
 		return Text + "}\n";
 	}
@@ -79,7 +67,7 @@ namespace
 		Runtime->CollectPerPlayerIds();
 		// Started, so that every change runs the forced-value follow-up as in a game.
 		Runtime->bStarted = true;
-		const FString Id = TEXT("p.s1");
+		const FString Id = TEXT("p.s0");
 		int Turn = 0;
 		for (auto _ : State)
 		{
@@ -95,7 +83,7 @@ namespace
 	{
 		const zq::Model Model = CompileModel();
 		zq::Store Store(Model);
-		const std::string Id = "p.s1";
+		const std::string Id = "p.s0";
 		int Turn = 0;
 		for (auto _ : State)
 		{
