@@ -300,6 +300,7 @@ TEST_F(FTavroPendingValueTest, ResetsReachThePlayersOwnValuesAndTheSharedOnesOnl
 		{"a per-player setting, no player", EReset::Setting, TEXT("s.own"), EWho::None, {}, "0.5 0.25 0.5", "0.5", "0.5", TEXT("s.instant,t.other"), TEXT(""), true, true},
 		{"an unknown setting", EReset::Setting, TEXT("s.nothing"), EWho::None, {}, "0.5 0.75 0.5", "0.5", "0.5", TEXT("s.instant,t.other"), TEXT(""), false, false},
 		{"a page, no player", EReset::Page, TEXT("s"), EWho::None, {}, "0.25 0.25 0.5", "0.5", "0.5", TEXT("s.instant,t.other"), TEXT(""), true, true},
+		{"a page, player 1", EReset::Page, TEXT("s"), EWho::P0, {}, "0.25 0.25 0.5", "0.5", "0.5", TEXT("s.instant,t.other"), TEXT(""), true, true},
 		{"a page, index 1, read-only", EReset::Page, TEXT("s"), EWho::P1, {}, "0.5 0.75 0.5", "0.25", "0.5", TEXT("t.other"), TEXT("P1 0, P1 1"), true, true},
 		// Player 1's values of per-player settings are its own.
 		{"a page, index 1, editable", EReset::Page, TEXT("s"), EWho::P1, ETavroSharedSettingsAccess::Editable, "0.25 0.75 0.5", "0.25", "0.5", TEXT("t.other"),
@@ -310,6 +311,7 @@ TEST_F(FTavroPendingValueTest, ResetsReachThePlayersOwnValuesAndTheSharedOnesOnl
 		{"an unknown page, index 1", EReset::Page, TEXT("u"), EWho::P1, {}, "0.5 0.75 0.5", "0.5", "0.5", TEXT("s.instant,t.other"), TEXT(""), false, false},
 		{"an unknown page, no player", EReset::Page, TEXT("u"), EWho::None, {}, "0.5 0.75 0.5", "0.5", "0.5", TEXT("s.instant,t.other"), TEXT(""), false, false},
 		{"everything, no player", EReset::All, nullptr, EWho::None, {}, "0.25 0.25 0.25", "0.5", "0.5", TEXT("s.instant,t.other"), TEXT(""), true, true},
+		{"everything, player 1", EReset::All, nullptr, EWho::P0, {}, "0.25 0.25 0.25", "0.5", "0.5", TEXT("s.instant,t.other"), TEXT(""), true, true},
 		{"everything, index 1, read-only", EReset::All, nullptr, EWho::P1, {}, "0.5 0.75 0.5", "0.25", "0.5", TEXT(""), TEXT("P1 all"), true, true},
 		{"everything, index 1, editable", EReset::All, nullptr, EWho::P1, ETavroSharedSettingsAccess::Editable, "0.25 0.75 0.25", "0.25", "0.5", TEXT(""),
 			TEXT("P1 all"), true, true},

@@ -399,7 +399,7 @@ public:
 	// The player's Keep answer: the waiting values become saved. Revert is RevertDisplayChanges.
 	void KeepDisplayChanges();
 	FTavroDisplayConfirmation GetDisplayConfirmation() const;
-	// Whether the engine's own user settings keep the value of that setting, as this runtime applies it.
+	// True when the setting's driver is engine-saved and this runtime may change the engine.
 	bool IsEngineSavedSetting(const FString& SettingId) const;
 	// The length of the countdown in force, in seconds (1 .. 120).
 	double ConfirmSeconds = 0.0;
