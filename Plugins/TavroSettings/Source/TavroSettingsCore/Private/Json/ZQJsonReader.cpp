@@ -2,7 +2,7 @@
 
 #include "ZQHints.h"
 #include "Json/ZQJsonText.h"
-#include "ZQLexer.h"
+#include "ZQUtf8.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZQLexer.h"
+#include "ZQUtf8.h"
 
 #include <bit>
 #include <cstddef>
