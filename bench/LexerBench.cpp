@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,12 +89,12 @@ void BM_ByteLoop(benchmark::State& state)
 }
 BENCHMARK(BM_ByteLoop);
 
-// What the token list alone costs: one empty token per token of the recipe, each with the shared
+// What the token list alone costs: one empty token per token of the recipe, each with the
 // document name, then dropped. No scanner can be faster than this.
 void BM_TokenListOnly(benchmark::State& state)
 {
     const std::string& text = Recipe();
-    const auto name = std::make_shared<const std::string>("bench.zqset");
+    const zq::DocumentName name = zq::DocumentName::Of("bench.zqset");
     std::vector<zq::Token> counted;
     zq::Lexer counter;
     counter.text = text;
@@ -119,14 +118,17 @@ BENCHMARK(BM_TokenListOnly);
 void BM_Lexer(benchmark::State& state)
 {
     const std::string& text = Recipe();
-    const auto name = std::make_shared<const std::string>("bench.zqset");
+    const zq::DocumentName name = zq::DocumentName::Of("bench.zqset");
     std::vector<zq::Token> tokens;
     for (auto _ : state)
     {
         tokens.clear();
         zq::Diagnostics diagnostics;
+        // As a parsed document lexes: the tokens view the text and the texts kept beside it.
+        zq::TokenTexts kept;
         zq::Lexer lexer;
         lexer.text = text;
+        lexer.keptTexts = &kept;
         lexer.documentName = name;
         lexer.diagnostics = &diagnostics;
         lexer.keepComments = true;

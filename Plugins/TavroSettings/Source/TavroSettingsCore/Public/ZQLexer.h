@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,41 @@ enum class TokenKind : int
     End = 5,
 };
 
+// A token's text: a view into its document's source, into the texts kept beside it, or into the
+// token's own copy. It still reads as the std::string it once was: it converts to one and joins
+// strings with +.
+struct TokenText : std::string_view
+{
+    using std::string_view::string_view;
+    constexpr TokenText(std::string_view text) noexcept : std::string_view(text) {}
+    operator std::string() const { return std::string(data(), size()); }
+};
+
+std::string operator+(const std::string& left, TokenText right);
+std::string operator+(TokenText left, const std::string& right);
+std::string operator+(const char* left, TokenText right);
+std::string operator+(TokenText left, const char* right);
+std::string operator+(TokenText left, TokenText right);
+
+// Texts of a document's tokens that are not runs of its source (decoded strings, block comments
+// without their carriage returns, units in lower case), in blocks that never move.
+class TokenTexts
+{
+public:
+    std::string_view Keep(std::string_view text);
+
+private:
+    std::pmr::monotonic_buffer_resource blocks_;
+};
+
+// The text of one parsed document and the texts kept beside it: what its tokens view. Shared by
+// the document, its copies and the model compiled from it, so a token lives no longer than it.
+struct DocumentSource
+{
+    std::string text;
+    TokenTexts kept;
+};
+
 struct Token
 {
     // User-provided so that value-initialising a token (emplace_back()) does not zero-fill it
@@ -34,14 +70,17 @@ struct Token
     TokenKind kind = TokenKind::End;
     // Word: the id as written; String: the decoded value; Number: sign, digits and fraction
     // without the unit; Colour: everything from '#'; Symbol: its text; End: empty.
-    std::string text;
+    TokenText text;
     double number = 0.0;
     // Number only: the unit letters in lower case.
-    std::string unit;
+    TokenText unit;
     // Colour only: 0xRRGGBBAA, 0 when the colour is not valid.
     std::uint32_t colour = 0;
     // The token's first character.
     SourceLocation where;
+    // What `text` and `unit` view when the token belongs to no document: tokens made by MakeToken
+    // or by a lexer given no kept texts.
+    std::shared_ptr<const std::string> ownText;
 
     bool IsWord(std::string_view word) const;
     bool IsSymbol(std::string_view symbol) const;
@@ -59,13 +98,13 @@ struct Token
 
     // For the lexer, which builds each token in place inside its vector (a third faster than
     // filling a default token); other code makes tokens with MakeToken.
-    Token(TokenKind tokenKind, std::string_view tokenText, const std::shared_ptr<const std::string>& document,
-          int line, int column)
+    Token(TokenKind tokenKind, std::string_view tokenText, DocumentName document, int line, int column)
         : kind(tokenKind), text(tokenText), where{document, line, column}
     {
     }
 };
 
+// A token that keeps its own copy of the text.
 Token MakeToken(TokenKind kind, std::string text, const SourceLocation& where);
 
 // One run over one UTF-8 text. Never fails: every problem becomes a ZQ1xx diagnostic and the scan
@@ -73,7 +112,10 @@ Token MakeToken(TokenKind kind, std::string text, const SourceLocation& where);
 struct Lexer
 {
     std::string_view text;
-    std::shared_ptr<const std::string> documentName;
+    DocumentName documentName;
+    // Given kept texts, the tokens view `text` and them, and both must outlive the tokens; without,
+    // the tokens share a copy of the text and keep any other text themselves.
+    TokenTexts* keptTexts = nullptr;
     Diagnostics* diagnostics = nullptr;
     bool keepComments = false;
     std::size_t pos = 0;
@@ -94,6 +136,7 @@ private:
     void Advance();
     void AdvanceAscii(std::size_t count);
     void Report(const SourceLocation& where, Diag code, std::string message, std::string hint);
+    std::string_view Keep(Token& token, std::string_view value);
 
     void ScanNewline(std::vector<Token>& tokens);
     void ScanLineComment(std::vector<Token>& tokens);
@@ -103,6 +146,11 @@ private:
     void ScanColour(std::vector<Token>& tokens);
     void ScanString(std::vector<Token>& tokens, char quote);
     void ScanEscape(std::string& value);
+    // The decoded value of the string being scanned, from `first` on, once it differs from the source.
+    std::string& DecodedValue(bool& decoded, std::size_t first);
+
+    std::string scratch_;
+    std::shared_ptr<const std::string> sharedText_;
     bool ScanOperator(std::vector<Token>& tokens);
     void HandleBadCharacter(std::vector<Token>& tokens);
 };

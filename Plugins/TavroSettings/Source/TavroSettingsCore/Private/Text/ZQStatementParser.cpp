@@ -378,13 +378,9 @@ void StatementParser::SkipToStatementEnd()
     }
 }
 
-std::shared_ptr<const std::string> MakeSourceName(const std::string& name)
+DocumentName MakeSourceName(const std::string& name)
 {
-    if (name.empty())
-    {
-        return nullptr;
-    }
-    return std::make_shared<const std::string>(name);
+    return name.empty() ? DocumentName() : DocumentName::Of(name);
 }
 
 bool ParseText(std::string_view text, const std::string& documentName, Document& document, Diagnostics& diagnostics)
@@ -394,9 +390,13 @@ bool ParseText(std::string_view text, const std::string& documentName, Document&
     document.endComments.clear();
     const int errorsBefore = diagnostics.ErrorCount();
 
+    auto source = std::make_shared<DocumentSource>();
+    source->text.assign(text);
+    document.source = source;
     std::vector<Token> tokens;
     Lexer lexer;
-    lexer.text = text;
+    lexer.text = source->text;
+    lexer.keptTexts = &source->kept;
     lexer.documentName = MakeSourceName(documentName);
     lexer.diagnostics = &diagnostics;
     lexer.keepComments = true;
