@@ -68,14 +68,14 @@ struct Token
     Token() noexcept {}
 
     TokenKind kind = TokenKind::End;
+    // Colour only: 0xRRGGBBAA, 0 when the colour is not valid.
+    std::uint32_t colour = 0;
     // Word: the id as written; String: the decoded value; Number: sign, digits and fraction
     // without the unit; Colour: everything from '#'; Symbol: its text; End: empty.
     TokenText text;
     double number = 0.0;
     // Number only: the unit letters in lower case.
     TokenText unit;
-    // Colour only: 0xRRGGBBAA, 0 when the colour is not valid.
-    std::uint32_t colour = 0;
     // The token's first character.
     SourceLocation where;
     // What `text` and `unit` view when the token belongs to no document: tokens made by MakeToken
