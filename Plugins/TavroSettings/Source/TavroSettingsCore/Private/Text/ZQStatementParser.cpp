@@ -1,5 +1,6 @@
 #include "ZQSyntax.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -89,6 +90,22 @@ void StatementParser::Report(const SourceLocation& where, Diag code, std::string
 int StatementParser::ParseStatements(std::vector<Statement>& list, std::vector<std::string>& closing, int depth,
                                      const Token* openBrace, bool atLineStart)
 {
+    // The block's statements are gathered in this depth's list, which keeps its room from block to
+    // block, and moved into `list` sized once.
+    if (levels_.size() <= static_cast<std::size_t>(depth))
+    {
+        levels_.resize(static_cast<std::size_t>(std::max(depth, MaxDepth)) + 1);
+    }
+    std::vector<Statement>& parsed = levels_[static_cast<std::size_t>(depth)];
+    parsed.clear();
+    const auto deliver = [&] {
+        list.reserve(list.size() + parsed.size());
+        for (Statement& statement : parsed)
+        {
+            list.push_back(std::move(statement));
+        }
+        parsed.clear();
+    };
     std::vector<std::string> pending;
     int lastEndLine = 0;
     while (true)
@@ -103,6 +120,7 @@ int StatementParser::ParseStatements(std::vector<Statement>& list, std::vector<s
                        "add '}' after its last statement");
             }
             MoveToClosing(pending, closing);
+            deliver();
             return 0;
         }
         if (IsSymbol(token, '}'))
@@ -112,6 +130,7 @@ int StatementParser::ParseStatements(std::vector<Statement>& list, std::vector<s
                 const int closeLine = token.where.line;
                 Next();
                 MoveToClosing(pending, closing);
+                deliver();
                 return closeLine;
             }
             Report(token.where, Diag::StrayCloseBrace, DiagnosticMessage(Diag::StrayCloseBrace),
@@ -133,9 +152,9 @@ int StatementParser::ParseStatements(std::vector<Statement>& list, std::vector<s
         }
         else if (token.IsComment())
         {
-            if (!atLineStart && !list.empty() && lastEndLine == token.where.line && list.back().trailingComment.empty())
+            if (!atLineStart && !parsed.empty() && lastEndLine == token.where.line && parsed.back().trailingComment.empty())
             {
-                list.back().trailingComment = std::move(CurrentToTake().text);
+                parsed.back().trailingComment = std::move(CurrentToTake().text);
             }
             else
             {
@@ -147,9 +166,9 @@ int StatementParser::ParseStatements(std::vector<Statement>& list, std::vector<s
         {
             Report(token.where, Diag::BraceOffStatementLine, DiagnosticMessage(Diag::BraceOffStatementLine),
                    "move '{' to the end of the line above");
-            if (!list.empty() && !list.back().hasBlock)
+            if (!parsed.empty() && !parsed.back().hasBlock)
             {
-                lastEndLine = ParseBlock(list.back(), depth, token.where.line);
+                lastEndLine = ParseBlock(parsed.back(), depth, token.where.line);
             }
             else
             {
@@ -159,12 +178,7 @@ int StatementParser::ParseStatements(std::vector<Statement>& list, std::vector<s
         }
         else if (token.kind == TokenKind::Word || token.kind == TokenKind::String || token.kind == TokenKind::Number)
         {
-            if (list.empty())
-            {
-                // Most blocks hold a few statements: one allocation instead of growing 1, 2, 4.
-                list.reserve(4);
-            }
-            Statement& statement = list.emplace_back();
+            Statement& statement = parsed.emplace_back();
             statement.leadingComments = std::move(pending);
             pending.clear();
             lastEndLine = ParseStatement(statement, depth);
