@@ -4,112 +4,35 @@
 // BM_CopyResults shows the floor under any compile: building and freeing its results alone.
 // BM_CompileShape runs recipes of one shape each, with their findings, at 1,000 and 10,000 lines.
 // The compiles and the parse report what one run allocates ("allocs") and the bytes it allocates
-// per byte of text ("alloc_bytes_per_byte", 20 at most for the compile), counted by operator new.
+// per byte of text ("alloc_bytes_per_byte", 20 at most for the compile), counted by the test
+// programs' allocation functions.
+#include "AllocationCounter.h"
 #include "ZQCompile.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <map>
-#include <new>
 #include <string>
 #include <vector>
 
 namespace
 {
 
-// Every allocation of the process, counted so that a run can report what one compile allocates.
-std::atomic<std::size_t> allocationCount{0};
-std::atomic<std::size_t> allocatedBytes{0};
-
-void* CountedAllocation(std::size_t size, std::size_t alignment)
-{
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    allocatedBytes.fetch_add(size, std::memory_order_relaxed);
-    void* memory = alignment <= alignof(std::max_align_t)
-                       ? std::malloc(size == 0 ? 1 : size)
-                       : std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
-    if (memory == nullptr)
-    {
-        throw std::bad_alloc();
-    }
-    return memory;
-}
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return CountedAllocation(size, 0);
-}
-void* operator new[](std::size_t size)
-{
-    return CountedAllocation(size, 0);
-}
-void* operator new(std::size_t size, std::align_val_t alignment)
-{
-    return CountedAllocation(size, static_cast<std::size_t>(alignment));
-}
-void* operator new[](std::size_t size, std::align_val_t alignment)
-{
-    return CountedAllocation(size, static_cast<std::size_t>(alignment));
-}
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::align_val_t) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory, std::align_val_t) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t, std::align_val_t) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept
-{
-    std::free(memory);
-}
-
-namespace
-{
-
-// What the iterations of a run allocated, per iteration, from the counts before its loop.
+// What the iterations of a run allocated, per iteration: made before the loop, reported after it.
 struct AllocationMeter
 {
-    std::size_t count = allocationCount.load(std::memory_order_relaxed);
-    std::size_t bytes = allocatedBytes.load(std::memory_order_relaxed);
+    FAllocationCounter counter;
 
     void Report(benchmark::State& state, std::size_t textBytes) const
     {
         const double iterations = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-        const double perIterationCount =
-            static_cast<double>(allocationCount.load(std::memory_order_relaxed) - count) / iterations;
-        const double perIterationBytes =
-            static_cast<double>(allocatedBytes.load(std::memory_order_relaxed) - bytes) / iterations;
-        state.counters["allocs"] = perIterationCount;
-        state.counters["alloc_bytes_per_byte"] = perIterationBytes / static_cast<double>(textBytes);
+        state.counters["allocs"] = static_cast<double>(counter.GetCount()) / iterations;
+        state.counters["alloc_bytes_per_byte"] =
+            static_cast<double>(counter.GetBytes()) / iterations / static_cast<double>(textBytes);
     }
 };
 
