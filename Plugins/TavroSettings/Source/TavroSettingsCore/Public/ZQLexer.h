@@ -53,8 +53,8 @@ private:
     std::pmr::monotonic_buffer_resource blocks_;
 };
 
-// The text of one parsed document and the texts kept beside it: what its tokens view. Shared by
-// the document, its copies and the model compiled from it, so a token lives no longer than it.
+// The text of one parsed document and the texts kept beside it, which its tokens view. The
+// document, its copies and the model compiled from it share it, so their tokens stay valid.
 struct DocumentSource
 {
     std::string text;
