@@ -379,8 +379,19 @@ void Lexer::ScanLineComment(std::vector<Token>& tokens)
     int characters = 0;
     while (end < text.size() && text[end] != '\n' && text[end] != '\r')
     {
-        ++characters;
-        end += CharacterLength(text, end);
+        // A run of plain ASCII is one column a byte; only other bytes need decoding.
+        const std::size_t runStart = end;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80 && text[end] != '\n' &&
+               text[end] != '\r')
+        {
+            ++end;
+        }
+        characters += static_cast<int>(end - runStart);
+        if (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80)
+        {
+            ++characters;
+            end += CharacterLength(text, end);
+        }
     }
     pos = end;
     column += characters;
