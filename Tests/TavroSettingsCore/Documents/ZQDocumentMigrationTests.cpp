@@ -187,7 +187,7 @@ TEST(DocumentMigrationTest, AKeptValueGivesWayToTheChoiceSavedSince)
         {
             store.ChangeValue("display.mode", S(choice), nullptr);
         }
-        SettingsDocument saved = MakeSettingsDocument(store, 1, nullptr, model.schemaVersion);
+        SettingsDocument saved = MakeSettingsDocument(store, SettingScope::User, nullptr, model.schemaVersion);
         saved.Extra = document.Extra;
         return WriteSettingsDocument(saved);
     };

@@ -23,26 +23,13 @@ inline constexpr std::int32_t ChangeApplied = 1;
 inline constexpr std::int32_t ChangePending = 2; // pending, or awaiting confirmation
 inline constexpr std::int32_t ChangeRefused = 3;
 
-// Apply modes of a setting record.
-inline constexpr std::uint8_t ApplyModeInstant = 0;
-inline constexpr std::uint8_t ApplyModeConfirm = 1;
-inline constexpr std::uint8_t ApplyModeRestart = 2;
-inline constexpr std::uint8_t ApplyModePending = 3;
-
 // Preset chains, preset resets and nested force-rule searches stop at this depth.
 inline constexpr int MaxPresetDepth = 8;
 inline constexpr std::int32_t MaxForceDepth = 8;
 // Passes of settling implicit preset defaults.
 inline constexpr int MaxSettlePasses = 9;
 
-// The platform words a store knows; a `default ... on <platform>` line names one of them.
-inline constexpr const char* PlatformWords[] = {
-    "desktop", "console", "handheld", "mobile", "windows", "linux",
-    "mac",     "xbox",    "playstation", "switch", "steamdeck",
-};
-
-// How specific a platform word is: steamdeck 5; xbox, playstation, switch 4; handheld 3;
-// windows, linux, mac 2; any other word 1. The most specific matching default line wins.
+// How specific a platform word is (kPlatformRanks); 1 for a word not in kPlatformWords.
 std::int32_t PlatformRank(const std::string& platform);
 
 // "true", "on", "yes", "1" and "false", "off", "no", "0", exactly; false for any other text.
@@ -193,10 +180,10 @@ public:
     Value GetValue(const std::string& id);
     Value GetForcedValue(const std::string& id);
 
-    // Lists over the model; ids the layer does not serve are left out. Scope 0 machine, 1 user.
-    std::map<std::string, Value> GetCurrentValues(std::uint8_t scope) const;
+    // Lists over the model; ids the layer does not serve are left out.
+    std::map<std::string, Value> GetCurrentValues(SettingScope scope) const;
     // Saved values, leaving out one equal to its default unless the default came from the engine.
-    std::map<std::string, Value> GetSavedValues(std::uint8_t scope) const;
+    std::map<std::string, Value> GetSavedValues(SettingScope scope) const;
     std::vector<std::string> GetPendingIds() const;
     bool HasPending() const;
     const std::map<std::string, Value>& GetFacts() const { return Facts; }
@@ -226,7 +213,7 @@ public:
     // whose effective value changed; excluded lists hold the presets being applied further up.
     std::int32_t ChangeValue(const std::string& id, const Value& value,
                              std::vector<std::string>* changed);
-    std::int32_t ApplyValue(const Setting& setting, const Value& value, std::uint8_t mode,
+    std::int32_t ApplyValue(const Setting& setting, const Value& value, ApplyMode mode,
                             std::vector<std::string>& changed, std::vector<std::string>& excluded,
                             int depth);
     // Writes Current (and Saved) directly whatever the apply mode; for callers that apply the value

@@ -122,7 +122,7 @@ SourceLocation SplitJsonError(const std::string& errorText, std::string& message
     return {};
 }
 
-SettingsDocument MakeSettingsDocument(const Store& store, std::uint8_t scope,
+SettingsDocument MakeSettingsDocument(const Store& store, SettingScope scope,
                                       const BindingOverrides* overrides, std::int32_t schema)
 {
     SettingsDocument document;
@@ -131,7 +131,7 @@ SettingsDocument MakeSettingsDocument(const Store& store, std::uint8_t scope,
     // A value equal to a recipe default follows the recipe; one equal to an engine default is
     // kept, since the engine's default may differ on the next machine.
     document.Values = store.GetSavedValues(scope);
-    if (overrides != nullptr && scope == 1)
+    if (overrides != nullptr && scope == SettingScope::User)
     {
         document.Bindings = *overrides;
     }
@@ -142,7 +142,7 @@ std::string WriteSettingsDocument(const SettingsDocument& document)
 {
     JsonValue root = document.Extra.kind == JsonKind::Object ? document.Extra : JsonValue::MakeObject();
     root.Set("format", JsonValue::FromString(SettingsFormatId));
-    root.Set("scope", JsonValue::FromString(document.Scope == 0 ? "machine" : "user"));
+    root.Set("scope", JsonValue::FromString(document.Scope == SettingScope::Machine ? "machine" : "user"));
     root.Set("schema", JsonNumber(document.Schema));
     if (!document.Engine.empty())
     {
@@ -161,7 +161,7 @@ std::string WriteSettingsDocument(const SettingsDocument& document)
         root.Remove("saved_at");
     }
     root.Set("values", ValueMapToJson(document.Values));
-    if (document.Scope == 1 || !document.Bindings.empty())
+    if (document.Scope == SettingScope::User || !document.Bindings.empty())
     {
         root.Set("bindings", JsonValue::FromStringLists(document.Bindings));
     }
@@ -273,7 +273,7 @@ bool ReadSettingsDocument(std::string_view text, SettingsDocument& document, Dia
         {
             if (member.kind == JsonKind::String && (member.text == "machine" || member.text == "user"))
             {
-                document.Scope = member.text == "machine" ? 0 : 1;
+                document.Scope = member.text == "machine" ? SettingScope::Machine : SettingScope::User;
             }
             else
             {

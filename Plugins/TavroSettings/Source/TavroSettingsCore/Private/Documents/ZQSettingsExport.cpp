@@ -57,9 +57,9 @@ std::string WriteSettingsExport(const Store& store, const BindingOverrides* over
         root.Set("engine", JsonValue::FromString(engine));
     }
     JsonValue machine = JsonValue::MakeObject();
-    machine.Set("values", ValueMapToJson(store.GetCurrentValues(0)));
+    machine.Set("values", ValueMapToJson(store.GetCurrentValues(SettingScope::Machine)));
     JsonValue user = JsonValue::MakeObject();
-    user.Set("values", ValueMapToJson(store.GetCurrentValues(1)));
+    user.Set("values", ValueMapToJson(store.GetCurrentValues(SettingScope::User)));
     user.Set("bindings", overrides != nullptr ? JsonValue::FromStringLists(*overrides) : JsonValue::MakeObject());
     root.Set("machine", std::move(machine));
     root.Set("user", std::move(user));

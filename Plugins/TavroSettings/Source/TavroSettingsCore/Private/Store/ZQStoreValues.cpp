@@ -235,21 +235,12 @@ Value CoerceChoice(const Setting& setting, const Value& value)
 
 std::int32_t PlatformRank(const std::string& platform)
 {
-    if (platform == "steamdeck")
+    for (std::size_t i = 0; i < std::size(kPlatformWords); ++i)
     {
-        return 5;
-    }
-    if (platform == "xbox" || platform == "playstation" || platform == "switch")
-    {
-        return 4;
-    }
-    if (platform == "handheld")
-    {
-        return 3;
-    }
-    if (platform == "windows" || platform == "linux" || platform == "mac")
-    {
-        return 2;
+        if (platform == kPlatformWords[i])
+        {
+            return kPlatformRanks[i];
+        }
     }
     return 1;
 }
