@@ -1,3 +1,4 @@
+// Tests of store layers: entries, parents and filters, platforms, facts and the dependency index.
 #include "ZQStore.h"
 #include "Store/ZQStoreTestSupport.h"
 
@@ -517,7 +518,7 @@ provider dlss "DLSS" {
     Store store(model);
 
     std::string text;
-    for (const auto& [name, ids] : store.Dependents)
+    for (const auto& [name, ids] : store.GetDependents())
     {
         text += name + ": " + Show(ids) + "\n";
     }
