@@ -1,3 +1,4 @@
+// Tests of bringing saved documents up to the model: renames, unknown values and the schema.
 #include "ZQSettingsDocument.h"
 #include "Store/ZQStoreTestSupport.h"
 

@@ -1,3 +1,4 @@
+// Tests of saved-values documents: the written format, round trips, refusals and limits.
 #include "ZQInputBindings.h"
 #include "ZQSettingsDocument.h"
 #include "Store/ZQStoreTestSupport.h"

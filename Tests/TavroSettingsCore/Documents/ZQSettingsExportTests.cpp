@@ -1,3 +1,4 @@
+// Tests of settings exports and imports.
 #include "ZQInputBindings.h"
 #include "ZQSettingsDocument.h"
 #include "ZQSettingsExport.h"

@@ -1,3 +1,4 @@
+// Tests of changing values: apply modes, refusals, pending values, loading and resets.
 #include "ZQStore.h"
 #include "Store/ZQStoreTestSupport.h"
 

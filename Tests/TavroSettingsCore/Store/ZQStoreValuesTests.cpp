@@ -1,3 +1,4 @@
+// Tests of stored values: equality, bool words, coercion to each kind and platform defaults.
 #include "ZQSettingsDocument.h"
 #include "ZQSettingsExport.h"
 #include "ZQStore.h"

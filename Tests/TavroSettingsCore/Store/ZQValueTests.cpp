@@ -1,3 +1,4 @@
+// Tests of the value type: conversions, arithmetic and number texts.
 #include "ZQValue.h"
 
 #include <gtest/gtest.h>

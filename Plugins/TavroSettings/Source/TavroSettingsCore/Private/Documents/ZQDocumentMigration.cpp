@@ -1,3 +1,4 @@
+// Bringing a saved-values document up to the model: renamed ids, dropped values and the schema.
 #include "ZQSettingsDocument.h"
 
 #include "ZQHints.h"

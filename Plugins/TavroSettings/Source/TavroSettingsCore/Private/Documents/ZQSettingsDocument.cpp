@@ -1,3 +1,4 @@
+// Saved-values documents: made from a store, written as JSON and read back with their checks.
 #include "ZQSettingsDocument.h"
 
 #include "ZQHints.h"

@@ -1,3 +1,4 @@
+// Settings exports: both scopes and the bindings in one text, and importing one back.
 #include "ZQSettingsExport.h"
 
 #include "ZQHints.h"

@@ -1,3 +1,5 @@
+// Store layers, entries, facts and lifecycle: construction, parents and filters, platforms, facts,
+// engine defaults, the read accessors and the dependency index.
 #include "ZQStore.h"
 
 #include "Store/ZQStoreInternal.h"
@@ -5,8 +7,6 @@
 #include <algorithm>
 #include <utility>
 
-// Store layers, entries, facts and lifecycle: construction, parents and filters, platforms, facts,
-// engine defaults, the read accessors and the dependency index.
 namespace zq
 {
 

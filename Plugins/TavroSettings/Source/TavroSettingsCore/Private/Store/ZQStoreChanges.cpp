@@ -1,8 +1,8 @@
+// Changing values by apply mode, pending values, loading saved values and resets.
 #include "ZQStore.h"
 
 #include "Store/ZQStoreInternal.h"
 
-// Changing values by apply mode, pending values, loading saved values and resets.
 namespace zq
 {
 

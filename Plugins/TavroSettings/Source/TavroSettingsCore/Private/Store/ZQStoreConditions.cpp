@@ -1,3 +1,5 @@
+// Condition evaluation: node kinds, operand equality and order, name resolution through settings,
+// facts, layers and the host, and the three condition functions.
 #include "ZQStore.h"
 
 #include "ZQHints.h"
@@ -6,8 +8,6 @@
 #include <cmath>
 #include <string_view>
 
-// Condition evaluation: node kinds, operand equality and order, name resolution through settings,
-// facts, layers and the host, and the three condition functions.
 namespace zq
 {
 

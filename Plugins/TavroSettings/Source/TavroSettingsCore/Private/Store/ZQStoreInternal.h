@@ -1,3 +1,4 @@
+// Small rules the stages of the store share.
 #pragma once
 
 #include "ZQModel.h"
@@ -9,7 +10,6 @@
 #include <string>
 #include <vector>
 
-// Small rules the stages of the store share.
 namespace zq::store_detail
 {
 

@@ -1,3 +1,4 @@
+// Value equality, coercion to a setting's kind, and defaults by platform, engine and kind.
 #include "ZQStore.h"
 
 #include "Store/ZQStoreInternal.h"
@@ -8,7 +9,6 @@
 #include <numeric>
 #include <utility>
 
-// Value equality, coercion to a setting's kind, and defaults by platform, engine and kind.
 namespace zq
 {
 

@@ -1,3 +1,4 @@
+// The core's value type: conversions, arithmetic and the number texts the core reads and writes.
 #include "ZQValue.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Colours and fills in theme values, and the palette's texts and loading.
 #include "ZQHints.h"
 #include "ZQThemeCompiler.h"
 

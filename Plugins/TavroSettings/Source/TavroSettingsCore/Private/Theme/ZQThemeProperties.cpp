@@ -1,3 +1,4 @@
+// Compiling theme property values by their form, and the styles built from them.
 #include "ZQEasing.h"
 #include "ZQHints.h"
 #include "ZQThemeCompiler.h"

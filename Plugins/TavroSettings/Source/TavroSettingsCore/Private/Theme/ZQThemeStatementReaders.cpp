@@ -1,3 +1,5 @@
+// The readers of the statements inside a theme block. They check form and vocabulary only: an
+// unknown name is a warning that skips its line, a malformed line an error that skips it.
 #include "ZQEasing.h"
 #include "ZQHints.h"
 #include "ZQThemeDecl.h"
@@ -5,8 +7,6 @@
 #include <set>
 #include <utility>
 
-// The readers of the statements inside a theme block. They check form and vocabulary only: an
-// unknown name is a warning that skips its line, a malformed line an error that skips it.
 namespace zq
 {
 
