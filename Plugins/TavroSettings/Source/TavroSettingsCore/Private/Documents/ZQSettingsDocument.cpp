@@ -232,10 +232,12 @@ void ReadDocumentValues(const JsonValue& valuesObject, std::map<std::string, Val
     }
 }
 
-bool ReadSettingsDocument(std::string_view text, SettingsDocument& document, Diagnostics& diagnostics)
+namespace
 {
-    document = SettingsDocument{};
-    JsonValue root;
+
+// The text parsed into its root when it is a JSON object of the one format.
+bool ReadDocumentRoot(std::string_view text, JsonValue& root, Diagnostics& diagnostics)
+{
     std::string error;
     if (!ParseJson(text, root, error, JsonLimits{MaxSettingsDocumentBytes, MaxSettingsDocumentDepth}))
     {
@@ -264,82 +266,110 @@ bool ReadSettingsDocument(std::string_view text, SettingsDocument& document, Dia
                           std::string("this version reads \"") + SettingsFormatId + "\"");
         return false;
     }
-    for (const auto& [key, member] : root.Members())
+    return true;
+}
+
+// The binding rows of a "bindings" object; a row that does not read is dropped with a warning.
+void ReadDocumentBindings(const JsonValue& rows, std::map<std::string, std::vector<std::string>>& bindings,
+                          Diagnostics& diagnostics)
+{
+    for (const auto& [action, row] : rows.Members())
     {
-        if (key == "format")
+        std::vector<std::string> keys;
+        std::string reason;
+        if (ReadBindingRow(row, keys, reason))
         {
-            continue;
-        }
-        if (key == "scope")
-        {
-            if (member.kind == JsonKind::String && (member.text == "machine" || member.text == "user"))
-            {
-                document.Scope = member.text == "machine" ? SettingScope::Machine : SettingScope::User;
-            }
-            else
-            {
-                WarnDocument(diagnostics, "\"scope\" must be \"machine\" or \"user\"");
-            }
-        }
-        else if (key == "schema")
-        {
-            const double x = member.kind == JsonKind::Number ? member.number : 0.0;
-            if (x >= 1.0 && x <= 1000000.0 && x == std::floor(x))
-            {
-                document.Schema = static_cast<std::int32_t>(x);
-            }
-            else
-            {
-                WarnDocument(diagnostics, "\"schema\" must be a whole number of at least 1");
-            }
-        }
-        else if (key == "engine" || key == "saved_at")
-        {
-            if (member.kind == JsonKind::String)
-            {
-                (key == "engine" ? document.Engine : document.SavedAt) = member.text;
-            }
-            else
-            {
-                WarnDocument(diagnostics, "\"" + key + "\" must be a string");
-            }
-        }
-        else if (key == "values")
-        {
-            if (member.kind == JsonKind::Object)
-            {
-                ReadDocumentValues(member, document.Values, diagnostics);
-            }
-            else
-            {
-                WarnDocument(diagnostics, "\"values\" must be an object: saved values ignored");
-            }
-        }
-        else if (key == "bindings")
-        {
-            if (member.kind != JsonKind::Object)
-            {
-                WarnDocument(diagnostics, "\"bindings\" must be an object: saved bindings ignored");
-                continue;
-            }
-            for (const auto& [action, row] : member.Members())
-            {
-                std::vector<std::string> keys;
-                std::string reason;
-                if (ReadBindingRow(row, keys, reason))
-                {
-                    document.Bindings[action] = std::move(keys);
-                }
-                else
-                {
-                    diagnostics.Warning({}, Diag::SavedBindingsDropped,
-                                        "saved bindings of \"" + EscapeControls(action) + "\" dropped: " + reason, "");
-                }
-            }
+            bindings[action] = std::move(keys);
         }
         else
         {
-            document.Extra.Set(key, member);
+            diagnostics.Warning({}, Diag::SavedBindingsDropped,
+                                "saved bindings of \"" + EscapeControls(action) + "\" dropped: " + reason, "");
+        }
+    }
+}
+
+// One member other than "format"; a member the reader does not know is kept as it is.
+void ReadDocumentMember(const std::string& key, const JsonValue& member, SettingsDocument& document,
+                        Diagnostics& diagnostics)
+{
+    if (key == "scope")
+    {
+        if (member.kind == JsonKind::String && (member.text == "machine" || member.text == "user"))
+        {
+            document.Scope = member.text == "machine" ? SettingScope::Machine : SettingScope::User;
+        }
+        else
+        {
+            WarnDocument(diagnostics, "\"scope\" must be \"machine\" or \"user\"");
+        }
+    }
+    else if (key == "schema")
+    {
+        const double x = member.kind == JsonKind::Number ? member.number : 0.0;
+        if (x >= 1.0 && x <= 1000000.0 && x == std::floor(x))
+        {
+            document.Schema = static_cast<std::int32_t>(x);
+        }
+        else
+        {
+            WarnDocument(diagnostics, "\"schema\" must be a whole number of at least 1");
+        }
+    }
+    else if (key == "engine" || key == "saved_at")
+    {
+        if (member.kind == JsonKind::String)
+        {
+            (key == "engine" ? document.Engine : document.SavedAt) = member.text;
+        }
+        else
+        {
+            WarnDocument(diagnostics, "\"" + key + "\" must be a string");
+        }
+    }
+    else if (key == "values")
+    {
+        if (member.kind == JsonKind::Object)
+        {
+            ReadDocumentValues(member, document.Values, diagnostics);
+        }
+        else
+        {
+            WarnDocument(diagnostics, "\"values\" must be an object: saved values ignored");
+        }
+    }
+    else if (key == "bindings")
+    {
+        if (member.kind == JsonKind::Object)
+        {
+            ReadDocumentBindings(member, document.Bindings, diagnostics);
+        }
+        else
+        {
+            WarnDocument(diagnostics, "\"bindings\" must be an object: saved bindings ignored");
+        }
+    }
+    else
+    {
+        document.Extra.Set(key, member);
+    }
+}
+
+} // namespace
+
+bool ReadSettingsDocument(std::string_view text, SettingsDocument& document, Diagnostics& diagnostics)
+{
+    document = SettingsDocument{};
+    JsonValue root;
+    if (!ReadDocumentRoot(text, root, diagnostics))
+    {
+        return false;
+    }
+    for (const auto& [key, member] : root.Members())
+    {
+        if (key != "format")
+        {
+            ReadDocumentMember(key, member, document, diagnostics);
         }
     }
     return true;
