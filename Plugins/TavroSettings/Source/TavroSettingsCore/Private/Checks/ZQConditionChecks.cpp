@@ -19,8 +19,6 @@ constexpr const char* kCapabilities[] = {"hdr",        "vsync",   "monitors",   
                                          "raytracing", "dynamic_resolution", "audio_devices", "gamepad",
                                          "culture_switch", "rhi"};
 
-constexpr const char* kPlatforms[] = {"desktop", "console", "handheld", "mobile",      "windows",  "linux",
-                                      "mac",     "xbox",    "switch",   "playstation", "steamdeck"};
 constexpr const char* kInputFacts[] = {"gamepad", "keyboard", "mouse"};
 constexpr const char* kMenuFacts[] = {"ingame", "mainmenu", "compact", "detail_on_demand"};
 constexpr const char* kScreenFacts[] = {"desktop", "handheld", "tv"};
@@ -39,7 +37,7 @@ struct ClosedFacts
 };
 
 const ClosedFacts kClosedFacts[] = {
-    {"platform", kPlatforms, std::size(kPlatforms), "unknown platform ", ""},
+    {"platform", kPlatformWords, std::size(kPlatformWords), "unknown platform ", ""},
     {"input", kInputFacts, std::size(kInputFacts), "unknown input fact ",
      "write input.gamepad, input.keyboard or input.mouse"},
     {"menu", kMenuFacts, std::size(kMenuFacts), "unknown menu fact ",

@@ -1,3 +1,4 @@
+// The .po reader: catalog entries, their escapes and the language of a catalog.
 #include "ZQPoCatalog.h"
 
 #include "ZQDiagnostics.h"

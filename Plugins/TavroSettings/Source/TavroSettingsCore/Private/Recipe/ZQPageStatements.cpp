@@ -139,9 +139,9 @@ void Compiler::CompilePage(const Statement& statement)
         else if (word == "scope")
         {
             std::string scope;
-            if (ReadWord(line, scope, {"machine", "user"}, "scope machine|user"))
+            if (ReadWord(line, scope, WordList(kSettingScopeWords), "scope machine|user"))
             {
-                page.scope = scope == "machine" ? 0 : 1;
+                page.scope = scope == "machine" ? SettingScope::Machine : SettingScope::User;
             }
         }
         else if (word == "section")

@@ -1,4 +1,5 @@
 #include "Recipe/ZQCompiler.h"
+#include "Recipe/ZQSettingProperties.h"
 
 #include "ZQHints.h"
 
@@ -12,45 +13,7 @@ namespace zq::model_detail
 namespace
 {
 
-// The rows of SettingProperties(), in table order.
-enum class Property
-{
-    Desc,
-    Keywords,
-    Default,
-    Range,
-    Step,
-    Format,
-    Options,
-    Fallback,
-    Bind,
-    Apply,
-    Restart,
-    Scope,
-    Visible,
-    Enabled,
-    Available,
-    Force,
-    Note,
-    Cost,
-    Advanced,
-    Optin,
-    Preview,
-    Icon,
-    Order,
-    After,
-    Before,
-    Action,
-    Value,
-    Confirm,
-    Label,
-    Key,
-    Count,
-};
-static_assert(static_cast<std::size_t>(Property::Count) == 30);
 
-constexpr const char* kApplyModes[] = {"instant", "confirm", "restart", "pending"};
-constexpr const char* kScopes[] = {"machine", "user"};
 constexpr const char* kValueSources[] = {
     "gpu_name", "rhi_name", "render_resolution", "output_resolution", "vram_total", "build_version",
 };
@@ -267,11 +230,11 @@ void Compiler::ReadSettingBlock(std::size_t settingIndex, const Statement& state
             continue;
         }
         const std::string_view usage = info->usage;
-        switch (static_cast<Property>(info - properties.data()))
+        switch (static_cast<SettingProperty>(info - properties.data()))
         {
-        case Property::Desc:
-        case Property::Keywords:
-        case Property::Confirm: {
+        case SettingProperty::Desc:
+        case SettingProperty::Keywords:
+        case SettingProperty::Confirm: {
             std::string text;
             if (ReadString(line, text, usage))
             {
@@ -280,7 +243,7 @@ void Compiler::ReadSettingBlock(std::size_t settingIndex, const Statement& state
             }
             break;
         }
-        case Property::Label: {
+        case SettingProperty::Label: {
             std::string text;
             if (ReadString(line, text, usage))
             {
@@ -288,7 +251,7 @@ void Compiler::ReadSettingBlock(std::size_t settingIndex, const Statement& state
             }
             break;
         }
-        case Property::Key: {
+        case SettingProperty::Key: {
             std::string key;
             if (ReadString(line, key, usage))
             {
@@ -297,14 +260,14 @@ void Compiler::ReadSettingBlock(std::size_t settingIndex, const Statement& state
             }
             break;
         }
-        case Property::Default:
+        case SettingProperty::Default:
             lines.hasDefaults = true;
             ReadDefault(line, lines.defaults);
             break;
-        case Property::Range:
+        case SettingProperty::Range:
             ReadRange(line, record);
             break;
-        case Property::Step:
+        case SettingProperty::Step:
             if (CheckArgCount(line, 1, 1, usage) && CheckNoBlock(line))
             {
                 const Token& step = line.args[0];
@@ -318,20 +281,20 @@ void Compiler::ReadSettingBlock(std::size_t settingIndex, const Statement& state
                 record.hasStep = true;
             }
             break;
-        case Property::Format:
+        case SettingProperty::Format:
             ReadFormat(line, setting);
             break;
-        case Property::Options:
+        case SettingProperty::Options:
             ReadOptions(line, setting, record);
             break;
-        case Property::Fallback:
+        case SettingProperty::Fallback:
             if (CheckArgCount(line, 1, 1, usage) && CheckNoBlock(line))
             {
                 setting.fallback = TokenValueText(line.args[0]);
                 record.fallbackLocation = line.args[0].where;
             }
             break;
-        case Property::Bind: {
+        case SettingProperty::Bind: {
             BindSpec binding;
             if (ReadBind(line, binding))
             {
@@ -339,31 +302,31 @@ void Compiler::ReadSettingBlock(std::size_t settingIndex, const Statement& state
             }
             break;
         }
-        case Property::Apply: {
+        case SettingProperty::Apply: {
             std::string mode;
-            if (ReadWord(line, mode, WordList(kApplyModes), usage))
+            if (ReadWord(line, mode, WordList(kApplyModeWords), usage))
             {
-                const auto found = std::find(std::begin(kApplyModes), std::end(kApplyModes), mode);
-                setting.applyMode = static_cast<std::uint8_t>(found - std::begin(kApplyModes));
+                const auto found = std::find(std::begin(kApplyModeWords), std::end(kApplyModeWords), mode);
+                setting.applyMode = static_cast<ApplyMode>(found - std::begin(kApplyModeWords));
             }
             break;
         }
-        case Property::Restart:
+        case SettingProperty::Restart:
             if (CheckArgCount(line, 0, 0, usage) && CheckNoBlock(line))
             {
-                setting.applyMode = 2;
+                setting.applyMode = ApplyMode::Restart;
             }
             break;
-        case Property::Scope: {
+        case SettingProperty::Scope: {
             std::string scope;
-            if (ReadWord(line, scope, WordList(kScopes), usage))
+            if (ReadWord(line, scope, WordList(kSettingScopeWords), usage))
             {
-                setting.scope = scope == "machine" ? 0 : 1;
+                setting.scope = scope == "machine" ? SettingScope::Machine : SettingScope::User;
                 setting.scopeGiven = true;
             }
             break;
         }
-        case Property::Force: {
+        case SettingProperty::Force: {
             lines.hasForces = true;
             ForceLine rule;
             if (ReadForce(line, setting, lines.forceCount++, rule))
@@ -372,7 +335,7 @@ void Compiler::ReadSettingBlock(std::size_t settingIndex, const Statement& state
             }
             break;
         }
-        case Property::Note: {
+        case SettingProperty::Note: {
             lines.hasNotes = true;
             TitleLine note;
             if (ReadNote(line, setting, lines.noteCount++, note))
@@ -381,11 +344,11 @@ void Compiler::ReadSettingBlock(std::size_t settingIndex, const Statement& state
             }
             break;
         }
-        case Property::Cost:
+        case SettingProperty::Cost:
             ReadCost(line, setting);
             break;
-        case Property::Advanced:
-        case Property::Optin: {
+        case SettingProperty::Advanced:
+        case SettingProperty::Optin: {
             bool flag = false;
             if (ReadFlag(line, flag))
             {
@@ -393,13 +356,13 @@ void Compiler::ReadSettingBlock(std::size_t settingIndex, const Statement& state
             }
             break;
         }
-        case Property::Preview:
+        case SettingProperty::Preview:
             ReadPreview(line, setting);
             break;
-        case Property::Icon:
+        case SettingProperty::Icon:
             ReadIcon(line, setting.icon);
             break;
-        case Property::Order: {
+        case SettingProperty::Order: {
             std::int32_t order = 0;
             if (ReadWholeNumber(line, order, usage))
             {
@@ -408,8 +371,8 @@ void Compiler::ReadSettingBlock(std::size_t settingIndex, const Statement& state
             }
             break;
         }
-        case Property::After:
-        case Property::Before:
+        case SettingProperty::After:
+        case SettingProperty::Before:
             if (CheckArgCount(line, 1, 1, usage) && CheckNoBlock(line))
             {
                 const Token& target = line.args[0];
@@ -425,16 +388,16 @@ void Compiler::ReadSettingBlock(std::size_t settingIndex, const Statement& state
                 (after ? setting.before : setting.after).clear();
             }
             break;
-        case Property::Action:
+        case SettingProperty::Action:
             ReadSettingAction(line, setting);
             break;
-        case Property::Value:
+        case SettingProperty::Value:
             ReadValueSource(line, setting);
             break;
-        case Property::Visible:
-        case Property::Enabled:
-        case Property::Available:
-        case Property::Count:
+        case SettingProperty::Visible:
+        case SettingProperty::Enabled:
+        case SettingProperty::Available:
+        case SettingProperty::Count:
             break; // state lines were taken above
         }
     }

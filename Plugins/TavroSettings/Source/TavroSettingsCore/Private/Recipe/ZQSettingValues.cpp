@@ -11,11 +11,6 @@ namespace zq
 namespace
 {
 
-// The platform words of `default … on <platform>`, in the order hints list them.
-constexpr const char* kDefaultPlatforms[] = {
-    "desktop", "console", "handheld", "mobile", "windows", "linux", "mac", "xbox", "switch", "playstation", "steamdeck",
-};
-
 constexpr const char* kNamedFormats[] = {
     "int", "decimal1", "decimal2", "percent", "percent100", "degrees", "ms", "fps", "nits", "multiplier",
 };
@@ -82,9 +77,9 @@ void Compiler::ReadDefault(const Statement& statement, std::vector<Assignment>& 
     if (args.size() == 3 && args[1].IsWord("on") && args[2].kind == TokenKind::Word)
     {
         platform = args[2].text;
-        if (!IsOneOf(platform, kDefaultPlatforms))
+        if (!IsOneOf(platform, kPlatformWords))
         {
-            const std::vector<std::string> platforms = WordList(kDefaultPlatforms);
+            const std::vector<std::string> platforms = WordList(kPlatformWords);
             Error(args[2].where, Diag::WrongArgumentKind, "unknown platform " + Quote(platform),
                   DidYouMeanHint(platform, platforms, "the platforms are: " + JoinNames(platforms, 12)));
             return;
