@@ -1,3 +1,4 @@
+#include "Checks/ZQCycles.h"
 #include "Recipe/ZQCompiler.h"
 
 #include "ZQHints.h"
@@ -14,11 +15,6 @@
 namespace zq::model_detail
 {
 
-namespace
-{
-
-// Which nodes lie on a cycle: a strongly connected component of more than one node, or a node with
-// an edge to itself. Tarjan's algorithm with an explicit stack, so any graph size is safe.
 std::vector<bool> NodesOnCycles(const std::vector<std::vector<std::size_t>>& edges)
 {
     constexpr std::size_t kUnvisited = static_cast<std::size_t>(-1);
@@ -86,8 +82,6 @@ std::vector<bool> NodesOnCycles(const std::vector<std::vector<std::size_t>>& edg
     }
     return onCycle;
 }
-
-} // namespace
 
 void Compiler::CheckPresetCycles()
 {

@@ -1,3 +1,4 @@
+#include "Checks/ZQCycles.h"
 #include "Recipe/ZQCompiler.h"
 
 #include "ZQHints.h"
@@ -85,35 +86,25 @@ private:
         return found->second;
     }
 
-    // Follows the chain from each id, marking what it passes, until it ends, meets an id an earlier
-    // chain marked, or comes back to its own marks: then the ids from there on are a cycle.
+    // Each id on a cycle learns the id before it; an id has one line, so that one is on the cycle too.
     void FindCycles()
     {
         const std::size_t count = names.size();
-        before.assign(count, kNone);
-        std::vector<std::size_t> mark(count, kNone);
-        std::vector<std::size_t> path;
-        for (std::size_t start = 0; start < count; ++start)
+        std::vector<std::vector<std::size_t>> edges(count);
+        for (std::size_t node = 0; node < count; ++node)
         {
-            path.clear();
-            std::size_t node = start;
-            while (node != kNone && mark[node] == kNone)
+            if (next[node] != kNone)
             {
-                mark[node] = start;
-                path.push_back(node);
-                node = next[node];
+                edges[node].push_back(next[node]);
             }
-            if (node == kNone || mark[node] != start)
+        }
+        const std::vector<bool> onCycle = NodesOnCycles(edges);
+        before.assign(count, kNone);
+        for (std::size_t node = 0; node < count; ++node)
+        {
+            if (onCycle[node])
             {
-                continue;
-            }
-            for (std::size_t i = path.size(); i-- > 0;)
-            {
-                before[next[path[i]]] = path[i];
-                if (path[i] == node)
-                {
-                    break;
-                }
+                before[next[node]] = node;
             }
         }
     }

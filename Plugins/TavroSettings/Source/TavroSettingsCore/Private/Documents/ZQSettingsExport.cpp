@@ -93,8 +93,7 @@ bool ImportSettings(std::string_view text, const Model& model, std::map<std::str
     const JsonValue& format = root.Member("format");
     if (root.kind != JsonKind::Object || format.kind != JsonKind::String)
     {
-        diagnostics.Error({}, Diag::ImportNotExport, DiagnosticMessage(Diag::ImportNotExport),
-                          std::string("\"format\": \"") + SettingsFormatId + "\"");
+        diagnostics.Error({}, Diag::ImportNotExport, std::string("\"format\": \"") + SettingsFormatId + "\"");
         return false;
     }
     if (format.text != SettingsFormatId)
@@ -219,7 +218,7 @@ bool ImportSettings(std::string_view text, const Model& model, std::map<std::str
     }
     if (valueObjects.empty() && bindingsObject == nullptr)
     {
-        diagnostics.Warning({}, Diag::ImportEmpty, DiagnosticMessage(Diag::ImportEmpty), "");
+        diagnostics.Warning({}, Diag::ImportEmpty, "");
     }
     return true;
 }

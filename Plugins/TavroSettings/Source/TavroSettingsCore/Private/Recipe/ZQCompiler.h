@@ -191,6 +191,10 @@ private:
     std::vector<Slot> slots;
 };
 
+// A few dozen options are scanned; a longer list is indexed, so reading an options block or
+// checking a value per line of a recipe against a choice of thousands stays linear.
+constexpr std::size_t kIndexedOptionsFrom = 32;
+
 // The option ids one options block is read against: the ids the block listed and the position of
 // each option the setting has. Short lists are scanned; a long one is indexed, so a choice of any
 // size reads in linear time and a usual choice allocates nothing more.
@@ -206,7 +210,6 @@ public:
     void Added(const std::vector<Option>& options);
 
 private:
-    static constexpr std::size_t kIndexedFrom = 32;
     bool indexed = false;
     std::vector<std::string> listed;
     IdMap listedIds;

@@ -323,15 +323,6 @@ std::vector<std::string> Compiler::ValuesOf(const Setting& setting) const
     return values;
 }
 
-namespace
-{
-
-// A few dozen options are scanned; a longer list is indexed, so checking a value per line of a
-// recipe against a choice of thousands stays linear.
-constexpr std::size_t kIndexedOptions = 32;
-
-} // namespace
-
 Compiler::ChoiceValueIndex& Compiler::OptionIndexOf(const Setting& setting) const
 {
     ChoiceValueIndex& index = choiceValueIndexes[&setting];
@@ -350,7 +341,7 @@ Compiler::ChoiceValueIndex& Compiler::OptionIndexOf(const Setting& setting) cons
 
 bool Compiler::HasValue(const Setting& setting, const std::string& value) const
 {
-    if (setting.options.size() >= kIndexedOptions)
+    if (setting.options.size() >= kIndexedOptionsFrom)
     {
         if (OptionIndexOf(setting).ids.contains(value))
         {
@@ -373,7 +364,7 @@ bool Compiler::HasValue(const Setting& setting, const std::string& value) const
 
 std::string Compiler::ValuesHint(const Setting& setting, const std::string& word) const
 {
-    if (setting.options.size() < kIndexedOptions)
+    if (setting.options.size() < kIndexedOptionsFrom)
     {
         const std::vector<std::string> values = ValuesOf(setting);
         return DidYouMeanHint(word, values, "its options are: " + JoinNames(values, 12));

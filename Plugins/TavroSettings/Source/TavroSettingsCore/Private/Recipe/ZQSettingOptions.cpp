@@ -27,7 +27,7 @@ constexpr const char* kPreviewUsage = "preview brightness|subtitles|colorblind, 
 } // namespace
 
 OptionIds::OptionIds(const std::vector<Option>& options, std::size_t blockLines)
-    : indexed(options.size() + blockLines >= kIndexedFrom)
+    : indexed(options.size() + blockLines >= kIndexedOptionsFrom)
 {
     if (!indexed)
     {
