@@ -165,29 +165,4 @@ std::int64_t Compiler::CompileTopLevelSetting(const Statement& statement, Settin
     return DeclareSetting(statement, kind, pageId, std::string());
 }
 
-std::uint64_t Compiler::AddSection(const std::string& sectionId, const std::string& pageId,
-                                   const SourceLocation& where)
-{
-    Section section;
-    section.id = sectionId;
-    section.page = pageId;
-    section.location = where;
-    std::int32_t rank = 0;
-    const std::int64_t page = PageIndex(pageId);
-    if (page >= 0)
-    {
-        PageCompileRecord& pageRecord = pageWork[static_cast<std::size_t>(page)];
-        rank = ++pageRecord.sectionCount;
-        model->pages[static_cast<std::size_t>(page)].sections.push_back(sectionId);
-    }
-    section.order = 10 * rank;
-    const std::uint64_t position = model->sections.size();
-    model->sections.push_back(std::move(section));
-    SectionCompileRecord record;
-    record.rank = rank;
-    sectionWork.push_back(std::move(record));
-    sectionIds[sectionId] = static_cast<std::int64_t>(position);
-    return position;
-}
-
 } // namespace zq::model_detail

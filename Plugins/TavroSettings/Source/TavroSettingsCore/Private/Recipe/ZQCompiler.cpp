@@ -145,26 +145,6 @@ bool CompileThemeText(const std::vector<const Document*>& documents, const std::
 namespace model_detail
 {
 
-Compiler::Compiler(Model& targetModel, Diagnostics& targetDiagnostics, const CompileOptions& compileOptions)
-    : model(&targetModel), diagnostics(&targetDiagnostics), options(&compileOptions)
-{
-}
-
-void Compiler::Error(const SourceLocation& where, Diag code, std::string message, std::string hint)
-{
-    diagnostics->Error(where, code, std::move(message), std::move(hint));
-}
-
-void Compiler::Warning(const SourceLocation& where, Diag code, std::string message, std::string hint)
-{
-    diagnostics->Warning(where, code, std::move(message), std::move(hint));
-}
-
-void Compiler::Info(const SourceLocation& where, Diag code, std::string message, std::string hint)
-{
-    diagnostics->Info(where, code, std::move(message), std::move(hint));
-}
-
 void Compiler::Finish()
 {
     // Every step runs whatever an earlier one reported.

@@ -1,4 +1,4 @@
-#include "Recipe/ZQCompiler.h"
+#include "Recipe/ZQLoadingReader.h"
 
 #include "ZQHints.h"
 
@@ -14,7 +14,7 @@ constexpr const char* kHoldWords[] = {"streamed", "pawn", "none"};
 
 } // namespace
 
-void Compiler::CompileLoading(const Statement& statement)
+void LoadingReader::CompileLoading(const Statement& statement)
 {
     const std::string hint = std::string("write ") + kLoadingUsage;
     if (!statement.args.empty())
@@ -100,7 +100,7 @@ void Compiler::CompileLoading(const Statement& statement)
     }
 }
 
-void Compiler::ReadHold(const Statement& statement, LoadingBlock& loading)
+void LoadingReader::ReadHold(const Statement& statement, LoadingBlock& loading)
 {
     if (!CheckNoBlock(statement))
     {

@@ -1,4 +1,4 @@
-#include "Recipe/ZQCompiler.h"
+#include "Recipe/ZQMenuReader.h"
 
 #include "ZQHints.h"
 
@@ -35,7 +35,7 @@ bool OwnItemId(const std::string& written, const std::string& menuId, std::strin
 
 } // namespace
 
-void Compiler::CompileMenu(const Statement& statement, bool isOverride)
+void MenuReader::CompileMenu(const Statement& statement, bool isOverride)
 {
     const std::string head = isOverride ? "override menu" : "menu";
     const std::string usage = head + " main|pause { title \"\xE2\x80\xA6\"; item <id> \"Label\" { action \xE2\x80\xA6 } }";
@@ -104,7 +104,7 @@ void Compiler::CompileMenu(const Statement& statement, bool isOverride)
     }
 }
 
-void Compiler::ReadMenuTitle(const Statement& statement, Menu& menu)
+void MenuReader::ReadMenuTitle(const Statement& statement, Menu& menu)
 {
     if (!CheckNoBlock(statement))
     {
@@ -148,7 +148,7 @@ void Compiler::ReadMenuTitle(const Statement& statement, Menu& menu)
     menu.titles.push_back(std::move(title));
 }
 
-void Compiler::CompileMenuItem(const Statement& statement, Menu& menu, bool isOverride)
+void MenuReader::CompileMenuItem(const Statement& statement, Menu& menu, bool isOverride)
 {
     const std::vector<Token>& args = statement.args;
     if (args.empty() || args[0].kind != TokenKind::Word || args[0].text.starts_with('$'))

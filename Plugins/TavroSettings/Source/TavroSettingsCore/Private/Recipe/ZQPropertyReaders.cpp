@@ -1,11 +1,11 @@
-#include "Recipe/ZQCompiler.h"
+#include "Recipe/ZQLineReader.h"
 
 #include "ZQHints.h"
 
 namespace zq::model_detail
 {
 
-bool Compiler::ReadDuration(const Statement& statement, double minimum, double maximum, double& out)
+bool LineReader::ReadDuration(const Statement& statement, double minimum, double maximum, double& out)
 {
     const std::string& head = statement.head.text;
     const std::string usage = head + " <duration>, e.g. " + head + " 0.5s";

@@ -1,4 +1,4 @@
-#include "Recipe/ZQCompiler.h"
+#include "Recipe/ZQValueReader.h"
 
 #include "ZQHints.h"
 
@@ -81,7 +81,7 @@ void OptionIds::Added(const std::vector<Option>& options)
     }
 }
 
-void Compiler::ReadOptions(const Statement& statement, Setting& setting, SettingCompileRecord& record)
+void ValueReader::ReadOptions(const Statement& statement, Setting& setting, SettingCompileRecord& record)
 {
     const std::vector<Token>& args = statement.args;
     if (args.empty() && !statement.hasBlock)
@@ -131,8 +131,8 @@ void Compiler::ReadOptions(const Statement& statement, Setting& setting, Setting
     }
 }
 
-void Compiler::ReadOption(const Statement& statement, Setting& setting, SettingCompileRecord& record,
-                          OptionIds& seen)
+void ValueReader::ReadOption(const Statement& statement, Setting& setting, SettingCompileRecord& record,
+                             OptionIds& seen)
 {
     const Token& head = statement.head;
     if (head.kind == TokenKind::Number && !head.unit.empty())
@@ -288,7 +288,7 @@ void Compiler::ReadOption(const Statement& statement, Setting& setting, SettingC
     }
 }
 
-void Compiler::ReadPreview(const Statement& statement, Setting& setting)
+void ValueReader::ReadPreview(const Statement& statement, Setting& setting)
 {
     if (!CheckNoBlock(statement))
     {

@@ -1,4 +1,4 @@
-#include "Recipe/ZQCompiler.h"
+#include "Recipe/ZQSettingReader.h"
 
 #include "ZQHints.h"
 
@@ -93,8 +93,8 @@ void ReplaceIfTouched(bool touched, std::vector<Entry>& block, std::vector<Entry
 
 } // namespace
 
-std::int64_t Compiler::DeclareSetting(const Statement& statement, SettingKind kind, const std::string& pageId,
-                                      const std::string& sectionId)
+std::int64_t SettingReader::DeclareSetting(const Statement& statement, SettingKind kind, const std::string& pageId,
+                                           const std::string& sectionId)
 {
     const std::string kindName = KindName(kind); // short enough to need no allocation
     const auto usage = [&] { return "write " + kindName + " <id> \"Label\" { \xE2\x80\xA6 }"; };
@@ -188,7 +188,7 @@ std::int64_t Compiler::DeclareSetting(const Statement& statement, SettingKind ki
     return position;
 }
 
-void Compiler::CompileOverride(const Statement& statement, const std::string& pageId)
+void SettingReader::CompileOverride(const Statement& statement, const std::string& pageId)
 {
     const std::string hint = "write override <setting id> { \xE2\x80\xA6 }";
     const std::vector<Token>& args = statement.args;
@@ -226,7 +226,7 @@ void Compiler::CompileOverride(const Statement& statement, const std::string& pa
     ReadSettingBlock(index, statement);
 }
 
-void Compiler::ReadSettingBlock(std::size_t settingIndex, const Statement& statement)
+void SettingReader::ReadSettingBlock(std::size_t settingIndex, const Statement& statement)
 {
     // Nothing in a block adds settings, so these references hold to its end.
     Setting& setting = model->settings[settingIndex];
@@ -460,7 +460,7 @@ void Compiler::ReadSettingBlock(std::size_t settingIndex, const Statement& state
     ReplaceIfTouched(lines.hasNotes, lines.notes, setting.notes);
 }
 
-void Compiler::ReadValueSource(const Statement& statement, Setting& setting)
+void SettingReader::ReadValueSource(const Statement& statement, Setting& setting)
 {
     if (!CheckNoBlock(statement))
     {
@@ -481,6 +481,23 @@ void Compiler::ReadValueSource(const Statement& statement, Setting& setting)
         const std::vector<std::string> sources = WordList(kValueSources);
         Warning(args[1].where, Diag::UnknownBindingName, "unknown value source " + Quote(source),
                 DidYouMeanHint(source, sources, "the sources are: " + JoinNames(sources, 12)));
+    }
+}
+
+void SettingReader::AddToSection(std::size_t settingIndex, const std::string& sectionId)
+{
+    const std::int64_t section = SectionIndex(sectionId);
+    if (section < 0 || settingIndex >= model->settings.size() || settingIndex >= settingWork.size())
+    {
+        return;
+    }
+    Setting& setting = model->settings[settingIndex];
+    SettingCompileRecord& record = settingWork[settingIndex];
+    model->sections[static_cast<std::size_t>(section)].settings.push_back(setting.id);
+    record.rank = ++sectionWork[static_cast<std::size_t>(section)].settingCount;
+    if (!record.orderGiven)
+    {
+        setting.order = 10 * record.rank;
     }
 }
 

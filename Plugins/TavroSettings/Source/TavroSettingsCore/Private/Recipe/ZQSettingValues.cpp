@@ -1,4 +1,4 @@
-#include "Recipe/ZQCompiler.h"
+#include "Recipe/ZQValueReader.h"
 
 #include "ZQHints.h"
 
@@ -58,7 +58,7 @@ bool ParseDeviceKind(const std::string& word, std::uint8_t& kind)
 namespace model_detail
 {
 
-void Compiler::ReadDefault(const Statement& statement, std::vector<Assignment>& defaults)
+void ValueReader::ReadDefault(const Statement& statement, std::vector<Assignment>& defaults)
 {
     const char* const usage = "write default <value> [on <platform>]";
     if (!CheckNoBlock(statement))
@@ -114,7 +114,7 @@ void Compiler::ReadDefault(const Statement& statement, std::vector<Assignment>& 
     defaults.push_back(std::move(entry));
 }
 
-void Compiler::ReadRange(const Statement& statement, SettingCompileRecord& record)
+void ValueReader::ReadRange(const Statement& statement, SettingCompileRecord& record)
 {
     if (!CheckNoBlock(statement))
     {
@@ -134,7 +134,7 @@ void Compiler::ReadRange(const Statement& statement, SettingCompileRecord& recor
     record.rangeLocation = statement.where;
 }
 
-void Compiler::ReadFormat(const Statement& statement, Setting& setting)
+void ValueReader::ReadFormat(const Statement& statement, Setting& setting)
 {
     const std::string usage =
         "format int|decimal1|decimal2|percent|percent100|degrees|ms|fps|nits|multiplier, or format \"{0} px\"";
@@ -163,7 +163,7 @@ void Compiler::ReadFormat(const Statement& statement, Setting& setting)
           DidYouMeanHint(argument.text, WordList(kNamedFormats), "write " + usage));
 }
 
-void Compiler::ReadCost(const Statement& statement, Setting& setting)
+void ValueReader::ReadCost(const Statement& statement, Setting& setting)
 {
     const std::string usage = "cost [gpu <level>] [vram <level>] [cpu <level>] with none|minor|moderate|major";
     if (!CheckNoBlock(statement))

@@ -1,4 +1,4 @@
-#include "Recipe/ZQCompiler.h"
+#include "Recipe/ZQLineReader.h"
 
 #include "ZQHints.h"
 
@@ -27,7 +27,7 @@ std::string NoSuggestionHint(const std::string& word, const std::vector<std::str
 
 } // namespace
 
-bool Compiler::ExpectKeyword(const Statement& statement, const char* where)
+bool LineReader::ExpectKeyword(const Statement& statement, const char* where)
 {
     if (statement.head.kind == TokenKind::Word)
     {
@@ -39,8 +39,8 @@ bool Compiler::ExpectKeyword(const Statement& statement, const char* where)
     return false;
 }
 
-void Compiler::ReportUnknownKeyword(const Statement& statement, const char* where,
-                                    const char* const* keywords, std::size_t count)
+void LineReader::ReportUnknownKeyword(const Statement& statement, const char* where, const char* const* keywords,
+                                      std::size_t count)
 {
     const std::string& word = statement.head.text;
     const std::vector<std::string> candidates(keywords, keywords + count);
