@@ -1,5 +1,7 @@
 #include "Recipe/ZQCompiler.h"
 
+#include "Checks/ZQModelChecks.h"
+
 #include <cstddef>
 #include <utility>
 
@@ -148,7 +150,7 @@ namespace model_detail
 void Compiler::Finish()
 {
     // Every step runs whatever an earlier one reported.
-    ApplyVisibilityLines();
+    model_detail::ApplyVisibilityLines(*this);
     for (std::size_t i = 0; i < model->settings.size(); ++i)
     {
         CheckSliderRange(i);
@@ -157,23 +159,23 @@ void Compiler::Finish()
     {
         ResolveValueLines(i);
     }
-    CheckPresetCycles();
-    CheckForceCycles();
+    CheckPresetCycles(*this);
+    CheckForceCycles(*this);
     for (std::size_t i = 0; i < model->settings.size(); ++i)
     {
-        CheckSetting(i);
+        CheckSetting(*this, i);
     }
     for (std::size_t i = 0; i < model->pages.size(); ++i)
     {
-        CheckPageLabel(i);
+        CheckPageLabel(*this, i);
     }
     for (std::size_t i = 0; i < model->providers.size(); ++i)
     {
-        CheckProvider(model->providers[i]);
+        CheckProvider(*this, model->providers[i]);
     }
-    CheckRenames();
-    CheckMenus();
-    CheckInputGroups();
+    CheckRenames(*this);
+    CheckMenus(*this);
+    CheckInputGroups(*this);
     OrderModel();
     RebuildIdIndex(model->pages, model->pageIndex);
     RebuildIdIndex(model->sections, model->sectionIndex);
@@ -183,3 +185,18 @@ void Compiler::Finish()
 
 } // namespace model_detail
 } // namespace zq
+
+namespace zq::model_detail
+{
+
+void Compiler::ApplyVisibilityLines()
+{
+    model_detail::ApplyVisibilityLines(*this);
+}
+
+void Compiler::CheckMenuItemPages(const Menu& menu, MenuItem& item)
+{
+    model_detail::CheckMenuItemPages(*this, menu, item);
+}
+
+} // namespace zq::model_detail

@@ -27,36 +27,13 @@ public:
     void CompileTopLevelSection(const Statement& statement);
     std::int64_t CompileTopLevelSetting(const Statement& statement, SettingKind kind);
 
-    // Steps of the finish pass, in the order Finish runs them.
-    void ApplyVisibilityLines();
+    // Steps of the finish pass that are not whole-model checks.
     void CheckSliderRange(std::size_t settingIndex);
     void ResolveValueLines(std::size_t settingIndex);
-    void CheckPresetCycles();
-    void CheckForceCycles();
-    void CheckSetting(std::size_t settingIndex);
-    void CheckPageLabel(std::size_t pageIndex);
-    void CheckProvider(Provider& provider);
-    void CheckRenames();
-    void CheckMenus();
-    void CheckInputGroups();
     void OrderModel();
-
-    // Whole-model checks of settings, bindings, conditions, menu items, renames and pages.
-    void CheckDriverBindings(const Setting& setting);
-    void CheckValueReferences(const Condition& condition, const std::string& prefix);
-    void CheckConditionPaths(const std::string& path, const std::string& prefix, const SourceLocation& where);
-    void CheckChangedCalls(const ExprRef& reference, const std::string& prefix);
-    void CheckComparedWord(const ExprRef& reference, const std::string& prefix);
+    // The whole-model checks the tests run on their own.
+    void ApplyVisibilityLines();
     void CheckMenuItemPages(const Menu& menu, MenuItem& item);
-
-    // Checks a written value against the setting it is for and converts it; `where` is reported
-    // for a setting that holds no value.
-    bool ReadSettingValue(const Setting& setting, const Token& token, const SourceLocation& where,
-                          const std::string& subject, Value& out);
-    // A slider number in the setting's own unit: % of a fraction, seconds of a millisecond format.
-    double ScaleByUnit(const Setting& setting, const Token& number);
-    // Whether the option ids a value names can be checked here (not served by a source at run time).
-    bool HasCheckableOptions(const Setting& setting) const;
 
     void PlaceSectionSettings(Section& section);
 
