@@ -68,8 +68,18 @@ std::vector<std::string> PropertyNames(unsigned kindMask)
     return names;
 }
 
-// What a block collects into lists that replace the setting's own only when the block wrote them.
-struct BlockLines
+template <typename Entry>
+void ReplaceIfTouched(bool touched, std::vector<Entry>& block, std::vector<Entry>& target)
+{
+    if (touched)
+    {
+        target = std::move(block);
+    }
+}
+
+} // namespace
+
+struct SettingReader::BlockLines
 {
     StateLines states;
     std::vector<Assignment> defaults;
@@ -81,17 +91,6 @@ struct BlockLines
     bool hasNotes = false;
     std::size_t noteCount = 0;
 };
-
-template <typename Entry>
-void ReplaceIfTouched(bool touched, std::vector<Entry>& block, std::vector<Entry>& target)
-{
-    if (touched)
-    {
-        target = std::move(block);
-    }
-}
-
-} // namespace
 
 std::int64_t SettingReader::DeclareSetting(const Statement& statement, SettingKind kind, const std::string& pageId,
                                            const std::string& sectionId)
@@ -231,7 +230,6 @@ void SettingReader::ReadSettingBlock(std::size_t settingIndex, const Statement& 
     // Nothing in a block adds settings, so these references hold to its end.
     Setting& setting = model->settings[settingIndex];
     SettingCompileRecord& record = settingWork[settingIndex];
-    const std::span<const SettingPropertyInfo> properties = SettingProperties();
     BlockLines lines;
     for (const Statement& line : statement.block)
     {
@@ -239,206 +237,224 @@ void SettingReader::ReadSettingBlock(std::size_t settingIndex, const Statement& 
         {
             continue;
         }
-        const std::string& word = line.head.text;
-        const SettingPropertyInfo* info = FindSettingProperty(word);
-        if (info == nullptr)
-        {
-            SettingKind nested{};
-            const std::string hint =
-                ParseSettingKind(word, nested) || word == "section" || word == "page"
-                    ? "settings cannot be nested: close the block of " + Quote(setting.id) + " first"
-                    : DidYouMeanHint(word, PropertyNames(~0u),
-                                     std::string("the properties of a ") + KindName(setting.kind) +
-                                         " are: " + JoinNames(PropertyNames(KindMask(setting.kind)), 40));
-            Error(line.where, Diag::UnknownKeyword, "unknown property " + Quote(word) + " in " + Quote(setting.id),
-                  hint);
-            continue;
-        }
-        if ((info->kinds & KindMask(setting.kind)) == 0)
-        {
-            Error(line.where, Diag::PropertyNotForKind,
-                  Quote(word) + " applies to " + KindPlurals(info->kinds) + "; " + Quote(setting.id) + " is a " +
-                      KindName(setting.kind),
-                  "remove it, or declare the setting with another kind");
-            continue;
-        }
-        if (ReadStateCondition(line, lines.states, true, setting.id))
+        const SettingPropertyInfo* info = PropertyOfLine(line, setting);
+        if (info == nullptr || ReadStateCondition(line, lines.states, true, setting.id))
         {
             continue;
         }
-        const std::string_view usage = info->usage;
-        switch (static_cast<Property>(info - properties.data()))
-        {
-        case Property::Desc:
-        case Property::Keywords:
-        case Property::Confirm: {
-            std::string text;
-            if (ReadString(line, text, usage))
-            {
-                Text& field = word == "desc" ? setting.desc : word == "keywords" ? setting.keywords : setting.confirm;
-                field = MakeText(QualifyId(setting.id, word), text);
-            }
-            break;
-        }
-        case Property::Label: {
-            std::string text;
-            if (ReadString(line, text, usage))
-            {
-                AssignText(setting.label, text, QualifyId(setting.id, "label"), record.explicitKey);
-            }
-            break;
-        }
-        case Property::Key: {
-            std::string key;
-            if (ReadString(line, key, usage))
-            {
-                record.explicitKey = key;
-                setting.label.key = std::move(key);
-            }
-            break;
-        }
-        case Property::Default:
-            lines.hasDefaults = true;
-            ReadDefault(line, lines.defaults);
-            break;
-        case Property::Range:
-            ReadRange(line, record);
-            break;
-        case Property::Step:
-            if (CheckArgCount(line, 1, 1, usage) && CheckNoBlock(line))
-            {
-                const Token& step = line.args[0];
-                if (step.kind != TokenKind::Number || !(step.number > 0.0))
-                {
-                    Error(step.where, Diag::WrongArgumentKind, "a step is a number above 0, found " + step.Describe(),
-                          "write step 0.05");
-                    break;
-                }
-                record.stepToken = step;
-                record.hasStep = true;
-            }
-            break;
-        case Property::Format:
-            ReadFormat(line, setting);
-            break;
-        case Property::Options:
-            ReadOptions(line, setting, record);
-            break;
-        case Property::Fallback:
-            if (CheckArgCount(line, 1, 1, usage) && CheckNoBlock(line))
-            {
-                setting.fallback = TokenValueText(line.args[0]);
-                record.fallbackLocation = line.args[0].where;
-            }
-            break;
-        case Property::Bind: {
-            BindSpec binding;
-            if (ReadBind(line, binding))
-            {
-                setting.bind = std::move(binding);
-            }
-            break;
-        }
-        case Property::Apply: {
-            std::string mode;
-            if (ReadWord(line, mode, WordList(kApplyModes), usage))
-            {
-                const auto found = std::find(std::begin(kApplyModes), std::end(kApplyModes), mode);
-                setting.applyMode = static_cast<std::uint8_t>(found - std::begin(kApplyModes));
-            }
-            break;
-        }
-        case Property::Restart:
-            if (CheckArgCount(line, 0, 0, usage) && CheckNoBlock(line))
-            {
-                setting.applyMode = 2;
-            }
-            break;
-        case Property::Scope: {
-            std::string scope;
-            if (ReadWord(line, scope, WordList(kScopes), usage))
-            {
-                setting.scope = scope == "machine" ? 0 : 1;
-                setting.scopeGiven = true;
-            }
-            break;
-        }
-        case Property::Force: {
-            lines.hasForces = true;
-            ForceLine rule;
-            if (ReadForce(line, setting, lines.forceCount++, rule))
-            {
-                lines.forces.push_back(std::move(rule));
-            }
-            break;
-        }
-        case Property::Note: {
-            lines.hasNotes = true;
-            TitleLine note;
-            if (ReadNote(line, setting, lines.noteCount++, note))
-            {
-                lines.notes.push_back(std::move(note));
-            }
-            break;
-        }
-        case Property::Cost:
-            ReadCost(line, setting);
-            break;
-        case Property::Advanced:
-        case Property::Optin: {
-            bool flag = false;
-            if (ReadFlag(line, flag))
-            {
-                (word == "advanced" ? setting.advanced : setting.optin) = flag;
-            }
-            break;
-        }
-        case Property::Preview:
-            ReadPreview(line, setting);
-            break;
-        case Property::Icon:
-            ReadIcon(line, setting.icon);
-            break;
-        case Property::Order: {
-            std::int32_t order = 0;
-            if (ReadWholeNumber(line, order, usage))
-            {
-                setting.order = order;
-                record.orderGiven = true;
-            }
-            break;
-        }
-        case Property::After:
-        case Property::Before:
-            if (CheckArgCount(line, 1, 1, usage) && CheckNoBlock(line))
-            {
-                const Token& target = line.args[0];
-                if (target.kind != TokenKind::Word)
-                {
-                    Error(target.where, Diag::WrongArgumentKind,
-                          Quote(word) + " takes a setting id, found " + target.Describe(), WriteHint(usage));
-                    break;
-                }
-                // A setting is placed by one neighbour: the later line wins.
-                const bool after = word == "after";
-                (after ? setting.after : setting.before) = target.text;
-                (after ? setting.before : setting.after).clear();
-            }
-            break;
-        case Property::Action:
-            ReadSettingAction(line, setting);
-            break;
-        case Property::Value:
-            ReadValueSource(line, setting);
-            break;
-        case Property::Visible:
-        case Property::Enabled:
-        case Property::Available:
-        case Property::Count:
-            break; // state lines were taken above
-        }
+        ReadProperty(line, *info, setting, record, lines);
     }
+    StoreBlockLines(lines, setting, record);
+}
 
+const SettingPropertyInfo* SettingReader::PropertyOfLine(const Statement& line, const Setting& setting)
+{
+    const std::string& word = line.head.text;
+    const SettingPropertyInfo* info = FindSettingProperty(word);
+    if (info == nullptr)
+    {
+        SettingKind nested{};
+        const std::string hint =
+            ParseSettingKind(word, nested) || word == "section" || word == "page"
+                ? "settings cannot be nested: close the block of " + Quote(setting.id) + " first"
+                : DidYouMeanHint(word, PropertyNames(~0u),
+                                 std::string("the properties of a ") + KindName(setting.kind) +
+                                     " are: " + JoinNames(PropertyNames(KindMask(setting.kind)), 40));
+        Error(line.where, Diag::UnknownKeyword, "unknown property " + Quote(word) + " in " + Quote(setting.id),
+              hint);
+        return nullptr;
+    }
+    if ((info->kinds & KindMask(setting.kind)) == 0)
+    {
+        Error(line.where, Diag::PropertyNotForKind,
+              Quote(word) + " applies to " + KindPlurals(info->kinds) + "; " + Quote(setting.id) + " is a " +
+                  KindName(setting.kind),
+              "remove it, or declare the setting with another kind");
+        return nullptr;
+    }
+    return info;
+}
+
+void SettingReader::ReadProperty(const Statement& line, const SettingPropertyInfo& info, Setting& setting,
+                                 SettingCompileRecord& record, BlockLines& lines)
+{
+    const std::span<const SettingPropertyInfo> properties = SettingProperties();
+    const std::string& word = line.head.text;
+    const std::string_view usage = info.usage;
+    switch (static_cast<Property>(&info - properties.data()))
+    {
+    case Property::Desc:
+    case Property::Keywords:
+    case Property::Confirm: {
+        std::string text;
+        if (ReadString(line, text, usage))
+        {
+            Text& field = word == "desc" ? setting.desc : word == "keywords" ? setting.keywords : setting.confirm;
+            field = MakeText(QualifyId(setting.id, word), text);
+        }
+        break;
+    }
+    case Property::Label: {
+        std::string text;
+        if (ReadString(line, text, usage))
+        {
+            AssignText(setting.label, text, QualifyId(setting.id, "label"), record.explicitKey);
+        }
+        break;
+    }
+    case Property::Key: {
+        std::string key;
+        if (ReadString(line, key, usage))
+        {
+            record.explicitKey = key;
+            setting.label.key = std::move(key);
+        }
+        break;
+    }
+    case Property::Default:
+        lines.hasDefaults = true;
+        ReadDefault(line, lines.defaults);
+        break;
+    case Property::Range:
+        ReadRange(line, record);
+        break;
+    case Property::Step:
+        if (CheckArgCount(line, 1, 1, usage) && CheckNoBlock(line))
+        {
+            const Token& step = line.args[0];
+            if (step.kind != TokenKind::Number || !(step.number > 0.0))
+            {
+                Error(step.where, Diag::WrongArgumentKind, "a step is a number above 0, found " + step.Describe(),
+                      "write step 0.05");
+                break;
+            }
+            record.stepToken = step;
+            record.hasStep = true;
+        }
+        break;
+    case Property::Format:
+        ReadFormat(line, setting);
+        break;
+    case Property::Options:
+        ReadOptions(line, setting, record);
+        break;
+    case Property::Fallback:
+        if (CheckArgCount(line, 1, 1, usage) && CheckNoBlock(line))
+        {
+            setting.fallback = TokenValueText(line.args[0]);
+            record.fallbackLocation = line.args[0].where;
+        }
+        break;
+    case Property::Bind: {
+        BindSpec binding;
+        if (ReadBind(line, binding))
+        {
+            setting.bind = std::move(binding);
+        }
+        break;
+    }
+    case Property::Apply: {
+        std::string mode;
+        if (ReadWord(line, mode, WordList(kApplyModes), usage))
+        {
+            const auto found = std::find(std::begin(kApplyModes), std::end(kApplyModes), mode);
+            setting.applyMode = static_cast<std::uint8_t>(found - std::begin(kApplyModes));
+        }
+        break;
+    }
+    case Property::Restart:
+        if (CheckArgCount(line, 0, 0, usage) && CheckNoBlock(line))
+        {
+            setting.applyMode = 2;
+        }
+        break;
+    case Property::Scope: {
+        std::string scope;
+        if (ReadWord(line, scope, WordList(kScopes), usage))
+        {
+            setting.scope = scope == "machine" ? 0 : 1;
+            setting.scopeGiven = true;
+        }
+        break;
+    }
+    case Property::Force: {
+        lines.hasForces = true;
+        ForceLine rule;
+        if (ReadForce(line, setting, lines.forceCount++, rule))
+        {
+            lines.forces.push_back(std::move(rule));
+        }
+        break;
+    }
+    case Property::Note: {
+        lines.hasNotes = true;
+        TitleLine note;
+        if (ReadNote(line, setting, lines.noteCount++, note))
+        {
+            lines.notes.push_back(std::move(note));
+        }
+        break;
+    }
+    case Property::Cost:
+        ReadCost(line, setting);
+        break;
+    case Property::Advanced:
+    case Property::Optin: {
+        bool flag = false;
+        if (ReadFlag(line, flag))
+        {
+            (word == "advanced" ? setting.advanced : setting.optin) = flag;
+        }
+        break;
+    }
+    case Property::Preview:
+        ReadPreview(line, setting);
+        break;
+    case Property::Icon:
+        ReadIcon(line, setting.icon);
+        break;
+    case Property::Order: {
+        std::int32_t order = 0;
+        if (ReadWholeNumber(line, order, usage))
+        {
+            setting.order = order;
+            record.orderGiven = true;
+        }
+        break;
+    }
+    case Property::After:
+    case Property::Before:
+        if (CheckArgCount(line, 1, 1, usage) && CheckNoBlock(line))
+        {
+            const Token& target = line.args[0];
+            if (target.kind != TokenKind::Word)
+            {
+                Error(target.where, Diag::WrongArgumentKind,
+                      Quote(word) + " takes a setting id, found " + target.Describe(), WriteHint(usage));
+                break;
+            }
+            // A setting is placed by one neighbour: the later line wins.
+            const bool after = word == "after";
+            (after ? setting.after : setting.before) = target.text;
+            (after ? setting.before : setting.after).clear();
+        }
+        break;
+    case Property::Action:
+        ReadSettingAction(line, setting);
+        break;
+    case Property::Value:
+        ReadValueSource(line, setting);
+        break;
+    case Property::Visible:
+    case Property::Enabled:
+    case Property::Available:
+    case Property::Count:
+        break; // state lines were taken above
+    }
+}
+
+void SettingReader::StoreBlockLines(BlockLines& lines, Setting& setting, SettingCompileRecord& record)
+{
     StateLines& states = lines.states;
     if (states.hasVisible)
     {
