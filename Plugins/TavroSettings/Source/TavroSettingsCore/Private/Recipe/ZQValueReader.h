@@ -45,6 +45,13 @@ public:
     void ReadOptions(const Statement& statement, Setting& setting, SettingCompileRecord& record);
     void ReadOption(const Statement& statement, Setting& setting, SettingCompileRecord& record, OptionIds& seen);
     void ReadPreview(const Statement& statement, Setting& setting);
+
+private:
+    // Checks an option line's id and label; false, reported, when the line is no option to read.
+    bool ReadOptionHead(const Statement& statement, const Setting& setting, OptionIds& seen);
+    // Reads a `set` or `unset` line of an option into the option's lines.
+    void ReadSetLine(const Statement& line, const std::string& word, const Setting& setting,
+                     std::vector<Assignment>& lines);
 };
 
 } // namespace zq::model_detail
