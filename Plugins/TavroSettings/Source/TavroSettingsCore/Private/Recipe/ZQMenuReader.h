@@ -3,6 +3,8 @@
 
 #include "Recipe/ZQProviderReader.h"
 
+#include <string>
+
 namespace zq::model_detail
 {
 
@@ -17,6 +19,12 @@ public:
     void CompileMenuItem(const Statement& statement, Menu& menu, bool isOverride);
     bool ReadMenuAction(const Statement& statement, MenuItem& item);
     void ReadArrows(const Statement& statement, MenuItem& item);
+
+private:
+    // Checks an item line's id and label and gives the item's own id; false, reported, when it has none.
+    bool ReadItemHead(const Statement& statement, const Menu& menu, std::string& itemId);
+    // The item the line writes, declared when it is new; null, reported, for an override of no item.
+    MenuItem* DeclareMenuItem(const Statement& statement, Menu& menu, const std::string& itemId, bool isOverride);
 };
 
 } // namespace zq::model_detail
