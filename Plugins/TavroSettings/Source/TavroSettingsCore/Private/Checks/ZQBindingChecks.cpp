@@ -1,3 +1,4 @@
+// The check of a setting's bind line against the built-in driver catalogue.
 #include "Checks/ZQModelChecks.h"
 
 #include "ZQHints.h"

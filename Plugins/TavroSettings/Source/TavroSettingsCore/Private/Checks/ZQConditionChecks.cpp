@@ -1,3 +1,4 @@
+// The checks of what conditions read: setting ids, facts, compared words and changed() calls.
 #include "Checks/ZQModelChecks.h"
 
 #include "ZQHints.h"

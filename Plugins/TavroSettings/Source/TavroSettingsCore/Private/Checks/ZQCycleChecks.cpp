@@ -1,3 +1,4 @@
+// The cycle search, and the checks of presets and force rules that reach themselves.
 #include "Checks/ZQModelChecks.h"
 
 #include "ZQHints.h"

@@ -1,3 +1,4 @@
+// The checks of menus and their items, and of input groups and their contexts.
 #include "Checks/ZQModelChecks.h"
 
 #include "ZQHints.h"

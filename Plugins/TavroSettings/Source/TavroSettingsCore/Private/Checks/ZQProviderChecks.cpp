@@ -1,3 +1,4 @@
+// The check of a provider record once every document is read.
 #include "Checks/ZQModelChecks.h"
 
 #include "ZQHints.h"

@@ -1,3 +1,4 @@
+// The checks of single records: a menu item's page, rename lines and page labels.
 #include "Checks/ZQModelChecks.h"
 
 #include "ZQHints.h"

@@ -1,3 +1,4 @@
+// The per-setting checks once every document is read.
 #include "Checks/ZQModelChecks.h"
 
 #include "ZQHints.h"

@@ -1,3 +1,4 @@
+// The checks of a written value against its setting, and slider numbers in the setting's unit.
 #include "Checks/ZQModelChecks.h"
 
 #include "ZQHints.h"

@@ -1,3 +1,4 @@
+// The top-level hide and enable lines, applied to the records they name.
 #include "Checks/ZQModelChecks.h"
 #include "Recipe/ZQLineReader.h"
 

@@ -1,3 +1,4 @@
+// The action reader's setting actions and action lists: the steps a button or a provider runs.
 #include "Recipe/ZQActionReader.h"
 
 #include "ZQHints.h"

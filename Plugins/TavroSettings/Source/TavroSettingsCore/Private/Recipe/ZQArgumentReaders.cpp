@@ -1,3 +1,4 @@
+// The line reader's argument readers: counts, strings, words, whole numbers and flags.
 #include "Recipe/ZQLineReader.h"
 
 #include "ZQHints.h"

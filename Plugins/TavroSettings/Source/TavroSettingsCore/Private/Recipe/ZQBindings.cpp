@@ -1,3 +1,4 @@
+// The action reader's bind lines, parameter lists and call targets.
 #include "Recipe/ZQActionReader.h"
 
 #include "ZQHints.h"

@@ -1,3 +1,4 @@
+// The line reader's icon and state lines: visible, enabled and available conditions.
 #include "Recipe/ZQLineReader.h"
 
 #include "ZQHints.h"

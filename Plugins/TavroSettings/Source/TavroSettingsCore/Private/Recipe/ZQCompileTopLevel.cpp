@@ -1,3 +1,4 @@
+// The top-level dispatcher: each statement of a document to the reader of its family.
 #include "Recipe/ZQCompiler.h"
 
 #include "ZQHints.h"

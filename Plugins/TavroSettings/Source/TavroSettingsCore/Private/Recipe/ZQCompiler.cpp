@@ -1,3 +1,4 @@
+// The recipe pass over a set of documents, and its finish pass.
 #include "Recipe/ZQCompiler.h"
 
 #include "Checks/ZQModelChecks.h"

@@ -1,3 +1,4 @@
+// The document reader: namespace, language version, rename and strings lines.
 #include "Recipe/ZQDocumentReader.h"
 
 #include "ZQHints.h"

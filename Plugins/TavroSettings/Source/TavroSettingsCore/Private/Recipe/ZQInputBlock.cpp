@@ -1,3 +1,4 @@
+// The input reader: the input block, its groups and shared contexts, and a page's bindings rows.
 #include "Recipe/ZQInputReader.h"
 
 #include "ZQHints.h"

@@ -1,3 +1,4 @@
+// The loading reader: the loading block's images, tips and hold line.
 #include "Recipe/ZQLoadingReader.h"
 
 #include "ZQHints.h"

@@ -1,3 +1,4 @@
+// The menu reader's item actions and arrow lines.
 #include "Recipe/ZQMenuReader.h"
 
 #include "ZQHints.h"

@@ -1,3 +1,4 @@
+// The menu reader: menus, their titles and their items.
 #include "Recipe/ZQMenuReader.h"
 
 #include "ZQHints.h"

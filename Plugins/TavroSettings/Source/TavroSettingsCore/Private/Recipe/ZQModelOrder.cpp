@@ -1,3 +1,4 @@
+// The finish pass's ordering: records by order, and the settings of a section by their after and before lines.
 #include "Recipe/ZQCompiler.h"
 
 #include "ZQHints.h"

@@ -1,3 +1,4 @@
+// The page reader: pages, sections and the lines they share.
 #include "Recipe/ZQPageReader.h"
 
 #include "ZQHints.h"

@@ -1,3 +1,4 @@
+// The line reader's durations.
 #include "Recipe/ZQLineReader.h"
 
 #include "ZQHints.h"

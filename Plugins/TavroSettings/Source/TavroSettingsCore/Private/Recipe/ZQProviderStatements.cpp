@@ -1,3 +1,4 @@
+// The provider reader: providers, their detection, relations and modes.
 #include "Recipe/ZQProviderReader.h"
 
 #include "ZQHints.h"

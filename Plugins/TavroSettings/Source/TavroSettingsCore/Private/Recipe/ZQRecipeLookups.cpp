@@ -1,3 +1,4 @@
+// The compile context's look-ups: records by id, id lists, suggestions and a setting's values.
 #include "Recipe/ZQCompileContext.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The line reader's reasons, force lines and notes: conditional lines with their texts.
 #include "Recipe/ZQLineReader.h"
 
 #include "ZQHints.h"

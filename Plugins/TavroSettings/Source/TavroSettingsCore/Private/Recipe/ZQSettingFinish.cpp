@@ -1,3 +1,4 @@
+// The finish pass's per-setting steps: slider ranges and the values that lines wrote.
 #include "Recipe/ZQCompiler.h"
 
 #include "Checks/ZQModelChecks.h"

@@ -1,3 +1,4 @@
+// The value reader's options blocks, option lines and previews.
 #include "Recipe/ZQValueReader.h"
 
 #include "ZQHints.h"

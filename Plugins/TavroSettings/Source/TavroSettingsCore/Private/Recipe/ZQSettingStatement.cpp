@@ -1,3 +1,4 @@
+// The setting reader: setting heads, overrides and the properties of a setting's block.
 #include "Recipe/ZQSettingReader.h"
 
 #include "ZQHints.h"

@@ -1,3 +1,4 @@
+// The value reader's defaults, ranges, formats and costs.
 #include "Recipe/ZQValueReader.h"
 
 #include "ZQHints.h"

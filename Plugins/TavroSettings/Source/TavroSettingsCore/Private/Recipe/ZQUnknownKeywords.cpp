@@ -1,3 +1,4 @@
+// The line reader's keyword checks: a line that is not a keyword, or one the block does not take.
 #include "Recipe/ZQLineReader.h"
 
 #include "ZQHints.h"

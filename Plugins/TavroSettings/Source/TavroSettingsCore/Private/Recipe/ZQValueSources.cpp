@@ -1,3 +1,4 @@
+// The action reader's write blocks: the call, cvar or value clause a value is written through.
 #include "Recipe/ZQActionReader.h"
 
 #include "ZQHints.h"
