@@ -151,7 +151,7 @@ namespace model_detail
 void Compiler::Finish()
 {
     // Every step runs whatever an earlier one reported.
-    model_detail::ApplyVisibilityLines(*this);
+    ApplyVisibilityLines();
     for (std::size_t i = 0; i < model->settings.size(); ++i)
     {
         CheckSliderRange(i);
@@ -184,12 +184,6 @@ void Compiler::Finish()
     RebuildIdIndex(model->providers, model->providerIndex);
 }
 
-} // namespace model_detail
-} // namespace zq
-
-namespace zq::model_detail
-{
-
 void Compiler::ApplyVisibilityLines()
 {
     model_detail::ApplyVisibilityLines(*this);
@@ -200,4 +194,5 @@ void Compiler::CheckMenuItemPages(const Menu& menu, MenuItem& item)
     model_detail::CheckMenuItemPages(*this, menu, item);
 }
 
-} // namespace zq::model_detail
+} // namespace model_detail
+} // namespace zq

@@ -27,18 +27,18 @@ public:
     void CompileTopLevelSection(const Statement& statement);
     std::int64_t CompileTopLevelSetting(const Statement& statement, SettingKind kind);
 
-    // Steps of the finish pass that are not whole-model checks.
+    // Steps of the finish pass beside the whole-model checks.
     void CheckSliderRange(std::size_t settingIndex);
     void ResolveValueLines(std::size_t settingIndex);
     void OrderModel();
-    // The whole-model checks the tests run on their own.
+    // Whole-model checks that the tests also run on their own.
     void ApplyVisibilityLines();
     void CheckMenuItemPages(const Menu& menu, MenuItem& item);
 
-    void PlaceSectionSettings(Section& section);
-
 private:
     void CompileSchemaVersion(const Statement& statement);
+    // Places a section's settings by order, then by their after and before lines.
+    void PlaceSectionSettings(Section& section);
 };
 
 } // namespace zq::model_detail
