@@ -1,4 +1,6 @@
-#include "Recipe/ZQCompiler.h"
+// The top-level hide and enable lines, applied to the records they name.
+#include "Checks/ZQModelChecks.h"
+#include "Recipe/ZQLineReader.h"
 
 #include "ZQHints.h"
 
@@ -19,27 +21,28 @@ void AppendIds(std::vector<std::string>& ids, const std::vector<std::string>& mo
 
 } // namespace
 
-void Compiler::ApplyVisibilityLines()
+void ApplyVisibilityLines(LineReader& reader)
 {
     std::set<std::string> hiddenNow;
-    for (const VisibilityLine& entry : visibilityLines)
+    for (const VisibilityLine& entry : reader.visibilityLines)
     {
         const Statement& statement = *entry.statement;
         const std::string keyword = entry.enable ? "enable" : "hide";
-        if (!CheckNoBlock(statement))
+        if (!reader.CheckNoBlock(statement))
         {
             continue;
         }
         if (statement.args.empty())
         {
-            Error(statement.where, Diag::WrongShape, Quote(keyword) + " needs an id",
-                  "write " + keyword + " gameplay.head_bob");
+            reader.Error(statement.where, Diag::WrongShape, Quote(keyword) + " needs an id",
+                         "write " + keyword + " gameplay.head_bob");
             continue;
         }
         const bool providerMode = !entry.enable && statement.args[0].IsWord("provider");
         if (providerMode && statement.args.size() < 2)
         {
-            Error(statement.where, Diag::WrongShape, "'hide provider' needs a provider id", "write hide provider dlss");
+            reader.Error(statement.where, Diag::WrongShape, "'hide provider' needs a provider id",
+                         "write hide provider dlss");
             continue;
         }
         for (std::size_t i = providerMode ? 1 : 0; i < statement.args.size(); ++i)
@@ -47,25 +50,26 @@ void Compiler::ApplyVisibilityLines()
             const Token& argument = statement.args[i];
             if (argument.kind != TokenKind::Word)
             {
-                Error(argument.where, Diag::WrongArgumentKind, "an id is a word, found " + argument.Describe(),
-                      "write " + keyword + " graphics.vsync");
+                reader.Error(argument.where, Diag::WrongArgumentKind, "an id is a word, found " + argument.Describe(),
+                             "write " + keyword + " graphics.vsync");
                 continue;
             }
             const std::string& id = argument.text;
             if (entry.enable)
             {
-                const std::int64_t setting = SettingIndex(id);
+                const std::int64_t setting = reader.SettingIndex(id);
                 if (setting < 0)
                 {
-                    Warning(argument.where, Diag::UnknownReference, "there is no setting " + Quote(id) + " to enable",
-                            DidYouMeanHint(id, {SettingIdSuggestions()}, "check the id (page.setting)"));
+                    reader.Warning(argument.where, Diag::UnknownReference,
+                                   "there is no setting " + Quote(id) + " to enable",
+                                   DidYouMeanHint(id, {reader.SettingIdSuggestions()}, "check the id (page.setting)"));
                     continue;
                 }
-                Setting& record = model->settings[static_cast<std::size_t>(setting)];
+                Setting& record = reader.model->settings[static_cast<std::size_t>(setting)];
                 if (!record.optin)
                 {
-                    Warning(argument.where, Diag::UnknownReference, Quote(id) + " is not optin: it is already shown",
-                            "remove this line");
+                    reader.Warning(argument.where, Diag::UnknownReference,
+                                   Quote(id) + " is not optin: it is already shown", "remove this line");
                 }
                 record.optinEnabled = true;
                 continue;
@@ -73,34 +77,34 @@ void Compiler::ApplyVisibilityLines()
             if (!providerMode)
             {
                 // One id may name records of several kinds; the first kind in this order is hidden.
-                if (const std::int64_t setting = SettingIndex(id); setting >= 0)
+                if (const std::int64_t setting = reader.SettingIndex(id); setting >= 0)
                 {
-                    model->settings[static_cast<std::size_t>(setting)].hidden = true;
+                    reader.model->settings[static_cast<std::size_t>(setting)].hidden = true;
                     continue;
                 }
-                if (const std::int64_t section = SectionIndex(id); section >= 0)
+                if (const std::int64_t section = reader.SectionIndex(id); section >= 0)
                 {
-                    model->sections[static_cast<std::size_t>(section)].hidden = true;
+                    reader.model->sections[static_cast<std::size_t>(section)].hidden = true;
                     continue;
                 }
-                if (const std::int64_t page = PageIndex(id); page >= 0)
+                if (const std::int64_t page = reader.PageIndex(id); page >= 0)
                 {
-                    model->pages[static_cast<std::size_t>(page)].hidden = true;
+                    reader.model->pages[static_cast<std::size_t>(page)].hidden = true;
                     continue;
                 }
-                if (MenuItem* item = FindMenuItem(id))
+                if (MenuItem* item = reader.FindMenuItem(id))
                 {
                     item->hidden = true;
                     continue;
                 }
             }
-            if (providerIds.contains(id))
+            if (reader.providerIds.contains(id))
             {
                 hiddenNow.insert(id);
-                hiddenProviders.insert(id);
+                reader.hiddenProviders.insert(id);
                 continue;
             }
-            const std::vector<std::string> itemIds = MenuItemIds();
+            const std::vector<std::string> itemIds = reader.MenuItemIds();
             std::string hint;
             if (id.find('.') == std::string::npos)
             {
@@ -114,19 +118,19 @@ void Compiler::ApplyVisibilityLines()
             if (hint.empty())
             {
                 std::vector<std::string> others;
-                for (const Section& section : model->sections)
+                for (const Section& section : reader.model->sections)
                 {
                     others.push_back(section.id);
                 }
-                AppendIds(others, PageIds());
-                AppendIds(others, ProviderIds());
+                AppendIds(others, reader.PageIds());
+                AppendIds(others, reader.ProviderIds());
                 AppendIds(others, itemIds);
                 hint = DidYouMeanHint(
-                    id, {SettingIdSuggestions(), others},
+                    id, {reader.SettingIdSuggestions(), others},
                     "hide takes the id of a setting, a section, a page, a provider or a menu item (pause.quit)");
             }
-            Warning(argument.where, Diag::UnknownReference, "nothing is named " + Quote(id) + " to hide",
-                    std::move(hint));
+            reader.Warning(argument.where, Diag::UnknownReference, "nothing is named " + Quote(id) + " to hide",
+                           std::move(hint));
         }
     }
     if (hiddenNow.empty())
@@ -138,24 +142,25 @@ void Compiler::ApplyVisibilityLines()
     // plugin starts.
     std::vector<Provider> kept;
     std::vector<ProviderCompileRecord> keptWork;
-    for (std::size_t i = 0; i < model->providers.size(); ++i)
+    for (std::size_t i = 0; i < reader.model->providers.size(); ++i)
     {
-        Provider& provider = model->providers[i];
+        Provider& provider = reader.model->providers[i];
         if (hiddenNow.contains(provider.id))
         {
-            model->hiddenProviderSwapchains.insert(model->hiddenProviderSwapchains.end(),
-                                                   provider.swapchains.begin(), provider.swapchains.end());
+            reader.model->hiddenProviderSwapchains.insert(reader.model->hiddenProviderSwapchains.end(),
+                                                          provider.swapchains.begin(), provider.swapchains.end());
             continue;
         }
         kept.push_back(std::move(provider));
-        keptWork.push_back(i < providerWork.size() ? std::move(providerWork[i]) : ProviderCompileRecord{});
+        keptWork.push_back(i < reader.providerWork.size() ? std::move(reader.providerWork[i])
+                                                          : ProviderCompileRecord{});
     }
-    model->providers = std::move(kept);
-    providerWork = std::move(keptWork);
-    providerIds.clear();
-    for (std::size_t i = 0; i < model->providers.size(); ++i)
+    reader.model->providers = std::move(kept);
+    reader.providerWork = std::move(keptWork);
+    reader.providerIds.clear();
+    for (std::size_t i = 0; i < reader.model->providers.size(); ++i)
     {
-        providerIds.emplace(model->providers[i].id, static_cast<std::int64_t>(i));
+        reader.providerIds.emplace(reader.model->providers[i].id, static_cast<std::int64_t>(i));
     }
 }
 
