@@ -4,6 +4,8 @@
 #include "Framework/Application/SlateApplication.h"
 
 #include "GamepadInputDeviceScope.h"
+#include "HAL/IConsoleManager.h"
+#include "SlateConsoleVariables.h"
 #include "Framework/Application/IInputProcessor.h"
 #include "Framework/Application/NavigationConfig.h"
 #include "Framework/Application/SlateUser.h"
@@ -21,6 +23,19 @@
 #include "Widgets/SWindow.h"
 
 TSharedPtr<FSlateApplication> FSlateApplication::CurrentApplication;
+
+namespace
+{
+	// Here, with the application every Slate program has, so that the variable exists in each.
+	int32 AllowBackgroundBlurWidgetsValue = 1;
+	FAutoConsoleVariableRef CVarAllowBackgroundBlurWidgets(TEXT("Slate.AllowBackgroundBlurWidgets"), AllowBackgroundBlurWidgetsValue,
+		TEXT("If 0, no background blur widgets will be rendered."));
+}
+
+bool UE::Slate::Private::AllowBackgroundBlurWidgets()
+{
+	return AllowBackgroundBlurWidgetsValue != 0;
+}
 
 namespace
 {

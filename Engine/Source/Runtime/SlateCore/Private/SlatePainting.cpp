@@ -144,6 +144,16 @@ void FSlateDrawElement::MakeShapedText(FSlateWindowElementList& ElementList, uin
 	Element.OutlineTint = OutlineTint;
 }
 
+void FSlateDrawElement::MakePostProcessPass(FSlateWindowElementList& ElementList, uint32 InLayer, const FPaintGeometry& PaintGeometry, const FVector4f& Params, int32 InDownsampleAmount,
+	const FVector4f CornerRadius)
+{
+	FSlateDrawElement& Element = ElementList.AddElement();
+	Element.Init(EElementType::ET_PostProcessPass, InLayer, PaintGeometry, ESlateDrawEffect::None);
+	Element.PostProcessParams = Params;
+	Element.DownsampleAmount = InDownsampleAmount;
+	Element.CornerRadius = FVector4(CornerRadius.X, CornerRadius.Y, CornerRadius.Z, CornerRadius.W);
+}
+
 // --- The element list ---
 
 FSlateWindowElementList::FSlateWindowElementList(const TSharedPtr<SWindow>& InPaintWindow) : PaintWindow(InPaintWindow) {}
@@ -171,6 +181,8 @@ FSlateDrawElement& FSlateWindowElementList::AddElement()
 	Element.FontInfo = FSlateFontInfo();
 	Element.ShapedGlyphSequence.Reset();
 	Element.OutlineTint = FLinearColor::Transparent;
+	Element.PostProcessParams = FVector4f(0.0f, 0.0f, 0.0f, 0.0f);
+	Element.DownsampleAmount = 0;
 	Element.ClipFirst = CurrentClipFirst;
 	Element.ClipCount = ClipStack.Num();
 	return Element;
