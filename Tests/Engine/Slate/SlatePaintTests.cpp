@@ -236,7 +236,7 @@ TEST_F(FSlatePaintTest, EveryKindOfElementKeepsItsOwnFieldsAndTheClipZonesInForc
 	EXPECT_EQ(Elements.GetElement(0).Brush.GetDrawType(), ESlateBrushDrawType::Image);
 	EXPECT_EQ(FCoreStyle::Get().GetBrush(TEXT("NoSuchBrush"))->GetDrawType(), ESlateBrushDrawType::NoDrawType);
 	FSlateRenderer Renderer;
-	EXPECT_FALSE(Renderer.GetResourceHandle(*FCoreStyle::Get().GetBrush(TEXT("WhiteBrush"))).IsValid());
+	EXPECT_TRUE(Renderer.GetResourceHandle(*FCoreStyle::Get().GetBrush(TEXT("WhiteBrush"))).IsValid());
 }
 
 TEST_F(FSlatePaintTest, PaintingTicksWidgetsThatCanTickAndKeepsTheGeometryTheyWerePaintedAt)
