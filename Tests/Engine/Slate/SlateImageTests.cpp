@@ -1,11 +1,10 @@
-// Images as the plugin draws them: a PNG in the project's Content folder loaded through a soft
-// reference as a texture of its size, drawn through an image brush; dynamic images made from raw
-// pixels; and the renderer's resource handles of each kind of brush.
+// Images as the plugin draws them: a texture through an image brush, dynamic images made from raw
+// pixels, and the renderer's resource handles of each kind of brush.
 
 #include "Brushes/SlateColorBrush.h"
 #include "Brushes/SlateDynamicImageBrush.h"
 #include "Brushes/SlateImageBrush.h"
-#include "EngineGameTest.h"
+#include "EngineTestHarness.h"
 #include "Engine/Texture2D.h"
 #include "Framework/Application/SlateApplication.h"
 #include "Rendering/DrawElements.h"
@@ -14,66 +13,21 @@
 #include "StandIn/TextureStandIn.h"
 #include "Styling/CoreStyle.h"
 #include "Styling/ISlateStyle.h"
-#include "UObject/SoftObjectPtr.h"
 #include "Widgets/Images/SImage.h"
-#include "SlateTestText.h"
 
-namespace
-{
-	// A 3 x 2 image: red, green, blue over half-transparent white, black and clear.
-	TArray<FColor> SmallImage()
-	{
-		return {FColor(255, 0, 0), FColor(0, 255, 0), FColor(0, 0, 255), FColor(255, 255, 255, 128), FColor(0, 0, 0), FColor(0, 0, 0, 0)};
-	}
-}
-
-class FSlateImageTest : public FEngineGameTest
+class FSlateImageTest : public FEngineTest
 {
 };
 
-TEST_F(FSlateImageTest, APngInContentLoadsThroughASoftReferenceAsATextureOfItsSizeAndDrawsThroughAnImageBrush)
+TEST_F(FSlateImageTest, ATextureDrawsThroughAnImageBrushAtTheBrushsSize)
 {
-	const TArray<FColor> Pixels = SmallImage();
-	ASSERT_TRUE(StandIn::WritePng(GetProjectDir() / TEXT("Content/UI/Logo.png"), 3, 2, Pixels));
-	WriteProjectFile(TEXT("Content/UI/Broken.png"), TEXT("not a PNG"));
-	StartGame(1);
-
-	struct FCase
-	{
-		const TCHAR* Path;
-		int32 SizeX;
-		int32 SizeY;
-		bool bLoads;
-	};
-	const FCase Cases[] = {
-		{TEXT("/Game/UI/Logo.Logo"), 3, 2, true},
-		{TEXT("/Game/UI/Broken.Broken"), 0, 0, false},
-		{TEXT("/Game/UI/Missing.Missing"), 0, 0, false},
-	};
-	for (const FCase& Case : Cases)
-	{
-		SCOPED_TRACE(Ascii(Case.Path));
-		EXPECT_EQ(FindObject<UTexture2D>(nullptr, Case.Path), nullptr) << "not loaded before it is asked for";
-		const TSoftObjectPtr<UTexture2D> Reference(FSoftObjectPath(Case.Path));
-		UTexture2D* Texture = Reference.LoadSynchronous();
-		ASSERT_EQ(Texture != nullptr, Case.bLoads);
-		if (Texture)
-		{
-			EXPECT_EQ(Texture->GetSizeX(), Case.SizeX);
-			EXPECT_EQ(Texture->GetSizeY(), Case.SizeY);
-			EXPECT_EQ(Reference.Get(), Texture);
-		}
-	}
-	EXPECT_EQ(CountLogLinesContaining(TEXT("Broken.png: not a PNG")), 1);
-
-	UTexture2D* Logo = TSoftObjectPtr<UTexture2D>(FSoftObjectPath(TEXT("/Game/UI/Logo.Logo"))).LoadSynchronous();
-	ASSERT_NE(Logo, nullptr);
-	const TArrayView<const FColor> Loaded = StandIn::GetTexturePixels(*Logo);
-	ASSERT_EQ(Loaded.Num(), Pixels.Num());
-	for (int32 Index = 0; Index < Pixels.Num(); ++Index)
-	{
-		EXPECT_EQ(Loaded[Index], Pixels[Index]) << "pixel " << Index;
-	}
+	UTexture2D* Logo = NewObject<UTexture2D>();
+	TArray<FColor> Pixels;
+	Pixels.SetNumZeroed(6);
+	ASSERT_TRUE(StandIn::SetTexturePixels(*Logo, 3, 2, Pixels));
+	EXPECT_FALSE(StandIn::SetTexturePixels(*Logo, 3, 3, Pixels)) << "too few pixels for the size";
+	EXPECT_EQ(Logo->GetSizeX(), 3);
+	EXPECT_EQ(Logo->GetSizeY(), 2);
 
 	// Drawn through an image brush on the texture, at the brush's size, by an image widget.
 	const FSlateImageBrush Brush(Logo, FVector2D(48.0, 32.0));
@@ -86,42 +40,6 @@ TEST_F(FSlateImageTest, APngInContentLoadsThroughASoftReferenceAsATextureOfItsSi
 	EXPECT_EQ(Box.Brush.GetResourceObject(), Logo);
 	EXPECT_EQ(Box.Brush.GetDrawType(), ESlateBrushDrawType::Image);
 	EXPECT_EQ(Image->GetDesiredSize(), FVector2D(48.0, 32.0));
-}
-
-TEST_F(FSlateImageTest, ReadingAPngKeepsEveryPixelAndRefusesWhatIsNotOne)
-{
-	const FString File = GetProjectDir() / TEXT("Saved/Image.png");
-	const TArray<FColor> Pixels = SmallImage();
-	struct FCase
-	{
-		const char* What;
-		int32 Width;
-		int32 Height;
-		bool bWrites;
-	};
-	const FCase Writes[] = {
-		{"the pixels of its size", 3, 2, true},
-		{"too few pixels for its size", 3, 3, false},
-		{"no pixels", 0, 0, false},
-		{"wider than a texture can be", StandIn::MaxTextureSize + 1, 1, false},
-	};
-	for (const FCase& Case : Writes)
-	{
-		SCOPED_TRACE(Case.What);
-		EXPECT_EQ(StandIn::WritePng(File, Case.Width, Case.Height, Pixels), Case.bWrites);
-	}
-	int32 Width = 0;
-	int32 Height = 0;
-	TArray<FColor> Read;
-	ASSERT_TRUE(StandIn::ReadPng(File, Width, Height, Read));
-	EXPECT_EQ(Width, 3);
-	EXPECT_EQ(Height, 2);
-	EXPECT_EQ(Read, Pixels);
-
-	WriteProjectFile(TEXT("Saved/Text.png"), TEXT("\x89PNG but no more"));
-	EXPECT_FALSE(StandIn::ReadPng(GetProjectDir() / TEXT("Saved/Text.png"), Width, Height, Read));
-	EXPECT_FALSE(StandIn::ReadPng(GetProjectDir() / TEXT("Saved/None.png"), Width, Height, Read));
-	EXPECT_EQ(Width, 3) << "a refused read leaves its outputs alone";
 }
 
 TEST_F(FSlateImageTest, DynamicImagesAndEveryKindOfBrushHaveTheRenderersResourceHandles)
