@@ -178,9 +178,8 @@ void UButton::OnSlotAdded(UPanelSlot* InSlot)
 	}
 }
 
-void UButton::OnSlotRemoved(UPanelSlot* InSlot)
+void UButton::OnSlotRemoved(UPanelSlot*)
 {
-	(void)InSlot;
 	if (MyButton.IsValid())
 	{
 		MyButton->SetContent(SNullWidget::NullWidget);

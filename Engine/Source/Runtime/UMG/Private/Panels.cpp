@@ -140,14 +140,12 @@ UClass* UPanelWidget::GetSlotClass() const
 	return UPanelSlot::StaticClass();
 }
 
-void UPanelWidget::OnSlotAdded(UPanelSlot* InSlot)
+void UPanelWidget::OnSlotAdded(UPanelSlot*)
 {
-	(void)InSlot;
 }
 
-void UPanelWidget::OnSlotRemoved(UPanelSlot* InSlot)
+void UPanelWidget::OnSlotRemoved(UPanelSlot*)
 {
-	(void)InSlot;
 }
 
 UContentWidget::UContentWidget()

@@ -36,9 +36,8 @@ namespace
 
 // --- SStandInControl ---
 
-FReply SStandInControl::OnMouseButtonDown(const FGeometry& MyGeometry, const FPointerEvent& MouseEvent)
+FReply SStandInControl::OnMouseButtonDown(const FGeometry&, const FPointerEvent& MouseEvent)
 {
-	(void)MyGeometry;
 	if (MouseEvent.GetEffectingButton() != EKeys::LeftMouseButton || !IsEnabledInTree())
 	{
 		return FReply::Unhandled();
@@ -61,9 +60,8 @@ FReply SStandInControl::OnMouseButtonUp(const FGeometry& MyGeometry, const FPoin
 	return FReply::Handled().ReleaseMouseCapture();
 }
 
-FReply SStandInControl::OnKeyDown(const FGeometry& MyGeometry, const FKeyEvent& InKeyEvent)
+FReply SStandInControl::OnKeyDown(const FGeometry&, const FKeyEvent& InKeyEvent)
 {
-	(void)MyGeometry;
 	if (!IsAcceptKey(InKeyEvent) || !IsEnabledInTree())
 	{
 		return FReply::Unhandled();
@@ -76,22 +74,18 @@ FReply SStandInControl::OnKeyDown(const FGeometry& MyGeometry, const FKeyEvent& 
 	return FReply::Handled();
 }
 
-void SStandInControl::OnMouseEnter(const FGeometry& MyGeometry, const FPointerEvent& MouseEvent)
+void SStandInControl::OnMouseEnter(const FGeometry&, const FPointerEvent&)
 {
-	(void)MyGeometry;
-	(void)MouseEvent;
 	bHovered = true;
 }
 
-void SStandInControl::OnMouseLeave(const FPointerEvent& MouseEvent)
+void SStandInControl::OnMouseLeave(const FPointerEvent&)
 {
-	(void)MouseEvent;
 	bHovered = false;
 }
 
-void SStandInControl::OnMouseCaptureLost(const FCaptureLostEvent& CaptureLostEvent)
+void SStandInControl::OnMouseCaptureLost(const FCaptureLostEvent&)
 {
-	(void)CaptureLostEvent;
 	bPressed = false;
 }
 
@@ -135,9 +129,8 @@ void SStandInControl::PaintText(const FGeometry& AllottedGeometry, FSlateWindowE
 
 // --- SStandInButton ---
 
-void SStandInButton::Construct(const FArguments& InArgs)
+void SStandInButton::Construct(const FArguments&)
 {
-	(void)InArgs;
 	ChildSlot.Padding(FMargin(8.0f, 4.0f)).HAlign(HAlign_Center).VAlign(VAlign_Center);
 }
 
@@ -178,19 +171,13 @@ void SStandInCheckBox::Activate()
 	}
 }
 
-FVector2D SStandInCheckBox::ComputeDesiredSize(float LayoutScaleMultiplier) const
+FVector2D SStandInCheckBox::ComputeDesiredSize(float) const
 {
-	(void)LayoutScaleMultiplier;
 	return FVector2D(RowHeight, RowHeight);
 }
 
-int32 SStandInCheckBox::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect, FSlateWindowElementList& OutDrawElements, int32 LayerId,
-	const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
+int32 SStandInCheckBox::OnPaint(const FPaintArgs&, const FGeometry& AllottedGeometry, const FSlateRect&, FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle&, bool) const
 {
-	(void)Args;
-	(void)MyCullingRect;
-	(void)InWidgetStyle;
-	(void)bParentEnabled;
 	const FVector2D Size = AllottedGeometry.GetLocalSize();
 	const double Side = FMath::Min(Size.X, Size.Y);
 	const FVector2D Offset(0.0, (Size.Y - Side) * 0.5);
@@ -221,9 +208,8 @@ FReply SStandInSlider::OnMouseButtonDown(const FGeometry& MyGeometry, const FPoi
 	return Reply;
 }
 
-FReply SStandInSlider::OnMouseButtonUp(const FGeometry& MyGeometry, const FPointerEvent& MouseEvent)
+FReply SStandInSlider::OnMouseButtonUp(const FGeometry&, const FPointerEvent& MouseEvent)
 {
-	(void)MyGeometry;
 	if (!bPressed || MouseEvent.GetEffectingButton() != EKeys::LeftMouseButton)
 	{
 		return FReply::Unhandled();
@@ -242,10 +228,8 @@ FReply SStandInSlider::OnMouseMove(const FGeometry& MyGeometry, const FPointerEv
 	return FReply::Handled();
 }
 
-FReply SStandInSlider::OnKeyDown(const FGeometry& MyGeometry, const FKeyEvent& InKeyEvent)
+FReply SStandInSlider::OnKeyDown(const FGeometry&, const FKeyEvent&)
 {
-	(void)MyGeometry;
-	(void)InKeyEvent;
 	return FReply::Unhandled();
 }
 
@@ -268,19 +252,13 @@ void SStandInSlider::MoveTo(const FGeometry& MyGeometry, const FVector2D& Screen
 	}
 }
 
-FVector2D SStandInSlider::ComputeDesiredSize(float LayoutScaleMultiplier) const
+FVector2D SStandInSlider::ComputeDesiredSize(float) const
 {
-	(void)LayoutScaleMultiplier;
 	return FVector2D(160.0, RowHeight);
 }
 
-int32 SStandInSlider::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect, FSlateWindowElementList& OutDrawElements, int32 LayerId,
-	const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
+int32 SStandInSlider::OnPaint(const FPaintArgs&, const FGeometry& AllottedGeometry, const FSlateRect&, FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle&, bool) const
 {
-	(void)Args;
-	(void)MyCullingRect;
-	(void)InWidgetStyle;
-	(void)bParentEnabled;
 	const FVector2D Size = AllottedGeometry.GetLocalSize();
 	const double Range = MaxValue - MinValue;
 	const double Fraction = Range > 0.0 ? FMath::Clamp((Value - MinValue) / Range, 0.0, 1.0) : 0.0;
@@ -328,23 +306,20 @@ FReply SStandInComboBox::OnMouseButtonDown(const FGeometry& MyGeometry, const FP
 	if (bOpen && Options.IsValidIndex(Row))
 	{
 		Pick(Row, ESelectInfo::OnMouseClick);
+		return FReply::Handled();
 	}
-	else
-	{
-		SetOpen(!bOpen);
-	}
-	return FReply::Handled();
+	SetOpen(!bOpen);
+	// Opened by the mouse, the list takes the player's focus so that keys reach it.
+	return bOpen ? FReply::Handled().SetUserFocus(AsShared(), EFocusCause::Mouse) : FReply::Handled();
 }
 
-FReply SStandInComboBox::OnMouseButtonUp(const FGeometry& MyGeometry, const FPointerEvent& MouseEvent)
+FReply SStandInComboBox::OnMouseButtonUp(const FGeometry&, const FPointerEvent& MouseEvent)
 {
-	(void)MyGeometry;
 	return MouseEvent.GetEffectingButton() == EKeys::LeftMouseButton && IsEnabledInTree() ? FReply::Handled() : FReply::Unhandled();
 }
 
-FReply SStandInComboBox::OnKeyDown(const FGeometry& MyGeometry, const FKeyEvent& InKeyEvent)
+FReply SStandInComboBox::OnKeyDown(const FGeometry&, const FKeyEvent& InKeyEvent)
 {
-	(void)MyGeometry;
 	if (!IsEnabledInTree() || !FSlateApplication::IsInitialized())
 	{
 		return FReply::Unhandled();
@@ -383,25 +358,18 @@ FReply SStandInComboBox::OnKeyDown(const FGeometry& MyGeometry, const FKeyEvent&
 	return Direction != EUINavigation::Invalid ? FReply::Handled() : FReply::Unhandled();
 }
 
-void SStandInComboBox::OnFocusLost(const FFocusEvent& InFocusEvent)
+void SStandInComboBox::OnFocusLost(const FFocusEvent&)
 {
-	(void)InFocusEvent;
 	SetOpen(false);
 }
 
-FVector2D SStandInComboBox::ComputeDesiredSize(float LayoutScaleMultiplier) const
+FVector2D SStandInComboBox::ComputeDesiredSize(float) const
 {
-	(void)LayoutScaleMultiplier;
 	return FVector2D(200.0, RowHeight * (bOpen ? 1 + Options.Num() : 1));
 }
 
-int32 SStandInComboBox::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect, FSlateWindowElementList& OutDrawElements, int32 LayerId,
-	const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
+int32 SStandInComboBox::OnPaint(const FPaintArgs&, const FGeometry& AllottedGeometry, const FSlateRect&, FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle&, bool) const
 {
-	(void)Args;
-	(void)MyCullingRect;
-	(void)InWidgetStyle;
-	(void)bParentEnabled;
 	const double Width = AllottedGeometry.GetLocalSize().X;
 	const FVector2D RowSize(Width, RowHeight);
 	const FVector2D TextInset(6.0, 4.0);

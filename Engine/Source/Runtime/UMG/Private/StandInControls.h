@@ -66,7 +66,7 @@ public:
 	SLATE_BEGIN_ARGS(SStandInCheckBox) {}
 	SLATE_END_ARGS()
 
-	void Construct(const FArguments& InArgs) { (void)InArgs; }
+	void Construct(const FArguments&) {}
 	void SetIsChecked(bool bInChecked) { bChecked = bInChecked; }
 	bool IsChecked() const { return bChecked; }
 	void SetOnCheckStateChanged(TFunction<void(bool)> InOnChanged) { OnCheckStateChanged = MoveTemp(InOnChanged); }
@@ -90,7 +90,7 @@ public:
 	SLATE_BEGIN_ARGS(SStandInSlider) {}
 	SLATE_END_ARGS()
 
-	void Construct(const FArguments& InArgs) { (void)InArgs; }
+	void Construct(const FArguments&) {}
 	void SetRange(float InMinValue, float InMaxValue);
 	void SetValue(float InValue) { Value = InValue; }
 	float GetValue() const { return Value; }
@@ -124,7 +124,7 @@ public:
 	SLATE_BEGIN_ARGS(SStandInComboBox) {}
 	SLATE_END_ARGS()
 
-	void Construct(const FArguments& InArgs) { (void)InArgs; }
+	void Construct(const FArguments&) {}
 	void SetOptions(const TArray<FString>& InOptions, int32 InSelectedIndex);
 	void SetOnSelectionChanged(TFunction<void(int32, ESelectInfo::Type)> InOnPicked) { OnPicked = MoveTemp(InOnPicked); }
 	bool IsOpen() const { return bOpen; }

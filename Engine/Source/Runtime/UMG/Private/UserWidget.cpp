@@ -145,22 +145,26 @@ void UUserWidget::AddToViewport(int32 ZOrder)
 		UE_LOG(LogUMG, Warning, TEXT("AddToViewport: %s has no game viewport to go on"), *GetName());
 		return;
 	}
+	const TSharedRef<SWidget> Content = TakeWidget();
 	Viewport = Client;
-	Client->AddViewportWidgetContent(TakeWidget(), ZOrder);
+	ViewportContent = Content;
+	Client->AddViewportWidgetContent(Content, ZOrder);
 }
 
 bool UUserWidget::IsInViewport() const
 {
-	return Viewport.IsValid() && MyGCWidget.IsValid();
+	return Viewport.IsValid() && ViewportContent.IsValid();
 }
 
 void UUserWidget::RemoveFromParent()
 {
 	UGameViewportClient* Client = Viewport.Get();
+	const TSharedPtr<SWidget> Content = ViewportContent.Pin();
 	Viewport.Reset();
-	if (const TSharedPtr<SObjectWidget> SafeWidget = MyGCWidget.Pin(); SafeWidget.IsValid() && Client)
+	ViewportContent.Reset();
+	if (Client && Content.IsValid())
 	{
-		Client->RemoveViewportWidgetContent(SafeWidget.ToSharedRef());
+		Client->RemoveViewportWidgetContent(Content.ToSharedRef());
 	}
 	Super::RemoveFromParent();
 }
@@ -246,16 +250,13 @@ bool UUserWidget::NativeSupportsKeyboardFocus() const
 	return IsFocusable();
 }
 
-FReply UUserWidget::NativeOnFocusReceived(const FGeometry& InGeometry, const FFocusEvent& InFocusEvent)
+FReply UUserWidget::NativeOnFocusReceived(const FGeometry&, const FFocusEvent&)
 {
-	(void)InGeometry;
-	(void)InFocusEvent;
 	return FReply::Unhandled();
 }
 
-void UUserWidget::NativeOnFocusLost(const FFocusEvent& InFocusEvent)
+void UUserWidget::NativeOnFocusLost(const FFocusEvent&)
 {
-	(void)InFocusEvent;
 }
 
 void UUserWidget::NativeOnFocusChanging(const FWeakWidgetPath& PreviousFocusPath, const FWidgetPath& NewWidgetPath, const FFocusEvent& InFocusEvent)
@@ -275,41 +276,31 @@ void UUserWidget::NativeOnFocusChanging(const FWeakWidgetPath& PreviousFocusPath
 	}
 }
 
-void UUserWidget::NativeOnAddedToFocusPath(const FFocusEvent& InFocusEvent)
+void UUserWidget::NativeOnAddedToFocusPath(const FFocusEvent&)
 {
-	(void)InFocusEvent;
 }
 
-void UUserWidget::NativeOnRemovedFromFocusPath(const FFocusEvent& InFocusEvent)
+void UUserWidget::NativeOnRemovedFromFocusPath(const FFocusEvent&)
 {
-	(void)InFocusEvent;
 }
 
-FReply UUserWidget::NativeOnKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent)
+FReply UUserWidget::NativeOnKeyDown(const FGeometry&, const FKeyEvent&)
 {
-	(void)InGeometry;
-	(void)InKeyEvent;
 	return FReply::Unhandled();
 }
 
-FReply UUserWidget::NativeOnKeyUp(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent)
+FReply UUserWidget::NativeOnKeyUp(const FGeometry&, const FKeyEvent&)
 {
-	(void)InGeometry;
-	(void)InKeyEvent;
 	return FReply::Unhandled();
 }
 
-FReply UUserWidget::NativeOnMouseButtonDown(const FGeometry& InGeometry, const FPointerEvent& InMouseEvent)
+FReply UUserWidget::NativeOnMouseButtonDown(const FGeometry&, const FPointerEvent&)
 {
-	(void)InGeometry;
-	(void)InMouseEvent;
 	return FReply::Unhandled();
 }
 
-FReply UUserWidget::NativeOnMouseButtonUp(const FGeometry& InGeometry, const FPointerEvent& InMouseEvent)
+FReply UUserWidget::NativeOnMouseButtonUp(const FGeometry&, const FPointerEvent&)
 {
-	(void)InGeometry;
-	(void)InMouseEvent;
 	return FReply::Unhandled();
 }
 

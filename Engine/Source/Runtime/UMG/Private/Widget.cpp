@@ -34,9 +34,8 @@ namespace
 	}
 }
 
-void UVisual::ReleaseSlateResources(bool bReleaseChildren)
+void UVisual::ReleaseSlateResources(bool)
 {
-	(void)bReleaseChildren;
 }
 
 TSharedRef<SWidget> UWidget::TakeWidget()

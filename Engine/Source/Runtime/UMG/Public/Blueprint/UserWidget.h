@@ -111,8 +111,9 @@ private:
 	TWeakObjectPtr<APlayerController> OwningPlayer;
 	TWeakObjectPtr<UWidget> DesiredFocusWidget;
 	TWeakPtr<SObjectWidget> MyGCWidget;
-	// The viewport AddToViewport put the widget on, until RemoveFromParent.
+	// The viewport AddToViewport put the widget on, and the Slate widget it put there, until RemoveFromParent.
 	TWeakObjectPtr<UGameViewportClient> Viewport;
+	TWeakPtr<SWidget> ViewportContent;
 	bool bInitialized = false;
 	bool bConstructed = false;
 };
