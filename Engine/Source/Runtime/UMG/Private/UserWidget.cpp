@@ -88,18 +88,14 @@ bool UUserWidget::Initialize()
 		(*TreeBuilder)(*WidgetTree);
 	}
 	// As a Widget Blueprint's class binds its widget variables: each widget property to the tree's
-	// widget of exactly its name when that widget's class fits, else to nothing.
-	TArray<UWidget*> Widgets;
-	WidgetTree->GetAllWidgets(Widgets);
+	// widget of its name (names compare as names do) when that widget's class fits, else to nothing.
 	for (TFieldIterator<FObjectProperty> It(GetClass()); It; ++It)
 	{
-		if (!It->PropertyClass || !It->PropertyClass->IsChildOf(UWidget::StaticClass()))
+		if (It->PropertyClass && It->PropertyClass->IsChildOf(UWidget::StaticClass()))
 		{
-			continue;
+			UWidget* Named = WidgetTree->FindWidget(It->GetFName());
+			It->SetObjectPropertyValue_InContainer(this, Named && Named->IsA(It->PropertyClass) ? Named : nullptr);
 		}
-		const FString PropertyName = It->GetName();
-		UWidget* const* Named = Widgets.FindByPredicate([&PropertyName](const UWidget* Widget) { return Widget->GetName().Equals(PropertyName, ESearchCase::CaseSensitive); });
-		It->SetObjectPropertyValue_InContainer(this, Named && (*Named)->IsA(It->PropertyClass) ? *Named : nullptr);
 	}
 	NativeOnInitialized();
 	return true;

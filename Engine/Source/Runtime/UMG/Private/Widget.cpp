@@ -13,6 +13,7 @@
 #include "Types/NavigationMetaData.h"
 #include "UMGLog.h"
 #include "Widgets/Layout/SBox.h"
+#include "Widgets/SNullWidget.h"
 
 DEFINE_LOG_CATEGORY(LogUMG);
 
@@ -24,6 +25,14 @@ namespace
 		const ULocalPlayer* LocalPlayer = PlayerController && PlayerController->IsLocalController() ? PlayerController->GetLocalPlayer() : nullptr;
 		const TSharedPtr<FSlateUser> SlateUser = LocalPlayer && FSlateApplication::IsInitialized() ? LocalPlayer->GetSlateUser() : nullptr;
 		return SlateUser.IsValid() ? TOptional<int32>(SlateUser->GetUserIndex()) : TOptional<int32>();
+	}
+
+	// The widget's own Slate widget, to be written to; never the shared null widget a widget may
+	// answer RebuildWidget with.
+	TSharedPtr<SWidget> GetOwnSlateWidget(const TWeakPtr<SWidget>& Weak)
+	{
+		TSharedPtr<SWidget> Widget = Weak.Pin();
+		return Widget == SNullWidget::NullWidget ? nullptr : Widget;
 	}
 
 	// The user widget whose tree holds the widget.
@@ -67,7 +76,7 @@ void UWidget::OnWidgetRebuilt()
 
 void UWidget::SynchronizeProperties()
 {
-	if (const TSharedPtr<SWidget> SafeWidget = MyWidget.Pin())
+	if (const TSharedPtr<SWidget> SafeWidget = GetOwnSlateWidget(MyWidget))
 	{
 		SafeWidget->SetEnabled(bIsEnabled);
 		SafeWidget->SetVisibility(ConvertSerializedVisibilityToRuntime(Visibility));
@@ -89,7 +98,7 @@ ESlateVisibility UWidget::GetVisibility() const
 void UWidget::SetVisibility(ESlateVisibility InVisibility)
 {
 	Visibility = InVisibility;
-	if (const TSharedPtr<SWidget> SafeWidget = MyWidget.Pin())
+	if (const TSharedPtr<SWidget> SafeWidget = GetOwnSlateWidget(MyWidget))
 	{
 		SafeWidget->SetVisibility(ConvertSerializedVisibilityToRuntime(InVisibility));
 	}
@@ -134,7 +143,7 @@ bool UWidget::GetIsEnabled() const
 void UWidget::SetIsEnabled(bool bInIsEnabled)
 {
 	bIsEnabled = bInIsEnabled;
-	if (const TSharedPtr<SWidget> SafeWidget = MyWidget.Pin())
+	if (const TSharedPtr<SWidget> SafeWidget = GetOwnSlateWidget(MyWidget))
 	{
 		SafeWidget->SetEnabled(bInIsEnabled);
 	}
@@ -218,7 +227,7 @@ void UWidget::SetNavigationRuleExplicit(EUINavigation Direction, UWidget* InWidg
 
 void UWidget::BuildNavigation()
 {
-	const TSharedPtr<SWidget> SafeWidget = MyWidget.Pin();
+	const TSharedPtr<SWidget> SafeWidget = GetOwnSlateWidget(MyWidget);
 	if (!SafeWidget.IsValid() || !bHasNavigationRules)
 	{
 		return;

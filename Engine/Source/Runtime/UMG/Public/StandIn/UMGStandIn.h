@@ -22,7 +22,7 @@ namespace StandIn
 	// A Blueprint subclass of a user widget class with a function that builds its widget tree, as
 	// the widget editor lays one out. CreateWidget runs the function of the widget's class (or of
 	// its nearest parent class that has one) on the new widget's tree, then binds the class's
-	// widget properties to the tree's widgets of exactly their names. The class and its function
+	// widget properties to the tree's widgets of their names. The class and its function
 	// live until the world is reset.
 	class UMG_API FWidgetBlueprintBuilder : public FBlueprintClassBuilder
 	{
