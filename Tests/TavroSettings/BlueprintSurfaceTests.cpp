@@ -1,7 +1,17 @@
 // The framework's Blueprint-visible surface as the reflection data declares it (classes, events,
 // functions and delegate signatures), calls by name of library functions without a settings
-// runtime, the world types that get the menu world subsystem and the player a world context leads to.
+// runtime, the world types that get the menu world subsystem, the player a world context leads to
+// and the controls of Widget Blueprints bound to the row widgets' child widgets.
 
+#include "Blueprint/UserWidget.h"
+#include "Blueprint/WidgetTree.h"
+#include "Components/Button.h"
+#include "Components/CheckBox.h"
+#include "Components/ComboBoxString.h"
+#include "Components/Image.h"
+#include "Components/Slider.h"
+#include "Components/TextBlock.h"
+#include "Components/VerticalBox.h"
 #include "EngineGameTest.h"
 #include "EngineTestHarness.h"
 #include "Engine/GameInstance.h"
@@ -11,6 +21,7 @@
 #include "Flow/ZQMenuWorldSubsystem.h"
 #include "ReflectionTestSupport.h"
 #include "StandIn/ObjectStandIn.h"
+#include "StandIn/UMGStandIn.h"
 #include "TavroDialogActions.h"
 #include "TavroDialogWidget.h"
 #include "TavroInputPrompt.h"
@@ -262,6 +273,7 @@ TEST_F(FTavroBlueprintSurfaceTest, FunctionsHaveTheirParametersResultsAndKinds)
 				TEXT("GetSettingString(const UObject* WorldContextObject, FString SettingId, FString Fallback, APlayerController* Player) -> FString; pure, static"),
 				TEXT("GetSettingValue(const UObject* WorldContextObject, FString SettingId, APlayerController* Player) -> FTavroSettingsValue; pure, static"),
 				TEXT("GetThemeColor(FName Token, FString Theme) -> FLinearColor; pure, static"),
+				TEXT("GetThemeFont(FName Role, float Size, FString Theme) -> FSlateFontInfo; pure, static"),
 				TEXT("HasPendingSettings(const UObject* WorldContextObject, APlayerController* Player) -> bool; pure, static"),
 				TEXT("HideLoadingScreen(const UObject* WorldContextObject) -> void; callable, static"),
 				TEXT("ImportSettingsFromFile(FString FilePath) -> FTavroSettingsImportResult; callable, static"),
@@ -418,6 +430,7 @@ TEST_F(FTavroBlueprintSurfaceTest, FunctionsHaveTheirParametersResultsAndKinds)
 		{UTavroSliderSettingWidget::StaticClass(), {TEXT("HandleSliderValueChanged(float NewValue) -> void; not Blueprint-visible, private")}},
 		{UTavroChoiceSettingWidget::StaticClass(),
 			{
+				TEXT("HandleComboSelectionChanged(FString SelectedItem, TEnumAsByte<ESelectInfo::Type> SelectionType) -> void; not Blueprint-visible, private"),
 				TEXT("HandleNextClicked() -> void; not Blueprint-visible, private"),
 				TEXT("HandlePrevClicked() -> void; not Blueprint-visible, private"),
 			}},
@@ -527,18 +540,33 @@ TEST_F(FTavroBlueprintSurfaceTest, WidgetPropertiesHaveTheirTypesAccessAndDefaul
 		{UTavroSettingRow::StaticClass(), {TEXT("SettingId: FString, editable, read-write = "), TEXT("Theme: FString, editable, read-write = ")}},
 		{UTavroSettingWidget::StaticClass(),
 			{TEXT("SettingId: FString, editable, read-write = "), TEXT("bUseStyle: bool, editable, read-write = False"),
-				TEXT("bCollapseWhenHidden: bool, editable, read-write = True")}},
+				TEXT("bCollapseWhenHidden: bool, editable, read-write = True"), TEXT("LabelText: TObjectPtr<UTextBlock>, read-only, instanced = None"),
+				TEXT("ValueText: TObjectPtr<UTextBlock>, read-only, instanced = None"),
+				TEXT("DescriptionText: TObjectPtr<UTextBlock>, read-only, instanced = None"),
+				TEXT("ReasonText: TObjectPtr<UTextBlock>, read-only, instanced = None")}},
+		{UTavroToggleSettingWidget::StaticClass(), {TEXT("CheckBox: TObjectPtr<UCheckBox>, read-only, instanced = None")}},
+		{UTavroSliderSettingWidget::StaticClass(), {TEXT("Slider: TObjectPtr<USlider>, read-only, instanced = None")}},
+		{UTavroChoiceSettingWidget::StaticClass(),
+			{TEXT("PrevButton: TObjectPtr<UButton>, read-only, instanced = None"), TEXT("NextButton: TObjectPtr<UButton>, read-only, instanced = None"),
+				TEXT("ComboBox: TObjectPtr<UComboBoxString>, read-only, instanced = None")}},
+		{UTavroActionSettingWidget::StaticClass(), {TEXT("Button: TObjectPtr<UButton>, read-only, instanced = None")}},
 		{UTavroKeyBindingWidget::StaticClass(),
 			{TEXT("Action: TObjectPtr<UInputAction>, editable, read-write = None"),
 				TEXT("Device: ETavroInputDevice, editable, read-write = KeyboardMouse"), TEXT("KeySlot: int32, editable, read-write = 0"),
-				TEXT("bUseStyle: bool, editable, read-write = False")}},
-		{UTavroSectionHeaderWidget::StaticClass(), {TEXT("bUseStyle: bool, editable, read-write = False")}},
+				TEXT("bUseStyle: bool, editable, read-write = False"), TEXT("KeyButton: TObjectPtr<UButton>, read-only, instanced = None"),
+				TEXT("LabelText: TObjectPtr<UTextBlock>, read-only, instanced = None"),
+				TEXT("KeyText: TObjectPtr<UTextBlock>, read-only, instanced = None"),
+				TEXT("KeyImage: TObjectPtr<UImage>, read-only, instanced = None"),
+				TEXT("PlateImage: TObjectPtr<UImage>, read-only, instanced = None")}},
+		{UTavroSectionHeaderWidget::StaticClass(),
+			{TEXT("bUseStyle: bool, editable, read-write = False"), TEXT("LabelText: TObjectPtr<UTextBlock>, read-only, instanced = None")}},
 		{UTavroSettingsList::StaticClass(),
 			{TEXT("PageId: FString, editable, read-write = "),
 				TEXT("RowClasses: TMap<ETavroSettingKind, TSubclassOf<UTavroSettingWidget>>, editable, read-write = ()"),
 				TEXT("KeyBindingRowClass: TSubclassOf<UTavroKeyBindingWidget>, editable, read-write = None"),
 				TEXT("SectionHeaderClass: TSubclassOf<UTavroSectionHeaderWidget>, editable, read-write = None"),
-				TEXT("bShowAdvanced: bool, editable, read-write = True"), TEXT("BuiltWidgets: TMap<FString, TObjectPtr<UWidget>>, transient = ()")}},
+				TEXT("bShowAdvanced: bool, editable, read-write = True"), TEXT("Rows: TObjectPtr<UPanelWidget>, read-only, instanced = None"),
+				TEXT("BuiltWidgets: TMap<FString, TObjectPtr<UWidget>>, transient = ()")}},
 		{UTavroInputPrompt::StaticClass(),
 			{TEXT("Action: TObjectPtr<UInputAction>, editable, read-write = None"), TEXT("Key: FKey, editable, read-write = None"),
 				TEXT("Label: FText, editable, read-write = "), TEXT("bShowLabel: bool, editable, read-write = True"),
@@ -575,6 +603,10 @@ TEST_F(FTavroBlueprintSurfaceTest, WidgetPropertiesHaveTheirTypesAccessAndDefaul
 			if (It->HasAnyPropertyFlags(CPF_Transient))
 			{
 				Words.Add(TEXT("transient"));
+			}
+			if (It->HasAnyPropertyFlags(CPF_PersistentInstance))
+			{
+				Words.Add(TEXT("instanced"));
 			}
 			FString Extended;
 			const FString Type = It->GetCPPType(&Extended) + Extended;
@@ -626,6 +658,13 @@ TEST_F(FTavroBlueprintSurfaceTest, LibraryCallsByNameAnswerTheirFallbacksWithout
 		{TEXT("ImportSettingsFromJson"), {{TEXT("Json"), TEXT("{}")}}, TEXT("(bSuccess=False,Applied=0,Rejected=0,Unknown=0,Messages=())")},
 		{TEXT("RunQualityBenchmark"), {}, TEXT("False")},
 		{TEXT("GetCurrentGlyphFamily"), {}, TEXT("Auto")},
+		{TEXT("GetThemeColor"), {{TEXT("Token"), TEXT("accent")}}, TEXT("(R=1.0,G=0.0,B=1.0,A=1.0)")},
+		{TEXT("GetThemeFont"), {{TEXT("Role"), TEXT("title")}, {TEXT("Size"), TEXT("18")}},
+			TEXT("(FontObject=None,OutlineSettings=(OutlineSize=0,bSeparateFillAlpha=False,bApplyOutlineToDropShadows=False,OutlineColor=(R=0.0,G=0.0,B=0.0,A=1.0)),TypefaceFontName=\"Regular\",Size=18.0,LetterSpacing=0)")},
+		{TEXT("GetThemeFont"), {{TEXT("Size"), TEXT("0")}},
+			TEXT("(FontObject=None,OutlineSettings=(OutlineSize=0,bSeparateFillAlpha=False,bApplyOutlineToDropShadows=False,OutlineColor=(R=0.0,G=0.0,B=0.0,A=1.0)),TypefaceFontName=\"Regular\",Size=1.0,LetterSpacing=0)")},
+		{TEXT("GetThemeFont"), {{TEXT("Size"), TEXT("5000")}, {TEXT("Theme"), TEXT("noir")}},
+			TEXT("(FontObject=None,OutlineSettings=(OutlineSize=0,bSeparateFillAlpha=False,bApplyOutlineToDropShadows=False,OutlineColor=(R=0.0,G=0.0,B=0.0,A=1.0)),TypefaceFontName=\"Regular\",Size=1000.0,LetterSpacing=0)")},
 		{TEXT("SetMenuFact"), {{TEXT("Name"), TEXT("has_save")}, {TEXT("bValue"), TEXT("True")}}, nullptr},
 		{TEXT("ResetSetting"), {{TEXT("SettingId"), TEXT("video.vsync")}}, nullptr},
 		{TEXT("ShowToast"), {{TEXT("Message"), TEXT("Saved")}, {TEXT("Kind"), TEXT("Success")}}, nullptr},
@@ -818,4 +857,73 @@ TEST_F(FTavroBlueprintPlayerTest, TheWorldContextLeadsToTheLocalPlayerAlongItsOu
 	EXPECT_FLOAT_EQ(Subsystem->GetSettingFloat(TEXT("audio.master"), 0.5f), 0.5f);
 	EXPECT_NE(GetGameInstance()->GetSubsystem<UTavroMenuSubsystem>(), nullptr);
 	UTavroSettingsLibrary::SetMenuFact(GetPlayerController(0), FName(TEXT("has_save")), true);
+}
+
+TEST_F(FTavroBlueprintPlayerTest, WidgetBlueprintsBindTheirNamedControlsToTheRowsChildWidgets)
+{
+	StartGame();
+	struct FControl
+	{
+		const TCHAR* Name;
+		UClass* Class;
+	};
+	struct FCase
+	{
+		UClass* Parent;
+		TArray<FControl> Tree;  // the Blueprint's controls, in one vertical box
+		TArray<FString> Bound;  // each child-widget property as "Name=Control", the class's own before its base's
+	};
+	const FCase Cases[] = {
+		{UTavroToggleSettingWidget::StaticClass(),
+			{{TEXT("LabelText"), UTextBlock::StaticClass()}, {TEXT("ValueText"), UTextBlock::StaticClass()},
+				{TEXT("ReasonText"), UButton::StaticClass()}, {TEXT("CheckBox"), UCheckBox::StaticClass()}},
+			{TEXT("CheckBox=CheckBox"), TEXT("LabelText=LabelText"), TEXT("ValueText=ValueText"), TEXT("DescriptionText=None"),
+				TEXT("ReasonText=None")}},
+		{UTavroSliderSettingWidget::StaticClass(), {{TEXT("Slider"), USlider::StaticClass()}, {TEXT("DescriptionText"), UTextBlock::StaticClass()}},
+			{TEXT("Slider=Slider"), TEXT("LabelText=None"), TEXT("ValueText=None"), TEXT("DescriptionText=DescriptionText"), TEXT("ReasonText=None")}},
+		{UTavroChoiceSettingWidget::StaticClass(),
+			{{TEXT("PrevButton"), UButton::StaticClass()}, {TEXT("NextButton"), UButton::StaticClass()},
+				{TEXT("ComboBox"), UComboBoxString::StaticClass()}},
+			{TEXT("PrevButton=PrevButton"), TEXT("NextButton=NextButton"), TEXT("ComboBox=ComboBox"), TEXT("LabelText=None"), TEXT("ValueText=None"),
+				TEXT("DescriptionText=None"), TEXT("ReasonText=None")}},
+		{UTavroActionSettingWidget::StaticClass(), {{TEXT("Button"), UButton::StaticClass()}, {TEXT("ValueText"), UImage::StaticClass()}},
+			{TEXT("Button=Button"), TEXT("LabelText=None"), TEXT("ValueText=None"), TEXT("DescriptionText=None"), TEXT("ReasonText=None")}},
+		{UTavroKeyBindingWidget::StaticClass(),
+			{{TEXT("KeyButton"), UButton::StaticClass()}, {TEXT("LabelText"), UTextBlock::StaticClass()}, {TEXT("KeyText"), UTextBlock::StaticClass()},
+				{TEXT("KeyImage"), UImage::StaticClass()}, {TEXT("PlateImage"), UImage::StaticClass()}},
+			{TEXT("KeyButton=KeyButton"), TEXT("LabelText=LabelText"), TEXT("KeyText=KeyText"), TEXT("KeyImage=KeyImage"),
+				TEXT("PlateImage=PlateImage")}},
+		{UTavroSectionHeaderWidget::StaticClass(), {{TEXT("LabelText"), UTextBlock::StaticClass()}}, {TEXT("LabelText=LabelText")}},
+		{UTavroSettingsList::StaticClass(), {{TEXT("Rows"), UVerticalBox::StaticClass()}}, {TEXT("Rows=Rows")}},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(TCHAR_TO_UTF8(*Case.Parent->GetName()));
+		UClass* Class = StandIn::FWidgetBlueprintBuilder(Case.Parent, TEXT("WBP_") + Case.Parent->GetName())
+							.WidgetTree(
+								[&Case](UWidgetTree& Tree)
+								{
+									UVerticalBox* Box = Tree.ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), TEXT("Root"));
+									for (const FControl& Control : Case.Tree)
+									{
+										Box->AddChild(Tree.ConstructWidget<UWidget>(Control.Class, FName(Control.Name)));
+									}
+									Tree.RootWidget = Box;
+								})
+							.Build();
+		ASSERT_NE(Class, nullptr);
+		UUserWidget* Widget = CreateWidget<UUserWidget>(GetGameInstance(), Class);
+		ASSERT_NE(Widget, nullptr);
+		TArray<FString> Bound;
+		for (TFieldIterator<FObjectProperty> It(Case.Parent); It; ++It)
+		{
+			// The widget's slot in a parent panel is UMG's own, not a control of the row.
+			if (It->PropertyClass && It->PropertyClass->IsChildOf(UWidget::StaticClass()) && It->GetFName() != FName(TEXT("Slot")))
+			{
+				const UObject* Control = It->GetObjectPropertyValue_InContainer(Widget);
+				Bound.Add(It->GetName() + TEXT("=") + (Control ? Control->GetName() : FString(TEXT("None"))));
+			}
+		}
+		EXPECT_EQ(Bound, Case.Bound);
+	}
 }
