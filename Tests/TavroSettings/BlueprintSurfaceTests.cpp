@@ -18,7 +18,11 @@
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
 #include "GameFramework/PlayerController.h"
+#include "Drivers/ZQCameraModifier.h"
+#include "Drivers/ZQInputModifier.h"
 #include "Flow/ZQMenuWorldSubsystem.h"
+#include "Input/ZQInputRelay.h"
+#include "Input/ZQKeyProfile.h"
 #include "ReflectionTestSupport.h"
 #include "StandIn/ObjectStandIn.h"
 #include "StandIn/UMGStandIn.h"
@@ -44,10 +48,13 @@
 #include "TavroSettingsDelegates.h"
 #include "TavroSettingsLibrary.h"
 #include "TavroSettingsPlayerSubsystem.h"
+#include "TavroSettingsProjectSettings.h"
 #include "TavroSettingsSubsystem.h"
 #include "UObject/Class.h"
 #include "UObject/UnrealType.h"
 #include "ZQLibraryPlayer.h"
+
+#include <limits>
 
 namespace
 {
@@ -149,22 +156,66 @@ namespace
 		return Events;
 	}
 
+	// The flags the class's declaration gives, leaving out those it only takes over from its base.
 	FString DescribeClassFlags(const UClass* Class)
 	{
+		const EClassFlags Inherited = Class->GetSuperClass() ? (Class->GetSuperClass()->GetClassFlags() & CLASS_Inherit) : CLASS_None;
+		const EClassFlags Own = Class->GetClassFlags() & ~Inherited;
 		TArray<FString> Flags;
-		if (Class->HasAnyClassFlags(CLASS_Abstract))
+		if (Own & CLASS_Abstract)
 		{
 			Flags.Add(TEXT("abstract"));
 		}
-		if (Class->HasAnyClassFlags(CLASS_HideDropDown))
+		if (Own & CLASS_HideDropDown)
 		{
 			Flags.Add(TEXT("hidden from class pickers"));
 		}
-		if (Class->HasAnyClassFlags(CLASS_Transient))
+		if (Own & CLASS_Transient)
 		{
 			Flags.Add(TEXT("transient"));
 		}
+		if (Own & CLASS_Config)
+		{
+			Flags.Add(Class->GetConfigName().ToString().ToLower() + TEXT(" configuration"));
+		}
+		if (Own & CLASS_DefaultConfig)
+		{
+			Flags.Add(TEXT("default-config saving"));
+		}
 		return FString::Join(Flags, TEXT(", "));
+	}
+
+	// Calls by name every function the class itself declares, on the object, with every parameter
+	// at its type's default; "Class.Function = Result" for each whose result is not its type's
+	// default (an object as its class). Returns how many it called.
+	int32 CallEveryFunctionByName(UObject* Object, const UClass* Class, TArray<FString>& OutNonDefault)
+	{
+		int32 Called = 0;
+		for (TFieldIterator<UFunction> It(Class, EFieldIteratorFlags::ExcludeSuper); It; ++It)
+		{
+			UFunction* Function = Object->FindFunction(It->GetFName());
+			if (!Function)
+			{
+				OutNonDefault.Add(FString::Printf(TEXT("%s.%s not found by name"), *Class->GetName(), *It->GetName()));
+				continue;
+			}
+			FParameterBlock Parms(Function);
+			const bool bHasResult = Function->GetReturnProperty() != nullptr;
+			const FString Default = bHasResult ? Parms.Get(TEXT("ReturnValue")) : FString();
+			Object->ProcessEvent(Function, Parms.Memory());
+			++Called;
+			FString Result = bHasResult ? Parms.Get(TEXT("ReturnValue")) : FString();
+			if (const FObjectPropertyBase* ObjectResult = CastField<FObjectPropertyBase>(Function->GetReturnProperty()))
+			{
+				const UObject* Made = ObjectResult->GetObjectPropertyValue_InContainer(Parms.Memory());
+				Result = Made ? Made->GetClass()->GetName() : FString(TEXT("None"));
+			}
+			if (Result != Default)
+			{
+				OutNonDefault.Add(FString::Printf(TEXT("%s.%s = %s"), *Class->GetName(), *Function->GetName(), *Result));
+			}
+		}
+		return Called;
 	}
 }
 
@@ -183,7 +234,8 @@ TEST_F(FTavroBlueprintSurfaceTest, ClassesHaveTheirBasesFlagsAndEvents)
 	};
 	const FCase Cases[] = {
 		{UTavroSettingsLibrary::StaticClass(), TEXT("BlueprintFunctionLibrary"), TEXT(""), {}},
-		{UTavroSettingsSubsystem::StaticClass(), TEXT("EngineSubsystem"), TEXT(""),
+		{UTavroSettingsProjectSettings::StaticClass(), TEXT("DeveloperSettings"), TEXT("game configuration, default-config saving"), {}},
+		{UTavroSettingsSubsystem::StaticClass(), TEXT("EngineSubsystem"), TEXT("engine configuration"),
 			{TEXT("OnSettingChanged: TavroSettingChanged__DelegateSignature"), TEXT("OnMenuOpened: TavroSettingsMenuEvent__DelegateSignature"),
 				TEXT("OnMenuClosed: TavroSettingsMenuEvent__DelegateSignature"),
 				TEXT("OnCustomEvent: TavroSettingsCustomEvent__DelegateSignature")}},
@@ -205,10 +257,19 @@ TEST_F(FTavroBlueprintSurfaceTest, ClassesHaveTheirBasesFlagsAndEvents)
 		{UTavroSettingsBridge::StaticClass(), TEXT("Object"), TEXT(""), {}},
 		{UTavroSettingsPanel::StaticClass(), TEXT("Widget"), TEXT(""), {TEXT("OnBackRequested: TavroSettingsPanelEvent__DelegateSignature")}},
 		{UTavroSettingRow::StaticClass(), TEXT("Widget"), TEXT(""), {TEXT("OnValueChanged: TavroSettingRowEvent__DelegateSignature")}},
+		{UZQInputModifier::StaticClass(), TEXT("InputModifier"), TEXT("hidden from class pickers, transient"), {}},
 		{UZQMenuSoundWave::StaticClass(), TEXT("SoundWaveProcedural"), TEXT("transient"), {}},
 		{UTavroConfirmDialogAction::StaticClass(), TEXT("CancellableAsyncAction"), TEXT(""),
 			{TEXT("OnConfirmed: TavroDialogExec__DelegateSignature"), TEXT("OnCancelled: TavroDialogExec__DelegateSignature")}},
 		{UTavroChoiceDialogAction::StaticClass(), TEXT("CancellableAsyncAction"), TEXT(""), {TEXT("OnChosen: TavroDialogChosen__DelegateSignature")}},
+		{UTavroScreenPresenter::StaticClass(), TEXT("Object"), TEXT("abstract"), {}},
+		{UTavroScreenWidget::StaticClass(), TEXT("Widget"), TEXT("hidden from class pickers"), {}},
+		{UTavroMenuScreenWidget::StaticClass(), TEXT("UserWidget"), TEXT("abstract"), {}},
+		{UTavroDialogWidget::StaticClass(), TEXT("UserWidget"), TEXT("abstract"), {}},
+		{UTavroToastWidget::StaticClass(), TEXT("UserWidget"), TEXT("abstract"), {}},
+		{UTavroSettingsRecipe::StaticClass(), TEXT("Object"), TEXT(""), {}},
+		{UTavroSettingsStorage::StaticClass(), TEXT("Object"), TEXT("abstract"), {}},
+		{UZQCameraModifier::StaticClass(), TEXT("CameraModifier"), TEXT("hidden from class pickers, transient"), {}},
 		{UTavroSettingWidget::StaticClass(), TEXT("UserWidget"), TEXT("abstract"), {}},
 		{UTavroToggleSettingWidget::StaticClass(), TEXT("TavroSettingWidget"), TEXT("abstract"), {}},
 		{UTavroSliderSettingWidget::StaticClass(), TEXT("TavroSettingWidget"), TEXT("abstract"), {}},
@@ -219,7 +280,10 @@ TEST_F(FTavroBlueprintSurfaceTest, ClassesHaveTheirBasesFlagsAndEvents)
 		{UTavroSettingsList::StaticClass(), TEXT("UserWidget"), TEXT("abstract"), {}},
 		{UTavroInputPrompt::StaticClass(), TEXT("Widget"), TEXT(""), {}},
 		{UTavroRebindButton::StaticClass(), TEXT("Widget"), TEXT(""), {TEXT("OnRebound: TavroReboundEvent__DelegateSignature")}},
+		{UZQKeyProfile::StaticClass(), TEXT("EnhancedPlayerMappableKeyProfile"), TEXT("hidden from class pickers"), {}},
+		{UZQInputRelay::StaticClass(), TEXT("Object"), TEXT("transient"), {}},
 	};
+	static_assert(UE_ARRAY_COUNT(Cases) == 33, "every class of the module");
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(TCHAR_TO_UTF8(*Case.Class->GetName()));
@@ -478,9 +542,21 @@ TEST_F(FTavroBlueprintSurfaceTest, FunctionsHaveTheirParametersResultsAndKinds)
 				TEXT("HandleKeyCaptureFinished(const UInputAction* CaptureAction, ETavroInputDevice CaptureDevice, int32 CaptureSlot, bool bBound, "
 					 "FKey NewKey) -> void; not Blueprint-visible, private"),
 			}},
+		{UTavroSettingsProjectSettings::StaticClass(), {TEXT("GetThemeIds() -> TArray<FString>; not Blueprint-visible, static")}},
+		{UZQInputRelay::StaticClass(),
+			{
+				TEXT("HandleControlMappingsRebuilt() -> void; not Blueprint-visible"),
+				TEXT("HandleInputMethodChanged(uint8 InputType) -> void; not Blueprint-visible"),
+				TEXT("HandleMappingContextAdded(const UInputMappingContext* MappingContext) -> void; not Blueprint-visible"),
+			}},
 		{UZQMenuWorldSubsystem::StaticClass(), {}},
 		{UZQMenuSoundWave::StaticClass(), {}},
+		{UZQInputModifier::StaticClass(), {}},
+		{UZQCameraModifier::StaticClass(), {}},
+		{UZQKeyProfile::StaticClass(), {}},
+		{UTavroSettingsSubsystem::StaticClass(), {}},
 	};
+	static_assert(UE_ARRAY_COUNT(Cases) == 33, "every class of the module");
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(TCHAR_TO_UTF8(*Case.Class->GetName()));
@@ -926,4 +1002,111 @@ TEST_F(FTavroBlueprintPlayerTest, WidgetBlueprintsBindTheirNamedControlsToTheRow
 		}
 		EXPECT_EQ(Bound, Case.Bound);
 	}
+}
+
+TEST_F(FTavroBlueprintSurfaceTest, EveryFunctionIsCallableByNameAndWithoutARuntimeAnswersItsFallback)
+{
+	auto Subclass = [](UClass* Parent) { return StandIn::FBlueprintClassBuilder(Parent, TEXT("BP_") + Parent->GetName() + TEXT("_C")).Build(); };
+	struct FCase
+	{
+		UClass* Class;    // whose own functions are called
+		UObject* Object;  // the object called: the default object for static functions
+		int32 Functions;
+	};
+	const FCase Cases[] = {
+		{UTavroSettingsLibrary::StaticClass(), UTavroSettingsLibrary::StaticClass()->GetDefaultObject(), 62},
+		{UTavroSettingsBridge::StaticClass(), UTavroSettingsBridge::StaticClass()->GetDefaultObject(), 6},
+		{UTavroSettingsProjectSettings::StaticClass(), UTavroSettingsProjectSettings::StaticClass()->GetDefaultObject(), 1},
+		{UTavroConfirmDialogAction::StaticClass(), UTavroConfirmDialogAction::StaticClass()->GetDefaultObject(), 1},
+		{UTavroChoiceDialogAction::StaticClass(), UTavroChoiceDialogAction::StaticClass()->GetDefaultObject(), 1},
+		{UTavroSettingsPanel::StaticClass(), NewObject<UTavroSettingsPanel>(GetTransientPackage()), 1},
+		{UTavroSettingRow::StaticClass(), NewObject<UTavroSettingRow>(GetTransientPackage()), 1},
+		{UTavroScreenWidget::StaticClass(), NewObject<UTavroScreenWidget>(GetTransientPackage()), 2},
+		{UTavroInputPrompt::StaticClass(), NewObject<UTavroInputPrompt>(GetTransientPackage()), 6},
+		{UTavroRebindButton::StaticClass(), NewObject<UTavroRebindButton>(GetTransientPackage()), 5},
+		{UZQInputRelay::StaticClass(), NewObject<UZQInputRelay>(GetTransientPackage()), 3},
+		{UTavroScreenPresenter::StaticClass(), NewObject<UObject>(GetTransientPackage(), Subclass(UTavroScreenPresenter::StaticClass())), 2},
+		{UTavroSettingsStorage::StaticClass(), NewObject<UObject>(GetTransientPackage(), Subclass(UTavroSettingsStorage::StaticClass())), 2},
+		{UTavroMenuScreenWidget::StaticClass(), NewObject<UObject>(GetTransientPackage(), Subclass(UTavroMenuScreenWidget::StaticClass())), 7},
+		{UTavroDialogWidget::StaticClass(), NewObject<UObject>(GetTransientPackage(), Subclass(UTavroDialogWidget::StaticClass())), 5},
+		{UTavroToastWidget::StaticClass(), NewObject<UObject>(GetTransientPackage(), Subclass(UTavroToastWidget::StaticClass())), 3},
+		{UTavroSettingWidget::StaticClass(), NewObject<UObject>(GetTransientPackage(), Subclass(UTavroSettingWidget::StaticClass())), 6},
+		{UTavroToggleSettingWidget::StaticClass(), NewObject<UObject>(GetTransientPackage(), Subclass(UTavroToggleSettingWidget::StaticClass())), 1},
+		{UTavroSliderSettingWidget::StaticClass(), NewObject<UObject>(GetTransientPackage(), Subclass(UTavroSliderSettingWidget::StaticClass())), 1},
+		{UTavroChoiceSettingWidget::StaticClass(), NewObject<UObject>(GetTransientPackage(), Subclass(UTavroChoiceSettingWidget::StaticClass())), 3},
+		{UTavroActionSettingWidget::StaticClass(), NewObject<UObject>(GetTransientPackage(), Subclass(UTavroActionSettingWidget::StaticClass())), 2},
+		{UTavroKeyBindingWidget::StaticClass(), NewObject<UObject>(GetTransientPackage(), Subclass(UTavroKeyBindingWidget::StaticClass())), 9},
+		{UTavroSectionHeaderWidget::StaticClass(), NewObject<UObject>(GetTransientPackage(), Subclass(UTavroSectionHeaderWidget::StaticClass())), 1},
+		{UTavroSettingsList::StaticClass(), NewObject<UObject>(GetTransientPackage(), Subclass(UTavroSettingsList::StaticClass())), 4},
+	};
+	TArray<FString> NonDefault;
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(TCHAR_TO_UTF8(*Case.Class->GetName()));
+		ASSERT_NE(Case.Object, nullptr);
+		EXPECT_EQ(CallEveryFunctionByName(Case.Object, Case.Class, NonDefault), Case.Functions);
+	}
+	// Everything else answers the default of its result's type.
+	EXPECT_EQ(NonDefault, TArray<FString>({
+							  TEXT("TavroSettingsLibrary.GetThemeColor = (R=1.0,G=0.0,B=1.0,A=1.0)"),
+							  TEXT("TavroSettingsLibrary.GetThemeFont = (FontObject=None,OutlineSettings=(OutlineSize=0,bSeparateFillAlpha=False,"
+								   "bApplyOutlineToDropShadows=False,OutlineColor=(R=0.0,G=0.0,B=0.0,A=1.0)),TypefaceFontName=\"Regular\",Size=1.0,"
+								   "LetterSpacing=0)"),
+							  TEXT("TavroSettingsProjectSettings.GetThemeIds = (\"arcade\",\"chronicle\",\"holo\",\"noir\",\"vanguard\",\"paper\","
+								   "\"pixel\",\"cozy\",\"sport\",\"rebel\",\"fathom\",\"phosphor\",\"retrowave\",\"sumi\",\"implant\",\"somber\","
+								   "\"eerie\",\"frontier\",\"orbit\",\"fjord\")"),
+							  TEXT("TavroConfirmDialogAction.ShowConfirmDialog = TavroConfirmDialogAction"),
+							  TEXT("TavroChoiceDialogAction.ShowChoiceDialog = TavroChoiceDialogAction"),
+							  TEXT("TavroMenuScreenWidget.GetMenu = MainMenu"),
+							  TEXT("TavroDialogWidget.GetDialogId = -1"),
+						  }));
+}
+
+TEST_F(FTavroBlueprintPlayerTest, SubsystemFunctionsAreCallableByNameInAGame)
+{
+	StartGame(2);
+	UTavroSettingsPlayerSubsystem* Player = GetLocalPlayer(1)->GetSubsystem<UTavroSettingsPlayerSubsystem>();
+	UTavroMenuSubsystem* Menu = GetGameInstance()->GetSubsystem<UTavroMenuSubsystem>();
+	ASSERT_TRUE(Player && Menu);
+	// What these answer is the running game's; here they are found by name and run with every
+	// parameter at its default (null players, empty ids, no action).
+	TArray<FString> NonDefault;
+	EXPECT_EQ(CallEveryFunctionByName(Player, UTavroSettingsPlayerSubsystem::StaticClass(), NonDefault), 34);
+	EXPECT_EQ(CallEveryFunctionByName(Menu, UTavroMenuSubsystem::StaticClass(), NonDefault), 16);
+	EXPECT_FALSE(NonDefault.ContainsByPredicate([](const FString& Line) { return Line.EndsWith(TEXT("not found by name")); }));
+}
+
+TEST_F(FTavroBlueprintPlayerTest, LibraryCallsWithoutAPlayerOrWithUnknownIdsAnswerTheirFallbacks)
+{
+	StartGame();
+	struct FCase
+	{
+		const char* What;
+		const UObject* WorldContext;
+		const TCHAR* SettingId;
+	};
+	const FCase Cases[] = {
+		{"no world context", nullptr, TEXT("no.such.setting")},
+		{"the world, which leads to no player", GetGameWorld(), TEXT("no.such.setting")},
+		{"a player's controller and an unknown id", GetPlayerController(0), TEXT("no.such.setting")},
+		{"a player's controller and an empty id", GetPlayerController(0), TEXT("")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.What);
+		EXPECT_TRUE(UTavroSettingsLibrary::GetSettingBool(Case.WorldContext, Case.SettingId, true));
+		EXPECT_FLOAT_EQ(UTavroSettingsLibrary::GetSettingFloat(Case.WorldContext, Case.SettingId, 0.25f), 0.25f);
+		EXPECT_EQ(UTavroSettingsLibrary::GetSettingInt(Case.WorldContext, Case.SettingId, -7), -7);
+		EXPECT_EQ(UTavroSettingsLibrary::GetSettingString(Case.WorldContext, Case.SettingId, TEXT("dusk")), FString(TEXT("dusk")));
+		EXPECT_EQ(UTavroSettingsLibrary::GetSettingValue(Case.WorldContext, Case.SettingId).Type, ETavroSettingsValueType::None);
+		EXPECT_FALSE(UTavroSettingsLibrary::SetSettingBool(Case.WorldContext, Case.SettingId, true));
+		EXPECT_FALSE(UTavroSettingsLibrary::SetSettingString(Case.WorldContext, Case.SettingId, TEXT("dusk")));
+		EXPECT_TRUE(UTavroSettingsLibrary::GetSettingInfo(Case.WorldContext, Case.SettingId).Id.IsEmpty());
+		EXPECT_TRUE(UTavroSettingsLibrary::GetPageInfo(Case.WorldContext, Case.SettingId).Id.IsEmpty());
+		UTavroSettingsLibrary::ResetSetting(Case.WorldContext, Case.SettingId);
+		UTavroSettingsLibrary::ResetPage(Case.WorldContext, Case.SettingId);
+		EXPECT_TRUE(UTavroSettingsLibrary::GetSettingLabel(Case.SettingId).IsEmpty());
+	}
+	// A size that is not a number gives the smallest font rather than one the font cache cannot take.
+	EXPECT_FLOAT_EQ(UTavroSettingsLibrary::GetThemeFont(NAME_None, std::numeric_limits<float>::quiet_NaN(), TEXT("")).Size, 1.0f);
 }
