@@ -780,10 +780,13 @@ TEST_F(FTavroBlueprintSurfaceTest, NativeEventsRunTheOverrideOfABlueprintSubclas
 								  })
 							  .Build();
 	UClass* EmptyStorage = StandIn::FBlueprintClassBuilder(UTavroSettingsStorage::StaticClass(), TEXT("BP_EmptyStorage_C")).Build();
+	TArray<ETavroScreen> Dismissed;
 	UClass* MenuPresenter = StandIn::FBlueprintClassBuilder(UTavroScreenPresenter::StaticClass(), TEXT("BP_MenuPresenter_C"))
 								.Override(FName(TEXT("PresentScreen")),
 									[](UObject*, const StandIn::FScriptCallParms& Parms)
 									{ Parms.SetReturnValue(Parms.Get<FTavroScreenRequest>(TEXT("Request")).Screen == ETavroScreen::MainMenu); })
+								.Override(FName(TEXT("DismissScreen")), [&Dismissed](UObject*, const StandIn::FScriptCallParms& Parms)
+									{ Dismissed.Add(Parms.Get<FTavroScreenRequest>(TEXT("Request")).Screen); })
 								.Build();
 	UClass* EmptyPresenter = StandIn::FBlueprintClassBuilder(UTavroScreenPresenter::StaticClass(), TEXT("BP_EmptyPresenter_C")).Build();
 	ASSERT_TRUE(SlotStorage && EmptyStorage && MenuPresenter && EmptyPresenter);
@@ -831,6 +834,8 @@ TEST_F(FTavroBlueprintSurfaceTest, NativeEventsRunTheOverrideOfABlueprintSubclas
 		EXPECT_EQ(Presenter->PresentScreen(Request), Case.bPresented);
 		Presenter->DismissScreen(Request);
 	}
+	// Only the override records; the native default ignores the empty presenter's dismissals.
+	EXPECT_EQ(Dismissed, TArray<ETavroScreen>({ETavroScreen::MainMenu, ETavroScreen::Settings}));
 }
 
 TEST_F(FTavroBlueprintSurfaceTest, WidgetsWithoutAScreenAnswerTheirDefaultsAndBodilessEventsDoNothing)
