@@ -136,6 +136,7 @@ private:
     void Advance();
     void AdvanceAscii(std::size_t count);
     void Report(const SourceLocation& where, Diag code, std::string message, std::string hint);
+    void Report(const SourceLocation& where, Diag code, std::string hint);
     std::string_view Keep(Token& token, std::string_view value);
 
     void ScanNewline(std::vector<Token>& tokens);

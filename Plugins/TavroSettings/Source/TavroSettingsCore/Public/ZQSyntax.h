@@ -88,6 +88,7 @@ private:
     Token& CurrentToTake();
     void Next();
     void Report(const SourceLocation& where, Diag code, std::string message, std::string hint);
+    void Report(const SourceLocation& where, Diag code, std::string hint);
 
     // One list per depth that a block's statements are gathered in before they take their place.
     std::vector<std::vector<Statement>> levels_;

@@ -242,6 +242,11 @@ void Lexer::Report(const SourceLocation& where, Diag code, std::string message, 
     }
 }
 
+void Lexer::Report(const SourceLocation& where, Diag code, std::string hint)
+{
+    Report(where, code, DiagnosticMessage(code), std::move(hint));
+}
+
 std::string_view Lexer::Keep(Token& token, std::string_view value)
 {
     if (keptTexts != nullptr)
@@ -341,7 +346,7 @@ void Lexer::Run(std::vector<Token>& tokens)
             ScanString(tokens, '"');
             break;
         case '\'':
-            Report(Here(), Diag::SingleQuotedString, DiagnosticMessage(Diag::SingleQuotedString), "write \"text\"");
+            Report(Here(), Diag::SingleQuotedString, "write \"text\"");
             ScanString(tokens, '\'');
             break;
         case '#':
@@ -436,7 +441,7 @@ void Lexer::ScanBlockComment(std::vector<Token>& tokens)
     }
     if (!closed)
     {
-        Report(start, Diag::UnclosedBlockComment, DiagnosticMessage(Diag::UnclosedBlockComment), "close it with */");
+        Report(start, Diag::UnclosedBlockComment, "close it with */");
     }
     if (keepComments)
     {
@@ -708,8 +713,7 @@ void Lexer::ScanString(std::vector<Token>& tokens, char quote)
     token.text = decoded ? Keep(token, scratch_) : text.substr(first, last - first);
     if (!closed)
     {
-        Report(start, Diag::UnclosedString, DiagnosticMessage(Diag::UnclosedString),
-               std::string("close it with ") + quote + "; write \\n for a line break");
+        Report(start, Diag::UnclosedString, std::string("close it with ") + quote + "; write \\n for a line break");
     }
     MarkValue(true);
 }

@@ -87,6 +87,11 @@ void StatementParser::Report(const SourceLocation& where, Diag code, std::string
     }
 }
 
+void StatementParser::Report(const SourceLocation& where, Diag code, std::string hint)
+{
+    Report(where, code, DiagnosticMessage(code), std::move(hint));
+}
+
 int StatementParser::ParseStatements(std::vector<Statement>& list, std::vector<std::string>& closing, int depth,
                                      const Token* openBrace, bool atLineStart)
 {
@@ -116,8 +121,7 @@ int StatementParser::ParseStatements(std::vector<Statement>& list, std::vector<s
         {
             if (openBrace != nullptr)
             {
-                Report(openBrace->where, Diag::UnclosedBlock, DiagnosticMessage(Diag::UnclosedBlock),
-                       "add '}' after its last statement");
+                Report(openBrace->where, Diag::UnclosedBlock, "add '}' after its last statement");
             }
             MoveToClosing(pending, closing);
             deliver();
@@ -133,8 +137,7 @@ int StatementParser::ParseStatements(std::vector<Statement>& list, std::vector<s
                 deliver();
                 return closeLine;
             }
-            Report(token.where, Diag::StrayCloseBrace, DiagnosticMessage(Diag::StrayCloseBrace),
-                   "remove it, or check that the '{' above ends its statement line");
+            Report(token.where, Diag::StrayCloseBrace, "remove it, or check that the '{' above ends its statement line");
             Next();
         }
         else if (IsNewline(token))
@@ -164,8 +167,7 @@ int StatementParser::ParseStatements(std::vector<Statement>& list, std::vector<s
         }
         else if (IsSymbol(token, '{'))
         {
-            Report(token.where, Diag::BraceOffStatementLine, DiagnosticMessage(Diag::BraceOffStatementLine),
-                   "move '{' to the end of the line above");
+            Report(token.where, Diag::BraceOffStatementLine, "move '{' to the end of the line above");
             if (!parsed.empty() && !parsed.back().hasBlock)
             {
                 lastEndLine = ParseBlock(parsed.back(), depth, token.where.line);
