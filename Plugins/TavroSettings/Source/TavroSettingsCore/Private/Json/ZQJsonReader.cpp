@@ -8,8 +8,11 @@
 #include "ZQLexer.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <set>
 #include <system_error>
@@ -152,6 +155,37 @@ bool ReadEscape(JsonReader& reader, std::size_t quote, std::size_t& p, std::stri
     return true;
 }
 
+// The byte order of two keys (below 0, 0 or above 0), eight bytes at a time: keys of one object
+// often share long prefixes, and a library call costs more than the comparison of a short key.
+int CompareKeys(std::string_view a, std::string_view b)
+{
+    const std::size_t common = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little)
+    {
+        for (; i + 8 <= common; i += 8)
+        {
+            std::uint64_t x = 0;
+            std::uint64_t y = 0;
+            std::memcpy(&x, a.data() + i, 8);
+            std::memcpy(&y, b.data() + i, 8);
+            if (x != y)
+            {
+                i += static_cast<std::size_t>(std::countr_zero(x ^ y)) / 8;
+                break;
+            }
+        }
+    }
+    for (; i < common; ++i)
+    {
+        if (a[i] != b[i])
+        {
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+        }
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 // A value read while its container is still open. Its text and storage already sit in the
 // document's arena; the container copies it into place when it closes.
 struct OpenEntry
@@ -285,7 +319,7 @@ struct DocumentBuilder
         }
         if (frame.keysInOrder)
         {
-            const int order = entries.back().key.compare(key);
+            const int order = CompareKeys(entries.back().key, key);
             if (order < 0)
             {
                 return true;

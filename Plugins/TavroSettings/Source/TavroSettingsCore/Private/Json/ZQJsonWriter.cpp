@@ -92,8 +92,11 @@ void PutString(JsonSink& sink, std::string_view text)
         // Copy the longest run of bytes that need no escape at once.
         const std::size_t run = i;
         i = static_cast<std::size_t>(SkipStringRun(bytes + i, bytes + size) - bytes);
-        std::memcpy(p, text.data() + run, i - run);
-        p += i - run;
+        if (i > run)
+        {
+            std::memcpy(p, text.data() + run, i - run);
+            p += i - run;
+        }
         if (i == size)
         {
             break;
