@@ -26,45 +26,55 @@ using namespace std::string_view_literals;
 class JsonSink
 {
 public:
-    explicit JsonSink(std::string& text) : out(text), used(text.size())
+    explicit JsonSink(std::string& text) : out(text), next(text.data() + text.size()), end(next)
     {
     }
     JsonSink(const JsonSink&) = delete;
     JsonSink& operator=(const JsonSink&) = delete;
     ~JsonSink()
     {
-        out.resize(used);
+        out.resize(static_cast<std::size_t>(next - out.data()));
     }
 
     // Where the next byte goes, with room for at least `bytes` of them.
     char* Room(std::size_t bytes)
     {
-        if (out.size() - used < bytes)
+        if (static_cast<std::size_t>(end - next) < bytes)
         {
-            out.resize(std::max({out.capacity(), out.size() * 2, used + bytes + 256}));
+            Grow(bytes);
         }
-        return out.data() + used;
+        return next;
     }
-    // The bytes up to `end` are written.
-    void Commit(const char* end)
+    // The bytes up to `written` are written.
+    void Commit(char* written)
     {
-        used = static_cast<std::size_t>(end - out.data());
+        next = written;
     }
     void Put(std::string_view bytes)
     {
         char* const at = Room(bytes.size());
         std::memcpy(at, bytes.data(), bytes.size());
-        used += bytes.size();
+        next = at + bytes.size();
     }
     void Put(char byte)
     {
-        *Room(1) = byte;
-        ++used;
+        char* const at = Room(1);
+        *at = byte;
+        next = at + 1;
     }
 
 private:
+    void Grow(std::size_t bytes)
+    {
+        const std::size_t used = static_cast<std::size_t>(next - out.data());
+        out.resize(std::max({out.capacity(), out.size() * 2, used + bytes + 256}));
+        next = out.data() + used;
+        end = out.data() + out.size();
+    }
+
     std::string& out;
-    std::size_t used;
+    char* next;
+    char* end;
 };
 
 void PutLineBreak(JsonSink& sink, int indent, int depth)
@@ -206,17 +216,15 @@ void WriteJson(std::string& out, const JsonValue& value, int indent, int depth)
     const JsonValue* current = &value;
     for (;;)
     {
-        const JsonArray& items = current->Items();
-        const JsonObject& members = current->Members();
-        if (!items.empty())
+        if (current->kind == JsonKind::Array && current->array && !current->array->empty())
         {
             sink.Put('[');
-            open.push_back(OpenContainer{items.begin(), nullptr, 0, items.size()});
+            open.push_back(OpenContainer{current->array->begin(), nullptr, 0, current->array->size()});
         }
-        else if (!members.empty())
+        else if (current->kind == JsonKind::Object && current->object && !current->object->empty())
         {
             sink.Put('{');
-            open.push_back(OpenContainer{nullptr, members.begin(), 0, members.size()});
+            open.push_back(OpenContainer{nullptr, current->object->begin(), 0, current->object->size()});
         }
         else
         {
