@@ -337,7 +337,9 @@ struct DocumentBuilder
         }
         const OpenEntry* const first = entries.data() + frame.first;
         const OpenEntry* const last = entries.data() + entries.size();
-        if (std::any_of(first, last, [&](const OpenEntry& entry) { return entry.key == key; }))
+        if (std::any_of(first, last, [&](const OpenEntry& entry) {
+                return entry.key.size() == key.size() && CompareKeys(entry.key, key) == 0;
+            }))
         {
             return false;
         }
@@ -396,7 +398,7 @@ struct DocumentBuilder
             if (!frame.keysInOrder)
             {
                 std::sort(first, first + count,
-                          [](const OpenEntry& a, const OpenEntry& b) { return a.key < b.key; });
+                          [](const OpenEntry& a, const OpenEntry& b) { return CompareKeys(a.key, b.key) < 0; });
                 const std::size_t depth = frames.size() - 1;
                 if (depth < keyIndexes.size())
                 {
