@@ -239,6 +239,18 @@ TEST(JsonValue, ChangingAParsedDocumentCopiesOneLevel)
     EXPECT_EQ(Compact(kept.Member("a")), R"({"x":1})");
 }
 
+// A key may view the very document a change drops: it stays readable until the change is made.
+TEST(JsonValue, AKeyFromTheValueItselfOutlivesTheChange)
+{
+    JsonValue list = Parse(R"(["a key long enough to leave any small buffer"])");
+    list.Set(list.Items()[0].String(), Number(1));
+    EXPECT_EQ(Compact(list), R"({"a key long enough to leave any small buffer":1})");
+
+    JsonValue object = Parse(R"({"a member named after itself":"a member named after itself","b":2})");
+    object.Remove(object.Member("a member named after itself").String());
+    EXPECT_EQ(Compact(object), R"({"b":2})");
+}
+
 // Values nested far deeper than any document the reader takes are written and freed without
 // recursion.
 TEST(JsonValue, DeepValuesAreWrittenAndFreedWithoutRecursion)

@@ -201,14 +201,18 @@ const JsonMember* FindMember(const JsonObject& members, std::string_view key)
     return found != members.end() && found->first.View() == key ? found : nullptr;
 }
 
-// Set and Append drop whatever the value held before it changes kind.
-void BecomeEmpty(JsonValue& value, JsonKind kind)
+// Set and Append drop whatever the value held before it changes kind. The old contents are
+// returned, for a caller whose key may view them to drop once the change is made.
+JsonValue BecomeEmpty(JsonValue& value, JsonKind kind)
 {
+    JsonValue before;
     if (value.kind != kind)
     {
+        before = std::move(value);
         value = JsonValue();
         value.kind = kind;
     }
+    return before;
 }
 
 // Storage of the value's own for one change: created when missing, copied one level when shared
@@ -333,7 +337,7 @@ JsonValue JsonValue::FromStringLists(const std::map<std::string, std::vector<std
 
 JsonValue& JsonValue::Set(std::string_view key, JsonValue value)
 {
-    BecomeEmpty(*this, JsonKind::Object);
+    const JsonValue before = BecomeEmpty(*this, JsonKind::Object);
     OwnedChange<JsonMember> change(object);
     std::vector<JsonMember>& members = change.Entries();
     auto at = members.end();
