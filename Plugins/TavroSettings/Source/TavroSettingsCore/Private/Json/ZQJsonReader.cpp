@@ -157,7 +157,7 @@ bool ReadEscape(JsonReader& reader, std::size_t quote, std::size_t& p, std::stri
 
 // The byte order of two keys (below 0, 0 or above 0), eight bytes at a time: keys of one object
 // often share long prefixes, and a library call costs more than the comparison of a short key.
-int CompareKeys(std::string_view a, std::string_view b)
+ZQ_JSON_STEP int CompareKeys(std::string_view a, std::string_view b)
 {
     const std::size_t common = std::min(a.size(), b.size());
     std::size_t i = 0;
@@ -271,6 +271,7 @@ struct DocumentBuilder
     std::vector<JsonReader::Frame> frames;
     std::vector<std::set<std::string_view>> keyIndexes; // by depth, for large objects out of order
     std::string decoded; // a string with escapes, while it is decoded
+    std::vector<const OpenEntry*> keyOrder; // the entries of an object out of order, sorted
 
     explicit DocumentBuilder(std::size_t documentSize) : textSize(documentSize)
     {
@@ -395,33 +396,47 @@ struct DocumentBuilder
         OpenEntry closed;
         if (frame.isObject)
         {
-            if (!frame.keysInOrder)
+            const auto placeMember = [](JsonMember& member, const OpenEntry& entry) {
+                Access::Borrow(member.first, entry.key);
+                Place(member.second, entry);
+            };
+            closed.kind = JsonKind::Object;
+            if (frame.keysInOrder)
             {
-                std::sort(first, first + count,
-                          [](const OpenEntry& a, const OpenEntry& b) { return CompareKeys(a.key, b.key) < 0; });
+                closed.storage = Store<JsonMember>(count, [first](std::size_t i) -> const OpenEntry& { return first[i]; },
+                                                   placeMember);
+            }
+            else
+            {
+                // Sorted by reference: an entry is several times the size of a pointer.
+                keyOrder.resize(count);
+                for (std::size_t i = 0; i < count; ++i)
+                {
+                    keyOrder[i] = first + i;
+                }
+                std::sort(keyOrder.begin(), keyOrder.end(),
+                          [](const OpenEntry* a, const OpenEntry* b) { return CompareKeys(a->key, b->key) < 0; });
+                closed.storage = Store<JsonMember>(
+                    count, [this](std::size_t i) -> const OpenEntry& { return *keyOrder[i]; }, placeMember);
                 const std::size_t depth = frames.size() - 1;
                 if (depth < keyIndexes.size())
                 {
                     keyIndexes[depth].clear();
                 }
             }
-            closed.kind = JsonKind::Object;
-            closed.storage = Store<JsonMember>(first, count, [](JsonMember& member, const OpenEntry& entry) {
-                Access::Borrow(member.first, entry.key);
-                Place(member.second, entry);
-            });
         }
         else
         {
             closed.kind = JsonKind::Array;
-            closed.storage = Store<JsonValue>(first, count, Place);
+            closed.storage = Store<JsonValue>(count, [first](std::size_t i) -> const OpenEntry& { return first[i]; },
+                                              Place);
         }
         entries.resize(frame.first);
         return closed;
     }
 
-    template <typename Entry, typename Fill>
-    JsonEntries<Entry>* Store(const OpenEntry* first, std::size_t count, Fill fill)
+    template <typename Entry, typename EntryAt, typename Fill>
+    JsonEntries<Entry>* Store(std::size_t count, EntryAt entryAt, Fill fill)
     {
         Arena& memory = Memory();
         auto* const storage = new (memory.AllocateArray<JsonEntries<Entry>>(1)) JsonEntries<Entry>();
@@ -429,7 +444,7 @@ struct DocumentBuilder
         Entry* const placed = memory.AllocateArray<Entry>(count);
         for (std::size_t i = 0; i < count; ++i)
         {
-            fill(*new (placed + i) Entry(), first[i]);
+            fill(*new (placed + i) Entry(), entryAt(i));
         }
         Access::SetEntries(*storage, placed, count);
         return storage;
@@ -644,20 +659,35 @@ ZQ_JSON_STEP bool ReadScalarAt(JsonReader& reader, DocumentBuilder& builder, Ope
         return ReadNumberAt(reader, out.number);
     }
     const std::string_view rest(reader.data + reader.position, reader.size - reader.position);
-    if (rest.starts_with("true"))
+    // Byte by byte: a library comparison costs more than these few bytes.
+    const auto startsWith = [&rest](std::string_view word) {
+        if (rest.size() < word.size())
+        {
+            return false;
+        }
+        for (std::size_t i = 0; i < word.size(); ++i)
+        {
+            if (rest[i] != word[i])
+            {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (startsWith("true"))
     {
         out.kind = JsonKind::Bool;
         out.boolean = true;
         reader.position += 4;
         return true;
     }
-    if (rest.starts_with("false"))
+    if (startsWith("false"))
     {
         out.kind = JsonKind::Bool;
         reader.position += 5;
         return true;
     }
-    if (rest.starts_with("null"))
+    if (startsWith("null"))
     {
         reader.position += 4;
         return true;
