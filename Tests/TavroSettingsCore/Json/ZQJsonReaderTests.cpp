@@ -376,11 +376,6 @@ TEST(JsonReader, KeepsTheFirstFailure)
     EXPECT_EQ(reader.errorOffset, 3u);
 }
 
-} // namespace
-
-namespace
-{
-
 // Keys out of byte order are sorted; a repeated key is found however many came before it, which
 // large objects check through an index.
 TEST(JsonReader, SortsKeysAndFindsRepeatsOutOfOrder)

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -175,15 +176,6 @@ TEST(JsonValue, FromStringListsMakesOneArrayPerEntry)
     EXPECT_EQ(none.kind, JsonKind::Object);
     EXPECT_EQ(Compact(none), "{}");
 }
-
-} // namespace
-
-namespace
-{
-
-using zq::JsonValue;
-using zq::json_test::Compact;
-using zq::json_test::Number;
 
 JsonValue Parse(const std::string& text)
 {
