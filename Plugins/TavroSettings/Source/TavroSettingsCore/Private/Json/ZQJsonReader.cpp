@@ -225,13 +225,19 @@ public:
     {
         return first[count - 1];
     }
-    void push_back(const OpenEntry& entry)
+    // The place after the last entry, where the next value is read in place: filled field by
+    // field and never copied, a copy of a struct just written costs a stall. Push makes it an entry.
+    OpenEntry& Slot()
     {
         if (count == capacity)
         {
             Grow();
         }
-        first[count++] = entry;
+        return first[count];
+    }
+    void Push()
+    {
+        ++count;
     }
     // Drops the entries from `size` on.
     void resize(std::size_t size)
@@ -388,22 +394,23 @@ struct DocumentBuilder
     }
 
     // Storage in the arena for the entries of the closing container at the top, which leave the
-    // entry stack; returns the container as an entry.
-    OpenEntry Close(const JsonReader::Frame& frame)
+    // entry stack; returns the slot that now holds the container.
+    OpenEntry& Close(const JsonReader::Frame& frame)
     {
         OpenEntry* const first = entries.data() + frame.first;
         const std::size_t count = entries.size() - frame.first;
-        OpenEntry closed;
+        JsonKind kind = JsonKind::Array;
+        void* storage = nullptr;
         if (frame.isObject)
         {
             const auto placeMember = [](JsonMember& member, const OpenEntry& entry) {
                 Access::Borrow(member.first, entry.key);
                 Place(member.second, entry);
             };
-            closed.kind = JsonKind::Object;
+            kind = JsonKind::Object;
             if (frame.keysInOrder)
             {
-                closed.storage = Store<JsonMember>(count, [first](std::size_t i) -> const OpenEntry& { return first[i]; },
+                storage = Store<JsonMember>(count, [first](std::size_t i) -> const OpenEntry& { return first[i]; },
                                                    placeMember);
             }
             else
@@ -416,7 +423,7 @@ struct DocumentBuilder
                 }
                 std::sort(keyOrder.begin(), keyOrder.end(),
                           [](const OpenEntry* a, const OpenEntry* b) { return CompareKeys(a->key, b->key) < 0; });
-                closed.storage = Store<JsonMember>(
+                storage = Store<JsonMember>(
                     count, [this](std::size_t i) -> const OpenEntry& { return *keyOrder[i]; }, placeMember);
                 const std::size_t depth = frames.size() - 1;
                 if (depth < keyIndexes.size())
@@ -427,11 +434,13 @@ struct DocumentBuilder
         }
         else
         {
-            closed.kind = JsonKind::Array;
-            closed.storage = Store<JsonValue>(count, [first](std::size_t i) -> const OpenEntry& { return first[i]; },
-                                              Place);
+            storage = Store<JsonValue>(count, [first](std::size_t i) -> const OpenEntry& { return first[i]; }, Place);
         }
         entries.resize(frame.first);
+        OpenEntry& closed = entries.Slot();
+        closed = OpenEntry{};
+        closed.kind = kind;
+        closed.storage = storage;
         return closed;
     }
 
@@ -762,9 +771,9 @@ bool JsonReader::ParseDocument(JsonValue& out)
     const int depthLimit = std::clamp(limits.maxDepth, 1, JsonLimits::DeepestNesting);
     DocumentBuilder builder(size);
     std::vector<Frame>& stack = builder.frames;
-    OpenEntry value;
     for (;;)
     {
+        OpenEntry* value = &builder.entries.Slot();
         position = SkipBlanks(data, position, size);
         if (position == size)
         {
@@ -783,8 +792,8 @@ bool JsonReader::ParseDocument(JsonValue& out)
             if (position < size && data[position] == (isObject ? '}' : ']'))
             {
                 ++position;
-                value = OpenEntry{};
-                value.kind = isObject ? JsonKind::Object : JsonKind::Array;
+                *value = OpenEntry{};
+                value->kind = isObject ? JsonKind::Object : JsonKind::Array;
             }
             else
             {
@@ -796,7 +805,7 @@ bool JsonReader::ParseDocument(JsonValue& out)
                 continue;
             }
         }
-        else if (!ReadScalarAt(*this, builder, value))
+        else if (!ReadScalarAt(*this, builder, *value))
         {
             return false;
         }
@@ -814,7 +823,7 @@ bool JsonReader::ParseDocument(JsonValue& out)
                                               DescribeByte(static_cast<unsigned char>(data[position])) +
                                               " after the JSON value");
                 }
-                out = builder.Finish(value);
+                out = builder.Finish(*value);
                 return true;
             }
             Frame& top = stack.back();
@@ -824,9 +833,9 @@ bool JsonReader::ParseDocument(JsonValue& out)
                 {
                     return Fail(top.keyOffset, KeyMessage("duplicate key \"", top.key));
                 }
-                value.key = top.key;
+                value->key = top.key;
             }
-            builder.entries.push_back(value);
+            builder.entries.Push();
             position = SkipBlanks(data, position, size);
             const char closing = top.isObject ? '}' : ']';
             if (position == size)
@@ -854,7 +863,7 @@ bool JsonReader::ParseDocument(JsonValue& out)
                                           DescribeByte(static_cast<unsigned char>(next)));
             }
             ++position;
-            value = builder.Close(top);
+            value = &builder.Close(top);
             stack.pop_back();
         }
     }
