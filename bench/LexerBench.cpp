@@ -1,5 +1,6 @@
 // Lexer and ParseText throughput over a generated recipe, beside a plain byte loop over the same
 // text. The lexer's goal is at least 0.45 times the byte loop's rate.
+#include "BenchSupport.h"
 #include "ZQLexer.h"
 #include "ZQSyntax.h"
 
@@ -74,6 +75,7 @@ const std::string& Recipe()
 // compiler from turning it into a vector loop).
 void BM_ByteLoop(benchmark::State& state)
 {
+    bench::StartExtraThread();
     const std::string& text = Recipe();
     for (auto _ : state)
     {
@@ -89,9 +91,10 @@ void BM_ByteLoop(benchmark::State& state)
 }
 BENCHMARK(BM_ByteLoop);
 
-// What the token list alone costs: one empty token per token of the recipe, each with the
-// document name, then dropped. No scanner can be faster than this.
-void BM_TokenListOnly(benchmark::State& state)
+// What a list of today's tokens costs without any scanning: one empty token per token of the
+// recipe, each with its document's name, then dropped. It measures today's token shape, not
+// a floor under any scanner: a leaner token costs less than this.
+void BM_TodaysTokenListOnly(benchmark::State& state)
 {
     const std::string& text = Recipe();
     const zq::DocumentName name = zq::DocumentName::Of("bench.zqset");
@@ -113,10 +116,11 @@ void BM_TokenListOnly(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
-BENCHMARK(BM_TokenListOnly);
+BENCHMARK(BM_TodaysTokenListOnly);
 
 void BM_Lexer(benchmark::State& state)
 {
+    bench::StartExtraThread();
     const std::string& text = Recipe();
     const zq::DocumentName name = zq::DocumentName::Of("bench.zqset");
     std::vector<zq::Token> tokens;
