@@ -1,3 +1,4 @@
+// Tests of the JSON reader: values, limits and the messages of bad documents.
 #include "ZQJson.h"
 
 #include <gtest/gtest.h>

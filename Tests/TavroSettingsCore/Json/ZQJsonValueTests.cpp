@@ -1,3 +1,4 @@
+// Tests of JSON values: members, copies and sharing.
 #include "ZQJson.h"
 #include "Json/ZQJsonTestValues.h"
 

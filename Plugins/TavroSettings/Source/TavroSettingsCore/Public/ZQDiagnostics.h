@@ -1,3 +1,4 @@
+// Diagnostics: source locations, reports and the sink every stage writes to.
 #pragma once
 
 #include "ZQDiagnosticCodes.h"

@@ -1,3 +1,4 @@
+// Tokens and the recipe lexer.
 #pragma once
 
 #include "ZQDiagnostics.h"

@@ -1,3 +1,4 @@
+// The settings model: pages, sections, settings, options, providers, menus and their vocabularies.
 #pragma once
 
 #include "ZQCondition.h"

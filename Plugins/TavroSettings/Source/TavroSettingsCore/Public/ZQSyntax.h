@@ -1,3 +1,4 @@
+// Statements and documents as the statement parser gives them.
 #pragma once
 
 #include "ZQDiagnostics.h"

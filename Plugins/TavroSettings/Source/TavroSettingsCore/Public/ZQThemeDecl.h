@@ -1,3 +1,4 @@
+// Parsed theme declarations.
 #pragma once
 
 #include "ZQDiagnostics.h"

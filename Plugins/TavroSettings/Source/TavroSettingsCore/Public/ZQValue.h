@@ -1,3 +1,4 @@
+// The core's one value type and its arithmetic.
 #pragma once
 
 #include <cstddef>

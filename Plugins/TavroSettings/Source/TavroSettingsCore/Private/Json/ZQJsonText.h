@@ -1,3 +1,4 @@
+// The byte classes the JSON reader and writer share.
 #pragma once
 
 #include "ZQUtf8.h"

@@ -1,3 +1,4 @@
+// The diagnostic sink: reports with a code, a position and a hint, and their text.
 #include "ZQDiagnostics.h"
 
 #include "ZQHints.h"

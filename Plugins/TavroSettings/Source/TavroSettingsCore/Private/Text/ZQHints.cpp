@@ -1,3 +1,4 @@
+// Hints for messages: edit distance, the closest known word, quoting and id helpers.
 #include "ZQHints.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The recipe lexer: character classes, the small Scan helpers and the token loop.
 #include "ZQLexer.h"
 
 #include "ZQHints.h"

@@ -1,3 +1,4 @@
+// The statement parser: tokens to statements with their arguments and blocks.
 #include "ZQSyntax.h"
 
 #include <algorithm>
