@@ -1,5 +1,6 @@
 #include "Rendering/SlateRenderer.h"
 
+#include "Fonts/FontCache.h"
 #include "Fonts/FontMeasure.h"
 
 #include "StandIn/SlateCoreStandIn.h"
@@ -18,7 +19,13 @@ struct FSlateRendererAccess
 	}
 };
 
-FSlateRenderer::FSlateRenderer() : FontMeasure(FSlateFontMeasure::Create()) {}
+FSlateRenderer::FSlateRenderer() : FontMeasure(FSlateFontMeasure::Create()), FontCache(MakeShared<FSlateFontCache>()) {}
+
+void FSlateRenderer::FlushFontCache(const FString& FlushReason)
+{
+	(void)FlushReason;
+	FontCache->FlushData();
+}
 
 FSlateResourceHandle FSlateRenderer::GetResourceHandle(const FSlateBrush& Brush)
 {

@@ -44,6 +44,15 @@ struct FSlateFontInfo
 			Size == Other.Size && LetterSpacing == Other.LetterSpacing;
 	}
 
+	friend uint32 GetTypeHash(const FSlateFontInfo& FontInfo)
+	{
+		uint32 Hash = HashCombine(PointerHash(FontInfo.CompositeFont.Get()), PointerHash(FontInfo.FontObject));
+		Hash = HashCombine(Hash, GetTypeHash(FontInfo.TypefaceFontName));
+		Hash = HashCombine(Hash, GetTypeHash(FontInfo.Size));
+		Hash = HashCombine(Hash, GetTypeHash(FontInfo.LetterSpacing));
+		return HashCombine(Hash, GetTypeHash(FontInfo.OutlineSettings.OutlineSize));
+	}
+
 	const UObject* FontObject = nullptr;
 	FFontOutlineSettings OutlineSettings;
 	TSharedPtr<const FCompositeFont> CompositeFont;

@@ -5,6 +5,7 @@
 #include "Rendering/RenderingCommon.h"
 #include "Rendering/SlateResourceHandle.h"
 
+class FSlateFontCache;
 class FSlateFontMeasure;
 struct FSlateBrush;
 
@@ -21,6 +22,10 @@ public:
 
 	// How text is measured for layout.
 	const TSharedRef<FSlateFontMeasure>& GetFontMeasureService() const { return FontMeasure; }
+	// How text is shaped into glyphs of loaded faces.
+	TSharedRef<FSlateFontCache> GetFontCache() const { return FontCache; }
+	// Lets every loaded font face go; the reason is for the log.
+	void FlushFontCache(const FString& FlushReason);
 
 	// Severity runs from 0 to 10. The stand-in keeps what it was given, out of range or not, so
 	// that tests see exactly what the caller passed.
@@ -29,6 +34,7 @@ public:
 private:
 	friend struct FSlateRendererAccess;
 	TSharedRef<FSlateFontMeasure> FontMeasure;
+	TSharedRef<FSlateFontCache> FontCache;
 	EColorVisionDeficiency DeficiencyType = EColorVisionDeficiency::NormalVision;
 	int32 DeficiencySeverity = 0;
 	bool bCorrect = false;
