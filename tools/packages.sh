@@ -26,14 +26,15 @@ apt_get() {
   done
 }
 
-# The compiler, CMake, Ninja and GoogleTest build and run the tests; FreeType, HarfBuzz and the
+# The compiler, CMake, Ninja and GoogleTest build and run the tests; libpng reads and
+# writes the engine stand-in's textures; FreeType, HarfBuzz and the
 # four font packages give the engine stand-in its fonts; librsvg, SDL2 and Xvfb are optional for
 # the build (vector icons, the runner's window and its test), installed so that both paths run;
 # Google Benchmark, Cairo (with pixman), RapidJSON and nlohmann/json only build the benchmarks under
 # bench/, which time the code beside them.
 install_packages() {
-  local packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libfreetype-dev
-                  libharfbuzz-dev fonts-roboto-unhinted fonts-noto-ui-core fonts-noto-core
+  local packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libpng-dev
+                  libfreetype-dev libharfbuzz-dev fonts-roboto-unhinted fonts-noto-ui-core fonts-noto-core
                   fonts-droid-fallback librsvg2-dev libsdl2-dev xvfb xauth libbenchmark-dev
                   libcairo2-dev rapidjson-dev nlohmann-json3-dev)
   local missing=() p

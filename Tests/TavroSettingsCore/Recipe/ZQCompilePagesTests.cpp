@@ -1,3 +1,4 @@
+// Pages and sections: their heads, properties and the layers that reopen them.
 #include "Recipe/ZQCompileSettingTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -249,14 +249,13 @@ bool ReadDocumentRoot(std::string_view text, JsonValue& root, Diagnostics& diagn
     }
     if (root.kind != JsonKind::Object)
     {
-        diagnostics.Error({}, Diag::SavedNotObject, DiagnosticMessage(Diag::SavedNotObject), "");
+        diagnostics.Error({}, Diag::SavedNotObject, "");
         return false;
     }
     const JsonValue& format = root.Member("format");
     if (format.kind != JsonKind::String)
     {
-        diagnostics.Error({}, Diag::SavedFormatMissing, DiagnosticMessage(Diag::SavedFormatMissing),
-                          std::string("\"format\": \"") + SettingsFormatId + "\"");
+        diagnostics.Error({}, Diag::SavedFormatMissing, std::string("\"format\": \"") + SettingsFormatId + "\"");
         return false;
     }
     if (format.text != SettingsFormatId)

@@ -49,8 +49,7 @@ bool ReadImportRoot(std::string_view text, const Model& model, Diagnostics& diag
     const JsonValue& format = root.Member("format");
     if (root.kind != JsonKind::Object || format.kind != JsonKind::String)
     {
-        diagnostics.Error({}, Diag::ImportNotExport, DiagnosticMessage(Diag::ImportNotExport),
-                          std::string("\"format\": \"") + SettingsFormatId + "\"");
+        diagnostics.Error({}, Diag::ImportNotExport, std::string("\"format\": \"") + SettingsFormatId + "\"");
         return false;
     }
     if (format.text != SettingsFormatId)
@@ -255,7 +254,7 @@ bool ImportSettings(std::string_view text, const Model& model, std::map<std::str
     }
     if (valueObjects.empty() && bindingsObject == nullptr)
     {
-        diagnostics.Warning({}, Diag::ImportEmpty, DiagnosticMessage(Diag::ImportEmpty), "");
+        diagnostics.Warning({}, Diag::ImportEmpty, "");
     }
     return true;
 }

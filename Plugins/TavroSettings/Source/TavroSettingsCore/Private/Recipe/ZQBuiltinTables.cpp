@@ -1,3 +1,4 @@
+// The built-in tables: the setting properties and the driver catalogue.
 #include "ZQModel.h"
 
 #include "Recipe/ZQSettingProperties.h"

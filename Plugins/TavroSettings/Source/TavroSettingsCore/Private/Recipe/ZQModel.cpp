@@ -1,3 +1,4 @@
+// The model's records: setting kinds, texts, id helpers and look-ups by id.
 #include "ZQModel.h"
 
 #include <set>

@@ -1,4 +1,5 @@
-#include "Recipe/ZQCompiler.h"
+// The value reader's defaults, ranges, formats and costs.
+#include "Recipe/ZQValueReader.h"
 
 #include "ZQHints.h"
 
@@ -53,7 +54,7 @@ bool ParseDeviceKind(const std::string& word, std::uint8_t& kind)
 namespace model_detail
 {
 
-void Compiler::ReadDefault(const Statement& statement, std::vector<Assignment>& defaults)
+void ValueReader::ReadDefault(const Statement& statement, std::vector<Assignment>& defaults)
 {
     const char* const usage = "write default <value> [on <platform>]";
     if (!CheckNoBlock(statement))
@@ -109,7 +110,7 @@ void Compiler::ReadDefault(const Statement& statement, std::vector<Assignment>& 
     defaults.push_back(std::move(entry));
 }
 
-void Compiler::ReadRange(const Statement& statement, SettingCompileRecord& record)
+void ValueReader::ReadRange(const Statement& statement, SettingCompileRecord& record)
 {
     if (!CheckNoBlock(statement))
     {
@@ -129,7 +130,7 @@ void Compiler::ReadRange(const Statement& statement, SettingCompileRecord& recor
     record.rangeLocation = statement.where;
 }
 
-void Compiler::ReadFormat(const Statement& statement, Setting& setting)
+void ValueReader::ReadFormat(const Statement& statement, Setting& setting)
 {
     const std::string usage =
         "format int|decimal1|decimal2|percent|percent100|degrees|ms|fps|nits|multiplier, or format \"{0} px\"";
@@ -158,7 +159,7 @@ void Compiler::ReadFormat(const Statement& statement, Setting& setting)
           DidYouMeanHint(argument.text, WordList(kNamedFormats), "write " + usage));
 }
 
-void Compiler::ReadCost(const Statement& statement, Setting& setting)
+void ValueReader::ReadCost(const Statement& statement, Setting& setting)
 {
     const std::string usage = "cost [gpu <level>] [vram <level>] [cpu <level>] with none|minor|moderate|major";
     if (!CheckNoBlock(statement))
