@@ -21,6 +21,18 @@ struct FSlateRendererAccess
 		State.NumCalls = Renderer.NumColorVisionCalls;
 		return State;
 	}
+
+	static TArrayView<const uint8> DynamicImageBytes(const FSlateRenderer& Renderer, FName Name, FIntPoint& OutSize)
+	{
+		const FSlateRenderer::FResource* Resource = Renderer.DynamicImages.Find(Name);
+		if (!Resource || !Resource->Proxy)
+		{
+			OutSize = FIntPoint(0, 0);
+			return TArrayView<const uint8>();
+		}
+		OutSize = Resource->Proxy->ActualSize;
+		return TArrayView<const uint8>(Resource->Bytes);
+	}
 };
 
 FSlateRenderer::FSlateRenderer() : FontMeasure(FSlateFontMeasure::Create()), FontCache(MakeShared<FSlateFontCache>()) {}
@@ -108,6 +120,11 @@ void FSlateRenderer::SetColorVisionDeficiencyType(EColorVisionDeficiency Type, i
 StandIn::FColorVisionState StandIn::GetColorVisionState(const FSlateRenderer& Renderer)
 {
 	return FSlateRendererAccess::Read(Renderer);
+}
+
+TArrayView<const uint8> StandIn::GetDynamicImageBytes(const FSlateRenderer& Renderer, FName Name, FIntPoint& OutSize)
+{
+	return FSlateRendererAccess::DynamicImageBytes(Renderer, Name, OutSize);
 }
 
 // --- Dynamic image brushes ---
