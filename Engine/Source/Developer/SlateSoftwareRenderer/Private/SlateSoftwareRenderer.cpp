@@ -62,11 +62,6 @@ namespace
 		}
 	};
 
-	uint8 ToByte(float Value)
-	{
-		return static_cast<uint8>(std::lround(FMath::Clamp(Value, 0.0f, 1.0f) * 255.0f));
-	}
-
 	// The length of [A0, A1] inside [B0, B1].
 	double Overlap(double A0, double A1, double B0, double B1)
 	{
@@ -84,17 +79,22 @@ namespace
 		// Source-over in sRGB: the colour's alpha times the coverage.
 		void Blend(int32 X, int32 Y, const FSrgb& Color, float Coverage)
 		{
-			const float Alpha = Color.A * FMath::Clamp(Coverage, 0.0f, 1.0f);
+			const float Alpha = Color.A * FMath::Min(Coverage, 1.0f);
 			if (Alpha <= 0.0f)
 			{
 				return;
 			}
 			FColor& Pixel = Image.Pixels[Y * Image.Width + X];
-			const FSrgb Under = FSrgb::FromColor(Pixel);
-			Pixel.R = ToByte(Color.R * Alpha + Under.R * (1.0f - Alpha));
-			Pixel.G = ToByte(Color.G * Alpha + Under.G * (1.0f - Alpha));
-			Pixel.B = ToByte(Color.B * Alpha + Under.B * (1.0f - Alpha));
-			Pixel.A = ToByte(Alpha + Under.A * (1.0f - Alpha));
+			Pixel.R = Mix(Pixel.R, Color.R, Alpha);
+			Pixel.G = Mix(Pixel.G, Color.G, Alpha);
+			Pixel.B = Mix(Pixel.B, Color.B, Alpha);
+			Pixel.A = Mix(Pixel.A, 1.0f, Alpha);
+		}
+		// Under + (Over - Under) x Alpha, rounded half up, over 8-bit channels.
+		static uint8 Mix(uint8 Under, float Over, float Alpha)
+		{
+			const float Under255 = static_cast<float>(Under);
+			return static_cast<uint8>(FMath::Clamp(Under255 + (Over * 255.0f - Under255) * Alpha, 0.0f, 255.0f) + 0.5f);
 		}
 
 		// The element's local rectangle in frame pixels (the bounds of its transformed corners).
@@ -745,9 +745,10 @@ bool StandIn::RenderFrame(const FSlateWindowElementList& Elements, int32 Width, 
 	OutImage.Width = FMath::Max(Width, 0);
 	OutImage.Height = FMath::Max(Height, 0);
 	OutImage.Pixels.SetNumZeroed(OutImage.Width * OutImage.Height);
+	const FColor Clear = Options.ClearColor.ToFColorSRGB();
 	for (FColor& Pixel : OutImage.Pixels)
 	{
-		Pixel = Options.ClearColor.ToFColorSRGB();
+		Pixel = Clear;
 	}
 	bool bBackgroundRead = true;
 	if (!Options.BackgroundPng.IsEmpty())

@@ -153,6 +153,8 @@ TSharedPtr<FFreeTypeFace> FFontLibrary::FindLineFace(const FSlateFontInfo& FontI
 void FFontLibrary::Flush()
 {
 	Faces.Empty();
+	MeasuredWidths.Empty();
+	GlyphBitmaps.Empty();
 }
 
 bool FFontLibrary::Unload(const FString& Filename)
@@ -164,6 +166,8 @@ bool FFontLibrary::Unload(const FString& Filename)
 		{
 			It.RemoveCurrent();
 			bUnloaded = true;
+			MeasuredWidths.Empty();
+			GlyphBitmaps.Empty();
 		}
 	}
 	return bUnloaded;
@@ -254,7 +258,18 @@ bool StandIn::RasterizeGlyph(const FShapedGlyphEntry& Glyph, float OutlineRadius
 	{
 		return false;
 	}
-	Face->SetPixelSize(GetGlyphPixelSize(Glyph));
+	FFontLibrary& Library = FFontLibrary::Get();
+	const FFontLibrary::FGlyphKey Key{Face.Get(), Glyph.GlyphIndex, GetGlyphPixelSize(Glyph), OutlineRadius};
+	if (const FGlyphBitmap* Drawn = Library.GlyphBitmaps.Find(Key))
+	{
+		OutBitmap = *Drawn;
+		return true;
+	}
+	if (Library.GlyphBitmaps.Num() >= FFontLibrary::MaxGlyphBitmaps)
+	{
+		Library.GlyphBitmaps.Empty();
+	}
+	Face->SetPixelSize(Key.PixelSize);
 	if (FT_Load_Glyph(Face->GetFace(), Glyph.GlyphIndex, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
 	{
 		return false;
@@ -292,5 +307,6 @@ bool StandIn::RasterizeGlyph(const FShapedGlyphEntry& Glyph, float OutlineRadius
 		}
 	}
 	FT_Done_Glyph(Image);
+	Library.GlyphBitmaps.Add(Key, OutBitmap);
 	return true;
 }

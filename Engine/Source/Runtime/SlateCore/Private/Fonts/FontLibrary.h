@@ -56,6 +56,47 @@ namespace UE::Slate::Private
 		// The face the font's lines are measured by: its default typeface's font of the font's typeface name.
 		TSharedPtr<FFreeTypeFace> FindLineFace(const FSlateFontInfo& FontInfo);
 
+		// Widths measured with the real fonts, by text, font and scale, kept until a flush (and
+		// emptied whole when full), as the engine's measure service caches them.
+		struct FMeasureKey
+		{
+			FString Text;
+			const FCompositeFont* Font = nullptr;
+			FName Typeface;
+			float Size = 0.0f;
+			int32 LetterSpacing = 0;
+			float Scale = 0.0f;
+
+			bool operator==(const FMeasureKey& Other) const
+			{
+				return Font == Other.Font && Typeface == Other.Typeface && Size == Other.Size && LetterSpacing == Other.LetterSpacing && Scale == Other.Scale &&
+					Text.Equals(Other.Text, ESearchCase::CaseSensitive);
+			}
+			friend uint32 GetTypeHash(const FMeasureKey& Key)
+			{
+				return HashCombine(HashCombine(GetTypeHash(Key.Text), PointerHash(Key.Font)), HashCombine(GetTypeHash(Key.Size), GetTypeHash(Key.Scale) + static_cast<uint32>(Key.LetterSpacing)));
+			}
+		};
+		static constexpr int32 MaxMeasuredWidths = 8192;
+		TMap<FMeasureKey, float> MeasuredWidths;
+
+		// Glyphs rasterized for drawing, by face, glyph, pixel size and outline, kept until a flush.
+		struct FGlyphKey
+		{
+			const FFreeTypeFace* Face = nullptr;
+			uint32 GlyphIndex = 0;
+			float PixelSize = 0.0f;
+			float OutlineRadius = 0.0f;
+
+			bool operator==(const FGlyphKey& Other) const = default;
+			friend uint32 GetTypeHash(const FGlyphKey& Key)
+			{
+				return HashCombine(HashCombine(PointerHash(Key.Face), Key.GlyphIndex), HashCombine(GetTypeHash(Key.PixelSize), GetTypeHash(Key.OutlineRadius)));
+			}
+		};
+		static constexpr int32 MaxGlyphBitmaps = 4096;
+		TMap<FGlyphKey, StandIn::FGlyphBitmap> GlyphBitmaps;
+
 		void Flush();
 		bool Unload(const FString& Filename);
 		TArray<FString> GetLoadedFiles() const;

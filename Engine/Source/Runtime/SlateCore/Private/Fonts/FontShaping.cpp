@@ -192,16 +192,24 @@ float UE::Slate::Private::MeasureRunWidth(FStringView Text, const FSlateFontInfo
 		}
 		return FixedAdvance(FontInfo, FontScale, bWithLetterSpacing) * static_cast<float>(NumCodePoints);
 	}
-	FSlateFontInfo Font = FontInfo;
-	if (!bWithLetterSpacing)
+	FFontLibrary& Library = FFontLibrary::Get();
+	FFontLibrary::FMeasureKey Key{FString(Text), FontInfo.GetCompositeFont(), FontInfo.TypefaceFontName, FontInfo.Size, bWithLetterSpacing ? FontInfo.LetterSpacing : 0, FontScale};
+	if (const float* Measured = Library.MeasuredWidths.Find(Key))
 	{
-		Font.LetterSpacing = 0;
+		return *Measured;
 	}
+	FSlateFontInfo Font = FontInfo;
+	Font.LetterSpacing = Key.LetterSpacing;
 	float Width = 0.0f;
-	for (const FShapedGlyphEntry& Glyph : ShapeText(FString(Text), Font, FontScale)->GetGlyphsToRender())
+	for (const FShapedGlyphEntry& Glyph : ShapeText(Key.Text, Font, FontScale)->GetGlyphsToRender())
 	{
 		Width += Glyph.XAdvance;
 	}
+	if (Library.MeasuredWidths.Num() >= FFontLibrary::MaxMeasuredWidths)
+	{
+		Library.MeasuredWidths.Empty();
+	}
+	Library.MeasuredWidths.Add(MoveTemp(Key), Width);
 	return Width;
 }
 
