@@ -1,17 +1,22 @@
 // The software renderer against pixels computed by hand: area coverage at a box's half-pixel edge,
 // a rounded corner and an outline inside the edge, a gradient's midpoint, nested clips, alpha over
-// a colour, a mesh on the top-left rule, a glyph against FreeType's own bitmap of it, and a blurred
-// single white pixel.
+// a colour, a mesh on the top-left rule, a glyph against FreeType's own bitmap of it, a blurred
+// single white pixel, and textures stretched bilinearly or tiled.
 
 #include "Brushes/SlateColorBrush.h"
+#include "Brushes/SlateImageBrush.h"
 #include "Brushes/SlateRoundedBoxBrush.h"
+#include "Engine/Texture2D.h"
 #include "EngineTestHarness.h"
 #include "Fonts/FontCache.h"
 #include "Layout/Geometry.h"
 #include "Rendering/DrawElements.h"
 #include "StandIn/SlateFontStandIn.h"
 #include "StandIn/SlateSoftwareRenderer.h"
+#include "StandIn/TextureStandIn.h"
 #include "Styling/CoreStyle.h"
+#include "UObject/Package.h"
+#include "UObject/StrongObjectPtr.h"
 
 namespace
 {
@@ -226,4 +231,29 @@ TEST_F(FSoftwareRendererTest, ABlurSpreadsASingleWhitePixelByThreeBoxPasses)
 		{25, 20, TEXT("0,0,0")},
 		{16, 20, TEXT("1,1,1")},
 	});
+}
+
+TEST_F(FSoftwareRendererTest, ImagesStretchBilinearlyOrTileAtTheirImageSize)
+{
+	const TStrongObjectPtr<UTexture2D> Texture(NewObject<UTexture2D>(GetTransientPackage()));
+	ASSERT_TRUE(StandIn::SetTexturePixels(*Texture, 2, 1, {FColor(0, 0, 0), FColor(255, 255, 255)}));
+	struct FCase
+	{
+		ESlateBrushTileType Tiling;
+		const TCHAR* Expected;
+	};
+	// Stretched, pixel centres fall at texels -0.25, 0.25, 0.75, 1.25 (edges clamp); tiled every 2 pixels, at 0 and 1.
+	for (const FCase& Case : {FCase{ESlateBrushTileType::NoTile, TEXT("0 64 191 255")}, FCase{ESlateBrushTileType::Both, TEXT("0 255 0 255")}})
+	{
+		const FSlateImageBrush Brush(Texture.Get(), FVector2D(2.0, 1.0), FLinearColor::White, Case.Tiling);
+		FSlateWindowElementList Elements;
+		FSlateDrawElement::MakeBox(Elements, 0, RectAt(0.0, 0.0, 4.0, 1.0), &Brush);
+		const StandIn::FRenderedImage Image = Render(Elements, 4, 1);
+		FString Row;
+		for (int32 X = 0; X < 4; ++X)
+		{
+			Row += FString::Printf(TEXT("%s%d"), X > 0 ? TEXT(" ") : TEXT(""), Image.GetPixel(X, 0).G);
+		}
+		EXPECT_FSTREQ(Row, FString(Case.Expected)) << static_cast<int>(Case.Tiling);
+	}
 }
