@@ -62,6 +62,32 @@ namespace
 		}
 	};
 
+	// Source-over of one colour at full coverage, as a table per channel: what each 8-bit value
+	// under it becomes, so that the inside of a shape costs four lookups per pixel.
+	struct FBlendTable
+	{
+		uint8 R[256];
+		uint8 G[256];
+		uint8 B[256];
+		uint8 A[256];
+
+		template <typename MixType>
+		FBlendTable(const FSrgb& Color, MixType Mix)
+		{
+			for (int32 Under = 0; Under < 256; ++Under)
+			{
+				R[Under] = Mix(static_cast<uint8>(Under), Color.R, Color.A);
+				G[Under] = Mix(static_cast<uint8>(Under), Color.G, Color.A);
+				B[Under] = Mix(static_cast<uint8>(Under), Color.B, Color.A);
+				A[Under] = Mix(static_cast<uint8>(Under), 1.0f, Color.A);
+			}
+		}
+		void Apply(FColor& Pixel) const
+		{
+			Pixel = FColor(R[Pixel.R], G[Pixel.G], B[Pixel.B], A[Pixel.A]);
+		}
+	};
+
 	// The length of [A0, A1] inside [B0, B1].
 	double Overlap(double A0, double A1, double B0, double B1)
 	{
@@ -265,11 +291,25 @@ namespace
 		double X0, Y0, X1, Y1;
 		GetRect(Element, X0, Y0, X1, Y1);
 		const FPixelRect Pixels = Bounded(FPixelRect::Covering(X0, Y0, X1, Y1));
+		const FBlendTable Inside(Tint, &FRasterizer::Mix);
+		// The whole pixels of a row between the edges.
+		const int32 SpanLeft = FMath::Max(static_cast<int32>(std::ceil(X0)), Pixels.Left);
+		const int32 SpanRight = FMath::Min(static_cast<int32>(std::floor(X1)), Pixels.Right);
 		for (int32 Y = Pixels.Top; Y < Pixels.Bottom; ++Y)
 		{
 			const double CoverY = Overlap(Y, Y + 1.0, Y0, Y1);
 			for (int32 X = Pixels.Left; X < Pixels.Right; ++X)
 			{
+				if (CoverY >= 1.0 && X >= SpanLeft && X < SpanRight)
+				{
+					FColor* Row = &Image.Pixels[Y * Image.Width];
+					for (; X < SpanRight; ++X)
+					{
+						Inside.Apply(Row[X]);
+					}
+					--X;
+					continue;
+				}
 				Blend(X, Y, Tint, static_cast<float>(Overlap(X, X + 1.0, X0, X1) * CoverY));
 			}
 		}
@@ -283,10 +323,20 @@ namespace
 		const double Inset = FMath::Clamp(OutlineWidth, 0.0, 0.5 * FMath::Min(X1 - X0, Y1 - Y0));
 		const FVector4 InnerRadii(FMath::Max(Radii.X - Inset, 0.0), FMath::Max(Radii.Y - Inset, 0.0), FMath::Max(Radii.Z - Inset, 0.0), FMath::Max(Radii.W - Inset, 0.0));
 		const FPixelRect Pixels = Bounded(FPixelRect::Covering(X0, Y0, X1, Y1));
+		const FBlendTable Inside(Fill, &FRasterizer::Mix);
+		// Pixels wholly inside the outline and clear of the corners take the fill alone.
+		const double Band = FMath::Max(FMath::Max(Radii.X, Radii.Y), FMath::Max(Radii.Z, Radii.W)) + Inset;
 		for (int32 Y = Pixels.Top; Y < Pixels.Bottom; ++Y)
 		{
+			const bool bRowInside = Y >= Y0 + Inset && Y + 1.0 <= Y1 - Inset;
+			const bool bRowClear = Y >= Y0 + Band && Y + 1.0 <= Y1 - Band;
 			for (int32 X = Pixels.Left; X < Pixels.Right; ++X)
 			{
+				if (bRowInside && X >= X0 + Inset && X + 1.0 <= X1 - Inset && (bRowClear || (X >= X0 + Band && X + 1.0 <= X1 - Band)))
+				{
+					Inside.Apply(Image.Pixels[Y * Image.Width + X]);
+					continue;
+				}
 				const float Outer = RoundedCoverage(X + 0.5, Y + 0.5, X0, Y0, X1, Y1, Radii);
 				if (Outer <= 0.0f)
 				{
@@ -443,12 +493,21 @@ namespace
 			return Colors.Last();
 		};
 		const FPixelRect Area = Bounded(FPixelRect::Covering(X0, Y0, X1, Y1));
+		const bool bSquare = Radii.X == 0.0 && Radii.Y == 0.0 && Radii.Z == 0.0 && Radii.W == 0.0;
+		// The colour of each column (or row) is found once.
+		TArray<FSrgb> Ramp;
+		const int32 RampStart = bAlongX ? Area.Left : Area.Top;
+		for (int32 Step = RampStart; Step < (bAlongX ? Area.Right : Area.Bottom); ++Step)
+		{
+			Ramp.Add(ColorAt((Step + 0.5 - (bAlongX ? X0 : Y0)) / Scale));
+		}
 		for (int32 Y = Area.Top; Y < Area.Bottom; ++Y)
 		{
+			const double CoverY = Overlap(Y, Y + 1.0, Y0, Y1);
 			for (int32 X = Area.Left; X < Area.Right; ++X)
 			{
-				const double Local = bAlongX ? (X + 0.5 - X0) / Scale : (Y + 0.5 - Y0) / Scale;
-				Blend(X, Y, ColorAt(Local), RoundedCoverage(X + 0.5, Y + 0.5, X0, Y0, X1, Y1, Radii));
+				const float Cover = bSquare ? static_cast<float>(Overlap(X, X + 1.0, X0, X1) * CoverY) : RoundedCoverage(X + 0.5, Y + 0.5, X0, Y0, X1, Y1, Radii);
+				Blend(X, Y, Ramp[(bAlongX ? X : Y) - RampStart], Cover);
 			}
 		}
 	}
@@ -568,7 +627,6 @@ namespace
 		double X0, Y0, X1, Y1;
 		GetRect(Element, X0, Y0, X1, Y1);
 		const double Baseline = Y0 + Sequence.GetMaxTextHeight() + Sequence.GetTextBaseline();
-		StandIn::FGlyphBitmap Bitmap;
 		auto Stamp = [&](const StandIn::FGlyphBitmap& Glyph, int32 PenX, int32 PenY, const FSrgb& Color) {
 			const FPixelRect Area = Bounded({PenX + Glyph.Left, PenY + Glyph.Top, PenX + Glyph.Left + Glyph.Width, PenY + Glyph.Top + Glyph.Height});
 			for (int32 Y = Area.Top; Y < Area.Bottom; ++Y)
@@ -591,9 +649,10 @@ namespace
 			{
 				const int32 PenX = static_cast<int32>(std::lround(Pen + Glyph.XOffset));
 				const int32 PenY = static_cast<int32>(std::lround(Baseline + Glyph.YOffset));
-				if (Glyph.bIsVisible && StandIn::RasterizeGlyph(Glyph, bOutline ? OutlineSize : 0.0f, Bitmap))
+				const StandIn::FGlyphBitmap* Bitmap = Glyph.bIsVisible ? StandIn::FindGlyphBitmap(Glyph, bOutline ? OutlineSize : 0.0f) : nullptr;
+				if (Bitmap)
 				{
-					Stamp(Bitmap, PenX, PenY, bOutline ? OutlineTint : Tint);
+					Stamp(*Bitmap, PenX, PenY, bOutline ? OutlineTint : Tint);
 				}
 				else if (!bOutline && !Glyph.FontFaceData && Glyph.XAdvance >= 3.0f)
 				{

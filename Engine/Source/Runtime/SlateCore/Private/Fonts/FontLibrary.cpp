@@ -251,19 +251,18 @@ float StandIn::GetGlyphPixelSize(const FShapedGlyphEntry& Glyph)
 	return Glyph.FontFaceData ? GetPixelSize(Glyph.FontFaceData->FontSize, Glyph.FontFaceData->FontScale) : 0.0f;
 }
 
-bool StandIn::RasterizeGlyph(const FShapedGlyphEntry& Glyph, float OutlineRadius, FGlyphBitmap& OutBitmap)
+const StandIn::FGlyphBitmap* StandIn::FindGlyphBitmap(const FShapedGlyphEntry& Glyph, float OutlineRadius)
 {
 	const TSharedPtr<FFreeTypeFace> Face = Glyph.FontFaceData ? Glyph.FontFaceData->FontFace.Pin() : nullptr;
 	if (!Face)
 	{
-		return false;
+		return nullptr;
 	}
 	FFontLibrary& Library = FFontLibrary::Get();
 	const FFontLibrary::FGlyphKey Key{Face.Get(), Glyph.GlyphIndex, GetGlyphPixelSize(Glyph), OutlineRadius};
 	if (const FGlyphBitmap* Drawn = Library.GlyphBitmaps.Find(Key))
 	{
-		OutBitmap = *Drawn;
-		return true;
+		return Drawn;
 	}
 	if (Library.GlyphBitmaps.Num() >= FFontLibrary::MaxGlyphBitmaps)
 	{
@@ -272,12 +271,12 @@ bool StandIn::RasterizeGlyph(const FShapedGlyphEntry& Glyph, float OutlineRadius
 	Face->SetPixelSize(Key.PixelSize);
 	if (FT_Load_Glyph(Face->GetFace(), Glyph.GlyphIndex, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
 	{
-		return false;
+		return nullptr;
 	}
 	FT_Glyph Image = nullptr;
 	if (FT_Get_Glyph(Face->GetFace()->glyph, &Image) != 0)
 	{
-		return false;
+		return nullptr;
 	}
 	if (OutlineRadius > 0.0f && Image->format == FT_GLYPH_FORMAT_OUTLINE)
 	{
@@ -290,9 +289,10 @@ bool StandIn::RasterizeGlyph(const FShapedGlyphEntry& Glyph, float OutlineRadius
 	if (FT_Glyph_To_Bitmap(&Image, FT_RENDER_MODE_NORMAL, nullptr, true) != 0)
 	{
 		FT_Done_Glyph(Image);
-		return false;
+		return nullptr;
 	}
 	const FT_BitmapGlyph Bitmap = reinterpret_cast<FT_BitmapGlyph>(Image);
+	FGlyphBitmap OutBitmap;
 	OutBitmap.Left = Bitmap->left;
 	OutBitmap.Top = -Bitmap->top;
 	OutBitmap.Width = static_cast<int32>(Bitmap->bitmap.width);
@@ -307,6 +307,15 @@ bool StandIn::RasterizeGlyph(const FShapedGlyphEntry& Glyph, float OutlineRadius
 		}
 	}
 	FT_Done_Glyph(Image);
-	Library.GlyphBitmaps.Add(Key, OutBitmap);
-	return true;
+	return &Library.GlyphBitmaps.Add(Key, MoveTemp(OutBitmap));
+}
+
+bool StandIn::RasterizeGlyph(const FShapedGlyphEntry& Glyph, float OutlineRadius, FGlyphBitmap& OutBitmap)
+{
+	const FGlyphBitmap* Drawn = FindGlyphBitmap(Glyph, OutlineRadius);
+	if (Drawn)
+	{
+		OutBitmap = *Drawn;
+	}
+	return Drawn != nullptr;
 }

@@ -43,6 +43,8 @@ namespace StandIn
 		TArray<uint8> Coverage;
 	};
 	bool RasterizeGlyph(const FShapedGlyphEntry& Glyph, float OutlineRadius, FGlyphBitmap& OutBitmap);
+	// The same, kept by the font cache: valid until the next glyph is rasterized or the cache flushed; null when false.
+	const FGlyphBitmap* FindGlyphBitmap(const FShapedGlyphEntry& Glyph, float OutlineRadius);
 
 	// The pixel size a glyph is drawn at: Size x 4/3 x scale with the real fonts, Size x scale under the fixed rule.
 	float GetGlyphPixelSize(const FShapedGlyphEntry& Glyph);
