@@ -216,7 +216,10 @@ TEST_F(FRunnerScreenshotTest, AFrameReadBackFromTheWindowEqualsItsPng)
 	}
 	const std::filesystem::path FromWindow = Folder / "Window.png";
 	const std::filesystem::path Headless = Folder / "Headless.png";
-	const FProgramRun Shown = RunProbe("--frames=1 --delta=0.01 --window --screenshot=0:'" + FromWindow.string() + "'", "env DISPLAY=" + Display.GetName());
+	// The display libraries SDL loads (D-Bus, X11) keep allocations until the process ends, which a
+	// leak-checking build would report as the runner's.
+	const FProgramRun Shown = RunProbe("--frames=1 --delta=0.01 --window --screenshot=0:'" + FromWindow.string() + "'",
+		"env DISPLAY=" + Display.GetName() + " ASAN_OPTIONS=detect_leaks=0");
 	ASSERT_EQ(Shown.ExitCode, 0) << Shown.Output;
 	const FProgramRun Written = RunProbe("--frames=1 --screenshot=0:'" + Headless.string() + "'");
 	ASSERT_EQ(Written.ExitCode, 0) << Written.Output;

@@ -69,7 +69,10 @@ TSharedPtr<FFreeTypeFace> FFontLibrary::LoadFace(const FFontData& FontData)
 	{
 		return nullptr;
 	}
-	const FString Key = FString::Printf(TEXT("%s#%d"), *FontData.GetFontFilename(), FontData.GetSubFaceIndex());
+	// A file's first face goes by its name, so that finding it makes no string.
+	const int32 SubFace = FontData.GetSubFaceIndex();
+	const FString SubFaceKey = SubFace == 0 ? FString() : FString::Printf(TEXT("%s#%d"), *FontData.GetFontFilename(), SubFace);
+	const FString& Key = SubFace == 0 ? FontData.GetFontFilename() : SubFaceKey;
 	if (const TSharedPtr<FFreeTypeFace>* Loaded = Faces.Find(Key))
 	{
 		return *Loaded;
@@ -82,9 +85,9 @@ TSharedPtr<FFreeTypeFace> FFontLibrary::LoadFace(const FFontData& FontData)
 		Faces.Add(Key, nullptr);
 		return nullptr;
 	}
-	TSharedPtr<FFreeTypeFace> Loaded = MakeShared<FFreeTypeFace>(FontData.GetFontFilename(), Face);
-	Faces.Add(Key, Loaded);
-	return Loaded;
+	TSharedPtr<FFreeTypeFace> Made = MakeShared<FFreeTypeFace>(FontData.GetFontFilename(), Face);
+	Faces.Add(Key, Made);
+	return Made;
 }
 
 namespace
@@ -197,7 +200,8 @@ FSlateFontInfo FCoreStyle::GetDefaultFontStyle(const FName InTypefaceName, const
 	if (!Font || MadeFor != FontDir)
 	{
 		auto Make = [&FontDir](const TCHAR* File) { return FontDir / File; };
-		TSharedRef<FStandaloneCompositeFont> Engine = MakeShared<FStandaloneCompositeFont>(TEXT("Regular"), Make(TEXT("Roboto-Regular.ttf")), EFontHinting::Default, EFontLoadingPolicy::LazyLoad);
+		// A plain composite font: it outlives the object system's referencer list at process exit.
+		TSharedRef<FCompositeFont> Engine = MakeShared<FCompositeFont>(TEXT("Regular"), Make(TEXT("Roboto-Regular.ttf")), EFontHinting::Default, EFontLoadingPolicy::LazyLoad);
 		Engine->DefaultTypeface.AppendFont(TEXT("Bold"), Make(TEXT("Roboto-Bold.ttf")), EFontHinting::Default, EFontLoadingPolicy::LazyLoad);
 		Engine->DefaultTypeface.AppendFont(TEXT("Medium"), Make(TEXT("Roboto-Medium.ttf")), EFontHinting::Default, EFontLoadingPolicy::LazyLoad);
 		Engine->DefaultTypeface.AppendFont(TEXT("Light"), Make(TEXT("Roboto-Light.ttf")), EFontHinting::Default, EFontLoadingPolicy::LazyLoad);

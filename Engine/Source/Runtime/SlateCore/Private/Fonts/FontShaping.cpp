@@ -201,7 +201,8 @@ float UE::Slate::Private::MeasureRunWidth(FStringView Text, const FSlateFontInfo
 	FSlateFontInfo Font = FontInfo;
 	Font.LetterSpacing = Key.LetterSpacing;
 	float Width = 0.0f;
-	for (const FShapedGlyphEntry& Glyph : ShapeText(Key.Text, Font, FontScale)->GetGlyphsToRender())
+	const FShapedGlyphSequenceRef Sequence = ShapeText(Key.Text, Font, FontScale);
+	for (const FShapedGlyphEntry& Glyph : Sequence->GetGlyphsToRender())
 	{
 		Width += Glyph.XAdvance;
 	}
