@@ -215,6 +215,74 @@ TEST_F(FSoftwareRendererTest, AGlyphIsFreeTypesOwnBitmapOfIt)
 	EXPECT_GT(NumInked, 20);
 }
 
+TEST_F(FSoftwareRendererTest, LinesCoverThePixelsTheirWidthCrosses)
+{
+	struct FCase
+	{
+		double Y;
+		float Thickness;
+		const TCHAR* Column;
+	};
+	// A horizontal line from x = 1 to 7: rows 0 to 4 of column 4, as "r r r r r".
+	const FCase Cases[] = {
+		{2.5, 1.0f, TEXT("0 0 255 0 0")},
+		{2.0, 1.0f, TEXT("0 128 128 0 0")},
+		{2.5, 2.0f, TEXT("0 128 255 128 0")},
+		// At least half a pixel wide.
+		{2.5, 0.2f, TEXT("0 0 128 0 0")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FSlateWindowElementList Elements;
+		FSlateDrawElement::MakeLines(Elements, 0, RectAt(0.0, 0.0, 8.0, 5.0), {FVector2D(1.0, Case.Y), FVector2D(7.0, Case.Y)}, ESlateDrawEffect::None, FLinearColor::White, true,
+			Case.Thickness);
+		const StandIn::FRenderedImage Image = Render(Elements, 8, 5);
+		FString Column;
+		for (int32 Y = 0; Y < 5; ++Y)
+		{
+			Column += FString::Printf(TEXT("%s%d"), Y > 0 ? TEXT(" ") : TEXT(""), Image.GetPixel(4, Y).R);
+		}
+		EXPECT_FSTREQ(Column, FString(Case.Column)) << "y " << Case.Y << " thickness " << Case.Thickness;
+	}
+}
+
+TEST_F(FSoftwareRendererTest, ATextOutlineIsFreeTypesStrokeUnderTheFill)
+{
+	StandIn::SetFontMeasurer(StandIn::EFontMeasurer::RealFonts);
+	FSlateFontInfo Font = FCoreStyle::GetDefaultFontStyle(TEXT("Bold"), 12.0f, FFontOutlineSettings(2, FLinearColor(1.0f, 0.0f, 0.0f)));
+	const FShapedGlyphSequenceRef Sequence = FSlateFontCache().ShapeBidirectionalText(TEXT("O"), Font, 1.0f, TextBiDi::ETextDirection::LeftToRight, ETextShapingMethod::Auto);
+	FSlateWindowElementList Elements;
+	FSlateDrawElement::MakeShapedText(Elements, 0, RectAt(4.0, 2.0, 20.0, 24.0), Sequence, ESlateDrawEffect::None, FLinearColor::White, FLinearColor(1.0f, 0.0f, 0.0f));
+	const StandIn::FRenderedImage Image = Render(Elements, 28, 30);
+
+	StandIn::FGlyphBitmap Fill;
+	StandIn::FGlyphBitmap Outline;
+	ASSERT_TRUE(StandIn::RasterizeGlyph(Sequence->GetGlyphsToRender()[0], 0.0f, Fill));
+	ASSERT_TRUE(StandIn::RasterizeGlyph(Sequence->GetGlyphsToRender()[0], 2.0f, Outline));
+	const int32 BaselineY = 2 + Sequence->GetMaxTextHeight() + Sequence->GetTextBaseline();
+	auto CoverageAt = [&](const StandIn::FGlyphBitmap& Bitmap, int32 X, int32 Y) {
+		const int32 U = X - 4 - Bitmap.Left;
+		const int32 V = Y - BaselineY - Bitmap.Top;
+		return U >= 0 && V >= 0 && U < Bitmap.Width && V < Bitmap.Height ? Bitmap.Coverage[V * Bitmap.Width + U] : 0;
+	};
+	int32 NumOutlineOnly = 0;
+	for (int32 Y = 0; Y < Image.Height; ++Y)
+	{
+		for (int32 X = 0; X < Image.Width; ++X)
+		{
+			// Red at the outline's coverage over black, then white at the fill's coverage over that.
+			const int32 Red = CoverageAt(Outline, X, Y);
+			const int32 White = CoverageAt(Fill, X, Y);
+			const int32 ExpectedR = static_cast<int32>(Red + (255.0f - Red) * (White / 255.0f) + 0.5f);
+			const int32 ExpectedG = static_cast<int32>(255.0f * (White / 255.0f) + 0.5f);
+			NumOutlineOnly += Red == 255 && White == 0 ? 1 : 0;
+			EXPECT_NEAR(Image.GetPixel(X, Y).R, ExpectedR, 1) << "pixel " << X << "," << Y;
+			EXPECT_NEAR(Image.GetPixel(X, Y).G, ExpectedG, 1) << "pixel " << X << "," << Y;
+		}
+	}
+	EXPECT_GT(NumOutlineOnly, 10);
+}
+
 TEST_F(FSoftwareRendererTest, ABlurSpreadsASingleWhitePixelByThreeBoxPasses)
 {
 	FSlateWindowElementList Elements;
