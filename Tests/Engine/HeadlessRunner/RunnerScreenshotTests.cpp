@@ -161,6 +161,8 @@ TEST_F(FRunnerScreenshotTest, ScreenshotAndBackgroundArgumentsAreChecked)
 		{"--frames=2 --screenshot=a.png", 1, "HeadlessRunner: --screenshot needs <frame>:<file.png>, the frame a whole number from 0: a.png\n"},
 		{"--frames=2 --screenshot=1:", 1, "HeadlessRunner: --screenshot needs <frame>:<file.png>, the frame a whole number from 0: 1:\n"},
 		{"--frames=2 --background='" + Missing + "'", 1, "HeadlessRunner: --background needs a PNG file that reads: " + Missing + "\n"},
+		// The game asks to exit after 2 frames, before frame 5.
+		{"-ProbeExitAfter=2 --screenshot=5:'" + (Folder / "Late.png").string() + "'", 5, "Frame 5 was not written: the run ended first."},
 		// A file cannot be made under another file.
 		{"--frames=1 --screenshot=0:'" + (Folder / "Game.uproject" / "Frame.png").string() + "'", 5, "Frame 0 was not written: the file cannot be written."},
 	};

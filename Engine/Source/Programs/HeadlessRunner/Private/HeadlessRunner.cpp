@@ -715,6 +715,14 @@ int main(int Argc, char** Argv)
 		Ending = TEXT("the game asked to exit");
 	}
 	UE_LOG(LogHeadlessRunner, Display, TEXT("Ran %lld %s (%.3f s); %s."), Frame, Frame == 1 ? TEXT("frame") : TEXT("frames"), double(Frame) * Options.DeltaSeconds, *Ending);
+	for (const auto& Shot : Options.Screenshots)
+	{
+		if (Shot.first >= Frame)
+		{
+			UE_LOG(LogHeadlessRunner, Error, TEXT("Frame %lld was not written: the run ended first."), Shot.first);
+			bScreenshotsWritten = false;
+		}
+	}
 	for (const FString& Name : Options.PrintedConsoleVariables)
 	{
 		if (const IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(*Name))
