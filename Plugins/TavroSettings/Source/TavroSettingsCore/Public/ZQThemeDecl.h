@@ -5,6 +5,7 @@
 #include "ZQSyntax.h"
 #include "ZQThemeSchema.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,7 +16,7 @@
 namespace zq
 {
 
-using ThemeSpanMap = std::map<std::string, TokenSpan>;
+using ThemeSpanMap = std::map<std::string, TokenSpan, std::less<>>;
 
 struct StyleDecl
 {
