@@ -2,7 +2,6 @@
 // frame of a widget tree for tests and the application.
 
 #include "Brushes/SlateColorBrush.h"
-#include "Fonts/FontMeasure.h"
 #include "HAL/IConsoleManager.h"
 #include "Input/HittestGrid.h"
 #include "Layout/Geometry.h"
@@ -253,67 +252,6 @@ const ISlateStyle& FCoreStyle::Get()
 {
 	static const FCoreStyleSet Style;
 	return Style;
-}
-
-FSlateFontInfo FCoreStyle::GetDefaultFontStyle(const FName InTypefaceName, const float InSize, const FFontOutlineSettings& InOutlineSettings)
-{
-	return FSlateFontInfo(TSharedPtr<const FCompositeFont>(), InSize, InTypefaceName, InOutlineSettings);
-}
-
-// --- Measuring text ---
-
-namespace
-{
-	int32 CountCodePoints(FStringView Text)
-	{
-		int32 Count = 0;
-		for (int32 Index = 0; Index < Text.Len(); ++Index)
-		{
-			// The second half of a surrogate pair belongs to the first's code point.
-			const uint32 Unit = static_cast<uint32>(Text[Index]);
-			Count += (Unit >= 0xDC00 && Unit <= 0xDFFF && Index > 0) ? 0 : 1;
-		}
-		return Count;
-	}
-}
-
-TSharedRef<FSlateFontMeasure> FSlateFontMeasure::Create()
-{
-	return MakeShared<FSlateFontMeasure>();
-}
-
-FVector2D FSlateFontMeasure::Measure(const FString& Text, const FSlateFontInfo& InFontInfo, float FontScale) const
-{
-	return Measure(FStringView(Text), InFontInfo, FontScale);
-}
-
-FVector2D FSlateFontMeasure::Measure(FStringView Text, const FSlateFontInfo& InFontInfo, float FontScale) const
-{
-	const float Advance = 0.5f * InFontInfo.Size * FontScale;
-	int32 NumLines = 1;
-	int32 Widest = 0;
-	int32 LineStart = 0;
-	for (int32 Index = 0; Index <= Text.Len(); ++Index)
-	{
-		if (Index == Text.Len() || Text[Index] == TEXT('\n'))
-		{
-			Widest = FMath::Max(Widest, CountCodePoints(Text.Mid(LineStart, Index - LineStart)));
-			NumLines += Index < Text.Len() ? 1 : 0;
-			LineStart = Index + 1;
-		}
-	}
-	return FVector2D(Advance * static_cast<float>(Widest), GetLineHeight(InFontInfo, FontScale) * static_cast<float>(NumLines));
-}
-
-uint16 FSlateFontMeasure::GetMaxCharacterHeight(const FSlateFontInfo& InFontInfo, float FontScale) const
-{
-	return static_cast<uint16>(FMath::CeilToInt(GetLineHeight(InFontInfo, FontScale)));
-}
-
-float FSlateFontMeasure::MeasureSpacedWidth(FStringView Text, const FSlateFontInfo& InFontInfo, float FontScale)
-{
-	const float Advance = FMath::Max(0.0f, InFontInfo.Size * (0.5f + static_cast<float>(InFontInfo.LetterSpacing) / 1000.0f)) * FontScale;
-	return Advance * static_cast<float>(CountCodePoints(Text));
 }
 
 // --- Hit testing ---

@@ -2,6 +2,7 @@
 #include "Rendering/SlateRenderer.h"
 
 #include "Brushes/SlateDynamicImageBrush.h"
+#include "Fonts/FontCache.h"
 #include "Fonts/FontMeasure.h"
 #include "HAL/FileManager.h"
 #include "Application/SlateApplicationBase.h"
@@ -20,9 +21,27 @@ struct FSlateRendererAccess
 		State.NumCalls = Renderer.NumColorVisionCalls;
 		return State;
 	}
+
+	static TArrayView<const uint8> DynamicImageBytes(const FSlateRenderer& Renderer, FName Name, FIntPoint& OutSize)
+	{
+		const FSlateRenderer::FResource* Resource = Renderer.DynamicImages.Find(Name);
+		if (!Resource || !Resource->Proxy)
+		{
+			OutSize = FIntPoint(0, 0);
+			return TArrayView<const uint8>();
+		}
+		OutSize = Resource->Proxy->ActualSize;
+		return TArrayView<const uint8>(Resource->Bytes);
+	}
 };
 
-FSlateRenderer::FSlateRenderer() : FontMeasure(FSlateFontMeasure::Create()) {}
+FSlateRenderer::FSlateRenderer() : FontMeasure(FSlateFontMeasure::Create()), FontCache(MakeShared<FSlateFontCache>()) {}
+
+void FSlateRenderer::FlushFontCache(const FString& FlushReason)
+{
+	(void)FlushReason;
+	FontCache->FlushData();
+}
 
 FSlateRenderer::FResource& FSlateRenderer::MakeResource(FResource& Resource, const FIntPoint& ActualSize)
 {
@@ -101,6 +120,11 @@ void FSlateRenderer::SetColorVisionDeficiencyType(EColorVisionDeficiency Type, i
 StandIn::FColorVisionState StandIn::GetColorVisionState(const FSlateRenderer& Renderer)
 {
 	return FSlateRendererAccess::Read(Renderer);
+}
+
+TArrayView<const uint8> StandIn::GetDynamicImageBytes(const FSlateRenderer& Renderer, FName Name, FIntPoint& OutSize)
+{
+	return FSlateRendererAccess::DynamicImageBytes(Renderer, Name, OutSize);
 }
 
 // --- Dynamic image brushes ---

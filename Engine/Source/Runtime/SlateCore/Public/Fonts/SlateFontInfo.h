@@ -60,6 +60,15 @@ struct SLATECORE_API FSlateFontInfo
 			Size == Other.Size && LetterSpacing == Other.LetterSpacing;
 	}
 
+	friend uint32 GetTypeHash(const FSlateFontInfo& FontInfo)
+	{
+		uint32 Hash = HashCombine(PointerHash(FontInfo.CompositeFont.Get()), PointerHash(FontInfo.FontObject.Get()));
+		Hash = HashCombine(Hash, GetTypeHash(FontInfo.TypefaceFontName));
+		Hash = HashCombine(Hash, GetTypeHash(FontInfo.Size));
+		Hash = HashCombine(Hash, GetTypeHash(FontInfo.LetterSpacing));
+		return HashCombine(Hash, GetTypeHash(FontInfo.OutlineSettings.OutlineSize));
+	}
+
 	// The font asset, when the font comes from UMG or a style asset rather than from code.
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = SlateStyleRules)
 	TObjectPtr<const UObject> FontObject;

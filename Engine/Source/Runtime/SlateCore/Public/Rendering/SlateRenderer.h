@@ -8,6 +8,7 @@
 #include "Textures/SlateShaderResource.h"
 #include "UObject/WeakObjectPtr.h"
 
+class FSlateFontCache;
 class FSlateFontMeasure;
 class UObject;
 struct FSlateBrush;
@@ -34,6 +35,10 @@ public:
 
 	// How text is measured for layout.
 	const TSharedRef<FSlateFontMeasure>& GetFontMeasureService() const { return FontMeasure; }
+	// How text is shaped into glyphs of loaded faces.
+	TSharedRef<FSlateFontCache> GetFontCache() const { return FontCache; }
+	// Lets every loaded font face go; the reason is for the log.
+	void FlushFontCache(const FString& FlushReason);
 
 	// Severity runs from 0 to 10. The stand-in keeps what it was given, out of range or not, so
 	// that tests see exactly what the caller passed.
@@ -54,6 +59,7 @@ private:
 	FResource& MakeResource(FResource& Resource, const FIntPoint& ActualSize);
 
 	TSharedRef<FSlateFontMeasure> FontMeasure;
+	TSharedRef<FSlateFontCache> FontCache;
 	TMap<FName, FResource> DynamicImages;
 	TMap<FName, FResource> ImageFiles;
 	TMap<const UObject*, FResource> ResourceObjects;

@@ -4,6 +4,8 @@
 // Test-facing state of the stand-in's SlateCore. Engine-side code never includes this header.
 
 #include "CoreMinimal.h"
+#include "Containers/ArrayView.h"
+#include "Math/IntPoint.h"
 #include "Layout/Geometry.h"
 #include "Rendering/RenderingCommon.h"
 
@@ -22,6 +24,10 @@ namespace StandIn
 		int32 NumCalls = 0;
 	};
 	FColorVisionState GetColorVisionState(const FSlateRenderer& Renderer);
+
+	// The pixels a renderer keeps for a dynamic image (8-bit BGRA, rows from the top, its size in
+	// OutSize); empty for a name without one.
+	TArrayView<const uint8> GetDynamicImageBytes(const FSlateRenderer& Renderer, FName Name, FIntPoint& OutSize);
 
 	// How often InvalidateAllWidgets was asked for.
 	int32 GetNumInvalidateAllWidgets(const FSlateApplicationBase& Application);
