@@ -333,7 +333,7 @@ bool FZQRuntime::IsRestartRequired()
 		{
 			continue;
 		}
-		if (Setting.applyMode == zq::ApplyModeRestart)
+		if (Setting.applyMode == zq::ApplyMode::Restart)
 		{
 			if (Entry->bRestartRequired)
 			{
