@@ -415,8 +415,6 @@ private:
 	const FZQModelIndex& GetModelIndex() const;
 	mutable FZQModelIndex ModelIndex;
 
-public:
-
 protected:
 	FZQRuntime();
 
