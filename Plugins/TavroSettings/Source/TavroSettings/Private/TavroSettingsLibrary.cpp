@@ -8,7 +8,9 @@
 #include "Engine/World.h"
 #include "GameFramework/PlayerController.h"
 #include "TavroMenuSubsystem.h"
+#include "TavroSettingsSubsystem.h"
 #include "ZQLibraryPlayer.h"
+#include "ZQRuntime.h"
 
 namespace ZQLibrary
 {
@@ -280,6 +282,11 @@ bool UTavroSettingsLibrary::RunQualityBenchmark()
 
 void UTavroSettingsLibrary::SaveSettingsNow()
 {
+	// Started first when it can be, so that the documents read at start are not written over blind.
+	if (FZQRuntime* Runtime = UTavroSettingsSubsystem::GetStartedRuntime())
+	{
+		Runtime->SaveDocuments();
+	}
 }
 
 void UTavroSettingsLibrary::SetMenuFact(const UObject* WorldContextObject, FName Name, bool bValue)

@@ -19,6 +19,7 @@
 #include "ZQCulture.h"
 #include "ZQProjectRendering.h"
 #include "ZQScreenAdapter.h"
+#include "ZQStorage.h"
 #include "ZQText.h"
 
 namespace
@@ -173,6 +174,10 @@ void FZQRuntime::Start()
 	}
 
 	LoadSharedDocument();
+	for (const TUniquePtr<FZQPlayerEntry>& Entry : Players)
+	{
+		LoadPlayerDocument(*Entry);
+	}
 
 	const bool bServesGame = !Options.bCommandlet && !HasStorageFolder();
 	if (bServesGame)

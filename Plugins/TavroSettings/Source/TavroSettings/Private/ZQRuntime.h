@@ -7,7 +7,10 @@
 #include "TavroSettingsTypes.h"
 #include "ZQCompile.h"
 #include "ZQDiagnostics.h"
+#include "ZQInputBindings.h"
+#include "ZQJson.h"
 #include "ZQStore.h"
+#include "UObject/WeakObjectPtr.h"
 
 #include <cstdint>
 #include <functional>
@@ -22,12 +25,14 @@ class FZQReadRoots;
 class FZQInputService;
 class FZQScreenAdapter;
 class FZQSettingDriver;
+class FZQStorageBackend;
 class ULocalPlayer;
 struct FZQDriverOption;
 struct FZQProjectStyleSet;
 
 namespace zq
 {
+	struct SettingsDocument;
 	struct TranslationTable;
 }
 
@@ -244,6 +249,67 @@ public:
 	// The value last applied per setting with force rules.
 	FZQFactMap ForcedValues;
 	bool bApplyingForcedValues = false;
+
+	// ---- Least forms of the player entries, until the player-entry work lands ----
+
+	enum class EZQPlayerMode : uint8
+	{
+		Shared,
+		OwnDocument,
+		InMemory,
+	};
+
+	struct FZQPlayerEntry
+	{
+		TWeakObjectPtr<ULocalPlayer> Player;
+		EZQPlayerMode Mode = EZQPlayerMode::InMemory;
+		int32 DocumentNumber = -1;
+		FZQFactMap Facts;
+		TUniquePtr<zq::Store> Store;
+		zq::JsonValue Extra;
+		bool bPresent = false;
+		bool bKeepBad = false;
+		std::string LastText;
+		zq::BindingOverrides BindingOverrides;
+		std::map<std::string, zq::Value> AsideValues;
+	};
+
+	int32 ChooseDocumentNumber(const FZQPlayerEntry& Entry, bool bUsesPlatformUserIndex) const;
+	TArray<TUniquePtr<FZQPlayerEntry>> Players;
+
+	// ---- Saved documents: the storage back-end, loading and the debounced save ----
+
+	// What the runtime knows of one stored document between its loads and saves.
+	struct FZQScopeDocument
+	{
+		// The extra object of the document last read: its "unknown" member keeps the values of ids
+		// the model no longer knows. Written back with every save.
+		zq::JsonValue Extra = zq::JsonValue::MakeObject();
+		// A document exists in storage: one was found at start, readable or not, or written since.
+		bool bPresent = false;
+		// The document found at start could neither be read nor set aside: it is never written
+		// while the runtime lives, so that it stays as it is.
+		bool bKeepBad = false;
+		// The text of the last successful write, without its save time; empty at start.
+		std::string LastText;
+	};
+
+	// Makes the back-end the options or the project settings name, once.
+	void EnsureStorage();
+	// Reads the entry's own document into its store; nothing for an entry of the shared values.
+	void LoadPlayerDocument(FZQPlayerEntry& Entry);
+	// False only when a write failed.
+	bool SavePlayerDocument(FZQPlayerEntry& Entry);
+	zq::SettingsDocument MakePlayerDocument(const FZQPlayerEntry& Entry) const;
+	// Arms the save DelaySeconds from now, replacing an armed one; only the retry of a failed
+	// save passes another delay than one second.
+	void ScheduleSave(float DelaySeconds);
+	// Saved values changed: saves one second after the last change.
+	void MarkDirty();
+
+	TUniquePtr<FZQStorageBackend> Storage;
+	// The machine document, then the user document of the shared store.
+	FZQScopeDocument SharedDocuments[2];
 
 protected:
 	FZQRuntime();

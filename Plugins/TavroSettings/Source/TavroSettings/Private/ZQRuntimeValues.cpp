@@ -57,10 +57,6 @@ void FZQRuntime::ReadEngineValues(FName)
 {
 }
 
-void FZQRuntime::LoadSharedDocument()
-{
-}
-
 void FZQRuntime::UpdateScreen()
 {
 }
@@ -83,10 +79,6 @@ void FZQRuntime::UpdateLaunchPlan()
 }
 
 void FZQRuntime::RevertDisplayChanges()
-{
-}
-
-void FZQRuntime::SaveDocuments()
 {
 }
 

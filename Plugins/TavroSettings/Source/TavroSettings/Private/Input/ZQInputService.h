@@ -2,8 +2,10 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "ZQInputBindings.h"
 
 class FZQRuntime;
+class ULocalPlayer;
 
 class FZQInputService
 {
@@ -16,6 +18,12 @@ public:
 	// Removes every hook of the input service.
 	void Unhook();
 
+	// Least forms until the players' input records land: the shared player's key-binding
+	// overrides, as read from its document and as saved.
+	void RestoreSavedBindings(const zq::BindingOverrides& Overrides, ULocalPlayer* Player);
+	zq::BindingOverrides GetSavedBindings(ULocalPlayer* Player) const;
+
 private:
 	FZQRuntime* Runtime;
+	zq::BindingOverrides SharedBindings;
 };
