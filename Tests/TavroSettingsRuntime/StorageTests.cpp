@@ -5,10 +5,32 @@
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "RuntimeTestFixtures.h"
+#include "Kismet/GameplayStatics.h"
+#include "StandIn/EngineStandIn.h"
 #include "StandIn/FileStandIn.h"
+#include "StorageTestTypes.h"
+#include "TavroSettingsLibrary.h"
+#include "TavroSettingsProjectSettings.h"
 #include "ZQStorage.h"
 
 #include <string>
+
+TMap<FString, FString> UTableSettingsStorage::Texts;
+bool UTableSettingsStorage::bLoseWrites = false;
+
+FString UTableSettingsStorage::LoadSettings_Implementation(FString Scope, int32 UserIndex)
+{
+	const FString* Text = Texts.Find(FString::Printf(TEXT("%s:%d"), *Scope, UserIndex));
+	return Text ? *Text : FString();
+}
+
+void UTableSettingsStorage::SaveSettings_Implementation(FString Scope, int32 UserIndex, FString Json)
+{
+	if (!bLoseWrites)
+	{
+		Texts.Add(FString::Printf(TEXT("%s:%d"), *Scope, UserIndex), Json);
+	}
+}
 
 namespace
 {
@@ -47,6 +69,22 @@ namespace
 class FTavroStorageTest : public FTavroRuntimeTest
 {
 protected:
+	void SetUp() override
+	{
+		FTavroRuntimeTest::SetUp();
+		UTableSettingsStorage::Texts.Empty();
+		UTableSettingsStorage::bLoseWrites = false;
+	}
+
+	void TearDown() override
+	{
+		// The project settings object outlives the test's world.
+		UTavroSettingsProjectSettings& Settings = *GetMutableDefault<UTavroSettingsProjectSettings>();
+		Settings.Storage = ETavroSettingsStorage::Auto;
+		Settings.CustomStorageClass = nullptr;
+		FTavroRuntimeTest::TearDown();
+	}
+
 	FString DocsDir() const { return GetRootDir() + TEXT("Docs/"); }
 	FString DocPath(const TCHAR* Name) const { return DocsDir() + Name; }
 
@@ -163,4 +201,150 @@ TEST_F(FTavroStorageTest, ValuesAreSavedOneSecondAfterTheLastChangeAndReadAtTheN
 	EXPECT_EQ(ValueText(*Runtime, "p.volume"), "0.5");
 	EXPECT_EQ(ValueText(*Runtime, "p.mode"), "fullscreen");
 	EXPECT_EQ(CountLogLines(TEXT("2 saved settings loaded (files: ") + DocsDir() + TEXT(").")), 1);
+}
+
+TEST_F(FTavroStorageTest, AFailedSaveIsRetriedAfter2To32SecondsThenEvery64AndAChangeStillSavesASecondLater)
+{
+	const TSharedRef<FZQRuntime> Runtime = StartFolderRuntime();
+	const FString Failure = TEXT("The user settings could not be saved (files: ") + DocsDir() + TEXT(").");
+	StandIn::FailFileStep({StandIn::EFileStep::Move, TEXT("User0.json"), 0, -1});
+	Change(*Runtime, "p.volume", zq::Value::FromNumber(0.5));
+
+	// Frames of half a second fall on every due time; each row waits for the next attempt.
+	struct FAttempt
+	{
+		double Delay;
+		bool bChangeFirst;
+	};
+	// The change after the fourth failure is tried after one second and fails for the fifth time.
+	const FAttempt Attempts[] = {{1, false}, {2, false}, {4, false}, {8, false}, {1, true}, {32, false}, {64, false}, {64, false}};
+	int32 Failures = 0;
+	for (const FAttempt& Attempt : Attempts)
+	{
+		SCOPED_TRACE(Attempt.Delay);
+		if (Attempt.bChangeFirst)
+		{
+			// A change in between saves a second later and keeps the count of failures.
+			Change(*Runtime, "p.volume", zq::Value::FromNumber(0.25));
+		}
+		AdvanceTime(Attempt.Delay - 0.5, 0.5f);
+		EXPECT_EQ(CountLogLines(Failure), Failures);
+		AdvanceTime(0.5, 0.5f);
+		EXPECT_EQ(CountLogLines(Failure), ++Failures);
+	}
+	EXPECT_EQ(Runtime->SaveRetryCount, 6);
+
+	// The next attempt writes, and a later failure waits two seconds again.
+	StandIn::ClearFileFailures();
+	AdvanceTime(64, 0.5f);
+	EXPECT_EQ(Runtime->SaveRetryCount, 0);
+	EXPECT_FALSE(Runtime->bDirty);
+	EXPECT_NE(ReadBytes(DocPath(TEXT("User0.json"))).find("\"p.volume\": 0.25"), std::string::npos);
+	StandIn::FailFileStep({StandIn::EFileStep::Move, TEXT("User0.json")});
+	Change(*Runtime, "p.volume", zq::Value::FromNumber(0.75));
+	AdvanceTime(1, 0.5f);
+	EXPECT_EQ(CountLogLines(Failure), Failures + 1);
+	AdvanceTime(2, 0.5f);
+	EXPECT_NE(ReadBytes(DocPath(TEXT("User0.json"))).find("\"p.volume\": 0.75"), std::string::npos);
+	EXPECT_EQ(CountLogLines(Failure), Failures + 1);
+}
+
+TEST_F(FTavroStorageTest, ADocumentIsWrittenOnlyWhenItsTextWithoutTheSaveTimeChanged)
+{
+	// Each row saves twice; "-" means the file is missing after the step, "values" names what the
+	// document holds after it.
+	struct FCase
+	{
+		const char* Name;
+		const char* StoredBefore;
+		TFunction<void(FZQRuntime&)> FirstChange;
+		TFunction<void(FZQRuntime&)> SecondChange;
+		const char* AfterFirst;
+		const char* AfterSecond;
+	};
+	const auto Volume = [](double Number) { return [Number](FZQRuntime& Runtime) { Change(Runtime, "p.volume", zq::Value::FromNumber(Number)); }; };
+	const auto Nothing = [](FZQRuntime& Runtime) { Runtime.MarkDirty(); };
+	const auto ResetAll = [](FZQRuntime& Runtime) {
+		Runtime.SharedStore->ResetAll(nullptr);
+		Runtime.MarkDirty();
+	};
+	const char* const StoredVolume = "{\"format\": \"tavro-settings/1\", \"scope\": \"user\", \"values\": {\"p.volume\": 0.5}}";
+	const TArray<FCase> Cases = {
+		{"nothing saved and no document", nullptr, Nothing, Nothing, "-", "-"},
+		{"a second save without change", nullptr, Volume(0.5), Nothing, "0.5", "-"},
+		{"a change and its undoing", nullptr, Volume(0.5), [](FZQRuntime& Runtime) {
+			 Change(Runtime, "p.volume", zq::Value::FromNumber(0.7));
+			 Change(Runtime, "p.volume", zq::Value::FromNumber(0.5));
+		 },
+			"0.5", "-"},
+		{"a stored document is written once a run", StoredVolume, Nothing, Nothing, "0.5", "-"},
+		{"every value back at its default", StoredVolume, ResetAll, Volume(0.25), "{}", "0.25"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		IFileManager::Get().DeleteDirectory(*DocsDir(), false, true);
+		if (Case.StoredBefore)
+		{
+			WriteBytes(DocPath(TEXT("User0.json")), Case.StoredBefore);
+		}
+		const TSharedRef<FZQRuntime> Runtime = StartFolderRuntime();
+		const auto Saved = [this]() {
+			const std::string Text = ReadBytes(DocPath(TEXT("User0.json")));
+			IFileManager::Get().Delete(*DocPath(TEXT("User0.json")));
+			const std::size_t At = Text.find("\"values\": {");
+			if (At == std::string::npos)
+			{
+				return Text;
+			}
+			const std::size_t Volume = Text.find("\"p.volume\": ", At);
+			return Volume == std::string::npos ? std::string("{}") : Text.substr(Volume + 12, Text.find('\n', Volume) - Volume - 12);
+		};
+		Case.FirstChange(*Runtime);
+		AdvanceTime(1.5);
+		EXPECT_EQ(Saved(), Case.AfterFirst);
+		Case.SecondChange(*Runtime);
+		AdvanceTime(1.5);
+		EXPECT_EQ(Saved(), Case.AfterSecond);
+		EXPECT_EQ(ReadBytes(DocPath(TEXT("Machine.json"))), "-");
+	}
+}
+
+TEST_F(FTavroStorageTest, WhicheverStepOfAFileSaveFailsTheDocumentReadsBackWholeAndTheRetryWritesIt)
+{
+	struct FCase
+	{
+		const char* Name;
+		StandIn::FFileFailure Failure;
+		// The volume a fresh start reads while the failed save waits for its retry.
+		const char* ReadAfterFailure;
+	};
+	const FCase Cases[] = {
+		{"making the folder", {StandIn::EFileStep::MakeDirectory, TEXT("Docs/")}, "0.25"},
+		{"writing the .tmp", {StandIn::EFileStep::Write, TEXT("User0.json.tmp")}, "0.25"},
+		{"writing the .tmp, after 40 bytes", {StandIn::EFileStep::Write, TEXT("User0.json.tmp"), 40}, "0.25"},
+		{"the move over the document", {StandIn::EFileStep::Move, TEXT("User0.json")}, "0.75"},
+	};
+	const FString Failure = TEXT("The user settings could not be saved (files: ") + DocsDir() + TEXT(").");
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		IFileManager::Get().DeleteDirectory(*DocsDir(), false, true);
+		ClearLog();
+		const TSharedRef<FZQRuntime> Runtime = StartFolderRuntime();
+		Change(*Runtime, "p.volume", zq::Value::FromNumber(0.25));
+		AdvanceTime(1.5);
+
+		StandIn::FailFileStep(Case.Failure);
+		Change(*Runtime, "p.volume", zq::Value::FromNumber(0.75));
+		AdvanceTime(1.5);
+		EXPECT_EQ(CountLogLines(Failure), 1);
+		EXPECT_EQ(ValueText(*StartFolderRuntime(), "p.volume"), Case.ReadAfterFailure);
+		EXPECT_EQ(CountLogLinesContaining(TEXT("cannot be read")), 0);
+
+		AdvanceTime(2);
+		EXPECT_EQ(ReadBytes(DocPath(TEXT("User0.json.tmp"))), "-");
+		EXPECT_EQ(ValueText(*StartFolderRuntime(), "p.volume"), "0.75");
+		EXPECT_EQ(CountLogLines(Failure), 1);
+	}
 }
