@@ -348,3 +348,197 @@ TEST_F(FTavroStorageTest, WhicheverStepOfAFileSaveFailsTheDocumentReadsBackWhole
 		EXPECT_EQ(CountLogLines(Failure), 1);
 	}
 }
+
+TEST_F(FTavroStorageTest, AnUnreadableDocumentIsSetAsideAndDefaultsAreUsedOrItIsKeptWhenNoCopyCanBeMade)
+{
+	const std::string Deep = "{\"format\": \"tavro-settings/1\", \"values\": {\"p.mode\": " + std::string(70, '[') + std::string(70, ']') + "}}";
+	const std::string Large = "{\"format\": \"tavro-settings/1\", \"values\": {\"p.mode\": \"" + std::string(std::size_t(FZQStorageBackend::MaxDocumentBytes), 'x') + "\"}}";
+	struct FCase
+	{
+		const char* Name;
+		std::string Stored;
+		// A failure of the file layer while the document is read or copied aside.
+		TOptional<StandIn::FFileFailure> Failure;
+		const TCHAR* Reason;
+		bool bKept;
+	};
+	const FCase Cases[] = {
+		{"not JSON", "{\"format\": ", {},
+			TEXT("<input>:1:12: error ZQ701: saved settings are not valid JSON: unexpected end of document: expected a value (the file is kept as it is; settings start from their defaults)"), false},
+		{"another format", "{\"format\": \"tavro-settings/2\", \"values\": {}}", {}, TEXT("<input>: error ZQ704: unsupported format \"tavro-settings/2\" (this version reads \"tavro-settings/1\")"), false},
+		{"nested too deep", Deep, {},
+			TEXT("<input>:1:115: error ZQ701: saved settings are not valid JSON: nesting deeper than 64 levels (the file is kept as it is; settings start from their defaults)"), false},
+		{"too large", Large, {}, TEXT("the document is larger than 4194304 bytes"), false},
+		{"a load that fails", "{\"format\": \"tavro-settings/1\"}", StandIn::FFileFailure{StandIn::EFileStep::Read, TEXT("Machine.json")}, TEXT("the document could not be loaded"), false},
+		{"no copy can be made", "{", StandIn::FFileFailure{StandIn::EFileStep::Copy, TEXT("Machine.json.bad")},
+			TEXT("<input>:1:2: error ZQ701: saved settings are not valid JSON: unexpected end of document: expected a string key (the file is kept as it is; settings start from their defaults)"), true},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		IFileManager::Get().DeleteDirectory(*DocsDir(), false, true);
+		ClearLog();
+		WriteBytes(DocPath(TEXT("Machine.json")), Case.Stored);
+		if (Case.Failure)
+		{
+			StandIn::FailFileStep(*Case.Failure);
+		}
+		const TSharedRef<FZQRuntime> Runtime = StartFolderRuntime();
+		EXPECT_EQ(ValueText(*Runtime, "p.mode"), "windowed");
+		EXPECT_EQ(CountLogLines(FString::Printf(TEXT("The saved machine settings cannot be read (%s); defaults are used%s."), Case.Reason,
+					  Case.bKept ? TEXT(" and the document is not overwritten") : TEXT(""))),
+			1)
+			<< U8(DescribeLog());
+		EXPECT_EQ(ReadBytes(DocPath(TEXT("Machine.json.bad"))) == Case.Stored, !Case.bKept);
+
+		// Later changes replace the document unless it is kept; the user document is saved either way.
+		Change(*Runtime, "p.mode", zq::Value::FromString("fullscreen"));
+		Change(*Runtime, "p.volume", zq::Value::FromNumber(0.5));
+		AdvanceTime(1.5);
+		EXPECT_EQ(ReadBytes(DocPath(TEXT("Machine.json"))) == Case.Stored, Case.bKept);
+		EXPECT_EQ(ValueText(*StartFolderRuntime(), "p.volume"), "0.5");
+	}
+}
+
+TEST_F(FTavroStorageTest, ValuesOfRemovedSettingsAndOptionsWaitAsideAndAreWrittenBack)
+{
+	WriteBytes(DocPath(TEXT("Machine.json")), "{\"format\": \"tavro-settings/1\", \"scope\": \"machine\", \"values\": "
+											  "{\"p.mode\": \"borderless\", \"p.gone\": 3, \"p.volume\": \"loud\"}, \"theme\": \"dark\"}");
+	const TSharedRef<FZQRuntime> Runtime = StartFolderRuntime();
+	EXPECT_EQ(ValueText(*Runtime, "p.mode"), "windowed");
+	EXPECT_EQ(ValueText(*Runtime, "p.volume"), "1");
+	EXPECT_EQ(GetLogMessages(), TArray<FString>({
+									TEXT("Storage: files: ") + DocsDir(),
+									TEXT("<input>: info ZQ711: saved value of unknown setting \"p.gone\" kept aside"),
+									TEXT("<input>: info ZQ711: saved value of \"p.mode\" does not fit its setting: kept aside"),
+									TEXT("<input>: info ZQ711: saved value of \"p.volume\" does not fit its setting: kept aside"),
+								}));
+
+	Change(*Runtime, "p.subtitles", zq::Value::FromBool(true));
+	AdvanceTime(1.5);
+	// The next save keeps what the model could not take, and the members it does not know.
+	EXPECT_EQ(MaskSaveTime(ReadBytes(DocPath(TEXT("Machine.json")))),
+		"{\n  \"engine\": \"unreal 5.5.0\",\n  \"format\": \"tavro-settings/1\",\n  \"saved_at\": \"<time>\",\n  \"schema\": 1,\n"
+		"  \"scope\": \"machine\",\n  \"theme\": \"dark\",\n  \"unknown\": {\n    \"p.gone\": 3,\n    \"p.mode\": \"borderless\",\n"
+		"    \"p.volume\": \"loud\"\n  },\n  \"values\": {}\n}\n");
+}
+
+TEST_F(FTavroStorageTest, TheProjectSettingsChooseTheBackEndOnceForTheRuntimesLife)
+{
+	struct FCase
+	{
+		const char* Name;
+		ETavroSettingsStorage Storage;
+		UClass* CustomClass;
+		bool bCommandlet;
+		FString Description;
+		bool bPlatformUsers;
+	};
+	const FString Files = TEXT("files: ") + FPaths::ConvertRelativePathToFull(FPaths::ProjectSavedDir() / TEXT("TavroSettings"));
+	const FString None = TEXT("none (the game saves ExportSettingsToJson)");
+	const FCase Cases[] = {
+		{"auto", ETavroSettingsStorage::Auto, nullptr, false, Files, false},
+		{"files", ETavroSettingsStorage::Files, nullptr, false, Files, false},
+		{"save slots", ETavroSettingsStorage::SaveSlots, nullptr, false, TEXT("save slots TavroSettings_Machine, TavroSettings_User"), true},
+		{"custom", ETavroSettingsStorage::Custom, UTableSettingsStorage::StaticClass(), false, TEXT("custom: ") + UTableSettingsStorage::StaticClass()->GetPathName(), false},
+		{"custom, abstract class", ETavroSettingsStorage::Custom, UAbstractSettingsStorage::StaticClass(), false, None, false},
+		{"custom, no class", ETavroSettingsStorage::Custom, nullptr, false, None, false},
+		{"none", ETavroSettingsStorage::None, nullptr, false, None, false},
+		{"commandlet", ETavroSettingsStorage::SaveSlots, nullptr, true, None, false},
+	};
+	UTavroSettingsProjectSettings& Settings = *GetMutableDefault<UTavroSettingsProjectSettings>();
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		Settings.Storage = Case.Storage;
+		Settings.CustomStorageClass = Case.CustomClass;
+		FZQRuntimeOptions Options;
+		Options.bCommandlet = Case.bCommandlet;
+		const TSharedRef<FZQRuntime> Runtime = MakeRuntime(Options);
+		Runtime->EnsureStorage();
+		EXPECT_FSTREQ(Runtime->Storage->Describe(), Case.Description);
+		EXPECT_EQ(Runtime->Storage->UsesPlatformUserIndex(), Case.bPlatformUsers);
+		EXPECT_EQ(CountLogLines(TEXT("Storage: ") + Case.Description), 1);
+		// A later change of the setting is for the next runtime.
+		Settings.Storage = ETavroSettingsStorage::SaveSlots;
+		Runtime->EnsureStorage();
+		EXPECT_FSTREQ(Runtime->Storage->Describe(), Case.Description);
+		ClearLog();
+	}
+}
+
+TEST_F(FTavroStorageTest, SaveSlotsAndTheGamesStorageObjectKeepTheDocumentsAndTheirUnreadableTexts)
+{
+	const auto SlotBytes = [](const TCHAR* Slot, int32 UserIndex) { return ReadBytes(StandIn::GetSaveGamePath(Slot, UserIndex)); };
+	UTavroSettingsProjectSettings& Settings = *GetMutableDefault<UTavroSettingsProjectSettings>();
+	const auto StartRuntime = [] {
+		TSharedRef<FZQRuntime> Runtime = MakeRuntime();
+		EXPECT_TRUE(UseRecipe(*Runtime, StorageRecipe));
+		Runtime->Start();
+		return Runtime;
+	};
+
+	// Save slots: the machine slot always under user index 0; an unreadable slot is copied to
+	// "<slot>_Bad" and then replaced.
+	Settings.Storage = ETavroSettingsStorage::SaveSlots;
+	{
+		const TSharedRef<FZQRuntime> Runtime = StartRuntime();
+		FString Text;
+		EXPECT_EQ(Runtime->Storage->Read(ZQStorageScope::Machine, 4, Text), EZQStorageRead::Absent);
+		EXPECT_FALSE(Runtime->Storage->Write(ZQStorageScope::User, 2, FString()));
+		EXPECT_EQ(SlotBytes(TEXT("TavroSettings_User"), 2), "-");
+		Change(*Runtime, "p.mode", zq::Value::FromString("fullscreen"));
+		AdvanceTime(1.5);
+		EXPECT_NE(SlotBytes(TEXT("TavroSettings_Machine"), 0).find("\"p.mode\": \"fullscreen\""), std::string::npos);
+		EXPECT_EQ(Runtime->Storage->Read(ZQStorageScope::Machine, 4, Text), EZQStorageRead::Found);
+	}
+	ASSERT_TRUE(UGameplayStatics::SaveDataToSlot({'{'}, TEXT("TavroSettings_User"), 0));
+	{
+		const TSharedRef<FZQRuntime> Runtime = StartRuntime();
+		EXPECT_EQ(ValueText(*Runtime, "p.mode"), "fullscreen");
+		EXPECT_EQ(SlotBytes(TEXT("TavroSettings_User_Bad"), 0), "{");
+		Change(*Runtime, "p.volume", zq::Value::FromNumber(0.5));
+		AdvanceTime(1.5);
+		EXPECT_NE(SlotBytes(TEXT("TavroSettings_User"), 0).find("\"p.volume\": 0.5"), std::string::npos);
+		EXPECT_EQ(SlotBytes(TEXT("TavroSettings_User_Bad"), 0), "{");
+	}
+
+	// The game's object: a save counts only when the text reads back the same, and an unreadable
+	// text stays where the game keeps it.
+	Settings.Storage = ETavroSettingsStorage::Custom;
+	Settings.CustomStorageClass = UTableSettingsStorage::StaticClass();
+	UTableSettingsStorage::Texts.Add(TEXT("user:0"), TEXT("not json"));
+	ClearLog();
+	const TSharedRef<FZQRuntime> Runtime = StartRuntime();
+	EXPECT_EQ(CountLogLinesContaining(TEXT("The saved user settings cannot be read (")), 1);
+	EXPECT_EQ(CountLogLinesContaining(TEXT("; defaults are used and the document is not overwritten.")), 1);
+	UTableSettingsStorage::bLoseWrites = true;
+	Change(*Runtime, "p.mode", zq::Value::FromString("fullscreen"));
+	Change(*Runtime, "p.volume", zq::Value::FromNumber(0.5));
+	AdvanceTime(1.5);
+	const FString Failure = TEXT("The machine settings could not be saved (custom: ") + UTableSettingsStorage::StaticClass()->GetPathName() + TEXT(").");
+	EXPECT_EQ(CountLogLines(Failure), 1);
+	EXPECT_EQ(UTableSettingsStorage::Texts.Find(TEXT("machine:0")), nullptr);
+	UTableSettingsStorage::bLoseWrites = false;
+	AdvanceTime(2.5);
+	EXPECT_EQ(CountLogLines(Failure), 1);
+	ASSERT_NE(UTableSettingsStorage::Texts.Find(TEXT("machine:0")), nullptr);
+	EXPECT_NE(U8(UTableSettingsStorage::Texts[TEXT("machine:0")]).find("\"p.mode\": \"fullscreen\""), std::string::npos);
+	EXPECT_FSTREQ(UTableSettingsStorage::Texts[TEXT("user:0")], TEXT("not json"));
+}
+
+TEST_F(FTavroStorageTest, ACommandletRuntimeWithoutAFolderNeitherSchedulesNorWritesSaves)
+{
+	FZQRuntimeOptions Options;
+	Options.bCommandlet = true;
+	const TSharedRef<FZQRuntime> Runtime = MakeRuntime(Options);
+	ASSERT_TRUE(UseRecipe(*Runtime, StorageRecipe));
+	Runtime->Start();
+	Change(*Runtime, "p.volume", zq::Value::FromNumber(0.5));
+	EXPECT_FALSE(Runtime->bDirty);
+	Runtime->SaveDocuments();
+	FString Text;
+	EXPECT_EQ(Runtime->Storage->Read(ZQStorageScope::User, 0, Text), EZQStorageRead::Absent);
+	EXPECT_TRUE(Runtime->Storage->Write(ZQStorageScope::User, 0, TEXT("{}")));
+	EXPECT_FALSE(IFileManager::Get().DirectoryExists(*(FPaths::ProjectSavedDir() / TEXT("TavroSettings"))));
+}

@@ -81,7 +81,14 @@ namespace
 		zq::MigrateDocument(Model, OutDocument, Findings);
 		for (const zq::Diagnostic& Finding : Findings)
 		{
-			UE_LOG(LogTavroSettings, Warning, TEXT("%s"), *ZQText::ToFString(Finding.ToText()));
+			if (Finding.severity == zq::Severity::Info)
+			{
+				UE_LOG(LogTavroSettings, Log, TEXT("%s"), *ZQText::ToFString(Finding.ToText()));
+			}
+			else
+			{
+				UE_LOG(LogTavroSettings, Warning, TEXT("%s"), *ZQText::ToFString(Finding.ToText()));
+			}
 		}
 		return EZQDocumentLoad::Parsed;
 	}
