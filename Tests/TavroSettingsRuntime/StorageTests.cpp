@@ -542,3 +542,75 @@ TEST_F(FTavroStorageTest, ACommandletRuntimeWithoutAFolderNeitherSchedulesNorWri
 	EXPECT_TRUE(Runtime->Storage->Write(ZQStorageScope::User, 0, TEXT("{}")));
 	EXPECT_FALSE(IFileManager::Get().DirectoryExists(*(FPaths::ProjectSavedDir() / TEXT("TavroSettings"))));
 }
+
+TEST_F(FTavroStorageTest, SaveSettingsNowStartsTheEnginesRuntimeWhenItCanAndWritesAtOnce)
+{
+	// Without the engine's subsystem there is nothing to save.
+	UTavroSettingsLibrary::SaveSettingsNow();
+
+	StartGame();
+	FZQRuntime* Runtime = GetEngineRuntime();
+	ASSERT_NE(Runtime, nullptr);
+	ASSERT_TRUE(UseRecipe(*Runtime, StorageRecipe));
+	Runtime->SharedStore->ChangeValue("p.volume", zq::Value::FromNumber(0.5), nullptr);
+	UTavroSettingsLibrary::SaveSettingsNow();
+	EXPECT_TRUE(Runtime->bStarted);
+	EXPECT_NE(ReadBytes(FPaths::ProjectSavedDir() / TEXT("TavroSettings/User0.json")).find("\"p.volume\": 0.5"), std::string::npos);
+}
+
+TEST_F(FTavroStorageTest, APlayersOwnDocumentKeepsItsValuesAsideWhenTheyAreNotPerPlayerAndIsWrittenOnlyAfterAChange)
+{
+	StartGame(3);
+	const TSharedRef<FZQRuntime> Runtime = StartFolderRuntime();
+	// The least entry the player-entry work makes: a layer that keeps p.volume per player.
+	const auto AddEntry = [&Runtime](ULocalPlayer* Player, FZQRuntime::EZQPlayerMode Mode) -> FZQRuntime::FZQPlayerEntry& {
+		TUniquePtr<FZQRuntime::FZQPlayerEntry> Entry = MakeUnique<FZQRuntime::FZQPlayerEntry>();
+		Entry->Player = Player;
+		Entry->Mode = Mode;
+		Entry->Store = MakeUnique<zq::Store>(Runtime->Compilation.model);
+		zq::SetParentLayer(*Entry->Store, Runtime->SharedStore.Get(), [](const std::string& Id) { return Id == "p.volume"; });
+		return *Runtime->Players.Add_GetRef(MoveTemp(Entry));
+	};
+	WriteBytes(DocPath(TEXT("User1.json")), "{\"format\": \"tavro-settings/1\", \"scope\": \"user\", \"values\": "
+											"{\"p.volume\": 0.3, \"p.subtitles\": true, \"p.mode\": \"fullscreen\"}}");
+	WriteBytes(DocPath(TEXT("User2.json")), "{");
+
+	FZQRuntime::FZQPlayerEntry& Own = AddEntry(GetLocalPlayer(1), FZQRuntime::EZQPlayerMode::OwnDocument);
+	Runtime->LoadPlayerDocument(Own);
+	EXPECT_EQ(Own.DocumentNumber, 1);
+	EXPECT_EQ(Own.Store->GetValue("p.volume").ToText(), "0.3");
+	// A user setting that is not per player waits aside; a machine setting in a player's document is dropped.
+	EXPECT_EQ(Own.AsideValues.size(), std::size_t(1));
+	EXPECT_EQ(Own.AsideValues["p.subtitles"].ToText(), "true");
+	EXPECT_EQ(ValueText(*Runtime, "p.mode"), "windowed");
+	EXPECT_EQ(CountLogLines(TEXT("1 saved settings of local player 1 loaded (document 1).")), 1);
+
+	// A player of another game reads its document but never sets it aside or marks it.
+	FZQRuntime::FZQPlayerEntry& InMemory = AddEntry(GetLocalPlayer(2), FZQRuntime::EZQPlayerMode::InMemory);
+	Runtime->LoadPlayerDocument(InMemory);
+	EXPECT_EQ(InMemory.DocumentNumber, 2);
+	EXPECT_FALSE(InMemory.bPresent);
+	EXPECT_EQ(ReadBytes(DocPath(TEXT("User2.json.bad"))), "-");
+	EXPECT_EQ(CountLogLinesContaining(TEXT("The saved settings of local player 2 cannot be read (")), 1);
+
+	// Unchanged, the document is not written again; after a change it holds the aside value too.
+	IFileManager::Get().Delete(*DocPath(TEXT("User1.json")));
+	Runtime->SaveDocuments();
+	EXPECT_EQ(ReadBytes(DocPath(TEXT("User1.json"))), "-");
+	Own.Store->ChangeValue("p.volume", zq::Value::FromNumber(0.6), nullptr);
+	Runtime->SaveDocuments();
+	EXPECT_EQ(MaskSaveTime(ReadBytes(DocPath(TEXT("User1.json")))),
+		"{\n  \"bindings\": {},\n  \"engine\": \"unreal 5.5.0\",\n  \"format\": \"tavro-settings/1\",\n  \"saved_at\": \"<time>\",\n"
+		"  \"schema\": 1,\n  \"scope\": \"user\",\n  \"values\": {\n    \"p.subtitles\": true,\n    \"p.volume\": 0.6\n  }\n}\n");
+	EXPECT_EQ(ReadBytes(DocPath(TEXT("User2.json"))), "{");
+
+	// A failed write of the player's document is reported and retried like the shared ones.
+	StandIn::FailFileStep({StandIn::EFileStep::Move, TEXT("User1.json")});
+	Own.Store->ChangeValue("p.volume", zq::Value::FromNumber(0.7), nullptr);
+	Runtime->SaveDocuments();
+	EXPECT_EQ(CountLogLines(TEXT("The settings of local player document 1 could not be saved (files: ") + DocsDir() + TEXT(").")), 1);
+	EXPECT_EQ(Runtime->SaveRetryCount, 1);
+	AdvanceTime(2.5);
+	EXPECT_EQ(Runtime->SaveRetryCount, 0);
+	EXPECT_NE(ReadBytes(DocPath(TEXT("User1.json"))).find("\"p.volume\": 0.7"), std::string::npos);
+}
