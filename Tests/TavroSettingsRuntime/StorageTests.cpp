@@ -404,7 +404,12 @@ TEST_F(FTavroStorageTest, ValuesOfRemovedSettingsAndOptionsWaitAsideAndAreWritte
 {
 	WriteBytes(DocPath(TEXT("Machine.json")), "{\"format\": \"tavro-settings/1\", \"scope\": \"machine\", \"values\": "
 											  "{\"p.mode\": \"borderless\", \"p.gone\": 3, \"p.volume\": \"loud\"}, \"theme\": \"dark\"}");
-	const TSharedRef<FZQRuntime> Runtime = StartFolderRuntime();
+	FZQRuntimeOptions Options;
+	Options.StorageFolder = DocsDir();
+	const TSharedRef<FZQRuntime> Runtime = MakeRuntime(Options);
+	ASSERT_TRUE(UseRecipe(*Runtime, StorageRecipe));
+	ClearLog();
+	Runtime->Start();
 	EXPECT_EQ(ValueText(*Runtime, "p.mode"), "windowed");
 	EXPECT_EQ(ValueText(*Runtime, "p.volume"), "1");
 	EXPECT_EQ(GetLogMessages(), TArray<FString>({
@@ -525,6 +530,21 @@ TEST_F(FTavroStorageTest, SaveSlotsAndTheGamesStorageObjectKeepTheDocumentsAndTh
 	ASSERT_NE(UTableSettingsStorage::Texts.Find(TEXT("machine:0")), nullptr);
 	EXPECT_NE(U8(UTableSettingsStorage::Texts[TEXT("machine:0")]).find("\"p.mode\": \"fullscreen\""), std::string::npos);
 	EXPECT_FSTREQ(UTableSettingsStorage::Texts[TEXT("user:0")], TEXT("not json"));
+}
+
+TEST_F(FTavroStorageTest, ARuntimeThatHasNotReadTheSharedDocumentsDoesNotWriteOverThem)
+{
+	const std::string Stored = "{\"format\": \"tavro-settings/1\", \"scope\": \"user\", \"values\": {\"p.volume\": 0.5, \"p.subtitles\": true}}";
+	WriteBytes(DocPath(TEXT("User0.json")), Stored);
+	FZQRuntimeOptions Options;
+	Options.StorageFolder = DocsDir();
+	const TSharedRef<FZQRuntime> Runtime = MakeRuntime(Options);
+	ASSERT_TRUE(UseRecipe(*Runtime, StorageRecipe));
+	Change(*Runtime, "p.volume", zq::Value::FromNumber(0.25));
+	AdvanceTime(1.5);
+	EXPECT_EQ(ReadBytes(DocPath(TEXT("User0.json"))), Stored);
+	Runtime->Start();
+	EXPECT_EQ(ValueText(*Runtime, "p.subtitles"), "true");
 }
 
 TEST_F(FTavroStorageTest, ACommandletRuntimeWithoutAFolderNeitherSchedulesNorWritesSaves)

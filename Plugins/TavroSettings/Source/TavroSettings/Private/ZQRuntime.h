@@ -310,6 +310,8 @@ public:
 	TUniquePtr<FZQStorageBackend> Storage;
 	// The machine document, then the user document of the shared store.
 	FZQScopeDocument SharedDocuments[2];
+	// Set once the shared documents were read: before that, a save would write over them unread.
+	bool bSharedDocumentsRead = false;
 
 protected:
 	FZQRuntime();

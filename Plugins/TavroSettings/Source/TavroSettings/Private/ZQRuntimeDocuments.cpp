@@ -163,6 +163,7 @@ void FZQRuntime::LoadSharedDocument()
 	{
 		return;
 	}
+	bSharedDocumentsRead = true;
 	std::map<std::string, zq::Value> Values;
 	for (const uint8 Scope : {ZQStorageScope::Machine, ZQStorageScope::User})
 	{
@@ -314,7 +315,7 @@ void FZQRuntime::SaveDocuments()
 	for (const uint8 Scope : {ZQStorageScope::Machine, ZQStorageScope::User})
 	{
 		FZQScopeDocument& State = SharedDocuments[Scope];
-		if (State.bKeepBad)
+		if (State.bKeepBad || !bSharedDocumentsRead)
 		{
 			continue;
 		}
