@@ -197,10 +197,15 @@ TEST_F(FTavroStorageTest, ValuesAreSavedOneSecondAfterTheLastChangeAndReadAtTheN
 		EXPECT_EQ(ReadBytes(DocPath(TEXT("Machine.json.tmp"))), "-");
 		EXPECT_EQ(CountLogLines(TEXT("Storage: files: ") + DocsDir()), 1);
 	}
-	const TSharedRef<FZQRuntime> Runtime = StartFolderRuntime();
-	EXPECT_EQ(ValueText(*Runtime, "p.volume"), "0.5");
-	EXPECT_EQ(ValueText(*Runtime, "p.mode"), "fullscreen");
-	EXPECT_EQ(CountLogLines(TEXT("2 saved settings loaded (files: ") + DocsDir() + TEXT(").")), 1);
+	{
+		const TSharedRef<FZQRuntime> Runtime = StartFolderRuntime();
+		EXPECT_EQ(ValueText(*Runtime, "p.volume"), "0.5");
+		EXPECT_EQ(ValueText(*Runtime, "p.mode"), "fullscreen");
+		EXPECT_EQ(CountLogLines(TEXT("2 saved settings loaded (files: ") + DocsDir() + TEXT(").")), 1);
+		// A change the runtime's end comes before is saved by the shutdown.
+		Change(*Runtime, "p.subtitles", zq::Value::FromBool(true));
+	}
+	EXPECT_EQ(ValueText(*StartFolderRuntime(), "p.subtitles"), "true");
 }
 
 TEST_F(FTavroStorageTest, AFailedSaveIsRetriedAfter2To32SecondsThenEvery64AndAChangeStillSavesASecondLater)
