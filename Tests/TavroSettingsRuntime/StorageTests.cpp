@@ -477,7 +477,7 @@ TEST_F(FTavroStorageTest, TheProjectSettingsChooseTheBackEndOnceForTheRuntimesLi
 	}
 }
 
-TEST_F(FTavroStorageTest, SaveSlotsAndTheGamesStorageObjectKeepTheDocumentsAndTheirUnreadableTexts)
+TEST_F(FTavroStorageTest, SaveSlotsAndTheGamesStorageObjectKeepTheDocumentsAndTheirUnreadableTextsWhileNoStorageKeepsNothing)
 {
 	const auto SlotBytes = [](const TCHAR* Slot, int32 UserIndex) { return ReadBytes(StandIn::GetSaveGamePath(Slot, UserIndex)); };
 	UTavroSettingsProjectSettings& Settings = *GetMutableDefault<UTavroSettingsProjectSettings>();
@@ -535,6 +535,17 @@ TEST_F(FTavroStorageTest, SaveSlotsAndTheGamesStorageObjectKeepTheDocumentsAndTh
 	ASSERT_NE(UTableSettingsStorage::Texts.Find(TEXT("machine:0")), nullptr);
 	EXPECT_NE(U8(UTableSettingsStorage::Texts[TEXT("machine:0")]).find("\"p.mode\": \"fullscreen\""), std::string::npos);
 	EXPECT_FSTREQ(UTableSettingsStorage::Texts[TEXT("user:0")], TEXT("not json"));
+
+	// Nowhere: every save succeeds and nothing is kept.
+	Settings.Storage = ETavroSettingsStorage::None;
+	ClearLog();
+	const TSharedRef<FZQRuntime> Nowhere = StartRuntime();
+	Change(*Nowhere, "p.volume", zq::Value::FromNumber(0.5));
+	AdvanceTime(1.5);
+	EXPECT_FALSE(Nowhere->bDirty);
+	EXPECT_EQ(Nowhere->SaveRetryCount, 0);
+	EXPECT_EQ(CountLogLinesContaining(TEXT("could not be saved")), 0);
+	EXPECT_FALSE(IFileManager::Get().DirectoryExists(*(FPaths::ProjectSavedDir() / TEXT("TavroSettings"))));
 }
 
 TEST_F(FTavroStorageTest, ARuntimeThatHasNotReadTheSharedDocumentsDoesNotWriteOverThem)
