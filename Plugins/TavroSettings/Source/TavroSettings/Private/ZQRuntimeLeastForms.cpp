@@ -44,7 +44,7 @@ void FZQInputService::RestoreSavedBindings(const zq::BindingOverrides& Overrides
 	SharedBindings = Overrides;
 }
 
-zq::BindingOverrides FZQInputService::GetSavedBindings(ULocalPlayer* /*Player*/) const
+zq::BindingOverrides FZQInputService::GetSavedBindings(const ULocalPlayer* /*Player*/) const
 {
 	return SharedBindings;
 }

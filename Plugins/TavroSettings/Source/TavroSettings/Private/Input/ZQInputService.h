@@ -21,7 +21,7 @@ public:
 	// Least forms until the players' input records land: the shared player's key-binding
 	// overrides, as read from its document and as saved.
 	void RestoreSavedBindings(const zq::BindingOverrides& Overrides, ULocalPlayer* Player);
-	zq::BindingOverrides GetSavedBindings(ULocalPlayer* Player) const;
+	zq::BindingOverrides GetSavedBindings(const ULocalPlayer* Player) const;
 
 private:
 	FZQRuntime* Runtime;
