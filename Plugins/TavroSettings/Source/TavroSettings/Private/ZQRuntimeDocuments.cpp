@@ -24,13 +24,6 @@ namespace
 		Unreadable,
 	};
 
-	enum class EZQDocumentWrite : uint8
-	{
-		Skipped,
-		Written,
-		Failed,
-	};
-
 	// A commandlet runtime without a folder of its own neither saves nor schedules saves.
 	bool SavesNothing(const FZQRuntime& Runtime)
 	{
@@ -94,27 +87,27 @@ namespace
 	}
 
 	// Writes the document unless there is nothing to keep or its text, without the save time,
-	// is the one written last.
-	EZQDocumentWrite WriteScopeDocument(FZQStorageBackend& Storage, zq::SettingsDocument& Document, uint8 Scope, int32 UserIndex, bool& bPresent, std::string& LastText)
+	// is the one written last; false only when the write failed.
+	bool WriteScopeDocument(FZQStorageBackend& Storage, zq::SettingsDocument& Document, uint8 Scope, int32 UserIndex, bool& bPresent, std::string& LastText)
 	{
 		if (Document.Values.empty() && Document.Bindings.empty() && IsEmptyExtra(Document.Extra) && !bPresent)
 		{
-			return EZQDocumentWrite::Skipped;
+			return true;
 		}
 		Document.SavedAt.clear();
 		std::string Text = zq::WriteSettingsDocument(Document);
 		if (Text == LastText)
 		{
-			return EZQDocumentWrite::Skipped;
+			return true;
 		}
 		Document.SavedAt = ZQText::ToStdString(FDateTime::UtcNow().ToIso8601());
 		if (!Storage.Write(Scope, UserIndex, ZQText::ToFString(zq::WriteSettingsDocument(Document))))
 		{
-			return EZQDocumentWrite::Failed;
+			return false;
 		}
 		LastText = MoveTemp(Text);
 		bPresent = true;
-		return EZQDocumentWrite::Written;
+		return true;
 	}
 
 	// The document's values that the store can take, converted to their settings.
@@ -323,7 +316,7 @@ void FZQRuntime::SaveDocuments()
 		zq::SettingsDocument Document = zq::MakeSettingsDocument(*SharedStore, Scope, Scope == ZQStorageScope::User ? &Bindings : nullptr, Compilation.model.schemaVersion);
 		Document.Extra = State.Extra;
 		Document.Engine = WriterStamp;
-		if (WriteScopeDocument(*Storage, Document, Scope, 0, State.bPresent, State.LastText) == EZQDocumentWrite::Failed)
+		if (!WriteScopeDocument(*Storage, Document, Scope, 0, State.bPresent, State.LastText))
 		{
 			UE_LOG(LogTavroSettings, Warning, TEXT("The %s settings could not be saved (%s)."), FZQStorageBackend::ScopeWord(Scope), *Storage->Describe());
 			bFailed = true;
@@ -357,7 +350,7 @@ bool FZQRuntime::SavePlayerDocument(FZQPlayerEntry& Entry)
 		return true;
 	}
 	zq::SettingsDocument Document = MakePlayerDocument(Entry);
-	if (WriteScopeDocument(*Storage, Document, ZQStorageScope::User, Entry.DocumentNumber, Entry.bPresent, Entry.LastText) == EZQDocumentWrite::Failed)
+	if (!WriteScopeDocument(*Storage, Document, ZQStorageScope::User, Entry.DocumentNumber, Entry.bPresent, Entry.LastText))
 	{
 		UE_LOG(LogTavroSettings, Warning, TEXT("The settings of local player document %d could not be saved (%s)."), Entry.DocumentNumber, *Storage->Describe());
 		return false;
