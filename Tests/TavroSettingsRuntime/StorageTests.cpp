@@ -403,6 +403,15 @@ TEST_F(FTavroStorageTest, AnUnreadableDocumentIsSetAsideAndDefaultsAreUsedOrItIs
 		EXPECT_EQ(ReadBytes(DocPath(TEXT("Machine.json"))) == Case.Stored, Case.bKept);
 		EXPECT_EQ(ValueText(*StartFolderRuntime(), "p.volume"), "0.5");
 	}
+
+	// Only the .tmp of a save that stopped: it is what is read and set aside, over an older copy,
+	// and it stays where it is.
+	IFileManager::Get().DeleteDirectory(*DocsDir(), false, true);
+	WriteBytes(DocPath(TEXT("Machine.json.tmp")), "{");
+	WriteBytes(DocPath(TEXT("Machine.json.bad")), "older");
+	StartFolderRuntime();
+	EXPECT_EQ(ReadBytes(DocPath(TEXT("Machine.json.bad"))), "{");
+	EXPECT_EQ(ReadBytes(DocPath(TEXT("Machine.json.tmp"))), "{");
 }
 
 TEST_F(FTavroStorageTest, ValuesOfRemovedSettingsAndOptionsWaitAsideAndAreWrittenBack)
