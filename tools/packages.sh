@@ -26,11 +26,12 @@ apt_get() {
   done
 }
 
-# The compiler, CMake, Ninja and GoogleTest build and run the tests; Google Benchmark, RapidJSON
-# and nlohmann/json only build the benchmarks under bench/, which time the core beside them.
+# The compiler, CMake, Ninja and GoogleTest build and run the tests; libpng reads and writes the
+# engine stand-in's textures; Google Benchmark, RapidJSON and nlohmann/json only build the
+# benchmarks under bench/, which time the core beside them.
 install_packages() {
-  local packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev
-                  nlohmann-json3-dev)
+  local packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libpng-dev libbenchmark-dev
+                  rapidjson-dev nlohmann-json3-dev)
   local missing=() p
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

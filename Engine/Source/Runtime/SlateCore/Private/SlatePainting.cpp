@@ -3,6 +3,7 @@
 
 #include "Brushes/SlateColorBrush.h"
 #include "Fonts/FontMeasure.h"
+#include "HAL/IConsoleManager.h"
 #include "Input/HittestGrid.h"
 #include "Layout/Geometry.h"
 #include "Rendering/DrawElements.h"
@@ -143,6 +144,16 @@ void FSlateDrawElement::MakeShapedText(FSlateWindowElementList& ElementList, uin
 	Element.OutlineTint = OutlineTint;
 }
 
+void FSlateDrawElement::MakePostProcessPass(FSlateWindowElementList& ElementList, uint32 InLayer, const FPaintGeometry& PaintGeometry, const FVector4f& Params, int32 InDownsampleAmount,
+	const FVector4f CornerRadius)
+{
+	FSlateDrawElement& Element = ElementList.AddElement();
+	Element.Init(EElementType::ET_PostProcessPass, InLayer, PaintGeometry, ESlateDrawEffect::None);
+	Element.PostProcessParams = Params;
+	Element.DownsampleAmount = InDownsampleAmount;
+	Element.CornerRadius = FVector4(CornerRadius.X, CornerRadius.Y, CornerRadius.Z, CornerRadius.W);
+}
+
 // --- The element list ---
 
 FSlateWindowElementList::FSlateWindowElementList(const TSharedPtr<SWindow>& InPaintWindow) : PaintWindow(InPaintWindow) {}
@@ -170,6 +181,8 @@ FSlateDrawElement& FSlateWindowElementList::AddElement()
 	Element.FontInfo = FSlateFontInfo();
 	Element.ShapedGlyphSequence.Reset();
 	Element.OutlineTint = FLinearColor::Transparent;
+	Element.PostProcessParams = FVector4f(0.0f, 0.0f, 0.0f, 0.0f);
+	Element.DownsampleAmount = 0;
 	Element.ClipFirst = CurrentClipFirst;
 	Element.ClipCount = ClipStack.Num();
 	return Element;
@@ -303,12 +316,70 @@ float FSlateFontMeasure::MeasureSpacedWidth(FStringView Text, const FSlateFontIn
 	return Advance * static_cast<float>(CountCodePoints(Text));
 }
 
+// --- Hit testing ---
+
+namespace
+{
+	bool bAllowPerUserHitTesting = true;
+	FAutoConsoleVariableRef CVarAllowPerUserHitTesting(TEXT("Slate.AllowPerUserHitTesting"), bAllowPerUserHitTesting,
+		TEXT("Toggles between widgets mapping to a user id and not."));
+}
+
+void FHittestGrid::AddArea(const SWidget& Widget, const FGeometry& Geometry, const FSlateRect& CullingRect)
+{
+	FArea& Area = Areas.AddDefaulted_GetRef();
+	Area.Widget = ConstCastSharedRef<SWidget>(Widget.AsShared());
+	Area.Geometry = Geometry;
+	Area.CullingRect = CullingRect;
+	Area.UserIndex = CurrentUserIndex;
+}
+
+struct FHittestGridAccess
+{
+	static TSharedPtr<SWidget> FindWidgetUnder(const FHittestGrid& Grid, const FVector2D& Position, int32 UserIndex)
+	{
+		for (int32 Index = Grid.Areas.Num() - 1; Index >= 0; --Index)
+		{
+			const FHittestGrid::FArea& Area = Grid.Areas[Index];
+			const bool bUserMatches = !bAllowPerUserHitTesting || Area.UserIndex == INDEX_NONE || Area.UserIndex == UserIndex;
+			if (bUserMatches && Area.CullingRect.ContainsPoint(Position) && Area.Geometry.IsUnderLocation(Position))
+			{
+				if (TSharedPtr<SWidget> Widget = Area.Widget.Pin())
+				{
+					return Widget;
+				}
+			}
+		}
+		return nullptr;
+	}
+	static TArray<StandIn::FHitTestArea> GetAreas(const FHittestGrid& Grid)
+	{
+		TArray<StandIn::FHitTestArea> Result;
+		for (const FHittestGrid::FArea& Area : Grid.Areas)
+		{
+			Result.Add(StandIn::FHitTestArea{Area.Widget.Pin(), Area.Geometry, Area.UserIndex});
+		}
+		return Result;
+	}
+};
+
+TSharedPtr<SWidget> StandIn::FindWidgetUnder(const FHittestGrid& Grid, const FVector2D& DesktopPosition, int32 UserIndex)
+{
+	return FHittestGridAccess::FindWidgetUnder(Grid, DesktopPosition, UserIndex);
+}
+
+TArray<StandIn::FHitTestArea> StandIn::GetHitTestAreas(const FHittestGrid& Grid)
+{
+	return FHittestGridAccess::GetAreas(Grid);
+}
+
 // --- One frame of a tree ---
 
 int32 StandIn::LayOutAndPaint(SWidget& Root, const FGeometry& RootGeometry, FSlateWindowElementList& OutElements, FHittestGrid& HittestGrid, double CurrentTime, float DeltaTime)
 {
 	Root.SlatePrepass(RootGeometry.GetAccumulatedLayoutTransformScale());
 	OutElements.ResetElementList();
+	HittestGrid.Clear();
 	const FPaintArgs Args(nullptr, HittestGrid, RootGeometry.GetAbsolutePosition(), CurrentTime, DeltaTime);
 	return Root.Paint(Args, RootGeometry, RootGeometry.GetRenderBoundingRect(), OutElements, 0, FWidgetStyle(), true);
 }

@@ -197,6 +197,7 @@ private:
 
     bool EnterNesting();
     void Report(const SourceLocation& where, Diag code, std::string message, std::string hint);
+    void Report(const SourceLocation& where, Diag code, std::string hint);
     const Token* Current() const;
     const Token* Next() const;
     bool AtWord(std::string_view word) const;

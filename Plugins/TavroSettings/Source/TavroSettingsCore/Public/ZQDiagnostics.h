@@ -48,6 +48,9 @@ struct Diagnostics : std::vector<Diagnostic>
     void Error(const SourceLocation& where, Diag code, std::string message, std::string hint);
     void Warning(const SourceLocation& where, Diag code, std::string message, std::string hint);
     void Info(const SourceLocation& where, Diag code, std::string message, std::string hint);
+    // A code with a fixed message reports it without writing it again.
+    void Error(const SourceLocation& where, Diag code, std::string hint);
+    void Warning(const SourceLocation& where, Diag code, std::string hint);
     void Append(const Diagnostics& other);
 
     int ErrorCount() const;

@@ -125,6 +125,7 @@ private:
     void Advance();
     void AdvanceAscii(std::size_t count);
     void Report(const SourceLocation& where, Diag code, std::string message, std::string hint);
+    void Report(const SourceLocation& where, Diag code, std::string hint);
 
     void ScanNewline(std::vector<Token>& tokens);
     void ScanLineComment(std::vector<Token>& tokens);

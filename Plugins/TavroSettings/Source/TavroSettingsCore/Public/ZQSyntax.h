@@ -86,6 +86,7 @@ private:
     Token& CurrentToTake();
     void Next();
     void Report(const SourceLocation& where, Diag code, std::string message, std::string hint);
+    void Report(const SourceLocation& where, Diag code, std::string hint);
 };
 
 // The shared name of a text's locations; none for an empty name, so its diagnostics print

@@ -57,6 +57,8 @@ struct ArgReader
 
     // `usedPalette` is only ever set, so one flag can collect several reads.
     bool ReadColor(ThemeColor& out, std::string& text, bool& usedPalette);
+    // The call of a colour function whose name is the next token, "(" after it.
+    bool ReadColorCall(const Token& token, ThemeColor& out, std::string& text, bool& usedPalette);
     bool ReadColorAmount(float& out, std::string& text);
     bool ReadFill(ThemeFill& out, std::string& text, bool& usedPalette);
 };

@@ -92,6 +92,9 @@ struct ThemeStatements
     void Parse(const std::vector<Statement>& block, ThemeDecl& declaration);
 
     void ParseStyle(const Statement& statement, StyleDeclMap& styles);
+    // The block of one style item: its properties, and state blocks when the item names no state.
+    void ParseStyleBlock(const ThemeSelectorInfo& selector, const std::string& selectorName,
+                         const std::string& state, const Statement& statement, StyleDecl& style);
     void ParseProperty(const ThemeSelectorInfo& selector, const Statement& statement,
                        ThemeSpanMap& properties);
     void ParsePalette(const Statement& statement, ThemeSpanMap& palette);

@@ -15,6 +15,15 @@ enum class ValueKind : std::uint8_t
     String = 3,
 };
 
+// The operators of Value::Arithmetic, numbered as the condition node kinds that write them.
+enum class ArithmeticOp : std::uint8_t
+{
+    Add = 13,
+    Subtract = 14,
+    Multiply = 15,
+    Divide = 16,
+};
+
 // The one value type of the core: defaults, current, forced and saved values, condition constants
 // and the results of evaluating conditions.
 struct Value
@@ -32,8 +41,8 @@ struct Value
     double ToNumber() const;
     std::string ToText() const;
 
-    // op is an arithmetic expression kind: 13 add, 14 subtract, 15 multiply, anything else divides.
-    static Value Arithmetic(int op, const Value& a, const Value& b);
+    // None when either side is none; an operator outside the four divides.
+    static Value Arithmetic(ArithmeticOp op, const Value& a, const Value& b);
 
     // The equality every change and comparison of stored values uses: same kind and content,
     // numbers within a relative 1e-9 (never below 1e-9); NaN equals nothing and an infinity only

@@ -1,3 +1,4 @@
+// The .po reader: catalog entries, their escapes and the language of a catalog.
 #include "ZQPoCatalog.h"
 
 #include "ZQDiagnostics.h"
@@ -216,8 +217,7 @@ void PoParser::FinishEntry()
     const SourceLocation where = At(e.FirstLine);
     if (e.bPlural)
     {
-        Sink.Warning(where, Diag::CatalogPluralSkipped, DiagnosticMessage(Diag::CatalogPluralSkipped),
-                     "translate each text with a single msgstr");
+        Sink.Warning(where, Diag::CatalogPluralSkipped, "translate each text with a single msgstr");
     }
     else if (!e.bSeenSource || !e.bSeenTranslation)
     {

@@ -1,3 +1,4 @@
+// Reading a font file's family, weight, style and pitch from its sfnt tables.
 #include "ZQFonts.h"
 
 #include "ZQHints.h"

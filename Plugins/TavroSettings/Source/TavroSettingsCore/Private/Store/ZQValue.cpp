@@ -1,3 +1,4 @@
+// The core's value type: conversions, arithmetic and the number texts the core reads and writes.
 #include "ZQValue.h"
 
 #include <algorithm>
@@ -83,7 +84,7 @@ std::string Value::ToText() const
     return {};
 }
 
-Value Value::Arithmetic(int op, const Value& a, const Value& b)
+Value Value::Arithmetic(ArithmeticOp op, const Value& a, const Value& b)
 {
     if (a.kind == ValueKind::None || b.kind == ValueKind::None)
     {
@@ -93,12 +94,13 @@ Value Value::Arithmetic(int op, const Value& a, const Value& b)
     const double y = b.ToNumber();
     switch (op)
     {
-    case 13:
+    case ArithmeticOp::Add:
         return FromNumber(x + y);
-    case 14:
+    case ArithmeticOp::Subtract:
         return FromNumber(x - y);
-    case 15:
+    case ArithmeticOp::Multiply:
         return FromNumber(x * y);
+    case ArithmeticOp::Divide:
     default:
         break;
     }

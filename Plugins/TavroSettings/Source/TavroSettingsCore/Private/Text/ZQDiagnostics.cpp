@@ -104,6 +104,16 @@ void Diagnostics::Info(const SourceLocation& where, Diag code, std::string messa
     Add(Severity::Info, where, DiagnosticCode(code), std::move(message), std::move(hint));
 }
 
+void Diagnostics::Error(const SourceLocation& where, Diag code, std::string hint)
+{
+    Error(where, code, DiagnosticMessage(code), std::move(hint));
+}
+
+void Diagnostics::Warning(const SourceLocation& where, Diag code, std::string hint)
+{
+    Warning(where, code, DiagnosticMessage(code), std::move(hint));
+}
+
 void Diagnostics::Append(const Diagnostics& other)
 {
     if (&other == this)

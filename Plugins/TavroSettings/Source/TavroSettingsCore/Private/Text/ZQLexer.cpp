@@ -284,6 +284,11 @@ void Lexer::Report(const SourceLocation& where, Diag code, std::string message, 
     }
 }
 
+void Lexer::Report(const SourceLocation& where, Diag code, std::string hint)
+{
+    Report(where, code, DiagnosticMessage(code), std::move(hint));
+}
+
 void Lexer::Run(std::vector<Token>& tokens)
 {
     const std::size_t size = text.size();
@@ -368,7 +373,7 @@ void Lexer::Run(std::vector<Token>& tokens)
             ScanString(tokens, '"');
             break;
         case '\'':
-            Report(Here(), Diag::SingleQuotedString, DiagnosticMessage(Diag::SingleQuotedString), "write \"text\"");
+            Report(Here(), Diag::SingleQuotedString, "write \"text\"");
             ScanString(tokens, '\'');
             break;
         case '#':
@@ -452,7 +457,7 @@ void Lexer::ScanBlockComment(std::vector<Token>& tokens)
     }
     if (!closed)
     {
-        Report(start, Diag::UnclosedBlockComment, DiagnosticMessage(Diag::UnclosedBlockComment), "close it with */");
+        Report(start, Diag::UnclosedBlockComment, "close it with */");
     }
     if (keepComments)
     {
@@ -699,8 +704,7 @@ void Lexer::ScanString(std::vector<Token>& tokens, char quote)
     }
     if (!closed)
     {
-        Report(start, Diag::UnclosedString, DiagnosticMessage(Diag::UnclosedString),
-               std::string("close it with ") + quote + "; write \\n for a line break");
+        Report(start, Diag::UnclosedString, std::string("close it with ") + quote + "; write \\n for a line break");
     }
     MarkValue(true);
 }

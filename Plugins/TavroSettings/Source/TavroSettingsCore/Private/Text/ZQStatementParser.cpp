@@ -86,6 +86,11 @@ void StatementParser::Report(const SourceLocation& where, Diag code, std::string
     }
 }
 
+void StatementParser::Report(const SourceLocation& where, Diag code, std::string hint)
+{
+    Report(where, code, DiagnosticMessage(code), std::move(hint));
+}
+
 int StatementParser::ParseStatements(std::vector<Statement>& list, std::vector<std::string>& closing, int depth,
                                      const Token* openBrace, bool atLineStart)
 {
@@ -99,8 +104,7 @@ int StatementParser::ParseStatements(std::vector<Statement>& list, std::vector<s
         {
             if (openBrace != nullptr)
             {
-                Report(openBrace->where, Diag::UnclosedBlock, DiagnosticMessage(Diag::UnclosedBlock),
-                       "add '}' after its last statement");
+                Report(openBrace->where, Diag::UnclosedBlock, "add '}' after its last statement");
             }
             MoveToClosing(pending, closing);
             return 0;
@@ -114,8 +118,7 @@ int StatementParser::ParseStatements(std::vector<Statement>& list, std::vector<s
                 MoveToClosing(pending, closing);
                 return closeLine;
             }
-            Report(token.where, Diag::StrayCloseBrace, DiagnosticMessage(Diag::StrayCloseBrace),
-                   "remove it, or check that the '{' above ends its statement line");
+            Report(token.where, Diag::StrayCloseBrace, "remove it, or check that the '{' above ends its statement line");
             Next();
         }
         else if (IsNewline(token))
@@ -145,8 +148,7 @@ int StatementParser::ParseStatements(std::vector<Statement>& list, std::vector<s
         }
         else if (IsSymbol(token, '{'))
         {
-            Report(token.where, Diag::BraceOffStatementLine, DiagnosticMessage(Diag::BraceOffStatementLine),
-                   "move '{' to the end of the line above");
+            Report(token.where, Diag::BraceOffStatementLine, "move '{' to the end of the line above");
             if (!list.empty() && !list.back().hasBlock)
             {
                 lastEndLine = ParseBlock(list.back(), depth, token.where.line);
