@@ -137,21 +137,21 @@ TEST_F(FTavroStorageTest, TheFileBackEndReadsTheDocumentOrItsTmpFileUpToTheSizeL
 		const char* Name;
 		const TCHAR* File;
 		std::string Bytes;
-		uint8 Scope;
+		zq::SettingScope Scope;
 		int32 UserIndex;
 		EZQStorageRead Result;
 		std::string Text;
 	};
 	const FCase Cases[] = {
-		{"no file", nullptr, "", ZQStorageScope::Machine, 0, EZQStorageRead::Absent, ""},
-		{"the document", TEXT("Machine.json"), "{}", ZQStorageScope::Machine, 3, EZQStorageRead::Found, "{}"},
-		{"only its .tmp", TEXT("Machine.json.tmp"), "{\"t\":1}", ZQStorageScope::Machine, 0, EZQStorageRead::Found, "{\"t\":1}"},
-		{"a byte-order mark", TEXT("User1.json"), "\xEF\xBB\xBF{\"b\":\"\xC3\xA9\"}", ZQStorageScope::User, 1, EZQStorageRead::Found, "{\"b\":\"\xC3\xA9\"}"},
-		{"only the mark", TEXT("User1.json"), "\xEF\xBB\xBF", ZQStorageScope::User, 1, EZQStorageRead::Found, ""},
-		{"a negative index reads User0", TEXT("User0.json"), "{\"u\":0}", ZQStorageScope::User, -2, EZQStorageRead::Found, "{\"u\":0}"},
-		{"exactly the limit", TEXT("User0.json"), Limit, ZQStorageScope::User, 0, EZQStorageRead::Found, Limit},
-		{"one byte over", TEXT("User0.json"), Limit + "x", ZQStorageScope::User, 0, EZQStorageRead::TooLarge, ""},
-		{"a .tmp over the limit", TEXT("User0.json.tmp"), Limit + "x", ZQStorageScope::User, 0, EZQStorageRead::TooLarge, ""},
+		{"no file", nullptr, "", zq::SettingScope::Machine, 0, EZQStorageRead::Absent, ""},
+		{"the document", TEXT("Machine.json"), "{}", zq::SettingScope::Machine, 3, EZQStorageRead::Found, "{}"},
+		{"only its .tmp", TEXT("Machine.json.tmp"), "{\"t\":1}", zq::SettingScope::Machine, 0, EZQStorageRead::Found, "{\"t\":1}"},
+		{"a byte-order mark", TEXT("User1.json"), "\xEF\xBB\xBF{\"b\":\"\xC3\xA9\"}", zq::SettingScope::User, 1, EZQStorageRead::Found, "{\"b\":\"\xC3\xA9\"}"},
+		{"only the mark", TEXT("User1.json"), "\xEF\xBB\xBF", zq::SettingScope::User, 1, EZQStorageRead::Found, ""},
+		{"a negative index reads User0", TEXT("User0.json"), "{\"u\":0}", zq::SettingScope::User, -2, EZQStorageRead::Found, "{\"u\":0}"},
+		{"exactly the limit", TEXT("User0.json"), Limit, zq::SettingScope::User, 0, EZQStorageRead::Found, Limit},
+		{"one byte over", TEXT("User0.json"), Limit + "x", zq::SettingScope::User, 0, EZQStorageRead::TooLarge, ""},
+		{"a .tmp over the limit", TEXT("User0.json.tmp"), Limit + "x", zq::SettingScope::User, 0, EZQStorageRead::TooLarge, ""},
 	};
 	const TSharedRef<FZQRuntime> Runtime = StartFolderRuntime();
 	ASSERT_TRUE(Runtime->Storage.IsValid());
@@ -172,7 +172,7 @@ TEST_F(FTavroStorageTest, TheFileBackEndReadsTheDocumentOrItsTmpFileUpToTheSizeL
 	WriteBytes(DocPath(TEXT("Machine.json")), "{}");
 	StandIn::FailFileStep({StandIn::EFileStep::Read, TEXT("Machine.json")});
 	FString Text;
-	EXPECT_EQ(Runtime->Storage->Read(ZQStorageScope::Machine, 0, Text), EZQStorageRead::LoadFailed);
+	EXPECT_EQ(Runtime->Storage->Read(zq::SettingScope::Machine, 0, Text), EZQStorageRead::LoadFailed);
 }
 
 TEST_F(FTavroStorageTest, ValuesAreSavedOneSecondAfterTheLastChangeAndReadAtTheNextStart)
@@ -503,13 +503,13 @@ TEST_F(FTavroStorageTest, SaveSlotsAndTheGamesStorageObjectKeepTheDocumentsAndTh
 	{
 		const TSharedRef<FZQRuntime> Runtime = StartRuntime();
 		FString Text;
-		EXPECT_EQ(Runtime->Storage->Read(ZQStorageScope::Machine, 4, Text), EZQStorageRead::Absent);
-		EXPECT_FALSE(Runtime->Storage->Write(ZQStorageScope::User, 2, FString()));
+		EXPECT_EQ(Runtime->Storage->Read(zq::SettingScope::Machine, 4, Text), EZQStorageRead::Absent);
+		EXPECT_FALSE(Runtime->Storage->Write(zq::SettingScope::User, 2, FString()));
 		EXPECT_EQ(SlotBytes(TEXT("TavroSettings_User"), 2), "-");
 		Change(*Runtime, "p.mode", zq::Value::FromString("fullscreen"));
 		AdvanceTime(1.5);
 		EXPECT_NE(SlotBytes(TEXT("TavroSettings_Machine"), 0).find("\"p.mode\": \"fullscreen\""), std::string::npos);
-		EXPECT_EQ(Runtime->Storage->Read(ZQStorageScope::Machine, 4, Text), EZQStorageRead::Found);
+		EXPECT_EQ(Runtime->Storage->Read(zq::SettingScope::Machine, 4, Text), EZQStorageRead::Found);
 	}
 	ASSERT_TRUE(UGameplayStatics::SaveDataToSlot({'{'}, TEXT("TavroSettings_User"), 0));
 	{
@@ -583,8 +583,8 @@ TEST_F(FTavroStorageTest, ACommandletRuntimeWithoutAFolderNeitherSchedulesNorWri
 	EXPECT_FALSE(Runtime->bDirty);
 	Runtime->SaveDocuments();
 	FString Text;
-	EXPECT_EQ(Runtime->Storage->Read(ZQStorageScope::User, 0, Text), EZQStorageRead::Absent);
-	EXPECT_TRUE(Runtime->Storage->Write(ZQStorageScope::User, 0, TEXT("{}")));
+	EXPECT_EQ(Runtime->Storage->Read(zq::SettingScope::User, 0, Text), EZQStorageRead::Absent);
+	EXPECT_TRUE(Runtime->Storage->Write(zq::SettingScope::User, 0, TEXT("{}")));
 	EXPECT_FALSE(IFileManager::Get().DirectoryExists(*(FPaths::ProjectSavedDir() / TEXT("TavroSettings"))));
 }
 

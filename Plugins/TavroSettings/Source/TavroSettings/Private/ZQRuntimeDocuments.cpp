@@ -30,6 +30,12 @@ namespace
 		return Runtime.Options.bCommandlet && !Runtime.HasStorageFolder();
 	}
 
+	// SharedDocuments holds the machine scope first, then the user scope.
+	FZQRuntime::FZQScopeDocument& SharedDocumentOf(FZQRuntime& Runtime, zq::SettingScope Scope)
+	{
+		return Runtime.SharedDocuments[Scope == zq::SettingScope::Machine ? 0 : 1];
+	}
+
 	// "unreal 5.5.0": the engine that wrote a document.
 	std::string MakeWriterStamp()
 	{
@@ -43,7 +49,7 @@ namespace
 
 	// Fetches and parses one document and brings it in line with the model, writing each of the
 	// migration's findings as a message. An empty text counts as no document.
-	EZQDocumentLoad LoadStoredDocument(FZQStorageBackend& Storage, const zq::Model& Model, uint8 Scope, int32 UserIndex, zq::SettingsDocument& OutDocument, FString& OutReason)
+	EZQDocumentLoad LoadStoredDocument(FZQStorageBackend& Storage, const zq::Model& Model, zq::SettingScope Scope, int32 UserIndex, zq::SettingsDocument& OutDocument, FString& OutReason)
 	{
 		FString Text;
 		switch (Storage.Read(Scope, UserIndex, Text))
@@ -88,7 +94,7 @@ namespace
 
 	// Writes the document unless there is nothing to keep or its text, without the save time,
 	// is the one written last; false only when the write failed.
-	bool WriteScopeDocument(FZQStorageBackend& Storage, zq::SettingsDocument& Document, uint8 Scope, int32 UserIndex, bool& bPresent, std::string& LastText)
+	bool WriteScopeDocument(FZQStorageBackend& Storage, zq::SettingsDocument& Document, zq::SettingScope Scope, int32 UserIndex, bool& bPresent, std::string& LastText)
 	{
 		if (Document.Values.empty() && Document.Bindings.empty() && IsEmptyExtra(Document.Extra) && !bPresent)
 		{
@@ -158,9 +164,9 @@ void FZQRuntime::LoadSharedDocument()
 	}
 	bSharedDocumentsRead = true;
 	std::map<std::string, zq::Value> Values;
-	for (const uint8 Scope : {ZQStorageScope::Machine, ZQStorageScope::User})
+	for (const zq::SettingScope Scope : {zq::SettingScope::Machine, zq::SettingScope::User})
 	{
-		FZQScopeDocument& State = SharedDocuments[Scope];
+		FZQScopeDocument& State = SharedDocumentOf(*this, Scope);
 		zq::SettingsDocument Document;
 		FString Reason;
 		const EZQDocumentLoad Load = LoadStoredDocument(*Storage, Compilation.model, Scope, 0, Document, Reason);
@@ -186,7 +192,7 @@ void FZQRuntime::LoadSharedDocument()
 				CollectLoadableValue(*SharedStore, *Setting, Value, Values);
 			}
 		}
-		if (Scope == ZQStorageScope::User && !Document.Bindings.empty())
+		if (Scope == zq::SettingScope::User && !Document.Bindings.empty())
 		{
 			Input->RestoreSavedBindings(ToBindingOverrides(Document.Bindings), nullptr);
 		}
@@ -215,7 +221,7 @@ void FZQRuntime::LoadPlayerDocument(FZQPlayerEntry& Entry)
 
 	zq::SettingsDocument Document;
 	FString Reason;
-	const EZQDocumentLoad Load = LoadStoredDocument(*Storage, Compilation.model, ZQStorageScope::User, Entry.DocumentNumber, Document, Reason);
+	const EZQDocumentLoad Load = LoadStoredDocument(*Storage, Compilation.model, zq::SettingScope::User, Entry.DocumentNumber, Document, Reason);
 	if (Load == EZQDocumentLoad::Absent)
 	{
 		return;
@@ -226,7 +232,7 @@ void FZQRuntime::LoadPlayerDocument(FZQPlayerEntry& Entry)
 		if (Entry.Mode == EZQPlayerMode::OwnDocument)
 		{
 			Entry.bPresent = true;
-			Entry.bKeepBad = !Storage->Quarantine(ZQStorageScope::User, Entry.DocumentNumber);
+			Entry.bKeepBad = !Storage->Quarantine(zq::SettingScope::User, Entry.DocumentNumber);
 		}
 		UE_LOG(LogTavroSettings, Warning, TEXT("The saved settings of local player %d cannot be read (%s); defaults are used."), Player->GetLocalPlayerIndex(), *Reason);
 		return;
@@ -244,7 +250,7 @@ void FZQRuntime::LoadPlayerDocument(FZQPlayerEntry& Entry)
 		{
 			CollectLoadableValue(*Entry.Store, *Setting, Value, Values);
 		}
-		else if (Setting->scope == ZQStorageScope::User)
+		else if (Setting->scope == zq::SettingScope::User)
 		{
 			// Written back with the document, and back in the store once the id is per player.
 			Entry.AsideValues[Id] = Value;
@@ -271,12 +277,12 @@ void FZQRuntime::LoadPlayerDocument(FZQPlayerEntry& Entry)
 zq::SettingsDocument FZQRuntime::MakePlayerDocument(const FZQPlayerEntry& Entry) const
 {
 	zq::SettingsDocument Document;
-	Document.Scope = ZQStorageScope::User;
+	Document.Scope = zq::SettingScope::User;
 	Document.Schema = Compilation.model.schemaVersion;
 	if (Entry.Store)
 	{
 		// Saved values of ids the store's filter refuses are already left out.
-		Document.Values = Entry.Store->GetSavedValues(ZQStorageScope::User);
+		Document.Values = Entry.Store->GetSavedValues(zq::SettingScope::User);
 	}
 	for (const auto& [Id, Value] : Entry.AsideValues)
 	{
@@ -305,15 +311,15 @@ void FZQRuntime::SaveDocuments()
 
 	const std::string WriterStamp = MakeWriterStamp();
 	bool bFailed = false;
-	for (const uint8 Scope : {ZQStorageScope::Machine, ZQStorageScope::User})
+	for (const zq::SettingScope Scope : {zq::SettingScope::Machine, zq::SettingScope::User})
 	{
-		FZQScopeDocument& State = SharedDocuments[Scope];
+		FZQScopeDocument& State = SharedDocumentOf(*this, Scope);
 		if (State.bKeepBad || !bSharedDocumentsRead)
 		{
 			continue;
 		}
-		const zq::BindingOverrides Bindings = Scope == ZQStorageScope::User ? Input->GetSavedBindings(nullptr) : zq::BindingOverrides();
-		zq::SettingsDocument Document = zq::MakeSettingsDocument(*SharedStore, Scope, Scope == ZQStorageScope::User ? &Bindings : nullptr, Compilation.model.schemaVersion);
+		const zq::BindingOverrides Bindings = Scope == zq::SettingScope::User ? Input->GetSavedBindings(nullptr) : zq::BindingOverrides();
+		zq::SettingsDocument Document = zq::MakeSettingsDocument(*SharedStore, Scope, Scope == zq::SettingScope::User ? &Bindings : nullptr, Compilation.model.schemaVersion);
 		Document.Extra = State.Extra;
 		Document.Engine = WriterStamp;
 		if (!WriteScopeDocument(*Storage, Document, Scope, 0, State.bPresent, State.LastText))
@@ -350,7 +356,7 @@ bool FZQRuntime::SavePlayerDocument(FZQPlayerEntry& Entry)
 		return true;
 	}
 	zq::SettingsDocument Document = MakePlayerDocument(Entry);
-	if (!WriteScopeDocument(*Storage, Document, ZQStorageScope::User, Entry.DocumentNumber, Entry.bPresent, Entry.LastText))
+	if (!WriteScopeDocument(*Storage, Document, zq::SettingScope::User, Entry.DocumentNumber, Entry.bPresent, Entry.LastText))
 	{
 		UE_LOG(LogTavroSettings, Warning, TEXT("The settings of local player document %d could not be saved (%s)."), Entry.DocumentNumber, *Storage->Describe());
 		return false;

@@ -10,6 +10,7 @@
 #include "TavroSettingsStorage.h"
 #include "UObject/Package.h"
 #include "UObject/UObjectGlobals.h"
+#include "ZQModel.h"
 
 namespace
 {
@@ -31,15 +32,15 @@ namespace
 		return EZQStorageRead::Found;
 	}
 
-	const TCHAR* SaveSlotName(uint8 Scope)
+	const TCHAR* SaveSlotName(zq::SettingScope Scope)
 	{
-		return Scope == ZQStorageScope::Machine ? TEXT("TavroSettings_Machine") : TEXT("TavroSettings_User");
+		return Scope == zq::SettingScope::Machine ? TEXT("TavroSettings_Machine") : TEXT("TavroSettings_User");
 	}
 
 	// The machine slot has one copy, kept under user index 0.
-	int32 SaveSlotUserIndex(uint8 Scope, int32 UserIndex)
+	int32 SaveSlotUserIndex(zq::SettingScope Scope, int32 UserIndex)
 	{
-		return Scope == ZQStorageScope::Machine ? 0 : UserIndex;
+		return Scope == zq::SettingScope::Machine ? 0 : UserIndex;
 	}
 
 	// The game's storage object, made from the class that the project settings name; null when
@@ -60,9 +61,9 @@ namespace
 	}
 }
 
-const TCHAR* FZQStorageBackend::ScopeWord(uint8 Scope)
+const TCHAR* FZQStorageBackend::ScopeWord(zq::SettingScope Scope)
 {
-	return Scope == ZQStorageScope::Machine ? TEXT("machine") : TEXT("user");
+	return Scope == zq::SettingScope::Machine ? TEXT("machine") : TEXT("user");
 }
 
 TUniquePtr<FZQStorageBackend> FZQStorageBackend::Create()
@@ -91,16 +92,16 @@ TUniquePtr<FZQStorageBackend> FZQStorageBackend::Create()
 	return MakeUnique<FZQNoStorage>();
 }
 
-FString FZQFileStorage::GetPath(uint8 Scope, int32 UserIndex) const
+FString FZQFileStorage::GetPath(zq::SettingScope Scope, int32 UserIndex) const
 {
-	if (Scope == ZQStorageScope::Machine)
+	if (Scope == zq::SettingScope::Machine)
 	{
 		return Folder / TEXT("Machine.json");
 	}
 	return Folder / FString::Printf(TEXT("User%d.json"), FMath::Max(UserIndex, 0));
 }
 
-EZQStorageRead FZQFileStorage::Read(uint8 Scope, int32 UserIndex, FString& OutText)
+EZQStorageRead FZQFileStorage::Read(zq::SettingScope Scope, int32 UserIndex, FString& OutText)
 {
 	IFileManager& Files = IFileManager::Get();
 	FString Source = GetPath(Scope, UserIndex);
@@ -125,7 +126,7 @@ EZQStorageRead FZQFileStorage::Read(uint8 Scope, int32 UserIndex, FString& OutTe
 	return DecodeDocumentBytes(Bytes, OutText);
 }
 
-bool FZQFileStorage::Write(uint8 Scope, int32 UserIndex, const FString& Text)
+bool FZQFileStorage::Write(zq::SettingScope Scope, int32 UserIndex, const FString& Text)
 {
 	IFileManager& Files = IFileManager::Get();
 	if (!Files.MakeDirectory(*Folder, true))
@@ -149,7 +150,7 @@ FString FZQFileStorage::Describe() const
 	return TEXT("files: ") + FPaths::ConvertRelativePathToFull(Folder);
 }
 
-bool FZQFileStorage::Quarantine(uint8 Scope, int32 UserIndex)
+bool FZQFileStorage::Quarantine(zq::SettingScope Scope, int32 UserIndex)
 {
 	IFileManager& Files = IFileManager::Get();
 	const FString Path = GetPath(Scope, UserIndex);
@@ -165,7 +166,7 @@ bool FZQFileStorage::Quarantine(uint8 Scope, int32 UserIndex)
 	return Files.Copy(*(Path + TEXT(".bad")), *Source, true, true) == COPY_OK;
 }
 
-EZQStorageRead FZQSaveSlotStorage::Read(uint8 Scope, int32 UserIndex, FString& OutText)
+EZQStorageRead FZQSaveSlotStorage::Read(zq::SettingScope Scope, int32 UserIndex, FString& OutText)
 {
 	const FString Slot = SaveSlotName(Scope);
 	const int32 SlotUserIndex = SaveSlotUserIndex(Scope, UserIndex);
@@ -182,7 +183,7 @@ EZQStorageRead FZQSaveSlotStorage::Read(uint8 Scope, int32 UserIndex, FString& O
 	return DecodeDocumentBytes(Bytes, OutText);
 }
 
-bool FZQSaveSlotStorage::Write(uint8 Scope, int32 UserIndex, const FString& Text)
+bool FZQSaveSlotStorage::Write(zq::SettingScope Scope, int32 UserIndex, const FString& Text)
 {
 	const FTCHARToUTF8 Converted(*Text, Text.Len());
 	TArray<uint8> Bytes;
@@ -195,7 +196,7 @@ FString FZQSaveSlotStorage::Describe() const
 	return TEXT("save slots TavroSettings_Machine, TavroSettings_User");
 }
 
-bool FZQSaveSlotStorage::Quarantine(uint8 Scope, int32 UserIndex)
+bool FZQSaveSlotStorage::Quarantine(zq::SettingScope Scope, int32 UserIndex)
 {
 	const FString Slot = SaveSlotName(Scope);
 	const int32 SlotUserIndex = SaveSlotUserIndex(Scope, UserIndex);
@@ -212,7 +213,7 @@ FZQCustomStorage::FZQCustomStorage(UTavroSettingsStorage* InStorageObject)
 {
 }
 
-EZQStorageRead FZQCustomStorage::Read(uint8 Scope, int32 UserIndex, FString& OutText)
+EZQStorageRead FZQCustomStorage::Read(zq::SettingScope Scope, int32 UserIndex, FString& OutText)
 {
 	if (!StorageObject.IsValid())
 	{
@@ -222,7 +223,7 @@ EZQStorageRead FZQCustomStorage::Read(uint8 Scope, int32 UserIndex, FString& Out
 	return OutText.IsEmpty() ? EZQStorageRead::Absent : EZQStorageRead::Found;
 }
 
-bool FZQCustomStorage::Write(uint8 Scope, int32 UserIndex, const FString& Text)
+bool FZQCustomStorage::Write(zq::SettingScope Scope, int32 UserIndex, const FString& Text)
 {
 	if (!StorageObject.IsValid())
 	{
@@ -238,7 +239,7 @@ FString FZQCustomStorage::Describe() const
 	return StorageObject.IsValid() ? TEXT("custom: ") + StorageObject->GetClass()->GetPathName() : FString(TEXT("custom: none"));
 }
 
-bool FZQCustomStorage::Quarantine(uint8, int32)
+bool FZQCustomStorage::Quarantine(zq::SettingScope, int32)
 {
 	return false;
 }

@@ -7,11 +7,9 @@
 
 class UTavroSettingsStorage;
 
-// The two document scopes as the back-ends take them.
-namespace ZQStorageScope
+namespace zq
 {
-	inline constexpr uint8 Machine = 0;
-	inline constexpr uint8 User = 1;
+	enum class SettingScope : std::uint8_t;
 }
 
 // What a back-end's Read found.
@@ -35,14 +33,14 @@ public:
 	static constexpr int64 MaxDocumentBytes = 4194304;
 
 	virtual ~FZQStorageBackend() = default;
-	virtual EZQStorageRead Read(uint8 Scope, int32 UserIndex, FString& OutText) = 0;
+	virtual EZQStorageRead Read(zq::SettingScope Scope, int32 UserIndex, FString& OutText) = 0;
 	// True once the text is stored whole.
-	virtual bool Write(uint8 Scope, int32 UserIndex, const FString& Text) = 0;
+	virtual bool Write(zq::SettingScope Scope, int32 UserIndex, const FString& Text) = 0;
 	// One line for developer messages.
 	virtual FString Describe() const = 0;
 	// Keeps a copy of an unreadable document aside; true when the copy was made or there was
 	// nothing to copy.
-	virtual bool Quarantine(uint8 Scope, int32 UserIndex) = 0;
+	virtual bool Quarantine(zq::SettingScope Scope, int32 UserIndex) = 0;
 	// True when documents are kept per platform user, so that a player's document number follows
 	// its platform user index.
 	virtual bool UsesPlatformUserIndex() const = 0;
@@ -51,7 +49,7 @@ public:
 	static TUniquePtr<FZQStorageBackend> Create();
 
 	// "machine" or "user": the scope's key word.
-	static const TCHAR* ScopeWord(uint8 Scope);
+	static const TCHAR* ScopeWord(zq::SettingScope Scope);
 };
 
 // "Machine.json" and "User<N>.json" in a folder; a save writes "<name>.tmp" and moves it over.
@@ -60,14 +58,14 @@ class FZQFileStorage final : public FZQStorageBackend
 public:
 	explicit FZQFileStorage(const FString& InFolder) : Folder(InFolder) {}
 
-	EZQStorageRead Read(uint8 Scope, int32 UserIndex, FString& OutText) override;
-	bool Write(uint8 Scope, int32 UserIndex, const FString& Text) override;
+	EZQStorageRead Read(zq::SettingScope Scope, int32 UserIndex, FString& OutText) override;
+	bool Write(zq::SettingScope Scope, int32 UserIndex, const FString& Text) override;
 	FString Describe() const override;
-	bool Quarantine(uint8 Scope, int32 UserIndex) override;
+	bool Quarantine(zq::SettingScope Scope, int32 UserIndex) override;
 	bool UsesPlatformUserIndex() const override { return false; }
 
 	// The document's file; a negative user index counts as 0.
-	FString GetPath(uint8 Scope, int32 UserIndex) const;
+	FString GetPath(zq::SettingScope Scope, int32 UserIndex) const;
 
 	FString Folder;
 };
@@ -76,10 +74,10 @@ public:
 class FZQSaveSlotStorage final : public FZQStorageBackend
 {
 public:
-	EZQStorageRead Read(uint8 Scope, int32 UserIndex, FString& OutText) override;
-	bool Write(uint8 Scope, int32 UserIndex, const FString& Text) override;
+	EZQStorageRead Read(zq::SettingScope Scope, int32 UserIndex, FString& OutText) override;
+	bool Write(zq::SettingScope Scope, int32 UserIndex, const FString& Text) override;
 	FString Describe() const override;
-	bool Quarantine(uint8 Scope, int32 UserIndex) override;
+	bool Quarantine(zq::SettingScope Scope, int32 UserIndex) override;
 	bool UsesPlatformUserIndex() const override { return true; }
 };
 
@@ -89,12 +87,12 @@ class FZQCustomStorage final : public FZQStorageBackend
 public:
 	explicit FZQCustomStorage(UTavroSettingsStorage* InStorageObject);
 
-	EZQStorageRead Read(uint8 Scope, int32 UserIndex, FString& OutText) override;
+	EZQStorageRead Read(zq::SettingScope Scope, int32 UserIndex, FString& OutText) override;
 	// Saves, then loads the text back: stored only when it reads back the same.
-	bool Write(uint8 Scope, int32 UserIndex, const FString& Text) override;
+	bool Write(zq::SettingScope Scope, int32 UserIndex, const FString& Text) override;
 	FString Describe() const override;
 	// False: the game keeps its text where it wants, and it is left alone.
-	bool Quarantine(uint8 Scope, int32 UserIndex) override;
+	bool Quarantine(zq::SettingScope Scope, int32 UserIndex) override;
 	bool UsesPlatformUserIndex() const override { return false; }
 
 	TStrongObjectPtr<UTavroSettingsStorage> StorageObject;
@@ -104,9 +102,9 @@ public:
 class FZQNoStorage final : public FZQStorageBackend
 {
 public:
-	EZQStorageRead Read(uint8, int32, FString&) override { return EZQStorageRead::Absent; }
-	bool Write(uint8, int32, const FString&) override { return true; }
+	EZQStorageRead Read(zq::SettingScope, int32, FString&) override { return EZQStorageRead::Absent; }
+	bool Write(zq::SettingScope, int32, const FString&) override { return true; }
 	FString Describe() const override { return TEXT("none (the game saves ExportSettingsToJson)"); }
-	bool Quarantine(uint8, int32) override { return true; }
+	bool Quarantine(zq::SettingScope, int32) override { return true; }
 	bool UsesPlatformUserIndex() const override { return false; }
 };
