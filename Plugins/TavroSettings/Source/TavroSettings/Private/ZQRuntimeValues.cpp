@@ -81,10 +81,6 @@ void FZQRuntime::ReadEngineValues(FName)
 {
 }
 
-void FZQRuntime::LoadSharedDocument()
-{
-}
-
 void FZQRuntime::UpdateScreen()
 {
 }
@@ -107,10 +103,6 @@ void FZQRuntime::UpdateLaunchPlan()
 }
 
 void FZQRuntime::RevertDisplayChanges()
-{
-}
-
-void FZQRuntime::SaveDocuments()
 {
 }
 
