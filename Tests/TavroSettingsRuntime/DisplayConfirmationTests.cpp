@@ -343,11 +343,13 @@ TEST_F(FTavroDisplayConfirmationTest, AFrameWhileChangesWaitAllocatesNoMoreThanA
 	};
 	ASSERT_EQ(Set(Runtime, TEXT("d.window"), zq::Value::FromString("fullscreen")), 2);
 	ASSERT_EQ(Set(Runtime, TEXT("d.size"), zq::Value::FromNumber(0.5)), 2);
+	// Past any save armed before; the countdown runs for 15 seconds.
+	Tick(2.0f);
 	const int64_t Waiting = CountFrames();
 	ASSERT_TRUE(Runtime.GetDisplayConfirmation().bWaiting);
 	Runtime.KeepDisplayChanges();
-	// The video-mode poll ends once it confirmed.
-	Tick(0.5f);
+	// The video-mode poll ends once it confirmed, and Keep's save is written.
+	Tick(2.0f);
 	const int64_t Idle = CountFrames();
 	EXPECT_LE(Waiting, Idle);
 }

@@ -31,4 +31,5 @@ public:
 
 private:
 	FZQRuntime* Runtime;
+	zq::BindingOverrides SharedBindings;
 };
