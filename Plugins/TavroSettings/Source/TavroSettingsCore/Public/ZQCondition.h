@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZQDiagnostics.h"
+#include "ZQLexer.h"
 #include "ZQValue.h"
 
 #include <cstddef>
@@ -13,8 +14,6 @@
 
 namespace zq
 {
-
-struct Token;
 
 enum class ExprKind : std::uint8_t
 {
@@ -167,7 +166,7 @@ Value NumberTokenValue(const Token& token);
 class ExprParser
 {
 public:
-    ExprParser(const std::vector<Token>& tokens, std::size_t from, std::size_t to,
+    ExprParser(TokenRun tokens, std::size_t from, std::size_t to,
                Diagnostics& diagnostics);
 
     // Null when the range is empty or holds an error.
@@ -208,7 +207,7 @@ private:
     SourceLocation CurrentLocation() const;
     std::string DescribeCurrent() const;
 
-    const std::vector<Token>& tokens;
+    TokenRun tokens;
     std::size_t position = 0;
     std::size_t start = 0;
     std::size_t end = 0;

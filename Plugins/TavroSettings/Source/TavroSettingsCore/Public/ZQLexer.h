@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <memory_resource>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,13 +54,6 @@ private:
     std::pmr::monotonic_buffer_resource blocks_;
 };
 
-// The text of one parsed document and the texts kept beside it, which its tokens view. The
-// document, its copies and the model compiled from it share it, so their tokens stay valid.
-struct DocumentSource
-{
-    std::string text;
-    TokenTexts kept;
-};
 
 struct Token
 {
@@ -104,6 +98,17 @@ struct Token
 // Keeps a text of a token that belongs to no document until the process ends; each distinct text
 // is kept once, so a snippet lexed again and again adds nothing. Safe from any thread.
 std::string_view KeepForProcess(std::string_view text);
+
+// The text of one parsed document and the texts kept beside it, which its tokens view. The
+// document, its copies and the model compiled from it share it, so their tokens stay valid.
+struct DocumentSource
+{
+    std::string text;
+    TokenTexts kept;
+};
+
+// A view of a run of tokens kept elsewhere: a statement's arguments in its document's list.
+using TokenRun = std::span<const Token>;
 
 // A token whose text is kept until the process ends.
 Token MakeToken(TokenKind kind, std::string text, const SourceLocation& where);
