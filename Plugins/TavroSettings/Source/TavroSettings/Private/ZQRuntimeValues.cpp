@@ -7,22 +7,6 @@
 
 #include <cmath>
 
-zq::Value FZQRuntime::ResolveFact(const std::string& Name)
-{
-	const zq::Value* Fact = Facts.Find(ZQText::ToFString(Name));
-	return Fact ? *Fact : zq::Value();
-}
-
-zq::Value FZQRuntime::CallConditionFunction(const std::string&, const std::vector<zq::Value>&)
-{
-	return zq::Value();
-}
-
-void FZQRuntime::SetFactValue(const FString& Name, const zq::Value& Value)
-{
-	Facts.Add(Name, Value);
-}
-
 void FZQRuntime::SetUiScale(float Scale)
 {
 	UiScale = std::isfinite(Scale) ? FMath::Clamp(Scale, 0.5f, 3.0f) : 1.0f;
@@ -45,10 +29,6 @@ zq::Value FZQRuntime::GetSettingValueForPlayer(const FString& SettingId, ULocalP
 	return GetSettingValue(SettingId).Get(zq::Value());
 }
 
-void FZQRuntime::UpdatePlatformFacts()
-{
-}
-
 void FZQRuntime::UpdatePerPlayerIds()
 {
 }
@@ -58,10 +38,6 @@ void FZQRuntime::ReadEngineValues(FName)
 }
 
 void FZQRuntime::LoadSharedDocument()
-{
-}
-
-void FZQRuntime::UpdateScreen()
 {
 }
 
