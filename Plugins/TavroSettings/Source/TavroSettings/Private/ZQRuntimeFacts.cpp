@@ -13,27 +13,14 @@
 #include "ZQScreenAdapter.h"
 #include "ZQText.h"
 
+#include <iterator>
+
 namespace
 {
-	// The platform words in the order of their facts and of PlatformTags.
-	enum class EPlatformWord : uint8
-	{
-		Desktop,
-		Console,
-		Handheld,
-		Mobile,
-		Windows,
-		Linux,
-		Mac,
-		Xbox,
-		PlayStation,
-		Switch,
-		SteamDeck,
-		Count,
-	};
-	const TCHAR* const PlatformWords[] = {TEXT("desktop"), TEXT("console"), TEXT("handheld"), TEXT("mobile"), TEXT("windows"), TEXT("linux"), TEXT("mac"), TEXT("xbox"),
-		TEXT("playstation"), TEXT("switch"), TEXT("steamdeck")};
-	static_assert(UE_ARRAY_COUNT(PlatformWords) == size_t(EPlatformWord::Count), "one word per platform");
+	// The platform facts are set in this order, which is also the order of PlatformTags.
+	constexpr zq::Platform PlatformFactOrder[] = {zq::Platform::Desktop, zq::Platform::Console, zq::Platform::Handheld, zq::Platform::Mobile, zq::Platform::Windows,
+		zq::Platform::Linux, zq::Platform::Mac, zq::Platform::Xbox, zq::Platform::PlayStation, zq::Platform::Switch, zq::Platform::SteamDeck};
+	static_assert(std::size(PlatformFactOrder) == size_t(zq::Platform::Count), "every platform word has its fact");
 
 	// The namespaces whose names read as false when nothing set them.
 	const TCHAR* const KnownNamespaces[] = {TEXT("platform."), TEXT("project."), TEXT("menu."), TEXT("input."), TEXT("screen."), TEXT("player."), TEXT("game."), TEXT("net.")};
@@ -49,11 +36,6 @@ namespace
 		return Settings && Settings->DisabledTechnologies.ContainsByPredicate([&Provider](const FString& Entry) {
 			return Entry.TrimStartAndEnd().Equals(Provider.TrimStartAndEnd(), ESearchCase::IgnoreCase);
 		});
-	}
-
-	bool EnvironmentFlagSet(const TCHAR* Name)
-	{
-		return FPlatformMisc::GetEnvironmentVariable(Name).Equals(TEXT("1"), ESearchCase::IgnoreCase);
 	}
 
 	bool IsTruthyFact(const FZQFactMap& Facts, const TCHAR* Name)
@@ -157,24 +139,25 @@ void FZQRuntime::SetFactValue(const FString& Name, const zq::Value& Value)
 
 void FZQRuntime::UpdatePlatformFacts()
 {
-	const bool bSteamDeck = EnvironmentFlagSet(TEXT("SteamDeck"));
+	const bool bSteamDeck = ZQScreen::IsEnvironmentFlagSet(TEXT("SteamDeck"));
 	const FString PlatformName = FPlatformProperties::PlatformName();
-	bool Values[size_t(EPlatformWord::Count)] = {};
-	Values[size_t(EPlatformWord::Desktop)] = true;
-	Values[size_t(EPlatformWord::Handheld)] = bSteamDeck || FPlatformMisc::IsRunningOnHandheld();
-	Values[size_t(EPlatformWord::Windows)] = true;
-	Values[size_t(EPlatformWord::Xbox)] = PlatformName.StartsWith(TEXT("XSX")) || PlatformName.StartsWith(TEXT("XB1"));
-	Values[size_t(EPlatformWord::PlayStation)] = PlatformName.StartsWith(TEXT("PS"));
-	Values[size_t(EPlatformWord::Switch)] = PlatformName.StartsWith(TEXT("Switch"));
-	Values[size_t(EPlatformWord::SteamDeck)] = bSteamDeck;
+	bool Values[size_t(zq::Platform::Count)] = {};
+	Values[size_t(zq::Platform::Desktop)] = true;
+	Values[size_t(zq::Platform::Handheld)] = bSteamDeck || FPlatformMisc::IsRunningOnHandheld();
+	Values[size_t(zq::Platform::Windows)] = true;
+	Values[size_t(zq::Platform::Xbox)] = PlatformName.StartsWith(TEXT("XSX")) || PlatformName.StartsWith(TEXT("XB1"));
+	Values[size_t(zq::Platform::PlayStation)] = PlatformName.StartsWith(TEXT("PS"));
+	Values[size_t(zq::Platform::Switch)] = PlatformName.StartsWith(TEXT("Switch"));
+	Values[size_t(zq::Platform::SteamDeck)] = bSteamDeck;
 
 	PlatformTags.clear();
-	for (size_t Word = 0; Word < size_t(EPlatformWord::Count); ++Word)
+	for (const zq::Platform Platform : PlatformFactOrder)
 	{
-		Facts.Add(FString(TEXT("platform.")) + PlatformWords[Word], zq::Value::FromBool(Values[Word]));
-		if (Values[Word])
+		const char* Word = zq::kPlatformWords[size_t(Platform)];
+		Facts.Add(TEXT("platform.") + ZQText::ToFString(Word), zq::Value::FromBool(Values[size_t(Platform)]));
+		if (Values[size_t(Platform)])
 		{
-			PlatformTags.push_back(ZQText::ToStdString(PlatformWords[Word]));
+			PlatformTags.push_back(Word);
 		}
 	}
 

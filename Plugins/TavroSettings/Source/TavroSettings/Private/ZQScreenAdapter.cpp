@@ -44,11 +44,6 @@ namespace
 
 	const TCHAR* const SteamDeckGpus[] = {TEXT("AMD Custom APU 0405"), TEXT("AMD Custom APU 0932")};
 
-	bool EnvironmentFlagSet(const TCHAR* Name)
-	{
-		return FPlatformMisc::GetEnvironmentVariable(Name).Equals(TEXT("1"), ESearchCase::IgnoreCase);
-	}
-
 	TSharedPtr<SWindow> GetGameWindow()
 	{
 		return GEngine && GEngine->GameViewport ? GEngine->GameViewport->GetWindow() : nullptr;
@@ -245,8 +240,8 @@ void FZQScreenAdapter::ProbePlatform()
 	{
 		bSteamDeckGpu |= GpuBrand.Contains(Gpu, ESearchCase::IgnoreCase);
 	}
-	bSteamDeckEnv = EnvironmentFlagSet(TEXT("SteamDeck"));
-	bSteamTenfootEnv = EnvironmentFlagSet(TEXT("SteamTenfoot"));
+	bSteamDeckEnv = ZQScreen::IsEnvironmentFlagSet(TEXT("SteamDeck"));
+	bSteamTenfootEnv = ZQScreen::IsEnvironmentFlagSet(TEXT("SteamTenfoot"));
 	bHandheldDevice = FPlatformMisc::IsRunningOnHandheld();
 }
 
@@ -368,6 +363,11 @@ FZQDetectedScreen FZQScreenAdapter::Detect()
 
 namespace ZQScreen
 {
+	bool IsEnvironmentFlagSet(const TCHAR* Name)
+	{
+		return FPlatformMisc::GetEnvironmentVariable(Name).Equals(TEXT("1"), ESearchCase::IgnoreCase);
+	}
+
 	uint8 ClassifyDisplayAt(const FVector2D& Point)
 	{
 #if PLATFORM_WINDOWS

@@ -63,6 +63,8 @@ private:
 
 namespace ZQScreen
 {
+	// The environment variable equals "1" (SteamDeck, SteamTenfoot).
+	bool IsEnvironmentFlagSet(const TCHAR* Name);
 	// The monitor's kind at a desktop point from the system's display paths: 1 built-in, 2
 	// external, 0 when the system cannot tell.
 	uint8 ClassifyDisplayAt(const FVector2D& Point);
