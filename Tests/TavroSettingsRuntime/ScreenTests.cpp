@@ -9,9 +9,11 @@
 #include "HAL/IConsoleManager.h"
 #include "HAL/PlatformMisc.h"
 #include "Misc/CommandLine.h"
+#include "Misc/CoreDelegates.h"
 #include "RuntimeTestFixtures.h"
 #include "StandIn/ApplicationCoreStandIn.h"
 #include "StandIn/CoreStandIn.h"
+#include "StandIn/EngineStandIn.h"
 #include "StandIn/WindowsProbeStandIn.h"
 #include "Widgets/SWindow.h"
 #include "ZQScreenAdapter.h"
@@ -570,6 +572,47 @@ TEST_F(FTavroScreenTest, RuntimesThatServeNoGameScreenCarryTheReferenceRecord)
 		EXPECT_EQ(DescribeScreen(Runtime->Screen), "desktop detected '1920x1080 reference' scale 1.00 layout 1920x1080 capped no") << Case.Name;
 		EXPECT_EQ(DescribeOsScale(Runtime->Screen), "os 1.00 unknown") << Case.Name;
 		EXPECT_EQ(CountLines(TEXT("Screen: ")) - Lines, Case.Lines) << Case.Name;
+		EXPECT_FALSE(Runtime->ScreenAdapter->IsStarted()) << Case.Name;
+	}
+}
+
+TEST_F(FTavroScreenTest, TheAdaptersEventsUpdateTheScreenOnTheNextTickUntilItStops)
+{
+	struct FCase
+	{
+		const char* Name;
+		std::function<void()> Raise;
+	};
+	const FCase Cases[] = {
+		{"system resolution", [] { FCoreDelegates::OnSystemResolutionChanged.Broadcast(1920, 1080); }},
+		{"display metrics", [] { FSlateApplication::Get().GetPlatformApplication()->OnDisplayMetricsChanged().Broadcast(StandIn::GetDisplayMetrics()); }},
+		{"the OS-scale variable", [] { ScreenVariable(TEXT("TavroSettings.Screen.OsScale"))->Set(TEXT("0")); }},
+		{"the profile variable", [] { ScreenVariable(TEXT("TavroSettings.Screen.Profile"))->Set(TEXT("auto")); }},
+		{"the game viewport's resize", [this] { StandIn::ResizeViewport(GetViewportClient(), FIntPoint(1920, 1080)); }},
+	};
+	FSlateApplication::Create();
+	StartGame(1);
+	for (const FCase& Case : Cases)
+	{
+		const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
+		Runtime->Start();
+		// The system's scale changes unannounced; the events bring a new computation.
+		StandIn::SetDPIScaleFactor(1.5f);
+		Case.Raise();
+		Case.Raise();
+		int32 Updates = 0;
+		Runtime->OnScreenChanged.AddLambda([&Updates] { ++Updates; });
+		EXPECT_EQ(DescribeOsScale(Runtime->Screen), "os 1.00 known") << Case.Name;
+		TickFrames(2);
+		EXPECT_EQ(DescribeOsScale(Runtime->Screen), "os 1.50 known") << Case.Name;
+		EXPECT_EQ(Updates, 1) << Case.Name;
+
+		Runtime->Shutdown();
+		Runtime->Shutdown();
+		StandIn::SetDPIScaleFactor(1.0f);
+		Case.Raise();
+		TickFrames(2);
+		EXPECT_EQ(DescribeOsScale(Runtime->Screen), "os 1.50 known") << Case.Name;
 		EXPECT_FALSE(Runtime->ScreenAdapter->IsStarted()) << Case.Name;
 	}
 }

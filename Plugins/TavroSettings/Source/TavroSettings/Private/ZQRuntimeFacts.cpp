@@ -34,7 +34,7 @@ namespace
 	{
 		const UTavroSettingsProjectSettings* Settings = GetDefault<UTavroSettingsProjectSettings>();
 		return Settings && Settings->DisabledTechnologies.ContainsByPredicate([&Provider](const FString& Entry) {
-			return Entry.TrimStartAndEnd().Equals(Provider.TrimStartAndEnd(), ESearchCase::IgnoreCase);
+			return Entry.TrimStartAndEnd().Equals(Provider, ESearchCase::IgnoreCase);
 		});
 	}
 
