@@ -616,3 +616,24 @@ TEST_F(FTavroScreenTest, TheAdaptersEventsUpdateTheScreenOnTheNextTickUntilItSto
 		EXPECT_FALSE(Runtime->ScreenAdapter->IsStarted()) << Case.Name;
 	}
 }
+
+TEST_F(FTavroScreenTest, AnUpdateAskedOfAnAdapterThatIsNotStartedEndsWithItsRuntime)
+{
+	int32 Updates = 0;
+	{
+		const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
+		Runtime->OnScreenChanged.AddLambda([&Updates] { ++Updates; });
+		Runtime->ScreenAdapter->RequestUpdate();
+		Runtime->ScreenAdapter->RequestUpdate();
+	}
+	TickFrames(2);
+	EXPECT_EQ(Updates, 0);
+
+	const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
+	Runtime->OnScreenChanged.AddLambda([&Updates] { ++Updates; });
+	Runtime->ScreenAdapter->RequestUpdate();
+	Runtime->ScreenAdapter->RequestUpdate();
+	TickFrames(2);
+	// The first computation of a fresh runtime: a new record, announced once.
+	EXPECT_EQ(Updates, 1);
+}

@@ -108,6 +108,8 @@ namespace
 FZQScreenAdapter::~FZQScreenAdapter()
 {
 	Stop();
+	// An update asked for outside Start and Stop must not outlive the adapter either.
+	RemoveTicker(UpdateTicker);
 }
 
 void FZQScreenAdapter::ForgetCommandLineSwitches()
