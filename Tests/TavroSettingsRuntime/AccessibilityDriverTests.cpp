@@ -210,7 +210,7 @@ TEST_F(FTavroAccessibilityDriverTest, UiScaleScalesTheEnginesScaleFoundAtAttachA
 			const int32 Invalidations = StandIn::GetNumInvalidateAllWidgets(FSlateApplication::Get());
 			EXPECT_TRUE(ApplySetting(*Runtime, "access.scale", zq::Value::FromNumber(Case.Value)));
 			EXPECT_EQ(Settings->ApplicationScale, 1.25f * Case.Scale);
-			EXPECT_EQ(Runtime->GetUiScale(), Case.Scale);
+			EXPECT_EQ(Runtime->UiScale, Case.Scale);
 			EXPECT_EQ(ReadSetting(*Runtime, "access.scale").number, double(Case.Scale));
 			EXPECT_EQ(StandIn::GetNumInvalidateAllWidgets(FSlateApplication::Get()), Invalidations + 1);
 		}
@@ -226,7 +226,7 @@ TEST_F(FTavroAccessibilityDriverTest, UiScaleScalesTheEnginesScaleFoundAtAttachA
 		SCOPED_TRACE(Case.Value);
 		EXPECT_TRUE(ApplySetting(*Runtime, "access.scale", zq::Value::FromNumber(Case.Value)));
 		EXPECT_EQ(Settings->ApplicationScale, 1.25f);
-		EXPECT_EQ(Runtime->GetUiScale(), Case.Scale);
+		EXPECT_EQ(Runtime->UiScale, Case.Scale);
 	}
 }
 

@@ -92,7 +92,7 @@ TEST_F(FTavroDriverSupportTest, SetUiScaleClampsToHalfToThreeAndTakesOneForNonFi
 		SCOPED_TRACE(Case.Scale);
 		Runtime->SetUiScale(2.0f);
 		Runtime->SetUiScale(Case.Scale);
-		EXPECT_EQ(Runtime->GetUiScale(), Case.Stored);
+		EXPECT_EQ(Runtime->UiScale, Case.Stored);
 	}
 }
 
@@ -120,13 +120,13 @@ TEST_F(FTavroDriverSupportTest, StartTakesTheUiScaleFromTheFirstSettingBoundToTh
 			Runtime->SharedStore->SetValue("ui.scale", Case.Stored, true);
 		}
 		Runtime->Start();
-		EXPECT_EQ(Runtime->GetUiScale(), Case.UiScale);
+		EXPECT_EQ(Runtime->UiScale, Case.UiScale);
 	}
 
 	// Without such a setting the scale stays at 1.
 	const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
 	Runtime->Start();
-	EXPECT_EQ(Runtime->GetUiScale(), 1.0f);
+	EXPECT_EQ(Runtime->UiScale, 1.0f);
 }
 
 TEST_F(FTavroDriverSupportTest, FindSettingValueByDriverReadsTheFirstSettingBoundToTheKey)

@@ -30,10 +30,12 @@ TSharedRef<FZQRuntime> FTavroRuntimeTest::MakeRuntime(const FZQRuntimeOptions& O
 	return Runtime;
 }
 
-bool FTavroRuntimeTest::UseRecipe(FZQRuntime& Runtime, const std::string& Text)
+bool FTavroRuntimeTest::UseRecipe(FZQRuntime& Runtime, const std::string& Text, bool bKeepPlayerValues)
 {
 	zq::SourceSet Sources;
 	Sources.sources.push_back({"test.zqset", Text});
+	// Player stores sit on the shared store: they are rebuilt over the new one, as a compile does.
+	const TArray<FZQRuntime::FZQPlayerValues> PlayerValues = Runtime.TakePlayerValues(bKeepPlayerValues);
 	Runtime.SharedStore.Reset();
 	Runtime.Compilation = zq::Compilation();
 	const bool bCompiled = Sources.Compile(Runtime.Compilation, zq::CompileOptions());
@@ -46,6 +48,9 @@ bool FTavroRuntimeTest::UseRecipe(FZQRuntime& Runtime, const std::string& Text)
 	}
 	Runtime.SharedStore = MakeUnique<zq::Store>(Runtime.Compilation.model);
 	Runtime.SharedStore->Host = &Runtime;
+	++Runtime.RecipeRevision;
+	Runtime.CollectPerPlayerIds();
+	Runtime.RebuildPlayerStores(PlayerValues);
 	return bCompiled;
 }
 
@@ -88,4 +93,15 @@ FZQRuntime* FTavroRuntimeTest::GetEngineRuntime()
 {
 	UTavroSettingsSubsystem* Subsystem = GetSubsystem();
 	return Subsystem ? Subsystem->GetRuntime().Get() : nullptr;
+}
+
+FZQRuntime& FTavroRuntimeTest::RequireEngineRuntime()
+{
+	FZQRuntime* Runtime = GetEngineRuntime();
+	if (!Runtime)
+	{
+		ADD_FAILURE() << "the engine has no settings runtime";
+		std::abort();
+	}
+	return *Runtime;
 }

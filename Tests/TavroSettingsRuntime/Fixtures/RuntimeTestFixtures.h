@@ -76,9 +76,10 @@ protected:
 
 	// A runtime made and configured as a host would.
 	static TSharedRef<FZQRuntime> MakeRuntime(const FZQRuntimeOptions& Options = FZQRuntimeOptions());
-	// Compiles the recipe text into the runtime's model and gives it a fresh shared store over it;
-	// false (with the diagnostics in the test's failure) when it does not compile.
-	static bool UseRecipe(FZQRuntime& Runtime, const std::string& Text);
+	// Compiles the recipe text into the runtime's model and gives it fresh shared and player stores
+	// over it, the players' saved values kept when asked, as a recompile does; false (with the
+	// diagnostics in the test's failure) when it does not compile.
+	static bool UseRecipe(FZQRuntime& Runtime, const std::string& Text, bool bKeepPlayerValues = false);
 
 	// A driver operation's context for the setting of that id, the driver its binding reaches, and
 	// the driver's apply and read through that context.
@@ -90,4 +91,6 @@ protected:
 	// The engine's settings subsystem and its runtime; null before the engine runs.
 	static UTavroSettingsSubsystem* GetSubsystem();
 	static FZQRuntime* GetEngineRuntime();
+	// The engine's runtime; a test without it cannot go on and ends there.
+	static FZQRuntime& RequireEngineRuntime();
 };

@@ -1,8 +1,64 @@
-// The player subsystem. Until the menus and the settings runtime serve these calls each answers
-// its fallback: false, empty, the default value or the caller's Fallback.
+// The player subsystem: the player joins the settings runtime when it starts and leaves when it
+// stops. Until the menus and the runtime serve the other calls each answers its fallback: false,
+// empty, the default value or the caller's Fallback.
 #include "TavroSettingsPlayerSubsystem.h"
 
+#include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
+#include "TavroSettingsSubsystem.h"
+#include "ZQRuntime.h"
+
+namespace
+{
+	TSharedPtr<FZQRuntime> FindPlayerRuntime()
+	{
+		const UTavroSettingsSubsystem* Settings = UTavroSettingsSubsystem::Get();
+		return Settings ? Settings->GetRuntime() : nullptr;
+	}
+}
+
+void UTavroSettingsPlayerSubsystem::Initialize(FSubsystemCollectionBase& Collection)
+{
+	Super::Initialize(Collection);
+	ULocalPlayer* LocalPlayer = GetLocalPlayer();
+	const TSharedPtr<FZQRuntime> Runtime = FindPlayerRuntime();
+	if (!LocalPlayer || !Runtime)
+	{
+		return;
+	}
+	Runtime->AddPlayer(LocalPlayer);
+	if (UGameInstance* GameInstance = LocalPlayer->GetGameInstance())
+	{
+		const TWeakPtr<FZQRuntime> WeakRuntime = Runtime;
+		FactsGameInstance = GameInstance;
+		PlayerRemovedHandle = GameInstance->OnLocalPlayerRemovedEvent.AddLambda([WeakRuntime](ULocalPlayer*) {
+			if (const TSharedPtr<FZQRuntime> Live = WeakRuntime.Pin())
+			{
+				Live->UpdatePlayerFacts();
+			}
+		});
+	}
+}
+
+void UTavroSettingsPlayerSubsystem::Deinitialize()
+{
+	if (UGameInstance* GameInstance = FactsGameInstance.Get())
+	{
+		GameInstance->OnLocalPlayerRemovedEvent.Remove(PlayerRemovedHandle);
+	}
+	FactsGameInstance.Reset();
+	PlayerRemovedHandle.Reset();
+	if (const TSharedPtr<FZQRuntime> Runtime = FindPlayerRuntime())
+	{
+		Runtime->RemovePlayer(GetLocalPlayer());
+	}
+	Super::Deinitialize();
+}
+
+UTavroSettingsPlayerSubsystem* UTavroSettingsPlayerSubsystem::Get(const ULocalPlayer* LocalPlayer)
+{
+	return LocalPlayer->GetSubsystem<UTavroSettingsPlayerSubsystem>();
+}
 
 bool UTavroSettingsPlayerSubsystem::AreSettingsLoaded() const
 {

@@ -173,6 +173,10 @@ void FZQRuntime::Start()
 	}
 
 	LoadSharedDocument();
+	for (const TUniquePtr<FZQPlayerEntry>& Entry : Players)
+	{
+		LoadPlayerDocument(*Entry);
+	}
 
 	const bool bServesGame = !Options.bCommandlet && !HasStorageFolder();
 	if (bServesGame)
@@ -190,6 +194,13 @@ void FZQRuntime::Start()
 		{
 			// Origin 4: the start-up application.
 			ApplySavedValues(4);
+			for (const TUniquePtr<FZQPlayerEntry>& Entry : Players)
+			{
+				if (Entry->Mode != EZQPlayerMode::Shared)
+				{
+					ApplyEntryValues(*Entry);
+				}
+			}
 		}
 		ApplyFirstLaunchQuality();
 	}

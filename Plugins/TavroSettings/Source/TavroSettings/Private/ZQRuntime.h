@@ -7,7 +7,10 @@
 #include "TavroSettingsTypes.h"
 #include "ZQCompile.h"
 #include "ZQDiagnostics.h"
+#include "ZQInputBindings.h"
+#include "ZQJson.h"
 #include "ZQStore.h"
+#include "UObject/WeakObjectPtr.h"
 
 #include <cstdint>
 #include <functional>
@@ -22,8 +25,11 @@ class FZQReadRoots;
 class FZQInputService;
 class FZQScreenAdapter;
 class FZQSettingDriver;
+class UGameInstance;
 class ULocalPlayer;
 struct FZQDriverOption;
+struct FZQOptionView;
+struct FZQPlayerContext;
 struct FZQProjectStyleSet;
 
 namespace zq
@@ -33,6 +39,18 @@ namespace zq
 
 // Facts by name, names compared ignoring case.
 using FZQFactMap = TMap<FString, zq::Value>;
+
+// A request to the menu; a new one replaces the one before.
+struct FZQMenuRequest
+{
+	// None (no request), message, open_page or calibrate_brightness.
+	FName Kind;
+	// The page id of open_page, the button's setting id of calibrate_brightness.
+	FString Argument;
+	FText Message;
+	// Unset means any player.
+	TWeakObjectPtr<ULocalPlayer> Player;
+};
 
 // What a host gives a runtime when it configures it.
 struct FZQRuntimeOptions
@@ -130,7 +148,8 @@ public:
 	void SetFactValue(const FString& Name, const zq::Value& Value);
 	// Clamped to 0.5 .. 3 (1 when not finite); then the screen and menu scale follow.
 	void SetUiScale(float Scale);
-	float GetUiScale() const { return UiScale; }
+	// The font and size factor of menus, skins and widgets.
+	float GetUiScale() const;
 	// The value in effect in the shared store; unset when the model has no such setting.
 	TOptional<zq::Value> GetSettingValue(const FString& SettingId) const;
 	// The ids of the settings whose binding names that driver, in model order.
@@ -263,13 +282,163 @@ public:
 	FText GetText(const FString& Key, const FString& Default) const;
 	// Re-reads the values in force in the engine.
 	void RefreshEngineValues();
-	// The store that holds the player's values; null for a player without entry.
+	// The store that holds the player's values (the shared store for player 1); null for a player
+	// without entry.
 	zq::Store* FindPlayerStore(const ULocalPlayer* Player) const;
-	// Sets a fact of the player's own; nothing for a player without entry.
-	void SetPlayerFact(ULocalPlayer* Player, const FString& Name, const zq::Value& Value);
 
 	// Whether the last ApplyScreenInfo found the record changed.
 	bool bLastScreenApplyChanged = false;
+
+	// ---- Values, apply modes and player entries ----
+
+	// Where a local player's values live.
+	enum class EZQPlayerMode : uint8
+	{
+		// Player 1: the shared values.
+		Shared,
+		// Own values, saved in a document of its own.
+		OwnDocument,
+		// Own values kept in memory only: a player of another game of this process.
+		InMemory,
+	};
+
+	// A local player's part of the runtime, owned by Players. Every compile rebuilds Store: look it
+	// up for each use and keep no pointer to it.
+	struct FZQPlayerEntry
+	{
+		TWeakObjectPtr<ULocalPlayer> Player;
+		EZQPlayerMode Mode = EZQPlayerMode::InMemory;
+		// The user index of its own document; -1 until the document is first read.
+		int32 DocumentNumber = -1;
+		// player.index, player.primary and the input and menu facts set for this player.
+		FZQFactMap Facts;
+		// A layer over the shared store that keeps the per-player ids (none for Shared).
+		TUniquePtr<zq::Store> Store;
+		// The state of its own document, as for a shared scope.
+		zq::JsonValue Extra;
+		bool bPresent = false;
+		bool bKeepBad = false;
+		std::string LastText;
+		zq::BindingOverrides BindingOverrides;
+		// Values of its document whose ids are not per player at the moment: written back with the
+		// document, and returned to the store when the id is per player again.
+		std::map<std::string, zq::Value> AsideValues;
+
+		// True when its own store, not the shared one, holds the id.
+		bool Keeps(const std::string& Id) const { return Store && Store->GetParent() && Store->Serves(Id); }
+	};
+
+	// The entry point of every value change; the result is a zq::Change* code (0 unchanged,
+	// 1 applied, 2 held, 3 refused). Menus pass bApplyNow false, the Blueprint setters true.
+	int32 SetSettingValue(const FString& SettingId, const zq::Value& Value, bool bApplyNow, ULocalPlayer* Player);
+	int32 SetSharedValue(const FString& SettingId, const zq::Value& Value, bool bApplyNow);
+	int32 SetPlayerValue(FZQPlayerEntry& Entry, const zq::Setting& Setting, const zq::Value& Value, bool bApplyNow);
+	// A choice value must name an enabled option row; without rows, only a setting without options
+	// takes any value.
+	bool IsOptionAllowed(const zq::Setting& Setting, const zq::Value& Value, zq::Store& Store);
+	// False only when the engine refused a value that was not forced.
+	bool ApplySetting(const zq::Setting& Setting, const zq::Value& Value);
+	bool ApplySettingForPlayer(const zq::Setting& Setting, const zq::Value& Value, ULocalPlayer* Player);
+	// Origins: 0 a change, 1 with bApplyNow, 3 a reset, 4 the start-up application, 5 an engine
+	// re-read; 4 and 5 neither make values saved nor schedule a save.
+	void ApplyChangeSet(const TArray<FString>& SettingIds, uint8 Origin);
+	void ApplyPlayerChanges(FZQPlayerEntry& Entry, const TArray<FString>& SettingIds, uint8 Origin);
+	// Every setting the entry keeps (those bound to that driver when one is named) with a saved value.
+	void ApplyEntryValues(FZQPlayerEntry& Entry, FName DriverKey = NAME_None);
+	// The engine refused a value: its own value is read back and becomes the setting's.
+	void ReportEngineKept(const zq::Setting& Setting, uint8 Origin);
+	void ReportEngineKeptForPlayer(FZQPlayerEntry& Entry, const zq::Setting& Setting, uint8 Origin);
+	void NotifySettingChanged(const FString& SettingId);
+	void NotifySettingChanged(const zq::Setting& Setting, const FString& SettingId);
+	FZQFactMap SnapshotPresetValues() const;
+	void NotifyPresetChanges(const FZQFactMap& Snapshot, const TArray<FString>& AnnouncedIds);
+	// The display change awaiting confirmation: these only remember it.
+	void StartDisplayConfirmation(const TArray<FString>& SettingIds);
+	void ClearDisplayConfirmation();
+	// Records a notice key once per compile.
+	void NoteMissingAdapter(const FString& Key);
+
+	// Which players may change the values they share with player 1.
+	bool CanPlayerEditSharedValues(ULocalPlayer* Player) const;
+	bool CanEditSharedValues(const FZQPlayerEntry& Entry) const;
+	ETavroSharedSettingsAccess GetSharedSettingsAccess() const;
+	ULocalPlayer* FindSharedValuesPlayer() const;
+	// The local players of every game and play-in-editor world, each once, in order.
+	void CollectLocalPlayers(TArray<ULocalPlayer*>& OutPlayers) const;
+	// Whether the game instance is met before any other game instance with local players.
+	static bool IsFirstGameInstance(const UGameInstance* GameInstance);
+
+	// Player entries. AddPlayer returns the entry's store as it is now: every compile rebuilds the
+	// player stores, so callers look the store up for each use (GetPlayerContext) and keep none.
+	zq::Store* AddPlayer(ULocalPlayer* Player);
+	// Null drops only the entries whose player is gone.
+	void RemovePlayer(ULocalPlayer* Player);
+	FZQPlayerEntry* FindPlayerEntry(const ULocalPlayer* Player) const;
+	TUniquePtr<zq::Store> MakePlayerStore(FZQPlayerEntry& Entry);
+	void CollectPerPlayerIds();
+	// Set-aside values that are per player again move into the entry's store.
+	void RestorePlayerValues(FZQPlayerEntry& Entry);
+	// A compile's two halves: the saved per-player values of every entry, its store destroyed; then
+	// new stores over the new model, each given back the values it still keeps (the others wait aside).
+	using FZQPlayerValues = std::map<std::string, zq::Value>;
+	TArray<FZQPlayerValues> TakePlayerValues(bool bKeepValues);
+	void RebuildPlayerStores(const TArray<FZQPlayerValues>& PlayerValues);
+	FZQPlayerContext GetPlayerContext(ULocalPlayer* Player) const;
+	void SetPlayerFact(ULocalPlayer* Player, const FString& Name, const zq::Value& Value);
+	void UpdatePlayerFacts();
+	void SetPlayerKeyBindings(ULocalPlayer* Player, const zq::BindingOverrides& Overrides);
+	ULocalPlayer* FindSharedPlayer() const;
+	// Bound by reflection to a target that exists per local player.
+	bool IsLocalPlayerReflect(const zq::Setting& Setting) const;
+	// The document number of an entry of its own (mode 1, or mode 2's local player index).
+	int32 ChooseDocumentNumber(const FZQPlayerEntry& Entry, bool bUsesPlatformUserIndex) const;
+
+	// A player entry's document; the storage part of the runtime reads and writes it.
+	void LoadPlayerDocument(FZQPlayerEntry& Entry);
+	// False only when a write failed.
+	bool SavePlayerDocument(FZQPlayerEntry& Entry);
+	// Arms the save; every change of saved values calls it with one second.
+	void ScheduleSave(float DelaySeconds);
+
+	// Option rows and stepping.
+	TArray<FZQOptionView> BuildSettingOptions(const zq::Setting& Setting, zq::Store& Store);
+	// Toggles, moves a slider by its step or a choice to its next enabled option (Direction below
+	// 0 steps back), through SetSettingValue.
+	void StepSettingValue(const FString& SettingId, int32 Direction, bool bApplyNow, ULocalPlayer* Player);
+
+	bool ManagesKeyBindings() const;
+	// Null for a null player, a player without entry or one that uses the shared values.
+	const zq::BindingOverrides* FindPlayerKeyBindings(const ULocalPlayer* Player) const;
+
+	// One per local player, in joining order.
+	TArray<TUniquePtr<FZQPlayerEntry>> Players;
+	// The one pending request to the menu that shows a button; the menu clears it once handled.
+	FZQMenuRequest MenuRequest;
+	void ClearMenuRequest();
+
+private:
+	// The registry's reference to the driver a setting's binding reaches; null for a store-only binding.
+	const TSharedRef<FZQSettingDriver>* FindDriverEntry(const zq::Setting& Setting) const;
+	// The driver joins TouchedDrivers once, held by the registry's reference so that a driver
+	// replaced in the batch outlives it.
+	void TouchDriver(const TSharedRef<FZQSettingDriver>& Driver);
+	// The settings the forced-value follow-up considers, in model order: those with force rules
+	// and those recorded in ForcedValues.
+	TArray<const zq::Setting*> FindForcedSettings(const std::set<std::string>& RecordedIds) const;
+	// What every change would otherwise look up again, per setting of the model in force; made
+	// anew when a compile or another model replaced it.
+	struct FZQModelIndex
+	{
+		uint32 Revision = 0;
+		const zq::Setting* Settings = nullptr;
+		size_t Count = 0;
+		// The settings with force rules, in model order.
+		TArray<size_t> Forced;
+		// The driver name of each setting's `driver` binding; none for other bindings.
+		TArray<FName> DriverNames;
+	};
+	const FZQModelIndex& GetModelIndex() const;
+	mutable FZQModelIndex ModelIndex;
 
 protected:
 	FZQRuntime();
@@ -278,3 +447,31 @@ private:
 	// The registered drivers, then the replaced ones: a copy, since their hooks may register more.
 	TArray<TSharedRef<FZQSettingDriver>> CollectAllDrivers() const;
 };
+
+// What a reader of values gets for a local player.
+struct FZQPlayerContext
+{
+	// The player's entry store, or the shared store.
+	zq::Store* Store = nullptr;
+	FZQRuntime::FZQPlayerEntry* Entry = nullptr;
+	// The player sees shared values but may not change them.
+	bool bSharedReadOnly = false;
+	bool bSharedHidden = false;
+};
+
+// One option of a choice row as the menus show it.
+struct FZQOptionView
+{
+	FString Id;
+	FText Label;
+	bool bEnabled = true;
+	// Why the option cannot be chosen.
+	FText Reason;
+	// The fallback option of a preset setting.
+	bool bFallback = false;
+	FText GroupLabel;
+	FText ModeLabel;
+};
+
+// True only for a non-null object that the weak reference currently points to.
+bool ZQWeakEquals(const TWeakObjectPtr<ULocalPlayer>& Weak, const ULocalPlayer* Object);

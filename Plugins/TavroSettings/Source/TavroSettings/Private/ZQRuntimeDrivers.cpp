@@ -100,14 +100,31 @@ FZQSettingDriver* FZQRuntime::FindDriverByName(FName Key) const
 
 FZQSettingDriver* FZQRuntime::FindDriver(const zq::Setting& Setting) const
 {
+	const TSharedRef<FZQSettingDriver>* Driver = FindDriverEntry(Setting);
+	return Driver ? &Driver->Get() : nullptr;
+}
+
+const TSharedRef<FZQSettingDriver>* FZQRuntime::FindDriverEntry(const zq::Setting& Setting) const
+{
+	static const FName CVarKey(TEXT("cvar"));
+	static const FName ReflectKey(TEXT("reflect"));
 	switch (Setting.bind.kind)
 	{
 	case 1:
-		return Setting.bind.name.empty() ? nullptr : FindDriverByName(FName(ZQText::ToFString(Setting.bind.name)));
+	{
+		if (Setting.bind.name.empty())
+		{
+			return nullptr;
+		}
+		// A setting of the model in force has its driver name made once.
+		const FZQModelIndex& Index = GetModelIndex();
+		const size_t Position = size_t(&Setting - Index.Settings);
+		return Drivers.Find(&Setting >= Index.Settings && Position < Index.Count ? Index.DriverNames[int32(Position)] : FName(ZQText::ToFString(Setting.bind.name)));
+	}
 	case 2:
-		return FindDriverByName(FName(TEXT("cvar")));
+		return Drivers.Find(CVarKey);
 	case 3:
-		return FindDriverByName(FName(TEXT("reflect")));
+		return Drivers.Find(ReflectKey);
 	default:
 		return nullptr;
 	}

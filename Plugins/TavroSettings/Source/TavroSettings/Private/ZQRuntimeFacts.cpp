@@ -259,12 +259,12 @@ void FZQRuntime::RefreshEngineValues()
 	ReadEngineValues();
 }
 
-zq::Store* FZQRuntime::FindPlayerStore(const ULocalPlayer*) const
+zq::Store* FZQRuntime::FindPlayerStore(const ULocalPlayer* Player) const
 {
-	// Local players have no entries of their own yet.
-	return nullptr;
-}
-
-void FZQRuntime::SetPlayerFact(ULocalPlayer*, const FString&, const zq::Value&)
-{
+	const FZQPlayerEntry* Entry = FindPlayerEntry(Player);
+	if (!Entry)
+	{
+		return nullptr;
+	}
+	return Entry->Store ? Entry->Store.Get() : SharedStore.Get();
 }

@@ -44,6 +44,7 @@ FString ZQRecipes::JoinProviderIds(const zq::Model& Model)
 
 void FZQRuntime::CompileRecipes(bool bKeepValues)
 {
+	const TArray<FZQPlayerValues> PlayerValues = TakePlayerValues(bKeepValues);
 	std::map<std::string, zq::Value> SharedValues;
 	std::map<std::string, zq::Value> StartValues;
 	if (bKeepValues && SharedStore)
@@ -96,7 +97,8 @@ void FZQRuntime::CompileRecipes(bool bKeepValues)
 	{
 		SharedStore->RestoreStartValues(StartValues);
 	}
-	UpdatePerPlayerIds();
+	CollectPerPlayerIds();
+	RebuildPlayerStores(PlayerValues);
 
 	TextCache.Empty();
 	ReportedNotices.Empty();

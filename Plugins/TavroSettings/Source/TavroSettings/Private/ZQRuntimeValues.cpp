@@ -1,16 +1,50 @@
-// The runtime's facts, UI scale and value lookups, and the steps of its lifecycle whose work
-// belongs to the recipe, storage, screen and engine-value parts of the runtime.
+// The runtime's facts, UI scale, key-binding accessors, value lookups and menu request, and the
+// steps of its lifecycle whose work belongs to the recipe, storage, screen and engine-value parts
+// of the runtime.
+#include "TavroSettingsProjectSettings.h"
 #include "ZQImageQualityResolver.h"
 #include "ZQModel.h"
+#include "ZQProjectStyle.h"
 #include "ZQRuntime.h"
 #include "ZQText.h"
 
 #include <cmath>
 
+void FZQRuntime::ClearMenuRequest()
+{
+	MenuRequest = FZQMenuRequest();
+}
+
 void FZQRuntime::SetUiScale(float Scale)
 {
 	UiScale = std::isfinite(Scale) ? FMath::Clamp(Scale, 0.5f, 3.0f) : 1.0f;
 	UpdateScreen();
+}
+
+float FZQRuntime::GetUiScale() const
+{
+	if (Options.bUseLookOverride && ZQLookOverride::Get().bSet)
+	{
+		return ZQLookOverride::Get().FontScale;
+	}
+	const UTavroSettingsProjectSettings* ProjectSettings = GetDefault<UTavroSettingsProjectSettings>();
+	return ProjectSettings ? ProjectSettings->FontScale : 1.0f;
+}
+
+bool FZQRuntime::ManagesKeyBindings() const
+{
+	if (Options.ManageKeyBindings.IsSet())
+	{
+		return Options.ManageKeyBindings.GetValue();
+	}
+	const UTavroSettingsProjectSettings* ProjectSettings = GetDefault<UTavroSettingsProjectSettings>();
+	return !ProjectSettings || ProjectSettings->bManageKeyBindings;
+}
+
+const zq::BindingOverrides* FZQRuntime::FindPlayerKeyBindings(const ULocalPlayer* Player) const
+{
+	const FZQPlayerEntry* Entry = FindPlayerEntry(Player);
+	return Entry && Entry->Mode != EZQPlayerMode::Shared ? &Entry->BindingOverrides : nullptr;
 }
 
 TOptional<zq::Value> FZQRuntime::GetSettingValue(const FString& SettingId) const
@@ -21,16 +55,6 @@ TOptional<zq::Value> FZQRuntime::GetSettingValue(const FString& SettingId) const
 		return TOptional<zq::Value>();
 	}
 	return SharedStore->GetValue(Id);
-}
-
-zq::Value FZQRuntime::GetSettingValueForPlayer(const FString& SettingId, ULocalPlayer*) const
-{
-	// Players keep no values of their own yet: everyone reads the shared values.
-	return GetSettingValue(SettingId).Get(zq::Value());
-}
-
-void FZQRuntime::UpdatePerPlayerIds()
-{
 }
 
 void FZQRuntime::ReadEngineValues(FName)
@@ -63,10 +87,6 @@ void FZQRuntime::RevertDisplayChanges()
 }
 
 void FZQRuntime::SaveDocuments()
-{
-}
-
-void FZQRuntime::ReapplyForcedValues()
 {
 }
 

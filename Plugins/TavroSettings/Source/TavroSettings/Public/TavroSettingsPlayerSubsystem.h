@@ -8,7 +8,9 @@
 #include "TavroSettingsTypes.h"
 #include "TavroSettingsPlayerSubsystem.generated.h"
 
+class UGameInstance;
 class UInputAction;
+class ULocalPlayer;
 
 UCLASS()
 class TAVROSETTINGS_API UTavroSettingsPlayerSubsystem : public ULocalPlayerSubsystem
@@ -44,6 +46,13 @@ public:
 
 	UPROPERTY(BlueprintAssignable, Category = "Tavro Settings|Input")
 	FTavroSimpleEvent OnBindingsChanged;
+
+	// Joins the settings runtime; Deinitialize leaves it.
+	void Initialize(FSubsystemCollectionBase& Collection) override;
+	void Deinitialize() override;
+
+	// The local player's subsystem (the player is never null); null when its collection has none.
+	static UTavroSettingsPlayerSubsystem* Get(const ULocalPlayer* LocalPlayer);
 
 	UFUNCTION(BlueprintPure, Category = "Tavro Settings")
 	bool AreSettingsLoaded() const;
@@ -146,4 +155,9 @@ public:
 
 	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Screens")
 	void ShowToast(const FTavroToast& Toast);
+
+private:
+	// Player indices shift when a player of the game leaves: the runtime's player facts follow.
+	TWeakObjectPtr<UGameInstance> FactsGameInstance;
+	FDelegateHandle PlayerRemovedHandle;
 };

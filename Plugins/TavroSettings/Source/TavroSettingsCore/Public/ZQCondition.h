@@ -1,3 +1,4 @@
+// Condition expressions: their tree, parser, text and evaluation.
 #pragma once
 
 #include "ZQDiagnostics.h"

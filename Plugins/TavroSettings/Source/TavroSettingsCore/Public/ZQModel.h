@@ -1,3 +1,4 @@
+// The settings model: pages, sections, settings, options, providers, menus and their vocabularies.
 #pragma once
 
 #include "ZQCondition.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -541,6 +543,8 @@ struct Model
     IdIndex sectionIndex;
     IdIndex settingIndex;
     IdIndex providerIndex;
+    // The parsed texts its records' tokens view, kept for as long as the model.
+    std::vector<std::shared_ptr<const DocumentSource>> sources;
 
     const Page* FindPage(const std::string& id) const;
     const Section* FindSection(const std::string& id) const;

@@ -1,3 +1,4 @@
+// Saved-values documents: reading, writing and migrating them.
 #pragma once
 
 #include "ZQDiagnostics.h"

@@ -1,3 +1,4 @@
+// The settings store: values, layers, conditions, states and changes.
 #pragma once
 
 #include "ZQCondition.h"

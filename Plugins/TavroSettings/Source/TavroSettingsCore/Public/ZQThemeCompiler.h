@@ -1,3 +1,4 @@
+// The theme compiler: theme statements to compiled themes.
 #pragma once
 
 #include "ZQDiagnostics.h"

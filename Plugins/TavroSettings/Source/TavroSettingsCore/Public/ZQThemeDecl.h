@@ -1,3 +1,4 @@
+// Parsed theme declarations.
 #pragma once
 
 #include "ZQDiagnostics.h"
@@ -5,6 +6,7 @@
 #include "ZQSyntax.h"
 #include "ZQThemeSchema.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,7 +17,7 @@
 namespace zq
 {
 
-using ThemeSpanMap = std::map<std::string, TokenSpan>;
+using ThemeSpanMap = std::map<std::string, TokenSpan, std::less<>>;
 
 struct StyleDecl
 {

@@ -1,3 +1,4 @@
+// The core's one value type and its arithmetic.
 #pragma once
 
 #include <cstddef>
@@ -56,6 +57,12 @@ struct Value
 
 // The shortest text that reads back as the same double; fixed notation from 1e-6 up to 1e15.
 std::string FormatNumber(double x);
+
+// The room FormatNumberTo writes into.
+inline constexpr std::size_t FormatNumberRoom = 64;
+
+// Writes FormatNumber's text from first on, with room for FormatNumberRoom bytes; returns its end.
+char* FormatNumberTo(char* first, double x);
 
 // FormatNumber's text, written out in full where that would take an exponent, which the lexer
 // does not read: the form of every number the core writes into recipe or theme text.

@@ -7,24 +7,6 @@
 #include "ZQModel.h"
 #include "ZQText.h"
 
-namespace
-{
-	FTavroDriverContext ToPublicContext(const FZQDriverContext& Context)
-	{
-		FTavroDriverContext Public;
-		Public.Player = Context.Player;
-		if (Context.Setting)
-		{
-			Public.SettingId = ZQText::ToFString(Context.Setting->id);
-			for (const zq::Parameter& Parameter : Context.Setting->bind.params)
-			{
-				Public.Parameters.Add(ZQText::ToFString(Parameter.name), ZQText::ToFString(Parameter.value.text));
-			}
-		}
-		return Public;
-	}
-}
-
 namespace ZQProcessWideDrivers
 {
 	TMap<FName, TSharedRef<ITavroSettingsDriver>>& Get()
@@ -44,6 +26,21 @@ FZQDriverAdapter::FZQDriverAdapter(TSharedRef<ITavroSettingsDriver> InDriver) : 
 {
 }
 
+FTavroDriverContext FZQDriverAdapter::MakeContext(const FZQDriverContext& Context)
+{
+	FTavroDriverContext Converted;
+	Converted.Player = Context.Player;
+	if (Context.Setting)
+	{
+		Converted.SettingId = ZQText::ToFString(Context.Setting->id);
+		for (const zq::Parameter& Parameter : Context.Setting->bind.params)
+		{
+			Converted.Parameters.Add(ZQText::ToFString(Parameter.name), ZQText::ToFString(Parameter.value.text));
+		}
+	}
+	return Converted;
+}
+
 FName FZQDriverAdapter::GetKey() const
 {
 	return Driver->GetKey();
@@ -51,17 +48,17 @@ FName FZQDriverAdapter::GetKey() const
 
 bool FZQDriverAdapter::IsAvailable(const FZQDriverContext& Context) const
 {
-	return Driver->IsAvailable(ToPublicContext(Context));
+	return Driver->IsAvailable(MakeContext(Context));
 }
 
 FText FZQDriverAdapter::GetUnavailableReason(const FZQDriverContext& Context) const
 {
-	return Driver->GetUnavailableReason(ToPublicContext(Context));
+	return Driver->GetUnavailableReason(MakeContext(Context));
 }
 
 zq::Value FZQDriverAdapter::Read(const FZQDriverContext& Context) const
 {
-	const FTavroSettingsValue Value = Driver->Read(ToPublicContext(Context));
+	const FTavroSettingsValue Value = Driver->Read(MakeContext(Context));
 	switch (Value.Type)
 	{
 	case ETavroSettingsValueType::Bool:
@@ -77,13 +74,13 @@ zq::Value FZQDriverAdapter::Read(const FZQDriverContext& Context) const
 
 bool FZQDriverAdapter::Apply(const FZQDriverContext& Context, const zq::Value& Value)
 {
-	return Driver->Apply(ToPublicContext(Context), ZQLibrary::ToSettingsValue(Value));
+	return Driver->Apply(MakeContext(Context), ZQLibrary::ToSettingsValue(Value));
 }
 
 void FZQDriverAdapter::GetOptions(const FZQDriverContext& Context, TArray<FZQDriverOption>& OutOptions) const
 {
 	TArray<FTavroSettingOption> Options;
-	Driver->GetOptions(ToPublicContext(Context), Options);
+	Driver->GetOptions(MakeContext(Context), Options);
 	for (const FTavroSettingOption& Option : Options)
 	{
 		FZQDriverOption& Row = OutOptions.AddDefaulted_GetRef();

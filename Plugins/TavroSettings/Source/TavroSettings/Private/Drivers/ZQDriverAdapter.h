@@ -12,6 +12,10 @@ class FZQDriverAdapter final : public FZQSettingDriver
 public:
 	explicit FZQDriverAdapter(TSharedRef<ITavroSettingsDriver> InDriver);
 
+	// The wrapped driver's call context: the setting id and the binding's parameters as engine
+	// strings, the player unchanged; made for each call.
+	static FTavroDriverContext MakeContext(const FZQDriverContext& Context);
+
 	FName GetKey() const override;
 	bool IsAvailable(const FZQDriverContext& Context) const override;
 	FText GetUnavailableReason(const FZQDriverContext& Context) const override;

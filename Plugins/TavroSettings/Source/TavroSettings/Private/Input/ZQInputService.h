@@ -2,19 +2,29 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Input/ZQInputBridge.h"
 
 class FZQRuntime;
+class ULocalPlayer;
 
 class FZQInputService
 {
 public:
-	explicit FZQInputService(FZQRuntime* InRuntime) : Runtime(InRuntime) {}
+	explicit FZQInputService(FZQRuntime* InRuntime);
 	~FZQInputService();
 
 	// (Re)builds the key-binding set-up from the compiled recipes.
 	void SetupFromRecipes();
 	// Removes every hook of the input service.
 	void Unhook();
+
+	// The key bindings to save for the player (null: the shared player's), without the rows still
+	// being changed.
+	zq::BindingOverrides GetSavedBindings(const ULocalPlayer* Player) const;
+	// Bindings read from a document or an import become the player's (null: the shared player's).
+	void RestoreSavedBindings(const zq::BindingOverrides& Overrides, ULocalPlayer* Player);
+
+	FZQInputBridge Bridge;
 
 private:
 	FZQRuntime* Runtime;

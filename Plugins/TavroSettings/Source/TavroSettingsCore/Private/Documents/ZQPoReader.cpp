@@ -3,7 +3,7 @@
 
 #include "ZQDiagnostics.h"
 #include "ZQHints.h"
-#include "ZQLexer.h"
+#include "ZQUtf8.h"
 
 #include <cstring>
 #include <memory>

@@ -196,7 +196,7 @@ bool ReadBindingRow(const JsonValue& row, std::vector<std::string>& keys, std::s
             reason = "a key name is a string";
             return false;
         }
-        const std::string& key = item.text;
+        const std::string_view key = item.text;
         bool valid = key.size() <= MaxKeyNameBytes;
         for (std::size_t i = 0; valid && i < key.size(); ++i)
         {
@@ -207,7 +207,7 @@ bool ReadBindingRow(const JsonValue& row, std::vector<std::string>& keys, std::s
             reason = "\"" + EscapeControls(CutText(key, MaxKeyNameBytes)) + "\" is not a key name";
             return false;
         }
-        keys.push_back(key);
+        keys.emplace_back(key);
     }
     return true;
 }
@@ -323,7 +323,7 @@ void ReadDocumentMember(const std::string& key, const JsonValue& member, Setting
         }
         else
         {
-            WarnDocument(diagnostics, "\"" + key + "\" must be a string");
+            WarnDocument(diagnostics, "\"" + std::string(key) + "\" must be a string");
         }
     }
     else if (key == "values")

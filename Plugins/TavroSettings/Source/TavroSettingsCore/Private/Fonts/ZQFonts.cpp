@@ -2,7 +2,7 @@
 #include "ZQFonts.h"
 
 #include "ZQHints.h"
-#include "ZQLexer.h"
+#include "ZQUtf8.h"
 
 #include <algorithm>
 #include <utility>

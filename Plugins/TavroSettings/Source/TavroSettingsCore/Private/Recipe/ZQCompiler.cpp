@@ -102,6 +102,10 @@ bool CompileRecipes(const std::vector<const Document*>& documents, Model& model,
         {
             continue;
         }
+        if (document->source != nullptr)
+        {
+            model.sources.push_back(document->source);
+        }
         compiler.documentIndex = static_cast<std::int32_t>(n);
         compiler.ns = options.textNamespace;
         compiler.BeginDocument(*document);

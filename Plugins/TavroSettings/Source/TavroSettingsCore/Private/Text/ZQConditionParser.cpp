@@ -1,3 +1,4 @@
+// The condition expression parser: tokens to a checked condition tree.
 #include "ZQCondition.h"
 
 #include "ZQHints.h"

@@ -1,0 +1,30 @@
+// The input service's records of the players' key bindings and which of them is the primary one.
+#include "Input/ZQInputBridge.h"
+
+#include "Drivers/ZQPlayerEntries.h"
+#include "ZQRuntime.h"
+
+bool FZQInputBridge::IsPrimaryPlayer(const ULocalPlayer* Player) const
+{
+	const FZQRuntime::FZQPlayerEntry* Entry = Player ? Runtime.FindPlayerEntry(Player) : nullptr;
+	return !Entry || Entry->Mode == FZQRuntime::EZQPlayerMode::Shared;
+}
+
+const FZQInputRecord* FZQInputBridge::FindPlayerRecord(const ULocalPlayer* Player) const
+{
+	return Player ? PlayerRecords.Find(const_cast<ULocalPlayer*>(Player)) : nullptr;
+}
+
+FZQInputRecord& FZQInputBridge::FindOrAddPlayerRecord(ULocalPlayer* Player)
+{
+	return ZQDrivers::FindOrAddPlayerEntry(PlayerRecords, Player, [] { return FZQInputRecord(); });
+}
+
+const FZQInputRecord& FZQInputBridge::FindRecordFor(const ULocalPlayer* Player) const
+{
+	if (const FZQInputRecord* Own = FindPlayerRecord(Player))
+	{
+		return *Own;
+	}
+	return IsPrimaryPlayer(Player) ? PrimaryRecord : OtherPlayersRecord;
+}
