@@ -19,6 +19,7 @@
 #include "ZQCulture.h"
 #include "ZQProjectRendering.h"
 #include "ZQScreenAdapter.h"
+#include "ZQStorage.h"
 #include "ZQText.h"
 
 namespace

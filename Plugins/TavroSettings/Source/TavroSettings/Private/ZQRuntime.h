@@ -26,6 +26,7 @@ class FZQInputService;
 class FZQScreenAdapter;
 class FZQSettingDriver;
 class UGameInstance;
+class FZQStorageBackend;
 class ULocalPlayer;
 struct FZQDriverOption;
 struct FZQOptionView;
@@ -34,6 +35,7 @@ struct FZQProjectStyleSet;
 
 namespace zq
 {
+	struct SettingsDocument;
 	struct TranslationTable;
 }
 
@@ -393,13 +395,6 @@ public:
 	// The document number of an entry of its own (mode 1, or mode 2's local player index).
 	int32 ChooseDocumentNumber(const FZQPlayerEntry& Entry, bool bUsesPlatformUserIndex) const;
 
-	// A player entry's document; the storage part of the runtime reads and writes it.
-	void LoadPlayerDocument(FZQPlayerEntry& Entry);
-	// False only when a write failed.
-	bool SavePlayerDocument(FZQPlayerEntry& Entry);
-	// Arms the save; every change of saved values calls it with one second.
-	void ScheduleSave(float DelaySeconds);
-
 	// Option rows and stepping.
 	TArray<FZQOptionView> BuildSettingOptions(const zq::Setting& Setting, zq::Store& Store);
 	// Toggles, moves a slider by its step or a choice to its next enabled option (Direction below
@@ -415,6 +410,42 @@ public:
 	// The one pending request to the menu that shows a button; the menu clears it once handled.
 	FZQMenuRequest MenuRequest;
 	void ClearMenuRequest();
+
+	// ---- Saved documents: the storage back-end, loading and the debounced save ----
+
+	// What the runtime knows of one stored document between its loads and saves.
+	struct FZQScopeDocument
+	{
+		// The extra object of the document last read: its "unknown" member keeps the values of ids
+		// the model no longer knows. Written back with every save.
+		zq::JsonValue Extra = zq::JsonValue::MakeObject();
+		// A document exists in storage: one was found at start, readable or not, or written since.
+		bool bPresent = false;
+		// The document found at start could neither be read nor set aside: it is never written
+		// while the runtime lives, so that it stays as it is.
+		bool bKeepBad = false;
+		// The text of the last successful write, without its save time; empty at start.
+		std::string LastText;
+	};
+
+	// Makes the back-end the options or the project settings name, once.
+	void EnsureStorage();
+	// Reads the entry's own document into its store; nothing for an entry of the shared values.
+	void LoadPlayerDocument(FZQPlayerEntry& Entry);
+	// False only when a write failed.
+	bool SavePlayerDocument(FZQPlayerEntry& Entry);
+	zq::SettingsDocument MakePlayerDocument(const FZQPlayerEntry& Entry) const;
+	// Arms the save DelaySeconds from now, replacing an armed one; only the retry of a failed
+	// save passes another delay than one second.
+	void ScheduleSave(float DelaySeconds);
+	// Saved values changed: saves one second after the last change.
+	void MarkDirty();
+
+	TUniquePtr<FZQStorageBackend> Storage;
+	// The machine document, then the user document of the shared store.
+	FZQScopeDocument SharedDocuments[2];
+	// Set once the shared documents were read: before that, a save would write over them unread.
+	bool bSharedDocumentsRead = false;
 
 private:
 	// The registry's reference to the driver a setting's binding reaches; null for a store-only binding.

@@ -61,10 +61,6 @@ void FZQRuntime::ReadEngineValues(FName)
 {
 }
 
-void FZQRuntime::LoadSharedDocument()
-{
-}
-
 void FZQRuntime::ApplySavedValues(uint8)
 {
 }
@@ -83,10 +79,6 @@ void FZQRuntime::UpdateLaunchPlan()
 }
 
 void FZQRuntime::RevertDisplayChanges()
-{
-}
-
-void FZQRuntime::SaveDocuments()
 {
 }
 

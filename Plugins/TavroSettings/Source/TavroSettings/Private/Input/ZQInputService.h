@@ -28,4 +28,5 @@ public:
 
 private:
 	FZQRuntime* Runtime;
+	zq::BindingOverrides SharedBindings;
 };
