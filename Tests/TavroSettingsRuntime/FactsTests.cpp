@@ -437,13 +437,15 @@ TEST_F(FTavroGameFactsTest, SetMenuFactStoresTheGameFactAndBroadcastsOnlyAChange
 	FZQRuntime* Runtime = GetEngineRuntime();
 	ASSERT_NE(Runtime, nullptr);
 	int32 Broadcasts = 0;
-	Runtime->OnValuesChanged.AddLambda([&Broadcasts] { ++Broadcasts; });
+	// The engine's runtime outlives this test's counter.
+	const FDelegateHandle Counter = Runtime->OnValuesChanged.AddLambda([&Broadcasts] { ++Broadcasts; });
 	for (const FStep& Step : Steps)
 	{
 		Broadcasts = 0;
 		GetMenus()->SetMenuFact(FName(Step.Name), Step.bValue);
 		EXPECT_EQ(Broadcasts, Step.Broadcasts) << U8(Step.Name);
 	}
+	Runtime->OnValuesChanged.Remove(Counter);
 	const TMap<FString, bool>& GameFacts = GetMenus()->GetMenuController()->GameFacts;
 	EXPECT_EQ(GameFacts.Num(), 2);
 	EXPECT_EQ(GameFacts.FindRef(TEXT("coop")), false);

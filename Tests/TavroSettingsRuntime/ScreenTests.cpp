@@ -601,11 +601,12 @@ TEST_F(FTavroScreenTest, TheAdaptersEventsUpdateTheScreenOnTheNextTickUntilItSto
 		Case.Raise();
 		Case.Raise();
 		int32 Updates = 0;
-		Runtime->OnScreenChanged.AddLambda([&Updates] { ++Updates; });
+		const FDelegateHandle Counter = Runtime->OnScreenChanged.AddLambda([&Updates] { ++Updates; });
 		EXPECT_EQ(DescribeOsScale(Runtime->Screen), "os 1.00 known") << Case.Name;
 		TickFrames(2);
 		EXPECT_EQ(DescribeOsScale(Runtime->Screen), "os 1.50 known") << Case.Name;
 		EXPECT_EQ(Updates, 1) << Case.Name;
+		Runtime->OnScreenChanged.Remove(Counter);
 
 		Runtime->Shutdown();
 		Runtime->Shutdown();
