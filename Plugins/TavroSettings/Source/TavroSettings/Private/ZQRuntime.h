@@ -266,6 +266,31 @@ public:
 	FZQFactMap ForcedValues;
 	bool bApplyingForcedValues = false;
 
+	// ---- Facts and the screen record ----
+
+	// Started, and holding no storage folder of a host of its own.
+	bool ServesEngine() const;
+	// The three screen facts from the screen record's profile.
+	void UpdateScreenFacts();
+	// A settings menu opened or closed, or the open menus changed; bMainMenu: it belongs to the main
+	// menu rather than to a running game.
+	void SetMenuFacts(bool bOpen, bool bMainMenu);
+	// Stores a computed screen record, reports it and announces a change.
+	void ApplyScreenInfo(const FTavroScreenInfo& Info);
+	// Reports each name that the store's conditions could not resolve, once per compile, and
+	// empties the store's list.
+	void ReportUnknownNames(zq::Store& Store);
+	// The localized text of a framework text key; the English default until catalogs serve it.
+	FText GetText(const FString& Key, const FString& Default) const;
+	// Re-reads the values in force in the engine.
+	void RefreshEngineValues();
+	// The store that holds the player's values (the shared store for player 1); null for a player
+	// without entry.
+	zq::Store* FindPlayerStore(const ULocalPlayer* Player) const;
+
+	// Whether the last ApplyScreenInfo found the record changed.
+	bool bLastScreenApplyChanged = false;
+
 	// ---- Values, apply modes and player entries ----
 
 	// Where a local player's values live.
