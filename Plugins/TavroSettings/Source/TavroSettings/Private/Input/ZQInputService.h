@@ -4,8 +4,16 @@
 #include "CoreMinimal.h"
 #include "Input/ZQInputBridge.h"
 
+#include <vector>
+
 class FZQRuntime;
 class ULocalPlayer;
+struct FZQSettingView;
+
+namespace zq
+{
+	struct Text;
+}
 
 class FZQInputService
 {
@@ -23,6 +31,11 @@ public:
 	zq::BindingOverrides GetSavedBindings(const ULocalPlayer* Player) const;
 	// Bindings read from a document or an import become the player's (null: the shared player's).
 	void RestoreSavedBindings(const zq::BindingOverrides& Overrides, ULocalPlayer* Player);
+
+	// Least forms until the bindable rows land: the key-binding rows of one device kind for a player
+	// (none yet), and the category texts for translators ("General" first).
+	TArray<FZQSettingView> BuildBindingRowViews(bool bGamepad, ULocalPlayer* Player) const;
+	std::vector<zq::Text> GetBindingCategories() const;
 
 	FZQInputBridge Bridge;
 
