@@ -93,13 +93,7 @@ page keys "Keys" {
 class FTavroActionTest : public FTavroRuntimeTest
 {
 protected:
-	FZQRuntime& StartWith(int32 NumPlayers)
-	{
-		StartGame(NumPlayers);
-		FZQRuntime& Runtime = RequireEngineRuntime();
-		EXPECT_TRUE(UseRecipe(Runtime, ActionRecipe));
-		return Runtime;
-	}
+	FZQRuntime& StartWith(int32 NumPlayers) { return StartGameWithRecipe(NumPlayers, ActionRecipe); }
 };
 
 TEST_F(FTavroActionTest, ButtonsLeaveTheRequestOfTheirWordAndOtherIdsNothing)
@@ -233,4 +227,25 @@ TEST_F(FTavroActionTest, ButtonsTouchSharedValuesByWordAndByThePageTheyReset)
 		const FZQPlayerContext Context = Runtime.GetPlayerContext(Case.Player >= 0 ? GetLocalPlayer(Case.Player) : nullptr);
 		EXPECT_EQ(Runtime.ActionTouchesSharedValues(*Button, Context), Case.bTouches);
 	}
+}
+
+TEST_F(FTavroActionTest, AnUnknownWordIsReportedOncePerCompileAndDoesNothing)
+{
+	ClearLog();
+	FZQRuntime& Runtime = StartWith(1);
+	// The compiler refuses unknown words; a model made elsewhere may still hold one.
+	for (zq::Setting& Setting : Runtime.Compilation.model.settings)
+	{
+		if (Setting.id == "video.open")
+		{
+			Setting.action = "dance";
+		}
+	}
+	FValueEventLog Events(Runtime);
+	Runtime.RunAction(TEXT("video.open"), nullptr);
+	Runtime.RunAction(TEXT("video.open"), nullptr);
+	EXPECT_EQ(CountLogLines(TEXT("video.open: unknown action 'dance'.")), 1) << U8(DescribeLog());
+	EXPECT_TRUE(Runtime.ReportedNotices.Contains(TEXT("action:dance")));
+	EXPECT_EQ(DescribeRequest(Runtime), "none");
+	EXPECT_EQ(Events.ValuesChanged, 0);
 }

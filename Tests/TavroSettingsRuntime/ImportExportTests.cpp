@@ -72,9 +72,7 @@ class FTavroImportExportTest : public FTavroRuntimeTest
 protected:
 	FZQRuntime& StartWithRecipe()
 	{
-		StartGame(1);
-		FZQRuntime& Runtime = RequireEngineRuntime();
-		EXPECT_TRUE(UseRecipe(Runtime, ExportRecipe));
+		FZQRuntime& Runtime = StartGameWithRecipe(1, ExportRecipe);
 		IFileManager::Get().Delete(*ZQRuntimePrivate::GetExportPath());
 		return Runtime;
 	}

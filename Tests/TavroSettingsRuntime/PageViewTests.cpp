@@ -93,13 +93,7 @@ page bare {
 class FTavroPageViewTest : public FTavroRuntimeTest
 {
 protected:
-	FZQRuntime& StartWith(int32 NumPlayers)
-	{
-		StartGame(NumPlayers);
-		FZQRuntime& Runtime = RequireEngineRuntime();
-		EXPECT_TRUE(UseRecipe(Runtime, PageRecipe));
-		return Runtime;
-	}
+	FZQRuntime& StartWith(int32 NumPlayers) { return StartGameWithRecipe(NumPlayers, PageRecipe); }
 };
 
 TEST_F(FTavroPageViewTest, EachPlayerListsThePagesThatOfferItSomething)

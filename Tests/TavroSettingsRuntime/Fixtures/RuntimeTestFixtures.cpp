@@ -54,6 +54,14 @@ bool FTavroRuntimeTest::UseRecipe(FZQRuntime& Runtime, const std::string& Text, 
 	return bCompiled;
 }
 
+FZQRuntime& FTavroRuntimeTest::StartGameWithRecipe(int32 NumPlayers, const std::string& Text)
+{
+	StartGame(NumPlayers);
+	FZQRuntime& Runtime = RequireEngineRuntime();
+	EXPECT_TRUE(UseRecipe(Runtime, Text));
+	return Runtime;
+}
+
 FZQDriverContext FTavroRuntimeTest::SettingContext(FZQRuntime& Runtime, const char* SettingId)
 {
 	const zq::Setting* Setting = Runtime.Compilation.model.FindSetting(SettingId);

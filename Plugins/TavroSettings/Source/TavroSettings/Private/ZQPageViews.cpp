@@ -400,10 +400,18 @@ void FZQRuntime::BuildPage(FZQPageView& Out, const FString& PageId, const FZQPla
 		return;
 	}
 
+	// Group ids compare case-sensitively, as the rows name them.
 	TArray<FString> Order = {FString()};
+	const auto FindInOrder = [&Order](const FString& GroupId) { return Order.IndexOfByPredicate([&GroupId](const FString& Id) { return Id.Equals(GroupId, ESearchCase::CaseSensitive); }); };
+	const auto AddToOrder = [&Order, &FindInOrder](const FString& GroupId) {
+		if (FindInOrder(GroupId) == INDEX_NONE)
+		{
+			Order.Add(GroupId);
+		}
+	};
 	for (const zq::InputGroup& Group : Model.input.groups)
 	{
-		Order.AddUnique(ZQText::ToFString(Group.id));
+		AddToOrder(ZQText::ToFString(Group.id));
 	}
 	const auto FindGroupLabel = [this, &Model](const FString& GroupId) {
 		for (const zq::InputGroup& Group : Model.input.groups)
@@ -433,13 +441,9 @@ void FZQRuntime::BuildPage(FZQPageView& Out, const FString& PageId, const FZQPla
 		{
 			for (const FZQSettingView& Row : Rows)
 			{
-				if (!Order.Contains(Row.GroupId))
-				{
-					Order.Add(Row.GroupId);
-				}
+				AddToOrder(Row.GroupId);
 			}
-			const auto Position = [&Order](const FZQSettingView& Row) { return Order.IndexOfByPredicate([&Row](const FString& Id) { return Id.Equals(Row.GroupId, ESearchCase::CaseSensitive); }); };
-			Rows.StableSort([&Position](const FZQSettingView& A, const FZQSettingView& B) { return Position(A) < Position(B); });
+			Rows.StableSort([&FindInOrder](const FZQSettingView& A, const FZQSettingView& B) { return FindInOrder(A.GroupId) < FindInOrder(B.GroupId); });
 		}
 		FZQSectionView Open;
 		FString OpenCategory;
