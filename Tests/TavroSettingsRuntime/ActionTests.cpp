@@ -7,6 +7,8 @@
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "RuntimeTestFixtures.h"
+#include "TavroSettingsSubsystem.h"
+#include "UObject/StrongObjectPtr.h"
 #include "ZQModel.h"
 #include "ZQRuntime.h"
 #include "ZQText.h"
@@ -52,6 +54,9 @@ namespace
   }
   button reset_all "Reset all" {
     action reset_all
+  }
+  button credits "Credits" {
+    action event "Open Credits"
   }
 }
 page audio "Audio" {
@@ -248,4 +253,18 @@ TEST_F(FTavroActionTest, AnUnknownWordIsReportedOncePerCompileAndDoesNothing)
 	EXPECT_TRUE(Runtime.ReportedNotices.Contains(TEXT("action:dance")));
 	EXPECT_EQ(DescribeRequest(Runtime), "none");
 	EXPECT_EQ(Events.ValuesChanged, 0);
+}
+
+TEST_F(FTavroActionTest, AnEventButtonRaisesTheEngineSubsystemsBlueprintEventOnlyForItsRuntime)
+{
+	FZQRuntime& Runtime = StartWith(1);
+	const TStrongObjectPtr<URuntimeTestSettingRecorder> Recorder(NewObject<URuntimeTestSettingRecorder>());
+	GetSubsystem()->OnCustomEvent.AddDynamic(Recorder.Get(), &URuntimeTestSettingRecorder::RecordEvent);
+	Runtime.RunAction(TEXT("video.credits"), GetLocalPlayer(0));
+	// A second runtime of the process has no say in the game's Blueprints.
+	const TSharedRef<FZQRuntime> Other = MakeRuntime();
+	ASSERT_TRUE(UseRecipe(*Other, ActionRecipe));
+	Other->RunAction(TEXT("video.credits"), nullptr);
+	EXPECT_EQ(U8(FString::Join(Recorder->Lines, TEXT(", "))), "Open Credits video.credits");
+	EXPECT_EQ(DescribeRequest(Runtime), "none");
 }

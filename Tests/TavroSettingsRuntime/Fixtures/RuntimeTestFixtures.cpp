@@ -16,6 +16,11 @@ void URuntimeTestSettingRecorder::Record(FString SettingId, const FTavroSettings
 	Lines.Add(FString::Printf(TEXT("%s %s %s player=%d"), *SettingId, TypeNames[uint8(Value.Type)], *Value.String, LocalPlayerIndex));
 }
 
+void URuntimeTestSettingRecorder::RecordEvent(FString EventName, FString SettingId)
+{
+	Lines.Add(EventName + TEXT(" ") + SettingId);
+}
+
 void FTavroRuntimeTest::TearDown()
 {
 	// The process-wide drivers outlive every runtime; each test starts without any.

@@ -15,7 +15,7 @@
 
 class UTavroSettingsSubsystem;
 
-// Records every broadcast as "<id> <type> <text> player=<index>".
+// Records every setting broadcast as "<id> <type> <text> player=<index>".
 UCLASS()
 class URuntimeTestSettingRecorder : public UObject
 {
@@ -24,6 +24,10 @@ class URuntimeTestSettingRecorder : public UObject
 public:
 	UFUNCTION()
 	void Record(FString SettingId, const FTavroSettingsValue& Value, int32 LocalPlayerIndex);
+
+	// Records a custom event as "<event> <setting id>".
+	UFUNCTION()
+	void RecordEvent(FString EventName, FString SettingId);
 
 	TArray<FString> Lines;
 };
