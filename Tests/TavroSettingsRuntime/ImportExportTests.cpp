@@ -40,6 +40,9 @@ namespace
     options {
       windowed "Windowed"
       fullscreen "Fullscreen"
+      borderless "Borderless" {
+        enabled when cap.nothing
+      }
     }
     default windowed
     apply confirm
@@ -158,6 +161,9 @@ TEST_F(FTavroImportExportTest, ImportsCountWhatWasAppliedRefusedAndUnknownAndSet
 		{R"("p.quality": "low", "p.detail": 0.75)", "accepted, 2 applied, 0 refused, 0 unknown: ", "0.75", "custom"},
 		{R"("p.quality": "low")", "accepted, 1 applied, 0 refused, 0 unknown: ", "0", "low"},
 		{R"("p.gone": 1, "p.detail": 0.25)", "accepted, 1 applied, 0 refused, 1 unknown: ", "0.25", "custom"},
+		{R"("p.detail": "loud", "p.volume": 0.25)", R"(accepted, 1 applied, 1 refused, 0 unknown: <input>: warning ZQ724: "p.detail" refused: "loud" is not a value of this setting)", "0.5", "custom"},
+		// The setter refuses an option this machine does not offer; the rest still applies.
+		{R"("p.mode": "borderless", "p.detail": 0.25)", "accepted, 1 applied, 1 refused, 0 unknown: p.mode: value borderless refused here.", "0.25", "custom"},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -167,12 +173,20 @@ TEST_F(FTavroImportExportTest, ImportsCountWhatWasAppliedRefusedAndUnknownAndSet
 		EXPECT_EQ(ValueOf(Runtime, TEXT("p.detail")), Case.Detail);
 		EXPECT_EQ(ValueOf(Runtime, TEXT("p.quality")), Case.Quality);
 	}
-	// A text that is no export sets nothing.
-	Runtime.SharedStore->ResetAll(nullptr);
-	const FTavroSettingsImportResult Refused = UTavroSettingsLibrary::ImportSettingsFromJson(TEXT("not json"));
-	EXPECT_FALSE(Refused.bSuccess);
-	EXPECT_EQ(Refused.Applied, 0);
-	EXPECT_EQ(ValueOf(Runtime, TEXT("p.detail")), "0.5");
+	// A text that is no export, or one over the core's limit, sets nothing.
+	const FString Padded = MakeExport(R"("p.detail": 0.25)") + FString::ChrN(1048577, TEXT(' '));
+	const TPair<FString, const char*> Refused[] = {
+		{TEXT("not json"), "refused, 0 applied, 0 refused, 0 unknown: <input>:1:1: error ZQ721: import refused: not valid JSON: expected a value, found 'n'"},
+		{Padded, "refused, 0 applied, 0 refused, 0 unknown: <input>: error ZQ720: import refused: larger than 1048576 bytes"},
+	};
+	for (const TPair<FString, const char*>& Case : Refused)
+	{
+		Runtime.SharedStore->ResetAll(nullptr);
+		ClearLog();
+		EXPECT_EQ(DescribeResult(UTavroSettingsLibrary::ImportSettingsFromJson(Case.Key)), Case.Value);
+		EXPECT_EQ(ValueOf(Runtime, TEXT("p.detail")), "0.5");
+		EXPECT_EQ(CountLogLinesContaining(TEXT("Import refused: ")), 1);
+	}
 }
 
 TEST_F(FTavroImportExportTest, AnImportFromTheMenuConfirmsDisplayChangesAndTheLibrarysAppliesThem)
