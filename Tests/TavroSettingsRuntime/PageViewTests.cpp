@@ -5,8 +5,12 @@
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
 #include "RuntimeTestFixtures.h"
+#include "Internationalization/Internationalization.h"
+#include "StandIn/CoreStandIn.h"
 #include "StandIn/EngineStandIn.h"
 #include "TavroSettingsProjectSettings.h"
+#include "ZQCulture.h"
+#include "ZQModel.h"
 #include "ZQPageViews.h"
 #include "ZQRuntime.h"
 #include "ZQText.h"
@@ -194,4 +198,25 @@ TEST_F(FTavroPageViewTest, MissingDriversAndUnknownNamesAreReportedOncePerCompil
 	EXPECT_EQ(DescribePage(Runtime.BuildPageView(TEXT("bare"), nullptr)), "bare 'Bare' bare.main '' [bare.here]");
 	EXPECT_EQ(CountLogLines(TEXT("bare.gone: no driver 'test.missing' in this adapter; the setting is hidden.")), 1) << U8(DescribeLog());
 	EXPECT_EQ(CountLogLines(TEXT("Unknown name 'foo.bar' in a condition: read as false.")), 1);
+}
+
+TEST_F(FTavroPageViewTest, LabelsComeFromTheEnginesTranslationsThenTheCatalogsForTheCurrentCulture)
+{
+	FZQRuntime& Runtime = StartWith(1);
+	const zq::Text& Shared = Runtime.Compilation.model.FindPage("shared")->label;
+	const zq::Text& Mixed = Runtime.Compilation.model.FindPage("mixed")->label;
+	zq::PoCatalog Catalog;
+	Catalog.Language = "de";
+	Catalog.Entries.push_back({Shared.ns.empty() ? "TavroSettings" : Shared.ns, Shared.key, Shared.source, "Geteilt", false});
+	Catalog.Entries.push_back({Mixed.ns.empty() ? "TavroSettings" : Mixed.ns, Mixed.key, Mixed.source, "Gemischt", false});
+	Runtime.Translations->AddCatalog(Catalog);
+	StandIn::AddTranslation(TEXT("de"), ZQText::ToFString(Mixed.ns.empty() ? "TavroSettings" : Mixed.ns), ZQText::ToFString(Mixed.key), TEXT("Mixed"), TEXT("Vermischt"));
+	ASSERT_TRUE(FInternationalization::Get().SetCurrentCulture(TEXT("de")));
+	Runtime.ClearTextCache();
+	FZQPageList List;
+	Runtime.BuildPages(List, nullptr);
+	EXPECT_EQ(DescribePages(List), "Settings: {shared 'Geteilt'} {mixed 'Vermischt'} {keys 'Keys' bindings} {bare 'Bare'}");
+	// The engine's text follows the culture on its own; a catalog's translation stays as it was made.
+	FInternationalization::Get().SetCurrentCulture(TEXT("en"));
+	EXPECT_EQ(DescribePages(List), "Settings: {shared 'Geteilt'} {mixed 'Mixed'} {keys 'Keys' bindings} {bare 'Bare'}");
 }

@@ -107,46 +107,47 @@ FText FZQRuntime::MakeText(const zq::Text& Text)
 	{
 		return FText::GetEmpty();
 	}
-	const FString CacheKey = ZQText::ToFString(Text.CatalogKey());
+	if (Text.key.empty())
+	{
+		return FText::FromString(ZQText::ToFString(Text.source));
+	}
+	const FString CacheKey = (Text.ns.empty() ? FString(TEXT("TavroSettings")) : ZQText::ToFString(Text.ns)) + TEXT(":") + ZQText::ToFString(Text.key);
 	if (const FText* Cached = TextCache.Find(CacheKey))
 	{
 		return *Cached;
 	}
-	const std::string Culture = ZQText::ToStdString(FInternationalization::Get().GetCurrentCulture()->GetName());
-	const std::string* Translation = Translations ? Translations->Translate(Culture, Text) : nullptr;
-	FText Made;
-	if (Translation)
-	{
-		Made = FText::FromString(ZQText::ToFString(*Translation));
-	}
-	else if (Text.key.empty())
-	{
-		Made = FText::FromString(ZQText::ToFString(Text.source));
-	}
-	else
-	{
-		const FString Namespace = ZQText::ToFString(Text.ns);
-		const FString Key = ZQText::ToFString(Text.key);
-		const FString Source = ZQText::ToFString(Text.source);
-		Made = FText::AsLocalizable_Advanced(*Namespace, *Key, *Source);
-	}
+	const FText Made = TranslateText(Text);
 	TextCache.Add(CacheKey, Made);
 	return Made;
 }
 
+FText FZQRuntime::TranslateText(const zq::Text& Text) const
+{
+	const FString Namespace = Text.ns.empty() ? FString(TEXT("TavroSettings")) : ZQText::ToFString(Text.ns);
+	const FString Key = ZQText::ToFString(Text.key);
+	const FString Source = ZQText::ToFString(Text.source);
+	// The engine's own compiled translations come first, then the catalogs of the recipes.
+	const FText Localizable = FText::AsLocalizable_Advanced(*Namespace, *Key, *Source);
+	if (Localizable.ToString() != Source || !Translations)
+	{
+		return Localizable;
+	}
+	const std::string Culture = ZQText::ToStdString(FInternationalization::Get().GetCurrentCulture()->GetName());
+	zq::Text Keyed = Text;
+	Keyed.ns = ZQText::ToStdString(Namespace);
+	const std::string* Translation = Translations->Translate(Culture, Keyed);
+	return Translation && !Translation->empty() ? FText::FromString(ZQText::ToFString(*Translation)) : Localizable;
+}
+
 FText FZQRuntime::GetText(const FString& Key, const FString& Default) const
 {
-	const std::string Utf8Key = ZQText::ToStdString(Key);
-	const zq::Text* RecipeText = Compilation.model.FindString(Utf8Key);
-	const zq::Text Text = RecipeText ? *RecipeText : zq::Text{"TavroSettings", Utf8Key, ZQText::ToStdString(Default)};
-	const std::string Culture = ZQText::ToStdString(FInternationalization::Get().GetCurrentCulture()->GetName());
-	if (const std::string* Translation = Translations ? Translations->Translate(Culture, Text) : nullptr)
+	if (const zq::Text* RecipeText = Compilation.model.FindString(ZQText::ToStdString(Key)))
 	{
-		return FText::FromString(ZQText::ToFString(*Translation));
-	}
-	if (!Text.source.empty())
-	{
-		return FText::FromString(ZQText::ToFString(Text.source));
+		const FText Text = RecipeText->source.empty() ? FText::GetEmpty() : RecipeText->key.empty() ? FText::FromString(ZQText::ToFString(RecipeText->source)) : TranslateText(*RecipeText);
+		if (!Text.IsEmpty())
+		{
+			return Text;
+		}
 	}
 	return FText::FromString(Default.IsEmpty() ? Key : Default);
 }

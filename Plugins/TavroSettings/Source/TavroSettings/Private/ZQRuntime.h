@@ -416,8 +416,10 @@ public:
 	bool PageHasVisibleSetting(const zq::Page& Page, const FZQPlayerContext& Context, const TMap<FString, FZQLockedSetting>& LockedSettings);
 	// The localized text of a model text (empty when it has no source), cached per culture.
 	FText MakeText(const zq::Text& Text);
-	// The localized text of a framework text key: the recipe or catalog text, else the default, else the key.
+	// The localized text of a framework text key: the recipe's text, else the default, else the key.
 	FText GetText(const FString& Key, const FString& Default) const;
+	// A keyed model text as the engine's translations or the catalogs give it, uncached.
+	FText TranslateText(const zq::Text& Text) const;
 
 	// The shared store's saved values and the shared player's key bindings as an export text.
 	FString MakeExportDocument();
