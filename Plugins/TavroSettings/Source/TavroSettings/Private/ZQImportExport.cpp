@@ -123,7 +123,7 @@ FTavroSettingsImportResult FZQRuntime::ImportDocument(const FString& Text, bool 
 				continue;
 			}
 			// From the menu, display changes go through the keep-display confirmation.
-			const bool bApplyNow = !(bFromMenu && !bPresets && Setting->applyMode == 1);
+			const bool bApplyNow = !(bFromMenu && !bPresets && Setting->applyMode == zq::ApplyMode::Confirm);
 			if (SetSharedValue(ZQText::ToFString(Id), Value, bApplyNow) == zq::ChangeRefused)
 			{
 				++Result.Rejected;
