@@ -19,7 +19,7 @@ namespace
 	constexpr int64 MaxImportFileBytes = 4194304;
 
 	// The engine subsystem's runtime as it is, never started here.
-	FZQRuntime* FindRuntime()
+	FZQRuntime* FindUnstartedRuntime()
 	{
 		const UTavroSettingsSubsystem* Subsystem = UTavroSettingsSubsystem::Get();
 		return Subsystem ? Subsystem->GetRuntime().Get() : nullptr;
@@ -90,7 +90,7 @@ FTavroSettingsImportResult UTavroSettingsLibrary::ImportSettingsFromFile(FString
 TArray<FTavroSettingsText> UTavroSettingsLibrary::GetSettingsTexts()
 {
 	TArray<FTavroSettingsText> Rows;
-	FZQRuntime* Runtime = FindRuntime();
+	FZQRuntime* Runtime = FindUnstartedRuntime();
 	if (!Runtime)
 	{
 		return Rows;
@@ -148,7 +148,7 @@ int32 UTavroSettingsLibrary::ExportSettingsTextsToCsv(FString FilePath, FString 
 	{
 		return Rows.Num();
 	}
-	if (FindRuntime())
+	if (FindUnstartedRuntime())
 	{
 		UE_LOG(LogTavroSettings, Warning, TEXT("ExportSettingsTextsToCsv: cannot write '%s'."), *FilePath);
 	}

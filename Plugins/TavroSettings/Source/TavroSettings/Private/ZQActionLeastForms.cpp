@@ -7,7 +7,7 @@
 
 namespace
 {
-	TArray<FString> ToIds(const std::vector<std::string>& Ids)
+	TArray<FString> ToChangedIds(const std::vector<std::string>& Ids)
 	{
 		TArray<FString> Out;
 		for (const std::string& Id : Ids)
@@ -27,7 +27,7 @@ void FZQRuntime::ResetPage(const FString& PageId, ULocalPlayer* Player)
 	}
 	std::vector<std::string> Changed;
 	SharedStore->ResetPage(*Page, &Changed);
-	ApplyChangeSet(ToIds(Changed), 3);
+	ApplyChangeSet(ToChangedIds(Changed), 3);
 }
 
 void FZQRuntime::ResetAll(ULocalPlayer* Player)
@@ -38,14 +38,14 @@ void FZQRuntime::ResetAll(ULocalPlayer* Player)
 	}
 	std::vector<std::string> Changed;
 	SharedStore->ResetAll(&Changed);
-	ApplyChangeSet(ToIds(Changed), 3);
+	ApplyChangeSet(ToChangedIds(Changed), 3);
 }
 
 void FZQRuntime::ApplyPending(ULocalPlayer* Player)
 {
 	if (SharedStore && CanPlayerEditSharedValues(Player))
 	{
-		ApplyChangeSet(ToIds(SharedStore->ApplyPending()), 0);
+		ApplyChangeSet(ToChangedIds(SharedStore->ApplyPending()), 0);
 	}
 }
 

@@ -20,7 +20,7 @@ namespace
 	constexpr int64 MaxExportBytes = 4194304;
 
 	// "unreal 5.8.0": the engine that wrote an export.
-	std::string MakeWriterStamp()
+	std::string MakeExportStamp()
 	{
 		return "unreal " + ZQText::ToStdString(FEngineVersion::Current().ToString(EVersionComponent::Patch));
 	}
@@ -51,7 +51,7 @@ FString FZQRuntime::MakeExportDocument()
 		return FString();
 	}
 	const zq::BindingOverrides Bindings = Input ? Input->GetSavedBindings(nullptr) : zq::BindingOverrides();
-	return ZQText::ToFString(zq::WriteSettingsExport(*SharedStore, &Bindings, Compilation.model.schemaVersion, MakeWriterStamp()));
+	return ZQText::ToFString(zq::WriteSettingsExport(*SharedStore, &Bindings, Compilation.model.schemaVersion, MakeExportStamp()));
 }
 
 void FZQRuntime::ExportToFile(ULocalPlayer* Player)

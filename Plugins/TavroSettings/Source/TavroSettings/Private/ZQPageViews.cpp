@@ -2,6 +2,7 @@
 // the texts they show and the settings the selected image technology locks.
 #include "ZQPageViews.h"
 
+#include "Drivers/ZQDriverValues.h"
 #include "Drivers/ZQSettingDriver.h"
 #include "Engine/LocalPlayer.h"
 #include "Input/ZQInputService.h"
@@ -15,7 +16,7 @@
 
 namespace
 {
-	bool IsValueKind(zq::SettingKind Kind)
+	bool IsValueRowKind(zq::SettingKind Kind)
 	{
 		return Kind == zq::SettingKind::Toggle || Kind == zq::SettingKind::Slider || Kind == zq::SettingKind::Choice;
 	}
@@ -59,24 +60,6 @@ namespace
 		{
 			const FString Chosen = ZQText::ToFString(Value.ToText());
 			View.SelectedIndex = View.Options.IndexOfByPredicate([&Chosen](const FZQOptionView& Option) { return Option.Id == Chosen; });
-		}
-	}
-
-	// The locked value's text as a value of the setting's kind.
-	zq::Value ValueFromText(const zq::Setting& Setting, const FString& Text)
-	{
-		switch (Setting.kind)
-		{
-		case zq::SettingKind::Toggle:
-			return zq::Value::FromBool(Text.Equals(TEXT("true"), ESearchCase::IgnoreCase) || Text.Equals(TEXT("on"), ESearchCase::IgnoreCase) || Text == TEXT("1"));
-		case zq::SettingKind::Slider:
-		{
-			double Number = 0.0;
-			const std::string Utf8 = ZQText::ToStdString(Text);
-			return zq::ParseNumber(Utf8.data(), Utf8.size(), Number) ? zq::Value::FromNumber(Number) : zq::Value();
-		}
-		default:
-			return zq::Value::FromString(ZQText::ToStdString(Text));
 		}
 	}
 }
@@ -181,7 +164,7 @@ bool FZQRuntime::BindDriver(const zq::Setting& Setting, const FZQPlayerContext& 
 	}
 	if (Context.bSharedHidden)
 	{
-		if (IsValueKind(Setting.kind) && !IsPlayersOwn(Context, Setting.id))
+		if (IsValueRowKind(Setting.kind) && !IsPlayersOwn(Context, Setting.id))
 		{
 			return false;
 		}
@@ -247,7 +230,7 @@ FZQSettingView FZQRuntime::BuildSettingView(const zq::Setting& Setting, const TM
 	{
 		View.Options = BuildSettingOptions(Setting, Store);
 	}
-	if (IsValueKind(Setting.kind))
+	if (IsValueRowKind(Setting.kind))
 	{
 		View.bPending = Store.GetPendingIds().end() != std::find(Store.GetPendingIds().begin(), Store.GetPendingIds().end(), Setting.id);
 		View.bChanged = Store.DiffersFromDefault(Setting.id);
@@ -258,7 +241,7 @@ FZQSettingView FZQRuntime::BuildSettingView(const zq::Setting& Setting, const TM
 	View.DisabledReason = State.bEnabled ? FText::GetEmpty() : MakeText(State.Reason);
 	if (const FZQLockedSetting* Locked = LockedSettings.Find(View.Id))
 	{
-		FillValue(View, Setting, ValueFromText(Setting, Locked->Value));
+		FillValue(View, Setting, ZQDrivers::ValueFromText(Setting, Locked->Value));
 		if (View.bEnabled)
 		{
 			View.bEnabled = false;
@@ -266,7 +249,7 @@ FZQSettingView FZQRuntime::BuildSettingView(const zq::Setting& Setting, const TM
 		}
 	}
 	// Shared values the player may only read override every earlier reason.
-	const bool bShared = IsValueKind(Setting.kind) ? !View.bPerPlayer : Setting.kind == zq::SettingKind::Button && ActionTouchesSharedValues(Setting, Context);
+	const bool bShared = IsValueRowKind(Setting.kind) ? !View.bPerPlayer : Setting.kind == zq::SettingKind::Button && ActionTouchesSharedValues(Setting, Context);
 	if (Context.bSharedReadOnly && bShared)
 	{
 		View.bEnabled = false;
