@@ -268,3 +268,21 @@ TEST_F(FTavroActionTest, AnEventButtonRaisesTheEngineSubsystemsBlueprintEventOnl
 	EXPECT_EQ(U8(FString::Join(Recorder->Lines, TEXT(", "))), "Open Credits video.credits");
 	EXPECT_EQ(DescribeRequest(Runtime), "none");
 }
+
+TEST_F(FTavroActionTest, ACommandletRuntimeSaysTheExportFailedAndWritesNothing)
+{
+	StartGame(1);
+	FZQRuntimeOptions Options;
+	Options.bCommandlet = true;
+	const TSharedRef<FZQRuntime> Runtime = MakeRuntime(Options);
+	ASSERT_TRUE(UseRecipe(*Runtime, ActionRecipe));
+	const FString ExportPath = FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("TavroSettings/Export.json"));
+	IFileManager::Get().Delete(*ExportPath);
+	FPlatformApplicationMisc::ClipboardCopy(TEXT("before"));
+	Runtime->RunAction(TEXT("video.export"), nullptr);
+	EXPECT_EQ(DescribeRequest(*Runtime), "message  The settings could not be exported.");
+	EXPECT_FALSE(IFileManager::Get().FileExists(*ExportPath));
+	FString Clipboard;
+	FPlatformApplicationMisc::ClipboardPaste(Clipboard);
+	EXPECT_EQ(U8(Clipboard), "before");
+}
