@@ -9,6 +9,8 @@
 #include "Misc/Paths.h"
 #include "RuntimeTestFixtures.h"
 #include "TavroSettingsLibrary.h"
+#include "TavroSettingsProjectSettings.h"
+#include "ZQPageViews.h"
 #include "ZQImportExport.h"
 #include "ZQRuntime.h"
 #include "ZQText.h"
@@ -277,4 +279,32 @@ TEST_F(FTavroImportExportTest, TextsForTranslatorsAreListedOnceAndWrittenAsCsv)
 	EXPECT_EQ(Written, CsvLines.Num() - 1);
 	EXPECT_TRUE(Csv.StartsWith(TEXT("Key,SourceString\n"), ESearchCase::CaseSensitive));
 	EXPECT_TRUE(Csv.Contains(TEXT("\n\"binding_category_general\",\"General\"\n"), ESearchCase::CaseSensitive)) << U8(Csv);
+}
+
+TEST_F(FTavroImportExportTest, TextsTheProjectSettingsGiveAreLeftToTheProjectSettings)
+{
+	FZQRuntime& Runtime = StartGameWithRecipe(1, R"(namespace "TavroSettings.Project"
+page game "Game" {
+  toggle hints "Hints"
+  toggle tips "Tips"
+}
+)");
+	UTavroSettingsProjectSettings* ProjectSettings = GetMutableDefault<UTavroSettingsProjectSettings>();
+	const TArray<FTavroSettingsCustomSetting> Before = ProjectSettings->CustomSettings;
+	FTavroSettingsCustomSetting Hints;
+	Hints.Id = TEXT("game.hints");
+	Hints.Label = FText::FromString(TEXT("Gameplay hints"));
+	ProjectSettings->CustomSettings = {Hints};
+	TArray<FString> Lines;
+	for (const FTavroSettingsText& Text : UTavroSettingsLibrary::GetSettingsTexts())
+	{
+		if (Text.Namespace == TEXT("TavroSettings.Project"))
+		{
+			Lines.Add(Text.Key + TEXT(" ") + Text.English);
+		}
+	}
+	const FString HintsLabel = Runtime.BuildRowView(TEXT("game.hints"), nullptr).Label.ToString();
+	ProjectSettings->CustomSettings = Before;
+	EXPECT_EQ(U8(FString::Join(Lines, TEXT(", "))), "page.game Game, game.tips.label Tips");
+	EXPECT_EQ(U8(HintsLabel), "Gameplay hints");
 }

@@ -126,7 +126,9 @@ TArray<FTavroSettingsText> UTavroSettingsLibrary::GetSettingsTexts()
 		// The set's keys compare ignoring case: the first of two spellings wins.
 		bool bSeen = false;
 		Seen.Add(Row.Namespace + TEXT(":") + Row.Key, &bSeen);
-		if (!bSeen)
+		// Texts the project settings give are localized with the project settings themselves.
+		FText ProjectText;
+		if (!bSeen && !(Row.Namespace.Equals(TEXT("TavroSettings.Project"), ESearchCase::IgnoreCase) && ZQText::FindProjectText(Row.Key, ProjectText)))
 		{
 			Rows.Add(MoveTemp(Row));
 		}

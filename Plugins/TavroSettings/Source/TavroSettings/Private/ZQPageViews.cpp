@@ -99,7 +99,13 @@ FText FZQRuntime::MakeText(const zq::Text& Text)
 	{
 		return *Cached;
 	}
-	const FText Made = TranslateText(Text);
+	FText Made;
+	if (!Text.ns.empty() && ZQText::ToFString(Text.ns).Equals(TEXT("TavroSettings.Project"), ESearchCase::IgnoreCase) && ZQText::FindProjectText(ZQText::ToFString(Text.key), Made))
+	{
+		TextCache.Add(CacheKey, Made);
+		return Made;
+	}
+	Made = TranslateText(Text);
 	TextCache.Add(CacheKey, Made);
 	return Made;
 }
