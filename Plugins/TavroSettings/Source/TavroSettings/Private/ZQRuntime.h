@@ -467,8 +467,6 @@ private:
 	const FZQModelIndex& GetModelIndex() const;
 	mutable FZQModelIndex ModelIndex;
 
-public:
-
 protected:
 	FZQRuntime();
 
