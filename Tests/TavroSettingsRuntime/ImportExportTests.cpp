@@ -4,6 +4,7 @@
 #include "DriverTestSupport.h"
 #include "Engine/LocalPlayer.h"
 #include "HAL/FileManager.h"
+#include "Input/ZQInputService.h"
 #include "HAL/PlatformApplicationMisc.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
@@ -307,4 +308,23 @@ page game "Game" {
 	ProjectSettings->CustomSettings = Before;
 	EXPECT_EQ(U8(FString::Join(Lines, TEXT(", "))), "page.game Game, game.tips.label Tips");
 	EXPECT_EQ(U8(HintsLabel), "Gameplay hints");
+}
+
+TEST_F(FTavroImportExportTest, KeyBindingsOfAnImportBecomeTheSharedPlayersAndGoOutWithTheNextExport)
+{
+	FZQRuntime& Runtime = StartWithRecipe();
+	const FString Text = ZQText::ToFString(R"({"format": "tavro-settings/1", "complete": true, "schema": 1, "machine": {"values": {}}, "user": {"values": {}, "bindings": {"jump": ["SpaceBar", "Gamepad_FaceButton_Bottom"]}}})");
+	// Applied counts values; the rows go to the input service whole.
+	EXPECT_EQ(DescribeResult(UTavroSettingsLibrary::ImportSettingsFromJson(Text)), "accepted, 0 applied, 0 refused, 0 unknown: ");
+	std::string Saved;
+	for (const auto& [Action, Keys] : Runtime.Input->GetSavedBindings(nullptr))
+	{
+		Saved += Action + ":";
+		for (const std::string& Key : Keys)
+		{
+			Saved += " " + Key;
+		}
+	}
+	EXPECT_EQ(Saved, "jump: SpaceBar Gamepad_FaceButton_Bottom");
+	EXPECT_TRUE(Runtime.MakeExportDocument().Contains(TEXT("\"jump\"")));
 }
