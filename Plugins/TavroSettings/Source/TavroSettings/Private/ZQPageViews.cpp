@@ -238,7 +238,9 @@ FZQSettingView FZQRuntime::BuildSettingView(const zq::Setting& Setting, const TM
 	}
 	if (IsValueRowKind(Setting.kind))
 	{
-		View.bPending = Store.GetPendingIds().end() != std::find(Store.GetPendingIds().begin(), Store.GetPendingIds().end(), Setting.id);
+		const zq::StoreEntry* Entry = Store.FindEntry(Setting.id);
+		View.bPending = Entry && Entry->Pending.kind != zq::ValueKind::None;
+		View.bRestartRequired = Entry && Entry->bRestartRequired;
 		View.bChanged = Store.DiffersFromDefault(Setting.id);
 		FillValue(View, Setting, Store.GetValue(Setting.id));
 	}
