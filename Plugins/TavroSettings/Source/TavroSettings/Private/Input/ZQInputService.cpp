@@ -55,3 +55,7 @@ std::vector<zq::Text> FZQInputService::GetBindingCategories() const
 {
 	return {zq::Text{"TavroSettings", "binding_category_general", "General"}};
 }
+
+void FZQInputService::ResetDeviceBindings(uint8, ULocalPlayer*)
+{
+}
