@@ -284,8 +284,6 @@ public:
 	// Reports each name that the store's conditions could not resolve, once per compile, and
 	// empties the store's list.
 	void ReportUnknownNames(zq::Store& Store);
-	// The localized text of a framework text key; the English default until catalogs serve it.
-	FText GetText(const FString& Key, const FString& Default) const;
 	// Re-reads the values in force in the engine.
 	void RefreshEngineValues();
 	// The store that holds the player's values (the shared store for player 1); null for a player

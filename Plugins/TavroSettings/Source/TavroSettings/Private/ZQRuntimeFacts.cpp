@@ -249,11 +249,6 @@ void FZQRuntime::ReportUnknownNames(zq::Store& Store)
 	Store.UnknownNames.clear();
 }
 
-FText FZQRuntime::GetText(const FString&, const FString& Default) const
-{
-	return FText::FromString(Default);
-}
-
 void FZQRuntime::RefreshEngineValues()
 {
 	ReadEngineValues();
