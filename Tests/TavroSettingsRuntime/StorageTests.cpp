@@ -189,10 +189,10 @@ TEST_F(FTavroStorageTest, ValuesAreSavedOneSecondAfterTheLastChangeAndReadAtTheN
 		AdvanceTime(0.2);
 		EXPECT_FALSE(Runtime->bDirty);
 		EXPECT_EQ(MaskSaveTime(ReadBytes(DocPath(TEXT("Machine.json")))),
-			"{\n  \"engine\": \"unreal 5.5.0\",\n  \"format\": \"tavro-settings/1\",\n  \"saved_at\": \"<time>\",\n  \"schema\": 1,\n"
+			"{\n  \"engine\": \"unreal 5.8.0\",\n  \"format\": \"tavro-settings/1\",\n  \"saved_at\": \"<time>\",\n  \"schema\": 1,\n"
 			"  \"scope\": \"machine\",\n  \"values\": {\n    \"p.mode\": \"fullscreen\"\n  }\n}\n");
 		EXPECT_EQ(MaskSaveTime(ReadBytes(DocPath(TEXT("User0.json")))),
-			"{\n  \"bindings\": {},\n  \"engine\": \"unreal 5.5.0\",\n  \"format\": \"tavro-settings/1\",\n  \"saved_at\": \"<time>\",\n"
+			"{\n  \"bindings\": {},\n  \"engine\": \"unreal 5.8.0\",\n  \"format\": \"tavro-settings/1\",\n  \"saved_at\": \"<time>\",\n"
 			"  \"schema\": 1,\n  \"scope\": \"user\",\n  \"values\": {\n    \"p.volume\": 0.5\n  }\n}\n");
 		EXPECT_EQ(ReadBytes(DocPath(TEXT("Machine.json.tmp"))), "-");
 		EXPECT_EQ(CountLogLines(TEXT("Storage: files: ") + DocsDir()), 1);
@@ -440,7 +440,7 @@ TEST_F(FTavroStorageTest, ValuesOfRemovedSettingsAndOptionsWaitAsideAndAreWritte
 	AdvanceTime(1.5);
 	// The next save keeps what the model could not take, and the members it does not know.
 	EXPECT_EQ(MaskSaveTime(ReadBytes(DocPath(TEXT("Machine.json")))),
-		"{\n  \"engine\": \"unreal 5.5.0\",\n  \"format\": \"tavro-settings/1\",\n  \"saved_at\": \"<time>\",\n  \"schema\": 1,\n"
+		"{\n  \"engine\": \"unreal 5.8.0\",\n  \"format\": \"tavro-settings/1\",\n  \"saved_at\": \"<time>\",\n  \"schema\": 1,\n"
 		"  \"scope\": \"machine\",\n  \"theme\": \"dark\",\n  \"unknown\": {\n    \"p.gone\": 3,\n    \"p.mode\": \"borderless\",\n"
 		"    \"p.volume\": \"loud\"\n  },\n  \"values\": {}\n}\n");
 }
@@ -648,7 +648,7 @@ TEST_F(FTavroStorageTest, APlayersOwnDocumentKeepsItsValuesAsideWhenTheyAreNotPe
 	Own.Store->ChangeValue("p.volume", zq::Value::FromNumber(0.6), nullptr);
 	Runtime->SaveDocuments();
 	EXPECT_EQ(MaskSaveTime(ReadBytes(DocPath(TEXT("User1.json")))),
-		"{\n  \"bindings\": {},\n  \"engine\": \"unreal 5.5.0\",\n  \"format\": \"tavro-settings/1\",\n  \"saved_at\": \"<time>\",\n"
+		"{\n  \"bindings\": {},\n  \"engine\": \"unreal 5.8.0\",\n  \"format\": \"tavro-settings/1\",\n  \"saved_at\": \"<time>\",\n"
 		"  \"schema\": 1,\n  \"scope\": \"user\",\n  \"values\": {\n    \"p.subtitles\": true,\n    \"p.volume\": 0.6\n  }\n}\n");
 	EXPECT_EQ(ReadBytes(DocPath(TEXT("User2.json"))), "{");
 

@@ -2,7 +2,7 @@
 
 const FEngineVersion& FEngineVersion::Current()
 {
-	static const FEngineVersion Version(5, 5, 0, 0, TEXT("StandIn"));
+	static const FEngineVersion Version(5, 8, 0, 0, TEXT("StandIn"));
 	return Version;
 }
 

@@ -36,7 +36,7 @@ namespace
 		return Runtime.SharedDocuments[Scope == zq::SettingScope::Machine ? 0 : 1];
 	}
 
-	// "unreal 5.5.0": the engine that wrote a document.
+	// "unreal 5.8.0": the engine that wrote a document.
 	std::string MakeWriterStamp()
 	{
 		return "unreal " + ZQText::ToStdString(FEngineVersion::Current().ToString(EVersionComponent::Patch));

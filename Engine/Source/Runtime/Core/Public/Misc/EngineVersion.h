@@ -5,7 +5,7 @@
 #include "Containers/UnrealString.h"
 #include "HAL/Platform.h"
 
-// The version the stand-in reports: 5.5.0.
+// The version the stand-in reports: 5.8.0, the release it follows.
 class FEngineVersion : public FEngineVersionBase
 {
 public:
@@ -16,7 +16,7 @@ public:
 	}
 	static const FEngineVersion& Current();
 	static const FEngineVersion& CompatibleWith() { return Current(); }
-	// "5.5.0-0+StandIn" down to the given component.
+	// "5.8.0-0+StandIn" down to the given component.
 	FString ToString(EVersionComponent LastComponent = EVersionComponent::Branch) const;
 	FString GetBranch() const { return Branch; }
 
