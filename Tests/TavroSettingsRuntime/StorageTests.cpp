@@ -6,6 +6,7 @@
 #include "Misc/Paths.h"
 #include "RuntimeTestFixtures.h"
 #include "Kismet/GameplayStatics.h"
+#include "StandIn/ObjectStandIn.h"
 #include "StandIn/EngineStandIn.h"
 #include "StandIn/FileStandIn.h"
 #include "StorageTestTypes.h"
@@ -661,4 +662,41 @@ TEST_F(FTavroStorageTest, APlayersOwnDocumentKeepsItsValuesAsideWhenTheyAreNotPe
 	AdvanceTime(2.5);
 	EXPECT_EQ(Runtime->SaveRetryCount, 0);
 	EXPECT_NE(ReadBytes(DocPath(TEXT("User1.json"))).find("\"p.volume\": 0.7"), std::string::npos);
+}
+
+TEST_F(FTavroStorageTest, ABlueprintStorageClassIsReachedThroughItsOverrides)
+{
+	// A game's storage made in Blueprint: its overrides keep the texts in the test's table.
+	static TMap<FString, FString> Stored;
+	Stored.Empty();
+	Stored.Add(TEXT("user/0"), TEXT("{\"format\": \"tavro-settings/1\", \"schema\": 1, \"scope\": \"user\", \"values\": {\"p.volume\": 0.25}}"));
+	UClass* BlueprintStorage = StandIn::FBlueprintClassBuilder(UTavroSettingsStorage::StaticClass(), TEXT("BP_GameStorage_C"))
+								   .Override(FName(TEXT("LoadSettings")),
+									   [](UObject*, const StandIn::FScriptCallParms& Parms)
+									   {
+										   const FString Key = Parms.Get<FString>(TEXT("Scope")) + TEXT("/") + FString::FromInt(Parms.Get<int32>(TEXT("UserIndex")));
+										   const FString* Text = Stored.Find(Key);
+										   Parms.SetReturnValue(Text ? *Text : FString());
+									   })
+								   .Override(FName(TEXT("SaveSettings")),
+									   [](UObject*, const StandIn::FScriptCallParms& Parms)
+									   {
+										   const FString Key = Parms.Get<FString>(TEXT("Scope")) + TEXT("/") + FString::FromInt(Parms.Get<int32>(TEXT("UserIndex")));
+										   Stored.Add(Key, Parms.Get<FString>(TEXT("Json")));
+									   })
+								   .Build();
+	ASSERT_NE(BlueprintStorage, nullptr);
+	UTavroSettingsProjectSettings& Settings = *GetMutableDefault<UTavroSettingsProjectSettings>();
+	Settings.Storage = ETavroSettingsStorage::Custom;
+	Settings.CustomStorageClass = BlueprintStorage;
+
+	const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
+	ASSERT_TRUE(UseRecipe(*Runtime, StorageRecipe));
+	Runtime->Start();
+	EXPECT_EQ(ValueText(*Runtime, "p.volume"), "0.25");
+	Change(*Runtime, "p.mode", zq::Value::FromString("fullscreen"));
+	AdvanceTime(1.5);
+	ASSERT_NE(Stored.Find(TEXT("machine/0")), nullptr);
+	EXPECT_NE(U8(Stored[TEXT("machine/0")]).find("\"p.mode\": \"fullscreen\""), std::string::npos);
+	EXPECT_EQ(CountLogLinesContaining(TEXT("could not be saved")), 0);
 }
