@@ -1,8 +1,14 @@
 // The whole recipe compile over generated game recipes of 1,000 to 10,000 settings, beside
 // nlohmann::json parsing a JSON text of the same size in the same run. The goal: the compile is no
 // slower per byte than that parse, and its time per setting stays flat as the recipe grows.
-// BM_CopyResults shows the floor under any compile: building and freeing its results alone.
+// BM_CopyTodaysResults is what copying and freeing the results costs in today's data shapes: no
+// floor under a compile, which can build leaner records or move them instead.
 // BM_CompileShape runs recipes of one shape each, with their findings, at 1,000 and 10,000 lines.
+// The compiles and the parse report what one run allocates ("allocs") and the bytes it allocates
+// per byte of text ("alloc_bytes_per_byte", 20 at most for the compile), counted by the test
+// programs' allocation functions.
+#include "AllocationCounter.h"
+#include "BenchSupport.h"
 #include "ZQCompile.h"
 
 #include <benchmark/benchmark.h>
@@ -17,6 +23,20 @@
 
 namespace
 {
+
+// What the iterations of a run allocated, per iteration: made before the loop, reported after it.
+struct AllocationMeter
+{
+    FAllocationCounter counter;
+
+    void Report(benchmark::State& state, std::size_t textBytes) const
+    {
+        const double iterations = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        state.counters["allocs"] = static_cast<double>(counter.GetCount()) / iterations;
+        state.counters["alloc_bytes_per_byte"] =
+            static_cast<double>(counter.GetBytes()) / iterations / static_cast<double>(textBytes);
+    }
+};
 
 constexpr int kSettingsPerSection = 10;
 constexpr int kSectionsPerPage = 5;
@@ -263,6 +283,7 @@ void RunCompile(benchmark::State& state, const std::string& text, int settings)
             return;
         }
     }
+    const AllocationMeter allocations;
     for (auto _ : state)
     {
         zq::Compilation compilation;
@@ -270,6 +291,7 @@ void RunCompile(benchmark::State& state, const std::string& text, int settings)
         benchmark::DoNotOptimize(ok);
         benchmark::DoNotOptimize(compilation.model.settings.data());
     }
+    allocations.Report(state, text.size());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
     state.counters["bytes"] = static_cast<double>(text.size());
     state.counters["per_setting"] = TimePerSetting(settings);
@@ -277,6 +299,7 @@ void RunCompile(benchmark::State& state, const std::string& text, int settings)
 
 void BM_Compile(benchmark::State& state)
 {
+    bench::StartExtraThread();
     const int settings = static_cast<int>(state.range(0));
     RunCompile(state, Recipe(settings), settings);
 }
@@ -304,9 +327,10 @@ void BM_CompileRecipes(benchmark::State& state)
     state.counters["per_setting"] = TimePerSetting(settings);
 }
 
-// What the results alone cost: copying the parsed documents and the compiled model of the same
-// recipe, then freeing both. A compile that builds them can be no faster than this.
-void BM_CopyResults(benchmark::State& state)
+// What copying the parsed documents and the compiled model of the same recipe costs, then freeing
+// both, in the shapes the records have today. It measures those shapes, not a floor under any
+// compile: records built leaner, or moved rather than copied, cost less than this.
+void BM_CopyTodaysResults(benchmark::State& state)
 {
     const int settings = static_cast<int>(state.range(0));
     const std::string& text = Recipe(settings);
@@ -487,6 +511,7 @@ const bool kShapesRegistered = [] {
 
 void BM_NlohmannParse(benchmark::State& state)
 {
+    bench::StartExtraThread();
     const std::string& recipe = Recipe(static_cast<int>(state.range(0)));
     const std::string text = MakeJson(recipe.size());
     if (nlohmann::json::parse(text, nullptr, false).is_discarded())
@@ -494,11 +519,13 @@ void BM_NlohmannParse(benchmark::State& state)
         state.SkipWithError("nlohmann::json refused the text");
         return;
     }
+    const AllocationMeter allocations;
     for (auto _ : state)
     {
         nlohmann::json document = nlohmann::json::parse(text);
         benchmark::DoNotOptimize(document);
     }
+    allocations.Report(state, text.size());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
     state.counters["bytes"] = static_cast<double>(text.size());
 }
@@ -508,5 +535,5 @@ void BM_NlohmannParse(benchmark::State& state)
 BENCHMARK(BM_Compile)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NlohmannParse)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileRecipes)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CopyResults)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyTodaysResults)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileChains)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,9 @@
-// The JSON reader and writer on saved settings documents, beside RapidJSON's DOM reader and its
-// writers over the same text in the same run.
+// The JSON reader and writer on the generated inputs the speed goals name (saved settings documents
+// of 1,000 and 10,000 values and a generic 2 MB document), each beside RapidJSON's DOM reader or
+// writer over the same text in the same run. Goals: the reader at least 1.0x RapidJSON on the
+// settings documents and 0.6x on the generic one; the writers at least 1.0x on the settings
+// documents.
+#include "BenchSupport.h"
 #include "ZQJson.h"
 
 #include <benchmark/benchmark.h>
@@ -9,103 +13,41 @@
 #include <rapidjson/writer.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
-#include <memory>
 #include <string>
 #include <type_traits>
-#include <utility>
-#include <vector>
 
 namespace
 {
 
 const zq::JsonLimits kLimits{std::uint64_t{1} << 26, 64};
 
-// A tavro-settings/1 document holding `count` values: ids on pages and sections, and a mix of
-// toggles, whole and fractional numbers and choice strings as the settings menus save them.
-zq::JsonValue MakeSettingsDocument(int count)
-{
-    static const char* const pages[] = {"display", "graphics", "audio", "controls", "access"};
-    static const char* const choices[] = {"High", "Borderless", "Epic", "Off", "en-US", "Gamepad"};
-    zq::JsonValue values = zq::JsonValue::MakeObject();
-    for (int i = 0; i < count; ++i)
-    {
-        char id[64];
-        std::snprintf(id, sizeof id, "%s.section_%02d.setting_%05d", pages[i % 5], i / 97, i);
-        zq::JsonValue value;
-        switch (i % 4)
-        {
-        case 0:
-            value.kind = zq::JsonKind::Bool;
-            value.boolean = i % 3 == 0;
-            break;
-        case 1:
-            value.kind = zq::JsonKind::Number;
-            value.number = i * 10;
-            break;
-        case 2:
-            value.kind = zq::JsonKind::Number;
-            value.number = (i % 100) / 64.0 + 0.1;
-            break;
-        default:
-            value = zq::JsonValue::FromString(choices[i % 6]);
-            break;
-        }
-        values.Set(id, value);
-    }
-    zq::JsonValue document = zq::JsonValue::MakeObject();
-    document.Set("format", zq::JsonValue::FromString("tavro-settings/1"));
-    document.Set("scope", zq::JsonValue::FromString("machine"));
-    document.Set("engine", zq::JsonValue::FromString("5.4.2-34007158+++UE5+Release-5.4"));
-    document.Set("saved_at", zq::JsonValue::FromString("2024-06-11T18:04:52Z"));
-    zq::JsonValue schema;
-    schema.kind = zq::JsonKind::Number;
-    schema.number = 3;
-    document.Set("schema", schema);
-    document.Set("values", values);
-    return document;
-}
+const char* const kReadInputs[] = {"settings_1k.json", "settings_10k.json", "generic.json"};
+const char* const kWriteInputs[] = {"settings_1k.json", "settings_10k.json"};
 
-// The saved text of a document, as the settings store writes it (indent 2).
-const std::string& SettingsText(int count)
+// The input's text; false (the benchmark skipped) when it is missing or neither reader takes it.
+bool LoadInput(benchmark::State& state, const char* name, std::string& text)
 {
-    static std::map<int, std::string> texts;
-    std::string& text = texts[count];
-    if (text.empty())
-    {
-        zq::WriteJson(text, MakeSettingsDocument(count), 2, 0);
-    }
-    return text;
-}
-
-zq::JsonValue ReadOurs(const std::string& text)
-{
+    text = bench::ReadInput(name);
     zq::JsonValue value;
     std::string error;
-    if (!zq::ParseJson(text, value, error, kLimits))
-    {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        std::abort();
-    }
-    return value;
-}
-
-void ReadRapidJson(const std::string& text)
-{
     rapidjson::Document document;
-    if (document.Parse(text.data(), text.size()).HasParseError())
+    if (text.empty() || !zq::ParseJson(text, value, error, kLimits) ||
+        document.Parse(text.data(), text.size()).HasParseError())
     {
-        std::fprintf(stderr, "RapidJSON refused the document\n");
-        std::abort();
+        state.SkipWithError((std::string(name) + ": missing or not read: " + error).c_str());
+        return false;
     }
+    return true;
 }
 
-void ParseOurs(benchmark::State& state)
+void ReadOurs(benchmark::State& state, const char* name)
 {
-    const std::string& text = SettingsText(static_cast<int>(state.range(0)));
-    ReadOurs(text);
+    bench::StartExtraThread();
+    std::string text;
+    if (!LoadInput(state, name, text))
+    {
+        return;
+    }
     for (auto _ : state)
     {
         zq::JsonValue value;
@@ -117,10 +59,14 @@ void ParseOurs(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-void ParseRapidJson(benchmark::State& state)
+void ReadRapidJson(benchmark::State& state, const char* name)
 {
-    const std::string& text = SettingsText(static_cast<int>(state.range(0)));
-    ReadRapidJson(text);
+    bench::StartExtraThread();
+    std::string text;
+    if (!LoadInput(state, name, text))
+    {
+        return;
+    }
     for (auto _ : state)
     {
         rapidjson::Document document;
@@ -131,110 +77,20 @@ void ParseRapidJson(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-// One step of building a document as a reader does, in text order: open a container, store a
-// scalar, or close the container and store it in the one around it.
-struct BuildStep
+// Both writers write the document read from the input. The output buffer is kept from one write
+// to the next on both sides, so that the figures show the writers rather than how the allocator
+// grows a fresh buffer.
+void WriteOurs(benchmark::State& state, const char* name, int indent)
 {
-    enum class Action
+    bench::StartExtraThread();
+    std::string text;
+    if (!LoadInput(state, name, text))
     {
-        Open,
-        Store,
-        Close,
-    };
-    Action action = Action::Store;
-    std::string key; // of the member stored or opened; empty in arrays and at the top
-    zq::JsonValue value; // the scalar stored, or an empty container of the kind opened
-};
-
-void ListBuildSteps(const zq::JsonValue& value, const std::string& key, std::vector<BuildStep>& steps)
-{
-    if (value.kind != zq::JsonKind::Array && value.kind != zq::JsonKind::Object)
-    {
-        steps.push_back({BuildStep::Action::Store, key, value});
         return;
     }
-    zq::JsonValue empty;
-    empty.kind = value.kind;
-    steps.push_back({BuildStep::Action::Open, key, empty});
-    for (const zq::JsonValue& item : value.Items())
-    {
-        ListBuildSteps(item, std::string(), steps);
-    }
-    for (const auto& [memberKey, member] : value.Members())
-    {
-        ListBuildSteps(member, memberKey, steps);
-    }
-    steps.push_back({BuildStep::Action::Close, key, zq::JsonValue()});
-}
-
-void StoreBuilt(zq::JsonValue& container, const std::string& key, zq::JsonValue value)
-{
-    if (container.kind == zq::JsonKind::Array)
-    {
-        container.array->push_back(std::move(value));
-    }
-    else
-    {
-        container.object->emplace_hint(container.object->end(), key, std::move(value));
-    }
-}
-
-// What the data model alone costs a reader of the document: every container, node and key
-// string built and dropped again, with no text read. The figure is per byte of the text, so that
-// it reads beside ParseOurs.
-void BuildOursWithoutText(benchmark::State& state)
-{
-    const std::string& text = SettingsText(static_cast<int>(state.range(0)));
-    std::vector<BuildStep> steps;
-    ListBuildSteps(ReadOurs(text), std::string(), steps);
-    std::vector<std::pair<zq::JsonValue, std::string>> open;
-    for (auto _ : state)
-    {
-        zq::JsonValue document;
-        for (const BuildStep& step : steps)
-        {
-            switch (step.action)
-            {
-            case BuildStep::Action::Open:
-                open.emplace_back(step.value, step.key);
-                if (step.value.kind == zq::JsonKind::Array)
-                {
-                    open.back().first.array = std::make_shared<zq::JsonArray>();
-                }
-                else
-                {
-                    open.back().first.object = std::make_shared<zq::JsonObject>();
-                }
-                break;
-            case BuildStep::Action::Store:
-                StoreBuilt(open.back().first, step.key, step.value);
-                break;
-            case BuildStep::Action::Close:
-            {
-                zq::JsonValue closed = std::move(open.back().first);
-                open.pop_back();
-                if (open.empty())
-                {
-                    document = std::move(closed);
-                }
-                else
-                {
-                    StoreBuilt(open.back().first, step.key, std::move(closed));
-                }
-                break;
-            }
-            }
-        }
-        benchmark::DoNotOptimize(document);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
-
-void WriteOurs(benchmark::State& state, int indent)
-{
-    const zq::JsonValue document = ReadOurs(SettingsText(static_cast<int>(state.range(0))));
-    // The output buffer is kept from one write to the next, on both sides, so that the figures
-    // show the writers rather than how the allocator grows a fresh buffer.
+    zq::JsonValue document;
+    std::string error;
+    zq::ParseJson(text, document, error, kLimits);
     std::string out;
     std::size_t written = 0;
     for (auto _ : state)
@@ -247,20 +103,15 @@ void WriteOurs(benchmark::State& state, int indent)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * written));
 }
 
-void WriteOursCompact(benchmark::State& state)
-{
-    WriteOurs(state, -1);
-}
-
-void WriteOursIndented(benchmark::State& state)
-{
-    WriteOurs(state, 2);
-}
-
 template <typename Writer>
-void WriteRapidJson(benchmark::State& state)
+void WriteRapidJson(benchmark::State& state, const char* name)
 {
-    const std::string& text = SettingsText(static_cast<int>(state.range(0)));
+    bench::StartExtraThread();
+    std::string text;
+    if (!LoadInput(state, name, text))
+    {
+        return;
+    }
     rapidjson::Document document;
     document.Parse(text.data(), text.size());
     rapidjson::StringBuffer buffer;
@@ -280,22 +131,23 @@ void WriteRapidJson(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * written));
 }
 
-void WriteRapidJsonCompact(benchmark::State& state)
-{
-    WriteRapidJson<rapidjson::Writer<rapidjson::StringBuffer>>(state);
-}
-
-void WriteRapidJsonIndented(benchmark::State& state)
-{
-    WriteRapidJson<rapidjson::PrettyWriter<rapidjson::StringBuffer>>(state);
-}
+// Each of ours runs right before its peer on the same input.
+const bool kRegistered = [] {
+    for (const char* name : kReadInputs)
+    {
+        benchmark::RegisterBenchmark((std::string("BM_JsonReadOurs/") + name).c_str(), ReadOurs, name);
+        benchmark::RegisterBenchmark((std::string("BM_JsonReadRapidJson/") + name).c_str(), ReadRapidJson, name);
+    }
+    for (const char* name : kWriteInputs)
+    {
+        benchmark::RegisterBenchmark((std::string("BM_JsonWriteOursCompact/") + name).c_str(), WriteOurs, name, -1);
+        benchmark::RegisterBenchmark((std::string("BM_JsonWriteRapidJsonCompact/") + name).c_str(),
+                                     WriteRapidJson<rapidjson::Writer<rapidjson::StringBuffer>>, name);
+        benchmark::RegisterBenchmark((std::string("BM_JsonWriteOursIndented/") + name).c_str(), WriteOurs, name, 2);
+        benchmark::RegisterBenchmark((std::string("BM_JsonWriteRapidJsonIndented/") + name).c_str(),
+                                     WriteRapidJson<rapidjson::PrettyWriter<rapidjson::StringBuffer>>, name);
+    }
+    return true;
+}();
 
 } // namespace
-
-BENCHMARK(ParseOurs)->Arg(1000)->Arg(10000);
-BENCHMARK(ParseRapidJson)->Arg(1000)->Arg(10000);
-BENCHMARK(BuildOursWithoutText)->Arg(1000)->Arg(10000);
-BENCHMARK(WriteOursCompact)->Arg(1000)->Arg(10000);
-BENCHMARK(WriteRapidJsonCompact)->Arg(1000)->Arg(10000);
-BENCHMARK(WriteOursIndented)->Arg(1000)->Arg(10000);
-BENCHMARK(WriteRapidJsonIndented)->Arg(1000)->Arg(10000);

@@ -1,12 +1,12 @@
 // Lexer and ParseText throughput over a generated recipe, beside a plain byte loop over the same
 // text. The lexer's goal is at least 0.45 times the byte loop's rate.
+#include "BenchSupport.h"
 #include "ZQLexer.h"
 #include "ZQSyntax.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,6 +75,7 @@ const std::string& Recipe()
 // compiler from turning it into a vector loop).
 void BM_ByteLoop(benchmark::State& state)
 {
+    bench::StartExtraThread();
     const std::string& text = Recipe();
     for (auto _ : state)
     {
@@ -90,12 +91,13 @@ void BM_ByteLoop(benchmark::State& state)
 }
 BENCHMARK(BM_ByteLoop);
 
-// What the token list alone costs: one empty token per token of the recipe, each with the shared
-// document name, then dropped. No scanner can be faster than this.
-void BM_TokenListOnly(benchmark::State& state)
+// What a list of today's tokens costs without any scanning: one empty token per token of the
+// recipe, each with its document's name, then dropped. It measures today's token shape, not
+// a floor under any scanner: a leaner token costs less than this.
+void BM_TodaysTokenListOnly(benchmark::State& state)
 {
     const std::string& text = Recipe();
-    const auto name = std::make_shared<const std::string>("bench.zqset");
+    const zq::DocumentName name = zq::DocumentName::Of("bench.zqset");
     std::vector<zq::Token> counted;
     zq::Lexer counter;
     counter.text = text;
@@ -114,19 +116,23 @@ void BM_TokenListOnly(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
-BENCHMARK(BM_TokenListOnly);
+BENCHMARK(BM_TodaysTokenListOnly);
 
 void BM_Lexer(benchmark::State& state)
 {
+    bench::StartExtraThread();
     const std::string& text = Recipe();
-    const auto name = std::make_shared<const std::string>("bench.zqset");
+    const zq::DocumentName name = zq::DocumentName::Of("bench.zqset");
     std::vector<zq::Token> tokens;
     for (auto _ : state)
     {
         tokens.clear();
         zq::Diagnostics diagnostics;
+        // As a parsed document lexes: the tokens view the text and the texts kept beside it.
+        zq::TokenTexts kept;
         zq::Lexer lexer;
         lexer.text = text;
+        lexer.keptTexts = &kept;
         lexer.documentName = name;
         lexer.diagnostics = &diagnostics;
         lexer.keepComments = true;

@@ -1,6 +1,7 @@
 // One value change and then the state of every row, as a settings menu redraws after a change, on a
 // compiled recipe of 1,000 settings with conditions, force lines, presets and a provider that owns
-// rows.
+// rows. StoreBench.sh prints the callgrind instruction count per change beside the time.
+#include "BenchSupport.h"
 #include "ZQCompile.h"
 #include "ZQModel.h"
 #include "ZQStore.h"
@@ -187,8 +188,28 @@ zq::Compilation CompileRecipe(int count)
     return compilation;
 }
 
+// Changes taken by ChangeOnce in this process, for StoreBench.sh.
+std::int64_t changesCounted = 0;
+
+// One change and the state of every row after it. StoreBench.sh counts the instructions of this
+// function alone under callgrind, so it is never inlined.
+[[gnu::noinline]] int ChangeOnce(zq::Store& store, const zq::Model& model, const std::string& id, double value,
+                                 std::vector<std::string>& changed)
+{
+    ++changesCounted;
+    changed.clear();
+    benchmark::DoNotOptimize(store.ChangeValue(id, zq::Value::FromNumber(value), &changed));
+    int enabled = 0;
+    for (const zq::Setting& setting : model.settings)
+    {
+        enabled += zq::StoreOps::GetSettingState(store, setting).bEnabled ? 1 : 0;
+    }
+    return enabled;
+}
+
 void ChangeAndEvaluateAllStates(benchmark::State& state)
 {
+    bench::StartExtraThread();
     const zq::Compilation compilation = CompileRecipe(static_cast<int>(state.range(0)));
     const zq::Model& model = compilation.model;
     zq::Store store(model);
@@ -201,16 +222,13 @@ void ChangeAndEvaluateAllStates(benchmark::State& state)
     for (auto _ : state)
     {
         value = value == 0 ? 100 : 0;
-        changed.clear();
-        benchmark::DoNotOptimize(store.ChangeValue(changedId, zq::Value::FromNumber(value), &changed));
-        int enabled = 0;
-        for (const zq::Setting& setting : model.settings)
-        {
-            enabled += zq::StoreOps::GetSettingState(store, setting).bEnabled ? 1 : 0;
-        }
-        benchmark::DoNotOptimize(enabled);
+        benchmark::DoNotOptimize(ChangeOnce(store, model, changedId, value, changed));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(model.settings.size()));
+    if (std::getenv("ZQ_STORE_BENCH_COUNT") != nullptr)
+    {
+        std::fprintf(stderr, "changes counted: %lld\n", static_cast<long long>(changesCounted));
+    }
 }
 
 } // namespace

@@ -26,11 +26,17 @@ apt_get() {
   done
 }
 
-# The compiler, CMake, Ninja and GoogleTest build and run the tests; Google Benchmark, RapidJSON
-# and nlohmann/json only build the benchmarks under bench/, which time the core beside them.
+# The compiler, CMake, Ninja and GoogleTest build and run the tests; libpng reads and
+# writes the engine stand-in's textures; FreeType, HarfBuzz and the
+# four font packages give the engine stand-in its fonts; librsvg, SDL2 and Xvfb are optional for
+# the build (vector icons, the runner's window and its test), installed so that both paths run;
+# Google Benchmark, Cairo (with pixman), RapidJSON and nlohmann/json only build the benchmarks under
+# bench/, which time the code beside them.
 install_packages() {
-  local packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev
-                  nlohmann-json3-dev)
+  local packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libpng-dev
+                  libfreetype-dev libharfbuzz-dev fonts-roboto-unhinted fonts-noto-ui-core fonts-noto-core
+                  fonts-droid-fallback librsvg2-dev libsdl2-dev xvfb xauth libbenchmark-dev
+                  libcairo2-dev rapidjson-dev nlohmann-json3-dev)
   local missing=() p
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,16 +1,31 @@
 // The framework's Blueprint-visible surface as the reflection data declares it (classes, events,
 // functions and delegate signatures), calls by name of library functions without a settings
-// runtime, the world types that get the menu world subsystem and the player a world context leads to.
+// runtime, the world types that get the menu world subsystem, the player a world context leads to
+// and the controls of Widget Blueprints bound to the row widgets' child widgets.
 
+#include "Blueprint/UserWidget.h"
+#include "Blueprint/WidgetTree.h"
+#include "Components/Button.h"
+#include "Components/CheckBox.h"
+#include "Components/ComboBoxString.h"
+#include "Components/Image.h"
+#include "Components/Slider.h"
+#include "Components/TextBlock.h"
+#include "Components/VerticalBox.h"
 #include "EngineGameTest.h"
 #include "EngineTestHarness.h"
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
 #include "GameFramework/PlayerController.h"
+#include "Drivers/ZQCameraModifier.h"
+#include "Drivers/ZQInputModifier.h"
 #include "Flow/ZQMenuWorldSubsystem.h"
+#include "Input/ZQInputRelay.h"
+#include "Input/ZQKeyProfile.h"
 #include "ReflectionTestSupport.h"
 #include "StandIn/ObjectStandIn.h"
+#include "StandIn/UMGStandIn.h"
 #include "TavroDialogActions.h"
 #include "TavroDialogWidget.h"
 #include "TavroInputPrompt.h"
@@ -33,10 +48,13 @@
 #include "TavroSettingsDelegates.h"
 #include "TavroSettingsLibrary.h"
 #include "TavroSettingsPlayerSubsystem.h"
+#include "TavroSettingsProjectSettings.h"
 #include "TavroSettingsSubsystem.h"
 #include "UObject/Class.h"
 #include "UObject/UnrealType.h"
 #include "ZQLibraryPlayer.h"
+
+#include <limits>
 
 namespace
 {
@@ -138,22 +156,66 @@ namespace
 		return Events;
 	}
 
+	// The flags the class's declaration gives, leaving out those it only takes over from its base.
 	FString DescribeClassFlags(const UClass* Class)
 	{
+		const EClassFlags Inherited = Class->GetSuperClass() ? (Class->GetSuperClass()->GetClassFlags() & CLASS_Inherit) : CLASS_None;
+		const EClassFlags Own = Class->GetClassFlags() & ~Inherited;
 		TArray<FString> Flags;
-		if (Class->HasAnyClassFlags(CLASS_Abstract))
+		if (Own & CLASS_Abstract)
 		{
 			Flags.Add(TEXT("abstract"));
 		}
-		if (Class->HasAnyClassFlags(CLASS_HideDropDown))
+		if (Own & CLASS_HideDropDown)
 		{
 			Flags.Add(TEXT("hidden from class pickers"));
 		}
-		if (Class->HasAnyClassFlags(CLASS_Transient))
+		if (Own & CLASS_Transient)
 		{
 			Flags.Add(TEXT("transient"));
 		}
+		if (Own & CLASS_Config)
+		{
+			Flags.Add(Class->GetConfigName().ToString().ToLower() + TEXT(" configuration"));
+		}
+		if (Own & CLASS_DefaultConfig)
+		{
+			Flags.Add(TEXT("default-config saving"));
+		}
 		return FString::Join(Flags, TEXT(", "));
+	}
+
+	// Calls by name every function the class itself declares, on the object, with every parameter
+	// at its type's default; "Class.Function = Result" for each whose result is not its type's
+	// default (an object as its class). Returns how many it called.
+	int32 CallEveryFunctionByName(UObject* Object, const UClass* Class, TArray<FString>& OutNonDefault)
+	{
+		int32 Called = 0;
+		for (TFieldIterator<UFunction> It(Class, EFieldIteratorFlags::ExcludeSuper); It; ++It)
+		{
+			UFunction* Function = Object->FindFunction(It->GetFName());
+			if (!Function)
+			{
+				OutNonDefault.Add(FString::Printf(TEXT("%s.%s not found by name"), *Class->GetName(), *It->GetName()));
+				continue;
+			}
+			FParameterBlock Parms(Function);
+			const bool bHasResult = Function->GetReturnProperty() != nullptr;
+			const FString Default = bHasResult ? Parms.Get(TEXT("ReturnValue")) : FString();
+			Object->ProcessEvent(Function, Parms.Memory());
+			++Called;
+			FString Result = bHasResult ? Parms.Get(TEXT("ReturnValue")) : FString();
+			if (const FObjectPropertyBase* ObjectResult = CastField<FObjectPropertyBase>(Function->GetReturnProperty()))
+			{
+				const UObject* Made = ObjectResult->GetObjectPropertyValue_InContainer(Parms.Memory());
+				Result = Made ? Made->GetClass()->GetName() : FString(TEXT("None"));
+			}
+			if (Result != Default)
+			{
+				OutNonDefault.Add(FString::Printf(TEXT("%s.%s = %s"), *Class->GetName(), *Function->GetName(), *Result));
+			}
+		}
+		return Called;
 	}
 }
 
@@ -172,7 +234,8 @@ TEST_F(FTavroBlueprintSurfaceTest, ClassesHaveTheirBasesFlagsAndEvents)
 	};
 	const FCase Cases[] = {
 		{UTavroSettingsLibrary::StaticClass(), TEXT("BlueprintFunctionLibrary"), TEXT(""), {}},
-		{UTavroSettingsSubsystem::StaticClass(), TEXT("EngineSubsystem"), TEXT(""),
+		{UTavroSettingsProjectSettings::StaticClass(), TEXT("DeveloperSettings"), TEXT("game configuration, default-config saving"), {}},
+		{UTavroSettingsSubsystem::StaticClass(), TEXT("EngineSubsystem"), TEXT("engine configuration"),
 			{TEXT("OnSettingChanged: TavroSettingChanged__DelegateSignature"), TEXT("OnMenuOpened: TavroSettingsMenuEvent__DelegateSignature"),
 				TEXT("OnMenuClosed: TavroSettingsMenuEvent__DelegateSignature"),
 				TEXT("OnCustomEvent: TavroSettingsCustomEvent__DelegateSignature")}},
@@ -194,10 +257,19 @@ TEST_F(FTavroBlueprintSurfaceTest, ClassesHaveTheirBasesFlagsAndEvents)
 		{UTavroSettingsBridge::StaticClass(), TEXT("Object"), TEXT(""), {}},
 		{UTavroSettingsPanel::StaticClass(), TEXT("Widget"), TEXT(""), {TEXT("OnBackRequested: TavroSettingsPanelEvent__DelegateSignature")}},
 		{UTavroSettingRow::StaticClass(), TEXT("Widget"), TEXT(""), {TEXT("OnValueChanged: TavroSettingRowEvent__DelegateSignature")}},
+		{UZQInputModifier::StaticClass(), TEXT("InputModifier"), TEXT("hidden from class pickers, transient"), {}},
 		{UZQMenuSoundWave::StaticClass(), TEXT("SoundWaveProcedural"), TEXT("transient"), {}},
 		{UTavroConfirmDialogAction::StaticClass(), TEXT("CancellableAsyncAction"), TEXT(""),
 			{TEXT("OnConfirmed: TavroDialogExec__DelegateSignature"), TEXT("OnCancelled: TavroDialogExec__DelegateSignature")}},
 		{UTavroChoiceDialogAction::StaticClass(), TEXT("CancellableAsyncAction"), TEXT(""), {TEXT("OnChosen: TavroDialogChosen__DelegateSignature")}},
+		{UTavroScreenPresenter::StaticClass(), TEXT("Object"), TEXT("abstract"), {}},
+		{UTavroScreenWidget::StaticClass(), TEXT("Widget"), TEXT("hidden from class pickers"), {}},
+		{UTavroMenuScreenWidget::StaticClass(), TEXT("UserWidget"), TEXT("abstract"), {}},
+		{UTavroDialogWidget::StaticClass(), TEXT("UserWidget"), TEXT("abstract"), {}},
+		{UTavroToastWidget::StaticClass(), TEXT("UserWidget"), TEXT("abstract"), {}},
+		{UTavroSettingsRecipe::StaticClass(), TEXT("Object"), TEXT(""), {}},
+		{UTavroSettingsStorage::StaticClass(), TEXT("Object"), TEXT("abstract"), {}},
+		{UZQCameraModifier::StaticClass(), TEXT("CameraModifier"), TEXT("hidden from class pickers, transient"), {}},
 		{UTavroSettingWidget::StaticClass(), TEXT("UserWidget"), TEXT("abstract"), {}},
 		{UTavroToggleSettingWidget::StaticClass(), TEXT("TavroSettingWidget"), TEXT("abstract"), {}},
 		{UTavroSliderSettingWidget::StaticClass(), TEXT("TavroSettingWidget"), TEXT("abstract"), {}},
@@ -208,7 +280,10 @@ TEST_F(FTavroBlueprintSurfaceTest, ClassesHaveTheirBasesFlagsAndEvents)
 		{UTavroSettingsList::StaticClass(), TEXT("UserWidget"), TEXT("abstract"), {}},
 		{UTavroInputPrompt::StaticClass(), TEXT("Widget"), TEXT(""), {}},
 		{UTavroRebindButton::StaticClass(), TEXT("Widget"), TEXT(""), {TEXT("OnRebound: TavroReboundEvent__DelegateSignature")}},
+		{UZQKeyProfile::StaticClass(), TEXT("EnhancedPlayerMappableKeyProfile"), TEXT("hidden from class pickers"), {}},
+		{UZQInputRelay::StaticClass(), TEXT("Object"), TEXT("transient"), {}},
 	};
+	static_assert(UE_ARRAY_COUNT(Cases) == 33, "every class of the module");
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(TCHAR_TO_UTF8(*Case.Class->GetName()));
@@ -262,6 +337,7 @@ TEST_F(FTavroBlueprintSurfaceTest, FunctionsHaveTheirParametersResultsAndKinds)
 				TEXT("GetSettingString(const UObject* WorldContextObject, FString SettingId, FString Fallback, APlayerController* Player) -> FString; pure, static"),
 				TEXT("GetSettingValue(const UObject* WorldContextObject, FString SettingId, APlayerController* Player) -> FTavroSettingsValue; pure, static"),
 				TEXT("GetThemeColor(FName Token, FString Theme) -> FLinearColor; pure, static"),
+				TEXT("GetThemeFont(FName Role, float Size, FString Theme) -> FSlateFontInfo; pure, static"),
 				TEXT("HasPendingSettings(const UObject* WorldContextObject, APlayerController* Player) -> bool; pure, static"),
 				TEXT("HideLoadingScreen(const UObject* WorldContextObject) -> void; callable, static"),
 				TEXT("ImportSettingsFromFile(FString FilePath) -> FTavroSettingsImportResult; callable, static"),
@@ -418,6 +494,7 @@ TEST_F(FTavroBlueprintSurfaceTest, FunctionsHaveTheirParametersResultsAndKinds)
 		{UTavroSliderSettingWidget::StaticClass(), {TEXT("HandleSliderValueChanged(float NewValue) -> void; not Blueprint-visible, private")}},
 		{UTavroChoiceSettingWidget::StaticClass(),
 			{
+				TEXT("HandleComboSelectionChanged(FString SelectedItem, TEnumAsByte<ESelectInfo::Type> SelectionType) -> void; not Blueprint-visible, private"),
 				TEXT("HandleNextClicked() -> void; not Blueprint-visible, private"),
 				TEXT("HandlePrevClicked() -> void; not Blueprint-visible, private"),
 			}},
@@ -465,9 +542,21 @@ TEST_F(FTavroBlueprintSurfaceTest, FunctionsHaveTheirParametersResultsAndKinds)
 				TEXT("HandleKeyCaptureFinished(const UInputAction* CaptureAction, ETavroInputDevice CaptureDevice, int32 CaptureSlot, bool bBound, "
 					 "FKey NewKey) -> void; not Blueprint-visible, private"),
 			}},
+		{UTavroSettingsProjectSettings::StaticClass(), {TEXT("GetThemeIds() -> TArray<FString>; not Blueprint-visible, static")}},
+		{UZQInputRelay::StaticClass(),
+			{
+				TEXT("HandleControlMappingsRebuilt() -> void; not Blueprint-visible"),
+				TEXT("HandleInputMethodChanged(uint8 InputType) -> void; not Blueprint-visible"),
+				TEXT("HandleMappingContextAdded(const UInputMappingContext* MappingContext) -> void; not Blueprint-visible"),
+			}},
 		{UZQMenuWorldSubsystem::StaticClass(), {}},
 		{UZQMenuSoundWave::StaticClass(), {}},
+		{UZQInputModifier::StaticClass(), {}},
+		{UZQCameraModifier::StaticClass(), {}},
+		{UZQKeyProfile::StaticClass(), {}},
+		{UTavroSettingsSubsystem::StaticClass(), {}},
 	};
+	static_assert(UE_ARRAY_COUNT(Cases) == 33, "every class of the module");
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(TCHAR_TO_UTF8(*Case.Class->GetName()));
@@ -527,18 +616,33 @@ TEST_F(FTavroBlueprintSurfaceTest, WidgetPropertiesHaveTheirTypesAccessAndDefaul
 		{UTavroSettingRow::StaticClass(), {TEXT("SettingId: FString, editable, read-write = "), TEXT("Theme: FString, editable, read-write = ")}},
 		{UTavroSettingWidget::StaticClass(),
 			{TEXT("SettingId: FString, editable, read-write = "), TEXT("bUseStyle: bool, editable, read-write = False"),
-				TEXT("bCollapseWhenHidden: bool, editable, read-write = True")}},
+				TEXT("bCollapseWhenHidden: bool, editable, read-write = True"), TEXT("LabelText: TObjectPtr<UTextBlock>, read-only, instanced = None"),
+				TEXT("ValueText: TObjectPtr<UTextBlock>, read-only, instanced = None"),
+				TEXT("DescriptionText: TObjectPtr<UTextBlock>, read-only, instanced = None"),
+				TEXT("ReasonText: TObjectPtr<UTextBlock>, read-only, instanced = None")}},
+		{UTavroToggleSettingWidget::StaticClass(), {TEXT("CheckBox: TObjectPtr<UCheckBox>, read-only, instanced = None")}},
+		{UTavroSliderSettingWidget::StaticClass(), {TEXT("Slider: TObjectPtr<USlider>, read-only, instanced = None")}},
+		{UTavroChoiceSettingWidget::StaticClass(),
+			{TEXT("PrevButton: TObjectPtr<UButton>, read-only, instanced = None"), TEXT("NextButton: TObjectPtr<UButton>, read-only, instanced = None"),
+				TEXT("ComboBox: TObjectPtr<UComboBoxString>, read-only, instanced = None")}},
+		{UTavroActionSettingWidget::StaticClass(), {TEXT("Button: TObjectPtr<UButton>, read-only, instanced = None")}},
 		{UTavroKeyBindingWidget::StaticClass(),
 			{TEXT("Action: TObjectPtr<UInputAction>, editable, read-write = None"),
 				TEXT("Device: ETavroInputDevice, editable, read-write = KeyboardMouse"), TEXT("KeySlot: int32, editable, read-write = 0"),
-				TEXT("bUseStyle: bool, editable, read-write = False")}},
-		{UTavroSectionHeaderWidget::StaticClass(), {TEXT("bUseStyle: bool, editable, read-write = False")}},
+				TEXT("bUseStyle: bool, editable, read-write = False"), TEXT("KeyButton: TObjectPtr<UButton>, read-only, instanced = None"),
+				TEXT("LabelText: TObjectPtr<UTextBlock>, read-only, instanced = None"),
+				TEXT("KeyText: TObjectPtr<UTextBlock>, read-only, instanced = None"),
+				TEXT("KeyImage: TObjectPtr<UImage>, read-only, instanced = None"),
+				TEXT("PlateImage: TObjectPtr<UImage>, read-only, instanced = None")}},
+		{UTavroSectionHeaderWidget::StaticClass(),
+			{TEXT("bUseStyle: bool, editable, read-write = False"), TEXT("LabelText: TObjectPtr<UTextBlock>, read-only, instanced = None")}},
 		{UTavroSettingsList::StaticClass(),
 			{TEXT("PageId: FString, editable, read-write = "),
 				TEXT("RowClasses: TMap<ETavroSettingKind, TSubclassOf<UTavroSettingWidget>>, editable, read-write = ()"),
 				TEXT("KeyBindingRowClass: TSubclassOf<UTavroKeyBindingWidget>, editable, read-write = None"),
 				TEXT("SectionHeaderClass: TSubclassOf<UTavroSectionHeaderWidget>, editable, read-write = None"),
-				TEXT("bShowAdvanced: bool, editable, read-write = True"), TEXT("BuiltWidgets: TMap<FString, TObjectPtr<UWidget>>, transient = ()")}},
+				TEXT("bShowAdvanced: bool, editable, read-write = True"), TEXT("Rows: TObjectPtr<UPanelWidget>, read-only, instanced = None"),
+				TEXT("BuiltWidgets: TMap<FString, TObjectPtr<UWidget>>, transient = ()")}},
 		{UTavroInputPrompt::StaticClass(),
 			{TEXT("Action: TObjectPtr<UInputAction>, editable, read-write = None"), TEXT("Key: FKey, editable, read-write = None"),
 				TEXT("Label: FText, editable, read-write = "), TEXT("bShowLabel: bool, editable, read-write = True"),
@@ -575,6 +679,10 @@ TEST_F(FTavroBlueprintSurfaceTest, WidgetPropertiesHaveTheirTypesAccessAndDefaul
 			if (It->HasAnyPropertyFlags(CPF_Transient))
 			{
 				Words.Add(TEXT("transient"));
+			}
+			if (It->HasAnyPropertyFlags(CPF_PersistentInstance))
+			{
+				Words.Add(TEXT("instanced"));
 			}
 			FString Extended;
 			const FString Type = It->GetCPPType(&Extended) + Extended;
@@ -626,6 +734,13 @@ TEST_F(FTavroBlueprintSurfaceTest, LibraryCallsByNameAnswerTheirFallbacksWithout
 		{TEXT("ImportSettingsFromJson"), {{TEXT("Json"), TEXT("{}")}}, TEXT("(bSuccess=False,Applied=0,Rejected=0,Unknown=0,Messages=())")},
 		{TEXT("RunQualityBenchmark"), {}, TEXT("False")},
 		{TEXT("GetCurrentGlyphFamily"), {}, TEXT("Auto")},
+		{TEXT("GetThemeColor"), {{TEXT("Token"), TEXT("accent")}}, TEXT("(R=1.0,G=0.0,B=1.0,A=1.0)")},
+		{TEXT("GetThemeFont"), {{TEXT("Role"), TEXT("title")}, {TEXT("Size"), TEXT("18")}},
+			TEXT("(FontObject=None,OutlineSettings=(OutlineSize=0,bSeparateFillAlpha=False,bApplyOutlineToDropShadows=False,OutlineColor=(R=0.0,G=0.0,B=0.0,A=1.0)),TypefaceFontName=\"Regular\",Size=18.0,LetterSpacing=0)")},
+		{TEXT("GetThemeFont"), {{TEXT("Size"), TEXT("0")}},
+			TEXT("(FontObject=None,OutlineSettings=(OutlineSize=0,bSeparateFillAlpha=False,bApplyOutlineToDropShadows=False,OutlineColor=(R=0.0,G=0.0,B=0.0,A=1.0)),TypefaceFontName=\"Regular\",Size=1.0,LetterSpacing=0)")},
+		{TEXT("GetThemeFont"), {{TEXT("Size"), TEXT("5000")}, {TEXT("Theme"), TEXT("noir")}},
+			TEXT("(FontObject=None,OutlineSettings=(OutlineSize=0,bSeparateFillAlpha=False,bApplyOutlineToDropShadows=False,OutlineColor=(R=0.0,G=0.0,B=0.0,A=1.0)),TypefaceFontName=\"Regular\",Size=1000.0,LetterSpacing=0)")},
 		{TEXT("SetMenuFact"), {{TEXT("Name"), TEXT("has_save")}, {TEXT("bValue"), TEXT("True")}}, nullptr},
 		{TEXT("ResetSetting"), {{TEXT("SettingId"), TEXT("video.vsync")}}, nullptr},
 		{TEXT("ShowToast"), {{TEXT("Message"), TEXT("Saved")}, {TEXT("Kind"), TEXT("Success")}}, nullptr},
@@ -665,10 +780,13 @@ TEST_F(FTavroBlueprintSurfaceTest, NativeEventsRunTheOverrideOfABlueprintSubclas
 								  })
 							  .Build();
 	UClass* EmptyStorage = StandIn::FBlueprintClassBuilder(UTavroSettingsStorage::StaticClass(), TEXT("BP_EmptyStorage_C")).Build();
+	TArray<ETavroScreen> Dismissed;
 	UClass* MenuPresenter = StandIn::FBlueprintClassBuilder(UTavroScreenPresenter::StaticClass(), TEXT("BP_MenuPresenter_C"))
 								.Override(FName(TEXT("PresentScreen")),
 									[](UObject*, const StandIn::FScriptCallParms& Parms)
 									{ Parms.SetReturnValue(Parms.Get<FTavroScreenRequest>(TEXT("Request")).Screen == ETavroScreen::MainMenu); })
+								.Override(FName(TEXT("DismissScreen")), [&Dismissed](UObject*, const StandIn::FScriptCallParms& Parms)
+									{ Dismissed.Add(Parms.Get<FTavroScreenRequest>(TEXT("Request")).Screen); })
 								.Build();
 	UClass* EmptyPresenter = StandIn::FBlueprintClassBuilder(UTavroScreenPresenter::StaticClass(), TEXT("BP_EmptyPresenter_C")).Build();
 	ASSERT_TRUE(SlotStorage && EmptyStorage && MenuPresenter && EmptyPresenter);
@@ -716,6 +834,8 @@ TEST_F(FTavroBlueprintSurfaceTest, NativeEventsRunTheOverrideOfABlueprintSubclas
 		EXPECT_EQ(Presenter->PresentScreen(Request), Case.bPresented);
 		Presenter->DismissScreen(Request);
 	}
+	// Only the override records; the native default ignores the empty presenter's dismissals.
+	EXPECT_EQ(Dismissed, TArray<ETavroScreen>({ETavroScreen::MainMenu, ETavroScreen::Settings}));
 }
 
 TEST_F(FTavroBlueprintSurfaceTest, WidgetsWithoutAScreenAnswerTheirDefaultsAndBodilessEventsDoNothing)
@@ -818,4 +938,180 @@ TEST_F(FTavroBlueprintPlayerTest, TheWorldContextLeadsToTheLocalPlayerAlongItsOu
 	EXPECT_FLOAT_EQ(Subsystem->GetSettingFloat(TEXT("audio.master"), 0.5f), 0.5f);
 	EXPECT_NE(GetGameInstance()->GetSubsystem<UTavroMenuSubsystem>(), nullptr);
 	UTavroSettingsLibrary::SetMenuFact(GetPlayerController(0), FName(TEXT("has_save")), true);
+}
+
+TEST_F(FTavroBlueprintPlayerTest, WidgetBlueprintsBindTheirNamedControlsToTheRowsChildWidgets)
+{
+	StartGame();
+	struct FControl
+	{
+		const TCHAR* Name;
+		UClass* Class;
+	};
+	struct FCase
+	{
+		UClass* Parent;
+		TArray<FControl> Tree;  // the Blueprint's controls, in one vertical box
+		TArray<FString> Bound;  // each child-widget property as "Name=Control", the class's own before its base's
+	};
+	const FCase Cases[] = {
+		{UTavroToggleSettingWidget::StaticClass(),
+			{{TEXT("LabelText"), UTextBlock::StaticClass()}, {TEXT("ValueText"), UTextBlock::StaticClass()},
+				{TEXT("ReasonText"), UButton::StaticClass()}, {TEXT("CheckBox"), UCheckBox::StaticClass()}},
+			{TEXT("CheckBox=CheckBox"), TEXT("LabelText=LabelText"), TEXT("ValueText=ValueText"), TEXT("DescriptionText=None"),
+				TEXT("ReasonText=None")}},
+		{UTavroSliderSettingWidget::StaticClass(), {{TEXT("Slider"), USlider::StaticClass()}, {TEXT("DescriptionText"), UTextBlock::StaticClass()}},
+			{TEXT("Slider=Slider"), TEXT("LabelText=None"), TEXT("ValueText=None"), TEXT("DescriptionText=DescriptionText"), TEXT("ReasonText=None")}},
+		{UTavroChoiceSettingWidget::StaticClass(),
+			{{TEXT("PrevButton"), UButton::StaticClass()}, {TEXT("NextButton"), UButton::StaticClass()},
+				{TEXT("ComboBox"), UComboBoxString::StaticClass()}},
+			{TEXT("PrevButton=PrevButton"), TEXT("NextButton=NextButton"), TEXT("ComboBox=ComboBox"), TEXT("LabelText=None"), TEXT("ValueText=None"),
+				TEXT("DescriptionText=None"), TEXT("ReasonText=None")}},
+		{UTavroActionSettingWidget::StaticClass(), {{TEXT("Button"), UButton::StaticClass()}, {TEXT("ValueText"), UImage::StaticClass()}},
+			{TEXT("Button=Button"), TEXT("LabelText=None"), TEXT("ValueText=None"), TEXT("DescriptionText=None"), TEXT("ReasonText=None")}},
+		{UTavroKeyBindingWidget::StaticClass(),
+			{{TEXT("KeyButton"), UButton::StaticClass()}, {TEXT("LabelText"), UTextBlock::StaticClass()}, {TEXT("KeyText"), UTextBlock::StaticClass()},
+				{TEXT("KeyImage"), UImage::StaticClass()}, {TEXT("PlateImage"), UImage::StaticClass()}},
+			{TEXT("KeyButton=KeyButton"), TEXT("LabelText=LabelText"), TEXT("KeyText=KeyText"), TEXT("KeyImage=KeyImage"),
+				TEXT("PlateImage=PlateImage")}},
+		{UTavroSectionHeaderWidget::StaticClass(), {{TEXT("LabelText"), UTextBlock::StaticClass()}}, {TEXT("LabelText=LabelText")}},
+		{UTavroSettingsList::StaticClass(), {{TEXT("Rows"), UVerticalBox::StaticClass()}}, {TEXT("Rows=Rows")}},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(TCHAR_TO_UTF8(*Case.Parent->GetName()));
+		UClass* Class = StandIn::FWidgetBlueprintBuilder(Case.Parent, TEXT("WBP_") + Case.Parent->GetName())
+							.WidgetTree(
+								[&Case](UWidgetTree& Tree)
+								{
+									UVerticalBox* Box = Tree.ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), TEXT("Root"));
+									for (const FControl& Control : Case.Tree)
+									{
+										Box->AddChild(Tree.ConstructWidget<UWidget>(Control.Class, FName(Control.Name)));
+									}
+									Tree.RootWidget = Box;
+								})
+							.Build();
+		ASSERT_NE(Class, nullptr);
+		UUserWidget* Widget = CreateWidget<UUserWidget>(GetGameInstance(), Class);
+		ASSERT_NE(Widget, nullptr);
+		TArray<FString> Bound;
+		for (TFieldIterator<FObjectProperty> It(Case.Parent); It; ++It)
+		{
+			// The widget's slot in a parent panel is UMG's own, not a control of the row.
+			if (It->PropertyClass && It->PropertyClass->IsChildOf(UWidget::StaticClass()) && It->GetFName() != FName(TEXT("Slot")))
+			{
+				const UObject* Control = It->GetObjectPropertyValue_InContainer(Widget);
+				Bound.Add(It->GetName() + TEXT("=") + (Control ? Control->GetName() : FString(TEXT("None"))));
+			}
+		}
+		EXPECT_EQ(Bound, Case.Bound);
+	}
+}
+
+TEST_F(FTavroBlueprintSurfaceTest, EveryFunctionIsCallableByNameAndWithoutARuntimeAnswersItsFallback)
+{
+	auto Subclass = [](UClass* Parent) { return StandIn::FBlueprintClassBuilder(Parent, TEXT("BP_") + Parent->GetName() + TEXT("_C")).Build(); };
+	struct FCase
+	{
+		UClass* Class;    // whose own functions are called
+		UObject* Object;  // the object called: the default object for static functions
+		int32 Functions;
+	};
+	const FCase Cases[] = {
+		{UTavroSettingsLibrary::StaticClass(), UTavroSettingsLibrary::StaticClass()->GetDefaultObject(), 62},
+		{UTavroSettingsBridge::StaticClass(), UTavroSettingsBridge::StaticClass()->GetDefaultObject(), 6},
+		{UTavroSettingsProjectSettings::StaticClass(), UTavroSettingsProjectSettings::StaticClass()->GetDefaultObject(), 1},
+		{UTavroConfirmDialogAction::StaticClass(), UTavroConfirmDialogAction::StaticClass()->GetDefaultObject(), 1},
+		{UTavroChoiceDialogAction::StaticClass(), UTavroChoiceDialogAction::StaticClass()->GetDefaultObject(), 1},
+		{UTavroSettingsPanel::StaticClass(), NewObject<UTavroSettingsPanel>(GetTransientPackage()), 1},
+		{UTavroSettingRow::StaticClass(), NewObject<UTavroSettingRow>(GetTransientPackage()), 1},
+		{UTavroScreenWidget::StaticClass(), NewObject<UTavroScreenWidget>(GetTransientPackage()), 2},
+		{UTavroInputPrompt::StaticClass(), NewObject<UTavroInputPrompt>(GetTransientPackage()), 6},
+		{UTavroRebindButton::StaticClass(), NewObject<UTavroRebindButton>(GetTransientPackage()), 5},
+		{UZQInputRelay::StaticClass(), NewObject<UZQInputRelay>(GetTransientPackage()), 3},
+		{UTavroScreenPresenter::StaticClass(), NewObject<UObject>(GetTransientPackage(), Subclass(UTavroScreenPresenter::StaticClass())), 2},
+		{UTavroSettingsStorage::StaticClass(), NewObject<UObject>(GetTransientPackage(), Subclass(UTavroSettingsStorage::StaticClass())), 2},
+		{UTavroMenuScreenWidget::StaticClass(), NewObject<UObject>(GetTransientPackage(), Subclass(UTavroMenuScreenWidget::StaticClass())), 7},
+		{UTavroDialogWidget::StaticClass(), NewObject<UObject>(GetTransientPackage(), Subclass(UTavroDialogWidget::StaticClass())), 5},
+		{UTavroToastWidget::StaticClass(), NewObject<UObject>(GetTransientPackage(), Subclass(UTavroToastWidget::StaticClass())), 3},
+		{UTavroSettingWidget::StaticClass(), NewObject<UObject>(GetTransientPackage(), Subclass(UTavroSettingWidget::StaticClass())), 6},
+		{UTavroToggleSettingWidget::StaticClass(), NewObject<UObject>(GetTransientPackage(), Subclass(UTavroToggleSettingWidget::StaticClass())), 1},
+		{UTavroSliderSettingWidget::StaticClass(), NewObject<UObject>(GetTransientPackage(), Subclass(UTavroSliderSettingWidget::StaticClass())), 1},
+		{UTavroChoiceSettingWidget::StaticClass(), NewObject<UObject>(GetTransientPackage(), Subclass(UTavroChoiceSettingWidget::StaticClass())), 3},
+		{UTavroActionSettingWidget::StaticClass(), NewObject<UObject>(GetTransientPackage(), Subclass(UTavroActionSettingWidget::StaticClass())), 2},
+		{UTavroKeyBindingWidget::StaticClass(), NewObject<UObject>(GetTransientPackage(), Subclass(UTavroKeyBindingWidget::StaticClass())), 9},
+		{UTavroSectionHeaderWidget::StaticClass(), NewObject<UObject>(GetTransientPackage(), Subclass(UTavroSectionHeaderWidget::StaticClass())), 1},
+		{UTavroSettingsList::StaticClass(), NewObject<UObject>(GetTransientPackage(), Subclass(UTavroSettingsList::StaticClass())), 4},
+	};
+	TArray<FString> NonDefault;
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(TCHAR_TO_UTF8(*Case.Class->GetName()));
+		ASSERT_NE(Case.Object, nullptr);
+		EXPECT_EQ(CallEveryFunctionByName(Case.Object, Case.Class, NonDefault), Case.Functions);
+	}
+	// Everything else answers the default of its result's type.
+	EXPECT_EQ(NonDefault, TArray<FString>({
+							  TEXT("TavroSettingsLibrary.GetThemeColor = (R=1.0,G=0.0,B=1.0,A=1.0)"),
+							  TEXT("TavroSettingsLibrary.GetThemeFont = (FontObject=None,OutlineSettings=(OutlineSize=0,bSeparateFillAlpha=False,"
+								   "bApplyOutlineToDropShadows=False,OutlineColor=(R=0.0,G=0.0,B=0.0,A=1.0)),TypefaceFontName=\"Regular\",Size=1.0,"
+								   "LetterSpacing=0)"),
+							  TEXT("TavroSettingsProjectSettings.GetThemeIds = (\"arcade\",\"chronicle\",\"holo\",\"noir\",\"vanguard\",\"paper\","
+								   "\"pixel\",\"cozy\",\"sport\",\"rebel\",\"fathom\",\"phosphor\",\"retrowave\",\"sumi\",\"implant\",\"somber\","
+								   "\"eerie\",\"frontier\",\"orbit\",\"fjord\")"),
+							  TEXT("TavroConfirmDialogAction.ShowConfirmDialog = TavroConfirmDialogAction"),
+							  TEXT("TavroChoiceDialogAction.ShowChoiceDialog = TavroChoiceDialogAction"),
+							  TEXT("TavroMenuScreenWidget.GetMenu = MainMenu"),
+							  TEXT("TavroDialogWidget.GetDialogId = -1"),
+						  }));
+}
+
+TEST_F(FTavroBlueprintPlayerTest, SubsystemFunctionsAreCallableByNameInAGame)
+{
+	StartGame(2);
+	UTavroSettingsPlayerSubsystem* Player = GetLocalPlayer(1)->GetSubsystem<UTavroSettingsPlayerSubsystem>();
+	UTavroMenuSubsystem* Menu = GetGameInstance()->GetSubsystem<UTavroMenuSubsystem>();
+	ASSERT_TRUE(Player && Menu);
+	// What these answer is the running game's; here they are found by name and run with every
+	// parameter at its default (null players, empty ids, no action).
+	TArray<FString> NonDefault;
+	EXPECT_EQ(CallEveryFunctionByName(Player, UTavroSettingsPlayerSubsystem::StaticClass(), NonDefault), 34);
+	EXPECT_EQ(CallEveryFunctionByName(Menu, UTavroMenuSubsystem::StaticClass(), NonDefault), 16);
+	EXPECT_FALSE(NonDefault.ContainsByPredicate([](const FString& Line) { return Line.EndsWith(TEXT("not found by name")); }));
+}
+
+TEST_F(FTavroBlueprintPlayerTest, LibraryCallsWithoutAPlayerOrWithUnknownIdsAnswerTheirFallbacks)
+{
+	StartGame();
+	struct FCase
+	{
+		const char* What;
+		const UObject* WorldContext;
+		const TCHAR* SettingId;
+	};
+	const FCase Cases[] = {
+		{"no world context", nullptr, TEXT("no.such.setting")},
+		{"the world, which leads to no player", GetGameWorld(), TEXT("no.such.setting")},
+		{"a player's controller and an unknown id", GetPlayerController(0), TEXT("no.such.setting")},
+		{"a player's controller and an empty id", GetPlayerController(0), TEXT("")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.What);
+		EXPECT_TRUE(UTavroSettingsLibrary::GetSettingBool(Case.WorldContext, Case.SettingId, true));
+		EXPECT_FLOAT_EQ(UTavroSettingsLibrary::GetSettingFloat(Case.WorldContext, Case.SettingId, 0.25f), 0.25f);
+		EXPECT_EQ(UTavroSettingsLibrary::GetSettingInt(Case.WorldContext, Case.SettingId, -7), -7);
+		EXPECT_EQ(UTavroSettingsLibrary::GetSettingString(Case.WorldContext, Case.SettingId, TEXT("dusk")), FString(TEXT("dusk")));
+		EXPECT_EQ(UTavroSettingsLibrary::GetSettingValue(Case.WorldContext, Case.SettingId).Type, ETavroSettingsValueType::None);
+		EXPECT_FALSE(UTavroSettingsLibrary::SetSettingBool(Case.WorldContext, Case.SettingId, true));
+		EXPECT_FALSE(UTavroSettingsLibrary::SetSettingString(Case.WorldContext, Case.SettingId, TEXT("dusk")));
+		EXPECT_TRUE(UTavroSettingsLibrary::GetSettingInfo(Case.WorldContext, Case.SettingId).Id.IsEmpty());
+		EXPECT_TRUE(UTavroSettingsLibrary::GetPageInfo(Case.WorldContext, Case.SettingId).Id.IsEmpty());
+		UTavroSettingsLibrary::ResetSetting(Case.WorldContext, Case.SettingId);
+		UTavroSettingsLibrary::ResetPage(Case.WorldContext, Case.SettingId);
+		EXPECT_TRUE(UTavroSettingsLibrary::GetSettingLabel(Case.SettingId).IsEmpty());
+	}
+	// A size that is not a number gives the smallest font rather than one the font cache cannot take.
+	EXPECT_FLOAT_EQ(UTavroSettingsLibrary::GetThemeFont(NAME_None, std::numeric_limits<float>::quiet_NaN(), TEXT("")).Size, 1.0f);
 }

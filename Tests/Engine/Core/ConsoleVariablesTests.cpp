@@ -230,3 +230,49 @@ TEST_F(FConsoleVariablesTest, ANewWorldKeepsStaticVariablesAndDropsTheRest)
 	EXPECT_EQ(Register(TEXT("Test.Pending"), 1)->GetInt(), 1);
 	CVarStaticScale->Set(TEXT("2"), ECVF_SetByCode);
 }
+
+TEST_F(FConsoleVariablesTest, AnUnregisteredVariableStaysAllocatedFoundByNothingAndComesBackAsTheSameObject)
+{
+	IConsoleManager& Manager = IConsoleManager::Get();
+	IConsoleVariable* Kept = Register(TEXT("Test.Kept"), 3);
+	Kept->Set(8, ECVF_SetByGameOverride);
+	IConsoleVariable* Dropped = Register(TEXT("Test.Dropped"), 3);
+
+	struct FCase
+	{
+		const char* What;
+		TFunction<void()> Unregister;
+		IConsoleVariable* Variable;
+		int32 ValueAfterRegisteringAgain;
+	};
+	const FCase Cases[] = {
+		{"by pointer, keeping its state", [&] { Manager.UnregisterConsoleObject(Kept, true); }, Kept, 8},
+		{"by name, dropping its state", [&] { Manager.UnregisterConsoleObject(TEXT("Test.Dropped"), false); }, Dropped, 4},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.What);
+		const FString Name = Case.Variable == Kept ? TEXT("Test.Kept") : TEXT("Test.Dropped");
+		Case.Unregister();
+		EXPECT_EQ(Manager.FindConsoleVariable(*Name), nullptr);
+		EXPECT_TRUE(Case.Variable->TestFlags(ECVF_Unregistered));
+		// Still readable through the pointer code kept.
+		EXPECT_EQ(Case.Variable->GetInt(), Case.Variable == Kept ? 8 : 3);
+		int32 NumVisited = 0;
+		Manager.ForEachConsoleObjectThatStartsWith(FConsoleObjectVisitor::CreateLambda([&](const TCHAR* Visited, IConsoleObject*) { NumVisited += Name == Visited; }), TEXT("Test."));
+		EXPECT_EQ(NumVisited, 0);
+
+		IConsoleVariable* Again = Register(*Name, 4);
+		EXPECT_EQ(Again, Case.Variable);
+		EXPECT_FALSE(Again->TestFlags(ECVF_Unregistered));
+		EXPECT_EQ(Again->GetInt(), Case.ValueAfterRegisteringAgain);
+		EXPECT_FSTREQ(Again->GetDefaultValue(), TEXT("4"));
+	}
+
+	// A new world drops what the test registered the same way.
+	IConsoleVariable* Dynamic = Register(TEXT("Test.Dynamic"), 6);
+	StandIn::ResetWorld();
+	EXPECT_EQ(Manager.FindConsoleVariable(TEXT("Test.Dynamic")), nullptr);
+	EXPECT_EQ(Dynamic->GetInt(), 6);
+	EXPECT_TRUE(Dynamic->TestFlags(ECVF_Unregistered));
+}

@@ -193,3 +193,65 @@ TEST_F(FLoadingScreenBridgeTest, ACallbackNestsCallsAndAWorkerThreadsFeatureIsSe
 	EXPECT_FALSE(IModularFeatures::Get().IsModularFeatureAvailable(FName(OwnerFeature))) << "gone with the world";
 	EXPECT_EQ(FindObject<UClass>(nullptr, BridgePath), nullptr);
 }
+
+TEST_F(FLoadingScreenBridgeTest, EachBridgeVariantIsFoundByPathWithItsSignaturesAndVersion)
+{
+	const TCHAR* const Contract[] = {TEXT("GetBridgeVersion() -> int"), TEXT("ShowLoadingScreen(WorldContextObject: object Object, Reason: text) -> void"),
+		TEXT("HideLoadingScreen(WorldContextObject: object Object) -> void"), TEXT("AddLoadingScreenHold(Holder: object Object, Reason: string) -> void"),
+		TEXT("RemoveLoadingScreenHold(Holder: object Object) -> void"), TEXT("IsLoadingScreenVisible(WorldContextObject: object Object) -> bool"),
+		TEXT("GetLoadingPhase(WorldContextObject: object Object) -> uint8"), TEXT("GetLoadingRevision(WorldContextObject: object Object) -> int"),
+		TEXT("TravelBehindLoadingScreen(WorldContextObject: object Object, Url: string, Kind: uint8) -> bool"), TEXT("NotifyLookChanged() -> void")};
+	struct FCase
+	{
+		StandIn::ELoadingScreenBridge Variant;
+		const TCHAR* Name;
+		// The one signature that differs from the contract's, or null.
+		const TCHAR* Differs;
+		const TCHAR* Version;
+		// The calls recorded by GetBridgeVersion then ShowLoadingScreen.
+		const TCHAR* Calls;
+	};
+	const FCase Cases[] = {
+		{StandIn::ELoadingScreenBridge::Conforming, TEXT("conforming"), nullptr, TEXT("2"), TEXT("GetBridgeVersion(null, , 0) | ShowLoadingScreen(Game, Travel, 0)")},
+		{StandIn::ELoadingScreenBridge::StringReason, TEXT("string reason"), TEXT("ShowLoadingScreen(WorldContextObject: object Object, Reason: string) -> void"), TEXT("2"),
+			TEXT("GetBridgeVersion(null, , 0) | ShowLoadingScreen(Game, Travel, 0)")},
+		{StandIn::ELoadingScreenBridge::Version1, TEXT("version 1"), nullptr, TEXT("1"), TEXT("GetBridgeVersion(null, , 0) | ShowLoadingScreen(Game, Travel, 0)")},
+		{StandIn::ELoadingScreenBridge::LetterCase, TEXT("letter case"), nullptr, TEXT("2"), TEXT("GetBridgeVersion(null, , 0) | ShowLoadingScreen(Game, Travel, 0)")},
+		{StandIn::ELoadingScreenBridge::Nesting, TEXT("nesting"), nullptr, TEXT("2"),
+			TEXT("GetBridgeVersion(null, , 0) | NotifyLookChanged(null, , 0) | ShowLoadingScreen(Game, Travel, 0) | NotifyLookChanged(null, , 0)")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(TCHAR_TO_UTF8(Case.Name));
+		StandIn::ResetWorld();
+		UClass* Bridge = nullptr;
+		ASSERT_TRUE(StandIn::RegisterLoadingScreenBridge(Case.Variant, [&Bridge, this](const FString& Function) {
+			if (Function != TEXT("NotifyLookChanged"))
+			{
+				Call(Bridge, TEXT("NotifyLookChanged"), nullptr, TEXT(""), 0);
+			}
+		}));
+		EXPECT_FALSE(StandIn::RegisterLoadingScreenBridge(Case.Variant)) << "one bridge at the path";
+		Bridge = FindObject<UClass>(nullptr, BridgePath);
+		ASSERT_NE(Bridge, nullptr);
+		for (const TCHAR* Signature : Contract)
+		{
+			const FString Name = FString(Signature).Left(FString(Signature).Find(TEXT("(")));
+			const UFunction* Function = Bridge->FindFunctionByName(FName(*Name));
+			ASSERT_NE(Function, nullptr) << TCHAR_TO_UTF8(*Name);
+			const bool bDiffers = Case.Differs && FString(Case.Differs).StartsWith(Name + TEXT("("));
+			// Letter case aside, as the framework compares them.
+			EXPECT_EQ(ContractSignature(Function).ToLower(), FString(bDiffers ? Case.Differs : Signature).ToLower());
+		}
+		UObject* Game = NewObject<UObject>(GetTransientPackage(), UObject::StaticClass(), TEXT("Game"));
+		EXPECT_FSTREQ(Call(Bridge, TEXT("GetBridgeVersion"), nullptr, TEXT(""), 0), Case.Version);
+		Call(Bridge, TEXT("ShowLoadingScreen"), Game, TEXT("Travel"), 0);
+		EXPECT_TRUE(StandIn::GetLoadingScreenBridgeState().bVisible);
+		TArray<FString> Recorded;
+		for (const StandIn::FLoadingScreenBridgeCall& Entry : StandIn::GetLoadingScreenBridgeState().Calls)
+		{
+			Recorded.Add(DescribeCall(Entry));
+		}
+		EXPECT_FSTREQ(FString::Join(Recorded, TEXT(" | ")), Case.Calls);
+	}
+}

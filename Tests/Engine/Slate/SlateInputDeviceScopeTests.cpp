@@ -7,8 +7,8 @@
 #include "GenericPlatform/GenericApplicationMessageHandler.h"
 #include "StandIn/InputDeviceScopeStandIn.h"
 #include "StandIn/SlateStandIn.h"
+#include "SlateTestText.h"
 
-#include <string>
 
 namespace
 {
@@ -42,16 +42,6 @@ namespace
 			return false;
 		}
 	};
-
-	std::string Ascii(const FString& Text)
-	{
-		std::string Result;
-		for (const TCHAR Character : Text)
-		{
-			Result += static_cast<char>(Character);
-		}
-		return Result;
-	}
 }
 
 class FSlateInputDeviceScopeTest : public FEngineGameTest

@@ -17,8 +17,8 @@
 #include "Widgets/SOverlay.h"
 #include "Widgets/SViewport.h"
 #include "Widgets/SWindow.h"
+#include "SlateTestText.h"
 
-#include <string>
 
 namespace
 {
@@ -46,21 +46,6 @@ namespace
 		TSharedRef<TArray<FString>> Log;
 		bool bHandles;
 	};
-
-	std::string Ascii(const TCHAR* Text)
-	{
-		std::string Result;
-		for (; *Text; ++Text)
-		{
-			Result += static_cast<char>(*Text);
-		}
-		return Result;
-	}
-
-	FString Join(const TArray<FString>& Lines)
-	{
-		return FString::Join(Lines, TEXT(" | "));
-	}
 
 	FString DescribePath(const TArray<TSharedRef<SWidget>>& Path)
 	{
@@ -365,7 +350,11 @@ TEST_F(FSlateInputTest, NavigationKeysMoveFocusByMetadataStopOrEscapeAndTheConfi
 TEST_F(FSlateInputTest, TheCaptorGetsPointerEventsUntilReleasedAndTheCursorComesFromCaptorPathOrDefault)
 {
 	StartWithMenu();
-	StandIn::SetPointerPath(0, Row);
+	// The game window is painted, so the cursor over it finds the row, painted last.
+	TickFrames(1);
+	StandIn::SendMouseMove(FVector2D(5.0, 5.0));
+	EXPECT_FSTREQ(Join(*Log), TEXT("row.MouseEnter | menu.MouseEnter | host.MouseEnter | row.MouseMove | menu.MouseMove | host.MouseMove"));
+	Log->Reset();
 	Menu->SetReply(TEXT("MouseDown"), FReply::Handled().CaptureMouse(Menu.ToSharedRef()));
 	StandIn::SendMouseButtonDown(FKey(TEXT("LeftMouseButton")));
 	EXPECT_FSTREQ(Join(*Log), TEXT("host.PreviewMouseDown LeftMouseButton | menu.PreviewMouseDown LeftMouseButton | row.PreviewMouseDown LeftMouseButton | row.MouseDown LeftMouseButton | menu.MouseDown LeftMouseButton"));
@@ -374,7 +363,7 @@ TEST_F(FSlateInputTest, TheCaptorGetsPointerEventsUntilReleasedAndTheCursorComes
 	EXPECT_TRUE(Menu->HasMouseCapture());
 
 	Log->Reset();
-	StandIn::SendMouseMove(FVector2D(5.0, 5.0));
+	StandIn::SendMouseMove(FVector2D(6.0, 5.0));
 	StandIn::SendMouseButtonUp(FKey(TEXT("LeftMouseButton")));
 	EXPECT_FSTREQ(Join(*Log), TEXT("menu.MouseMove | menu.MouseUp LeftMouseButton")) << "only the captor";
 	Menu->ClearReplies(); // the reply holds the menu itself
@@ -465,6 +454,8 @@ TEST_F(FSlateInputTest, PlayersStartOnTheGameViewportAndAGamepadReachesThePlayer
 	FSlateApplication::Create();
 	FSlateApplication::Get().RegisterNewUser(1);
 	StartGame(2);
+	// A painted frame puts the game viewport under the cursor.
+	TickFrames(1);
 	const TSharedPtr<SViewport> ViewportWidget = GetViewportClient()->GetGameViewportWidget();
 	EXPECT_EQ(App().GetUserFocusedWidget(0), ViewportWidget);
 	EXPECT_EQ(App().GetUserFocusedWidget(1), ViewportWidget);

@@ -13,6 +13,8 @@
 #include "SlateTestWidgets.h"
 #include "StandIn/SlateCoreStandIn.h"
 #include "StandIn/SlateStandIn.h"
+#include "HAL/IConsoleManager.h"
+#include "Widgets/Layout/SBackgroundBlur.h"
 #include "Widgets/SOverlay.h"
 #include "Widgets/SWindow.h"
 
@@ -34,6 +36,8 @@ namespace
 			return TEXT("Line");
 		case FSlateDrawElement::EElementType::ET_Gradient:
 			return TEXT("Gradient");
+		case FSlateDrawElement::EElementType::ET_PostProcessPass:
+			return TEXT("PostProcessPass");
 		default:
 			return TEXT("CustomVerts");
 		}
@@ -232,7 +236,7 @@ TEST_F(FSlatePaintTest, EveryKindOfElementKeepsItsOwnFieldsAndTheClipZonesInForc
 	EXPECT_EQ(Elements.GetElement(0).Brush.GetDrawType(), ESlateBrushDrawType::Image);
 	EXPECT_EQ(FCoreStyle::Get().GetBrush(TEXT("NoSuchBrush"))->GetDrawType(), ESlateBrushDrawType::NoDrawType);
 	FSlateRenderer Renderer;
-	EXPECT_FALSE(Renderer.GetResourceHandle(*FCoreStyle::Get().GetBrush(TEXT("WhiteBrush"))).IsValid());
+	EXPECT_TRUE(Renderer.GetResourceHandle(*FCoreStyle::Get().GetBrush(TEXT("WhiteBrush"))).IsValid());
 }
 
 TEST_F(FSlatePaintTest, PaintingTicksWidgetsThatCanTickAndKeepsTheGeometryTheyWerePaintedAt)
@@ -323,4 +327,68 @@ TEST_F(FSlatePaintTest, TheApplicationsFramePaintsEachWindowItWasGiven)
 	EXPECT_EQ(Application.GetTopLevelWindows().Num(), 0);
 	Application.Tick();
 	EXPECT_EQ(Content->NumTicks, 2);
+}
+
+TEST_F(FSlatePaintTest, ABackgroundBlurBlursUnderItsPaddedChildOrPaintsItsFallbackWhileBlurIsOff)
+{
+	IConsoleVariable* AllowBlur = IConsoleManager::Get().FindConsoleVariable(TEXT("Slate.AllowBackgroundBlurWidgets"));
+	ASSERT_NE(AllowBlur, nullptr);
+	EXPECT_TRUE(AllowBlur->IsVariableInt());
+	EXPECT_EQ(AllowBlur->GetInt(), 1);
+	const FSlateColorBrush Fallback(FLinearColor(0.0f, 0.0f, 0.0f, 0.5f));
+	float BoundStrength = 2.0f;
+
+	struct FCase
+	{
+		const char* Name;
+		int32 AllowBlurWidgets;
+		TFunction<TSharedRef<SBackgroundBlur>()> Make;
+		float Opacity;
+		TArray<FString> Expected;
+		const TCHAR* Params;
+	};
+	const FCase Cases[] = {
+		{"the blur under the child, a layer below it", 1, [] { return SNew(SBackgroundBlur).Padding(FMargin(0.0f)).BlurStrength(3.0f)[PaintedBox(10, 10)]; }, 1.0f,
+			{TEXT("PostProcessPass L0 (0,0) 100x50 s1 tint(1,1,1,1) clips0"), TEXT("Box L1 (0,0) 100x50 s1 tint(1,1,1,1) clips0")}, TEXT("9,3,100,50")},
+		{"the default padding of 2", 1, [] { return SNew(SBackgroundBlur).BlurStrength(3.0f)[PaintedBox(10, 10)]; }, 1.0f,
+			{TEXT("PostProcessPass L0 (0,0) 100x50 s1 tint(1,1,1,1) clips0"), TEXT("Box L1 (2,2) 96x46 s1 tint(1,1,1,1) clips0")}, TEXT("9,3,100,50")},
+		{"alpha applied to the strength", 1, [] { return SNew(SBackgroundBlur).Padding(FMargin(0.0f)).BlurStrength(4.0f)[PaintedBox(10, 10)]; }, 0.5f,
+			{TEXT("PostProcessPass L0 (0,0) 100x50 s1 tint(1,1,1,1) clips0"), TEXT("Box L1 (0,0) 100x50 s1 tint(1,1,1,0.5) clips0")}, TEXT("7,2,100,50")},
+		{"alpha not applied", 1, [] { return SNew(SBackgroundBlur).Padding(FMargin(0.0f)).bApplyAlphaToBlur(false).BlurStrength(4.0f)[PaintedBox(10, 10)]; }, 0.5f,
+			{TEXT("PostProcessPass L0 (0,0) 100x50 s1 tint(1,1,1,1) clips0"), TEXT("Box L1 (0,0) 100x50 s1 tint(1,1,1,0.5) clips0")}, TEXT("13,4,100,50")},
+		{"a bound strength and a radius", 1,
+			[&BoundStrength] { return SNew(SBackgroundBlur).Padding(FMargin(0.0f)).BlurRadius(TOptional<int32>(20)).BlurStrength(TAttribute<float>::CreateLambda([&BoundStrength] { return BoundStrength; }))[PaintedBox(10, 10)]; },
+			1.0f, {TEXT("PostProcessPass L0 (0,0) 100x50 s1 tint(1,1,1,1) clips0"), TEXT("Box L1 (0,0) 100x50 s1 tint(1,1,1,1) clips0")}, TEXT("21,2,100,50")},
+		{"no strength, no blur", 1, [] { return SNew(SBackgroundBlur).Padding(FMargin(0.0f))[PaintedBox(10, 10)]; }, 1.0f, {TEXT("Box L1 (0,0) 100x50 s1 tint(1,1,1,1) clips0")}, TEXT("")},
+		{"blur off: the fallback brush, tinted by the widget", 0,
+			[&Fallback] { return SNew(SBackgroundBlur).Padding(FMargin(0.0f)).BlurStrength(3.0f).LowQualityFallbackBrush(&Fallback)[PaintedBox(10, 10)]; }, 0.5f,
+			{TEXT("Box L0 (0,0) 100x50 s1 tint(0,0,0,0.25) clips0"), TEXT("Box L1 (0,0) 100x50 s1 tint(1,1,1,0.5) clips0")}, TEXT("")},
+		{"blur off without a fallback brush", 0, [] { return SNew(SBackgroundBlur).Padding(FMargin(0.0f)).BlurStrength(3.0f)[PaintedBox(10, 10)]; }, 1.0f,
+			{TEXT("Box L1 (0,0) 100x50 s1 tint(1,1,1,1) clips0")}, TEXT("")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		AllowBlur->Set(Case.AllowBlurWidgets, ECVF_SetByCode);
+		const TSharedRef<SBackgroundBlur> Blur = Case.Make();
+		EXPECT_EQ(Blur->IsUsingLowQualityFallbackBrush(), Case.AllowBlurWidgets == 0);
+		const TSharedRef<SRecordingWidget> Faded = SNew(SRecordingWidget, MakeShared<TArray<FString>>())[Blur];
+		Faded->SetRenderOpacity(Case.Opacity);
+		EXPECT_EQ(Paint(*Faded, FVector2D(100, 50)), Case.Expected);
+		EXPECT_EQ(LastLayer, 2);
+		FString Params;
+		for (int32 Index = 0; Index < Elements.Num(); ++Index)
+		{
+			const FSlateDrawElement& Element = Elements.GetElement(Index);
+			if (Element.GetElementType() == FSlateDrawElement::EElementType::ET_PostProcessPass)
+			{
+				Params = FString::Printf(TEXT("%g,%g,%g,%g"), Element.PostProcessParams.X, Element.PostProcessParams.Y, Element.PostProcessParams.Z, Element.PostProcessParams.W);
+				EXPECT_EQ(Element.DownsampleAmount, 0);
+			}
+		}
+		EXPECT_FSTREQ(Params, Case.Params);
+	}
+	const TSharedRef<SBackgroundBlur> Padded = SNew(SBackgroundBlur)[PaintedBox(10, 6)];
+	Padded->SlatePrepass(1.0f);
+	EXPECT_EQ(Padded->GetDesiredSize(), FVector2D(14, 10));
 }

@@ -14,6 +14,7 @@
 #include "Widgets/Layout/SScrollBox.h"
 #include "Widgets/SBoxPanel.h"
 #include "Widgets/SOverlay.h"
+#include "SlateTestText.h"
 
 namespace
 {
@@ -22,11 +23,6 @@ namespace
 	{
 		const FGeometry& Geometry = Widget.GetPaintSpaceGeometry();
 		return FString::Printf(TEXT("(%g,%g) %gx%g"), Geometry.GetAbsolutePosition().X, Geometry.GetAbsolutePosition().Y, Geometry.GetLocalSize().X, Geometry.GetLocalSize().Y);
-	}
-
-	FString SizeText(const FVector2D& Size)
-	{
-		return FString::Printf(TEXT("%gx%g"), Size.X, Size.Y);
 	}
 
 	TSharedRef<STestBox> Box(double Width, double Height)

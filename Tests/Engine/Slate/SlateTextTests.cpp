@@ -7,6 +7,7 @@
 #include "StandIn/SlateCoreStandIn.h"
 #include "Styling/CoreStyle.h"
 #include "Widgets/Text/STextBlock.h"
+#include "SlateTestText.h"
 
 namespace
 {
@@ -15,11 +16,6 @@ namespace
 		FSlateFontInfo Font = FCoreStyle::GetDefaultFontStyle(TEXT("Regular"), Size);
 		Font.LetterSpacing = LetterSpacing;
 		return Font;
-	}
-
-	FString SizeText(const FVector2D& Size)
-	{
-		return FString::Printf(TEXT("%gx%g"), Size.X, Size.Y);
 	}
 }
 

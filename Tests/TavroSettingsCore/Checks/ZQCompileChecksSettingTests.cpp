@@ -39,8 +39,8 @@ TEST(ZQCompileChecksSettings, ASettingWithoutAScopeLineTakesItsPages)
     const Compilation compilation = CompileText("page p \"P\" {\n  scope machine\n  toggle a \"A\"\n"
                                                 "  toggle b \"B\" {\n    scope user\n  }\n}");
     ASSERT_NE(compilation.model.FindSetting("p.a"), nullptr);
-    EXPECT_EQ(compilation.model.FindSetting("p.a")->scope, 0);
-    EXPECT_EQ(compilation.model.FindSetting("p.b")->scope, 1);
+    EXPECT_EQ(compilation.model.FindSetting("p.a")->scope, SettingScope::Machine);
+    EXPECT_EQ(compilation.model.FindSetting("p.b")->scope, SettingScope::User);
 }
 
 TEST(ZQCompileChecksSettings, EachKindGetsWhatItNeeds)

@@ -1,3 +1,4 @@
+// Helpers for the finish pass's check tests: diagnostic lines with their codes and forced toggles.
 #pragma once
 
 #include "Recipe/ZQCompileSettingTestSupport.h"

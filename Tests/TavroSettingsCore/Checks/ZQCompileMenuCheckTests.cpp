@@ -1,3 +1,4 @@
+// The checks of menus once every document is read: actions, labels, pages and order.
 #include "Recipe/ZQCompileModelTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The checks of providers once every document is read: findings, labels, conditions and conflicts.
 #include "Recipe/ZQCompileModelTestSupport.h"
 
 #include <gtest/gtest.h>

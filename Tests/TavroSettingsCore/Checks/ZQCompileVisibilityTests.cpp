@@ -1,3 +1,4 @@
+// Top-level hide and enable lines and the records they reach.
 #include "Recipe/ZQCompileSettingTestSupport.h"
 #include "Recipe/ZQCompiler.h"
 

@@ -1,3 +1,4 @@
+// Tests of culture tags and the translation table.
 #include "ZQCulture.h"
 
 #include <gtest/gtest.h>

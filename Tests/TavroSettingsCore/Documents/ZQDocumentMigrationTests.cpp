@@ -1,3 +1,4 @@
+// Tests of bringing saved documents up to the model: renames, unknown values and the schema.
 #include "ZQSettingsDocument.h"
 #include "Store/ZQStoreTestSupport.h"
 
@@ -187,7 +188,7 @@ TEST(DocumentMigrationTest, AKeptValueGivesWayToTheChoiceSavedSince)
         {
             store.ChangeValue("display.mode", S(choice), nullptr);
         }
-        SettingsDocument saved = MakeSettingsDocument(store, 1, nullptr, model.schemaVersion);
+        SettingsDocument saved = MakeSettingsDocument(store, SettingScope::User, nullptr, model.schemaVersion);
         saved.Extra = document.Extra;
         return WriteSettingsDocument(saved);
     };

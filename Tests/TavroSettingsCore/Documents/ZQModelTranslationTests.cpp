@@ -1,3 +1,4 @@
+// Tests of translating a model's texts with culture fallback.
 #include "ZQCulture.h"
 #include "ZQModel.h"
 

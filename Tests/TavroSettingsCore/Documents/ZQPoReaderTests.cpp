@@ -1,3 +1,4 @@
+// Tests of the .po reader: escapes, errors, entries and the catalog's language.
 #include "ZQDiagnostics.h"
 #include "ZQHints.h"
 #include "ZQPoCatalog.h"

@@ -1,3 +1,4 @@
+// Tests of saved-values documents: the written format, round trips, refusals and limits.
 #include "ZQInputBindings.h"
 #include "ZQSettingsDocument.h"
 #include "Store/ZQStoreTestSupport.h"
@@ -73,7 +74,7 @@ std::string Row(int count, const std::string& key)
 TEST(SettingsDocumentTest, WritesTheFormatExactly)
 {
     SettingsDocument document;
-    document.Scope = 1;
+    document.Scope = SettingScope::User;
     document.Schema = 3;
     document.Values = {{"audio.volume", N(0.75)}, {"display.mode", S("borderless \"wide\"\n")},
                        {"display.vsync", B(false)}, {"gone", Value{}}, {"video.fps", N(144)}};
@@ -107,7 +108,7 @@ TEST(SettingsDocumentTest, WritesTheFormatExactly)
               "}\n");
 
     SettingsDocument machine;
-    machine.Scope = 0;
+    machine.Scope = SettingScope::Machine;
     machine.Extra.Set("engine", JsonValue::FromString("stale"));
     EXPECT_EQ(WriteSettingsDocument(machine),
               "{\n  \"format\": \"tavro-settings/1\",\n  \"schema\": 1,\n  \"scope\": \"machine\",\n  \"values\": {}\n}\n");
@@ -119,7 +120,7 @@ TEST(SettingsDocumentTest, WritesTheFormatExactly)
 TEST(SettingsDocumentTest, RoundTripKeepsEveryField)
 {
     SettingsDocument document;
-    document.Scope = 0;
+    document.Scope = SettingScope::Machine;
     document.Schema = 1000000;
     document.Values = {{"a.bool", B(true)},
                        {"a.false", B(false)},
@@ -137,7 +138,7 @@ TEST(SettingsDocumentTest, RoundTripKeepsEveryField)
     const ReadResult back = Read(WriteSettingsDocument(document));
     ASSERT_TRUE(back.ok) << back.diagnostics;
     EXPECT_EQ(back.diagnostics, "");
-    EXPECT_EQ(back.document.Scope, 0);
+    EXPECT_EQ(back.document.Scope, SettingScope::Machine);
     EXPECT_EQ(back.document.Schema, 1000000);
     EXPECT_EQ(ShowValues(back.document.Values), ShowValues(document.Values));
     for (const auto& [id, value] : document.Values)
@@ -261,7 +262,7 @@ TEST(SettingsDocumentTest, MembersThatDoNotFitAreDroppedWithAWarning)
         const ReadResult result = Read(Doc(c.members));
         EXPECT_TRUE(result.ok);
         const SettingsDocument& d = result.document;
-        EXPECT_EQ(std::to_string(d.Scope) + " " + std::to_string(d.Schema) + " '" + d.Engine + "' '" + d.SavedAt + "'",
+        EXPECT_EQ(std::to_string(static_cast<int>(d.Scope)) + " " + std::to_string(d.Schema) + " '" + d.Engine + "' '" + d.SavedAt + "'",
                   c.fields);
         EXPECT_EQ(ShowValues(d.Values), c.values);
         EXPECT_EQ(ShowBindings(d.Bindings), c.bindings);
@@ -338,9 +339,9 @@ TEST(SettingsDocumentTest, TruncatedAndWrongTypedInput)
 TEST(SettingsDocumentTest, MakeFromStoreKeepsSavedValuesOfTheScope)
 {
     Setting machineSlider = Slider("video.gamma", 0, 5, 0, N(2.2));
-    machineSlider.scope = 0;
+    machineSlider.scope = SettingScope::Machine;
     Setting machineChoice = Choice("video.mode", {"window", "full"}, S("window"));
-    machineChoice.scope = 0;
+    machineChoice.scope = SettingScope::Machine;
     const Model model = MakeModel({Toggle("audio.mute", B(false)), Slider("audio.volume", 0, 1, 0, N(0.5)),
                                    Choice("audio.device", {"a", "b"}), machineSlider, machineChoice,
                                    Toggle("audio.untouched", B(true)), Setting(MakeSetting(SettingKind::Button, "audio.test"))});
@@ -355,8 +356,8 @@ TEST(SettingsDocumentTest, MakeFromStoreKeepsSavedValuesOfTheScope)
 
     BindingOverrides overrides;
     overrides["jump"] = {"SpaceBar", ""};
-    const SettingsDocument user = MakeSettingsDocument(store, 1, &overrides, 4);
-    EXPECT_EQ(user.Scope, 1);
+    const SettingsDocument user = MakeSettingsDocument(store, SettingScope::User, &overrides, 4);
+    EXPECT_EQ(user.Scope, SettingScope::User);
     EXPECT_EQ(user.Schema, 4);
     EXPECT_EQ(ShowValues(user.Values), "audio.device='b'\naudio.mute=true\n");
     EXPECT_EQ(ShowBindings(user.Bindings), "jump: [SpaceBar,]\n");
@@ -364,16 +365,16 @@ TEST(SettingsDocumentTest, MakeFromStoreKeepsSavedValuesOfTheScope)
     EXPECT_EQ(user.Engine + user.SavedAt, "");
 
     // The gamma equals its recipe default but the engine reported another one: it is kept.
-    const SettingsDocument machine = MakeSettingsDocument(store, 0, &overrides, 4);
+    const SettingsDocument machine = MakeSettingsDocument(store, SettingScope::Machine, &overrides, 4);
     EXPECT_EQ(ShowValues(machine.Values), "video.gamma=2.2\n");
     EXPECT_EQ(ShowBindings(machine.Bindings), "");
-    EXPECT_EQ(ShowBindings(MakeSettingsDocument(store, 1, nullptr, 1).Bindings), "");
+    EXPECT_EQ(ShowBindings(MakeSettingsDocument(store, SettingScope::User, nullptr, 1).Bindings), "");
 
     // A player layer writes only what it serves; the machine's values stay in the machine's document.
     Store player(model);
     SetParentLayer(player, &store, [](const std::string& id) { return id != "audio.device"; });
     EXPECT_EQ(player.ChangeValue("audio.mute", B(true), nullptr), ChangeApplied);
-    EXPECT_EQ(ShowValues(MakeSettingsDocument(player, 1, nullptr, 1).Values), "audio.mute=true\n");
+    EXPECT_EQ(ShowValues(MakeSettingsDocument(player, SettingScope::User, nullptr, 1).Values), "audio.mute=true\n");
 }
 
 // Documents written here are JSON that another reader takes, values and types intact.

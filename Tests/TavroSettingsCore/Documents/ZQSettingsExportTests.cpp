@@ -1,3 +1,4 @@
+// Tests of settings exports and imports.
 #include "ZQInputBindings.h"
 #include "ZQSettingsDocument.h"
 #include "ZQSettingsExport.h"
@@ -23,9 +24,9 @@ namespace
 Model ExportModel()
 {
     Setting mode = Choice("video.mode", {"window", "full"}, S("window"));
-    mode.scope = 0;
+    mode.scope = SettingScope::Machine;
     Setting gamma = Slider("video.gamma", 1, 3, 0.1, N(2.2));
-    gamma.scope = 0;
+    gamma.scope = SettingScope::Machine;
     Setting device = Choice("audio.device", {});
     device.optionSource = "audio.devices";
     Model model = MakeModel({mode, gamma, Slider("audio.volume", 0, 1, 0, N(1)), Toggle("audio.mute", B(false)), device,

@@ -1,3 +1,4 @@
+// Tests of reading font files, over small sfnt files written here.
 #include "ZQFonts.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the JSON reader: values, limits and the messages of bad documents.
 #include "ZQJson.h"
 
 #include <gtest/gtest.h>
@@ -374,6 +375,34 @@ TEST(JsonReader, KeepsTheFirstFailure)
     EXPECT_FALSE(reader.Fail(0, "later"));
     EXPECT_EQ(reader.error, "expected a value, found 'x'");
     EXPECT_EQ(reader.errorOffset, 3u);
+}
+
+// Keys out of byte order are sorted; a repeated key is found however many came before it, which
+// large objects check through an index.
+TEST(JsonReader, SortsKeysAndFindsRepeatsOutOfOrder)
+{
+    std::string reversed = "{";
+    std::string sorted = "{";
+    for (int i = 39; i >= 0; --i)
+    {
+        reversed += (i < 39 ? ",\"k" : "\"k") + std::to_string(100 + i) + "\":" + std::to_string(i);
+    }
+    for (int i = 0; i < 40; ++i)
+    {
+        sorted += (i > 0 ? ",\"k" : "\"k") + std::to_string(100 + i) + "\":" + std::to_string(i);
+    }
+    EXPECT_EQ(Outcome(reversed + "}"), sorted + "}");
+
+    const Case cases[] = {
+        {R"({"b":1,"c":2,"a":3,"c":4})", "1:20: duplicate key \"c\""},
+        {R"({"b":1,"a":2,"b":[1 2]})", "1:21: expected ',' or ']', found '2'"},
+        {R"({"b":{"y":1,"x":2},"a":{"y":1,"x":2,"y":3}})", "1:37: duplicate key \"y\""},
+    };
+    CheckAll(cases);
+    const std::string repeatFirst = reversed + ",\"k139\":0}";
+    EXPECT_EQ(Outcome(repeatFirst), "1:" + std::to_string(reversed.size() + 2) + ": duplicate key \"k139\"");
+    const std::string repeatLast = reversed + ",\"k100\":0}";
+    EXPECT_EQ(Outcome(repeatLast), "1:" + std::to_string(reversed.size() + 2) + ": duplicate key \"k100\"");
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+// Small builders for the JSON tests.
 #pragma once
 
 #include "ZQJson.h"

@@ -1,3 +1,4 @@
+// Tests of JSON values: members, copies and sharing.
 #include "ZQJson.h"
 #include "Json/ZQJsonTestValues.h"
 
@@ -6,6 +7,7 @@
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -174,6 +176,110 @@ TEST(JsonValue, FromStringListsMakesOneArrayPerEntry)
     const JsonValue none = JsonValue::FromStringLists({});
     EXPECT_EQ(none.kind, JsonKind::Object);
     EXPECT_EQ(Compact(none), "{}");
+}
+
+JsonValue Parse(const std::string& text)
+{
+    JsonValue value;
+    std::string error;
+    EXPECT_TRUE(zq::ParseJson(text, value, error, zq::JsonLimits{1u << 24, 64})) << error;
+    return value;
+}
+
+// A parsed document lives in one arena: whatever part of it a value keeps must outlive the rest.
+TEST(JsonValue, PartsOfAParsedDocumentOutliveIt)
+{
+    JsonValue list;
+    JsonValue inner;
+    std::string key;
+    std::string text;
+    {
+        const JsonValue document = Parse(R"({"list":[1,{"k":"v"}],"name":"a long enough text to leave the small buffer"})");
+        list = document.Member("list");
+        inner = document.Member("list").Items()[1];
+        key = std::string(document.Members()[0].first);
+        text = document.Member("name").String();
+    }
+    EXPECT_EQ(Compact(list), R"([1,{"k":"v"}])");
+    EXPECT_EQ(Compact(inner), R"({"k":"v"})");
+    EXPECT_EQ(key, "list");
+    EXPECT_EQ(text, "a long enough text to leave the small buffer");
+
+    // A String copied out of a document has bytes of its own.
+    JsonValue name;
+    {
+        name = Parse(R"({"n":"held"})").Member("n");
+    }
+    EXPECT_EQ(name.String(), "held");
+    EXPECT_EQ(Parse(R"("top level text")").String(), "top level text");
+}
+
+TEST(JsonValue, ChangingAParsedDocumentCopiesOneLevel)
+{
+    const JsonValue document = Parse(R"({"a":{"x":1},"b":[1,2]})");
+    JsonValue changed = document;
+    changed.Set("c", Number(3));
+    changed.Remove("a");
+    JsonValue list = changed.Member("b");
+    list.Append(Number(3));
+    changed.Set("b", list);
+    EXPECT_EQ(Compact(document), R"({"a":{"x":1},"b":[1,2]})");
+    EXPECT_EQ(Compact(changed), R"({"b":[1,2,3],"c":3})");
+    // Members that did not change still share the document's storage.
+    JsonValue kept = document;
+    kept.Set("z", Number(0));
+    EXPECT_EQ(kept.Member("a").object, document.Member("a").object);
+    EXPECT_EQ(Compact(kept.Member("a")), R"({"x":1})");
+}
+
+// A key may view the very document a change drops: it stays readable until the change is made.
+TEST(JsonValue, AKeyFromTheValueItselfOutlivesTheChange)
+{
+    JsonValue list = Parse(R"(["a key long enough to leave any small buffer"])");
+    list.Set(list.Items()[0].String(), Number(1));
+    EXPECT_EQ(Compact(list), R"({"a key long enough to leave any small buffer":1})");
+
+    JsonValue object = Parse(R"({"a member named after itself":"a member named after itself","b":2})");
+    object.Remove(object.Member("a member named after itself").String());
+    EXPECT_EQ(Compact(object), R"({"b":2})");
+}
+
+// Values nested far deeper than any document the reader takes are written and freed without
+// recursion.
+TEST(JsonValue, DeepValuesAreWrittenAndFreedWithoutRecursion)
+{
+    constexpr int levels = 200000;
+    std::string expected;
+    {
+        JsonValue value = Number(1);
+        for (int i = 0; i < levels; ++i)
+        {
+            JsonValue outer;
+            if (i % 2 == 0)
+            {
+                outer.Append(std::move(value));
+            }
+            else
+            {
+                outer.Set("k", std::move(value));
+            }
+            value = std::move(outer);
+        }
+        std::string text;
+        zq::WriteJson(text, value, -1, 0);
+        EXPECT_EQ(text.size(), 200000u / 2 * (2 + 6) + 1);
+        EXPECT_EQ(text.substr(0, 12), R"({"k":[{"k":[)");
+    }
+    // A shared inner part stays when the outer value goes.
+    JsonValue inner;
+    {
+        JsonValue outer;
+        outer.Set("k", Number(2));
+        JsonValue wrap;
+        wrap.Append(outer);
+        inner = wrap.Items()[0];
+    }
+    EXPECT_EQ(Compact(inner), R"({"k":2})");
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+// Tests of the JSON writer: layout, escapes and numbers.
 #include "ZQJson.h"
 #include "Json/ZQJsonTestValues.h"
 

@@ -1,3 +1,4 @@
+// Language version, rename and strings lines.
 #include "Recipe/ZQCompileSettingTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Bindings blocks of a page: their heads and lines.
 #include "Recipe/ZQCompileModelTestSupport.h"
 
 #include <gtest/gtest.h>

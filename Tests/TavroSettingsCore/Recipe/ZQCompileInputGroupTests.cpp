@@ -1,3 +1,4 @@
+// Input groups and shared blocks, and the checks of their labels and contexts.
 #include "Recipe/ZQCompileModelTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The input block: its head, reserved keys, contexts, categories and action rules.
 #include "Recipe/ZQCompileModelTestSupport.h"
 
 #include <gtest/gtest.h>

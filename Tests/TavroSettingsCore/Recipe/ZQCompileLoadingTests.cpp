@@ -1,3 +1,4 @@
+// The loading block: its head, images, tips, durations and hold line.
 #include "Recipe/ZQCompileModelTestSupport.h"
 
 #include <gtest/gtest.h>

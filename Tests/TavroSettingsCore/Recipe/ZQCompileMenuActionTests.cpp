@@ -1,3 +1,4 @@
+// Menu item actions and arrow lines.
 #include "Recipe/ZQCompileModelTestSupport.h"
 
 #include <gtest/gtest.h>

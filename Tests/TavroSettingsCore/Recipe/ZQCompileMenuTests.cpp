@@ -1,3 +1,4 @@
+// Menus: their heads, titles, items and the layers that reopen them.
 #include "Recipe/ZQCompileModelTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Helpers for tests that compile recipes and read the model: files, ids, texts and conditions.
 #pragma once
 
 #include "Recipe/ZQCompileTestSupport.h"

@@ -1,3 +1,4 @@
+// The order of a section's settings: order lines, after and before lines and their cycles.
 #include "Recipe/ZQCompileSettingTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Pages and sections: their heads, properties and the layers that reopen them.
 #include "Recipe/ZQCompileSettingTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ TEST(ZQCompilePages, LaterStatementsAndFilesReopenAPage)
     const Page& page = compilation.model.pages[0];
     EXPECT_EQ(TextParts(page.label), (Lines{"TavroSettings", "page.graphics", "Graphics"}));
     EXPECT_EQ(page.icon, "monitor");
-    EXPECT_EQ(page.scope, 1);
+    EXPECT_EQ(page.scope, SettingScope::User);
     EXPECT_EQ(page.location.FileName(), "a.zqset");
     EXPECT_EQ(page.location.LineColumnText(), "1:1");
     EXPECT_EQ(compilation.model.FindPage("audio"), &compilation.model.pages[1]);
@@ -102,7 +103,7 @@ TEST(ZQCompilePages, PageProperties)
     const Page& page = compilation.model.pages[0];
     EXPECT_EQ(page.icon, "graphics");
     EXPECT_EQ(page.order, 7);
-    EXPECT_EQ(page.scope, 0);
+    EXPECT_EQ(page.scope, SettingScope::Machine);
     EXPECT_EQ(TextParts(page.label), (Lines{"TavroSettings", "page.p", "Pictures"}));
     EXPECT_TRUE(page.visible.empty());
 }
@@ -160,7 +161,7 @@ TEST(ZQCompilePages, RefusedPagePropertiesLeaveThePageAsItWas)
         const Page& page = compilation.model.pages[0];
         EXPECT_EQ(page.icon, "");
         EXPECT_EQ(page.order, 10);
-        EXPECT_EQ(page.scope, 1);
+        EXPECT_EQ(page.scope, SettingScope::User);
         EXPECT_EQ(TextParts(page.label), (Lines{"TavroSettings", "page.p", "P"}));
     }
 }

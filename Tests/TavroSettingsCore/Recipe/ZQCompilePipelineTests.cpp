@@ -1,3 +1,4 @@
+// The recipe pass as a whole: empty sets, version lines, top-level keywords and misplaced records.
 #include "Recipe/ZQCompileTestSupport.h"
 
 #include <gtest/gtest.h>

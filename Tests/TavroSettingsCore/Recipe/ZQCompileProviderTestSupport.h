@@ -1,3 +1,4 @@
+// Helpers for provider tests: a provider statement and the one provider it declares.
 #pragma once
 
 #include "Recipe/ZQCompileModelTestSupport.h"

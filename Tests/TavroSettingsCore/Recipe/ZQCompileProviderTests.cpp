@@ -1,3 +1,4 @@
+// Provider statements: their heads, block lines, relations and modes.
 #include "Recipe/ZQCompileProviderTestSupport.h"
 
 #include <gtest/gtest.h>

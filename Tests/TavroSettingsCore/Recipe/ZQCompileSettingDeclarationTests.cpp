@@ -321,8 +321,8 @@ TEST(ZQCompileSettingDeclaration, SimplePropertiesFillTheirFields)
     EXPECT_EQ(reset.action, "reset_all");
 
     const Setting& other = *model.FindSetting("p.other");
-    EXPECT_EQ(other.applyMode, 1);
-    EXPECT_EQ(other.scope, 0);
+    EXPECT_EQ(other.applyMode, ApplyMode::Confirm);
+    EXPECT_EQ(other.scope, SettingScope::Machine);
     EXPECT_TRUE(other.scopeGiven);
     EXPECT_FALSE(other.advanced);
     // Of after and before, the later line wins and clears the other.
@@ -330,7 +330,7 @@ TEST(ZQCompileSettingDeclaration, SimplePropertiesFillTheirFields)
     EXPECT_TRUE(other.before.empty());
     EXPECT_EQ(other.icon, "graphics");
 
-    EXPECT_EQ(model.FindSetting("p.rate")->applyMode, 2);
+    EXPECT_EQ(model.FindSetting("p.rate")->applyMode, ApplyMode::Restart);
     const Setting& gpu = *model.FindSetting("p.gpu");
     EXPECT_EQ(gpu.valueSource, "gpu_name");
     EXPECT_EQ(TextParts(gpu.label), (Lines{"TavroSettings", "p.gpu.label", "Graphics card"}));
@@ -394,8 +394,8 @@ TEST(ZQCompileSettingDeclaration, RefusedPropertyLinesLeaveTheirFieldsAlone)
         const Setting& s = SettingS(compilation);
         EXPECT_EQ(s.step, 0.0);
         EXPECT_TRUE(s.fallback.empty());
-        EXPECT_EQ(s.applyMode, 0);
-        EXPECT_EQ(s.scope, 1);
+        EXPECT_EQ(s.applyMode, ApplyMode::Instant);
+        EXPECT_EQ(s.scope, SettingScope::User);
         EXPECT_FALSE(s.advanced);
         EXPECT_TRUE(s.icon.empty());
         EXPECT_EQ(s.order, 10);

@@ -1,3 +1,4 @@
+// Helpers for setting tests: setting statements, the setting they declare and its texts.
 #pragma once
 
 #include "Recipe/ZQCompileModelTestSupport.h"

@@ -1,3 +1,4 @@
+// Helpers for every compile test: sources in memory, a compile of one text and its diagnostic lines.
 #pragma once
 
 #include "ZQCompile.h"

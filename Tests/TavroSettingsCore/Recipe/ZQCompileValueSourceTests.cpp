@@ -1,3 +1,4 @@
+// Write blocks: call, cvar and value clauses, their parameters and reason maps.
 #include "Recipe/ZQCompileProviderTestSupport.h"
 
 #include <gtest/gtest.h>

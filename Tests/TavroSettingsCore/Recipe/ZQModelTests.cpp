@@ -1,3 +1,4 @@
+// The model's records: id hashes, look-ups by id, copies and the catalogue keys it collects.
 #include "ZQModel.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The source set: path normalising, import resolution and the order documents are parsed in.
 #include "Recipe/ZQCompileTestSupport.h"
 
 #include <gtest/gtest.h>

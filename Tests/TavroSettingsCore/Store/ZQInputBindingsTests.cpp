@@ -1,3 +1,4 @@
+// Tests of key bindings: defaults and overrides, reserved keys, conflicts and rebinding.
 #include "ZQInputBindings.h"
 #include "Store/ZQStoreTestSupport.h"
 

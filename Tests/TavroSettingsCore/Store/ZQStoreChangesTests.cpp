@@ -1,3 +1,4 @@
+// Tests of changing values: apply modes, refusals, pending values, loading and resets.
 #include "ZQStore.h"
 #include "Store/ZQStoreTestSupport.h"
 
@@ -299,8 +300,8 @@ page g "Graphics" {
 
         Model second = CompileModel(recipe);
         Store after(second);
-        after.LoadValues(before.GetSavedValues(0));
-        after.LoadValues(before.GetSavedValues(1));
+        after.LoadValues(before.GetSavedValues(SettingScope::Machine));
+        after.LoadValues(before.GetSavedValues(SettingScope::User));
         after.RestoreStartValues(start);
         EXPECT_EQ(ShowEntry(after.FindEntry("g.dx12")), c.dx12);
         EXPECT_EQ(ShowEntry(after.FindEntry("g.level")), c.level);
@@ -420,7 +421,7 @@ page audio "Audio" {
     changed.clear();
     store.ResetAll(&changed);
     EXPECT_EQ(Show(changed), "display.hdr");
-    EXPECT_TRUE(store.GetSavedValues(1).empty());
+    EXPECT_TRUE(store.GetSavedValues(SettingScope::User).empty());
     EXPECT_EQ(ShowEntry(store.FindEntry("display.gamma")), "default 2, saved none, current 2, pending none");
 }
 

@@ -1,3 +1,4 @@
+// Tests of condition evaluation against a store: references, facts, operators and functions.
 #include "ZQStore.h"
 #include "Store/ZQStoreTestSupport.h"
 

@@ -1,3 +1,4 @@
+// Tests of store layers: entries, parents and filters, platforms, facts and the dependency index.
 #include "ZQStore.h"
 #include "Store/ZQStoreTestSupport.h"
 
@@ -126,7 +127,7 @@ TEST(StoreLayers, ChildLayerServesOnlyWhatItsFilterAccepts)
     player.LoadValues({{"display.window_mode", S("windowed")}});
     EXPECT_TRUE(player.GetEngineDefaults().empty());
     EXPECT_EQ(Show(machine.GetCurrentValue("display.window_mode")), "'fullscreen'");
-    EXPECT_TRUE(player.GetCurrentValues(0).empty());
+    EXPECT_TRUE(player.GetCurrentValues(SettingScope::Machine).empty());
 }
 
 TEST(StoreLayers, LayerWithoutParentServesEveryIdWhateverItsFilter)
@@ -333,10 +334,10 @@ page audio "Audio" {
         }
         return text;
     };
-    EXPECT_EQ(show(store.GetCurrentValues(0)), "display.gamma=2.5, display.scale=100");
-    EXPECT_EQ(show(store.GetCurrentValues(1)), "audio.mute=false, audio.volume=0.8");
-    EXPECT_EQ(show(store.GetSavedValues(0)), "display.gamma=2.5");
-    EXPECT_EQ(show(store.GetSavedValues(1)), "audio.mute=false");
+    EXPECT_EQ(show(store.GetCurrentValues(SettingScope::Machine)), "display.gamma=2.5, display.scale=100");
+    EXPECT_EQ(show(store.GetCurrentValues(SettingScope::User)), "audio.mute=false, audio.volume=0.8");
+    EXPECT_EQ(show(store.GetSavedValues(SettingScope::Machine)), "display.gamma=2.5");
+    EXPECT_EQ(show(store.GetSavedValues(SettingScope::User)), "audio.mute=false");
 }
 
 TEST(StoreLayers, EngineDefaultsReachOnlyUntouchedEntries)
@@ -517,7 +518,7 @@ provider dlss "DLSS" {
     Store store(model);
 
     std::string text;
-    for (const auto& [name, ids] : store.Dependents)
+    for (const auto& [name, ids] : store.GetDependents())
     {
         text += name + ": " + Show(ids) + "\n";
     }

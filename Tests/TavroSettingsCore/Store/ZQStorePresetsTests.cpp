@@ -1,3 +1,4 @@
+// Tests of presets: following their targets, writing them and settling implicit defaults.
 #include "ZQStore.h"
 #include "Store/ZQStoreTestSupport.h"
 

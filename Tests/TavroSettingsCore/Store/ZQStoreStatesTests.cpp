@@ -1,3 +1,4 @@
+// Tests of the states of settings, options, pages, sections and menu items, and force rules.
 #include "Recipe/ZQCompileTestSupport.h"
 #include "ZQStore.h"
 #include "Store/ZQStoreTestSupport.h"

@@ -1,3 +1,6 @@
+// Small models for the store's tests: recipe texts compiled as a game would, and, where a test
+// needs what no recipe writes, records built by hand (page "p" of "p.x" is the page of every
+// setting, and "p.main" its section).
 #pragma once
 
 #include "Recipe/ZQCompileTestSupport.h"
@@ -14,9 +17,6 @@
 #include <utility>
 #include <vector>
 
-// Small models for the store's tests: recipe texts compiled as a game would, and, where a test
-// needs what no recipe writes, records built by hand (page "p" of "p.x" is the page of every
-// setting, and "p.main" its section).
 namespace zq::test
 {
 

@@ -1,3 +1,4 @@
+// Tests of stored values: equality, bool words, coercion to each kind and platform defaults.
 #include "ZQSettingsDocument.h"
 #include "ZQSettingsExport.h"
 #include "ZQStore.h"
@@ -360,7 +361,7 @@ TEST(StoreValues, SavedSliderValuesSurviveTenStarts)
         {
             Store store(model);
             store.ChangeValue(c.id, N(c.chosen), nullptr);
-            text = WriteSettingsDocument(MakeSettingsDocument(store, 1, nullptr, model.schemaVersion));
+            text = WriteSettingsDocument(MakeSettingsDocument(store, SettingScope::User, nullptr, model.schemaVersion));
         }
         for (int start = 1; start <= 10; ++start)
         {
@@ -374,7 +375,7 @@ TEST(StoreValues, SavedSliderValuesSurviveTenStarts)
             store.LoadValues(document.Values);
             EXPECT_EQ(Show(store.GetCurrentValue(c.id)), c.kept);
             const std::string saved =
-                WriteSettingsDocument(MakeSettingsDocument(store, 1, nullptr, model.schemaVersion));
+                WriteSettingsDocument(MakeSettingsDocument(store, SettingScope::User, nullptr, model.schemaVersion));
             EXPECT_EQ(saved, text);
             text = saved;
         }

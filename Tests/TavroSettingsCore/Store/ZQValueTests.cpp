@@ -1,3 +1,4 @@
+// Tests of the value type: conversions, arithmetic and number texts.
 #include "ZQValue.h"
 
 #include <gtest/gtest.h>
@@ -103,11 +104,12 @@ TEST(Value, FactoriesLeaveTheOtherFieldsEmpty)
 
 TEST(Value, Arithmetic)
 {
-    constexpr int add = 13, subtract = 14, multiply = 15, divide = 16;
+    constexpr zq::ArithmeticOp add = zq::ArithmeticOp::Add, subtract = zq::ArithmeticOp::Subtract,
+                               multiply = zq::ArithmeticOp::Multiply, divide = zq::ArithmeticOp::Divide;
     struct Case
     {
         const char* name;
-        int op;
+        zq::ArithmeticOp op;
         zq::Value a;
         zq::Value b;
         bool isNone;
@@ -125,8 +127,8 @@ TEST(Value, Arithmetic)
         {"over nan", divide, zq::Value::FromNumber(1), zq::Value::FromNumber(kNaN), true, 0},
         {"over a word", divide, zq::Value::FromNumber(1), zq::Value::FromString("abc"), true, 0},
         {"over false", divide, zq::Value::FromNumber(1), zq::Value::FromBool(false), true, 0},
-        {"unknown op divides", 99, zq::Value::FromNumber(9), zq::Value::FromNumber(3), false, 3},
-        {"op 0 divides", 0, zq::Value::FromNumber(9), zq::Value::FromNumber(0), true, 0},
+        {"unknown op divides", static_cast<zq::ArithmeticOp>(99), zq::Value::FromNumber(9), zq::Value::FromNumber(3), false, 3},
+        {"op 0 divides", static_cast<zq::ArithmeticOp>(0), zq::Value::FromNumber(9), zq::Value::FromNumber(0), true, 0},
     };
     for (const Case& c : cases)
     {

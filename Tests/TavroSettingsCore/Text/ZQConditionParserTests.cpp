@@ -1,3 +1,4 @@
+// Tests of the condition parser.
 #include "ZQCondition.h"
 #include "Text/ZQConditionTestSupport.h"
 #include "ZQLexer.h"

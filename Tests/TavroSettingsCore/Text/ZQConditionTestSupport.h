@@ -1,3 +1,4 @@
+// Helpers for the condition tests.
 #pragma once
 
 #include "ZQCondition.h"

@@ -1,3 +1,4 @@
+// Tests of condition texts and evaluation.
 #include "ZQCondition.h"
 #include "Text/ZQConditionTestSupport.h"
 

@@ -1,3 +1,4 @@
+// Tests of the diagnostic sink.
 #include "ZQDiagnostics.h"
 
 #include <gtest/gtest.h>

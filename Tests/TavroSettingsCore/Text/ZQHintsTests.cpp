@@ -1,3 +1,4 @@
+// Tests of the hint helpers.
 #include "ZQHints.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the recipe lexer, as a table of inputs and their tokens.
 #include "ZQHints.h"
 #include "ZQLexer.h"
 #include "Text/ZQTextTestSupport.h"

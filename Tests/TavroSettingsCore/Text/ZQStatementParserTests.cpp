@@ -1,3 +1,4 @@
+// Tests of the statement parser.
 #include "ZQHints.h"
 #include "ZQLexer.h"
 #include "ZQPrinter.h"

@@ -1,3 +1,4 @@
+// Tests of the easing curves and the colour maths.
 #include "ZQEasing.h"
 
 #include <gtest/gtest.h>

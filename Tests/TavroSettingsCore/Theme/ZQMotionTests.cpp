@@ -1,3 +1,4 @@
+// Tests of springs, ramps and approaches, frame by frame.
 #include "ZQMotion.h"
 
 #include <gtest/gtest.h>

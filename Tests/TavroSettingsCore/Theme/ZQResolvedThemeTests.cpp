@@ -1,3 +1,4 @@
+// Tests of resolved themes: overrides, variants and the colours derived from them.
 #include "ZQResolvedTheme.h"
 #include "Theme/ZQThemeTestSupport.h"
 

@@ -1,3 +1,4 @@
+// Tests of the theme pass: extends chains, cycles and themes laid over others.
 #include "Theme/ZQThemeTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of theme property forms, styles and token values.
 #include "ZQEasing.h"
 #include "Theme/ZQThemeTestSupport.h"
 

@@ -1,3 +1,4 @@
+// Tests of theme blocks as read: headers, namespaces, overrides and the statements inside.
 #include "Theme/ZQThemeTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Helpers of the theme tests: theme texts compiled or read by one statement reader.
 #pragma once
 
 #include "Recipe/ZQCompileTestSupport.h"

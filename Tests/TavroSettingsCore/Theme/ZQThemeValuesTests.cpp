@@ -1,3 +1,4 @@
+// Tests of the theme value reader.
 #include "Theme/ZQThemeTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the theme writer's backdrop lines.
 #include "Theme/ZQThemeWriterTestSupport.h"
 
 namespace zq::test

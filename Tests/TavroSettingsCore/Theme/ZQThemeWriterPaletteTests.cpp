@@ -1,3 +1,4 @@
+// Tests of the theme writer's palette, font and motion lines.
 #include "Theme/ZQThemeWriterTestSupport.h"
 
 #include <map>

@@ -1,3 +1,4 @@
+// Tests of the theme writer's selection lines.
 #include "Theme/ZQThemeWriterTestSupport.h"
 
 namespace zq::test

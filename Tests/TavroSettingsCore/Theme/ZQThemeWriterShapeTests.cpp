@@ -1,3 +1,4 @@
+// Tests of the theme writer's corner and outline lines.
 #include "Theme/ZQThemeWriterTestSupport.h"
 
 namespace zq::test

@@ -1,3 +1,4 @@
+// Helpers of the theme writer tests: a compiled theme and the text written from edits.
 #pragma once
 
 #include "ZQFonts.h"

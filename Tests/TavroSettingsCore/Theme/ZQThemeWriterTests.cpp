@@ -1,3 +1,4 @@
+// Tests of the theme writer: edits, override blocks and style lines.
 #include "Theme/ZQThemeWriterTestSupport.h"
 
 #include <cmath>

@@ -1,5 +1,10 @@
 // A game module for the runner's tests: it asks the engine to exit after the frames that the
-// command line's -ProbeExitAfter= names, and reports its start and shutdown.
+// command line's -ProbeExitAfter= names, reports its start and shutdown, and with -ProbeWidget=<icon
+// file> puts the probe's sample frame into the game viewport.
+
+#include "Engine/Engine.h"
+#include "Engine/GameViewportClient.h"
+#include "RunnerProbeWidget.h"
 
 #include "Containers/Ticker.h"
 #include "CoreGlobals.h"
@@ -17,7 +22,14 @@ public:
 		int32 ExitAfter = 0;
 		FParse::Value(FCommandLine::Get(), TEXT("ProbeExitAfter="), ExitAfter);
 		UE_LOG(LogRunnerProbe, Display, TEXT("RunnerProbe started; exit after %d frames."), ExitAfter);
-		TickHandle = FTSTicker::GetCoreTicker().AddTicker(TEXT("RunnerProbe"), 0.0f, [this, ExitAfter](float) {
+		FString IconFile;
+		FParse::Value(FCommandLine::Get(), TEXT("ProbeWidget="), IconFile);
+		TickHandle = FTSTicker::GetCoreTicker().AddTicker(TEXT("RunnerProbe"), 0.0f, [this, ExitAfter, IconFile](float) {
+			if (!IconFile.IsEmpty() && !bWidgetAdded && GEngine && GEngine->GameViewport)
+			{
+				GEngine->GameViewport->AddViewportWidgetContent(MakeRunnerProbeWidget(IconFile));
+				bWidgetAdded = true;
+			}
 			if (++Frames == ExitAfter)
 			{
 				RequestEngineExit(TEXT("RunnerProbe"));
@@ -35,6 +47,7 @@ public:
 private:
 	FTSTicker::FDelegateHandle TickHandle;
 	int32 Frames = 0;
+	bool bWidgetAdded = false;
 };
 
 IMPLEMENT_MODULE(FRunnerProbeModule, RunnerProbe)

@@ -10,12 +10,14 @@ namespace
 {
 	thread_local bool bCounting = false;
 	thread_local int64_t Count = 0;
+	thread_local int64_t Bytes = 0;
 
 	void* Allocate(std::size_t Size, std::size_t Alignment)
 	{
 		if (bCounting)
 		{
 			++Count;
+			Bytes += static_cast<int64_t>(Size);
 		}
 		void* Memory = nullptr;
 		if (Alignment <= alignof(std::max_align_t))
@@ -39,7 +41,7 @@ namespace
 	}
 }
 
-FAllocationCounter::FAllocationCounter() : Start(Count), bWasCounting(bCounting)
+FAllocationCounter::FAllocationCounter() : Start(Count), StartBytes(Bytes), bWasCounting(bCounting)
 {
 	bCounting = true;
 }
@@ -52,6 +54,11 @@ FAllocationCounter::~FAllocationCounter()
 int64_t FAllocationCounter::GetCount() const
 {
 	return Count - Start;
+}
+
+int64_t FAllocationCounter::GetBytes() const
+{
+	return Bytes - StartBytes;
 }
 
 void* operator new(std::size_t Size)

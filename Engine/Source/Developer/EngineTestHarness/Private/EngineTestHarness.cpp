@@ -97,6 +97,10 @@ FEngineTestWorld::FEngineTestWorld()
 	FileManager.MakeDirectory(*FPaths::ProjectConfigDir(), true);
 	FileManager.MakeDirectory(*FPaths::ProjectSavedDir(), true);
 	FileManager.MakeDirectory(*FPaths::EngineContentDir(), true);
+	// The engine's fonts, linked rather than copied so that a world costs nothing to make.
+	FileManager.MakeDirectory(*(FPaths::EngineContentDir() / TEXT("Slate")), true);
+	std::error_code Error;
+	std::filesystem::create_directory_symlink(TAVRO_ENGINE_FONT_DIR, std::filesystem::path(TCHAR_TO_UTF8(*(FPaths::EngineContentDir() / TEXT("Slate/Fonts")))), Error);
 	GLog->AddOutputDevice(&Impl->Capture);
 	StandIn::ResetWorld();
 }
@@ -106,7 +110,17 @@ FEngineTestWorld::~FEngineTestWorld()
 	StandIn::ResetWorld();
 	GLog->RemoveOutputDevice(&Impl->Capture);
 	std::error_code Error;
+	// The fonts' link goes first, so that nothing of the build tree is ever removed.
+	std::filesystem::remove(std::filesystem::path(TCHAR_TO_UTF8(*(FPaths::EngineContentDir() / TEXT("Slate/Fonts")))), Error);
 	std::filesystem::remove_all(std::filesystem::path(TCHAR_TO_UTF8(*Impl->Root)), Error);
+}
+
+void FEngineTestWorld::UseEmptyEngineFontFolder() const
+{
+	const std::filesystem::path Folder(TCHAR_TO_UTF8(*(FPaths::EngineContentDir() / TEXT("Slate/Fonts"))));
+	std::error_code Error;
+	std::filesystem::remove(Folder, Error);
+	std::filesystem::create_directories(Folder, Error);
 }
 
 const FString& FEngineTestWorld::GetRootDir() const

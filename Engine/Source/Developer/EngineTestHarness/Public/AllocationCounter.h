@@ -1,5 +1,5 @@
-// Counts the heap allocations the current thread makes while a counter is alive. A test program
-// that links it gets global allocation functions that report to it.
+// Counts the heap allocations the current thread makes while a counter is alive, and the bytes
+// they ask for. A test program that links it gets global allocation functions that report to it.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +13,10 @@ public:
 	FAllocationCounter& operator=(const FAllocationCounter&) = delete;
 
 	int64_t GetCount() const;
+	int64_t GetBytes() const;
 
 private:
 	int64_t Start;
+	int64_t StartBytes;
 	bool bWasCounting;
 };

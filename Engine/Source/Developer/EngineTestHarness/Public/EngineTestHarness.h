@@ -7,9 +7,10 @@
 //   TEST_F(FMyTest, Something) { WriteProjectFile(TEXT("Config/DefaultGame.ini"), TEXT("...")); Tick(); ... }
 //
 // Each test gets a fresh world: a new temporary root folder (Project/Config, Project/Saved,
-// Engine/Content), the virtual clock and application times at zero, empty configuration cache,
-// console variables back at their registered defaults, an empty command line, default platform
-// answers, culture "en", no tickers, tasks, modules or modular features, and its own log capture.
+// Engine/Content with the engine's fonts in Slate/Fonts), the virtual clock and application times
+// at zero, empty configuration cache, console variables back at their registered defaults, an
+// empty command line, default platform answers, culture "en", no tickers, tasks, modules or
+// modular features, and its own log capture.
 // Stand-in modules add their own resets with StandIn::RegisterWorldReset (StandIn/CoreStandIn.h).
 // Tests set further state through StandIn/CoreStandIn.h. Tests that run a game use FEngineGameTest
 // (EngineGameTest.h).
@@ -64,6 +65,9 @@ public:
 
 	// Files under the project folder, as UTF-8 text without a byte-order mark; folders are made as needed.
 	void WriteProjectFile(const FString& RelativePath, const FString& Text) const;
+	// The engine content folder's Slate/Fonts holds the engine's seven font files (a link to the
+	// build tree's copy); this makes it an empty folder, as on a machine missing the fonts.
+	void UseEmptyEngineFontFolder() const;
 	// The file's text, or an empty string when it does not exist.
 	FString ReadProjectFile(const FString& RelativePath) const;
 	bool ProjectFileExists(const FString& RelativePath) const;

@@ -1,6 +1,6 @@
 // Widgets for tests of Slate: a leaf, a leaf of a given size that paints one white box in its
 // colour and counts its ticks, and a compound widget that writes every event it gets to a shared
-// log ("row.KeyDown SpaceBar") and answers with the replies a test gives it.
+// log ("row.KeyDown SpaceBar", "row.MouseEnter") and answers with the replies a test gives it.
 //
 //   TSharedRef<TArray<FString>> Log = MakeShared<TArray<FString>>();
 //   TSharedRef<SRecordingWidget> Row = SNew(SRecordingWidget, Log).Name(TEXT("row"));
@@ -123,6 +123,8 @@ public:
 	FReply OnMouseButtonDown(const FGeometry&, const FPointerEvent& InEvent) override { return Record(TEXT("MouseDown"), InEvent.GetEffectingButton().ToString()); }
 	FReply OnMouseButtonUp(const FGeometry&, const FPointerEvent& InEvent) override { return Record(TEXT("MouseUp"), InEvent.GetEffectingButton().ToString()); }
 	FReply OnMouseMove(const FGeometry&, const FPointerEvent&) override { return Record(TEXT("MouseMove"), FString()); }
+	void OnMouseEnter(const FGeometry&, const FPointerEvent&) override { Record(TEXT("MouseEnter"), FString()); }
+	void OnMouseLeave(const FPointerEvent&) override { Record(TEXT("MouseLeave"), FString()); }
 	FReply OnMouseWheel(const FGeometry&, const FPointerEvent&) override { return Record(TEXT("Wheel"), FString()); }
 	FReply OnMouseButtonDoubleClick(const FGeometry&, const FPointerEvent&) override { return Record(TEXT("DoubleClick"), FString()); }
 	void OnMouseCaptureLost(const FCaptureLostEvent&) override { Record(TEXT("CaptureLost"), FString()); }

@@ -175,6 +175,61 @@ void UFakeTavroLoadingScreenBridge::NotifyLookChanged()
 	RecordBridgeCall(TEXT("NotifyLookChanged"));
 }
 
+void UFakeTavroLoadingScreenBridgeStringReason::ShowLoadingScreen(UObject* WorldContextObject, const FString& Reason)
+{
+	UFakeTavroLoadingScreenBridge::ShowLoadingScreen(WorldContextObject, FText::FromString(Reason));
+}
+
+int32 UFakeTavroLoadingScreenBridgeLetterCase::getbridgeversion()
+{
+	return UFakeTavroLoadingScreenBridge::GetBridgeVersion();
+}
+
+void UFakeTavroLoadingScreenBridgeLetterCase::SHOWLOADINGSCREEN(UObject* worldcontextobject, const FText& reason)
+{
+	UFakeTavroLoadingScreenBridge::ShowLoadingScreen(worldcontextobject, reason);
+}
+
+void UFakeTavroLoadingScreenBridgeLetterCase::hideloadingscreen(UObject* worldcontextobject)
+{
+	UFakeTavroLoadingScreenBridge::HideLoadingScreen(worldcontextobject);
+}
+
+void UFakeTavroLoadingScreenBridgeLetterCase::addLoadingScreenHold(UObject* holder, const FString& reason)
+{
+	UFakeTavroLoadingScreenBridge::AddLoadingScreenHold(holder, reason);
+}
+
+void UFakeTavroLoadingScreenBridgeLetterCase::removeLoadingScreenHold(UObject* holder)
+{
+	UFakeTavroLoadingScreenBridge::RemoveLoadingScreenHold(holder);
+}
+
+bool UFakeTavroLoadingScreenBridgeLetterCase::isloadingscreenvisible(UObject* worldcontextobject)
+{
+	return UFakeTavroLoadingScreenBridge::IsLoadingScreenVisible(worldcontextobject);
+}
+
+uint8 UFakeTavroLoadingScreenBridgeLetterCase::GETLOADINGPHASE(UObject* WORLDCONTEXTOBJECT)
+{
+	return UFakeTavroLoadingScreenBridge::GetLoadingPhase(WORLDCONTEXTOBJECT);
+}
+
+int32 UFakeTavroLoadingScreenBridgeLetterCase::getloadingrevision(UObject* worldcontextobject)
+{
+	return UFakeTavroLoadingScreenBridge::GetLoadingRevision(worldcontextobject);
+}
+
+bool UFakeTavroLoadingScreenBridgeLetterCase::travelbehindloadingscreen(UObject* worldcontextobject, const FString& url, uint8 kind)
+{
+	return UFakeTavroLoadingScreenBridge::TravelBehindLoadingScreen(worldcontextobject, url, kind);
+}
+
+void UFakeTavroLoadingScreenBridgeLetterCase::notifylookchanged()
+{
+	UFakeTavroLoadingScreenBridge::NotifyLookChanged();
+}
+
 bool StandIn::RegisterOptionalPlugin(EOptionalPlugin Plugin)
 {
 	FFakesState& State = GetState();
@@ -226,4 +281,24 @@ void StandIn::UnregisterLoadingScreenOwnerFeature()
 StandIn::FLoadingScreenBridgeState& StandIn::GetLoadingScreenBridgeState()
 {
 	return GetState().LoadingScreen;
+}
+
+bool StandIn::RegisterLoadingScreenBridge(ELoadingScreenBridge Variant, TFunction<void(const FString&)> OnCall)
+{
+	FFakesState& State = GetState();
+	if (State.Registered.Contains(EOptionalPlugin::TavroLoadingScreen))
+	{
+		return false;
+	}
+	State.Registered.Add(EOptionalPlugin::TavroLoadingScreen);
+	UClass* NativeClass = Variant == ELoadingScreenBridge::StringReason ? UFakeTavroLoadingScreenBridgeStringReason::StaticClass()
+		: Variant == ELoadingScreenBridge::LetterCase                    ? UFakeTavroLoadingScreenBridgeLetterCase::StaticClass()
+																		 : UFakeTavroLoadingScreenBridge::StaticClass();
+	State.LoadingScreen.Version = Variant == ELoadingScreenBridge::Version1 ? 1 : 2;
+	if (Variant == ELoadingScreenBridge::Nesting)
+	{
+		State.LoadingScreen.OnCall = MoveTemp(OnCall);
+	}
+	FBlueprintClassBuilder(NativeClass, TEXT("TavroLoadingScreenBridge"), TEXT("/Script/TavroLoadingScreen")).Build();
+	return true;
 }

@@ -167,3 +167,54 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Loading Screen")
 	static void NotifyLookChanged();
 };
+
+// A bridge whose ShowLoadingScreen takes its Reason as a string instead of a text; the other nine
+// functions are the conforming bridge's.
+UCLASS(Abstract)
+class OPTIONALPLUGINFAKES_API UFakeTavroLoadingScreenBridgeStringReason : public UFakeTavroLoadingScreenBridge
+{
+	GENERATED_BODY()
+
+public:
+	UFUNCTION(BlueprintCallable, Category = "Loading Screen")
+	static void ShowLoadingScreen(UObject* WorldContextObject, const FString& Reason);
+};
+
+// A bridge whose ten functions and their parameters differ from the contract in letter case
+// only; each does what the conforming bridge's function of that name does.
+UCLASS(Abstract)
+class OPTIONALPLUGINFAKES_API UFakeTavroLoadingScreenBridgeLetterCase : public UBlueprintFunctionLibrary
+{
+	GENERATED_BODY()
+
+public:
+	UFUNCTION(BlueprintPure, Category = "Loading Screen")
+	static int32 getbridgeversion();
+
+	UFUNCTION(BlueprintCallable, Category = "Loading Screen")
+	static void SHOWLOADINGSCREEN(UObject* worldcontextobject, const FText& reason);
+
+	UFUNCTION(BlueprintCallable, Category = "Loading Screen")
+	static void hideloadingscreen(UObject* worldcontextobject);
+
+	UFUNCTION(BlueprintCallable, Category = "Loading Screen")
+	static void addLoadingScreenHold(UObject* holder, const FString& reason);
+
+	UFUNCTION(BlueprintCallable, Category = "Loading Screen")
+	static void removeLoadingScreenHold(UObject* holder);
+
+	UFUNCTION(BlueprintPure, Category = "Loading Screen")
+	static bool isloadingscreenvisible(UObject* worldcontextobject);
+
+	UFUNCTION(BlueprintPure, Category = "Loading Screen")
+	static uint8 GETLOADINGPHASE(UObject* WORLDCONTEXTOBJECT);
+
+	UFUNCTION(BlueprintPure, Category = "Loading Screen")
+	static int32 getloadingrevision(UObject* worldcontextobject);
+
+	UFUNCTION(BlueprintCallable, Category = "Loading Screen")
+	static bool travelbehindloadingscreen(UObject* worldcontextobject, const FString& url, uint8 kind);
+
+	UFUNCTION(BlueprintCallable, Category = "Loading Screen")
+	static void notifylookchanged();
+};

@@ -4,10 +4,14 @@
 // game instance, the first local player and the start world (the project's game default map),
 // ticks frames on the virtual clock (a number of them, or until the game asks to exit) and shuts
 // down in the engine's order; before shutting down it prints each console variable asked for with
-// its value and the priority that set it. The usage text below lists the options and exit codes.
+// its value and the priority that set it. Text is measured and drawn by the real fonts. It can
+// write frames as PNG files drawn by the software renderer, and show them in a window (SDL2). The
+// usage text below lists the options and exit codes.
 
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
+#include "Engine/GameViewportClient.h"
+#include "Framework/Application/SlateApplication.h"
 #include "Engine/World.h"
 #include "GameMapsSettings.h"
 #include "HAL/IConsoleManager.h"
@@ -22,6 +26,15 @@
 #include "StandIn/CoreStandIn.h"
 #include "StandIn/EngineStandIn.h"
 #include "StandIn/FrameStandIn.h"
+#include "StandIn/SlateFontStandIn.h"
+#include "StandIn/SlateSoftwareRenderer.h"
+#include "StandIn/SlateStandIn.h"
+#include "StandIn/TextureStandIn.h"
+#include "Widgets/SWindow.h"
+
+#if TAVRO_WITH_SDL
+#include <SDL.h>
+#endif
 
 #include <charconv>
 #include <csignal>
@@ -42,12 +55,15 @@ namespace
 		ExitBadArguments = 1,
 		ExitNoProject = 2,
 		ExitStartFailed = 3,
+		ExitNoDisplay = 4,
+		ExitScreenshotFailed = 5,
 		// A run stopped by signal N exits with 128 + N, as shells report a process a signal ended.
 		ExitSignalBase = 128,
 	};
 
 	constexpr const char* UsageText =
 		"Usage: HeadlessRunner [--project=<file.uproject>] [--frames=<N>] [--delta=<seconds>] [--print-cvar=<name>...]\n"
+		"                      [--screenshot=<frame>:<file.png>...] [--background=<file.png>] [--window]\n"
 		"                      [engine arguments...]\n"
 		"\n"
 		"Runs the game on the engine stand-in without a window: starts the engine on the project,\n"
@@ -58,6 +74,14 @@ namespace
 		"  --delta=<seconds>    seconds per frame, above 0 and at most 1 (default: 1/60)\n"
 		"  --print-cvar=<name>  before shutting down, print the console variable's value and the\n"
 		"                       priority that set it; may be given more than once\n"
+		"  --screenshot=<frame>:<file.png>\n"
+		"                       after that frame (frames count from 0), write the game window as a PNG\n"
+		"                       drawn by the software renderer; may be given more than once\n"
+		"  --background=<file.png>\n"
+		"                       frames start from this image instead of black (the 3D view is not drawn)\n"
+		"  --window             show the frames in a window of the viewport's size (needs SDL2 and a\n"
+		"                       display); its keys and mouse reach Slate, closing it ends the run, and\n"
+		"                       screenshots are read back from it\n"
 		"  --help               print this text and exit\n"
 		"An option's value may also follow as the next argument (--frames 10). Every other argument\n"
 		"goes to the engine's command line. Ctrl-C (SIGINT) or SIGTERM stops the run cleanly.\n"
@@ -67,6 +91,8 @@ namespace
 		"  1    bad arguments\n"
 		"  2    no project file, or one that cannot be read\n"
 		"  3    the game did not start\n"
+		"  4    --window without a display\n"
+		"  5    a screenshot could not be written\n"
 		"  130  stopped by SIGINT (Ctrl-C)\n"
 		"  143  stopped by SIGTERM\n";
 
@@ -116,6 +142,10 @@ namespace
 		float DeltaSeconds = 1.0f / 60.0f;
 		TArray<FString> PrintedConsoleVariables;
 		FString EngineArguments;
+		// Frames to write as PNG files, in the order given.
+		std::vector<std::pair<long long, std::string>> Screenshots;
+		std::string Background;
+		bool bWindow = false;
 	};
 
 	// std::from_chars takes no spaces and no plus sign, and tells a number too large to hold.
@@ -150,6 +180,16 @@ namespace
 			{
 				return EParseResult::Help;
 			}
+			if (Argument == "--window")
+			{
+#if TAVRO_WITH_SDL
+				Options.bWindow = true;
+				continue;
+#else
+				std::fprintf(stderr, "HeadlessRunner: --window needs a runner built with SDL2; this one was built without it\n");
+				return EParseResult::BadArguments;
+#endif
+			}
 			if (!Argument.starts_with("--"))
 			{
 				// Everything else is the engine's command line.
@@ -158,7 +198,7 @@ namespace
 			}
 			const std::size_t Equals = Argument.find('=');
 			const std::string Name(Argument.substr(0, Equals));
-			if (Name != "--project" && Name != "--frames" && Name != "--delta" && Name != "--print-cvar")
+			if (Name != "--project" && Name != "--frames" && Name != "--delta" && Name != "--print-cvar" && Name != "--screenshot" && Name != "--background")
 			{
 				std::fprintf(stderr, "HeadlessRunner: unknown option %s (--help lists the options)\n", Argv[Index]);
 				return EParseResult::BadArguments;
@@ -186,6 +226,22 @@ namespace
 			{
 				Options.PrintedConsoleVariables.Add(FString(UTF8_TO_TCHAR(ValueText.c_str())));
 			}
+			else if (Name == "--screenshot")
+			{
+				const std::size_t Colon = ValueText.find(':');
+				long long ShotFrame = 0;
+				bool bTooLarge = false;
+				if (Colon == std::string::npos || Colon + 1 == ValueText.size() || !ParseCount(Value.substr(0, Colon), ShotFrame, bTooLarge))
+				{
+					std::fprintf(stderr, "HeadlessRunner: --screenshot needs <frame>:<file.png>, the frame a whole number from 0: %s\n", ValueText.c_str());
+					return EParseResult::BadArguments;
+				}
+				Options.Screenshots.emplace_back(ShotFrame, ValueText.substr(Colon + 1));
+			}
+			else if (Name == "--background")
+			{
+				Options.Background = ValueText;
+			}
 			else if (Name == "--frames")
 			{
 				bool bTooLarge = false;
@@ -205,6 +261,14 @@ namespace
 			else if (!ParseSeconds(Value, Options.DeltaSeconds))
 			{
 				std::fprintf(stderr, "HeadlessRunner: --delta needs seconds per frame above 0 and at most 1: %s\n", ValueText.c_str());
+				return EParseResult::BadArguments;
+			}
+		}
+		for (const auto& [ShotFrame, File] : Options.Screenshots)
+		{
+			if (Options.Frames >= 0 && ShotFrame >= Options.Frames)
+			{
+				std::fprintf(stderr, "HeadlessRunner: --screenshot of frame %lld is past the run's last frame (--frames %lld counts from 0)\n", ShotFrame, Options.Frames);
 				return EParseResult::BadArguments;
 			}
 		}
@@ -239,19 +303,229 @@ namespace
 			Root = Pattern;
 			std::error_code Error;
 			std::filesystem::create_directory_symlink(ProjectFolder, Root / "Project", Error);
+			if (Error)
+			{
+				return false;
+			}
+			// The engine's fonts from the build tree, as an installed engine has them in its content.
+			std::filesystem::create_directories(Root / "Engine/Content/Slate", Error);
+			std::filesystem::create_directory_symlink(TAVRO_ENGINE_FONT_DIR, Root / FontsLink, Error);
 			return !Error;
 		}
+
+		static constexpr const char* FontsLink = "Engine/Content/Slate/Fonts";
 
 		~FEngineRoot()
 		{
 			if (!Root.empty())
 			{
 				std::error_code Error;
-				// The link goes first, so that nothing of the project is ever removed.
+				// The links go first, so that nothing of the project or the build tree is ever removed.
 				std::filesystem::remove(Root / "Project", Error);
+				std::filesystem::remove(Root / FontsLink, Error);
 				std::filesystem::remove_all(Root, Error);
 			}
 		}
+	};
+
+	// The game window's frames as images: drawn by the software renderer after each frame that is
+	// shown or asked for, shown in an SDL window with --window, written as PNG files.
+	class FFrameOutput
+	{
+	public:
+		explicit FFrameOutput(const FOptions& InOptions) : Options(InOptions)
+		{
+			RenderOptions.BackgroundPng = FString(UTF8_TO_TCHAR(Options.Background.c_str()));
+		}
+		~FFrameOutput()
+		{
+#if TAVRO_WITH_SDL
+			if (Texture)
+			{
+				SDL_DestroyTexture(Texture);
+			}
+			if (Renderer)
+			{
+				SDL_DestroyRenderer(Renderer);
+			}
+			if (Window)
+			{
+				SDL_DestroyWindow(Window);
+			}
+			if (Options.bWindow)
+			{
+				SDL_Quit();
+			}
+#endif
+		}
+		FFrameOutput(const FFrameOutput&) = delete;
+		FFrameOutput& operator=(const FFrameOutput&) = delete;
+
+		// False (with the reason printed) when a screenshot was not written.
+		bool AfterFrame(long long Frame)
+		{
+			bool bWanted = Options.bWindow;
+			for (const auto& Shot : Options.Screenshots)
+			{
+				bWanted |= Shot.first == Frame;
+			}
+			const TSharedPtr<SWindow> GameWindow = GEngine && GEngine->GameViewport ? GEngine->GameViewport->GetWindow() : nullptr;
+			const FSlateWindowElementList* Elements = GameWindow ? StandIn::GetLastDrawElements(*GameWindow) : nullptr;
+			if (!bWanted || !Elements)
+			{
+				return !bWanted || !HasScreenshot(Frame) || Fail(Frame, "the game window has not been painted");
+			}
+			const FVector2D Size = GameWindow->GetSizeInScreen();
+			RenderOptions.Origin = GameWindow->GetPositionInScreen();
+			StandIn::RenderFrame(*Elements, FMath::RoundToInt(Size.X), FMath::RoundToInt(Size.Y), RenderOptions, Image);
+#if TAVRO_WITH_SDL
+			if (Options.bWindow && !Show())
+			{
+				return !HasScreenshot(Frame) || Fail(Frame, SDL_GetError());
+			}
+#endif
+			bool bWritten = true;
+			for (const auto& [ShotFrame, File] : Options.Screenshots)
+			{
+				if (ShotFrame == Frame)
+				{
+					if (StandIn::WritePng(FString(UTF8_TO_TCHAR(File.c_str())), Image.Width, Image.Height, Image.Pixels))
+					{
+						UE_LOG(LogHeadlessRunner, Display, TEXT("Frame %lld written to %s"), Frame, UTF8_TO_TCHAR(File.c_str()));
+					}
+					else
+					{
+						bWritten = Fail(Frame, "the file cannot be written");
+					}
+				}
+			}
+			return bWritten;
+		}
+
+#if TAVRO_WITH_SDL
+		// The window's keys and mouse, as the platform sends them to Slate; false once it was closed.
+		bool PumpEvents()
+		{
+			SDL_Event Event;
+			while (SDL_PollEvent(&Event))
+			{
+				const FVector2D WindowOrigin = GEngine && GEngine->GameViewport && GEngine->GameViewport->GetWindow()
+					? GEngine->GameViewport->GetWindow()->GetPositionInScreen() : FVector2D(0.0, 0.0);
+				switch (Event.type)
+				{
+				case SDL_QUIT:
+					return false;
+				case SDL_KEYDOWN:
+				case SDL_KEYUP:
+					if (const FKey Key = ToKey(Event.key.keysym.sym); Key.IsValid())
+					{
+						Event.type == SDL_KEYDOWN ? StandIn::SendKeyDown(Key, FModifierKeysState(), Event.key.repeat != 0) : StandIn::SendKeyUp(Key);
+					}
+					break;
+				case SDL_MOUSEMOTION:
+					StandIn::SendMouseMove(WindowOrigin + FVector2D(Event.motion.x, Event.motion.y));
+					break;
+				case SDL_MOUSEBUTTONDOWN:
+				case SDL_MOUSEBUTTONUP:
+				{
+					const FKey Button = Event.button.button == SDL_BUTTON_RIGHT ? EKeys::RightMouseButton
+						: Event.button.button == SDL_BUTTON_MIDDLE             ? EKeys::MiddleMouseButton
+																				: EKeys::LeftMouseButton;
+					Event.type == SDL_MOUSEBUTTONDOWN ? StandIn::SendMouseButtonDown(Button) : StandIn::SendMouseButtonUp(Button);
+					break;
+				}
+				case SDL_MOUSEWHEEL:
+					StandIn::SendMouseWheel(static_cast<float>(Event.wheel.y));
+					break;
+				default:
+					break;
+				}
+			}
+			return true;
+		}
+#endif
+
+	private:
+		bool HasScreenshot(long long Frame) const
+		{
+			for (const auto& Shot : Options.Screenshots)
+			{
+				if (Shot.first == Frame)
+				{
+					return true;
+				}
+			}
+			return false;
+		}
+
+		bool Fail(long long Frame, const char* Reason)
+		{
+			UE_LOG(LogHeadlessRunner, Error, TEXT("Frame %lld was not written: %s."), Frame, UTF8_TO_TCHAR(Reason));
+			return false;
+		}
+
+#if TAVRO_WITH_SDL
+		static FKey ToKey(SDL_Keycode Code)
+		{
+			if (Code >= SDLK_a && Code <= SDLK_z)
+			{
+				const TCHAR Name[2] = {static_cast<TCHAR>(TEXT('A') + (Code - SDLK_a)), 0};
+				return FKey(Name);
+			}
+			switch (Code)
+			{
+			case SDLK_RETURN:
+				return EKeys::Enter;
+			case SDLK_ESCAPE:
+				return EKeys::Escape;
+			case SDLK_SPACE:
+				return EKeys::SpaceBar;
+			case SDLK_TAB:
+				return EKeys::Tab;
+			case SDLK_BACKSPACE:
+				return EKeys::BackSpace;
+			case SDLK_UP:
+				return EKeys::Up;
+			case SDLK_DOWN:
+				return EKeys::Down;
+			case SDLK_LEFT:
+				return EKeys::Left;
+			case SDLK_RIGHT:
+				return EKeys::Right;
+			default:
+				return FKey();
+			}
+		}
+
+		// The frame in the window, then read back from it, so that a screenshot is what it shows.
+		bool Show()
+		{
+			if (!Window)
+			{
+				Window = SDL_CreateWindow("TavroSettings", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, Image.Width, Image.Height, 0);
+				Renderer = Window ? SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+				Texture = Renderer ? SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, Image.Width, Image.Height) : nullptr;
+				if (!Texture)
+				{
+					return false;
+				}
+			}
+			// FColor's bytes are B, G, R, A: ARGB8888 on a little-endian machine.
+			SDL_UpdateTexture(Texture, nullptr, Image.Pixels.GetData(), Image.Width * 4);
+			SDL_RenderClear(Renderer);
+			SDL_RenderCopy(Renderer, Texture, nullptr, nullptr);
+			SDL_RenderPresent(Renderer);
+			return SDL_RenderReadPixels(Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, Image.Pixels.GetData(), Image.Width * 4) == 0;
+		}
+
+		SDL_Window* Window = nullptr;
+		SDL_Renderer* Renderer = nullptr;
+		SDL_Texture* Texture = nullptr;
+#endif
+
+		const FOptions& Options;
+		StandIn::FRenderOptions RenderOptions;
+		StandIn::FRenderedImage Image;
 	};
 
 	void LoadModules(const TArray<FModuleDescriptor>& Descriptors, ELoadingPhase::Type Phase, const FString& Owner)
@@ -304,6 +578,33 @@ int main(int Argc, char** Argv)
 	case EParseResult::Run:
 		break;
 	}
+	if (!Options.Background.empty())
+	{
+		int32 Width = 0;
+		int32 Height = 0;
+		TArray<FColor> Pixels;
+		if (!StandIn::ReadPng(FString(UTF8_TO_TCHAR(Options.Background.c_str())), Width, Height, Pixels))
+		{
+			std::fprintf(stderr, "HeadlessRunner: --background needs a PNG file that reads: %s\n", Options.Background.c_str());
+			return ExitBadArguments;
+		}
+	}
+#if TAVRO_WITH_SDL
+	if (Options.bWindow)
+	{
+		const char* Display = std::getenv("DISPLAY");
+		if (!Display || !*Display)
+		{
+			std::fprintf(stderr, "HeadlessRunner: --window needs a display (DISPLAY is not set)\n");
+			return ExitNoDisplay;
+		}
+		if (SDL_Init(SDL_INIT_VIDEO) != 0)
+		{
+			std::fprintf(stderr, "HeadlessRunner: --window cannot open the display %s: %s\n", Display, SDL_GetError());
+			return ExitNoDisplay;
+		}
+	}
+#endif
 	std::error_code Error;
 	const std::filesystem::path ProjectFile = std::filesystem::absolute(Options.Project, Error);
 	if (Error || !std::filesystem::is_regular_file(ProjectFile, Error) || ProjectFile.extension() != ".uproject")
@@ -337,6 +638,9 @@ int main(int Argc, char** Argv)
 	StandIn::SetRootDirectory(FString(UTF8_TO_TCHAR(EngineRoot.Root.string().c_str())));
 	StandIn::ResetWorld();
 	StandIn::SetGameThreadToCurrent();
+	// A game has Slate, which paints the game window each frame, and draws text in the real fonts.
+	FSlateApplication::Create();
+	StandIn::SetFontMeasurer(StandIn::EFontMeasurer::RealFonts);
 	FCommandLine::Set(*Options.EngineArguments);
 	UE_LOG(LogHeadlessRunner, Display, TEXT("Starting %s"), UTF8_TO_TCHAR(ProjectFile.string().c_str()));
 
@@ -373,6 +677,8 @@ int main(int Argc, char** Argv)
 	{
 		UE_LOG(LogHeadlessRunner, Display, TEXT("No --frames given: running until the game asks to exit (Ctrl-C stops it)."));
 	}
+	FFrameOutput Output(Options);
+	bool bScreenshotsWritten = true;
 	long long Frame = 0;
 	int StoppedBy = 0;
 	while ((Options.Frames < 0 || Frame < Options.Frames) && !IsEngineExitRequested())
@@ -385,7 +691,19 @@ int main(int Argc, char** Argv)
 			break;
 		}
 		StandIn::TickFrame(Options.DeltaSeconds, [](float DeltaSeconds) { StandIn::TickEngine(DeltaSeconds); });
+		bScreenshotsWritten &= Output.AfterFrame(Frame);
 		++Frame;
+#if TAVRO_WITH_SDL
+		if (Options.bWindow)
+		{
+			if (!Output.PumpEvents())
+			{
+				RequestEngineExit(TEXT("the window was closed"));
+			}
+			// Shown at the pace of the virtual clock.
+			SDL_Delay(static_cast<Uint32>(Options.DeltaSeconds * 1000.0f));
+		}
+#endif
 	}
 	FString Ending = TEXT("the game did not ask to exit");
 	if (StoppedBy != 0)
@@ -397,6 +715,14 @@ int main(int Argc, char** Argv)
 		Ending = TEXT("the game asked to exit");
 	}
 	UE_LOG(LogHeadlessRunner, Display, TEXT("Ran %lld %s (%.3f s); %s."), Frame, Frame == 1 ? TEXT("frame") : TEXT("frames"), double(Frame) * Options.DeltaSeconds, *Ending);
+	for (const auto& Shot : Options.Screenshots)
+	{
+		if (Shot.first >= Frame)
+		{
+			UE_LOG(LogHeadlessRunner, Error, TEXT("Frame %lld was not written: the run ended first."), Shot.first);
+			bScreenshotsWritten = false;
+		}
+	}
 	for (const FString& Name : Options.PrintedConsoleVariables)
 	{
 		if (const IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(*Name))
@@ -417,5 +743,9 @@ int main(int Argc, char** Argv)
 	GLog->RemoveOutputDevice(&Console);
 	// Frees every object and piece of stand-in state, so the run ends with nothing left over.
 	StandIn::ResetWorld();
-	return StoppedBy != 0 ? ExitSignalBase + StoppedBy : ExitSuccess;
+	if (StoppedBy != 0)
+	{
+		return ExitSignalBase + StoppedBy;
+	}
+	return bScreenshotsWritten ? ExitSuccess : ExitScreenshotFailed;
 }

@@ -166,6 +166,22 @@ namespace
 		}
 		FConsoleVariableMulticastDelegate& OnChangedDelegate() override { return OnChanged; }
 
+		// Taken out of the manager: the object stays, flagged, for pointers code keeps to it.
+		void MarkUnregistered() { Flags |= ECVF_Unregistered; }
+		bool IsType(EVariableType InType) const { return Type == InType; }
+		// Registered again under its old name: a fresh variable at the same address.
+		void Revive(const FString& InDefault, const TCHAR* InHelp, uint32 InFlags, void* InRef)
+		{
+			Help = InHelp ? InHelp : TEXT("");
+			Flags = InFlags & ~uint32(ECVF_SetByMask);
+			Ref = InRef;
+			Entries.Reset();
+			Entries.Add({0, NAME_None, InDefault});
+			Store(InDefault);
+			OnChanged.Clear();
+			BaselineCallbacks.Clear();
+		}
+
 		// Back to the constructor's value with no other entries and the callbacks it started with.
 		void ResetToBaseline()
 		{
@@ -501,7 +517,7 @@ namespace
 			{
 				if (!BaselineNames.Contains(Name))
 				{
-					Objects.Remove(Name);
+					Retire(Name);
 				}
 				else if (IConsoleVariable* Variable = Objects.FindChecked(Name)->AsVariable())
 				{
@@ -519,10 +535,25 @@ namespace
 				UE_LOG(LogConsoleManager, Warning, TEXT("Console object named '%s' already exists but is being registered again."), Name);
 				return (*Existing)->AsVariable();
 			}
-			TUniquePtr<FConsoleVariable> Variable = MakeUnique<FConsoleVariable>(Type, Default, Help, Flags, Ref);
-			Variable->Name = Name;
-			FConsoleVariable* Raw = Variable.Get();
-			Objects.Add(Name, TUniquePtr<IConsoleObject>(Variable.Release()));
+			FConsoleVariable* Raw = nullptr;
+			TUniquePtr<IConsoleObject> Object;
+			if (Retired.RemoveAndCopyValue(Name, Object) && Object->AsVariable() && static_cast<FConsoleVariable*>(Object->AsVariable())->IsType(Type))
+			{
+				Raw = static_cast<FConsoleVariable*>(Object->AsVariable());
+				Raw->Revive(Default, Help, Flags, Ref);
+			}
+			else
+			{
+				if (Object.IsValid())
+				{
+					RetiredOtherwise.Add(MoveTemp(Object));
+				}
+				TUniquePtr<FConsoleVariable> Variable = MakeUnique<FConsoleVariable>(Type, Default, Help, Flags, Ref);
+				Variable->Name = Name;
+				Raw = Variable.Get();
+				Object = TUniquePtr<IConsoleObject>(Variable.Release());
+			}
+			Objects.Add(Name, MoveTemp(Object));
 			TArray<FPendingValue> Waiting;
 			if (Pending.RemoveAndCopyValue(Name, Waiting))
 			{
@@ -559,12 +590,34 @@ namespace
 					}
 				}
 			}
-			Objects.Remove(Name);
+			Retire(Name);
 			BaselineNames.Remove(Name);
+		}
+		// Unregistered objects are found by nothing but stay allocated, as the engine keeps them, so
+		// that a pointer looked up once never dangles; a variable registered again is the same object.
+		void Retire(const FString& Name)
+		{
+			TUniquePtr<IConsoleObject> Object;
+			if (!Objects.RemoveAndCopyValue(Name, Object))
+			{
+				return;
+			}
+			if (IConsoleVariable* Variable = Object->AsVariable())
+			{
+				static_cast<FConsoleVariable*>(Variable)->MarkUnregistered();
+			}
+			if (TUniquePtr<IConsoleObject>* Earlier = Retired.Find(Name))
+			{
+				RetiredOtherwise.Add(MoveTemp(*Earlier));
+			}
+			Retired.Add(Name, MoveTemp(Object));
 		}
 
 		mutable std::recursive_mutex Mutex;
 		TMap<FString, TUniquePtr<IConsoleObject>> Objects;
+		TMap<FString, TUniquePtr<IConsoleObject>> Retired;
+		// Retired objects a later registration of their name could not take back.
+		TArray<TUniquePtr<IConsoleObject>> RetiredOtherwise;
 		TMap<FString, TArray<FPendingValue>> Pending;
 		TSet<FString> BaselineNames;
 		bool bBaselineMarked = false;

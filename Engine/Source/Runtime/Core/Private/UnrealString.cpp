@@ -15,14 +15,11 @@ namespace
 
 	bool RangeEquals(const TCHAR* A, const TCHAR* B, int32 Count, ESearchCase::Type SearchCase)
 	{
-		for (int32 Index = 0; Index < Count; ++Index)
+		if (SearchCase == ESearchCase::CaseSensitive)
 		{
-			if (!CharsEqual(A[Index], B[Index], SearchCase))
-			{
-				return false;
-			}
+			return std::equal(A, A + Count, B);
 		}
-		return true;
+		return std::equal(A, A + Count, B, [](TCHAR X, TCHAR Y) { return FChar::ToLower(X) == FChar::ToLower(Y); });
 	}
 
 	bool WildcardMatch(const TCHAR* Text, const TCHAR* Pattern, ESearchCase::Type SearchCase)

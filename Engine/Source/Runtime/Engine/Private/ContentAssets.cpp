@@ -1,13 +1,16 @@
-// Assets written as text in the project's Content folder: "Content/Input/IA_Jump.asset.ini" is the
-// asset "/Game/Input/IA_Jump.IA_Jump", made on its first load from lines "Class=<class path>" and
-// "<Property>=<value>" (an array property takes one element per line).
+// Assets in the project's Content folder: "Content/Input/IA_Jump.asset.ini" is the asset
+// "/Game/Input/IA_Jump.IA_Jump", made on its first load from lines "Class=<class path>" and
+// "<Property>=<value>" (an array property takes one element per line); "Content/UI/Logo.png" is the
+// texture "/Game/UI/Logo.Logo", its pixels read on its first load.
 #include "ContentAssets.h"
 
+#include "Engine/Texture2D.h"
 #include "EngineLog.h"
 #include "HAL/FileManager.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "StandIn/ObjectStandIn.h"
+#include "StandIn/TextureStandIn.h"
 #include "UObject/Package.h"
 #include "UObject/UnrealType.h"
 
@@ -135,23 +138,48 @@ namespace
 	}
 }
 
+namespace
+{
+	UObject* MakeTexture(const FString& File, UPackage* Package, FName Name)
+	{
+		int32 Width = 0;
+		int32 Height = 0;
+		TArray<FColor> Pixels;
+		if (!StandIn::ReadPng(File, Width, Height, Pixels))
+		{
+			UE_LOG(LogEngine, Warning, TEXT("%s: not a PNG of at most %d pixels a side"), *File, StandIn::MaxTextureSize);
+			return nullptr;
+		}
+		UTexture2D* Texture = NewObject<UTexture2D>(reinterpret_cast<UObject*>(Package), Name, RF_Public | RF_Standalone);
+		StandIn::SetTexturePixels(*Texture, Width, Height, MoveTemp(Pixels));
+		return Texture;
+	}
+
+	// Registers each file under the content folder whose name ends in Suffix as the asset of its path.
+	void RegisterFiles(const FString& ContentDir, const TCHAR* Suffix, UObject* (*Make)(const FString&, UPackage*, FName))
+	{
+		TArray<FString> Files;
+		IFileManager::Get().FindFilesRecursive(Files, *ContentDir, *(FString(TEXT("*")) + Suffix), true, false);
+		Files.Sort();
+		for (const FString& File : Files)
+		{
+			FString Relative = File;
+			if (!FPaths::MakePathRelativeTo(Relative, *ContentDir) || !Relative.EndsWith(Suffix))
+			{
+				continue;
+			}
+			Relative.LeftChopInline(FCString::Strlen(Suffix));
+			Relative.ReplaceInline(TEXT("\\"), TEXT("/"));
+			const FString AssetName = FPaths::GetCleanFilename(Relative);
+			const FString ObjectPath = TEXT("/Game/") + Relative + TEXT(".") + AssetName;
+			StandIn::RegisterAsset(ObjectPath, [File, Make](UPackage* Package, FName Name) { return Make(File, Package, Name); });
+		}
+	}
+}
+
 void UE::Engine::Private::RegisterContentAssets()
 {
 	const FString ContentDir = FPaths::ProjectContentDir();
-	TArray<FString> Files;
-	IFileManager::Get().FindFilesRecursive(Files, *ContentDir, TEXT("*.asset.ini"), true, false);
-	Files.Sort();
-	for (const FString& File : Files)
-	{
-		FString Relative = File;
-		if (!FPaths::MakePathRelativeTo(Relative, *ContentDir) || !Relative.EndsWith(AssetSuffix))
-		{
-			continue;
-		}
-		Relative.LeftChopInline(FCString::Strlen(AssetSuffix));
-		Relative.ReplaceInline(TEXT("\\"), TEXT("/"));
-		const FString AssetName = FPaths::GetCleanFilename(Relative);
-		const FString ObjectPath = TEXT("/Game/") + Relative + TEXT(".") + AssetName;
-		StandIn::RegisterAsset(ObjectPath, [File](UPackage* Package, FName Name) { return MakeAsset(File, Package, Name); });
-	}
+	RegisterFiles(ContentDir, AssetSuffix, &MakeAsset);
+	RegisterFiles(ContentDir, TEXT(".png"), &MakeTexture);
 }

@@ -57,6 +57,11 @@ namespace StandIn
 			Client.OwnedWindow = Window;
 			Client.GameViewportWidget = ViewportWidget;
 			Client.SetViewportOverlayWidget(Window, Overlay.ToSharedRef());
+			// As the game engine does, so that Slate's frame paints the game window and hit-tests it.
+			if (FSlateApplication::IsInitialized())
+			{
+				FSlateApplication::Get().AddWindow(Window);
+			}
 		}
 		static TArray<FViewportContent> Content(const UGameViewportClient& Client)
 		{

@@ -26,6 +26,15 @@ void FSceneViewport::ResizeViewport(uint32 NewSizeX, uint32 NewSizeY)
 
 UGameViewportClient::~UGameViewportClient() = default;
 
+void UGameViewportClient::BeginDestroy()
+{
+	if (OwnedWindow.IsValid() && FSlateApplication::IsInitialized())
+	{
+		FSlateApplication::Get().DestroyWindowImmediately(OwnedWindow.ToSharedRef());
+	}
+	Super::BeginDestroy();
+}
+
 void UGameViewportClient::Init(FWorldContext& WorldContext, UGameInstance* OwningGameInstance, bool bCreateNewAudioDevice)
 {
 	(void)bCreateNewAudioDevice;

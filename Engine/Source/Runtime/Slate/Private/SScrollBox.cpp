@@ -9,59 +9,36 @@
 
 SScrollBox::SScrollBox() : Children(this) {}
 
-SScrollBox::~SScrollBox()
-{
-	ClearChildren();
-}
-
 void SScrollBox::Construct(const FArguments& InArgs)
 {
 	ScrollBarThickness = InArgs._ScrollBarThickness;
-	for (const FSlot::FSlotArguments& Arguments : InArgs._Slots)
-	{
-		// The declaration is finished with its slots, so they move into the box, as in the engine.
-		FSlot::FSlotArguments& Mutable = const_cast<FSlot::FSlotArguments&>(Arguments);
-		if (Mutable.Slot.IsValid())
-		{
-			AddSlotInternal(MoveTemp(Mutable.Slot));
-		}
-	}
+	AttachDeclaredSlots(*this, InArgs._Slots);
 }
 
-void SScrollBox::AddSlotInternal(TUniquePtr<FSlot> NewSlot)
+void SScrollBox::AttachSlot(TUniquePtr<FSlot> NewSlot, int32 Index)
 {
-	NewSlot->Widget->AssignParentWidget(AsShared());
-	Slots.Add(MoveTemp(NewSlot));
+	(void)Index;
+	Children.InsertSlot(MoveTemp(NewSlot), INDEX_NONE);
 	Invalidate(EInvalidateWidgetReason::ChildOrder);
 }
 
 void SScrollBox::RemoveSlot(const TSharedRef<SWidget>& WidgetToRemove)
 {
-	for (int32 Index = 0; Index < Slots.Num(); ++Index)
+	if (Children.Remove(WidgetToRemove) != INDEX_NONE)
 	{
-		if (Slots[Index]->Widget == WidgetToRemove)
-		{
-			WidgetToRemove->ConditionallyDetatchParentWidget(this);
-			Slots.RemoveAt(Index);
-			Invalidate(EInvalidateWidgetReason::ChildOrder);
-			return;
-		}
+		Invalidate(EInvalidateWidgetReason::ChildOrder);
 	}
 }
 
 void SScrollBox::ClearChildren()
 {
-	for (const TUniquePtr<FSlot>& Slot : Slots)
-	{
-		Slot->Widget->ConditionallyDetatchParentWidget(this);
-	}
-	Slots.Empty();
+	Children.Empty();
 }
 
 float SScrollBox::GetContentHeight() const
 {
 	float Height = 0.0f;
-	for (const TUniquePtr<FSlot>& Slot : Slots)
+	for (const TUniquePtr<FSlot>& Slot : Children)
 	{
 		if (Slot->Widget->GetVisibility() != EVisibility::Collapsed)
 		{
@@ -160,7 +137,7 @@ void SScrollBox::Tick(const FGeometry& AllottedGeometry, const double, const flo
 FVector2D SScrollBox::ComputeDesiredSize(float) const
 {
 	double Width = 0.0;
-	for (const TUniquePtr<FSlot>& Slot : Slots)
+	for (const TUniquePtr<FSlot>& Slot : Children)
 	{
 		if (Slot->Widget->GetVisibility() != EVisibility::Collapsed)
 		{
@@ -178,7 +155,7 @@ void SScrollBox::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedC
 	bScrollBarShown = ContentHeight > LastViewHeight;
 	const float ContentWidth = FMath::Max(0.0f, static_cast<float>(AllottedSize.X) - (bScrollBarShown ? static_cast<float>(ScrollBarThickness.X) : 0.0f));
 	float Y = -FMath::Min(ScrollOffset, FMath::Max(0.0f, ContentHeight - LastViewHeight));
-	for (const TUniquePtr<FSlot>& Slot : Slots)
+	for (const TUniquePtr<FSlot>& Slot : Children)
 	{
 		const EVisibility ChildVisibility = Slot->Widget->GetVisibility();
 		if (ChildVisibility == EVisibility::Collapsed)

@@ -100,7 +100,11 @@ void STextBlock::LayOutLines(float LayoutScale) const
 	const FStringView Text(DisplayString);
 	Lines.Reset();
 	LineHeight = FSlateFontMeasure::GetLineHeight(FontInfo, LayoutScale) / LayoutScale;
-	auto AddLine = [&](int32 Start, int32 End) { Lines.Add(FLine{Start, End - Start, SpacedWidth(Text.Mid(Start, End - Start), FontInfo, LayoutScale)}); };
+	auto AddLine = [&](int32 Start, int32 End)
+	{
+		const FStringView LineText = Text.Mid(Start, End - Start);
+		Lines.Add(FLine{FString(LineText), SpacedWidth(LineText, FontInfo, LayoutScale)});
+	};
 
 	int32 ParagraphStart = 0;
 	while (true)
@@ -195,13 +199,12 @@ int32 STextBlock::OnPaint(const FPaintArgs&, const FGeometry& AllottedGeometry, 
 		}
 		const FVector2D Position(X, LineAdvance * static_cast<float>(Index));
 		const FVector2D Size(Line.Width, LineHeight);
-		const FString LineText = DisplayString.Mid(Line.Start, Line.Length);
 		if (bShadow)
 		{
-			FSlateDrawElement::MakeText(OutDrawElements, static_cast<uint32>(LayerId), AllottedGeometry.ToPaintGeometry(Size, FSlateLayoutTransform(Position + Shadow)), LineText,
+			FSlateDrawElement::MakeText(OutDrawElements, static_cast<uint32>(LayerId), AllottedGeometry.ToPaintGeometry(Size, FSlateLayoutTransform(Position + Shadow)), Line.Text,
 				FontInfo, DrawEffects, ShadowTint);
 		}
-		FSlateDrawElement::MakeText(OutDrawElements, static_cast<uint32>(TextLayer), AllottedGeometry.ToPaintGeometry(Size, FSlateLayoutTransform(Position)), LineText, FontInfo,
+		FSlateDrawElement::MakeText(OutDrawElements, static_cast<uint32>(TextLayer), AllottedGeometry.ToPaintGeometry(Size, FSlateLayoutTransform(Position)), Line.Text, FontInfo,
 			DrawEffects, Tint);
 	}
 	return TextLayer;

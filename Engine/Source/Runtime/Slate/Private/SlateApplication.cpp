@@ -4,6 +4,8 @@
 #include "Framework/Application/SlateApplication.h"
 
 #include "GamepadInputDeviceScope.h"
+#include "HAL/IConsoleManager.h"
+#include "SlateConsoleVariables.h"
 #include "Framework/Application/IInputProcessor.h"
 #include "Framework/Application/NavigationConfig.h"
 #include "Framework/Application/SlateUser.h"
@@ -21,6 +23,19 @@
 #include "Widgets/SWindow.h"
 
 TSharedPtr<FSlateApplication> FSlateApplication::CurrentApplication;
+
+namespace
+{
+	// Here, with the application every Slate program has, so that the variable exists in each.
+	int32 AllowBackgroundBlurWidgetsValue = 1;
+	FAutoConsoleVariableRef CVarAllowBackgroundBlurWidgets(TEXT("Slate.AllowBackgroundBlurWidgets"), AllowBackgroundBlurWidgetsValue,
+		TEXT("If 0, no background blur widgets will be rendered."));
+}
+
+bool UE::Slate::Private::AllowBackgroundBlurWidgets()
+{
+	return AllowBackgroundBlurWidgetsValue != 0;
+}
 
 namespace
 {
@@ -120,14 +135,14 @@ struct FSlateWindowFrame
 
 struct FSlateApplicationAccess
 {
-	static const FSlateWindowElementList* LastDrawElements(const SWindow& Window)
+	static const FSlateWindowFrame* LastFrame(const SWindow& Window)
 	{
 		const FSlateApplication& Application = FSlateApplication::Get();
 		for (int32 Index = 0; Index < Application.TopLevelWindows.Num(); ++Index)
 		{
 			if (&Application.TopLevelWindows[Index].Get() == &Window)
 			{
-				return Application.WindowFrames[Index]->bPainted ? &Application.WindowFrames[Index]->Elements : nullptr;
+				return Application.WindowFrames[Index]->bPainted ? Application.WindowFrames[Index].Get() : nullptr;
 			}
 		}
 		return nullptr;
@@ -152,7 +167,6 @@ struct FSlateApplicationAccess
 struct FSlateUserAccess
 {
 	static int32& FocusFailures(FSlateUser& User) { return User.FocusFailures; }
-	static TWeakPtr<SWidget>& PointerTarget(FSlateUser& User) { return User.PointerTarget; }
 };
 
 // --- Life ---
@@ -615,13 +629,42 @@ void FSlateApplication::ReleaseAllPointerCapture(int32 UserIndex)
 
 FWidgetPath FSlateApplication::GetPointerPath(const FSlateUser& User)
 {
+	// The window added last lies on top.
 	FWidgetPath Path;
-	if (const TSharedPtr<SWidget> Target = User.PointerTarget.Pin())
+	for (int32 Index = WindowFrames.Num() - 1; Index >= 0; --Index)
 	{
-		FindPathToWidget(Target.ToSharedRef(), Path, EVisibility::All);
-		return Path;
+		const FSlateWindowFrame& Frame = *WindowFrames[Index];
+		const TSharedPtr<SWidget> Hit = Frame.bPainted ? StandIn::FindWidgetUnder(Frame.HittestGrid, User.CursorPosition, User.GetUserIndex()) : nullptr;
+		if (Hit.IsValid() && FindPathToWidget(Hit.ToSharedRef(), Path, EVisibility::All))
+		{
+			return Path;
+		}
 	}
-	return GetFocusPath(User);
+	return Path;
+}
+
+void FSlateApplication::UpdateWidgetsUnderCursor(FSlateUser& User, const FPointerEvent& MouseEvent)
+{
+	const FWidgetPath UnderCursor = GetPointerPath(User);
+	const FWeakWidgetPath Last = User.WidgetsUnderCursorLastEvent;
+	User.WidgetsUnderCursorLastEvent = FWeakWidgetPath(UnderCursor);
+	// Leaving from the innermost outward, then entering the same way, as events bubble.
+	for (int32 Index = Last.Widgets.Num() - 1; Index >= 0; --Index)
+	{
+		const TSharedPtr<SWidget> Widget = Last.Widgets[Index].Pin();
+		if (Widget.IsValid() && !UnderCursor.ContainsWidget(Widget.Get()))
+		{
+			Widget->OnMouseLeave(MouseEvent);
+		}
+	}
+	for (int32 Index = UnderCursor.Widgets.Num() - 1; Index >= 0; --Index)
+	{
+		const FArrangedWidget& Arranged = UnderCursor.Widgets[Index];
+		if (!Last.ContainsWidget(Arranged.GetWidgetPtr()))
+		{
+			Arranged.Widget->OnMouseEnter(Arranged.Geometry, MouseEvent);
+		}
+	}
 }
 
 void FSlateApplication::QueryCursor()
@@ -809,6 +852,9 @@ bool FSlateApplication::ProcessMouseMoveEvent(const FPointerEvent& MouseEvent, b
 	{
 		return true;
 	}
+	FSlateUser& User = GetOrCreateUser(static_cast<int32>(MouseEvent.GetUserIndex())).Get();
+	User.CursorPosition = MouseEvent.GetScreenSpacePosition();
+	UpdateWidgetsUnderCursor(User, MouseEvent);
 	return RoutePointerEvent(MouseEvent, &SWidget::OnMouseMove);
 }
 
@@ -905,7 +951,14 @@ void FSlateApplication::DestroyWindowImmediately(TSharedRef<SWindow> WindowToDes
 
 const FSlateWindowElementList* StandIn::GetLastDrawElements(const SWindow& Window)
 {
-	return FSlateApplication::IsInitialized() ? FSlateApplicationAccess::LastDrawElements(Window) : nullptr;
+	const FSlateWindowFrame* Frame = FSlateApplication::IsInitialized() ? FSlateApplicationAccess::LastFrame(Window) : nullptr;
+	return Frame ? &Frame->Elements : nullptr;
+}
+
+const FHittestGrid* StandIn::GetLastHittestGrid(const SWindow& Window)
+{
+	const FSlateWindowFrame* Frame = FSlateApplication::IsInitialized() ? FSlateApplicationAccess::LastFrame(Window) : nullptr;
+	return Frame ? &Frame->HittestGrid : nullptr;
 }
 
 // --- The safe zone ---
@@ -945,11 +998,6 @@ void StandIn::FailUserFocus(int32 UserIndex, int32 NumRequests)
 void StandIn::ClearUserFocusFailure(int32 UserIndex)
 {
 	FailUserFocus(UserIndex, 0);
-}
-
-void StandIn::SetPointerPath(int32 UserIndex, TSharedPtr<SWidget> Widget)
-{
-	FSlateUserAccess::PointerTarget(FSlateApplication::Get().GetOrCreateUser(UserIndex).Get()) = Widget;
 }
 
 TArray<TSharedRef<SWidget>> StandIn::GetFocusPath(int32 UserIndex)

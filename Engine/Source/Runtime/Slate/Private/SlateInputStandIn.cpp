@@ -60,7 +60,13 @@ bool StandIn::SendAnalog(FInputDeviceId DeviceId, const FKey& Axis, float Value)
 
 bool StandIn::SendMouseMove(const FVector2D& ScreenPosition)
 {
-	return FSlateApplication::Get().ProcessMouseMoveEvent(MakePointerEvent(ScreenPosition, CursorPosition(), FKey(), 0.0f, FModifierKeysState()));
+	// The platform moves its cursor before it reports the move, so later button events come where it is.
+	const FVector2D LastPosition = CursorPosition();
+	if (const TSharedPtr<ICursor> Cursor = FSlateApplication::Get().GetPlatformCursor())
+	{
+		Cursor->SetPosition(FMath::RoundToInt(ScreenPosition.X), FMath::RoundToInt(ScreenPosition.Y));
+	}
+	return FSlateApplication::Get().ProcessMouseMoveEvent(MakePointerEvent(ScreenPosition, LastPosition, FKey(), 0.0f, FModifierKeysState()));
 }
 
 bool StandIn::SendMouseButtonDown(const FKey& Button, const FModifierKeysState& Modifiers)

@@ -109,47 +109,25 @@ void SBox::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildre
 
 SBoxPanel::SBoxPanel(EOrientation InOrientation) : Children(this), Orientation(InOrientation) {}
 
-SBoxPanel::~SBoxPanel()
+void SBoxPanel::AttachSlot(TUniquePtr<FSlot> NewSlot, int32 Index)
 {
-	ClearChildren();
-}
-
-void SBoxPanel::InsertSlotAt(TUniquePtr<FSlot> NewSlot, int32 Index)
-{
-	NewSlot->Widget->AssignParentWidget(AsShared());
-	if (Index == INDEX_NONE || Index >= Slots.Num())
-	{
-		Slots.Add(MoveTemp(NewSlot));
-	}
-	else
-	{
-		Slots.Insert(MoveTemp(NewSlot), FMath::Max(Index, 0));
-	}
+	Children.InsertSlot(MoveTemp(NewSlot), Index);
 	Invalidate(EInvalidateWidgetReason::ChildOrder);
 }
 
 int32 SBoxPanel::RemoveSlot(const TSharedRef<SWidget>& SlotWidget)
 {
-	for (int32 Index = 0; Index < Slots.Num(); ++Index)
+	const int32 Index = Children.Remove(SlotWidget);
+	if (Index != INDEX_NONE)
 	{
-		if (Slots[Index]->Widget == SlotWidget)
-		{
-			SlotWidget->ConditionallyDetatchParentWidget(this);
-			Slots.RemoveAt(Index);
-			Invalidate(EInvalidateWidgetReason::ChildOrder);
-			return Index;
-		}
+		Invalidate(EInvalidateWidgetReason::ChildOrder);
 	}
-	return INDEX_NONE;
+	return Index;
 }
 
 void SBoxPanel::ClearChildren()
 {
-	for (const TUniquePtr<FSlot>& Slot : Slots)
-	{
-		Slot->Widget->ConditionallyDetatchParentWidget(this);
-	}
-	Slots.Empty();
+	Children.Empty();
 }
 
 namespace
@@ -172,7 +150,7 @@ FVector2D SBoxPanel::ComputeDesiredSize(float) const
 {
 	double AlongTotal = 0.0;
 	double AcrossMax = 0.0;
-	for (const TUniquePtr<FSlot>& Slot : Slots)
+	for (const TUniquePtr<FSlot>& Slot : Children)
 	{
 		if (Slot->Widget->GetVisibility() == EVisibility::Collapsed)
 		{
@@ -190,7 +168,7 @@ void SBoxPanel::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedCh
 	const FVector2D AllottedSize = AllottedGeometry.GetLocalSize();
 	float StretchTotal = 0.0f;
 	float FixedTotal = 0.0f;
-	for (const TUniquePtr<FSlot>& Slot : Slots)
+	for (const TUniquePtr<FSlot>& Slot : Children)
 	{
 		if (Slot->Widget->GetVisibility() == EVisibility::Collapsed)
 		{
@@ -209,7 +187,7 @@ void SBoxPanel::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedCh
 	const float NonFixedSpace = FMath::Max(0.0f, static_cast<float>(Along(AllottedSize, Orientation)) - FixedTotal);
 
 	float Offset = 0.0f;
-	for (const TUniquePtr<FSlot>& Slot : Slots)
+	for (const TUniquePtr<FSlot>& Slot : Children)
 	{
 		const EVisibility ChildVisibility = Slot->Widget->GetVisibility();
 		if (ChildVisibility == EVisibility::Collapsed)

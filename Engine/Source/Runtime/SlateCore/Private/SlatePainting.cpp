@@ -2,7 +2,7 @@
 // frame of a widget tree for tests and the application.
 
 #include "Brushes/SlateColorBrush.h"
-#include "Fonts/FontMeasure.h"
+#include "HAL/IConsoleManager.h"
 #include "Input/HittestGrid.h"
 #include "Layout/Geometry.h"
 #include "Rendering/DrawElements.h"
@@ -143,6 +143,16 @@ void FSlateDrawElement::MakeShapedText(FSlateWindowElementList& ElementList, uin
 	Element.OutlineTint = OutlineTint;
 }
 
+void FSlateDrawElement::MakePostProcessPass(FSlateWindowElementList& ElementList, uint32 InLayer, const FPaintGeometry& PaintGeometry, const FVector4f& Params, int32 InDownsampleAmount,
+	const FVector4f CornerRadius)
+{
+	FSlateDrawElement& Element = ElementList.AddElement();
+	Element.Init(EElementType::ET_PostProcessPass, InLayer, PaintGeometry, ESlateDrawEffect::None);
+	Element.PostProcessParams = Params;
+	Element.DownsampleAmount = InDownsampleAmount;
+	Element.CornerRadius = FVector4(CornerRadius.X, CornerRadius.Y, CornerRadius.Z, CornerRadius.W);
+}
+
 // --- The element list ---
 
 FSlateWindowElementList::FSlateWindowElementList(const TSharedPtr<SWindow>& InPaintWindow) : PaintWindow(InPaintWindow) {}
@@ -170,6 +180,8 @@ FSlateDrawElement& FSlateWindowElementList::AddElement()
 	Element.FontInfo = FSlateFontInfo();
 	Element.ShapedGlyphSequence.Reset();
 	Element.OutlineTint = FLinearColor::Transparent;
+	Element.PostProcessParams = FVector4f(0.0f, 0.0f, 0.0f, 0.0f);
+	Element.DownsampleAmount = 0;
 	Element.ClipFirst = CurrentClipFirst;
 	Element.ClipCount = ClipStack.Num();
 	return Element;
@@ -242,65 +254,61 @@ const ISlateStyle& FCoreStyle::Get()
 	return Style;
 }
 
-FSlateFontInfo FCoreStyle::GetDefaultFontStyle(const FName InTypefaceName, const float InSize, const FFontOutlineSettings& InOutlineSettings)
-{
-	return FSlateFontInfo(TSharedPtr<const FCompositeFont>(), InSize, InTypefaceName, InOutlineSettings);
-}
-
-// --- Measuring text ---
+// --- Hit testing ---
 
 namespace
 {
-	int32 CountCodePoints(FStringView Text)
+	bool bAllowPerUserHitTesting = true;
+	FAutoConsoleVariableRef CVarAllowPerUserHitTesting(TEXT("Slate.AllowPerUserHitTesting"), bAllowPerUserHitTesting,
+		TEXT("Toggles between widgets mapping to a user id and not."));
+}
+
+void FHittestGrid::AddArea(const SWidget& Widget, const FGeometry& Geometry, const FSlateRect& CullingRect)
+{
+	FArea& Area = Areas.AddDefaulted_GetRef();
+	Area.Widget = ConstCastSharedRef<SWidget>(Widget.AsShared());
+	Area.Geometry = Geometry;
+	Area.CullingRect = CullingRect;
+	Area.UserIndex = CurrentUserIndex;
+}
+
+struct FHittestGridAccess
+{
+	static TSharedPtr<SWidget> FindWidgetUnder(const FHittestGrid& Grid, const FVector2D& Position, int32 UserIndex)
 	{
-		int32 Count = 0;
-		for (int32 Index = 0; Index < Text.Len(); ++Index)
+		for (int32 Index = Grid.Areas.Num() - 1; Index >= 0; --Index)
 		{
-			// The second half of a surrogate pair belongs to the first's code point.
-			const uint32 Unit = static_cast<uint32>(Text[Index]);
-			Count += (Unit >= 0xDC00 && Unit <= 0xDFFF && Index > 0) ? 0 : 1;
+			const FHittestGrid::FArea& Area = Grid.Areas[Index];
+			const bool bUserMatches = !bAllowPerUserHitTesting || Area.UserIndex == INDEX_NONE || Area.UserIndex == UserIndex;
+			if (bUserMatches && Area.CullingRect.ContainsPoint(Position) && Area.Geometry.IsUnderLocation(Position))
+			{
+				if (TSharedPtr<SWidget> Widget = Area.Widget.Pin())
+				{
+					return Widget;
+				}
+			}
 		}
-		return Count;
+		return nullptr;
 	}
-}
-
-TSharedRef<FSlateFontMeasure> FSlateFontMeasure::Create()
-{
-	return MakeShared<FSlateFontMeasure>();
-}
-
-FVector2D FSlateFontMeasure::Measure(const FString& Text, const FSlateFontInfo& InFontInfo, float FontScale) const
-{
-	return Measure(FStringView(Text), InFontInfo, FontScale);
-}
-
-FVector2D FSlateFontMeasure::Measure(FStringView Text, const FSlateFontInfo& InFontInfo, float FontScale) const
-{
-	const float Advance = 0.5f * InFontInfo.Size * FontScale;
-	int32 NumLines = 1;
-	int32 Widest = 0;
-	int32 LineStart = 0;
-	for (int32 Index = 0; Index <= Text.Len(); ++Index)
+	static TArray<StandIn::FHitTestArea> GetAreas(const FHittestGrid& Grid)
 	{
-		if (Index == Text.Len() || Text[Index] == TEXT('\n'))
+		TArray<StandIn::FHitTestArea> Result;
+		for (const FHittestGrid::FArea& Area : Grid.Areas)
 		{
-			Widest = FMath::Max(Widest, CountCodePoints(Text.Mid(LineStart, Index - LineStart)));
-			NumLines += Index < Text.Len() ? 1 : 0;
-			LineStart = Index + 1;
+			Result.Add(StandIn::FHitTestArea{Area.Widget.Pin(), Area.Geometry, Area.UserIndex});
 		}
+		return Result;
 	}
-	return FVector2D(Advance * static_cast<float>(Widest), GetLineHeight(InFontInfo, FontScale) * static_cast<float>(NumLines));
+};
+
+TSharedPtr<SWidget> StandIn::FindWidgetUnder(const FHittestGrid& Grid, const FVector2D& DesktopPosition, int32 UserIndex)
+{
+	return FHittestGridAccess::FindWidgetUnder(Grid, DesktopPosition, UserIndex);
 }
 
-uint16 FSlateFontMeasure::GetMaxCharacterHeight(const FSlateFontInfo& InFontInfo, float FontScale) const
+TArray<StandIn::FHitTestArea> StandIn::GetHitTestAreas(const FHittestGrid& Grid)
 {
-	return static_cast<uint16>(FMath::CeilToInt(GetLineHeight(InFontInfo, FontScale)));
-}
-
-float FSlateFontMeasure::MeasureSpacedWidth(FStringView Text, const FSlateFontInfo& InFontInfo, float FontScale)
-{
-	const float Advance = FMath::Max(0.0f, InFontInfo.Size * (0.5f + static_cast<float>(InFontInfo.LetterSpacing) / 1000.0f)) * FontScale;
-	return Advance * static_cast<float>(CountCodePoints(Text));
+	return FHittestGridAccess::GetAreas(Grid);
 }
 
 // --- One frame of a tree ---
@@ -309,6 +317,7 @@ int32 StandIn::LayOutAndPaint(SWidget& Root, const FGeometry& RootGeometry, FSla
 {
 	Root.SlatePrepass(RootGeometry.GetAccumulatedLayoutTransformScale());
 	OutElements.ResetElementList();
+	HittestGrid.Clear();
 	const FPaintArgs Args(nullptr, HittestGrid, RootGeometry.GetAbsolutePosition(), CurrentTime, DeltaTime);
 	return Root.Paint(Args, RootGeometry, RootGeometry.GetRenderBoundingRect(), OutElements, 0, FWidgetStyle(), true);
 }

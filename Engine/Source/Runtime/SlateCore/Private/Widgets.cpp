@@ -2,6 +2,7 @@
 // widget, compound widgets, panels, overlays, windows, visibility and widget paths.
 
 #include "Application/SlateApplicationBase.h"
+#include "Input/HittestGrid.h"
 #include "Layout/ArrangedChildren.h"
 #include "Layout/Children.h"
 #include "Layout/LayoutUtils.h"
@@ -231,9 +232,17 @@ int32 SWidget::Paint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, 
 		// Widgets tick as they are painted, as the engine's legacy (non-invalidation) path does.
 		const_cast<SWidget*>(this)->Tick(AllottedGeometry, Args.GetCurrentTime(), Args.GetDeltaTime());
 	}
+	// Painted later means on top: the area goes in before the children's.
+	const EVisibility MyVisibility = GetVisibility();
+	if (Args.GetInheritedHittestability() && MyVisibility.IsHitTestVisible())
+	{
+		Args.GetHittestGrid().AddArea(*this, AllottedGeometry, MyCullingRect);
+	}
+	FPaintArgs ContentArgs = Args.WithNewParent(this);
+	ContentArgs.SetInheritedHittestability(Args.GetInheritedHittestability() && MyVisibility.AreChildrenHitTestVisible());
 	FWidgetStyle ContentWidgetStyle = InWidgetStyle;
 	ContentWidgetStyle.BlendOpacity(RenderOpacity);
-	return OnPaint(Args.WithNewParent(this), AllottedGeometry, MyCullingRect, OutDrawElements, LayerId, ContentWidgetStyle, bParentEnabled);
+	return OnPaint(ContentArgs, AllottedGeometry, MyCullingRect, OutDrawElements, LayerId, ContentWidgetStyle, bParentEnabled);
 }
 
 void SWidget::Invalidate(EInvalidateWidgetReason InvalidateReason)
@@ -419,6 +428,12 @@ int32 SPanel::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry,
 int32 SPanel::PaintArrangedChildren(const FPaintArgs& Args, const FArrangedChildren& ArrangedChildren, const FSlateRect& MyCullingRect, FSlateWindowElementList& OutDrawElements,
 	int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
 {
+	return PaintArrangedChildren(Args, ArrangedChildren, MyCullingRect, OutDrawElements, LayerId, InWidgetStyle, bParentEnabled, EChildLayers::AllFromThePanels);
+}
+
+int32 SPanel::PaintArrangedChildren(const FPaintArgs& Args, const FArrangedChildren& ArrangedChildren, const FSlateRect& MyCullingRect, FSlateWindowElementList& OutDrawElements,
+	int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled, EChildLayers ChildLayers) const
+{
 	int32 MaxLayerId = LayerId;
 	const FPaintArgs NewArgs = Args.WithNewParent(this);
 	const bool bChildrenEnabled = ShouldBeEnabled(bParentEnabled);
@@ -426,7 +441,8 @@ int32 SPanel::PaintArrangedChildren(const FPaintArgs& Args, const FArrangedChild
 	{
 		if (!IsChildWidgetCulled(MyCullingRect, CurWidget))
 		{
-			MaxLayerId = FMath::Max(MaxLayerId, CurWidget.Widget->Paint(NewArgs, CurWidget.Geometry, MyCullingRect, OutDrawElements, LayerId, InWidgetStyle, bChildrenEnabled));
+			const int32 ChildLayerId = ChildLayers == EChildLayers::EachAboveThePrevious ? MaxLayerId + 1 : LayerId;
+			MaxLayerId = FMath::Max(MaxLayerId, CurWidget.Widget->Paint(NewArgs, CurWidget.Geometry, MyCullingRect, OutDrawElements, ChildLayerId, InWidgetStyle, bChildrenEnabled));
 		}
 	}
 	return MaxLayerId;
@@ -448,22 +464,9 @@ FGeometry SWindow::GetWindowGeometryInScreen() const
 
 SOverlay::SOverlay() : Children(this) {}
 
-SOverlay::~SOverlay()
-{
-	ClearChildren();
-}
-
 void SOverlay::Construct(const FArguments& InArgs)
 {
-	for (const FOverlaySlot::FSlotArguments& Arguments : InArgs._Slots)
-	{
-		// The declaration is finished with its slots, so they move into the overlay, as in the engine.
-		FOverlaySlot::FSlotArguments& Mutable = const_cast<FOverlaySlot::FSlotArguments&>(Arguments);
-		if (Mutable.Slot.IsValid())
-		{
-			InsertSlot(MoveTemp(Mutable.Slot));
-		}
-	}
+	AttachDeclaredSlots(*this, InArgs._Slots);
 }
 
 SOverlay::FOverlaySlot::FSlotArguments SOverlay::Slot()
@@ -475,80 +478,64 @@ SOverlay::FScopedWidgetSlotArguments SOverlay::AddSlot(int32 ZOrder)
 {
 	if (ZOrder == INDEX_NONE)
 	{
-		ZOrder = Slots.Num() > 0 ? Slots.Last()->ZOrder + 1 : 0;
+		ZOrder = Children.Num() > 0 ? Children[Children.Num() - 1].ZOrder + 1 : 0;
 	}
 	return FScopedWidgetSlotArguments(MakeUnique<FOverlaySlot>(ZOrder), *this);
 }
 
-void SOverlay::InsertSlot(TUniquePtr<FOverlaySlot> NewSlot)
+void SOverlay::AttachSlot(TUniquePtr<FOverlaySlot> NewSlot, int32 Index)
 {
-	int32 InsertIndex = Slots.Num();
-	for (int32 Index = 0; Index < Slots.Num(); ++Index)
+	(void)Index;
+	int32 InsertIndex = INDEX_NONE;
+	for (int32 SlotIndex = 0; SlotIndex < Children.Num(); ++SlotIndex)
 	{
-		if (Slots[Index]->ZOrder > NewSlot->ZOrder)
+		if (Children[SlotIndex].ZOrder > NewSlot->ZOrder)
 		{
-			InsertIndex = Index;
+			InsertIndex = SlotIndex;
 			break;
 		}
 	}
-	NewSlot->Widget->AssignParentWidget(AsShared());
-	Slots.Insert(MoveTemp(NewSlot), InsertIndex);
-}
-
-void SOverlay::DetachSlot(int32 SlotIndex)
-{
-	Slots[SlotIndex]->Widget->ConditionallyDetatchParentWidget(this);
-	Slots.RemoveAt(SlotIndex);
+	Children.InsertSlot(MoveTemp(NewSlot), InsertIndex);
 }
 
 void SOverlay::RemoveSlot(int32 ZOrder)
 {
 	if (ZOrder == INDEX_NONE)
 	{
-		if (Slots.Num() > 0)
+		if (Children.Num() > 0)
 		{
-			DetachSlot(Slots.Num() - 1);
+			Children.RemoveAt(Children.Num() - 1);
 		}
 		return;
 	}
-	for (int32 Index = Slots.Num() - 1; Index >= 0; --Index)
+	for (int32 Index = Children.Num() - 1; Index >= 0; --Index)
 	{
-		if (Slots[Index]->ZOrder == ZOrder)
+		if (Children[Index].ZOrder == ZOrder)
 		{
-			DetachSlot(Index);
+			Children.RemoveAt(Index);
 		}
 	}
 }
 
 bool SOverlay::RemoveSlot(TSharedRef<SWidget> Widget)
 {
-	for (int32 Index = 0; Index < Slots.Num(); ++Index)
-	{
-		if (Slots[Index]->Widget == Widget)
-		{
-			DetachSlot(Index);
-			return true;
-		}
-	}
-	return false;
+	return Children.Remove(Widget) != INDEX_NONE;
 }
 
 void SOverlay::ClearChildren()
 {
-	while (Slots.Num() > 0)
-	{
-		DetachSlot(Slots.Num() - 1);
-	}
+	Children.Empty();
 }
 
 FVector2D SOverlay::ComputeDesiredSize(float) const
 {
 	FVector2D MaxSize(0.0, 0.0);
-	for (const TUniquePtr<FOverlaySlot>& Slot : Slots)
+	for (int32 Index = 0; Index < Children.Num(); ++Index)
 	{
-		if (Slot->Widget->GetVisibility() != EVisibility::Collapsed)
+		const FOverlaySlot& Slot = Children[Index];
+		if (Slot.Widget->GetVisibility() != EVisibility::Collapsed)
 		{
-			const FVector2D ChildSize = Slot->Widget->GetDesiredSize() + Slot->GetPadding().GetDesiredSize();
+			const FVector2D ChildSize = Slot.Widget->GetDesiredSize() + Slot.GetPadding().GetDesiredSize();
 			MaxSize = FVector2D(FMath::Max(MaxSize.X, ChildSize.X), FMath::Max(MaxSize.Y, ChildSize.Y));
 		}
 	}
@@ -557,9 +544,10 @@ FVector2D SOverlay::ComputeDesiredSize(float) const
 
 void SOverlay::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const
 {
-	for (const TUniquePtr<FOverlaySlot>& Slot : Slots)
+	for (int32 Index = 0; Index < Children.Num(); ++Index)
 	{
-		ArrangeSingleChild(AllottedGeometry, ArrangedChildren, Slot->Widget, Slot->HAlignment, Slot->VAlignment, Slot->GetPadding());
+		const FOverlaySlot& Slot = Children[Index];
+		ArrangeSingleChild(AllottedGeometry, ArrangedChildren, Slot.Widget, Slot.HAlignment, Slot.VAlignment, Slot.GetPadding());
 	}
 }
 
@@ -568,32 +556,7 @@ int32 SOverlay::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometr
 {
 	FArrangedChildren ArrangedChildren(EVisibility::Visible);
 	ArrangeChildren(AllottedGeometry, ArrangedChildren);
-	int32 MaxLayerId = LayerId;
-	const FPaintArgs NewArgs = Args.WithNewParent(this);
-	const bool bChildrenEnabled = ShouldBeEnabled(bParentEnabled);
-	for (const FArrangedWidget& CurWidget : ArrangedChildren)
-	{
-		if (!IsChildWidgetCulled(MyCullingRect, CurWidget))
-		{
-			MaxLayerId = FMath::Max(MaxLayerId, CurWidget.Widget->Paint(NewArgs, CurWidget.Geometry, MyCullingRect, OutDrawElements, MaxLayerId + 1, InWidgetStyle, bChildrenEnabled));
-		}
-	}
-	return MaxLayerId;
-}
-
-int32 SOverlay::FOverlayChildren::Num() const
-{
-	return static_cast<const SOverlay&>(GetOwner()).Slots.Num();
-}
-
-TSharedRef<SWidget> SOverlay::FOverlayChildren::GetChildAt(int32 Index)
-{
-	return static_cast<SOverlay&>(GetOwner()).Slots[Index]->Widget;
-}
-
-TSharedRef<const SWidget> SOverlay::FOverlayChildren::GetChildAt(int32 Index) const
-{
-	return static_cast<const SOverlay&>(GetOwner()).Slots[Index]->Widget;
+	return PaintArrangedChildren(Args, ArrangedChildren, MyCullingRect, OutDrawElements, LayerId, InWidgetStyle, bParentEnabled, EChildLayers::EachAboveThePrevious);
 }
 
 // --- Arranged children ---

@@ -32,6 +32,10 @@ void UTavroSliderSettingWidget::HandleSliderValueChanged(float /*NewValue*/)
 {
 }
 
+void UTavroChoiceSettingWidget::HandleComboSelectionChanged(FString /*SelectedItem*/, ESelectInfo::Type /*SelectionType*/)
+{
+}
+
 void UTavroChoiceSettingWidget::HandleNextClicked()
 {
 }

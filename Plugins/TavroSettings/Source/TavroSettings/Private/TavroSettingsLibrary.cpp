@@ -7,6 +7,7 @@
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
 #include "GameFramework/PlayerController.h"
+#include "Styling/CoreStyle.h"
 #include "TavroMenuSubsystem.h"
 #include "ZQLibraryPlayer.h"
 
@@ -187,9 +188,17 @@ FTavroSettingsValue UTavroSettingsLibrary::GetSettingValue(const UObject* /*Worl
 	return {};
 }
 
+// Until the menus' skins serve a theme's palette and fonts: magenta, which no palette is expected
+// to use, so a missing colour shows; and the engine's default font.
 FLinearColor UTavroSettingsLibrary::GetThemeColor(FName /*Token*/, FString /*Theme*/)
 {
-	return {};
+	return FLinearColor(1.0f, 0.0f, 1.0f, 1.0f);
+}
+
+FSlateFontInfo UTavroSettingsLibrary::GetThemeFont(FName /*Role*/, float Size, FString /*Theme*/)
+{
+	// A size that is not a number would reach the font cache as one.
+	return FCoreStyle::GetDefaultFontStyle(TEXT("Regular"), FMath::IsNaN(Size) ? 1.0f : FMath::Clamp(Size, 1.0f, 1000.0f));
 }
 
 bool UTavroSettingsLibrary::HasPendingSettings(const UObject* /*WorldContextObject*/, APlayerController* /*Player*/)

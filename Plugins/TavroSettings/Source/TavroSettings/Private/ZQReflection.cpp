@@ -32,16 +32,6 @@ namespace
 	// What calls by name look up again and again, kept on the game thread: a class's functions by
 	// the names recipes use, and each function's name and parameters. Weak, so nothing is kept alive
 	// and an entry whose class or function went away is rebuilt.
-	struct FCachedFunction
-	{
-		FString Name;
-		TWeakObjectPtr<UFunction> Function;
-	};
-	struct FCachedClass
-	{
-		TWeakObjectPtr<UClass> Class;
-		TArray<FCachedFunction> Functions;
-	};
 	struct FCachedParams
 	{
 		TWeakObjectPtr<UFunction> Function;
@@ -49,10 +39,35 @@ namespace
 		TArray<TPair<FString, FProperty*>> Params;
 		FProperty* ReturnValue = nullptr;
 	};
+	struct FCachedFunction
+	{
+		FString Name;
+		FCachedParams Params;
+	};
+	struct FCachedClass
+	{
+		TWeakObjectPtr<UClass> Class;
+		TArray<FCachedFunction> Functions;
+	};
 	TMap<const UClass*, FCachedClass>& GetFunctionCache()
 	{
 		static TMap<const UClass*, FCachedClass> Cache;
 		return Cache;
+	}
+
+	void FillCachedParams(FCachedParams& Entry, const UFunction* Function)
+	{
+		Entry.Function = const_cast<UFunction*>(Function);
+		Entry.FunctionName = Function->GetName();
+		Entry.Params.Reset();
+		for (TFieldIterator<FProperty> It(Function); It; ++It)
+		{
+			if (It->HasAnyPropertyFlags(CPF_Parm))
+			{
+				Entry.Params.Emplace(It->GetName(), *It);
+			}
+		}
+		Entry.ReturnValue = Function->GetReturnProperty();
 	}
 
 	const FCachedParams& GetCachedParams(const UFunction* Function)
@@ -61,19 +76,38 @@ namespace
 		FCachedParams& Entry = Cache.FindOrAdd(Function);
 		if (Entry.Function.Get() != Function)
 		{
-			Entry.Function = const_cast<UFunction*>(Function);
-			Entry.FunctionName = Function->GetName();
-			Entry.Params.Reset();
-			for (TFieldIterator<FProperty> It(Function); It; ++It)
-			{
-				if (It->HasAnyPropertyFlags(CPF_Parm))
-				{
-					Entry.Params.Emplace(It->GetName(), *It);
-				}
-			}
-			Entry.ReturnValue = Function->GetReturnProperty();
+			FillCachedParams(Entry, Function);
 		}
 		return Entry;
+	}
+
+	// On the game thread: the function of that name with its parameters, found once per class and name.
+	const FCachedParams* FindCachedFunction(const UClass* Class, const FString& Name)
+	{
+		FCachedClass& Cached = GetFunctionCache().FindOrAdd(Class);
+		if (Cached.Class.Get() != Class)
+		{
+			Cached.Class = const_cast<UClass*>(Class);
+			Cached.Functions.Reset();
+		}
+		for (const FCachedFunction& Entry : Cached.Functions)
+		{
+			if (Entry.Name.Equals(Name, ESearchCase::CaseSensitive) && Entry.Params.Function.Get())
+			{
+				return &Entry.Params;
+			}
+		}
+		const FName FunctionName(*Name, FNAME_Find);
+		UFunction* Function = FunctionName.IsNone() ? nullptr : Class->FindFunctionByName(FunctionName);
+		if (!Function)
+		{
+			return nullptr;
+		}
+		Cached.Functions.RemoveAll([&Name](const FCachedFunction& Entry) { return Entry.Name.Equals(Name, ESearchCase::CaseSensitive); });
+		FCachedFunction& Added = Cached.Functions.AddDefaulted_GetRef();
+		Added.Name = Name;
+		FillCachedParams(Added.Params, Function);
+		return &Added.Params;
 	}
 
 	FProperty* FindCachedParam(const FCachedParams& Cached, const FString& Name)
@@ -207,6 +241,61 @@ namespace
 		}
 		return nullptr;
 	}
+
+	// A call on the game thread with the function's cached parameters.
+	FZQReflectCallResult CallCachedFunction(UObject* Target, UFunction* Function, const FCachedParams& Cached, const TArray<FZQReflectArg>& Args, const FString& OutputParam)
+	{
+		FZQReflectCallResult Result;
+		const FString& FunctionName = Cached.FunctionName;
+		if (!ZQReflect::IsCallableFromBlueprints(Function))
+		{
+			Result.Error = FString::Printf(TEXT("%s is not callable from Blueprints"), *FunctionName);
+			return Result;
+		}
+		FProperty* Out = Cached.ReturnValue;
+		if (OutputParam.Len() > 0)
+		{
+			Out = FindCachedParam(Cached, OutputParam);
+			if (!Out)
+			{
+				Result.Error = FString::Printf(TEXT("%s has no parameter named %s"), *FunctionName, *OutputParam);
+				return Result;
+			}
+		}
+		FParmsScope Parms(Function);
+		if (!Parms.Get())
+		{
+			Result.Error = TEXT("could not allocate the parameters");
+			return Result;
+		}
+		for (const FZQReflectArg& Arg : Args)
+		{
+			FProperty* Param = FindCachedParam(Cached, Arg.Name);
+			if (!Param || Param->HasAnyPropertyFlags(CPF_ReturnParm))
+			{
+				Result.Error = FString::Printf(TEXT("%s has no parameter named %s"), *FunctionName, *Arg.Name);
+				return Result;
+			}
+			FString Error;
+			if (!ZQReflect::ParamFromValue(Param, Param->ContainerPtrToValuePtr<void>(Parms.Get()), Arg, Error))
+			{
+				Result.Error = FString::Printf(TEXT("%s.%s: %s"), *FunctionName, *Arg.Name, *Error);
+				return Result;
+			}
+		}
+		Target->ProcessEvent(Function, Parms.Get());
+		Result.bCalled = true;
+		if (Out)
+		{
+			FString Error;
+			if (!ZQReflect::PropertyToValue(Out, Out->ContainerPtrToValuePtr<void>(Parms.Get()), Result.Value, Result.EnumName, Error))
+			{
+				Result.Error = FString::Printf(TEXT("%s.%s: %s"), *FunctionName, *Out->GetName(), *Error);
+			}
+		}
+		return Result;
+	}
+
 }
 
 namespace ZQReflect
@@ -274,34 +363,13 @@ namespace ZQReflect
 		{
 			return nullptr;
 		}
-		FCachedClass* Cached = nullptr;
 		if (IsInGameThread())
 		{
-			Cached = &GetFunctionCache().FindOrAdd(Class);
-			if (Cached->Class.Get() != Class)
-			{
-				Cached->Class = const_cast<UClass*>(Class);
-				Cached->Functions.Reset();
-			}
-			for (const FCachedFunction& Entry : Cached->Functions)
-			{
-				if (Entry.Name.Equals(Name, ESearchCase::CaseSensitive))
-				{
-					if (UFunction* Function = Entry.Function.Get())
-					{
-						return Function;
-					}
-				}
-			}
+			const FCachedParams* Cached = FindCachedFunction(Class, Name);
+			return Cached ? Cached->Function.Get() : nullptr;
 		}
 		const FName FunctionName(*Name, FNAME_Find);
-		UFunction* Function = FunctionName.IsNone() ? nullptr : Class->FindFunctionByName(FunctionName);
-		if (Function && Cached)
-		{
-			Cached->Functions.RemoveAll([&Name](const FCachedFunction& Entry) { return Entry.Name.Equals(Name, ESearchCase::CaseSensitive); });
-			Cached->Functions.Add(FCachedFunction{Name, Function});
-		}
-		return Function;
+		return FunctionName.IsNone() ? nullptr : Class->FindFunctionByName(FunctionName);
 	}
 
 	FProperty* FindParam(const UFunction* Function, const FString& Name)
@@ -334,66 +402,19 @@ namespace ZQReflect
 
 	FZQReflectCallResult CallFunction(UObject* Target, UFunction* Function, const TArray<FZQReflectArg>& Args, const FString& OutputParam)
 	{
-		FZQReflectCallResult Result;
 		if (!Target || !Function)
 		{
+			FZQReflectCallResult Result;
 			Result.Error = TEXT("no target or function");
 			return Result;
 		}
 		if (!IsInGameThread())
 		{
+			FZQReflectCallResult Result;
 			Result.Error = TEXT("reflection calls run on the game thread only");
 			return Result;
 		}
-		const FCachedParams& Cached = GetCachedParams(Function);
-		const FString& FunctionName = Cached.FunctionName;
-		if (!IsCallableFromBlueprints(Function))
-		{
-			Result.Error = FString::Printf(TEXT("%s is not callable from Blueprints"), *FunctionName);
-			return Result;
-		}
-		FProperty* Out = Cached.ReturnValue;
-		if (OutputParam.Len() > 0)
-		{
-			Out = FindCachedParam(Cached, OutputParam);
-			if (!Out)
-			{
-				Result.Error = FString::Printf(TEXT("%s has no parameter named %s"), *FunctionName, *OutputParam);
-				return Result;
-			}
-		}
-		FParmsScope Parms(Function);
-		if (!Parms.Get())
-		{
-			Result.Error = TEXT("could not allocate the parameters");
-			return Result;
-		}
-		for (const FZQReflectArg& Arg : Args)
-		{
-			FProperty* Param = FindCachedParam(Cached, Arg.Name);
-			if (!Param || Param->HasAnyPropertyFlags(CPF_ReturnParm))
-			{
-				Result.Error = FString::Printf(TEXT("%s has no parameter named %s"), *FunctionName, *Arg.Name);
-				return Result;
-			}
-			FString Error;
-			if (!ParamFromValue(Param, Param->ContainerPtrToValuePtr<void>(Parms.Get()), Arg, Error))
-			{
-				Result.Error = FString::Printf(TEXT("%s.%s: %s"), *FunctionName, *Arg.Name, *Error);
-				return Result;
-			}
-		}
-		Target->ProcessEvent(Function, Parms.Get());
-		Result.bCalled = true;
-		if (Out)
-		{
-			FString Error;
-			if (!PropertyToValue(Out, Out->ContainerPtrToValuePtr<void>(Parms.Get()), Result.Value, Result.EnumName, Error))
-			{
-				Result.Error = FString::Printf(TEXT("%s.%s: %s"), *FunctionName, *Out->GetName(), *Error);
-			}
-		}
-		return Result;
+		return CallCachedFunction(Target, Function, GetCachedParams(Function), Args, OutputParam);
 	}
 
 	bool ParseBoolWord(const FString& InText, bool& bOut)
@@ -498,7 +519,7 @@ namespace ZQReflect
 	bool ParamFromValue(const FProperty* Property, void* Memory, const FZQReflectArg& Arg, FString& OutError)
 	{
 		const FString& Text = Arg.Value;
-		if (!Arg.bOutput && Text.StartsWith(TEXT("$")))
+		if (!Arg.bOutput && Text.Len() > 0 && Text[0] == TEXT('$'))
 		{
 			OutError = FString::Printf(TEXT("unresolved variable %s"), *Text);
 			return false;
@@ -776,13 +797,19 @@ FZQReflectCallResult FZQReflectCall::CallOnObject(UObject* Target, const FString
 		Result.Error = TEXT("no target object");
 		return Result;
 	}
-	UFunction* Found = ZQReflect::FindFunction(Target->GetClass(), Function);
+	if (!IsInGameThread())
+	{
+		Result.Error = TEXT("reflection calls run on the game thread only");
+		return Result;
+	}
+	const FCachedParams* Cached = FindCachedFunction(Target->GetClass(), Function);
+	UFunction* Found = Cached ? Cached->Function.Get() : nullptr;
 	if (!Found)
 	{
 		Result.Error = FString::Printf(TEXT("%s has no function %s"), *Target->GetClass()->GetName(), *Function);
 		return Result;
 	}
-	return ZQReflect::CallFunction(Target, Found, Args, OutputParam);
+	return CallCachedFunction(Target, Found, *Cached, Args, OutputParam);
 }
 
 FZQReflectCallResult FZQReflectCall::CallOnClassDefault(const FString& ClassPath, const FString& Function, const TArray<FZQReflectArg>& Args, const FString& OutputParam)

@@ -49,7 +49,7 @@ void FZQRuntime::CompileRecipes(bool bKeepValues)
 	std::map<std::string, zq::Value> StartValues;
 	if (bKeepValues && SharedStore)
 	{
-		for (const uint8 Scope : {uint8(0), uint8(1)})
+		for (const zq::SettingScope Scope : {zq::SettingScope::Machine, zq::SettingScope::User})
 		{
 			for (auto& [Id, Value] : SharedStore->GetSavedValues(Scope))
 			{

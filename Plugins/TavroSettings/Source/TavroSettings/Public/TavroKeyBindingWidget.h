@@ -7,7 +7,10 @@
 #include "TavroSettingsTypes.h"
 #include "TavroKeyBindingWidget.generated.h"
 
+class UButton;
+class UImage;
 class UInputAction;
+class UTextBlock;
 
 UCLASS(Abstract)
 class TAVROSETTINGS_API UTavroKeyBindingWidget : public UUserWidget
@@ -26,6 +29,25 @@ public:
 
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Tavro Settings")
 	bool bUseStyle = false;
+
+	// Clicked to capture a new key for the slot.
+	UPROPERTY(Instanced, BlueprintReadOnly, Category = "Tavro Settings", meta = (BindWidgetOptional))
+	TObjectPtr<UButton> KeyButton;
+
+	UPROPERTY(Instanced, BlueprintReadOnly, Category = "Tavro Settings", meta = (BindWidgetOptional))
+	TObjectPtr<UTextBlock> LabelText;
+
+	// The key's name, for a key without a glyph.
+	UPROPERTY(Instanced, BlueprintReadOnly, Category = "Tavro Settings", meta = (BindWidgetOptional))
+	TObjectPtr<UTextBlock> KeyText;
+
+	// The key's glyph.
+	UPROPERTY(Instanced, BlueprintReadOnly, Category = "Tavro Settings", meta = (BindWidgetOptional))
+	TObjectPtr<UImage> KeyImage;
+
+	// The plate drawn behind the glyph.
+	UPROPERTY(Instanced, BlueprintReadOnly, Category = "Tavro Settings", meta = (BindWidgetOptional))
+	TObjectPtr<UImage> PlateImage;
 
 	UFUNCTION(BlueprintCallable, Category = "Tavro Settings")
 	bool BeginCapture();

@@ -6,6 +6,8 @@
 #include "TavroSettingsTypes.h"
 #include "TavroSectionHeaderWidget.generated.h"
 
+class UTextBlock;
+
 UCLASS(Abstract)
 class TAVROSETTINGS_API UTavroSectionHeaderWidget : public UUserWidget
 {
@@ -14,6 +16,9 @@ class TAVROSETTINGS_API UTavroSectionHeaderWidget : public UUserWidget
 public:
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Tavro Settings")
 	bool bUseStyle = false;
+
+	UPROPERTY(Instanced, BlueprintReadOnly, Category = "Tavro Settings", meta = (BindWidgetOptional))
+	TObjectPtr<UTextBlock> LabelText;
 
 	UFUNCTION(BlueprintImplementableEvent, Category = "Tavro Settings")
 	void OnSection(const FTavroSectionInfo& Section);

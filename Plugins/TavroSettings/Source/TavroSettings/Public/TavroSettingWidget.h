@@ -4,7 +4,14 @@
 #include "Blueprint/UserWidget.h"
 #include "CoreMinimal.h"
 #include "TavroSettingsTypes.h"
+#include "Types/SlateEnums.h"
 #include "TavroSettingWidget.generated.h"
+
+class UButton;
+class UCheckBox;
+class UComboBoxString;
+class USlider;
+class UTextBlock;
 
 // A widget Blueprint derived from this class draws one setting row.
 UCLASS(Abstract)
@@ -22,6 +29,20 @@ public:
 
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Tavro Settings")
 	bool bCollapseWhenHidden = true;
+
+	// The row's texts: the widgets of these names in the Blueprint's tree, each optional.
+	UPROPERTY(Instanced, BlueprintReadOnly, Category = "Tavro Settings", meta = (BindWidgetOptional))
+	TObjectPtr<UTextBlock> LabelText;
+
+	UPROPERTY(Instanced, BlueprintReadOnly, Category = "Tavro Settings", meta = (BindWidgetOptional))
+	TObjectPtr<UTextBlock> ValueText;
+
+	UPROPERTY(Instanced, BlueprintReadOnly, Category = "Tavro Settings", meta = (BindWidgetOptional))
+	TObjectPtr<UTextBlock> DescriptionText;
+
+	// Why the setting cannot be changed, when it cannot.
+	UPROPERTY(Instanced, BlueprintReadOnly, Category = "Tavro Settings", meta = (BindWidgetOptional))
+	TObjectPtr<UTextBlock> ReasonText;
 
 	// The last state read of the setting.
 	UFUNCTION(BlueprintPure, Category = "Tavro Settings")
@@ -51,6 +72,10 @@ class TAVROSETTINGS_API UTavroToggleSettingWidget : public UTavroSettingWidget
 {
 	GENERATED_BODY()
 
+public:
+	UPROPERTY(Instanced, BlueprintReadOnly, Category = "Tavro Settings", meta = (BindWidgetOptional))
+	TObjectPtr<UCheckBox> CheckBox;
+
 private:
 	UFUNCTION()
 	void HandleCheckStateChanged(bool bIsChecked);
@@ -60,6 +85,10 @@ UCLASS(Abstract)
 class TAVROSETTINGS_API UTavroSliderSettingWidget : public UTavroSettingWidget
 {
 	GENERATED_BODY()
+
+public:
+	UPROPERTY(Instanced, BlueprintReadOnly, Category = "Tavro Settings", meta = (BindWidgetOptional))
+	TObjectPtr<USlider> Slider;
 
 private:
 	UFUNCTION()
@@ -71,7 +100,22 @@ class TAVROSETTINGS_API UTavroChoiceSettingWidget : public UTavroSettingWidget
 {
 	GENERATED_BODY()
 
+public:
+	// Step to the previous and the next option.
+	UPROPERTY(Instanced, BlueprintReadOnly, Category = "Tavro Settings", meta = (BindWidgetOptional))
+	TObjectPtr<UButton> PrevButton;
+
+	UPROPERTY(Instanced, BlueprintReadOnly, Category = "Tavro Settings", meta = (BindWidgetOptional))
+	TObjectPtr<UButton> NextButton;
+
+	// Lists the options to pick from.
+	UPROPERTY(Instanced, BlueprintReadOnly, Category = "Tavro Settings", meta = (BindWidgetOptional))
+	TObjectPtr<UComboBoxString> ComboBox;
+
 private:
+	UFUNCTION()
+	void HandleComboSelectionChanged(FString SelectedItem, ESelectInfo::Type SelectionType);
+
 	UFUNCTION()
 	void HandleNextClicked();
 
@@ -85,6 +129,9 @@ class TAVROSETTINGS_API UTavroActionSettingWidget : public UTavroSettingWidget
 	GENERATED_BODY()
 
 public:
+	UPROPERTY(Instanced, BlueprintReadOnly, Category = "Tavro Settings", meta = (BindWidgetOptional))
+	TObjectPtr<UButton> Button;
+
 	UFUNCTION(BlueprintCallable, Category = "Tavro Settings")
 	void RunAction();
 

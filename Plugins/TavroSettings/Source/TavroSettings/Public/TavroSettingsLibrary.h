@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Fonts/SlateFontInfo.h"
 #include "InputCoreTypes.h"
 #include "Kismet/BlueprintFunctionLibrary.h"
 #include "TavroSettingsTypes.h"
@@ -117,6 +118,10 @@ public:
 
 	UFUNCTION(BlueprintPure, Category = "Tavro Settings|Style")
 	static FLinearColor GetThemeColor(FName Token, FString Theme);
+
+	// The font of a text role ("body" when none) of a theme, at a size in points kept within 1..1000.
+	UFUNCTION(BlueprintPure, Category = "Tavro Settings|Style")
+	static FSlateFontInfo GetThemeFont(FName Role, float Size, FString Theme);
 
 	UFUNCTION(BlueprintPure, Category = "Tavro Settings", meta = (WorldContext = "WorldContextObject", AdvancedDisplay = "Player"))
 	static bool HasPendingSettings(const UObject* WorldContextObject, APlayerController* Player = nullptr);

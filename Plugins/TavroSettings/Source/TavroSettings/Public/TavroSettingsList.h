@@ -7,6 +7,7 @@
 #include "Templates/SubclassOf.h"
 #include "TavroSettingsList.generated.h"
 
+class UPanelWidget;
 class UTavroKeyBindingWidget;
 class UTavroSectionHeaderWidget;
 class UTavroSettingWidget;
@@ -32,6 +33,10 @@ public:
 
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Tavro Settings")
 	bool bShowAdvanced = true;
+
+	// The panel that receives the rows.
+	UPROPERTY(Instanced, BlueprintReadOnly, Category = "Tavro Settings", meta = (BindWidgetOptional))
+	TObjectPtr<UPanelWidget> Rows;
 
 	UFUNCTION(BlueprintPure, Category = "Tavro Settings")
 	UTavroSettingWidget* FindRow(FString SettingId) const;

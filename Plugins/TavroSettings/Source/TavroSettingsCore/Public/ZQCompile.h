@@ -1,3 +1,4 @@
+// The compile's entry points: source sets, options, compilations and their results.
 #pragma once
 
 #include "ZQDiagnostics.h"

@@ -1,3 +1,4 @@
+// Condition expressions: their tree, parser, text and evaluation.
 #pragma once
 
 #include "ZQDiagnostics.h"
@@ -197,6 +198,7 @@ private:
 
     bool EnterNesting();
     void Report(const SourceLocation& where, Diag code, std::string message, std::string hint);
+    void Report(const SourceLocation& where, Diag code, std::string hint);
     const Token* Current() const;
     const Token* Next() const;
     bool AtWord(std::string_view word) const;

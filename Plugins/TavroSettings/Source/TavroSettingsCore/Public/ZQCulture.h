@@ -1,3 +1,4 @@
+// Culture tags: parsing, matching and the fallback chain.
 #pragma once
 
 #include "ZQPoCatalog.h"

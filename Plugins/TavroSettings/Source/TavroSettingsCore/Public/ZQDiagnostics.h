@@ -1,19 +1,44 @@
+// Diagnostics: source locations, reports and the sink every stage writes to.
 #pragma once
 
 #include "ZQDiagnosticCodes.h"
 
+#include <cstddef>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zq
 {
 
+// The name of a source text as a plain handle. Each name is kept once, for the life of the
+// process, so a handle never dangles and copying a location counts no references.
+class DocumentName
+{
+public:
+    DocumentName() = default;
+    DocumentName(std::nullptr_t) {}
+    // The kept copy of the name's text; a null pointer gives no name.
+    DocumentName(const std::shared_ptr<const std::string>& name);
+    static DocumentName Of(std::string_view name);
+
+    const std::string& operator*() const { return *name_; }
+    const std::string* operator->() const { return name_; }
+    explicit operator bool() const { return name_ != nullptr; }
+    friend bool operator==(DocumentName, DocumentName) = default;
+    friend bool operator==(DocumentName name, std::nullptr_t) { return name.name_ == nullptr; }
+
+private:
+    explicit DocumentName(const std::string* name) : name_(name) {}
+    const std::string* name_ = nullptr;
+};
+
 // A place in a source text. Columns count code points; a line of 0 or less is unknown.
 struct SourceLocation
 {
-    std::shared_ptr<const std::string> document;
+    DocumentName document;
     int line = 0;
     int column = 0;
 
@@ -48,6 +73,9 @@ struct Diagnostics : std::vector<Diagnostic>
     void Error(const SourceLocation& where, Diag code, std::string message, std::string hint);
     void Warning(const SourceLocation& where, Diag code, std::string message, std::string hint);
     void Info(const SourceLocation& where, Diag code, std::string message, std::string hint);
+    // A code with a fixed message reports it without writing it again.
+    void Error(const SourceLocation& where, Diag code, std::string hint);
+    void Warning(const SourceLocation& where, Diag code, std::string hint);
     void Append(const Diagnostics& other);
 
     int ErrorCount() const;

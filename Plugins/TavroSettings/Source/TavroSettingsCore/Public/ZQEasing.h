@@ -1,3 +1,4 @@
+// Easing curves by name and their values.
 #pragma once
 
 #include "ZQTheme.h"

@@ -1,3 +1,4 @@
+// Font names and font files: families, styles and the font table reader.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Hints for messages: edit distance, the closest known word, quoting and id helpers.
 #pragma once
 
 #include <cstddef>
@@ -46,18 +47,18 @@ struct SuggestionSource
 };
 
 // The candidate (with its own letter case) that the word most likely meant, or an empty string.
-std::string ClosestMatch(const std::string& word, const std::vector<std::string>& candidates);
+std::string ClosestMatch(std::string_view word, const std::vector<std::string>& candidates);
 // The same over the parts taken as one list, one after another.
-std::string ClosestMatch(const std::string& word, std::initializer_list<SuggestionSource> parts);
+std::string ClosestMatch(std::string_view word, std::initializer_list<SuggestionSource> parts);
 
 // "did you mean 'x'?" when a candidate is close enough, else the fallback.
-std::string DidYouMeanHint(const std::string& word, const std::vector<std::string>& candidates,
+std::string DidYouMeanHint(std::string_view word, const std::vector<std::string>& candidates,
                            const std::string& fallback);
-std::string DidYouMeanHint(const std::string& word, std::initializer_list<SuggestionSource> parts,
+std::string DidYouMeanHint(std::string_view word, std::initializer_list<SuggestionSource> parts,
                            const std::string& fallback);
 
 // The text between single quotes; control bytes are escaped so the message stays one line.
-std::string Quote(const std::string& text);
+std::string Quote(std::string_view text);
 
 // The first `limit` names joined by ", ", with ", …" when some were left out.
 std::string JoinNames(const std::vector<std::string>& names, std::size_t limit);
@@ -66,7 +67,7 @@ std::string JoinNames(const std::vector<std::string>& names, std::size_t limit);
 std::string DescribeByte(unsigned char byte);
 
 // The text with string-literal escapes, without the surrounding quotes.
-std::string EscapeString(const std::string& text);
+std::string EscapeString(std::string_view text);
 
 // The text with only its control bytes escaped as EscapeString does (quotes and backslashes stay),
 // so that outside text quoted in a message keeps the message on one line.
@@ -82,10 +83,10 @@ std::string LowerAscii(std::string_view text);
 // text for a message goes through it.
 std::string CutText(std::string_view text, std::size_t maxBytes);
 
-bool EqualsNoCase(const std::string& a, const std::string& b);
+bool EqualsNoCase(std::string_view a, std::string_view b);
 
 template <std::size_t N>
-bool IsOneOf(const std::string& text, const char* const (&words)[N])
+bool IsOneOf(std::string_view text, const char* const (&words)[N])
 {
     for (const char* word : words)
     {

@@ -1,3 +1,4 @@
+// Key bindings: slots, keys and their saved rows.
 #pragma once
 
 #include <cstddef>

@@ -1,11 +1,14 @@
+// Tokens and the recipe lexer.
 #pragma once
 
 #include "ZQDiagnostics.h"
+#include "ZQUtf8.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +27,41 @@ enum class TokenKind : int
     End = 5,
 };
 
+// A token's text: a view into its document's source, into the texts kept beside it, or into the
+// token's own copy. It still reads as the std::string it once was: it converts to one and joins
+// strings with +.
+struct TokenText : std::string_view
+{
+    using std::string_view::string_view;
+    constexpr TokenText(std::string_view text) noexcept : std::string_view(text) {}
+    operator std::string() const { return std::string(data(), size()); }
+};
+
+std::string operator+(const std::string& left, TokenText right);
+std::string operator+(TokenText left, const std::string& right);
+std::string operator+(const char* left, TokenText right);
+std::string operator+(TokenText left, const char* right);
+std::string operator+(TokenText left, TokenText right);
+
+// Texts of a document's tokens that are not runs of its source (decoded strings, block comments
+// without their carriage returns, units in lower case), in blocks that never move.
+class TokenTexts
+{
+public:
+    std::string_view Keep(std::string_view text);
+
+private:
+    std::pmr::monotonic_buffer_resource blocks_;
+};
+
+// The text of one parsed document and the texts kept beside it, which its tokens view. The
+// document, its copies and the model compiled from it share it, so their tokens stay valid.
+struct DocumentSource
+{
+    std::string text;
+    TokenTexts kept;
+};
+
 struct Token
 {
     // User-provided so that value-initialising a token (emplace_back()) does not zero-fill it
@@ -31,16 +69,19 @@ struct Token
     Token() noexcept {}
 
     TokenKind kind = TokenKind::End;
-    // Word: the id as written; String: the decoded value; Number: sign, digits and fraction
-    // without the unit; Colour: everything from '#'; Symbol: its text; End: empty.
-    std::string text;
-    double number = 0.0;
-    // Number only: the unit letters in lower case.
-    std::string unit;
     // Colour only: 0xRRGGBBAA, 0 when the colour is not valid.
     std::uint32_t colour = 0;
+    // Word: the id as written; String: the decoded value; Number: sign, digits and fraction
+    // without the unit; Colour: everything from '#'; Symbol: its text; End: empty.
+    TokenText text;
+    double number = 0.0;
+    // Number only: the unit letters in lower case.
+    TokenText unit;
     // The token's first character.
     SourceLocation where;
+    // What `text` and `unit` view when the token belongs to no document: tokens made by MakeToken
+    // or by a lexer given no kept texts.
+    std::shared_ptr<const std::string> ownText;
 
     bool IsWord(std::string_view word) const;
     bool IsSymbol(std::string_view symbol) const;
@@ -58,53 +99,24 @@ struct Token
 
     // For the lexer, which builds each token in place inside its vector (a third faster than
     // filling a default token); other code makes tokens with MakeToken.
-    Token(TokenKind tokenKind, std::string_view tokenText, const std::shared_ptr<const std::string>& document,
-          int line, int column)
+    Token(TokenKind tokenKind, std::string_view tokenText, DocumentName document, int line, int column)
         : kind(tokenKind), text(tokenText), where{document, line, column}
     {
     }
 };
 
+// A token that keeps its own copy of the text.
 Token MakeToken(TokenKind kind, std::string text, const SourceLocation& where);
-
-struct DecodedCharacter
-{
-    std::size_t length = 1;
-    std::uint32_t codePoint = 0xFFFD;
-    bool valid = false;
-};
-
-// One character at `offset`: a well-formed sequence gives its length and code point; any other
-// byte gives length 1, U+FFFD and not valid.
-DecodedCharacter DecodeUtf8OrReplace(std::string_view bytes, std::size_t offset);
-
-// Appends the UTF-8 form of the code point; the caller checks that it is a valid one.
-void AppendUtf8(std::string& out, std::uint32_t codePoint);
-
-// The value of a hexadecimal digit of either case, or -1 for any other byte.
-constexpr int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-    {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f')
-    {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F')
-    {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 // One run over one UTF-8 text. Never fails: every problem becomes a ZQ1xx diagnostic and the scan
 // goes on. A null `diagnostics` drops them.
 struct Lexer
 {
     std::string_view text;
-    std::shared_ptr<const std::string> documentName;
+    DocumentName documentName;
+    // Given kept texts, the tokens view `text` and them, and both must outlive the tokens; without,
+    // the tokens share a copy of the text and keep any other text themselves.
+    TokenTexts* keptTexts = nullptr;
     Diagnostics* diagnostics = nullptr;
     bool keepComments = false;
     std::size_t pos = 0;
@@ -125,6 +137,8 @@ private:
     void Advance();
     void AdvanceAscii(std::size_t count);
     void Report(const SourceLocation& where, Diag code, std::string message, std::string hint);
+    void Report(const SourceLocation& where, Diag code, std::string hint);
+    std::string_view Keep(Token& token, std::string_view value);
 
     void ScanNewline(std::vector<Token>& tokens);
     void ScanLineComment(std::vector<Token>& tokens);
@@ -134,6 +148,11 @@ private:
     void ScanColour(std::vector<Token>& tokens);
     void ScanString(std::vector<Token>& tokens, char quote);
     void ScanEscape(std::string& value);
+    // The decoded value of the string being scanned, from `first` on, once it differs from the source.
+    std::string& DecodedValue(bool& decoded, std::size_t first);
+
+    std::string scratch_;
+    std::shared_ptr<const std::string> sharedText_;
     bool ScanOperator(std::vector<Token>& tokens);
     void HandleBadCharacter(std::vector<Token>& tokens);
 };

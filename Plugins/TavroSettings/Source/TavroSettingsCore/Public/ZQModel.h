@@ -1,3 +1,4 @@
+// The settings model: pages, sections, settings, options, providers, menus and their vocabularies.
 #pragma once
 
 #include "ZQCondition.h"
@@ -7,7 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,15 +52,85 @@ enum class SettingKind : std::uint8_t
 
 inline constexpr std::size_t kSettingKindCount = 5;
 
+struct SettingKindWords
+{
+    const char* name;
+    const char* plural;
+};
+
+inline constexpr SettingKindWords kSettingKindWords[] = {
+    {"toggle", "toggles"}, {"slider", "sliders"}, {"choice", "choices"},
+    {"button", "buttons"}, {"info", "infos"},
+};
+static_assert(std::size(kSettingKindWords) == kSettingKindCount);
+static_assert(static_cast<std::size_t>(SettingKind::Info) + 1 == kSettingKindCount);
+
 // The kind's keyword ("setting" for a value outside the five kinds).
 const char* KindName(SettingKind kind);
 // The kind's bit in the kind masks of the property table and the driver catalogue: 1 << kind.
 unsigned KindMask(SettingKind kind);
+// The kind masks of single kinds and of all five, as KindMask gives them.
+inline constexpr unsigned kToggles = 1u << static_cast<unsigned>(SettingKind::Toggle);
+inline constexpr unsigned kSliders = 1u << static_cast<unsigned>(SettingKind::Slider);
+inline constexpr unsigned kChoices = 1u << static_cast<unsigned>(SettingKind::Choice);
+inline constexpr unsigned kButtons = 1u << static_cast<unsigned>(SettingKind::Button);
+inline constexpr unsigned kInfos = 1u << static_cast<unsigned>(SettingKind::Info);
+inline constexpr unsigned kAllKinds = kToggles | kSliders | kChoices | kButtons | kInfos;
+
 // The plurals of the kinds whose bits are set, in kind order, joined by ", ".
 std::string KindPlurals(unsigned mask);
 // True for exactly "toggle", "slider", "choice", "button" or "info"; the kind is left untouched
 // otherwise.
 bool ParseSettingKind(const std::string& word, SettingKind& kind);
+
+// When a changed value takes effect; the words are what an `apply` line writes.
+enum class ApplyMode : std::uint8_t
+{
+    Instant = 0,
+    Confirm = 1,
+    Restart = 2,
+    Pending = 3,
+};
+
+inline constexpr const char* kApplyModeWords[] = {"instant", "confirm", "restart", "pending"};
+static_assert(std::size(kApplyModeWords) == static_cast<std::size_t>(ApplyMode::Pending) + 1);
+
+// Which saved document keeps a value; the words are what a `scope` line writes.
+enum class SettingScope : std::uint8_t
+{
+    Machine = 0,
+    User = 1,
+};
+
+inline constexpr const char* kSettingScopeWords[] = {"machine", "user"};
+static_assert(std::size(kSettingScopeWords) == static_cast<std::size_t>(SettingScope::User) + 1);
+
+// The platform words a `default ... on <platform>` line or a "platform." fact may name, in the
+// order hints list them.
+enum class Platform : std::uint8_t
+{
+    Desktop,
+    Console,
+    Handheld,
+    Mobile,
+    Windows,
+    Linux,
+    Mac,
+    Xbox,
+    Switch,
+    PlayStation,
+    SteamDeck,
+    Count,
+};
+
+inline constexpr const char* kPlatformWords[] = {
+    "desktop", "console", "handheld", "mobile", "windows", "linux", "mac", "xbox", "switch", "playstation", "steamdeck",
+};
+static_assert(std::size(kPlatformWords) == static_cast<std::size_t>(Platform::Count));
+
+// How specific each platform word is: the most specific matching default line wins.
+inline constexpr std::int32_t kPlatformRanks[] = {1, 1, 3, 1, 2, 2, 2, 4, 4, 4, 5};
+static_assert(std::size(kPlatformRanks) == static_cast<std::size_t>(Platform::Count));
 
 // One `visible`, `enabled` or `available` line; the text is the reason of an `enabled` line.
 struct ConditionalText
@@ -169,8 +242,8 @@ struct Setting
     std::vector<Parameter> optionSourceParams;
     std::string fallback;
     BindSpec bind;
-    std::uint8_t applyMode = 0; // 0 instant, 1 confirm, 2 restart, 3 pending
-    std::uint8_t scope = 1;     // 0 machine, 1 user
+    ApplyMode applyMode = ApplyMode::Instant;
+    SettingScope scope = SettingScope::User;
     bool scopeGiven = false;
     std::vector<ConditionalText> visible;
     std::vector<ConditionalText> enabled;
@@ -216,7 +289,7 @@ struct Page
     Text label;
     std::string icon;
     std::int32_t order = 0;
-    std::uint8_t scope = 1;
+    SettingScope scope = SettingScope::User;
     bool hidden = false;
     std::vector<ConditionalText> visible;
     std::vector<std::string> sections;
@@ -470,6 +543,8 @@ struct Model
     IdIndex sectionIndex;
     IdIndex settingIndex;
     IdIndex providerIndex;
+    // The parsed texts its records' tokens view, kept for as long as the model.
+    std::vector<std::shared_ptr<const DocumentSource>> sources;
 
     const Page* FindPage(const std::string& id) const;
     const Section* FindSection(const std::string& id) const;

@@ -1,3 +1,4 @@
+// Motion maths: springs, durations and their samples.
 #pragma once
 
 namespace zq

@@ -1,3 +1,4 @@
+// The .po catalog reader and its entries.
 #pragma once
 
 #include <cstddef>

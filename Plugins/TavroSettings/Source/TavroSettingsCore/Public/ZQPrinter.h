@@ -1,3 +1,4 @@
+// The printer: a parsed document in canonical layout.
 #pragma once
 
 #include "ZQSyntax.h"

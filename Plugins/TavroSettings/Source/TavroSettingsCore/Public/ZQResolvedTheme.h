@@ -1,3 +1,4 @@
+// A theme's styles resolved per selector and state.
 #pragma once
 
 #include "ZQTheme.h"

@@ -1,7 +1,9 @@
+// Saved-values documents: reading, writing and migrating them.
 #pragma once
 
 #include "ZQDiagnostics.h"
 #include "ZQJson.h"
+#include "ZQModel.h"
 #include "ZQValue.h"
 
 #include <cstdint>
@@ -31,7 +33,7 @@ inline constexpr std::size_t MaxKeyNameBytes = 64;
 // One "tavro-settings/1" document: the values one scope keeps between runs.
 struct SettingsDocument
 {
-    std::uint8_t Scope = 1; // 0 machine, 1 user
+    SettingScope Scope = SettingScope::User;
     std::int32_t Schema = 1;
     std::map<std::string, Value> Values;
     std::map<std::string, std::vector<std::string>> Bindings; // action id → key per slot
@@ -44,7 +46,7 @@ struct SettingsDocument
 
 // The saved values of one scope that the store serves, leaving out a value equal to its default
 // unless the default came from the engine; the player's overrides for the user scope.
-SettingsDocument MakeSettingsDocument(const Store& store, std::uint8_t scope,
+SettingsDocument MakeSettingsDocument(const Store& store, SettingScope scope,
                                       const BindingOverrides* overrides, std::int32_t schema);
 
 // The document as indented JSON with sorted keys, ending in a line feed.

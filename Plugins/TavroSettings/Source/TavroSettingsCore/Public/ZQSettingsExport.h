@@ -1,3 +1,4 @@
+// Settings export and import texts.
 #pragma once
 
 #include "ZQDiagnostics.h"

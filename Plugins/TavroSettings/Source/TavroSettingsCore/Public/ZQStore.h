@@ -1,3 +1,4 @@
+// The settings store: values, layers, conditions, states and changes.
 #pragma once
 
 #include "ZQCondition.h"
@@ -23,26 +24,13 @@ inline constexpr std::int32_t ChangeApplied = 1;
 inline constexpr std::int32_t ChangePending = 2; // pending, or awaiting confirmation
 inline constexpr std::int32_t ChangeRefused = 3;
 
-// Apply modes of a setting record.
-inline constexpr std::uint8_t ApplyModeInstant = 0;
-inline constexpr std::uint8_t ApplyModeConfirm = 1;
-inline constexpr std::uint8_t ApplyModeRestart = 2;
-inline constexpr std::uint8_t ApplyModePending = 3;
-
 // Preset chains, preset resets and nested force-rule searches stop at this depth.
 inline constexpr int MaxPresetDepth = 8;
 inline constexpr std::int32_t MaxForceDepth = 8;
 // Passes of settling implicit preset defaults.
 inline constexpr int MaxSettlePasses = 9;
 
-// The platform words a store knows; a `default ... on <platform>` line names one of them.
-inline constexpr const char* PlatformWords[] = {
-    "desktop", "console", "handheld", "mobile", "windows", "linux",
-    "mac",     "xbox",    "playstation", "switch", "steamdeck",
-};
-
-// How specific a platform word is: steamdeck 5; xbox, playstation, switch 4; handheld 3;
-// windows, linux, mac 2; any other word 1. The most specific matching default line wins.
+// How specific a platform word is (kPlatformRanks); 1 for a word not in kPlatformWords.
 std::int32_t PlatformRank(const std::string& platform);
 
 // "true", "on", "yes", "1" and "false", "off", "no", "0", exactly; false for any other text.
@@ -193,16 +181,18 @@ public:
     Value GetValue(const std::string& id);
     Value GetForcedValue(const std::string& id);
 
-    // Lists over the model; ids the layer does not serve are left out. Scope 0 machine, 1 user.
-    std::map<std::string, Value> GetCurrentValues(std::uint8_t scope) const;
+    // Lists over the model; ids the layer does not serve are left out.
+    std::map<std::string, Value> GetCurrentValues(SettingScope scope) const;
     // Saved values, leaving out one equal to its default unless the default came from the engine.
-    std::map<std::string, Value> GetSavedValues(std::uint8_t scope) const;
+    std::map<std::string, Value> GetSavedValues(SettingScope scope) const;
     std::vector<std::string> GetPendingIds() const;
     bool HasPending() const;
     const std::map<std::string, Value>& GetFacts() const { return Facts; }
     const std::vector<std::string>& GetPlatforms() const { return Platforms; }
     const std::map<std::string, StoreEntry>& GetEntries() const { return Entries; }
     const std::map<std::string, Value>& GetEngineDefaults() const { return EngineDefaults; }
+    // Name → the settings whose state may change when that setting or fact changes.
+    const std::map<std::string, std::vector<std::string>>& GetDependents() const { return Dependents; }
     const std::string& GetScope() const { return Scope; }
     std::int32_t GetForceDepth() const { return ForceDepth; }
 
@@ -226,9 +216,6 @@ public:
     // whose effective value changed; excluded lists hold the presets being applied further up.
     std::int32_t ChangeValue(const std::string& id, const Value& value,
                              std::vector<std::string>* changed);
-    std::int32_t ApplyValue(const Setting& setting, const Value& value, std::uint8_t mode,
-                            std::vector<std::string>& changed, std::vector<std::string>& excluded,
-                            int depth);
     // Writes Current (and Saved) directly whatever the apply mode; for callers that apply the value
     // themselves and decide later whether to keep it.
     void SetValue(const std::string& id, const Value& value, bool bAlsoSaved);
@@ -246,7 +233,6 @@ public:
     void ResetAll(std::vector<std::string>* changed);
     void ResetPage(const Page& page, std::vector<std::string>* changed);
     void ResetOne(const Setting& setting, std::vector<std::string>& changed);
-    void ResetPresetTargets(const Setting& preset, std::vector<std::string>& changed, int depth);
 
     // Presets.
     std::string DefaultPresetOption(const Setting& setting) const;
@@ -255,25 +241,30 @@ public:
     const std::vector<std::string>& GetPresetsSetting(const std::string& id) const;
     void UpdatePresetValue(const Setting& preset, std::vector<std::string>& changed,
                            std::vector<std::string>& excluded, int depth);
-    void PropagateChange(const std::string& id, std::vector<std::string>& changed,
-                         std::vector<std::string>& excluded, int depth);
     void UpdateAllPresets(std::vector<std::string>& changed);
-
-    // Dependency index.
-    void BuildDependents();
-    void AddConditionDependents(const Condition& condition, const std::string& base,
-                                const std::vector<std::string>& targets);
 
     const zq::Model& Model;    // must outlive the store
     StoreHost* Host = nullptr; // not owned; assigned by the owner
-    // Name → the settings whose state may change when that setting or fact changes.
-    std::map<std::string, std::vector<std::string>> Dependents;
     // Names a condition referenced and nothing resolved; the owner reports and empties it.
     std::set<std::string> UnknownNames;
 
 private:
     friend struct StoreOps;
     friend void SetParentLayer(Store& store, Store* parent, std::function<bool(const std::string&)> filter);
+
+    // The recursion of changes: a value applied in a mode, its presets brought up to date, and a
+    // preset's targets reset; `depth` counts the preset levels above.
+    std::int32_t ApplyValue(const Setting& setting, const Value& value, ApplyMode mode,
+                            std::vector<std::string>& changed, std::vector<std::string>& excluded,
+                            int depth);
+    void PropagateChange(const std::string& id, std::vector<std::string>& changed,
+                         std::vector<std::string>& excluded, int depth);
+    void ResetPresetTargets(const Setting& preset, std::vector<std::string>& changed, int depth);
+
+    // The dependency index, built once at construction.
+    void BuildDependents();
+    void AddConditionDependents(const Condition& condition, const std::string& base,
+                                const std::vector<std::string>& targets);
 
     StoreEntry* OwnEntry(const std::string& id);
     // The model's setting of the id through the store's own index, so that a miss (a fact, an
@@ -301,6 +292,7 @@ private:
     std::map<std::pair<const Setting*, std::int32_t>, const ForceRule*> NestedForceSearches;
     std::map<std::string, Value> EngineDefaults;
     std::map<std::string, Value> StartValues; // the values in force since start
+    std::map<std::string, std::vector<std::string>> Dependents;
 
     // Indexes over the model and the entries, built once at construction.
     std::vector<std::string> ProviderSelectors; // in model order

@@ -1,3 +1,4 @@
+// Statements and documents as the statement parser gives them.
 #pragma once
 
 #include "ZQDiagnostics.h"
@@ -53,6 +54,8 @@ struct Statement
 struct Document
 {
     std::string name;
+    // The text its tokens view; shared by copies of the document.
+    std::shared_ptr<const DocumentSource> source;
     std::vector<Statement> statements;
     // Comment lines and blank-line markers after the last statement.
     std::vector<std::string> endComments;
@@ -86,11 +89,14 @@ private:
     Token& CurrentToTake();
     void Next();
     void Report(const SourceLocation& where, Diag code, std::string message, std::string hint);
+    void Report(const SourceLocation& where, Diag code, std::string hint);
+
+    // One list per depth that a block's statements are gathered in before they take their place.
+    std::vector<std::vector<Statement>> levels_;
 };
 
-// The shared name of a text's locations; none for an empty name, so its diagnostics print
-// "<input>".
-std::shared_ptr<const std::string> MakeSourceName(const std::string& name);
+// The name of a text's locations; none for an empty name, so its diagnostics print "<input>".
+DocumentName MakeSourceName(const std::string& name);
 
 // Lexes (comments kept, every location named `documentName`) and parses one text into the
 // document, which is emptied first. True when no error was added.

@@ -1,3 +1,4 @@
+// Compiled themes and the theme pass.
 #pragma once
 
 #include "ZQDiagnostics.h"

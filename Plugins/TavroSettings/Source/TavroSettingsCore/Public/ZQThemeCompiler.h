@@ -1,3 +1,4 @@
+// The theme compiler: theme statements to compiled themes.
 #pragma once
 
 #include "ZQDiagnostics.h"
@@ -57,6 +58,8 @@ struct ArgReader
 
     // `usedPalette` is only ever set, so one flag can collect several reads.
     bool ReadColor(ThemeColor& out, std::string& text, bool& usedPalette);
+    // The call of a colour function whose name is the next token, "(" after it.
+    bool ReadColorCall(const Token& token, ThemeColor& out, std::string& text, bool& usedPalette);
     bool ReadColorAmount(float& out, std::string& text);
     bool ReadFill(ThemeFill& out, std::string& text, bool& usedPalette);
 };

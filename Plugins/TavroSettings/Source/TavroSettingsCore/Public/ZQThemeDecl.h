@@ -1,3 +1,4 @@
+// Parsed theme declarations.
 #pragma once
 
 #include "ZQDiagnostics.h"
@@ -5,6 +6,7 @@
 #include "ZQSyntax.h"
 #include "ZQThemeSchema.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,7 +17,7 @@
 namespace zq
 {
 
-using ThemeSpanMap = std::map<std::string, TokenSpan>;
+using ThemeSpanMap = std::map<std::string, TokenSpan, std::less<>>;
 
 struct StyleDecl
 {
@@ -92,6 +94,9 @@ struct ThemeStatements
     void Parse(const std::vector<Statement>& block, ThemeDecl& declaration);
 
     void ParseStyle(const Statement& statement, StyleDeclMap& styles);
+    // The block of one style item: its properties, and state blocks when the item names no state.
+    void ParseStyleBlock(const ThemeSelectorInfo& selector, const std::string& selectorName,
+                         const std::string& state, const Statement& statement, StyleDecl& style);
     void ParseProperty(const ThemeSelectorInfo& selector, const Statement& statement,
                        ThemeSpanMap& properties);
     void ParsePalette(const Statement& statement, ThemeSpanMap& palette);

@@ -1,3 +1,4 @@
+// The fixed vocabularies of the theme language.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The theme writer: style edits back to theme text.
 #pragma once
 
 #include "ZQTheme.h"

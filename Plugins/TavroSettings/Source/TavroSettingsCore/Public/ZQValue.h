@@ -1,3 +1,4 @@
+// The core's one value type and its arithmetic.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,15 @@ enum class ValueKind : std::uint8_t
     Bool = 1,
     Number = 2,
     String = 3,
+};
+
+// The operators of Value::Arithmetic, numbered as the condition node kinds that write them.
+enum class ArithmeticOp : std::uint8_t
+{
+    Add = 13,
+    Subtract = 14,
+    Multiply = 15,
+    Divide = 16,
 };
 
 // The one value type of the core: defaults, current, forced and saved values, condition constants
@@ -32,8 +42,8 @@ struct Value
     double ToNumber() const;
     std::string ToText() const;
 
-    // op is an arithmetic expression kind: 13 add, 14 subtract, 15 multiply, anything else divides.
-    static Value Arithmetic(int op, const Value& a, const Value& b);
+    // None when either side is none; an operator outside the four divides.
+    static Value Arithmetic(ArithmeticOp op, const Value& a, const Value& b);
 
     // The equality every change and comparison of stored values uses: same kind and content,
     // numbers within a relative 1e-9 (never below 1e-9); NaN equals nothing and an infinity only
@@ -47,6 +57,12 @@ struct Value
 
 // The shortest text that reads back as the same double; fixed notation from 1e-6 up to 1e15.
 std::string FormatNumber(double x);
+
+// The room FormatNumberTo writes into.
+inline constexpr std::size_t FormatNumberRoom = 64;
+
+// Writes FormatNumber's text from first on, with room for FormatNumberRoom bytes; returns its end.
+char* FormatNumberTo(char* first, double x);
 
 // FormatNumber's text, written out in full where that would take an exponent, which the lexer
 // does not read: the form of every number the core writes into recipe or theme text.

@@ -1,2 +1,3 @@
+// A core source with an engine include, which the include check must refuse.
 #include <vector>
 #include "CoreMinimal.h"

@@ -1,2 +1,3 @@
+// A core header with only standard includes.
 #pragma once
 #include <string>

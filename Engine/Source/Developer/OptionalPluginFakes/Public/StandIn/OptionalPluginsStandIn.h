@@ -97,4 +97,24 @@ namespace StandIn
 		TFunction<void(const FString&)> OnCall;
 	};
 	FLoadingScreenBridgeState& GetLoadingScreenBridgeState();
+
+	// The forms of the loading-screen bridge a test can put at its class path.
+	enum class ELoadingScreenBridge : uint8
+	{
+		// The contract's ten functions, version 2 (what RegisterOptionalPlugin registers).
+		Conforming,
+		// ShowLoadingScreen takes Reason as a string.
+		StringReason,
+		// The conforming functions, answering version 1.
+		Version1,
+		// Function and parameter names differ from the contract in letter case only.
+		LetterCase,
+		// The conforming functions, each running OnCall inside it.
+		Nesting,
+	};
+
+	// Puts that bridge at "/Script/TavroLoadingScreen.TavroLoadingScreenBridge" until the world
+	// resets, with the state's version (and, for Nesting, its OnCall) set. False when a bridge was
+	// registered already, by this or by RegisterOptionalPlugin.
+	bool RegisterLoadingScreenBridge(ELoadingScreenBridge Variant, TFunction<void(const FString&)> OnCall = nullptr);
 }

@@ -21,6 +21,17 @@ class FTextData;
 using FFormatNamedArguments = TMap<FString, FFormatArgumentValue>;
 using FFormatOrderedArguments = TArray<FFormatArgumentValue>;
 
+// The reading direction of text.
+namespace TextBiDi
+{
+	enum class ETextDirection : uint8
+	{
+		LeftToRight,
+		RightToLeft,
+		Mixed,
+	};
+}
+
 namespace ETextComparisonLevel
 {
 	enum Type

@@ -76,6 +76,8 @@ public:
 	UPROPERTY()
 	TObjectPtr<UGameInstance> GameInstance;
 
+	// The game window leaves the Slate application with the client.
+	void BeginDestroy() override;
 	~UGameViewportClient() override;
 
 private:

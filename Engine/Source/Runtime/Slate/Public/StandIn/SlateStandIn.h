@@ -13,6 +13,7 @@
 class IInputProcessor;
 class SWidget;
 
+class FHittestGrid;
 class FSlateWindowElementList;
 class SWindow;
 
@@ -28,9 +29,6 @@ namespace StandIn
 	// The next NumRequests focus requests for the user fail (INDEX_NONE: all, until cleared).
 	void FailUserFocus(int32 UserIndex, int32 NumRequests);
 	void ClearUserFocusFailure(int32 UserIndex);
-	// Where the user's pointer events go without a captor, until widgets are hit-tested: the path
-	// to this widget; none means the user's focus path.
-	void SetPointerPath(int32 UserIndex, TSharedPtr<SWidget> Widget);
 
 	// The user's focus path, outermost first; the widget that captures its mouse; the platform cursor.
 	TArray<TSharedRef<SWidget>> GetFocusPath(int32 UserIndex);
@@ -46,12 +44,15 @@ namespace StandIn
 	bool SendGamepadKeyDown(FInputDeviceId DeviceId, const FKey& Key, bool bRepeat = false);
 	bool SendGamepadKeyUp(FInputDeviceId DeviceId, const FKey& Key);
 	bool SendAnalog(FInputDeviceId DeviceId, const FKey& Axis, float Value);
+	// The cursor moves to a desktop position: the widgets under it in the windows' last painted
+	// frames get leave, then enter, then the move.
 	bool SendMouseMove(const FVector2D& ScreenPosition);
 	bool SendMouseButtonDown(const FKey& Button, const FModifierKeysState& Modifiers = FModifierKeysState());
 	bool SendMouseButtonUp(const FKey& Button, const FModifierKeysState& Modifiers = FModifierKeysState());
 	bool SendMouseDoubleClick(const FKey& Button);
 	bool SendMouseWheel(float WheelDelta);
 
-	// The draw elements of a top-level window's last painted frame; null before its first.
+	// The draw elements and hit-test grid of a top-level window's last painted frame; null before its first.
 	const FSlateWindowElementList* GetLastDrawElements(const SWindow& Window);
+	const FHittestGrid* GetLastHittestGrid(const SWindow& Window);
 }

@@ -99,12 +99,10 @@ public:
 		ArgumentsType& Me() { return static_cast<ArgumentsType&>(*this); }
 	};
 
-	~SBoxPanel() override;
-
 	FChildren* GetChildren() override { return &Children; }
-	int32 NumSlots() const { return Slots.Num(); }
-	const FSlot& GetSlot(int32 SlotIndex) const { return *Slots[SlotIndex]; }
-	FSlot& GetSlot(int32 SlotIndex) { return *Slots[SlotIndex]; }
+	int32 NumSlots() const { return Children.Num(); }
+	const FSlot& GetSlot(int32 SlotIndex) const { return Children[SlotIndex]; }
+	FSlot& GetSlot(int32 SlotIndex) { return Children[SlotIndex]; }
 	// The index the widget's slot had, or INDEX_NONE.
 	int32 RemoveSlot(const TSharedRef<SWidget>& SlotWidget);
 	void ClearChildren();
@@ -112,58 +110,15 @@ public:
 protected:
 	explicit SBoxPanel(EOrientation InOrientation);
 
-	// Inserts at Index, or at the end for INDEX_NONE or an index past it.
-	void InsertSlotAt(TUniquePtr<FSlot> NewSlot, int32 Index);
-
 	FVector2D ComputeDesiredSize(float LayoutScaleMultiplier) const override;
 	void OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const override;
 
-	// A slot added at its index when this goes out of scope, after its arguments are set.
-	template <typename ArgumentsType>
-	class TScopedSlotArguments : public ArgumentsType
-	{
-	public:
-		TScopedSlotArguments(TUniquePtr<FSlot> InSlot, SBoxPanel& InOwner, int32 InIndex) : ArgumentsType(MoveTemp(InSlot)), Owner(&InOwner), Index(InIndex) {}
-		TScopedSlotArguments(TScopedSlotArguments&& Other) : ArgumentsType(MoveTemp(Other.Slot)), Owner(Other.Owner), Index(Other.Index) { Other.Owner = nullptr; }
-		~TScopedSlotArguments()
-		{
-			if (Owner && this->Slot.IsValid())
-			{
-				Owner->InsertSlotAt(MoveTemp(this->Slot), Index);
-			}
-		}
-
-	private:
-		SBoxPanel* Owner;
-		int32 Index;
-	};
-
-	template <typename ArgumentsType>
-	void ConstructSlots(const TArray<ArgumentsType>& InSlots)
-	{
-		for (const ArgumentsType& Arguments : InSlots)
-		{
-			// The declaration is finished with its slots, so they move into the box, as in the engine.
-			ArgumentsType& Mutable = const_cast<ArgumentsType&>(Arguments);
-			if (Mutable.Slot.IsValid())
-			{
-				InsertSlotAt(MoveTemp(Mutable.Slot), INDEX_NONE);
-			}
-		}
-	}
-
 private:
-	class FBoxChildren : public FChildren
-	{
-	public:
-		explicit FBoxChildren(SBoxPanel* InOwner) : FChildren(InOwner) {}
-		int32 Num() const override { return static_cast<const SBoxPanel&>(GetOwner()).Slots.Num(); }
-		TSharedRef<SWidget> GetChildAt(int32 Index) override { return static_cast<SBoxPanel&>(GetOwner()).Slots[Index]->Widget; }
-		TSharedRef<const SWidget> GetChildAt(int32 Index) const override { return static_cast<const SBoxPanel&>(GetOwner()).Slots[Index]->Widget; }
-	};
+	TAVRO_PANEL_SLOT_FRIENDS()
+	// Inserts at Index, or at the end for INDEX_NONE or an index past it.
+	void AttachSlot(TUniquePtr<FSlot> NewSlot, int32 Index);
 
-	TArray<TUniquePtr<FSlot>> Slots;
-	FBoxChildren Children;
+	TPanelChildren<FSlot> Children;
 	EOrientation Orientation;
 };
 
@@ -174,7 +129,7 @@ class TBoxPanel : public SBoxPanel
 public:
 	using FSlot = SBoxPanel::FSlot;
 	using FSlotArguments = SlotArgumentsType;
-	using FScopedWidgetSlotArguments = TScopedSlotArguments<SlotArgumentsType>;
+	using FScopedWidgetSlotArguments = TScopedWidgetSlotArguments<SBoxPanel, SlotArgumentsType>;
 
 	static FSlotArguments Slot() { return FSlotArguments(MakeUnique<FSlot>()); }
 	FScopedWidgetSlotArguments AddSlot() { return InsertSlot(INDEX_NONE); }
@@ -183,20 +138,6 @@ public:
 protected:
 	explicit TBoxPanel(EOrientation InOrientation) : SBoxPanel(InOrientation) {}
 };
-
-// A declaration's slots: SNew(SVerticalBox) + SVerticalBox::Slot().AutoHeight()[Widget].
-#define TAVRO_BOX_PANEL_SLOTS_ARGUMENT() \
-	TArray<FSlotArguments> _Slots; \
-	WidgetArgsType& operator+(FSlotArguments& SlotToAdd) \
-	{ \
-		_Slots.Add(MoveTemp(SlotToAdd)); \
-		return Me(); \
-	} \
-	WidgetArgsType& operator+(FSlotArguments&& SlotToAdd) \
-	{ \
-		_Slots.Add(MoveTemp(SlotToAdd)); \
-		return Me(); \
-	}
 
 // How a slot of a row is declared.
 struct FHorizontalBoxSlotArguments : public SBoxPanel::TSlotArguments<FHorizontalBoxSlotArguments>
@@ -247,11 +188,11 @@ class SHorizontalBox : public TBoxPanel<FHorizontalBoxSlotArguments>
 {
 public:
 	SLATE_BEGIN_ARGS(SHorizontalBox) {}
-	TAVRO_BOX_PANEL_SLOTS_ARGUMENT()
+	TAVRO_SLOTS_ARGUMENT(FSlotArguments)
 	SLATE_END_ARGS()
 
 	SHorizontalBox() : TBoxPanel(Orient_Horizontal) {}
-	void Construct(const FArguments& InArgs) { ConstructSlots(InArgs._Slots); }
+	void Construct(const FArguments& InArgs) { AttachDeclaredSlots<SBoxPanel>(*this, InArgs._Slots); }
 };
 
 // Children in a column, top to bottom.
@@ -259,9 +200,9 @@ class SVerticalBox : public TBoxPanel<FVerticalBoxSlotArguments>
 {
 public:
 	SLATE_BEGIN_ARGS(SVerticalBox) {}
-	TAVRO_BOX_PANEL_SLOTS_ARGUMENT()
+	TAVRO_SLOTS_ARGUMENT(FSlotArguments)
 	SLATE_END_ARGS()
 
 	SVerticalBox() : TBoxPanel(Orient_Vertical) {}
-	void Construct(const FArguments& InArgs) { ConstructSlots(InArgs._Slots); }
+	void Construct(const FArguments& InArgs) { AttachDeclaredSlots<SBoxPanel>(*this, InArgs._Slots); }
 };

@@ -4,9 +4,10 @@
 #include "CoreMinimal.h"
 #include "Fonts/SlateFontInfo.h"
 
-// Measures text. The stand-in measures by a fixed rule: each code point advances half the font
-// size, a line is 1.2 times the size high, both times the scale; "\n" starts a line and an empty
-// text is one line high. Letter spacing is left out, as the engine's measure leaves it out.
+// Measures text by the measurer in force (StandIn/SlateFontStandIn.h): the fixed rule, where each
+// code point advances half the font size and a line is 1.2 times the size high, both times the
+// scale, or the real fonts. "\n" starts a line and an empty text is one line high. Letter spacing
+// is left out, as the engine's measure leaves it out.
 class FSlateFontMeasure
 {
 public:
@@ -19,5 +20,5 @@ public:
 
 	// The width of a run of code points with the font's letter spacing, as text layout places them.
 	static float MeasureSpacedWidth(FStringView Text, const FSlateFontInfo& InFontInfo, float FontScale);
-	static float GetLineHeight(const FSlateFontInfo& InFontInfo, float FontScale) { return 1.2f * InFontInfo.Size * FontScale; }
+	static float GetLineHeight(const FSlateFontInfo& InFontInfo, float FontScale);
 };

@@ -3,9 +3,9 @@
 
 #include "CoreMinimal.h"
 #include "Layout/Margin.h"
+#include "Templates/UniquePtr.h"
 #include "Types/SlateEnums.h"
-
-class SWidget;
+#include "Widgets/SWidget.h"
 
 // What every child container offers: its count and its children by index.
 class FChildren
@@ -90,3 +90,110 @@ private:
 	EHorizontalAlignment HAlignment = HAlign_Fill;
 	EVerticalAlignment VAlignment = VAlign_Fill;
 };
+
+// The slots of a panel in order, each holding one child; a child's parent is the panel while its
+// slot is here. The panel's own rules (z order, an index, invalidation) decide where a slot goes.
+template <typename SlotType>
+class TPanelChildren : public FChildren
+{
+public:
+	explicit TPanelChildren(SWidget* InOwner) : FChildren(InOwner) {}
+	~TPanelChildren() override { Empty(); }
+
+	int32 Num() const override { return Slots.Num(); }
+	TSharedRef<SWidget> GetChildAt(int32 Index) override { return Slots[Index]->GetWidget(); }
+	TSharedRef<const SWidget> GetChildAt(int32 Index) const override { return Slots[Index]->GetWidget(); }
+	bool IsValidIndex(int32 Index) const { return Slots.IsValidIndex(Index); }
+	SlotType& operator[](int32 Index) { return *Slots[Index]; }
+	const SlotType& operator[](int32 Index) const { return *Slots[Index]; }
+	// The slots in order: for (const TUniquePtr<FSlot>& Slot : Children).
+	auto begin() const { return Slots.begin(); }
+	auto end() const { return Slots.end(); }
+
+	// Inserts at Index, or at the end for INDEX_NONE or an index past it.
+	void InsertSlot(TUniquePtr<SlotType> NewSlot, int32 Index)
+	{
+		NewSlot->GetWidget()->AssignParentWidget(GetOwner().AsShared());
+		if (Index == INDEX_NONE || Index >= Slots.Num())
+		{
+			Slots.Add(MoveTemp(NewSlot));
+		}
+		else
+		{
+			Slots.Insert(MoveTemp(NewSlot), FMath::Max(Index, 0));
+		}
+	}
+	void RemoveAt(int32 Index)
+	{
+		Slots[Index]->GetWidget()->ConditionallyDetatchParentWidget(&GetOwner());
+		Slots.RemoveAt(Index);
+	}
+	// The index the widget's slot had, or INDEX_NONE.
+	int32 Remove(const TSharedRef<SWidget>& SlotWidget)
+	{
+		for (int32 Index = 0; Index < Slots.Num(); ++Index)
+		{
+			if (Slots[Index]->GetWidget() == SlotWidget)
+			{
+				RemoveAt(Index);
+				return Index;
+			}
+		}
+		return INDEX_NONE;
+	}
+	void Empty()
+	{
+		while (Slots.Num() > 0)
+		{
+			RemoveAt(Slots.Num() - 1);
+		}
+	}
+
+private:
+	TArray<TUniquePtr<SlotType>> Slots;
+};
+
+// A slot given to its panel's AttachSlot when this goes out of scope, after its arguments are set:
+// Panel->AddSlot().HAlign(HAlign_Center)[Widget]. Index is the panel's to read (INDEX_NONE: its default).
+template <typename OwnerType, typename ArgumentsType>
+class TScopedWidgetSlotArguments : public ArgumentsType
+{
+public:
+	using FSlotPointer = decltype(ArgumentsType::Slot);
+
+	TScopedWidgetSlotArguments(FSlotPointer InSlot, OwnerType& InOwner, int32 InIndex = INDEX_NONE) : ArgumentsType(MoveTemp(InSlot)), Owner(&InOwner), Index(InIndex) {}
+	TScopedWidgetSlotArguments(TScopedWidgetSlotArguments&& Other) : ArgumentsType(MoveTemp(Other.Slot)), Owner(Other.Owner), Index(Other.Index) { Other.Owner = nullptr; }
+	~TScopedWidgetSlotArguments()
+	{
+		if (Owner && this->Slot.IsValid())
+		{
+			Owner->AttachSlot(MoveTemp(this->Slot), Index);
+		}
+	}
+
+private:
+	OwnerType* Owner;
+	int32 Index;
+};
+
+// Gives a finished declaration's slots to their panel's AttachSlot, in order.
+template <typename OwnerType, typename ArgumentsType>
+void AttachDeclaredSlots(OwnerType& Owner, const TArray<ArgumentsType>& InSlots)
+{
+	for (const ArgumentsType& Arguments : InSlots)
+	{
+		// The declaration is finished with its slots, so they move into the panel, as in the engine.
+		ArgumentsType& Mutable = const_cast<ArgumentsType&>(Arguments);
+		if (Mutable.Slot.IsValid())
+		{
+			Owner.AttachSlot(MoveTemp(Mutable.Slot), INDEX_NONE);
+		}
+	}
+}
+
+// A panel's friends that hand it slots through its private AttachSlot.
+#define TAVRO_PANEL_SLOT_FRIENDS() \
+	template <typename, typename> \
+	friend class TScopedWidgetSlotArguments; \
+	template <typename OwnerType, typename ArgumentsType> \
+	friend void AttachDeclaredSlots(OwnerType& Owner, const TArray<ArgumentsType>& InSlots);

@@ -42,6 +42,7 @@ public:
 		ET_Line,
 		ET_Gradient,
 		ET_CustomVerts,
+		ET_PostProcessPass,
 	};
 
 	// A box drawn with a brush: an image, box, border or rounded box by the brush's kind. Nothing
@@ -56,6 +57,10 @@ public:
 	static void MakeCustomVerts(FSlateWindowElementList& ElementList, uint32 InLayer, const FSlateResourceHandle& InRenderResourceHandle, const TArray<FSlateVertex>& InVerts,
 		const TArray<SlateIndex>& InIndexes, ISlateUpdatableInstanceBuffer* InInstanceData, uint32 InInstanceOffset, uint32 InNumInstances,
 		ESlateDrawEffect InDrawEffects = ESlateDrawEffect::None);
+	// A blur of what lies under the geometry: Params are (kernel size, strength, width, height in
+	// pixels); the renderer blurs with a Gaussian of sigma = strength.
+	static void MakePostProcessPass(FSlateWindowElementList& ElementList, uint32 InLayer, const FPaintGeometry& PaintGeometry, const FVector4f& Params, int32 DownsampleAmount,
+		const FVector4f CornerRadius = FVector4f(0.0f, 0.0f, 0.0f, 0.0f));
 	static void MakeText(FSlateWindowElementList& ElementList, uint32 InLayer, const FPaintGeometry& PaintGeometry, const FString& InText, const FSlateFontInfo& InFontInfo,
 		ESlateDrawEffect InDrawEffects = ESlateDrawEffect::None, const FLinearColor& InTint = FLinearColor::White);
 	static void MakeShapedText(FSlateWindowElementList& ElementList, uint32 InLayer, const FPaintGeometry& PaintGeometry, const FShapedGlyphSequenceRef& InShapedGlyphSequence,
@@ -85,6 +90,8 @@ public:
 	FSlateFontInfo FontInfo;
 	FShapedGlyphSequencePtr ShapedGlyphSequence;
 	FLinearColor OutlineTint = FLinearColor::Transparent;
+	FVector4f PostProcessParams = FVector4f(0.0f, 0.0f, 0.0f, 0.0f);
+	int32 DownsampleAmount = 0;
 
 private:
 	friend class FSlateWindowElementList;

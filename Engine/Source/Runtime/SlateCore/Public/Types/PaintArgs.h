@@ -23,6 +23,13 @@ public:
 	}
 
 	FHittestGrid& GetHittestGrid() const { return *RootGrid; }
+	// Whether the widgets painted with these arguments can be hit: false below a HitTestInvisible widget.
+	bool GetInheritedHittestability() const { return bInheritedHittestability; }
+	FPaintArgs& SetInheritedHittestability(bool InInheritedHittestability)
+	{
+		bInheritedHittestability = InInheritedHittestability;
+		return *this;
+	}
 	const SWidget* GetPaintParent() const { return Parent; }
 	FVector2D GetWindowToDesktopTransform() const { return WindowOffset; }
 	double GetCurrentTime() const { return CurrentTime; }
@@ -34,4 +41,5 @@ private:
 	FVector2D WindowOffset;
 	double CurrentTime;
 	float DeltaTime;
+	bool bInheritedHittestability = true;
 };

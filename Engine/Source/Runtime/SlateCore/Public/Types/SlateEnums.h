@@ -1,7 +1,8 @@
-// Mirrors the engine's Types/SlateEnums.h: alignments and the navigation enumerations.
+// Mirrors the engine's Types/SlateEnums.h: alignments, the navigation enumerations and how a selection was made.
 #pragma once
 
 #include "CoreMinimal.h"
+#include "SlateEnums.generated.h"
 
 enum EHorizontalAlignment : int
 {
@@ -67,3 +68,16 @@ enum EOrientation : int
 	Orient_Horizontal,
 	Orient_Vertical,
 };
+
+// How a selection was made: by a key, by navigation, by a mouse click, or by code.
+UENUM()
+namespace ESelectInfo
+{
+	enum Type : int
+	{
+		OnKeyPress,
+		OnNavigation,
+		OnMouseClick,
+		Direct,
+	};
+}

@@ -133,6 +133,20 @@ public: \
 		return static_cast<WidgetArgsType*>(this)->Me(); \
 	}
 
+// A declaration's slots, each added with operator+: SNew(SOverlay) + SOverlay::Slot()[Widget].
+#define TAVRO_SLOTS_ARGUMENT(SlotArgumentsType) \
+	TArray<SlotArgumentsType> _Slots; \
+	WidgetArgsType& operator+(SlotArgumentsType& SlotToAdd) \
+	{ \
+		_Slots.Add(MoveTemp(SlotToAdd)); \
+		return static_cast<WidgetArgsType*>(this)->Me(); \
+	} \
+	WidgetArgsType& operator+(SlotArgumentsType&& SlotToAdd) \
+	{ \
+		_Slots.Add(MoveTemp(SlotToAdd)); \
+		return static_cast<WidgetArgsType*>(this)->Me(); \
+	}
+
 #define SLATE_ATTRIBUTE(AttrType, AttrName) \
 	TAttribute<AttrType> _##AttrName; \
 	WidgetArgsType& AttrName(TAttribute<AttrType> InAttribute) \

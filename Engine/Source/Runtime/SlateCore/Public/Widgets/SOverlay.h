@@ -77,41 +77,16 @@ public:
 		EVerticalAlignment VAlignment = VAlign_Fill;
 	};
 
+	using FSlotArguments = FOverlaySlot::FSlotArguments;
+
 	SLATE_BEGIN_ARGS(SOverlay) {}
-	TArray<FOverlaySlot::FSlotArguments> _Slots;
-	WidgetArgsType& operator+(FOverlaySlot::FSlotArguments& SlotToAdd)
-	{
-		_Slots.Add(MoveTemp(SlotToAdd));
-		return Me();
-	}
-	WidgetArgsType& operator+(FOverlaySlot::FSlotArguments&& SlotToAdd)
-	{
-		_Slots.Add(MoveTemp(SlotToAdd));
-		return Me();
-	}
+	TAVRO_SLOTS_ARGUMENT(FSlotArguments)
 	SLATE_END_ARGS()
 
-	// A slot added when this goes out of scope, after its arguments are set:
 	// Overlay->AddSlot(3)[Widget] or AddSlot().HAlign(HAlign_Center)[Widget].
-	class FScopedWidgetSlotArguments : public FOverlaySlot::FSlotArguments
-	{
-	public:
-		FScopedWidgetSlotArguments(TUniquePtr<FOverlaySlot> InSlot, SOverlay& InOwner) : FSlotArguments(MoveTemp(InSlot)), Owner(&InOwner) {}
-		FScopedWidgetSlotArguments(FScopedWidgetSlotArguments&& Other) : FSlotArguments(MoveTemp(Other.Slot)), Owner(Other.Owner) { Other.Owner = nullptr; }
-		~FScopedWidgetSlotArguments()
-		{
-			if (Owner && Slot.IsValid())
-			{
-				Owner->InsertSlot(MoveTemp(Slot));
-			}
-		}
-
-	private:
-		SOverlay* Owner;
-	};
+	using FScopedWidgetSlotArguments = TScopedWidgetSlotArguments<SOverlay, FSlotArguments>;
 
 	SOverlay();
-	~SOverlay() override;
 
 	void Construct(const FArguments& InArgs);
 
@@ -123,9 +98,9 @@ public:
 	// True when the widget had a slot; the widget no longer has this overlay as its parent.
 	bool RemoveSlot(TSharedRef<SWidget> Widget);
 	void ClearChildren();
-	int32 GetNumWidgets() const { return Slots.Num(); }
+	int32 GetNumWidgets() const { return Children.Num(); }
 	// The slot of this index, lowest z order first.
-	const FOverlaySlot& GetSlot(int32 SlotIndex) const { return *Slots[SlotIndex]; }
+	const FOverlaySlot& GetSlot(int32 SlotIndex) const { return Children[SlotIndex]; }
 
 	FChildren* GetChildren() override { return &Children; }
 
@@ -137,18 +112,9 @@ protected:
 		const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const override;
 
 private:
-	class FOverlayChildren : public FChildren
-	{
-	public:
-		explicit FOverlayChildren(SOverlay* InOwner) : FChildren(InOwner) {}
-		int32 Num() const override;
-		TSharedRef<SWidget> GetChildAt(int32 Index) override;
-		TSharedRef<const SWidget> GetChildAt(int32 Index) const override;
-	};
+	TAVRO_PANEL_SLOT_FRIENDS()
+	// Above every slot of a lower or equal z order; the index is not the overlay's to take.
+	void AttachSlot(TUniquePtr<FOverlaySlot> NewSlot, int32 Index);
 
-	void InsertSlot(TUniquePtr<FOverlaySlot> NewSlot);
-	void DetachSlot(int32 SlotIndex);
-
-	TArray<TUniquePtr<FOverlaySlot>> Slots;
-	FOverlayChildren Children;
+	TPanelChildren<FOverlaySlot> Children;
 };

@@ -32,7 +32,8 @@ DECLARE_DELEGATE_RetVal_TwoParams(FReply, FPointerEventHandler, const FGeometry&
 // tag, cursor, metadata) and the virtual functions input, layout and painting call. The input
 // handlers answer unhandled unless a widget overrides them. A frame runs the prepass (desired sizes,
 // children first), then paints from the window down: each widget ticks, records the geometry it was
-// painted at and paints itself and the children it arranges.
+// painted at and its hit-test area (unless its visibility or an ancestor's leaves it out), and paints
+// itself and the children it arranges.
 class SWidget : public TSharedFromThis<SWidget>
 {
 public:
@@ -88,7 +89,8 @@ public:
 	FVector2D GetDesiredSize() const { return DesiredSize; }
 	// The children this widget places in AllottedGeometry, those whose visibility the list's filter accepts.
 	void ArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren, bool bUpdateAttributes = false) const;
-	// Ticks the widget when it can tick, remembers the geometry and paints it; returns the highest layer used.
+	// Ticks the widget when it can tick, remembers the geometry, adds its hit-test area and paints it;
+	// returns the highest layer used.
 	int32 Paint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect, FSlateWindowElementList& OutDrawElements, int32 LayerId,
 		const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const;
 

@@ -10,4 +10,9 @@ UCLASS(DefaultToInstanced, MinimalAPI)
 class UVisual : public UObject
 {
 	GENERATED_BODY()
+
+public:
+	// Lets go of the Slate widgets (or Slate slots) this element made, and with bReleaseChildren
+	// those of the elements under it.
+	UMG_API virtual void ReleaseSlateResources(bool bReleaseChildren);
 };

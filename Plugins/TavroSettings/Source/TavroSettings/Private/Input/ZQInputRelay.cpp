@@ -1,7 +1,8 @@
-// The relay of one player's Enhanced Input rebuilds.
+// The relay of one player's input events to plain callbacks.
 #include "Input/ZQInputRelay.h"
 
 #include "EnhancedInputSubsystems.h"
+#include "Engine/LocalPlayer.h"
 
 void UZQInputRelay::Bind(UEnhancedInputLocalPlayerSubsystem* InSubsystem, ULocalPlayer* InPlayer)
 {
@@ -10,7 +11,7 @@ void UZQInputRelay::Bind(UEnhancedInputLocalPlayerSubsystem* InSubsystem, ULocal
 	Player = InPlayer;
 	if (InSubsystem)
 	{
-		InSubsystem->ControlMappingsRebuiltDelegate.AddUniqueDynamic(this, &UZQInputRelay::HandleMappingsRebuilt);
+		InSubsystem->ControlMappingsRebuiltDelegate.AddUniqueDynamic(this, &UZQInputRelay::HandleControlMappingsRebuilt);
 	}
 }
 
@@ -18,15 +19,31 @@ void UZQInputRelay::Unbind()
 {
 	if (UEnhancedInputLocalPlayerSubsystem* Bound = Subsystem.Get())
 	{
-		Bound->ControlMappingsRebuiltDelegate.RemoveDynamic(this, &UZQInputRelay::HandleMappingsRebuilt);
+		Bound->ControlMappingsRebuiltDelegate.RemoveDynamic(this, &UZQInputRelay::HandleControlMappingsRebuilt);
 	}
 	Subsystem.Reset();
 }
 
-void UZQInputRelay::HandleMappingsRebuilt()
+void UZQInputRelay::HandleControlMappingsRebuilt()
 {
 	if (OnMappingsRebuilt)
 	{
 		OnMappingsRebuilt();
+	}
+}
+
+void UZQInputRelay::HandleMappingContextAdded(const UInputMappingContext* MappingContext)
+{
+	if (OnContextAdded)
+	{
+		OnContextAdded(Player.Get(), MappingContext);
+	}
+}
+
+void UZQInputRelay::HandleInputMethodChanged(uint8 InputType)
+{
+	if (OnInputTypeChanged)
+	{
+		OnInputTypeChanged(Player.Get(), InputType);
 	}
 }

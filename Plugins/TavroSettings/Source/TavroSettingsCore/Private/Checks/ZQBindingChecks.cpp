@@ -1,4 +1,5 @@
-#include "Recipe/ZQCompiler.h"
+// The check of a setting's bind line against the built-in driver catalogue.
+#include "Checks/ZQModelChecks.h"
 
 #include "ZQHints.h"
 
@@ -22,7 +23,7 @@ std::vector<std::string> DriverNames()
 
 } // namespace
 
-void Compiler::CheckDriverBindings(const Setting& setting)
+void CheckDriverBindings(CompileContext& context, const Setting& setting)
 {
     const BindSpec& bind = setting.bind;
     // Quoted only when a message needs it.
@@ -33,18 +34,18 @@ void Compiler::CheckDriverBindings(const Setting& setting)
         const std::string quotedDriver = Quote(bind.name);
         if (driver == nullptr)
         {
-            Warning(bind.location, Diag::UnknownBindingName,
-                    "unknown driver " + quotedDriver + ": the adapter hides " + quotedId(),
-                    DidYouMeanHint(bind.name, DriverNames(),
-                                   "use a driver of the adapter (see Drivers.md), or bind store"));
+            context.Warning(bind.location, Diag::UnknownBindingName,
+                            "unknown driver " + quotedDriver + ": the adapter hides " + quotedId(),
+                            DidYouMeanHint(bind.name, DriverNames(),
+                                           "use a driver of the adapter (see Drivers.md), or bind store"));
             return;
         }
         if ((driver->kinds & KindMask(setting.kind)) == 0)
         {
-            Warning(bind.location, Diag::DriverKindMismatch,
-                    "driver " + quotedDriver + " drives " + KindPlurals(driver->kinds) + "; " + quotedId() + " is a " +
-                        KindName(setting.kind),
-                    "declare the setting with a matching kind");
+            context.Warning(bind.location, Diag::DriverKindMismatch,
+                            "driver " + quotedDriver + " drives " + KindPlurals(driver->kinds) + "; " + quotedId() +
+                                " is a " + KindName(setting.kind),
+                            "declare the setting with a matching kind");
         }
         const std::string parameter = driver->parameter;
         const std::vector<std::string> values = SplitChoices(driver->values);
@@ -53,26 +54,26 @@ void Compiler::CheckDriverBindings(const Setting& setting)
         {
             if (parameter.empty() || written.name != parameter)
             {
-                Warning(written.value.where, Diag::UnknownBindingName,
-                        "driver " + quotedDriver + " has no parameter " + Quote(written.name),
-                        parameter.empty() ? std::string("remove it") : "its parameter is " + parameter);
+                context.Warning(written.value.where, Diag::UnknownBindingName,
+                                "driver " + quotedDriver + " has no parameter " + Quote(written.name),
+                                parameter.empty() ? std::string("remove it") : "its parameter is " + parameter);
                 continue;
             }
             given = true;
             const std::string value = TokenValueText(written.value);
             if (!values.empty() && std::find(values.begin(), values.end(), value) == values.end())
             {
-                Warning(written.value.where, Diag::UnknownBindingName,
-                        Quote(value) + " is not a value of " + parameter + "=",
-                        DidYouMeanHint(value, values, "the values are: " + JoinNames(values, 12)));
+                context.Warning(written.value.where, Diag::UnknownBindingName,
+                                Quote(value) + " is not a value of " + parameter + "=",
+                                DidYouMeanHint(value, values, "the values are: " + JoinNames(values, 12)));
             }
         }
         if (driver->required && !given)
         {
-            Warning(bind.location, Diag::UnknownBindingName,
-                    "driver " + quotedDriver + " needs " + parameter + "=\xE2\x80\xA6",
-                    "write bind driver " + bind.name + " " + parameter + "=" +
-                        (values.empty() ? std::string("<name>") : values.front()));
+            context.Warning(bind.location, Diag::UnknownBindingName,
+                            "driver " + quotedDriver + " needs " + parameter + "=\xE2\x80\xA6",
+                            "write bind driver " + bind.name + " " + parameter + "=" +
+                                (values.empty() ? std::string("<name>") : values.front()));
         }
         return;
     }
@@ -80,9 +81,9 @@ void Compiler::CheckDriverBindings(const Setting& setting)
     {
         if (bind.scale != 1.0 && setting.kind != SettingKind::Slider)
         {
-            Warning(bind.location, Diag::PropertyNotForKind,
-                    "'scale' multiplies a slider value; " + quotedId() + " is a " + KindName(setting.kind),
-                    "remove scale, or use map");
+            context.Warning(bind.location, Diag::PropertyNotForKind,
+                            "'scale' multiplies a slider value; " + quotedId() + " is a " + KindName(setting.kind),
+                            "remove scale, or use map");
         }
         if (setting.kind == SettingKind::Toggle)
         {
@@ -90,9 +91,9 @@ void Compiler::CheckDriverBindings(const Setting& setting)
             {
                 if (entry.first != "true" && entry.first != "false")
                 {
-                    Error(bind.location, Diag::ValueDoesNotFit,
-                          "map entry " + Quote(entry.first) + " is not a value of toggle " + quotedId(),
-                          "map the values true and false");
+                    context.Error(bind.location, Diag::ValueDoesNotFit,
+                                  "map entry " + Quote(entry.first) + " is not a value of toggle " + quotedId(),
+                                  "map the values true and false");
                 }
             }
         }
@@ -101,11 +102,11 @@ void Compiler::CheckDriverBindings(const Setting& setting)
         {
             for (const StringPair& entry : bind.map)
             {
-                if (!HasValue(setting, entry.first))
+                if (!context.HasValue(setting, entry.first))
                 {
-                    Error(bind.location, Diag::ValueDoesNotFit,
-                          "map entry " + Quote(entry.first) + " is not an option of " + quotedId(),
-                          ValuesHint(setting, entry.first));
+                    context.Error(bind.location, Diag::ValueDoesNotFit,
+                                  "map entry " + Quote(entry.first) + " is not an option of " + quotedId(),
+                                  context.ValuesHint(setting, entry.first));
                 }
             }
         }
@@ -115,14 +116,14 @@ void Compiler::CheckDriverBindings(const Setting& setting)
         (setting.kind == SettingKind::Toggle || setting.kind == SettingKind::Slider ||
          setting.kind == SettingKind::Choice))
     {
-        const std::int64_t position = SettingIndex(setting.id);
-        const bool hasDefault = position >= 0 && static_cast<std::size_t>(position) < settingWork.size() &&
-                                !settingWork[static_cast<std::size_t>(position)].defaults.empty();
+        const std::int64_t position = context.SettingIndex(setting.id);
+        const bool hasDefault = position >= 0 && static_cast<std::size_t>(position) < context.settingWork.size() &&
+                                !context.settingWork[static_cast<std::size_t>(position)].defaults.empty();
         if (!hasDefault)
         {
-            Warning(bind.location, Diag::RecordIncomplete,
-                    quotedId() + " reflects a setter without a getter and has no default",
-                    "write get <Getter>, or a default");
+            context.Warning(bind.location, Diag::RecordIncomplete,
+                            quotedId() + " reflects a setter without a getter and has no default",
+                            "write get <Getter>, or a default");
         }
     }
 }

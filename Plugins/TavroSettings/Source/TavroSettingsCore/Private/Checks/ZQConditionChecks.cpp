@@ -1,4 +1,5 @@
-#include "Recipe/ZQCompiler.h"
+// The checks of what conditions read: setting ids, facts, compared words and changed() calls.
+#include "Checks/ZQModelChecks.h"
 
 #include "ZQHints.h"
 
@@ -19,8 +20,6 @@ constexpr const char* kCapabilities[] = {"hdr",        "vsync",   "monitors",   
                                          "raytracing", "dynamic_resolution", "audio_devices", "gamepad",
                                          "culture_switch", "rhi"};
 
-constexpr const char* kPlatforms[] = {"desktop", "console", "handheld", "mobile",      "windows",  "linux",
-                                      "mac",     "xbox",    "switch",   "playstation", "steamdeck"};
 constexpr const char* kInputFacts[] = {"gamepad", "keyboard", "mouse"};
 constexpr const char* kMenuFacts[] = {"ingame", "mainmenu", "compact", "detail_on_demand"};
 constexpr const char* kScreenFacts[] = {"desktop", "handheld", "tv"};
@@ -39,7 +38,7 @@ struct ClosedFacts
 };
 
 const ClosedFacts kClosedFacts[] = {
-    {"platform", kPlatforms, std::size(kPlatforms), "unknown platform ", ""},
+    {"platform", kPlatformWords, std::size(kPlatformWords), "unknown platform ", ""},
     {"input", kInputFacts, std::size(kInputFacts), "unknown input fact ",
      "write input.gamepad, input.keyboard or input.mouse"},
     {"menu", kMenuFacts, std::size(kMenuFacts), "unknown menu fact ",
@@ -57,7 +56,7 @@ bool Contains(const std::vector<std::string>& list, const std::string& text)
 
 } // namespace
 
-void Compiler::CheckValueReferences(const Condition& condition, const std::string& prefix)
+void CheckValueReferences(CompileContext& context, const Condition& condition, const std::string& prefix)
 {
     if (!condition.expr)
     {
@@ -72,30 +71,30 @@ void Compiler::CheckValueReferences(const Condition& condition, const std::strin
         switch (reference.kind)
         {
         case ExprRefKind::Id:
-            CheckConditionPaths(reference.name, prefix, reference.location);
+            CheckConditionPaths(context, reference.name, prefix, reference.location);
             break;
         case ExprRefKind::Value:
-            CheckComparedWord(reference, prefix);
+            CheckComparedWord(context, reference, prefix);
             break;
         case ExprRefKind::Call:
-            CheckChangedCalls(reference, prefix);
+            CheckChangedCalls(context, reference, prefix);
             break;
         }
     }
 }
 
-void Compiler::CheckComparedWord(const ExprRef& reference, const std::string& prefix)
+void CheckComparedWord(CompileContext& context, const ExprRef& reference, const std::string& prefix)
 {
     const std::string& word = reference.value;
     const std::vector<std::string> factValues = ProjectFactValues(reference.name);
-    const Setting* setting = ResolveSetting(reference.name, prefix);
+    const Setting* setting = context.ResolveSetting(reference.name, prefix);
     if (!factValues.empty() && setting == nullptr)
     {
         if (!Contains(factValues, word))
         {
-            Warning(reference.location, Diag::ImpossibleComparison,
-                    Quote(word) + " is not a value of " + Quote(reference.name),
-                    DidYouMeanHint(word, factValues, "its values are: " + JoinNames(factValues, 12)));
+            context.Warning(reference.location, Diag::ImpossibleComparison,
+                            Quote(word) + " is not a value of " + Quote(reference.name),
+                            DidYouMeanHint(word, factValues, "its values are: " + JoinNames(factValues, 12)));
         }
         return;
     }
@@ -106,20 +105,20 @@ void Compiler::CheckComparedWord(const ExprRef& reference, const std::string& pr
     std::string hint;
     if (setting->optionSource.empty() || setting->optionSource == "quality_levels")
     {
-        if (HasValue(*setting, word))
+        if (context.HasValue(*setting, word))
         {
             return;
         }
-        hint = ValuesHint(*setting, word);
+        hint = context.ValuesHint(*setting, word);
     }
     else if (setting->optionSource == "upscalers")
     {
-        if (model->providers.empty() || hiddenProviders.count(word) != 0)
+        if (context.model->providers.empty() || context.hiddenProviders.count(word) != 0)
         {
             return;
         }
         std::vector<std::string> accepted;
-        for (const Provider& provider : model->providers)
+        for (const Provider& provider : context.model->providers)
         {
             if (provider.kind == "upscaler" || provider.kind == "aa")
             {
@@ -136,13 +135,14 @@ void Compiler::CheckComparedWord(const ExprRef& reference, const std::string& pr
     {
         return;
     }
-    Warning(reference.location, Diag::ImpossibleComparison, Quote(word) + " is not an option of " + Quote(setting->id),
-            std::move(hint));
+    context.Warning(reference.location, Diag::ImpossibleComparison,
+                    Quote(word) + " is not an option of " + Quote(setting->id), std::move(hint));
 }
 
-void Compiler::CheckConditionPaths(const std::string& path, const std::string& prefix, const SourceLocation& where)
+void CheckConditionPaths(CompileContext& context, const std::string& path, const std::string& prefix,
+                         const SourceLocation& where)
 {
-    if (ResolveSetting(path, prefix) != nullptr)
+    if (context.ResolveSetting(path, prefix) != nullptr)
     {
         return;
     }
@@ -156,16 +156,17 @@ void Compiler::CheckConditionPaths(const std::string& path, const std::string& p
         {
             facts.push_back(std::string(name) + "." + rest);
         }
-        Warning(where, Diag::UnknownConditionName, "unknown path " + Quote(path) + ": it reads as false",
-                DidYouMeanHint(path, {SettingIdSuggestions(), PageSettingNameSuggestions(prefix), facts},
-                               "write a setting id (page.setting) or a fact (cap., platform., input., project., "
-                               "menu., screen., game., net., player.)"));
+        context.Warning(
+            where, Diag::UnknownConditionName, "unknown path " + Quote(path) + ": it reads as false",
+            DidYouMeanHint(path, {context.SettingIdSuggestions(), context.PageSettingNameSuggestions(prefix), facts},
+                           "write a setting id (page.setting) or a fact (cap., platform., input., project., "
+                           "menu., screen., game., net., player.)"));
         return;
     }
     if (rest.empty())
     {
-        Warning(where, Diag::UnknownConditionName, Quote(path) + " names no fact",
-                "write " + space + ".<name>, e.g. platform.desktop");
+        context.Warning(where, Diag::UnknownConditionName, Quote(path) + " names no fact",
+                        "write " + space + ".<name>, e.g. platform.desktop");
         return;
     }
     for (const ClosedFacts& facts : kClosedFacts)
@@ -179,8 +180,8 @@ void Compiler::CheckConditionPaths(const std::string& path, const std::string& p
         {
             const std::string fallback =
                 facts.fallback[0] != '\0' ? std::string(facts.fallback) : "the platforms are: " + JoinNames(names, 12);
-            Warning(where, Diag::UnknownConditionName, facts.what + Quote(path) + ": it reads as false",
-                    DidYouMeanHint(rest, names, fallback));
+            context.Warning(where, Diag::UnknownConditionName, facts.what + Quote(path) + ": it reads as false",
+                            DidYouMeanHint(rest, names, fallback));
         }
         return;
     }
@@ -191,35 +192,35 @@ void Compiler::CheckConditionPaths(const std::string& path, const std::string& p
     const std::size_t tailDot = rest.find('.');
     const std::string capability = rest.substr(0, tailDot);
     const std::string tail = tailDot == std::string::npos ? std::string() : rest.substr(tailDot + 1);
-    if (IsOneOf(capability, kCapabilities) || hiddenProviders.count(capability) != 0)
+    if (IsOneOf(capability, kCapabilities) || context.hiddenProviders.count(capability) != 0)
     {
         return;
     }
-    if (const Provider* provider = FindProvider(capability))
+    if (const Provider* provider = context.FindProvider(capability))
     {
         const bool known = tail.empty() || tail == "supported" || tail == "reason" ||
                            std::any_of(provider->facts.begin(), provider->facts.end(),
                                        [&tail](const ProviderFact& fact) { return fact.name == tail; });
         if (!known)
         {
-            Warning(where, Diag::UnknownConditionName, "unknown capability " + Quote(path),
-                    "write cap." + capability + ", cap." + capability + ".supported, cap." + capability +
-                        ".reason or one of its `fact` names");
+            context.Warning(where, Diag::UnknownConditionName, "unknown capability " + Quote(path),
+                            "write cap." + capability + ", cap." + capability + ".supported, cap." + capability +
+                                ".reason or one of its `fact` names");
         }
         return;
     }
-    if (model->providers.empty())
+    if (context.model->providers.empty())
     {
         return;
     }
     std::vector<std::string> candidates = WordList(kCapabilities);
-    const std::vector<std::string> providers = ProviderIds();
+    const std::vector<std::string> providers = context.ProviderIds();
     candidates.insert(candidates.end(), providers.begin(), providers.end());
-    Warning(where, Diag::UnknownConditionName, "unknown capability " + Quote(path) + ": it reads as false",
-            DidYouMeanHint(capability, candidates, "a capability is cap.<fact> or cap.<provider>[.supported]"));
+    context.Warning(where, Diag::UnknownConditionName, "unknown capability " + Quote(path) + ": it reads as false",
+                    DidYouMeanHint(capability, candidates, "a capability is cap.<fact> or cap.<provider>[.supported]"));
 }
 
-void Compiler::CheckChangedCalls(const ExprRef& reference, const std::string& prefix)
+void CheckChangedCalls(CompileContext& context, const ExprRef& reference, const std::string& prefix)
 {
     if (reference.args.empty() || reference.args[0].empty())
     {
@@ -228,24 +229,24 @@ void Compiler::CheckChangedCalls(const ExprRef& reference, const std::string& pr
     const std::string& argument = reference.args[0];
     if (reference.name == "changed")
     {
-        if (ResolveSetting(argument, prefix) == nullptr)
+        if (context.ResolveSetting(argument, prefix) == nullptr)
         {
-            Warning(reference.location, Diag::UnknownConditionName,
-                    "changed() names " + Quote(argument) + ", which is not a setting",
-                    DidYouMeanHint(argument, {SettingIdSuggestions()}, "write changed(<setting id>)"));
+            context.Warning(reference.location, Diag::UnknownConditionName,
+                            "changed() names " + Quote(argument) + ", which is not a setting",
+                            DidYouMeanHint(argument, {context.SettingIdSuggestions()}, "write changed(<setting id>)"));
         }
         return;
     }
-    if (model->providers.empty() || hiddenProviders.count(argument) != 0)
+    if (context.model->providers.empty() || context.hiddenProviders.count(argument) != 0)
     {
         return;
     }
-    const Provider* provider = FindProvider(argument);
+    const Provider* provider = context.FindProvider(argument);
     if (provider == nullptr)
     {
-        Warning(reference.location, Diag::UnknownConditionName,
-                reference.name + "() names " + Quote(argument) + ", which is not a provider",
-                DidYouMeanHint(argument, ProviderIds(), "write " + reference.name + "(<provider id>)"));
+        context.Warning(reference.location, Diag::UnknownConditionName,
+                        reference.name + "() names " + Quote(argument) + ", which is not a provider",
+                        DidYouMeanHint(argument, context.ProviderIds(), "write " + reference.name + "(<provider id>)"));
         return;
     }
     if (reference.name != "supported" || reference.args.size() < 2 || reference.args[1].empty())
@@ -260,9 +261,9 @@ void Compiler::CheckChangedCalls(const ExprRef& reference, const std::string& pr
     }
     if (!Contains(modes, mode))
     {
-        Warning(reference.location, Diag::UnknownConditionName,
-                Quote(mode) + " is not a mode of provider " + Quote(provider->id),
-                DidYouMeanHint(mode, modes, "its modes are: " + JoinNames(modes, 12)));
+        context.Warning(reference.location, Diag::UnknownConditionName,
+                        Quote(mode) + " is not a mode of provider " + Quote(provider->id),
+                        DidYouMeanHint(mode, modes, "its modes are: " + JoinNames(modes, 12)));
     }
 }
 

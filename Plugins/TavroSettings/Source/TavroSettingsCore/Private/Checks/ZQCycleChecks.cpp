@@ -1,4 +1,5 @@
-#include "Recipe/ZQCompiler.h"
+// The cycle search, and the checks of presets and force rules that reach themselves.
+#include "Checks/ZQModelChecks.h"
 
 #include "ZQHints.h"
 
@@ -14,11 +15,6 @@
 namespace zq::model_detail
 {
 
-namespace
-{
-
-// Which nodes lie on a cycle: a strongly connected component of more than one node, or a node with
-// an edge to itself. Tarjan's algorithm with an explicit stack, so any graph size is safe.
 std::vector<bool> NodesOnCycles(const std::vector<std::vector<std::size_t>>& edges)
 {
     constexpr std::size_t kUnvisited = static_cast<std::size_t>(-1);
@@ -87,20 +83,18 @@ std::vector<bool> NodesOnCycles(const std::vector<std::vector<std::size_t>>& edg
     return onCycle;
 }
 
-} // namespace
-
-void Compiler::CheckPresetCycles()
+void CheckPresetCycles(CompileContext& context)
 {
     // One pass over the whole graph finds the presets on a cycle, so that only the first of them
     // is walked: walking from every preset would cost the square of a long chain.
-    std::vector<std::vector<std::size_t>> edges(model->settings.size());
-    for (std::size_t i = 0; i < model->settings.size(); ++i)
+    std::vector<std::vector<std::size_t>> edges(context.model->settings.size());
+    for (std::size_t i = 0; i < context.model->settings.size(); ++i)
     {
-        for (const Option& option : model->settings[i].options)
+        for (const Option& option : context.model->settings[i].options)
         {
             for (const SetLine& line : option.sets)
             {
-                const std::int64_t target = SettingIndex(line.setting);
+                const std::int64_t target = context.SettingIndex(line.setting);
                 if (target >= 0)
                 {
                     edges[i].push_back(static_cast<std::size_t>(target));
@@ -109,9 +103,9 @@ void Compiler::CheckPresetCycles()
         }
     }
     const std::vector<bool> onCycle = NodesOnCycles(edges);
-    for (std::size_t index = 0; index < model->settings.size(); ++index)
+    for (std::size_t index = 0; index < context.model->settings.size(); ++index)
     {
-        const Setting& preset = model->settings[index];
+        const Setting& preset = context.model->settings[index];
         const bool isPreset = preset.kind == SettingKind::Choice &&
                               std::any_of(preset.options.begin(), preset.options.end(),
                                           [](const Option& option) { return !option.sets.empty(); });
@@ -125,20 +119,20 @@ void Compiler::CheckPresetCycles()
         {
             const std::string current = std::move(stack.back());
             stack.pop_back();
-            const std::int64_t position = SettingIndex(current);
+            const std::int64_t position = context.SettingIndex(current);
             if (position < 0)
             {
                 continue;
             }
-            for (const Option& option : model->settings[static_cast<std::size_t>(position)].options)
+            for (const Option& option : context.model->settings[static_cast<std::size_t>(position)].options)
             {
                 for (const SetLine& line : option.sets)
                 {
                     if (line.setting == preset.id)
                     {
-                        Error(preset.location, Diag::BadPreset,
-                              "presets " + Quote(preset.id) + " and " + Quote(current) + " set each other",
-                              "remove one of the set lines");
+                        context.Error(preset.location, Diag::BadPreset,
+                                      "presets " + Quote(preset.id) + " and " + Quote(current) + " set each other",
+                                      "remove one of the set lines");
                         return;
                     }
                     if (pushed.insert(line.setting).second)
@@ -151,12 +145,12 @@ void Compiler::CheckPresetCycles()
     }
 }
 
-void Compiler::CheckForceCycles()
+void CheckForceCycles(CompileContext& context)
 {
     // Setting id → the forced settings its force conditions read, without repeats, in first-found order.
     std::map<std::string, std::vector<std::string>> graph;
     std::unordered_map<std::string, std::unordered_set<std::string, IdHash>, IdHash> edgesOf;
-    for (const Setting& setting : model->settings)
+    for (const Setting& setting : context.model->settings)
     {
         if (setting.forceRules.empty())
         {
@@ -168,7 +162,7 @@ void Compiler::CheckForceCycles()
         {
             for (const std::string& read : rule.when.reads)
             {
-                const Setting* target = ResolveSetting(read, setting.page);
+                const Setting* target = context.ResolveSetting(read, setting.page);
                 if (target != nullptr && !target->forceRules.empty() && seen.insert(target->id).second)
                 {
                     edges.push_back(target->id);
@@ -213,12 +207,12 @@ void Compiler::CheckForceCycles()
             }
             message = "the force rules of " + names + " read each other";
         }
-        const std::int64_t position = SettingIndex(first);
-        const Setting* setting = position >= 0 ? &model->settings[static_cast<std::size_t>(position)] : nullptr;
+        const std::int64_t position = context.SettingIndex(first);
+        const Setting* setting = position >= 0 ? &context.model->settings[static_cast<std::size_t>(position)] : nullptr;
         const SourceLocation where =
             setting != nullptr && !setting->forceRules.empty() ? setting->forceRules.front().location : SourceLocation{};
-        Error(where, Diag::BadForce, std::move(message),
-              "a forced value cannot depend on itself; remove one of the conditions");
+        context.Error(where, Diag::BadForce, std::move(message),
+                      "a forced value cannot depend on itself; remove one of the conditions");
         for (std::size_t i = from; i < path.size(); ++i)
         {
             onCycle.insert(*path[i]);
@@ -258,10 +252,10 @@ void Compiler::CheckForceCycles()
 
     for (const std::string& id : onCycle)
     {
-        const std::int64_t position = SettingIndex(id);
+        const std::int64_t position = context.SettingIndex(id);
         if (position >= 0)
         {
-            model->settings[static_cast<std::size_t>(position)].forceRules.clear();
+            context.model->settings[static_cast<std::size_t>(position)].forceRules.clear();
         }
     }
 }

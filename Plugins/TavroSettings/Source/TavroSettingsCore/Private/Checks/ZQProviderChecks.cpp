@@ -1,4 +1,5 @@
-#include "Recipe/ZQCompiler.h"
+// The check of a provider record once every document is read.
+#include "Checks/ZQModelChecks.h"
 
 #include "ZQHints.h"
 
@@ -23,28 +24,28 @@ std::vector<std::string> OwnTargets(const std::vector<std::string>& settingIds)
 
 } // namespace
 
-void Compiler::CheckProvider(Provider& provider)
+void CheckProvider(CompileContext& context, Provider& provider)
 {
     const SourceLocation& where = provider.location;
     const std::string quotedId = Quote(provider.id);
-    const auto known = providerIds.find(provider.id);
-    const bool hasRecord = known != providerIds.end() && known->second >= 0 &&
-                           static_cast<std::size_t>(known->second) < providerWork.size();
+    const auto known = context.providerIds.find(provider.id);
+    const bool hasRecord = known != context.providerIds.end() && known->second >= 0 &&
+                           static_cast<std::size_t>(known->second) < context.providerWork.size();
     const ProviderCompileRecord* record =
-        hasRecord ? &providerWork[static_cast<std::size_t>(known->second)] : nullptr;
-    const std::string& textNamespace = record != nullptr ? record->ns : options->textNamespace;
+        hasRecord ? &context.providerWork[static_cast<std::size_t>(known->second)] : nullptr;
+    const std::string& textNamespace = record != nullptr ? record->ns : context.options->textNamespace;
     const std::string keyBase = QualifyId("provider", provider.id);
 
     if (provider.kind.empty())
     {
-        Error(where, Diag::RecordIncomplete, "provider " + quotedId + " has no kind",
-              "write kind upscaler|framegen|latency|aa");
+        context.Error(where, Diag::RecordIncomplete, "provider " + quotedId + " has no kind",
+                      "write kind upscaler|framegen|latency|aa");
     }
     if (provider.label.source.empty())
     {
-        Warning(where, Diag::MissingLabel, "provider " + quotedId + " has no label",
-                "write provider " + provider.id +
-                    " \"Label\" (vendor names as the vendor writes them, e.g. \"NVIDIA DLSS\")");
+        context.Warning(where, Diag::MissingLabel, "provider " + quotedId + " has no label",
+                        "write provider " + provider.id +
+                            " \"Label\" (vendor names as the vendor writes them, e.g. \"NVIDIA DLSS\")");
         const bool keyed = record != nullptr && !record->explicitKey.empty();
         provider.label = Text{textNamespace, keyed ? record->explicitKey : keyBase, provider.id};
     }
@@ -71,25 +72,26 @@ void Compiler::CheckProvider(Provider& provider)
     if (!provider.defaultMode.empty() &&
         std::find(modeIds.begin(), modeIds.end(), provider.defaultMode) == modeIds.end())
     {
-        Error(where, Diag::UnknownDefaultMode,
-              "default_mode " + Quote(provider.defaultMode) + " is not a mode of " + quotedId,
-              DidYouMeanHint(provider.defaultMode, modeIds,
-                             "declare it: mode " + provider.defaultMode + " \"Label\" { \xE2\x80\xA6 }"));
+        context.Error(where, Diag::UnknownDefaultMode,
+                      "default_mode " + Quote(provider.defaultMode) + " is not a mode of " + quotedId,
+                      DidYouMeanHint(provider.defaultMode, modeIds,
+                                     "declare it: mode " + provider.defaultMode + " \"Label\" { \xE2\x80\xA6 }"));
     }
 
     std::vector<std::string> targets;
     const auto checkTarget = [&](const std::string& target, const char* verb, const char* fallback) {
-        if (SettingIndex(target) >= 0 || FindBuiltinDriver(target) != nullptr)
+        if (context.SettingIndex(target) >= 0 || FindBuiltinDriver(target) != nullptr)
         {
             return;
         }
         if (targets.empty())
         {
-            targets = OwnTargets(SettingIds());
+            targets = OwnTargets(context.SettingIds());
         }
-        Warning(where, Diag::UnknownReference,
-                "provider " + quotedId + " " + verb + " " + Quote(target) + ", which is neither a setting nor a driver",
-                DidYouMeanHint(target, targets, fallback));
+        context.Warning(where, Diag::UnknownReference,
+                        "provider " + quotedId + " " + verb + " " + Quote(target) +
+                            ", which is neither a setting nor a driver",
+                        DidYouMeanHint(target, targets, fallback));
     };
     for (const OwnedSetting& owned : provider.owns)
     {
@@ -102,14 +104,14 @@ void Compiler::CheckProvider(Provider& provider)
     for (const std::string& other : provider.conflicts)
     {
         // A provider the game's hide line took out is still a provider the recipe may name.
-        const auto found = providerIds.find(other);
-        if ((found != providerIds.end() && found->second >= 0) || hiddenProviders.count(other) != 0)
+        const auto found = context.providerIds.find(other);
+        if ((found != context.providerIds.end() && found->second >= 0) || context.hiddenProviders.count(other) != 0)
         {
             continue;
         }
-        Warning(where, Diag::UnknownReference,
-                "provider " + quotedId + " conflicts with " + Quote(other) + ", which is not a provider",
-                DidYouMeanHint(other, ProviderIds(), "write conflicts <provider id> \xE2\x80\xA6"));
+        context.Warning(where, Diag::UnknownReference,
+                        "provider " + quotedId + " conflicts with " + Quote(other) + ", which is not a provider",
+                        DidYouMeanHint(other, context.ProviderIds(), "write conflicts <provider id> \xE2\x80\xA6"));
     }
 }
 

@@ -1,4 +1,5 @@
-#include "Recipe/ZQCompiler.h"
+// The checks of single records: a menu item's page, rename lines and page labels.
+#include "Checks/ZQModelChecks.h"
 
 #include "ZQHints.h"
 
@@ -11,35 +12,37 @@
 namespace zq::model_detail
 {
 
-void Compiler::CheckMenuItemPages(const Menu& menu, MenuItem& item)
+void CheckMenuItemPages(CompileContext& context, const Menu& menu, MenuItem& item)
 {
-    if (item.action == ActionKind(MenuAction::Settings) && !item.actionArg.empty() && PageIndex(item.actionArg) < 0)
+    if (item.action == ActionKind(MenuAction::Settings) && !item.actionArg.empty() &&
+        context.PageIndex(item.actionArg) < 0)
     {
-        Error(item.location, Diag::UnknownReference,
-              "menu item " + Quote(item.id) + " opens page " + Quote(item.actionArg) + ", which does not exist",
-              DidYouMeanHint(item.actionArg, PageIds(),
-                             "write action settings <page id>, or action settings for the first page"));
+        context.Error(item.location, Diag::UnknownReference,
+                      "menu item " + Quote(item.id) + " opens page " + Quote(item.actionArg) + ", which does not exist",
+                      DidYouMeanHint(item.actionArg, context.PageIds(),
+                                     "write action settings <page id>, or action settings for the first page"));
         item.actionArg.clear();
     }
     if (menu.id != "main")
     {
         if (item.action == ActionKind(MenuAction::Play))
         {
-            Warning(item.location, Diag::BadMenuAction,
-                    "'play' starts the game from the main menu; in the pause menu it does nothing",
-                    "write action resume");
+            context.Warning(item.location, Diag::BadMenuAction,
+                            "'play' starts the game from the main menu; in the pause menu it does nothing",
+                            "write action resume");
         }
         return;
     }
     if (item.action == ActionKind(MenuAction::Resume))
     {
-        Warning(item.location, Diag::BadMenuAction,
-                "'resume' closes the pause menu: the main menu has nothing to resume", "write action play");
+        context.Warning(item.location, Diag::BadMenuAction,
+                        "'resume' closes the pause menu: the main menu has nothing to resume", "write action play");
     }
     else if (item.action == ActionKind(MenuAction::MainMenu))
     {
-        Warning(item.location, Diag::BadMenuAction, "'main_menu' returns to the main menu, which is already open",
-                "remove the item, or choose another action");
+        context.Warning(item.location, Diag::BadMenuAction,
+                        "'main_menu' returns to the main menu, which is already open",
+                        "remove the item, or choose another action");
     }
 }
 
@@ -85,35 +88,25 @@ private:
         return found->second;
     }
 
-    // Follows the chain from each id, marking what it passes, until it ends, meets an id an earlier
-    // chain marked, or comes back to its own marks: then the ids from there on are a cycle.
+    // Each id on a cycle learns the id before it; an id has one line, so that one is on the cycle too.
     void FindCycles()
     {
         const std::size_t count = names.size();
-        before.assign(count, kNone);
-        std::vector<std::size_t> mark(count, kNone);
-        std::vector<std::size_t> path;
-        for (std::size_t start = 0; start < count; ++start)
+        std::vector<std::vector<std::size_t>> edges(count);
+        for (std::size_t node = 0; node < count; ++node)
         {
-            path.clear();
-            std::size_t node = start;
-            while (node != kNone && mark[node] == kNone)
+            if (next[node] != kNone)
             {
-                mark[node] = start;
-                path.push_back(node);
-                node = next[node];
+                edges[node].push_back(next[node]);
             }
-            if (node == kNone || mark[node] != start)
+        }
+        const std::vector<bool> onCycle = NodesOnCycles(edges);
+        before.assign(count, kNone);
+        for (std::size_t node = 0; node < count; ++node)
+        {
+            if (onCycle[node])
             {
-                continue;
-            }
-            for (std::size_t i = path.size(); i-- > 0;)
-            {
-                before[next[path[i]]] = path[i];
-                if (path[i] == node)
-                {
-                    break;
-                }
+                before[next[node]] = node;
             }
         }
     }
@@ -127,62 +120,63 @@ private:
 
 } // namespace
 
-void Compiler::CheckRenames()
+void CheckRenames(CompileContext& context)
 {
-    const std::vector<NamePair>& renames = model->renames;
+    const std::vector<NamePair>& renames = context.model->renames;
     const RenameChains chains(renames);
     for (std::size_t line = 0; line < renames.size(); ++line)
     {
         const NamePair& rename = renames[line];
-        if (SettingIndex(rename.second) < 0)
+        if (context.SettingIndex(rename.second) < 0)
         {
-            Warning(rename.location, Diag::BadRename, "rename target " + Quote(rename.second) + " is not a setting",
-                    DidYouMeanHint(rename.second, {SettingIdSuggestions()}, "write rename <old id> <current id>"));
+            context.Warning(
+                rename.location, Diag::BadRename, "rename target " + Quote(rename.second) + " is not a setting",
+                DidYouMeanHint(rename.second, {context.SettingIdSuggestions()}, "write rename <old id> <current id>"));
         }
-        if (SettingIndex(rename.first) >= 0)
+        if (context.SettingIndex(rename.first) >= 0)
         {
-            Warning(rename.location, Diag::BadRename,
-                    Quote(rename.first) + " is still a setting: its saved value will be read as " +
-                        Quote(rename.second),
-                    "rename only ids that no longer exist");
+            context.Warning(rename.location, Diag::BadRename,
+                            Quote(rename.first) + " is still a setting: its saved value will be read as " +
+                                Quote(rename.second),
+                            "rename only ids that no longer exist");
         }
         if (const std::string* current = chains.CycleThrough(line))
         {
-            Error(rename.location, Diag::BadRename,
-                  "renames " + Quote(rename.first) + " and " + Quote(*current) + " form a cycle",
-                  "remove one of the rename lines");
+            context.Error(rename.location, Diag::BadRename,
+                          "renames " + Quote(rename.first) + " and " + Quote(*current) + " form a cycle",
+                          "remove one of the rename lines");
         }
     }
 }
 
-void Compiler::CheckPageLabel(std::size_t pageIndex)
+void CheckPageLabel(CompileContext& context, std::size_t pageIndex)
 {
-    Page& page = model->pages[pageIndex];
+    Page& page = context.model->pages[pageIndex];
     if (page.label.source.empty())
     {
         const PageCompileRecord noRecord;
-        const PageCompileRecord& record = pageIndex < pageWork.size() ? pageWork[pageIndex] : noRecord;
+        const PageCompileRecord& record = pageIndex < context.pageWork.size() ? context.pageWork[pageIndex] : noRecord;
         const std::string shown = DisplayNameFromId(page.id);
-        Warning(page.location, Diag::MissingLabel,
-                "page " + Quote(page.id) + " has no label: it shows as " + Quote(shown),
-                "write page " + page.id + " \"Label\"");
+        context.Warning(page.location, Diag::MissingLabel,
+                        "page " + Quote(page.id) + " has no label: it shows as " + Quote(shown),
+                        "write page " + page.id + " \"Label\"");
         page.label = Text{record.ns, record.explicitKey.empty() ? QualifyId("page", page.id) : record.explicitKey,
                           shown};
     }
     for (const ConditionalText& line : page.visible)
     {
-        CheckValueReferences(line.when, page.id);
+        CheckValueReferences(context, line.when, page.id);
     }
     for (const std::string& sectionId : page.sections)
     {
-        const std::int64_t position = SectionIndex(sectionId);
+        const std::int64_t position = context.SectionIndex(sectionId);
         if (position < 0)
         {
             continue;
         }
-        for (const ConditionalText& line : model->sections[static_cast<std::size_t>(position)].visible)
+        for (const ConditionalText& line : context.model->sections[static_cast<std::size_t>(position)].visible)
         {
-            CheckValueReferences(line.when, page.id);
+            CheckValueReferences(context, line.when, page.id);
         }
     }
 }

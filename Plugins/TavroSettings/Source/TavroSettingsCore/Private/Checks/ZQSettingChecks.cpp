@@ -1,4 +1,5 @@
-#include "Recipe/ZQCompiler.h"
+// The per-setting checks once every document is read.
+#include "Checks/ZQModelChecks.h"
 
 #include "ZQHints.h"
 
@@ -17,27 +18,16 @@ bool IsPreset(const Setting& setting)
                        [](const Option& option) { return !option.sets.empty(); });
 }
 
-} // namespace
 
-void Compiler::CheckSetting(std::size_t settingIndex)
+// Settings and options without a label show a name made from their id.
+void FillMissingLabels(CompileContext& context, Setting& setting, const SettingCompileRecord& record)
 {
-    Setting& setting = model->settings[settingIndex];
-    static const SettingCompileRecord noRecord;
-    const SettingCompileRecord& record = settingIndex < settingWork.size() ? settingWork[settingIndex] : noRecord;
-    // Quoted only when a message needs it.
-    const auto quotedId = [&] { return Quote(setting.id); };
-
-    const std::int64_t pageIndex = PageIndex(setting.page);
-    if (!setting.scopeGiven && pageIndex >= 0)
-    {
-        setting.scope = model->pages[static_cast<std::size_t>(pageIndex)].scope;
-    }
-
     if (setting.label.source.empty())
     {
         const std::string shown = DisplayNameFromId(setting.id);
-        Warning(setting.location, Diag::MissingLabel, quotedId() + " has no label: it shows as " + Quote(shown),
-                std::string("write ") + KindName(setting.kind) + " " + LastIdSegment(setting.id) + " \"Label\"");
+        context.Warning(setting.location, Diag::MissingLabel, Quote(setting.id) + " has no label: it shows as " + Quote(shown),
+                        std::string("write ") + KindName(setting.kind) + " " + LastIdSegment(setting.id) +
+                            " \"Label\"");
         setting.label = Text{record.ns, record.explicitKey.empty() ? QualifyId(setting.id, "label") : record.explicitKey,
                              shown};
     }
@@ -52,88 +42,104 @@ void Compiler::CheckSetting(std::size_t settingIndex)
                             keyed != record.optionKeys.end() ? keyed->second : QualifyId(setting.id, "opt." + option.id),
                             DisplayNameFromId(option.id)};
     }
+}
 
+// What each kind needs to show or do something, and the page an open_page action names.
+void CheckKindNeeds(CompileContext& context, const Setting& setting)
+{
     if (setting.kind == SettingKind::Choice && setting.options.empty() && setting.optionSource.empty())
     {
-        Error(setting.location, Diag::RecordIncomplete, "choice " + quotedId() + " has no options",
-              "write options { <id> \"Label\" \xE2\x80\xA6 } or options from <source>");
+        context.Error(setting.location, Diag::RecordIncomplete, "choice " + Quote(setting.id) + " has no options",
+                      "write options { <id> \"Label\" \xE2\x80\xA6 } or options from <source>");
     }
     else if (setting.kind == SettingKind::Button && setting.action.empty())
     {
-        Error(setting.location, Diag::RecordIncomplete, "button " + quotedId() + " has no action",
-              "write action reset_page, or action event \"<name>\" for your game");
+        context.Error(setting.location, Diag::RecordIncomplete, "button " + Quote(setting.id) + " has no action",
+                      "write action reset_page, or action event \"<name>\" for your game");
     }
     else if (setting.kind == SettingKind::Info && setting.valueSource.empty() && setting.desc.source.empty())
     {
-        Warning(setting.location, Diag::RecordIncomplete, "info " + quotedId() + " shows nothing",
-                "write value from <source>");
+        context.Warning(setting.location, Diag::RecordIncomplete, "info " + Quote(setting.id) + " shows nothing",
+                        "write value from <source>");
     }
 
     if (setting.action == "open_page" && !setting.actionParams.empty())
     {
         const Token& target = setting.actionParams.front().value;
-        if (PageIndex(target.text) < 0)
+        if (context.PageIndex(target.text) < 0)
         {
-            Error(target.where, Diag::UnknownReference, "there is no page " + Quote(target.text),
-                  DidYouMeanHint(target.text, PageIds(), "write action open_page <page id>"));
+            context.Error(target.where, Diag::UnknownReference, "there is no page " + Quote(target.text),
+                          DidYouMeanHint(target.text, context.PageIds(), "write action open_page <page id>"));
         }
     }
+}
 
-    if (!setting.fallback.empty())
+// A preset's fallback: an option without set lines, or a value of the setting's own source.
+void CheckFallback(CompileContext& context, const Setting& setting, const SettingCompileRecord& record)
+{
+    if (setting.fallback.empty())
     {
-        const SourceLocation& where = record.fallbackLocation.line != 0 ? record.fallbackLocation : setting.location;
-        const auto last = std::find_if(setting.options.rbegin(), setting.options.rend(),
-                                       [&setting](const Option& option) { return option.id == setting.fallback; });
-        if (last != setting.options.rend())
+        if (IsPreset(setting))
         {
-            if (!last->sets.empty())
-            {
-                Error(where, Diag::BadPreset, "fallback option " + Quote(setting.fallback) + " has set lines",
-                      "the fallback is shown when the values match no preset: remove its set lines");
-            }
+            context.Warning(setting.location, Diag::BadPreset, "preset " + Quote(setting.id) + " has no fallback option",
+                            "add an option without set lines, e.g. custom \"Custom\", and write fallback custom");
         }
-        else if (setting.optionSource.empty() || setting.optionSource == "quality_levels")
-        {
-            if (!HasValue(setting, setting.fallback))
-            {
-                const std::vector<std::string> values = ValuesOf(setting);
-                Error(where, Diag::BadPreset,
-                      "fallback " + Quote(setting.fallback) + " is not an option of " + quotedId(),
-                      DidYouMeanHint(setting.fallback, values, "add the option, e.g. custom \"Custom\""));
-            }
-        }
+        return;
     }
-    else if (IsPreset(setting))
+    const SourceLocation& where = record.fallbackLocation.line != 0 ? record.fallbackLocation : setting.location;
+    const auto last = std::find_if(setting.options.rbegin(), setting.options.rend(),
+                                   [&setting](const Option& option) { return option.id == setting.fallback; });
+    if (last != setting.options.rend())
     {
-        Warning(setting.location, Diag::BadPreset, "preset " + quotedId() + " has no fallback option",
-                "add an option without set lines, e.g. custom \"Custom\", and write fallback custom");
+        if (!last->sets.empty())
+        {
+            context.Error(where, Diag::BadPreset, "fallback option " + Quote(setting.fallback) + " has set lines",
+                          "the fallback is shown when the values match no preset: remove its set lines");
+        }
     }
+    else if (setting.optionSource.empty() || setting.optionSource == "quality_levels")
+    {
+        if (!context.HasValue(setting, setting.fallback))
+        {
+            const std::vector<std::string> values = context.ValuesOf(setting);
+            context.Error(where, Diag::BadPreset,
+                          "fallback " + Quote(setting.fallback) + " is not an option of " + Quote(setting.id),
+                          DidYouMeanHint(setting.fallback, values, "add the option, e.g. custom \"Custom\""));
+        }
+    }
+}
 
-    CheckDriverBindings(setting);
-
+// An after or before line names a setting of the same section.
+void CheckPlacement(CompileContext& context, const Setting& setting)
+{
     const std::string& placedBy = setting.after.empty() ? setting.before : setting.after;
-    if (!placedBy.empty())
+    if (placedBy.empty())
     {
-        const Setting* other = ResolveSetting(placedBy, setting.page);
-        if (other == nullptr)
-        {
-            Warning(setting.location, Diag::BadOrder,
-                    quotedId() + " is placed relative to " + Quote(placedBy) + ", which is not a setting",
-                    DidYouMeanHint(placedBy, {SettingIdSuggestions()}, "write after <setting id>"));
-        }
-        else if (other->section != setting.section)
-        {
-            Warning(setting.location, Diag::BadOrder,
-                    quotedId() + " is placed relative to " + Quote(other->id) + ", which is in another section",
-                    "after and before order settings of the same section");
-        }
+        return;
     }
+    const Setting* other = context.ResolveSetting(placedBy, setting.page);
+    if (other == nullptr)
+    {
+        context.Warning(setting.location, Diag::BadOrder,
+                        Quote(setting.id) + " is placed relative to " + Quote(placedBy) + ", which is not a setting",
+                        DidYouMeanHint(placedBy, {context.SettingIdSuggestions()}, "write after <setting id>"));
+    }
+    else if (other->section != setting.section)
+    {
+        context.Warning(setting.location, Diag::BadOrder,
+                        Quote(setting.id) + " is placed relative to " + Quote(other->id) + ", which is in another section",
+                        "after and before order settings of the same section");
+    }
+}
 
+// The values that the setting's and its options' conditions compare with.
+void CheckConditionValues(CompileContext& context, const Setting& setting)
+{
     for (const std::vector<ConditionalText>* lines : {&setting.visible, &setting.enabled, &setting.available})
     {
         for (const ConditionalText& line : *lines)
         {
-            CheckValueReferences(line.when, setting.page);
+            CheckValueReferences(context, line.when, setting.page);
         }
     }
     for (const Option& option : setting.options)
@@ -142,18 +148,40 @@ void Compiler::CheckSetting(std::size_t settingIndex)
         {
             for (const ConditionalText& line : *lines)
             {
-                CheckValueReferences(line.when, setting.page);
+                CheckValueReferences(context, line.when, setting.page);
             }
         }
     }
     for (const ForceRule& rule : setting.forceRules)
     {
-        CheckValueReferences(rule.when, setting.page);
+        CheckValueReferences(context, rule.when, setting.page);
     }
     for (const TitleLine& note : setting.notes)
     {
-        CheckValueReferences(note.when, setting.page);
+        CheckValueReferences(context, note.when, setting.page);
     }
+}
+
+} // namespace
+
+void CheckSetting(CompileContext& context, std::size_t settingIndex)
+{
+    Setting& setting = context.model->settings[settingIndex];
+    static const SettingCompileRecord noRecord;
+    const SettingCompileRecord& record =
+        settingIndex < context.settingWork.size() ? context.settingWork[settingIndex] : noRecord;
+
+    const std::int64_t pageIndex = context.PageIndex(setting.page);
+    if (!setting.scopeGiven && pageIndex >= 0)
+    {
+        setting.scope = context.model->pages[static_cast<std::size_t>(pageIndex)].scope;
+    }
+    FillMissingLabels(context, setting, record);
+    CheckKindNeeds(context, setting);
+    CheckFallback(context, setting, record);
+    CheckDriverBindings(context, setting);
+    CheckPlacement(context, setting);
+    CheckConditionValues(context, setting);
 
     // The fallback goes last so that the menu lists the presets before it.
     if (IsPreset(setting) && !setting.fallback.empty())

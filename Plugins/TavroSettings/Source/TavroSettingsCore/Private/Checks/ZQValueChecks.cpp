@@ -1,4 +1,5 @@
-#include "Recipe/ZQCompiler.h"
+// The checks of a written value against its setting, and slider numbers in the setting's unit.
+#include "Checks/ZQModelChecks.h"
 
 #include "ZQHints.h"
 
@@ -31,18 +32,18 @@ constexpr double kRangeTolerance = 1e-9;
 
 } // namespace
 
-bool Compiler::HasCheckableOptions(const Setting& setting) const
+bool HasCheckableOptions(const Setting& setting)
 {
     return setting.optionSource.empty() || setting.optionSource == "quality_levels";
 }
 
-double Compiler::ScaleByUnit(const Setting& setting, const Token& number)
+double ScaleByUnit(CompileContext& context, const Setting& setting, const Token& number)
 {
     const std::string& unit = number.unit;
     if (!unit.empty() && !IsOneOf(unit, kKnownUnits))
     {
-        Warning(number.where, Diag::UnknownUnit, "unit " + Quote(unit) + " is not known: it is ignored",
-                "the units are %, ms, s, deg, px, x, hz, fps, nits");
+        context.Warning(number.where, Diag::UnknownUnit, "unit " + Quote(unit) + " is not known: it is ignored",
+                        "the units are %, ms, s, deg, px, x, hz, fps, nits");
     }
     if (unit == "%")
     {
@@ -55,8 +56,8 @@ double Compiler::ScaleByUnit(const Setting& setting, const Token& number)
     return number.number;
 }
 
-bool Compiler::ReadSettingValue(const Setting& setting, const Token& token, const SourceLocation& where,
-                                const std::string& subject, Value& out)
+bool ReadSettingValue(CompileContext& context, const Setting& setting, const Token& token, const SourceLocation& where,
+                      const std::string& subject, Value& out)
 {
     // Quoted only when a message needs it.
     const auto id = [&] { return Quote(setting.id); };
@@ -65,9 +66,9 @@ bool Compiler::ReadSettingValue(const Setting& setting, const Token& token, cons
     case SettingKind::Toggle:
         if (!token.IsWord("true") && !token.IsWord("false"))
         {
-            Error(token.where, Diag::ValueDoesNotFit,
-                  subject + " of " + id() + " is true or false (a toggle), not " + token.Describe(),
-                  "write true or false");
+            context.Error(token.where, Diag::ValueDoesNotFit,
+                          subject + " of " + id() + " is true or false (a toggle), not " + token.Describe(),
+                          "write true or false");
             return false;
         }
         out = Value::FromBool(token.text == "true");
@@ -75,19 +76,19 @@ bool Compiler::ReadSettingValue(const Setting& setting, const Token& token, cons
     case SettingKind::Slider: {
         if (token.kind != TokenKind::Number)
         {
-            Error(token.where, Diag::ValueDoesNotFit,
-                  subject + " of " + id() + " is a number (a slider), not " + token.Describe(),
-                  "write a number in its range");
+            context.Error(token.where, Diag::ValueDoesNotFit,
+                          subject + " of " + id() + " is a number (a slider), not " + token.Describe(),
+                          "write a number in its range");
             return false;
         }
-        const double x = ScaleByUnit(setting, token);
+        const double x = ScaleByUnit(context, setting, token);
         // Written so that NaN is outside every range.
         if (setting.hasRange && !(x >= setting.min - kRangeTolerance && x <= setting.max + kRangeTolerance))
         {
-            Error(token.where, Diag::ValueDoesNotFit,
-                  subject + " " + FormatNumber(x) + " is outside the range " + FormatNumber(setting.min) + " .. " +
-                      FormatNumber(setting.max) + " of " + id(),
-                  "write a value in the range, or widen the range");
+            context.Error(token.where, Diag::ValueDoesNotFit,
+                          subject + " " + FormatNumber(x) + " is outside the range " + FormatNumber(setting.min) +
+                              " .. " + FormatNumber(setting.max) + " of " + id(),
+                          "write a value in the range, or widen the range");
             return false;
         }
         out = Value::FromNumber(x);
@@ -96,17 +97,18 @@ bool Compiler::ReadSettingValue(const Setting& setting, const Token& token, cons
     case SettingKind::Choice: {
         if (token.kind != TokenKind::Word && token.kind != TokenKind::String && token.kind != TokenKind::Number)
         {
-            Error(token.where, Diag::ValueDoesNotFit,
-                  subject + " of " + id() + " is an option id, not " + token.Describe(), "write one of its option ids");
+            context.Error(token.where, Diag::ValueDoesNotFit,
+                          subject + " of " + id() + " is an option id, not " + token.Describe(),
+                          "write one of its option ids");
             return false;
         }
         std::string option = TokenValueText(token);
         if (HasCheckableOptions(setting))
         {
-            if (!HasValue(setting, option))
+            if (!context.HasValue(setting, option))
             {
-                Error(token.where, Diag::ValueDoesNotFit, Quote(option) + " is not an option of " + id(),
-                      ValuesHint(setting, option));
+                context.Error(token.where, Diag::ValueDoesNotFit, Quote(option) + " is not an option of " + id(),
+                              context.ValuesHint(setting, option));
                 return false;
             }
         }
@@ -117,8 +119,8 @@ bool Compiler::ReadSettingValue(const Setting& setting, const Token& token, cons
     case SettingKind::Info:
         break;
     }
-    Error(where, Diag::ValueDoesNotFit, id() + " is a " + KindName(setting.kind) + ": it holds no value",
-          "set only toggles, sliders and choices");
+    context.Error(where, Diag::ValueDoesNotFit, id() + " is a " + KindName(setting.kind) + ": it holds no value",
+                  "set only toggles, sliders and choices");
     return false;
 }
 

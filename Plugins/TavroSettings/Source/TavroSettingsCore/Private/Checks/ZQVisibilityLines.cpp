@@ -1,4 +1,6 @@
-#include "Recipe/ZQCompiler.h"
+// The top-level hide and enable lines, applied to the records they name.
+#include "Checks/ZQModelChecks.h"
+#include "Recipe/ZQLineReader.h"
 
 #include "ZQHints.h"
 
@@ -17,29 +19,129 @@ void AppendIds(std::vector<std::string>& ids, const std::vector<std::string>& mo
     ids.insert(ids.end(), more.begin(), more.end());
 }
 
+// An enable line turns an optin setting on.
+void EnableOptin(LineReader& reader, const Token& argument, const std::string& id)
+{
+    const std::int64_t setting = reader.SettingIndex(id);
+    if (setting < 0)
+    {
+        reader.Warning(argument.where, Diag::UnknownReference, "there is no setting " + Quote(id) + " to enable",
+                       DidYouMeanHint(id, {reader.SettingIdSuggestions()}, "check the id (page.setting)"));
+        return;
+    }
+    Setting& record = reader.model->settings[static_cast<std::size_t>(setting)];
+    if (!record.optin)
+    {
+        reader.Warning(argument.where, Diag::UnknownReference, Quote(id) + " is not optin: it is already shown",
+                       "remove this line");
+    }
+    record.optinEnabled = true;
+}
+
+// Hides the setting, section, page or menu item of that id; false when the id names none.
+bool HideRecord(LineReader& reader, const std::string& id)
+{
+    // One id may name records of several kinds; the first kind in this order is hidden.
+    if (const std::int64_t setting = reader.SettingIndex(id); setting >= 0)
+    {
+        reader.model->settings[static_cast<std::size_t>(setting)].hidden = true;
+        return true;
+    }
+    if (const std::int64_t section = reader.SectionIndex(id); section >= 0)
+    {
+        reader.model->sections[static_cast<std::size_t>(section)].hidden = true;
+        return true;
+    }
+    if (const std::int64_t page = reader.PageIndex(id); page >= 0)
+    {
+        reader.model->pages[static_cast<std::size_t>(page)].hidden = true;
+        return true;
+    }
+    if (MenuItem* item = reader.FindMenuItem(id))
+    {
+        item->hidden = true;
+        return true;
+    }
+    return false;
+}
+
+// The hint of a hide line whose id names nothing.
+std::string UnknownHideHint(LineReader& reader, const std::string& id)
+{
+    const std::vector<std::string> itemIds = reader.MenuItemIds();
+    if (id.find('.') == std::string::npos)
+    {
+        const auto item = std::find_if(itemIds.begin(), itemIds.end(),
+                                       [&](const std::string& itemId) { return LastIdSegment(itemId) == id; });
+        if (item != itemIds.end())
+        {
+            return "a menu item is named with its menu: write hide " + *item;
+        }
+    }
+    std::vector<std::string> others;
+    for (const Section& section : reader.model->sections)
+    {
+        others.push_back(section.id);
+    }
+    AppendIds(others, reader.PageIds());
+    AppendIds(others, reader.ProviderIds());
+    AppendIds(others, itemIds);
+    return DidYouMeanHint(id, {reader.SettingIdSuggestions(), others},
+                          "hide takes the id of a setting, a section, a page, a provider or a menu item (pause.quit)");
+}
+
+// Hidden providers leave the model; their swap-chain lines stay, since they act before any plugin
+// starts.
+void RemoveHiddenProviders(LineReader& reader, const std::set<std::string>& hidden)
+{
+    std::vector<Provider> kept;
+    std::vector<ProviderCompileRecord> keptWork;
+    for (std::size_t i = 0; i < reader.model->providers.size(); ++i)
+    {
+        Provider& provider = reader.model->providers[i];
+        if (hidden.contains(provider.id))
+        {
+            reader.model->hiddenProviderSwapchains.insert(reader.model->hiddenProviderSwapchains.end(),
+                                                          provider.swapchains.begin(), provider.swapchains.end());
+            continue;
+        }
+        kept.push_back(std::move(provider));
+        keptWork.push_back(i < reader.providerWork.size() ? std::move(reader.providerWork[i])
+                                                          : ProviderCompileRecord{});
+    }
+    reader.model->providers = std::move(kept);
+    reader.providerWork = std::move(keptWork);
+    reader.providerIds.clear();
+    for (std::size_t i = 0; i < reader.model->providers.size(); ++i)
+    {
+        reader.providerIds.emplace(reader.model->providers[i].id, static_cast<std::int64_t>(i));
+    }
+}
+
 } // namespace
 
-void Compiler::ApplyVisibilityLines()
+void ApplyVisibilityLines(LineReader& reader)
 {
     std::set<std::string> hiddenNow;
-    for (const VisibilityLine& entry : visibilityLines)
+    for (const VisibilityLine& entry : reader.visibilityLines)
     {
         const Statement& statement = *entry.statement;
         const std::string keyword = entry.enable ? "enable" : "hide";
-        if (!CheckNoBlock(statement))
+        if (!reader.CheckNoBlock(statement))
         {
             continue;
         }
         if (statement.args.empty())
         {
-            Error(statement.where, Diag::WrongShape, Quote(keyword) + " needs an id",
-                  "write " + keyword + " gameplay.head_bob");
+            reader.Error(statement.where, Diag::WrongShape, Quote(keyword) + " needs an id",
+                         "write " + keyword + " gameplay.head_bob");
             continue;
         }
         const bool providerMode = !entry.enable && statement.args[0].IsWord("provider");
         if (providerMode && statement.args.size() < 2)
         {
-            Error(statement.where, Diag::WrongShape, "'hide provider' needs a provider id", "write hide provider dlss");
+            reader.Error(statement.where, Diag::WrongShape, "'hide provider' needs a provider id",
+                         "write hide provider dlss");
             continue;
         }
         for (std::size_t i = providerMode ? 1 : 0; i < statement.args.size(); ++i)
@@ -47,115 +149,33 @@ void Compiler::ApplyVisibilityLines()
             const Token& argument = statement.args[i];
             if (argument.kind != TokenKind::Word)
             {
-                Error(argument.where, Diag::WrongArgumentKind, "an id is a word, found " + argument.Describe(),
-                      "write " + keyword + " graphics.vsync");
+                reader.Error(argument.where, Diag::WrongArgumentKind, "an id is a word, found " + argument.Describe(),
+                             "write " + keyword + " graphics.vsync");
                 continue;
             }
             const std::string& id = argument.text;
             if (entry.enable)
             {
-                const std::int64_t setting = SettingIndex(id);
-                if (setting < 0)
-                {
-                    Warning(argument.where, Diag::UnknownReference, "there is no setting " + Quote(id) + " to enable",
-                            DidYouMeanHint(id, {SettingIdSuggestions()}, "check the id (page.setting)"));
-                    continue;
-                }
-                Setting& record = model->settings[static_cast<std::size_t>(setting)];
-                if (!record.optin)
-                {
-                    Warning(argument.where, Diag::UnknownReference, Quote(id) + " is not optin: it is already shown",
-                            "remove this line");
-                }
-                record.optinEnabled = true;
+                EnableOptin(reader, argument, id);
                 continue;
             }
-            if (!providerMode)
+            if (!providerMode && HideRecord(reader, id))
             {
-                // One id may name records of several kinds; the first kind in this order is hidden.
-                if (const std::int64_t setting = SettingIndex(id); setting >= 0)
-                {
-                    model->settings[static_cast<std::size_t>(setting)].hidden = true;
-                    continue;
-                }
-                if (const std::int64_t section = SectionIndex(id); section >= 0)
-                {
-                    model->sections[static_cast<std::size_t>(section)].hidden = true;
-                    continue;
-                }
-                if (const std::int64_t page = PageIndex(id); page >= 0)
-                {
-                    model->pages[static_cast<std::size_t>(page)].hidden = true;
-                    continue;
-                }
-                if (MenuItem* item = FindMenuItem(id))
-                {
-                    item->hidden = true;
-                    continue;
-                }
+                continue;
             }
-            if (providerIds.contains(id))
+            if (reader.providerIds.contains(id))
             {
                 hiddenNow.insert(id);
-                hiddenProviders.insert(id);
+                reader.hiddenProviders.insert(id);
                 continue;
             }
-            const std::vector<std::string> itemIds = MenuItemIds();
-            std::string hint;
-            if (id.find('.') == std::string::npos)
-            {
-                const auto item = std::find_if(itemIds.begin(), itemIds.end(),
-                                               [&](const std::string& itemId) { return LastIdSegment(itemId) == id; });
-                if (item != itemIds.end())
-                {
-                    hint = "a menu item is named with its menu: write hide " + *item;
-                }
-            }
-            if (hint.empty())
-            {
-                std::vector<std::string> others;
-                for (const Section& section : model->sections)
-                {
-                    others.push_back(section.id);
-                }
-                AppendIds(others, PageIds());
-                AppendIds(others, ProviderIds());
-                AppendIds(others, itemIds);
-                hint = DidYouMeanHint(
-                    id, {SettingIdSuggestions(), others},
-                    "hide takes the id of a setting, a section, a page, a provider or a menu item (pause.quit)");
-            }
-            Warning(argument.where, Diag::UnknownReference, "nothing is named " + Quote(id) + " to hide",
-                    std::move(hint));
+            reader.Warning(argument.where, Diag::UnknownReference, "nothing is named " + Quote(id) + " to hide",
+                           UnknownHideHint(reader, id));
         }
     }
-    if (hiddenNow.empty())
+    if (!hiddenNow.empty())
     {
-        return;
-    }
-
-    // Hidden providers leave the model; their swap-chain lines stay, since they act before any
-    // plugin starts.
-    std::vector<Provider> kept;
-    std::vector<ProviderCompileRecord> keptWork;
-    for (std::size_t i = 0; i < model->providers.size(); ++i)
-    {
-        Provider& provider = model->providers[i];
-        if (hiddenNow.contains(provider.id))
-        {
-            model->hiddenProviderSwapchains.insert(model->hiddenProviderSwapchains.end(),
-                                                   provider.swapchains.begin(), provider.swapchains.end());
-            continue;
-        }
-        kept.push_back(std::move(provider));
-        keptWork.push_back(i < providerWork.size() ? std::move(providerWork[i]) : ProviderCompileRecord{});
-    }
-    model->providers = std::move(kept);
-    providerWork = std::move(keptWork);
-    providerIds.clear();
-    for (std::size_t i = 0; i < model->providers.size(); ++i)
-    {
-        providerIds.emplace(model->providers[i].id, static_cast<std::int64_t>(i));
+        RemoveHiddenProviders(reader, hiddenNow);
     }
 }
 

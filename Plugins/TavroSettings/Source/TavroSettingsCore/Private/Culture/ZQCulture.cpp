@@ -1,3 +1,4 @@
+// Culture tags in their normal form, and the translation table the catalogs fill.
 #include "ZQCulture.h"
 
 namespace zq

@@ -1,3 +1,4 @@
+// Bringing a saved-values document up to the model: renamed ids, dropped values and the schema.
 #include "ZQSettingsDocument.h"
 
 #include "ZQHints.h"
@@ -31,11 +32,15 @@ void NoteDropped(Diagnostics& diagnostics, const std::string& id, const std::str
                      "saved value of " + QuotedControls(id) + " dropped: " + QuotedControls(holder) + " already has one", "");
 }
 
-} // namespace
-
-void MigrateDocument(const Model& model, SettingsDocument& document, Diagnostics& diagnostics)
+// Coercion only decides whether a value fits; the values themselves are coerced on loading.
+bool FitsSetting(const Store& coercion, const Setting& setting, const Value& value)
 {
-    const RenameResolver renames(model);
+    return StoreOps::CoerceValue(coercion, setting, value).kind != ValueKind::None;
+}
+
+// Saved values under their current ids; a value whose new id already has one is dropped.
+void ReadRenamedValues(const RenameResolver& renames, SettingsDocument& document, Diagnostics& diagnostics)
+{
     std::map<std::string, Value> renamed;
     for (auto& [id, value] : document.Values)
     {
@@ -56,15 +61,13 @@ void MigrateDocument(const Model& model, SettingsDocument& document, Diagnostics
         }
     }
     document.Values = std::move(renamed);
+}
 
-    // Coercion only decides whether a value fits; the values themselves are coerced on loading.
-    const Store coercion(model);
-    const auto fits = [&](const Setting& setting, const Value& value) {
-        return StoreOps::CoerceValue(coercion, setting, value).kind != ValueKind::None;
-    };
-
-    const JsonValue& kept = document.Extra.Member("unknown");
-    JsonValue unknown = kept.kind == JsonKind::Object ? kept : JsonValue::MakeObject();
+// Values kept aside by an earlier migration that fit again come back, unless the player saved a
+// newer one since; what came back or gave way leaves the kept-aside object.
+void ReturnKeptValues(const Model& model, const RenameResolver& renames, const Store& coercion,
+                      SettingsDocument& document, JsonValue& unknown, Diagnostics& diagnostics)
+{
     std::map<std::string, Value> returned;
     std::vector<std::string> settled;
     // Kept values of settings this build knows that did not come back: member id, resolved id.
@@ -79,7 +82,7 @@ void MigrateDocument(const Model& model, SettingsDocument& document, Diagnostics
         }
         Value value;
         if (document.Values.count(resolved) == 0 && returned.count(resolved) == 0 && ValueFromJson(json, value) &&
-            fits(*setting, value))
+            FitsSetting(coercion, *setting, value))
         {
             returned[resolved] = std::move(value);
             settled.push_back(id);
@@ -105,11 +108,16 @@ void MigrateDocument(const Model& model, SettingsDocument& document, Diagnostics
     {
         unknown.Remove(id);
     }
+}
 
+// Values of unknown settings, and values that do not fit their setting, move to the kept-aside object.
+void SetAsideUnfitValues(const Model& model, const Store& coercion, SettingsDocument& document, JsonValue& unknown,
+                         Diagnostics& diagnostics)
+{
     for (auto it = document.Values.begin(); it != document.Values.end();)
     {
         const Setting* setting = model.FindSetting(it->first);
-        if (setting != nullptr && HoldsValues(*setting) && fits(*setting, it->second))
+        if (setting != nullptr && HoldsValues(*setting) && FitsSetting(coercion, *setting, it->second))
         {
             ++it;
             continue;
@@ -125,6 +133,20 @@ void MigrateDocument(const Model& model, SettingsDocument& document, Diagnostics
         }
         it = document.Values.erase(it);
     }
+}
+
+} // namespace
+
+void MigrateDocument(const Model& model, SettingsDocument& document, Diagnostics& diagnostics)
+{
+    const RenameResolver renames(model);
+    ReadRenamedValues(renames, document, diagnostics);
+
+    const Store coercion(model);
+    const JsonValue& kept = document.Extra.Member("unknown");
+    JsonValue unknown = kept.kind == JsonKind::Object ? kept : JsonValue::MakeObject();
+    ReturnKeptValues(model, renames, coercion, document, unknown, diagnostics);
+    SetAsideUnfitValues(model, coercion, document, unknown, diagnostics);
 
     if (!unknown.Members().empty())
     {

@@ -1,8 +1,9 @@
+// The .po reader: catalog entries, their escapes and the language of a catalog.
 #include "ZQPoCatalog.h"
 
 #include "ZQDiagnostics.h"
 #include "ZQHints.h"
-#include "ZQLexer.h"
+#include "ZQUtf8.h"
 
 #include <cstring>
 #include <memory>
@@ -216,8 +217,7 @@ void PoParser::FinishEntry()
     const SourceLocation where = At(e.FirstLine);
     if (e.bPlural)
     {
-        Sink.Warning(where, Diag::CatalogPluralSkipped, DiagnosticMessage(Diag::CatalogPluralSkipped),
-                     "translate each text with a single msgstr");
+        Sink.Warning(where, Diag::CatalogPluralSkipped, "translate each text with a single msgstr");
     }
     else if (!e.bSeenSource || !e.bSeenTranslation)
     {

@@ -1,3 +1,4 @@
+// Saved-values documents: made from a store, written as JSON and read back with their checks.
 #include "ZQSettingsDocument.h"
 
 #include "ZQHints.h"
@@ -122,7 +123,7 @@ SourceLocation SplitJsonError(const std::string& errorText, std::string& message
     return {};
 }
 
-SettingsDocument MakeSettingsDocument(const Store& store, std::uint8_t scope,
+SettingsDocument MakeSettingsDocument(const Store& store, SettingScope scope,
                                       const BindingOverrides* overrides, std::int32_t schema)
 {
     SettingsDocument document;
@@ -131,7 +132,7 @@ SettingsDocument MakeSettingsDocument(const Store& store, std::uint8_t scope,
     // A value equal to a recipe default follows the recipe; one equal to an engine default is
     // kept, since the engine's default may differ on the next machine.
     document.Values = store.GetSavedValues(scope);
-    if (overrides != nullptr && scope == 1)
+    if (overrides != nullptr && scope == SettingScope::User)
     {
         document.Bindings = *overrides;
     }
@@ -142,7 +143,7 @@ std::string WriteSettingsDocument(const SettingsDocument& document)
 {
     JsonValue root = document.Extra.kind == JsonKind::Object ? document.Extra : JsonValue::MakeObject();
     root.Set("format", JsonValue::FromString(SettingsFormatId));
-    root.Set("scope", JsonValue::FromString(document.Scope == 0 ? "machine" : "user"));
+    root.Set("scope", JsonValue::FromString(document.Scope == SettingScope::Machine ? "machine" : "user"));
     root.Set("schema", JsonNumber(document.Schema));
     if (!document.Engine.empty())
     {
@@ -161,7 +162,7 @@ std::string WriteSettingsDocument(const SettingsDocument& document)
         root.Remove("saved_at");
     }
     root.Set("values", ValueMapToJson(document.Values));
-    if (document.Scope == 1 || !document.Bindings.empty())
+    if (document.Scope == SettingScope::User || !document.Bindings.empty())
     {
         root.Set("bindings", JsonValue::FromStringLists(document.Bindings));
     }
@@ -195,7 +196,7 @@ bool ReadBindingRow(const JsonValue& row, std::vector<std::string>& keys, std::s
             reason = "a key name is a string";
             return false;
         }
-        const std::string& key = item.text;
+        const std::string_view key = item.text;
         bool valid = key.size() <= MaxKeyNameBytes;
         for (std::size_t i = 0; valid && i < key.size(); ++i)
         {
@@ -206,7 +207,7 @@ bool ReadBindingRow(const JsonValue& row, std::vector<std::string>& keys, std::s
             reason = "\"" + EscapeControls(CutText(key, MaxKeyNameBytes)) + "\" is not a key name";
             return false;
         }
-        keys.push_back(key);
+        keys.emplace_back(key);
     }
     return true;
 }
@@ -231,10 +232,12 @@ void ReadDocumentValues(const JsonValue& valuesObject, std::map<std::string, Val
     }
 }
 
-bool ReadSettingsDocument(std::string_view text, SettingsDocument& document, Diagnostics& diagnostics)
+namespace
 {
-    document = SettingsDocument{};
-    JsonValue root;
+
+// The text parsed into its root when it is a JSON object of the one format.
+bool ReadDocumentRoot(std::string_view text, JsonValue& root, Diagnostics& diagnostics)
+{
     std::string error;
     if (!ParseJson(text, root, error, JsonLimits{MaxSettingsDocumentBytes, MaxSettingsDocumentDepth}))
     {
@@ -246,14 +249,13 @@ bool ReadSettingsDocument(std::string_view text, SettingsDocument& document, Dia
     }
     if (root.kind != JsonKind::Object)
     {
-        diagnostics.Error({}, Diag::SavedNotObject, DiagnosticMessage(Diag::SavedNotObject), "");
+        diagnostics.Error({}, Diag::SavedNotObject, "");
         return false;
     }
     const JsonValue& format = root.Member("format");
     if (format.kind != JsonKind::String)
     {
-        diagnostics.Error({}, Diag::SavedFormatMissing, DiagnosticMessage(Diag::SavedFormatMissing),
-                          std::string("\"format\": \"") + SettingsFormatId + "\"");
+        diagnostics.Error({}, Diag::SavedFormatMissing, std::string("\"format\": \"") + SettingsFormatId + "\"");
         return false;
     }
     if (format.text != SettingsFormatId)
@@ -263,82 +265,110 @@ bool ReadSettingsDocument(std::string_view text, SettingsDocument& document, Dia
                           std::string("this version reads \"") + SettingsFormatId + "\"");
         return false;
     }
-    for (const auto& [key, member] : root.Members())
+    return true;
+}
+
+// The binding rows of a "bindings" object; a row that does not read is dropped with a warning.
+void ReadDocumentBindings(const JsonValue& rows, std::map<std::string, std::vector<std::string>>& bindings,
+                          Diagnostics& diagnostics)
+{
+    for (const auto& [action, row] : rows.Members())
     {
-        if (key == "format")
+        std::vector<std::string> keys;
+        std::string reason;
+        if (ReadBindingRow(row, keys, reason))
         {
-            continue;
-        }
-        if (key == "scope")
-        {
-            if (member.kind == JsonKind::String && (member.text == "machine" || member.text == "user"))
-            {
-                document.Scope = member.text == "machine" ? 0 : 1;
-            }
-            else
-            {
-                WarnDocument(diagnostics, "\"scope\" must be \"machine\" or \"user\"");
-            }
-        }
-        else if (key == "schema")
-        {
-            const double x = member.kind == JsonKind::Number ? member.number : 0.0;
-            if (x >= 1.0 && x <= 1000000.0 && x == std::floor(x))
-            {
-                document.Schema = static_cast<std::int32_t>(x);
-            }
-            else
-            {
-                WarnDocument(diagnostics, "\"schema\" must be a whole number of at least 1");
-            }
-        }
-        else if (key == "engine" || key == "saved_at")
-        {
-            if (member.kind == JsonKind::String)
-            {
-                (key == "engine" ? document.Engine : document.SavedAt) = member.text;
-            }
-            else
-            {
-                WarnDocument(diagnostics, "\"" + key + "\" must be a string");
-            }
-        }
-        else if (key == "values")
-        {
-            if (member.kind == JsonKind::Object)
-            {
-                ReadDocumentValues(member, document.Values, diagnostics);
-            }
-            else
-            {
-                WarnDocument(diagnostics, "\"values\" must be an object: saved values ignored");
-            }
-        }
-        else if (key == "bindings")
-        {
-            if (member.kind != JsonKind::Object)
-            {
-                WarnDocument(diagnostics, "\"bindings\" must be an object: saved bindings ignored");
-                continue;
-            }
-            for (const auto& [action, row] : member.Members())
-            {
-                std::vector<std::string> keys;
-                std::string reason;
-                if (ReadBindingRow(row, keys, reason))
-                {
-                    document.Bindings[action] = std::move(keys);
-                }
-                else
-                {
-                    diagnostics.Warning({}, Diag::SavedBindingsDropped,
-                                        "saved bindings of \"" + EscapeControls(action) + "\" dropped: " + reason, "");
-                }
-            }
+            bindings[action] = std::move(keys);
         }
         else
         {
-            document.Extra.Set(key, member);
+            diagnostics.Warning({}, Diag::SavedBindingsDropped,
+                                "saved bindings of \"" + EscapeControls(action) + "\" dropped: " + reason, "");
+        }
+    }
+}
+
+// One member other than "format"; a member the reader does not know is kept as it is.
+void ReadDocumentMember(const std::string& key, const JsonValue& member, SettingsDocument& document,
+                        Diagnostics& diagnostics)
+{
+    if (key == "scope")
+    {
+        if (member.kind == JsonKind::String && (member.text == "machine" || member.text == "user"))
+        {
+            document.Scope = member.text == "machine" ? SettingScope::Machine : SettingScope::User;
+        }
+        else
+        {
+            WarnDocument(diagnostics, "\"scope\" must be \"machine\" or \"user\"");
+        }
+    }
+    else if (key == "schema")
+    {
+        const double x = member.kind == JsonKind::Number ? member.number : 0.0;
+        if (x >= 1.0 && x <= 1000000.0 && x == std::floor(x))
+        {
+            document.Schema = static_cast<std::int32_t>(x);
+        }
+        else
+        {
+            WarnDocument(diagnostics, "\"schema\" must be a whole number of at least 1");
+        }
+    }
+    else if (key == "engine" || key == "saved_at")
+    {
+        if (member.kind == JsonKind::String)
+        {
+            (key == "engine" ? document.Engine : document.SavedAt) = member.text;
+        }
+        else
+        {
+            WarnDocument(diagnostics, "\"" + std::string(key) + "\" must be a string");
+        }
+    }
+    else if (key == "values")
+    {
+        if (member.kind == JsonKind::Object)
+        {
+            ReadDocumentValues(member, document.Values, diagnostics);
+        }
+        else
+        {
+            WarnDocument(diagnostics, "\"values\" must be an object: saved values ignored");
+        }
+    }
+    else if (key == "bindings")
+    {
+        if (member.kind == JsonKind::Object)
+        {
+            ReadDocumentBindings(member, document.Bindings, diagnostics);
+        }
+        else
+        {
+            WarnDocument(diagnostics, "\"bindings\" must be an object: saved bindings ignored");
+        }
+    }
+    else
+    {
+        document.Extra.Set(key, member);
+    }
+}
+
+} // namespace
+
+bool ReadSettingsDocument(std::string_view text, SettingsDocument& document, Diagnostics& diagnostics)
+{
+    document = SettingsDocument{};
+    JsonValue root;
+    if (!ReadDocumentRoot(text, root, diagnostics))
+    {
+        return false;
+    }
+    for (const auto& [key, member] : root.Members())
+    {
+        if (key != "format")
+        {
+            ReadDocumentMember(key, member, document, diagnostics);
         }
     }
     return true;

@@ -1,3 +1,4 @@
+// Translating a model's texts through the catalogs, falling back through parent cultures.
 #include "ZQCulture.h"
 #include "ZQModel.h"
 

@@ -1,7 +1,8 @@
+// Reading a font file's family, weight, style and pitch from its sfnt tables.
 #include "ZQFonts.h"
 
 #include "ZQHints.h"
-#include "ZQLexer.h"
+#include "ZQUtf8.h"
 
 #include <algorithm>
 #include <utility>

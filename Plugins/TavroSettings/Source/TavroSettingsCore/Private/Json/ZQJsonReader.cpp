@@ -1,12 +1,22 @@
+// The strict JSON reader: one pass over the text, open containers on an explicit stack, and the
+// document's nodes and texts in an arena of its own.
 #include "ZQJson.h"
 
 #include "ZQHints.h"
+#include "Json/ZQJsonStorage.h"
 #include "Json/ZQJsonText.h"
-#include "ZQLexer.h"
+#include "ZQUtf8.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <set>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
 // The steps below run once per value or per key. Forced inline into the parse loop, they cost no
@@ -23,6 +33,8 @@ namespace zq
 namespace
 {
 
+using json_detail::Access;
+using json_detail::Arena;
 using json_detail::SkipStringRun;
 
 bool IsDigit(char c)
@@ -47,7 +59,7 @@ std::string EscapedCharacterAt(const unsigned char* p, std::size_t available)
     return std::string(reinterpret_cast<const char*>(p), character.length);
 }
 
-std::string KeyMessage(const char* before, const std::string& key)
+std::string KeyMessage(const char* before, std::string_view key)
 {
     return before + EscapeControls(key) + "\"";
 }
@@ -65,18 +77,6 @@ ZQ_JSON_STEP std::size_t SkipBlanks(const char* data, std::size_t p, std::size_t
         }
     }
     return p;
-}
-
-// A value about to be read again starts out as a default one; a moved-from value needs no more
-// than this, which is cheaper than assigning a fresh value.
-ZQ_JSON_STEP void Reset(JsonValue& value)
-{
-    value.kind = JsonKind::Null;
-    value.boolean = false;
-    value.number = 0.0;
-    value.text.clear();
-    value.array.reset();
-    value.object.reset();
 }
 
 // One escape at the backslash at p, appended to out; p moves past it. Saved documents hold few
@@ -155,20 +155,345 @@ bool ReadEscape(JsonReader& reader, std::size_t quote, std::size_t& p, std::stri
     return true;
 }
 
-// The string at the opening quote at the reader's position, appended to out.
-ZQ_JSON_STEP bool ReadString(JsonReader& reader, std::string& out)
+// The byte order of two keys (below 0, 0 or above 0), eight bytes at a time: keys of one object
+// often share long prefixes, and a library call costs more than the comparison of a short key.
+ZQ_JSON_STEP int CompareKeys(std::string_view a, std::string_view b)
+{
+    const std::size_t common = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little)
+    {
+        for (; i + 8 <= common; i += 8)
+        {
+            std::uint64_t x = 0;
+            std::uint64_t y = 0;
+            std::memcpy(&x, a.data() + i, 8);
+            std::memcpy(&y, b.data() + i, 8);
+            if (x != y)
+            {
+                i += static_cast<std::size_t>(std::countr_zero(x ^ y)) / 8;
+                break;
+            }
+        }
+    }
+    for (; i < common; ++i)
+    {
+        if (a[i] != b[i])
+        {
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+        }
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// A value read while its container is still open. Its text and storage already sit in the
+// document's arena; the container copies it into place when it closes.
+struct OpenEntry
+{
+    std::string_view key; // in objects
+    JsonKind kind = JsonKind::Null;
+    bool boolean = false;
+    double number = 0.0;
+    std::string_view text;
+    void* storage = nullptr; // the JsonArray or JsonObject, by kind; null when empty
+};
+
+// The entries of the open containers, one after the other. It grows with realloc, which extends a
+// large block in place or remaps its pages, where a vector would copy it into fresh pages each time.
+class EntryStack
+{
+public:
+    static_assert(std::is_trivially_copyable_v<OpenEntry>);
+
+    EntryStack() = default;
+    EntryStack(const EntryStack&) = delete;
+    EntryStack& operator=(const EntryStack&) = delete;
+    ~EntryStack()
+    {
+        std::free(first);
+    }
+
+    OpenEntry* data()
+    {
+        return first;
+    }
+    std::size_t size() const
+    {
+        return count;
+    }
+    const OpenEntry& back() const
+    {
+        return first[count - 1];
+    }
+    // The place after the last entry, where the next value is read in place: filled field by
+    // field and never copied, a copy of a struct just written costs a stall. Push makes it an entry.
+    OpenEntry& Slot()
+    {
+        if (count == capacity)
+        {
+            Grow();
+        }
+        return first[count];
+    }
+    void Push()
+    {
+        ++count;
+    }
+    // Drops the entries from `size` on.
+    void resize(std::size_t size)
+    {
+        count = size;
+    }
+
+private:
+    void Grow()
+    {
+        const std::size_t larger = capacity < 64 ? 64 : capacity * 2;
+        void* const grown = std::realloc(first, larger * sizeof(OpenEntry));
+        if (grown == nullptr)
+        {
+            throw std::bad_alloc();
+        }
+        first = static_cast<OpenEntry*>(grown);
+        capacity = larger;
+    }
+
+    OpenEntry* first = nullptr;
+    std::size_t count = 0;
+    std::size_t capacity = 0;
+};
+
+// What the parse of one document builds: the arena, the entries of the open containers one after
+// the other, and the look-ups for keys that came out of order.
+struct DocumentBuilder
+{
+    // Objects with keys out of order are searched key by key up to this many members; larger ones
+    // get an index, so that no document costs more than n log n to check.
+    static constexpr std::size_t LongestSearchedObject = 16;
+
+    std::size_t textSize = 0;
+    Arena* arena = nullptr;
+    EntryStack entries;
+    std::vector<JsonReader::Frame> frames;
+    std::vector<std::set<std::string_view>> keyIndexes; // by depth, for large objects out of order
+    std::string decoded; // a string with escapes, while it is decoded
+    std::vector<const OpenEntry*> keyOrder; // the entries of an object out of order, sorted
+
+    explicit DocumentBuilder(std::size_t documentSize) : textSize(documentSize)
+    {
+    }
+    DocumentBuilder(const DocumentBuilder&) = delete;
+    DocumentBuilder& operator=(const DocumentBuilder&) = delete;
+    ~DocumentBuilder()
+    {
+        if (arena != nullptr)
+        {
+            json_detail::ReleaseArena(*arena);
+        }
+    }
+
+    Arena& Memory()
+    {
+        if (arena == nullptr)
+        {
+            // About twice the text holds a saved settings document in one or two chunks.
+            constexpr std::size_t smallest = 1024;
+            constexpr std::size_t largest = std::size_t{1} << 16;
+            arena = new Arena(std::clamp(textSize * 2, smallest, largest));
+        }
+        return *arena;
+    }
+
+    // A copy of bytes in the arena.
+    std::string_view Keep(std::string_view bytes)
+    {
+        if (bytes.empty())
+        {
+            return {};
+        }
+        char* const copy = Memory().AllocateArray<char>(bytes.size());
+        std::copy(bytes.begin(), bytes.end(), copy);
+        return std::string_view(copy, bytes.size());
+    }
+
+    // False when the open object at the top already holds the key.
+    bool IsNewKey(JsonReader::Frame& frame, std::string_view key)
+    {
+        const std::size_t count = entries.size() - frame.first;
+        if (count == 0)
+        {
+            return true;
+        }
+        if (frame.keysInOrder)
+        {
+            const int order = CompareKeys(entries.back().key, key);
+            if (order < 0)
+            {
+                return true;
+            }
+            if (order == 0)
+            {
+                return false;
+            }
+            frame.keysInOrder = false;
+        }
+        const std::size_t depth = frames.size() - 1;
+        if (depth < keyIndexes.size() && !keyIndexes[depth].empty())
+        {
+            return keyIndexes[depth].insert(key).second;
+        }
+        const OpenEntry* const first = entries.data() + frame.first;
+        const OpenEntry* const last = entries.data() + entries.size();
+        if (std::any_of(first, last, [&](const OpenEntry& entry) {
+                return entry.key.size() == key.size() && CompareKeys(entry.key, key) == 0;
+            }))
+        {
+            return false;
+        }
+        if (count >= LongestSearchedObject)
+        {
+            keyIndexes.resize(std::max(keyIndexes.size(), depth + 1));
+            std::set<std::string_view>& index = keyIndexes[depth];
+            for (const OpenEntry* entry = first; entry != last; ++entry)
+            {
+                index.insert(entry->key);
+            }
+            index.insert(key);
+        }
+        return true;
+    }
+
+    // Fills a value in place from an entry, borrowing its text and storage from the arena.
+    static void Place(JsonValue& value, const OpenEntry& entry)
+    {
+        value.kind = entry.kind;
+        value.boolean = entry.boolean;
+        value.number = entry.number;
+        switch (entry.kind)
+        {
+        case JsonKind::String:
+            Access::Borrow(value.text, entry.text);
+            break;
+        case JsonKind::Array:
+            if (entry.storage != nullptr)
+            {
+                Access::Borrow(value.array, static_cast<JsonArray*>(entry.storage));
+            }
+            break;
+        case JsonKind::Object:
+            if (entry.storage != nullptr)
+            {
+                Access::Borrow(value.object, static_cast<JsonObject*>(entry.storage));
+            }
+            break;
+        case JsonKind::Null:
+        case JsonKind::Bool:
+        case JsonKind::Number:
+            break;
+        }
+    }
+
+    // Storage in the arena for the entries of the closing container at the top, which leave the
+    // entry stack; returns the slot that now holds the container.
+    OpenEntry& Close(const JsonReader::Frame& frame)
+    {
+        OpenEntry* const first = entries.data() + frame.first;
+        const std::size_t count = entries.size() - frame.first;
+        JsonKind kind = JsonKind::Array;
+        void* storage = nullptr;
+        if (frame.isObject)
+        {
+            const auto placeMember = [](JsonMember& member, const OpenEntry& entry) {
+                Access::Borrow(member.first, entry.key);
+                Place(member.second, entry);
+            };
+            kind = JsonKind::Object;
+            if (frame.keysInOrder)
+            {
+                storage = Store<JsonMember>(count, [first](std::size_t i) -> const OpenEntry& { return first[i]; },
+                                                   placeMember);
+            }
+            else
+            {
+                // Sorted by reference: an entry is several times the size of a pointer.
+                keyOrder.resize(count);
+                for (std::size_t i = 0; i < count; ++i)
+                {
+                    keyOrder[i] = first + i;
+                }
+                std::sort(keyOrder.begin(), keyOrder.end(),
+                          [](const OpenEntry* a, const OpenEntry* b) { return CompareKeys(a->key, b->key) < 0; });
+                storage = Store<JsonMember>(
+                    count, [this](std::size_t i) -> const OpenEntry& { return *keyOrder[i]; }, placeMember);
+                const std::size_t depth = frames.size() - 1;
+                if (depth < keyIndexes.size())
+                {
+                    keyIndexes[depth].clear();
+                }
+            }
+        }
+        else
+        {
+            storage = Store<JsonValue>(count, [first](std::size_t i) -> const OpenEntry& { return first[i]; }, Place);
+        }
+        entries.resize(frame.first);
+        OpenEntry& closed = entries.Slot();
+        closed = OpenEntry{};
+        closed.kind = kind;
+        closed.storage = storage;
+        return closed;
+    }
+
+    template <typename Entry, typename EntryAt, typename Fill>
+    JsonEntries<Entry>* Store(std::size_t count, EntryAt entryAt, Fill fill)
+    {
+        Arena& memory = Memory();
+        auto* const storage = new (memory.AllocateArray<JsonEntries<Entry>>(1)) JsonEntries<Entry>();
+        Access::Header(*storage).arena = &memory;
+        Entry* const placed = memory.AllocateArray<Entry>(count);
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            fill(*new (placed + i) Entry(), entryAt(i));
+        }
+        Access::SetEntries(*storage, placed, count);
+        return storage;
+    }
+
+    // The document's value, which holds the arena from now on; a String copies its text.
+    JsonValue Finish(const OpenEntry& entry)
+    {
+        JsonValue value;
+        value.kind = entry.kind;
+        value.boolean = entry.boolean;
+        value.number = entry.number;
+        if (entry.kind == JsonKind::String)
+        {
+            value.text = JsonText(entry.text);
+        }
+        else if (entry.storage != nullptr)
+        {
+            arena->references.fetch_add(1, std::memory_order_relaxed);
+            if (entry.kind == JsonKind::Array)
+            {
+                value.array = Access::Adopt(static_cast<JsonArray*>(entry.storage));
+            }
+            else
+            {
+                value.object = Access::Adopt(static_cast<JsonObject*>(entry.storage));
+            }
+        }
+        return value;
+    }
+};
+
+// The rest of a string from p, the first byte the run of plain bytes stopped at, appended to out.
+bool DecodeString(JsonReader& reader, std::size_t quote, std::size_t p, std::string& out)
 {
     const char* const data = reader.data;
     const auto* const bytes = reinterpret_cast<const unsigned char*>(data);
     const std::size_t size = reader.size;
-    const std::size_t quote = reader.position;
-    std::size_t p = quote + 1;
     for (;;)
     {
-        // Copy the longest run of bytes that need no decoding in one append.
-        const std::size_t run = p;
-        p = static_cast<std::size_t>(SkipStringRun(bytes + p, bytes + size) - bytes);
-        out.append(data + run, p - run);
         if (p == size)
         {
             return reader.Fail(quote, "unterminated string");
@@ -185,14 +510,43 @@ ZQ_JSON_STEP bool ReadString(JsonReader& reader, std::string& out)
             {
                 return false;
             }
-            continue;
         }
-        if (c >= 0x80)
+        else if (c >= 0x80)
         {
             return reader.Fail(p, "invalid UTF-8 in a string");
         }
-        return reader.Fail(p, "control character in a string (write \\n, \\t or \\u00XX)");
+        else
+        {
+            return reader.Fail(p, "control character in a string (write \\n, \\t or \\u00XX)");
+        }
+        // Copy the longest run of bytes that need no decoding in one append.
+        const std::size_t run = p;
+        p = static_cast<std::size_t>(SkipStringRun(bytes + p, bytes + size) - bytes);
+        out.append(data + run, p - run);
     }
+}
+
+// The string at the opening quote at the reader's position, decoded into the arena. Most strings
+// hold no escape: their bytes are copied as they stand.
+ZQ_JSON_STEP bool ReadString(JsonReader& reader, DocumentBuilder& builder, std::string_view& out)
+{
+    const char* const data = reader.data;
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(data);
+    const std::size_t quote = reader.position;
+    const std::size_t p = static_cast<std::size_t>(SkipStringRun(bytes + quote + 1, bytes + reader.size) - bytes);
+    if (p < reader.size && bytes[p] == '"')
+    {
+        out = builder.Keep(std::string_view(data + quote + 1, p - quote - 1));
+        reader.position = p + 1;
+        return true;
+    }
+    builder.decoded.assign(data + quote + 1, p - quote - 1);
+    if (!DecodeString(reader, quote, p, builder.decoded))
+    {
+        return false;
+    }
+    out = builder.Keep(builder.decoded);
+    return true;
 }
 
 // The number at the reader's position (a '-' or a digit).
@@ -299,14 +653,14 @@ ZQ_JSON_STEP bool ReadNumberAt(JsonReader& reader, double& out)
 }
 
 // The string, number, true, false or null at the reader's position.
-ZQ_JSON_STEP bool ReadScalarAt(JsonReader& reader, JsonValue& out)
+ZQ_JSON_STEP bool ReadScalarAt(JsonReader& reader, DocumentBuilder& builder, OpenEntry& out)
 {
-    Reset(out);
+    out = OpenEntry{};
     const char c = reader.data[reader.position];
     if (c == '"')
     {
         out.kind = JsonKind::String;
-        return ReadString(reader, out.text);
+        return ReadString(reader, builder, out.text);
     }
     if (c == '-' || IsDigit(c))
     {
@@ -314,20 +668,35 @@ ZQ_JSON_STEP bool ReadScalarAt(JsonReader& reader, JsonValue& out)
         return ReadNumberAt(reader, out.number);
     }
     const std::string_view rest(reader.data + reader.position, reader.size - reader.position);
-    if (rest.starts_with("true"))
+    // Byte by byte: a library comparison costs more than these few bytes.
+    const auto startsWith = [&rest](std::string_view word) {
+        if (rest.size() < word.size())
+        {
+            return false;
+        }
+        for (std::size_t i = 0; i < word.size(); ++i)
+        {
+            if (rest[i] != word[i])
+            {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (startsWith("true"))
     {
         out.kind = JsonKind::Bool;
         out.boolean = true;
         reader.position += 4;
         return true;
     }
-    if (rest.starts_with("false"))
+    if (startsWith("false"))
     {
         out.kind = JsonKind::Bool;
         reader.position += 5;
         return true;
     }
-    if (rest.starts_with("null"))
+    if (startsWith("null"))
     {
         reader.position += 4;
         return true;
@@ -340,7 +709,7 @@ ZQ_JSON_STEP bool ReadScalarAt(JsonReader& reader, JsonValue& out)
 }
 
 // A key and its ':' into the frame, from the reader's position.
-ZQ_JSON_STEP bool ReadKeyAt(JsonReader& reader, JsonReader::Frame& frame)
+ZQ_JSON_STEP bool ReadKeyAt(JsonReader& reader, DocumentBuilder& builder, JsonReader::Frame& frame)
 {
     const std::size_t p = SkipBlanks(reader.data, reader.position, reader.size);
     reader.position = p;
@@ -354,9 +723,7 @@ ZQ_JSON_STEP bool ReadKeyAt(JsonReader& reader, JsonReader::Frame& frame)
                                   DescribeByte(static_cast<unsigned char>(reader.data[p])));
     }
     frame.keyOffset = p;
-    // The key keeps its buffer from one member to the next: members are stored with a copy.
-    frame.key.clear();
-    if (!ReadString(reader, frame.key))
+    if (!ReadString(reader, builder, frame.key))
     {
         return false;
     }
@@ -402,14 +769,11 @@ bool JsonReader::ParseDocument(JsonValue& out)
         start = 3;
     }
     const int depthLimit = std::clamp(limits.maxDepth, 1, JsonLimits::DeepestNesting);
-    std::vector<Frame> stack;
-    // Enough for the documents this system writes, so the stack is allocated once. It stays a
-    // small block on purpose: a block from 1 KiB on makes the common allocators merge their
-    // free lists, which slows the many small allocations of the parse that follows.
-    stack.reserve(static_cast<std::size_t>(std::min(depthLimit, 4)));
-    JsonValue value;
+    DocumentBuilder builder(size);
+    std::vector<Frame>& stack = builder.frames;
     for (;;)
     {
+        OpenEntry* value = &builder.entries.Slot();
         position = SkipBlanks(data, position, size);
         if (position == size)
         {
@@ -425,31 +789,23 @@ bool JsonReader::ParseDocument(JsonValue& out)
             }
             const bool isObject = opening == '{';
             position = SkipBlanks(data, position + 1, size);
-            Reset(value);
-            value.kind = isObject ? JsonKind::Object : JsonKind::Array;
             if (position < size && data[position] == (isObject ? '}' : ']'))
             {
                 ++position;
+                *value = OpenEntry{};
+                value->kind = isObject ? JsonKind::Object : JsonKind::Array;
             }
             else
             {
-                if (isObject)
-                {
-                    value.object = std::make_shared<JsonObject>();
-                }
-                else
-                {
-                    value.array = std::make_shared<JsonArray>();
-                }
-                stack.push_back(Frame{std::move(value), std::string(), 0, isObject});
-                if (isObject && !ReadKeyAt(*this, stack.back()))
+                stack.push_back(Frame{builder.entries.size(), {}, 0, isObject, true});
+                if (isObject && !ReadKeyAt(*this, builder, stack.back()))
                 {
                     return false;
                 }
                 continue;
             }
         }
-        else if (!ReadScalarAt(*this, value))
+        else if (!ReadScalarAt(*this, builder, *value))
         {
             return false;
         }
@@ -467,27 +823,19 @@ bool JsonReader::ParseDocument(JsonValue& out)
                                               DescribeByte(static_cast<unsigned char>(data[position])) +
                                               " after the JSON value");
                 }
-                out = std::move(value);
+                out = builder.Finish(*value);
                 return true;
             }
             Frame& top = stack.back();
             if (top.isObject)
             {
-                JsonObject& members = *top.container.object;
-                // Documents this system writes have sorted keys: the end hint costs one key
-                // comparison then, and a search otherwise. A key already held leaves the map as
-                // it was, and the held key is the same text.
-                const std::size_t held = members.size();
-                const auto member = members.emplace_hint(members.end(), top.key, std::move(value));
-                if (members.size() == held)
+                if (!builder.IsNewKey(top, top.key))
                 {
-                    return Fail(top.keyOffset, KeyMessage("duplicate key \"", member->first));
+                    return Fail(top.keyOffset, KeyMessage("duplicate key \"", top.key));
                 }
+                value->key = top.key;
             }
-            else
-            {
-                top.container.array->push_back(std::move(value));
-            }
+            builder.entries.Push();
             position = SkipBlanks(data, position, size);
             const char closing = top.isObject ? '}' : ']';
             if (position == size)
@@ -503,7 +851,7 @@ bool JsonReader::ParseDocument(JsonValue& out)
                 {
                     return Fail(position, "trailing comma is not allowed in JSON");
                 }
-                if (top.isObject && !ReadKeyAt(*this, top))
+                if (top.isObject && !ReadKeyAt(*this, builder, top))
                 {
                     return false;
                 }
@@ -515,25 +863,10 @@ bool JsonReader::ParseDocument(JsonValue& out)
                                           DescribeByte(static_cast<unsigned char>(next)));
             }
             ++position;
-            value = std::move(top.container);
+            value = &builder.Close(top);
             stack.pop_back();
         }
     }
-}
-
-bool JsonReader::ReadScalar(JsonValue& out)
-{
-    return ReadScalarAt(*this, out);
-}
-
-bool JsonReader::ReadKey(Frame& frame)
-{
-    return ReadKeyAt(*this, frame);
-}
-
-bool JsonReader::ReadStringValue(std::string& out)
-{
-    return ReadString(*this, out);
 }
 
 bool JsonReader::ReadNumber(double& out)

@@ -1,7 +1,9 @@
+// The byte classes the JSON reader and writer share.
 #pragma once
 
-#include "ZQLexer.h"
+#include "ZQUtf8.h"
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -13,10 +15,21 @@ namespace zq::json_detail
 
 // Bytes a string literal holds as they are, read or written: ASCII from the blank up (DEL
 // included) other than the double quote and the backslash.
-inline bool IsPlainStringByte(unsigned char byte)
+constexpr bool IsPlainStringByte(unsigned char byte)
 {
     return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
 }
+
+// IsPlainStringByte of every byte, for the last bytes of a run, where one look-up costs less than
+// its four comparisons.
+inline constexpr auto PlainStringBytes = [] {
+    std::array<bool, 256> plain{};
+    for (unsigned byte = 0; byte < 256; ++byte)
+    {
+        plain[byte] = IsPlainStringByte(static_cast<unsigned char>(byte));
+    }
+    return plain;
+}();
 
 // The first byte from p that a string literal cannot hold as it is: a double quote, a backslash,
 // a control byte, or a byte from 0x80 that starts no well-formed character; end when there is
@@ -48,7 +61,7 @@ inline const unsigned char* SkipStringRun(const unsigned char* p, const unsigned
                 p += 8;
             }
         }
-        while (p != end && IsPlainStringByte(*p))
+        while (p != end && PlainStringBytes[*p])
         {
             ++p;
         }

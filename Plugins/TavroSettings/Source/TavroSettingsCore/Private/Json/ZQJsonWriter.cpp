@@ -1,10 +1,15 @@
+// The JSON writer: compact or indented text, nesting on an explicit stack, bytes written straight
+// into the output.
 #include "ZQJson.h"
 
 #include "Json/ZQJsonText.h"
 #include "ZQValue.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace zq
 {
@@ -16,150 +21,258 @@ using json_detail::SkipStringRun;
 
 using namespace std::string_view_literals;
 
-void AppendLineBreak(std::string& out, int indent, int depth)
+// The end of the output being written. The string grows ahead of the text in steps and is cut
+// back to the text when writing ends, so that most bytes cost a store and no size check.
+class JsonSink
 {
-    // A line feed and the blanks of the usual depths in one append.
-    static constexpr std::string_view lineBreak =
-        "\n                                                                "sv;
+public:
+    explicit JsonSink(std::string& text) : out(text), next(text.data() + text.size()), end(next)
+    {
+    }
+    JsonSink(const JsonSink&) = delete;
+    JsonSink& operator=(const JsonSink&) = delete;
+    ~JsonSink()
+    {
+        out.resize(static_cast<std::size_t>(next - out.data()));
+    }
+
+    // Where the next byte goes, with room for at least `bytes` of them.
+    char* Room(std::size_t bytes)
+    {
+        if (static_cast<std::size_t>(end - next) < bytes)
+        {
+            Grow(bytes);
+        }
+        return next;
+    }
+    // The bytes up to `written` are written.
+    void Commit(char* written)
+    {
+        next = written;
+    }
+    void Put(std::string_view bytes)
+    {
+        char* const at = Room(bytes.size());
+        std::memcpy(at, bytes.data(), bytes.size());
+        next = at + bytes.size();
+    }
+    void Put(char byte)
+    {
+        char* const at = Room(1);
+        *at = byte;
+        next = at + 1;
+    }
+
+private:
+    void Grow(std::size_t bytes)
+    {
+        const std::size_t used = static_cast<std::size_t>(next - out.data());
+        out.resize(std::max({out.capacity(), out.size() * 2, used + bytes + 256}));
+        next = out.data() + used;
+        end = out.data() + out.size();
+    }
+
+    std::string& out;
+    char* next;
+    char* end;
+};
+
+void PutLineBreak(JsonSink& sink, int indent, int depth)
+{
     const std::size_t blanks = indent > 0 && depth > 0
         ? static_cast<std::size_t>(indent) * static_cast<std::size_t>(depth)
         : 0;
-    if (blanks < lineBreak.size())
-    {
-        out.append(lineBreak.data(), blanks + 1);
-        return;
-    }
-    out += '\n';
-    out.append(blanks, ' ');
+    char* const at = sink.Room(blanks + 1);
+    at[0] = '\n';
+    std::memset(at + 1, ' ', blanks);
+    sink.Commit(at + 1 + blanks);
 }
 
-// An array or object: the brackets, and the entries separated by commas; indented, each entry on a
-// line of its own and the closing bracket on the line after the last.
-template <typename Container, typename WriteEntry>
-void WriteContainer(std::string& out, const Container& entries, std::string_view brackets,
-                    int indent, int depth, WriteEntry writeEntry)
-{
-    if (entries.empty())
-    {
-        out += brackets;
-        return;
-    }
-    out += brackets[0];
-    bool first = true;
-    for (const auto& entry : entries)
-    {
-        if (!first)
-        {
-            out += ',';
-        }
-        first = false;
-        if (indent >= 0)
-        {
-            AppendLineBreak(out, indent, depth + 1);
-        }
-        writeEntry(entry);
-    }
-    if (indent >= 0)
-    {
-        AppendLineBreak(out, indent, depth);
-    }
-    out += brackets[1];
-}
-
-} // namespace
-
-void WriteJsonString(std::string& out, std::string_view text)
+void PutString(JsonSink& sink, std::string_view text)
 {
     static constexpr char hexDigits[] = "0123456789abcdef";
     const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
-    out += '"';
+    // Room for the quotes and the text as it stands; each escape asks for more.
+    char* p = sink.Room(size + 2);
+    *p++ = '"';
     std::size_t i = 0;
     for (;;)
     {
-        // Copy the longest run of bytes that need no escape in one append.
+        // Copy the longest run of bytes that need no escape at once.
         const std::size_t run = i;
         i = static_cast<std::size_t>(SkipStringRun(bytes + i, bytes + size) - bytes);
-        out.append(text.data() + run, i - run);
+        if (i > run)
+        {
+            std::memcpy(p, text.data() + run, i - run);
+            p += i - run;
+        }
         if (i == size)
         {
             break;
         }
         const unsigned char c = bytes[i++];
+        // An escape writes at most six bytes where one stood.
+        sink.Commit(p);
+        p = sink.Room(6 + (size - i) + 1);
+        const auto put = [&p](std::string_view escape) {
+            std::memcpy(p, escape.data(), escape.size());
+            p += escape.size();
+        };
         switch (c)
         {
         case '"':
-            out += "\\\""sv;
+            put("\\\""sv);
             break;
         case '\\':
-            out += "\\\\"sv;
+            put("\\\\"sv);
             break;
         case '\b':
-            out += "\\b"sv;
+            put("\\b"sv);
             break;
         case '\t':
-            out += "\\t"sv;
+            put("\\t"sv);
             break;
         case '\n':
-            out += "\\n"sv;
+            put("\\n"sv);
             break;
         case '\f':
-            out += "\\f"sv;
+            put("\\f"sv);
             break;
         case '\r':
-            out += "\\r"sv;
+            put("\\r"sv);
             break;
         default:
             if (c >= 0x80)
             {
-                out += "\xEF\xBF\xBD"sv;
+                put("\xEF\xBF\xBD"sv);
             }
             else
             {
                 const char escape[] = {'\\', 'u', '0', '0', hexDigits[c >> 4], hexDigits[c & 0x0F]};
-                out.append(escape, sizeof escape);
+                put(std::string_view(escape, sizeof escape));
             }
             break;
         }
     }
-    out += '"';
+    *p++ = '"';
+    sink.Commit(p);
 }
 
-void WriteJson(std::string& out, const JsonValue& value, int indent, int depth)
+// A value other than an array or object with entries.
+void PutScalar(JsonSink& sink, const JsonValue& value)
 {
     switch (value.kind)
     {
     case JsonKind::Bool:
-        out += value.boolean ? "true"sv : "false"sv;
+        sink.Put(value.boolean ? "true"sv : "false"sv);
         return;
     case JsonKind::Number:
         if (std::isfinite(value.number))
         {
-            out += FormatNumber(value.number);
+            sink.Commit(FormatNumberTo(sink.Room(FormatNumberRoom), value.number));
         }
         else
         {
-            out += "null"sv;
+            sink.Put("null"sv);
         }
         return;
     case JsonKind::String:
-        WriteJsonString(out, value.String());
+        PutString(sink, value.String());
         return;
     case JsonKind::Array:
-        WriteContainer(out, value.Items(), "[]"sv, indent, depth,
-                       [&](const JsonValue& item) { WriteJson(out, item, indent, depth + 1); });
+        sink.Put("[]"sv);
         return;
     case JsonKind::Object:
-        WriteContainer(out, value.Members(), "{}"sv, indent, depth, [&](const auto& member) {
-            WriteJsonString(out, member.first);
-            out += indent >= 0 ? ": "sv : ":"sv;
-            WriteJson(out, member.second, indent, depth + 1);
-        });
+        sink.Put("{}"sv);
         return;
     case JsonKind::Null:
         break;
     }
-    out += "null"sv;
+    sink.Put("null"sv);
+}
+
+// An array or object being written: its entries, and the next one to write.
+struct OpenContainer
+{
+    const JsonValue* items = nullptr;
+    const JsonMember* members = nullptr; // for an object
+    std::size_t next = 0;
+    std::size_t count = 0;
+};
+
+} // namespace
+
+void WriteJsonString(std::string& out, std::string_view text)
+{
+    JsonSink sink(out);
+    PutString(sink, text);
+}
+
+void WriteJson(std::string& out, const JsonValue& value, int indent, int depth)
+{
+    JsonSink sink(out);
+    std::vector<OpenContainer> open;
+    const JsonValue* current = &value;
+    for (;;)
+    {
+        if (current->kind == JsonKind::Array && current->array && !current->array->empty())
+        {
+            sink.Put('[');
+            open.push_back(OpenContainer{current->array->begin(), nullptr, 0, current->array->size()});
+        }
+        else if (current->kind == JsonKind::Object && current->object && !current->object->empty())
+        {
+            sink.Put('{');
+            open.push_back(OpenContainer{nullptr, current->object->begin(), 0, current->object->size()});
+        }
+        else
+        {
+            PutScalar(sink, *current);
+        }
+
+        // The next entry to write: in the innermost open container that has one left, after the
+        // closing brackets of those that have none.
+        for (;;)
+        {
+            if (open.empty())
+            {
+                return;
+            }
+            OpenContainer& top = open.back();
+            const int entryDepth = depth + static_cast<int>(open.size());
+            if (top.next < top.count)
+            {
+                if (top.next > 0)
+                {
+                    sink.Put(',');
+                }
+                if (indent >= 0)
+                {
+                    PutLineBreak(sink, indent, entryDepth);
+                }
+                if (top.members != nullptr)
+                {
+                    const JsonMember& member = top.members[top.next];
+                    PutString(sink, member.first);
+                    sink.Put(indent >= 0 ? ": "sv : ":"sv);
+                    current = &member.second;
+                }
+                else
+                {
+                    current = &top.items[top.next];
+                }
+                ++top.next;
+                break;
+            }
+            if (indent >= 0)
+            {
+                PutLineBreak(sink, indent, entryDepth - 1);
+            }
+            sink.Put(top.members != nullptr ? '}' : ']');
+            open.pop_back();
+        }
+    }
 }
 
 } // namespace zq

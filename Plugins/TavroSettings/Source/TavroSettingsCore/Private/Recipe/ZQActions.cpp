@@ -1,4 +1,5 @@
-#include "Recipe/ZQCompiler.h"
+// The action reader's setting actions and action lists: the steps a button or a provider runs.
+#include "Recipe/ZQActionReader.h"
 
 #include "ZQHints.h"
 
@@ -27,7 +28,7 @@ constexpr const char* kCvarStepHint = "write cvar <name> = <value> [priority gam
 
 } // namespace
 
-void Compiler::ReadSettingAction(const Statement& statement, Setting& setting)
+void ActionReader::ReadSettingAction(const Statement& statement, Setting& setting)
 {
     if (!CheckNoBlock(statement))
     {
@@ -76,7 +77,7 @@ void Compiler::ReadSettingAction(const Statement& statement, Setting& setting)
     setting.actionParams = std::move(parameters);
 }
 
-bool Compiler::ReadActionBlock(const Statement& statement, std::vector<ActionStep>& steps)
+bool ActionReader::ReadActionBlock(const Statement& statement, std::vector<ActionStep>& steps)
 {
     if (!statement.args.empty())
     {
@@ -89,7 +90,7 @@ bool Compiler::ReadActionBlock(const Statement& statement, std::vector<ActionSte
     return true;
 }
 
-void Compiler::ReadActions(const Statement& statement, std::vector<ActionStep>& steps)
+void ActionReader::ReadActions(const Statement& statement, std::vector<ActionStep>& steps)
 {
     for (const Statement& line : statement.block)
     {

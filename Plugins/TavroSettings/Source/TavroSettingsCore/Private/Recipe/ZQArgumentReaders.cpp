@@ -1,4 +1,5 @@
-#include "Recipe/ZQCompiler.h"
+// The line reader's argument readers: counts, strings, words, whole numbers and flags.
+#include "Recipe/ZQLineReader.h"
 
 #include "ZQHints.h"
 
@@ -11,30 +12,6 @@ namespace zq
 
 namespace
 {
-
-// A namespace becomes part of catalog keys ("ns:key"), so it holds no separator, quote or
-// control byte.
-bool IsUsableNamespace(const std::string& name)
-{
-    if (name.empty())
-    {
-        return false;
-    }
-    for (const char c : name)
-    {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == ':' || c == '"' || c == ' ' || byte < 0x20 || byte == 0x7F)
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool IsIdByte(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
-}
 
 } // namespace
 
@@ -53,8 +30,8 @@ std::string WriteHint(std::string_view usage)
 namespace model_detail
 {
 
-bool Compiler::CheckArgCount(const Statement& statement, std::size_t minimum, std::size_t maximum,
-                             std::string_view usage)
+bool LineReader::CheckArgCount(const Statement& statement, std::size_t minimum, std::size_t maximum,
+                               std::string_view usage)
 {
     const std::size_t count = statement.args.size();
     if (count < minimum)
@@ -74,7 +51,7 @@ bool Compiler::CheckArgCount(const Statement& statement, std::size_t minimum, st
     return true;
 }
 
-bool Compiler::CheckNoBlock(const Statement& statement)
+bool LineReader::CheckNoBlock(const Statement& statement)
 {
     if (!statement.hasBlock)
     {
@@ -85,7 +62,7 @@ bool Compiler::CheckNoBlock(const Statement& statement)
     return false;
 }
 
-bool Compiler::ReadString(const Statement& statement, std::string& out, std::string_view usage)
+bool LineReader::ReadString(const Statement& statement, std::string& out, std::string_view usage)
 {
     if (!CheckArgCount(statement, 1, 1, usage) || !CheckNoBlock(statement))
     {
@@ -103,8 +80,8 @@ bool Compiler::ReadString(const Statement& statement, std::string& out, std::str
     return true;
 }
 
-bool Compiler::ReadWord(const Statement& statement, std::string& out, const std::vector<std::string>& allowed,
-                        std::string_view usage)
+bool LineReader::ReadWord(const Statement& statement, std::string& out, const std::vector<std::string>& allowed,
+                          std::string_view usage)
 {
     if (!CheckArgCount(statement, 1, 1, usage) || !CheckNoBlock(statement))
     {
@@ -128,7 +105,7 @@ bool Compiler::ReadWord(const Statement& statement, std::string& out, const std:
     return true;
 }
 
-bool Compiler::ReadWholeNumber(const Statement& statement, std::int32_t& out, std::string_view usage)
+bool LineReader::ReadWholeNumber(const Statement& statement, std::int32_t& out, std::string_view usage)
 {
     if (!CheckArgCount(statement, 1, 1, usage) || !CheckNoBlock(statement))
     {
@@ -153,7 +130,7 @@ bool Compiler::ReadWholeNumber(const Statement& statement, std::int32_t& out, st
     return true;
 }
 
-bool Compiler::ReadFlag(const Statement& statement, bool& out)
+bool LineReader::ReadFlag(const Statement& statement, bool& out)
 {
     if (!CheckNoBlock(statement))
     {
@@ -172,62 +149,6 @@ bool Compiler::ReadFlag(const Statement& statement, bool& out)
     Error(statement.args[0].where, Diag::WrongArgumentKind,
           Quote(statement.head.text) + " takes no value, or true or false", "write " + statement.head.text);
     return false;
-}
-
-void Compiler::BeginDocument(const Document& document)
-{
-    bool accepted = false;
-    for (const Statement& statement : document.statements)
-    {
-        if (!statement.head.IsWord("namespace"))
-        {
-            continue;
-        }
-        std::string name;
-        if (!ReadString(statement, name, "namespace \"Game.Settings\""))
-        {
-            continue;
-        }
-        if (accepted)
-        {
-            Error(statement.where, Diag::BadNamespace, "this file already has a namespace",
-                  "keep one namespace line per file");
-            continue;
-        }
-        if (!IsUsableNamespace(name))
-        {
-            Error(statement.args[0].where, Diag::BadNamespace, "namespace " + Quote(name) + " is not usable",
-                  "write a non-empty name without spaces or ':', e.g. \"Game.Settings\"");
-            continue;
-        }
-        ns = std::move(name);
-        accepted = true;
-    }
-}
-
-Text Compiler::MakeText(std::string key, const std::string& source) const
-{
-    return Text{ns, std::move(key), source};
-}
-
-void Compiler::AssignText(Text& field, const std::string& source, std::string defaultKey,
-                          const std::string& explicitKey) const
-{
-    field = MakeText(explicitKey.empty() ? std::move(defaultKey) : explicitKey, source);
-}
-
-void Compiler::CheckIdCharacters(const std::string& id, const SourceLocation& where)
-{
-    for (const char c : id)
-    {
-        if (!IsIdByte(c))
-        {
-            Info(where, Diag::UnusualIdCharacters,
-                 "id " + Quote(id) + " has characters other than a-z, 0-9, '_' and '.'",
-                 "ids are the keys of the saved files: lower case is recommended");
-            return;
-        }
-    }
 }
 
 } // namespace model_detail

@@ -1,4 +1,5 @@
-#include "Recipe/ZQCompiler.h"
+// The action reader's bind lines, parameter lists and call targets.
+#include "Recipe/ZQActionReader.h"
 
 #include "ZQHints.h"
 
@@ -41,8 +42,8 @@ const Parameter* FindParameterIn(const std::vector<Parameter>& list, const std::
 
 } // namespace
 
-bool Compiler::ReadParameters(const std::vector<Token>& tokens, std::size_t first, std::size_t end,
-                              std::vector<Parameter>& list, std::string_view usage)
+bool ActionReader::ReadParameters(const std::vector<Token>& tokens, std::size_t first, std::size_t end,
+                                  std::vector<Parameter>& list, std::string_view usage)
 {
     end = std::min(end, tokens.size());
     for (std::size_t i = first; i < end; i += 3)
@@ -77,7 +78,7 @@ bool Compiler::ReadParameters(const std::vector<Token>& tokens, std::size_t firs
     return true;
 }
 
-bool Compiler::ReadBind(const Statement& statement, BindSpec& binding)
+bool ActionReader::ReadBind(const Statement& statement, BindSpec& binding)
 {
     const std::vector<Token>& args = statement.args;
     if (args.empty() || args[0].kind != TokenKind::Word)
@@ -119,7 +120,7 @@ bool Compiler::ReadBind(const Statement& statement, BindSpec& binding)
     return false;
 }
 
-bool Compiler::ReadBindCvar(const Statement& statement, BindSpec& binding)
+bool ActionReader::ReadBindCvar(const Statement& statement, BindSpec& binding)
 {
     const std::vector<Token>& args = statement.args;
     binding.kind = 2;
@@ -200,7 +201,7 @@ bool Compiler::ReadBindCvar(const Statement& statement, BindSpec& binding)
     return true;
 }
 
-bool Compiler::ReadReflectBinding(const Statement& statement, BindSpec& binding)
+bool ActionReader::ReadReflectBinding(const Statement& statement, BindSpec& binding)
 {
     const std::vector<Token>& args = statement.args;
     binding.kind = 3;
@@ -283,8 +284,8 @@ bool Compiler::ReadReflectBinding(const Statement& statement, BindSpec& binding)
     return true;
 }
 
-bool Compiler::ReadCallTarget(const std::vector<Token>& tokens, std::size_t first, std::size_t end, ActionStep& step,
-                              const SourceLocation& where)
+bool ActionReader::ReadCallTarget(const std::vector<Token>& tokens, std::size_t first, std::size_t end,
+                                  ActionStep& step, const SourceLocation& where)
 {
     step = ActionStep{};
     step.kind = 0;

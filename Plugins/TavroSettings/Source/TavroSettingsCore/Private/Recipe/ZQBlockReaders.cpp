@@ -1,4 +1,5 @@
-#include "Recipe/ZQCompiler.h"
+// The line reader's icon and state lines: visible, enabled and available conditions.
+#include "Recipe/ZQLineReader.h"
 
 #include "ZQHints.h"
 
@@ -16,7 +17,7 @@ void EraseEmptyConditions(std::vector<ConditionalText>& lines)
 namespace model_detail
 {
 
-bool Compiler::ReadIcon(const Statement& statement, std::string& out)
+bool LineReader::ReadIcon(const Statement& statement, std::string& out)
 {
     const std::string usage = "icon \"name\"";
     if (!CheckArgCount(statement, 1, 1, usage) || !CheckNoBlock(statement))
@@ -34,8 +35,8 @@ bool Compiler::ReadIcon(const Statement& statement, std::string& out)
     return true;
 }
 
-bool Compiler::ReadStateCondition(const Statement& statement, StateLines& lines, bool allowEnabled,
-                                  const std::string& keyBase)
+bool LineReader::ReadStateCondition(const Statement& statement, StateLines& lines, bool allowEnabled,
+                                    const std::string& keyBase)
 {
     if (statement.head.kind != TokenKind::Word)
     {

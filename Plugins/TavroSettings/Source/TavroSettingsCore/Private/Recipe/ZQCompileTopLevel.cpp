@@ -1,3 +1,4 @@
+// The top-level dispatcher: each statement of a document to the reader of its family.
 #include "Recipe/ZQCompiler.h"
 
 #include "ZQHints.h"
@@ -163,31 +164,6 @@ std::int64_t Compiler::CompileTopLevelSetting(const Statement& statement, Settin
     // Outside a page a declaration only reopens the setting; it never moves it.
     const std::string pageId = model->settings[static_cast<std::size_t>(existing)].page;
     return DeclareSetting(statement, kind, pageId, std::string());
-}
-
-std::uint64_t Compiler::AddSection(const std::string& sectionId, const std::string& pageId,
-                                   const SourceLocation& where)
-{
-    Section section;
-    section.id = sectionId;
-    section.page = pageId;
-    section.location = where;
-    std::int32_t rank = 0;
-    const std::int64_t page = PageIndex(pageId);
-    if (page >= 0)
-    {
-        PageCompileRecord& pageRecord = pageWork[static_cast<std::size_t>(page)];
-        rank = ++pageRecord.sectionCount;
-        model->pages[static_cast<std::size_t>(page)].sections.push_back(sectionId);
-    }
-    section.order = 10 * rank;
-    const std::uint64_t position = model->sections.size();
-    model->sections.push_back(std::move(section));
-    SectionCompileRecord record;
-    record.rank = rank;
-    sectionWork.push_back(std::move(record));
-    sectionIds[sectionId] = static_cast<std::int64_t>(position);
-    return position;
 }
 
 } // namespace zq::model_detail

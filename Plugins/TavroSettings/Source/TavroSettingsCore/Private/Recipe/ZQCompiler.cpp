@@ -1,4 +1,7 @@
+// The recipe pass over a set of documents, and its finish pass.
 #include "Recipe/ZQCompiler.h"
+
+#include "Checks/ZQModelChecks.h"
 
 #include <cstddef>
 #include <utility>
@@ -99,6 +102,10 @@ bool CompileRecipes(const std::vector<const Document*>& documents, Model& model,
         {
             continue;
         }
+        if (document->source != nullptr)
+        {
+            model.sources.push_back(document->source);
+        }
         compiler.documentIndex = static_cast<std::int32_t>(n);
         compiler.ns = options.textNamespace;
         compiler.BeginDocument(*document);
@@ -145,26 +152,6 @@ bool CompileThemeText(const std::vector<const Document*>& documents, const std::
 namespace model_detail
 {
 
-Compiler::Compiler(Model& targetModel, Diagnostics& targetDiagnostics, const CompileOptions& compileOptions)
-    : model(&targetModel), diagnostics(&targetDiagnostics), options(&compileOptions)
-{
-}
-
-void Compiler::Error(const SourceLocation& where, Diag code, std::string message, std::string hint)
-{
-    diagnostics->Error(where, code, std::move(message), std::move(hint));
-}
-
-void Compiler::Warning(const SourceLocation& where, Diag code, std::string message, std::string hint)
-{
-    diagnostics->Warning(where, code, std::move(message), std::move(hint));
-}
-
-void Compiler::Info(const SourceLocation& where, Diag code, std::string message, std::string hint)
-{
-    diagnostics->Info(where, code, std::move(message), std::move(hint));
-}
-
 void Compiler::Finish()
 {
     // Every step runs whatever an earlier one reported.
@@ -177,28 +164,38 @@ void Compiler::Finish()
     {
         ResolveValueLines(i);
     }
-    CheckPresetCycles();
-    CheckForceCycles();
+    CheckPresetCycles(*this);
+    CheckForceCycles(*this);
     for (std::size_t i = 0; i < model->settings.size(); ++i)
     {
-        CheckSetting(i);
+        CheckSetting(*this, i);
     }
     for (std::size_t i = 0; i < model->pages.size(); ++i)
     {
-        CheckPageLabel(i);
+        CheckPageLabel(*this, i);
     }
     for (std::size_t i = 0; i < model->providers.size(); ++i)
     {
-        CheckProvider(model->providers[i]);
+        CheckProvider(*this, model->providers[i]);
     }
-    CheckRenames();
-    CheckMenus();
-    CheckInputGroups();
+    CheckRenames(*this);
+    CheckMenus(*this);
+    CheckInputGroups(*this);
     OrderModel();
     RebuildIdIndex(model->pages, model->pageIndex);
     RebuildIdIndex(model->sections, model->sectionIndex);
     RebuildIdIndex(model->settings, model->settingIndex);
     RebuildIdIndex(model->providers, model->providerIndex);
+}
+
+void Compiler::ApplyVisibilityLines()
+{
+    model_detail::ApplyVisibilityLines(*this);
+}
+
+void Compiler::CheckMenuItemPages(const Menu& menu, MenuItem& item)
+{
+    model_detail::CheckMenuItemPages(*this, menu, item);
 }
 
 } // namespace model_detail

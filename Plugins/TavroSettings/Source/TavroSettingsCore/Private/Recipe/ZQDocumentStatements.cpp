@@ -1,4 +1,5 @@
-#include "Recipe/ZQCompiler.h"
+// The document reader: namespace, language version, rename and strings lines.
+#include "Recipe/ZQDocumentReader.h"
 
 #include "ZQHints.h"
 
@@ -17,9 +18,28 @@ bool IsIdToken(const Token& token)
     return (token.kind == TokenKind::Word || token.kind == TokenKind::String) && !token.text.empty();
 }
 
+// A namespace becomes part of catalog keys ("ns:key"), so it holds no separator, quote or
+// control byte.
+bool IsUsableNamespace(const std::string& name)
+{
+    if (name.empty())
+    {
+        return false;
+    }
+    for (const char c : name)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == ':' || c == '"' || c == ' ' || byte < 0x20 || byte == 0x7F)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
-void Compiler::CompileLanguageVersion(const Statement& statement, bool firstStatement)
+void DocumentReader::CompileLanguageVersion(const Statement& statement, bool firstStatement)
 {
     if (!CheckArgCount(statement, 1, 1, "zqset 1") || !CheckNoBlock(statement))
     {
@@ -50,7 +70,7 @@ void Compiler::CompileLanguageVersion(const Statement& statement, bool firstStat
                                 : "write zqset 1");
 }
 
-void Compiler::CompileRename(const Statement& statement)
+void DocumentReader::CompileRename(const Statement& statement)
 {
     if (!CheckArgCount(statement, 2, 2, "rename <old id> <new id>") || !CheckNoBlock(statement))
     {
@@ -81,7 +101,7 @@ void Compiler::CompileRename(const Statement& statement)
     model->renames.push_back(NamePair{oldId, newId, statement.where});
 }
 
-void Compiler::CompileStrings(const Statement& statement)
+void DocumentReader::CompileStrings(const Statement& statement)
 {
     if (!statement.args.empty())
     {
@@ -108,6 +128,37 @@ void Compiler::CompileStrings(const Statement& statement)
             continue;
         }
         model->strings[key] = MakeText("ui." + key, text);
+    }
+}
+
+void DocumentReader::BeginDocument(const Document& document)
+{
+    bool accepted = false;
+    for (const Statement& statement : document.statements)
+    {
+        if (!statement.head.IsWord("namespace"))
+        {
+            continue;
+        }
+        std::string name;
+        if (!ReadString(statement, name, "namespace \"Game.Settings\""))
+        {
+            continue;
+        }
+        if (accepted)
+        {
+            Error(statement.where, Diag::BadNamespace, "this file already has a namespace",
+                  "keep one namespace line per file");
+            continue;
+        }
+        if (!IsUsableNamespace(name))
+        {
+            Error(statement.args[0].where, Diag::BadNamespace, "namespace " + Quote(name) + " is not usable",
+                  "write a non-empty name without spaces or ':', e.g. \"Game.Settings\"");
+            continue;
+        }
+        ns = std::move(name);
+        accepted = true;
     }
 }
 

@@ -1,4 +1,5 @@
-#include "Recipe/ZQCompiler.h"
+// The input reader: the input block, its groups and shared contexts, and a page's bindings rows.
+#include "Recipe/ZQInputReader.h"
 
 #include "ZQHints.h"
 
@@ -23,15 +24,15 @@ bool IsNonEmptyString(const Token& token)
     return token.kind == TokenKind::String && !token.text.empty();
 }
 
-void ReadReservedKeys(Compiler& compiler, const Statement& statement, std::vector<std::string>& keys)
+void ReadReservedKeys(LineReader& reader, const Statement& statement, std::vector<std::string>& keys)
 {
-    if (!compiler.CheckNoBlock(statement))
+    if (!reader.CheckNoBlock(statement))
     {
         return;
     }
     if (statement.args.empty())
     {
-        compiler.Error(statement.where, Diag::WrongShape, "'reserve' needs key names", kReserveHint);
+        reader.Error(statement.where, Diag::WrongShape, "'reserve' needs key names", kReserveHint);
         return;
     }
     for (const Token& argument : statement.args)
@@ -42,17 +43,17 @@ void ReadReservedKeys(Compiler& compiler, const Statement& statement, std::vecto
                             IsWholeNumber(argument.number));
         if (!named)
         {
-            compiler.Error(argument.where, Diag::WrongArgumentKind,
-                           "a key name is a word, found " + argument.Describe(), kReserveHint);
+            reader.Error(argument.where, Diag::WrongArgumentKind, "a key name is a word, found " + argument.Describe(),
+                         kReserveHint);
             continue;
         }
         PushUnique(keys, argument.text);
     }
 }
 
-void ReadCategory(Compiler& compiler, const Statement& statement, std::vector<InputCategory>& categories)
+void ReadCategory(LineReader& reader, const Statement& statement, std::vector<InputCategory>& categories)
 {
-    if (!compiler.CheckNoBlock(statement))
+    if (!reader.CheckNoBlock(statement))
     {
         return;
     }
@@ -63,8 +64,8 @@ void ReadCategory(Compiler& compiler, const Statement& statement, std::vector<In
                          args[2].number >= -2147483648.0 && args[2].number <= 2147483647.0;
     if (!named || (args.size() != 1 && !ordered))
     {
-        compiler.Error(statement.where, Diag::WrongShape, "a category is a name in quotes and an optional order",
-                       kCategoryHint);
+        reader.Error(statement.where, Diag::WrongShape, "a category is a name in quotes and an optional order",
+                     kCategoryHint);
         return;
     }
     const std::string& name = args[0].text;
@@ -78,7 +79,7 @@ void ReadCategory(Compiler& compiler, const Statement& statement, std::vector<In
         categories.push_back(std::move(added));
         category = categories.end() - 1;
     }
-    category->label = compiler.MakeText(QualifyId("input.category", name), name);
+    category->label = reader.MakeText(QualifyId("input.category", name), name);
     if (ordered)
     {
         category->order = static_cast<std::int32_t>(args[2].number);
@@ -86,9 +87,9 @@ void ReadCategory(Compiler& compiler, const Statement& statement, std::vector<In
 }
 
 // `hide action "<pattern>"` and `label action "<pattern>" "Label"`: both act on the rule of the pattern.
-void ReadActionRule(Compiler& compiler, const Statement& statement, std::vector<InputActionRule>& rules)
+void ReadActionRule(LineReader& reader, const Statement& statement, std::vector<InputActionRule>& rules)
 {
-    if (!compiler.CheckNoBlock(statement))
+    if (!reader.CheckNoBlock(statement))
     {
         return;
     }
@@ -98,10 +99,10 @@ void ReadActionRule(Compiler& compiler, const Statement& statement, std::vector<
                             IsNonEmptyString(args[1]) && (!isLabel || args[2].kind == TokenKind::String);
     if (!wellFormed)
     {
-        compiler.Error(statement.where, Diag::WrongShape,
-                       Quote(statement.head.text) + " takes 'action', a pattern in quotes" +
-                           (isLabel ? " and a label" : ""),
-                       isLabel ? "write label action \"IA_Jump\" \"Jump\"" : "write hide action \"IA_Debug*\"");
+        reader.Error(statement.where, Diag::WrongShape,
+                     Quote(statement.head.text) + " takes 'action', a pattern in quotes" +
+                         (isLabel ? " and a label" : ""),
+                     isLabel ? "write label action \"IA_Jump\" \"Jump\"" : "write hide action \"IA_Debug*\"");
         return;
     }
     const std::string& pattern = args[1].text;
@@ -116,7 +117,7 @@ void ReadActionRule(Compiler& compiler, const Statement& statement, std::vector<
     }
     if (isLabel)
     {
-        rule->label = compiler.MakeText(QualifyId("input.action", pattern), args[2].text);
+        rule->label = reader.MakeText(QualifyId("input.action", pattern), args[2].text);
     }
     else
     {
@@ -126,8 +127,8 @@ void ReadActionRule(Compiler& compiler, const Statement& statement, std::vector<
 
 } // namespace
 
-void Compiler::ReadContexts(const Statement& statement, std::vector<std::string>& list,
-                            std::map<std::string, SourceLocation>* firstLocations)
+void InputReader::ReadContexts(const Statement& statement, std::vector<std::string>& list,
+                               std::map<std::string, SourceLocation>* firstLocations)
 {
     if (!CheckNoBlock(statement))
     {
@@ -154,7 +155,7 @@ void Compiler::ReadContexts(const Statement& statement, std::vector<std::string>
     }
 }
 
-void Compiler::CompileInputBlock(const Statement& statement)
+void InputReader::CompileInputBlock(const Statement& statement)
 {
     if (!statement.args.empty())
     {
@@ -208,7 +209,7 @@ void Compiler::CompileInputBlock(const Statement& statement)
     }
 }
 
-void Compiler::CompileGroup(const Statement& statement)
+void InputReader::CompileGroup(const Statement& statement)
 {
     const std::vector<Token>& args = statement.args;
     if (args.empty() || args[0].kind != TokenKind::Word || args[0].text.find('.') != std::string::npos ||
@@ -281,7 +282,7 @@ void Compiler::CompileGroup(const Statement& statement)
     }
 }
 
-void Compiler::CompileSharedBlock(const Statement& statement)
+void InputReader::CompileSharedBlock(const Statement& statement)
 {
     const std::string hint = std::string("write ") + kSharedUsage;
     if (!statement.args.empty())
@@ -310,7 +311,7 @@ void Compiler::CompileSharedBlock(const Statement& statement)
     }
 }
 
-void Compiler::CompileBindingsBlock(const Statement& statement, std::size_t pageIndex)
+void InputReader::CompileBindingsBlock(const Statement& statement, std::size_t pageIndex)
 {
     const std::vector<Token>& args = statement.args;
     if (args.empty() || args.size() > 2 || args[0].kind != TokenKind::Word ||

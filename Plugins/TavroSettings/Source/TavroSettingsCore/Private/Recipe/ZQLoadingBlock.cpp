@@ -1,4 +1,5 @@
-#include "Recipe/ZQCompiler.h"
+// The loading reader: the loading block's images, tips and hold line.
+#include "Recipe/ZQLoadingReader.h"
 
 #include "ZQHints.h"
 
@@ -14,7 +15,7 @@ constexpr const char* kHoldWords[] = {"streamed", "pawn", "none"};
 
 } // namespace
 
-void Compiler::CompileLoading(const Statement& statement)
+void LoadingReader::CompileLoading(const Statement& statement)
 {
     const std::string hint = std::string("write ") + kLoadingUsage;
     if (!statement.args.empty())
@@ -100,7 +101,7 @@ void Compiler::CompileLoading(const Statement& statement)
     }
 }
 
-void Compiler::ReadHold(const Statement& statement, LoadingBlock& loading)
+void LoadingReader::ReadHold(const Statement& statement, LoadingBlock& loading)
 {
     if (!CheckNoBlock(statement))
     {

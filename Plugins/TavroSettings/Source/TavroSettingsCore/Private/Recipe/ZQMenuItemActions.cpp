@@ -1,4 +1,5 @@
-#include "Recipe/ZQCompiler.h"
+// The menu reader's item actions and arrow lines.
+#include "Recipe/ZQMenuReader.h"
 
 #include "ZQHints.h"
 
@@ -30,7 +31,7 @@ bool FindMenuAction(const std::string& word, std::uint8_t& kind)
 
 } // namespace
 
-bool Compiler::ReadMenuAction(const Statement& statement, MenuItem& item)
+bool MenuReader::ReadMenuAction(const Statement& statement, MenuItem& item)
 {
     if (!CheckNoBlock(statement))
     {
@@ -97,7 +98,7 @@ bool Compiler::ReadMenuAction(const Statement& statement, MenuItem& item)
     return true;
 }
 
-void Compiler::ReadArrows(const Statement& statement, MenuItem& item)
+void MenuReader::ReadArrows(const Statement& statement, MenuItem& item)
 {
     if (!CheckArgCount(statement, 2, 2, kArrowsUsage) || !CheckNoBlock(statement))
     {

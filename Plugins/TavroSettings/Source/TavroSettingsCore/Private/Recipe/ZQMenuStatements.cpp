@@ -1,4 +1,5 @@
-#include "Recipe/ZQCompiler.h"
+// The menu reader: menus, their titles and their items.
+#include "Recipe/ZQMenuReader.h"
 
 #include "ZQHints.h"
 
@@ -35,7 +36,7 @@ bool OwnItemId(const std::string& written, const std::string& menuId, std::strin
 
 } // namespace
 
-void Compiler::CompileMenu(const Statement& statement, bool isOverride)
+void MenuReader::CompileMenu(const Statement& statement, bool isOverride)
 {
     const std::string head = isOverride ? "override menu" : "menu";
     const std::string usage = head + " main|pause { title \"\xE2\x80\xA6\"; item <id> \"Label\" { action \xE2\x80\xA6 } }";
@@ -104,7 +105,7 @@ void Compiler::CompileMenu(const Statement& statement, bool isOverride)
     }
 }
 
-void Compiler::ReadMenuTitle(const Statement& statement, Menu& menu)
+void MenuReader::ReadMenuTitle(const Statement& statement, Menu& menu)
 {
     if (!CheckNoBlock(statement))
     {
@@ -148,14 +149,14 @@ void Compiler::ReadMenuTitle(const Statement& statement, Menu& menu)
     menu.titles.push_back(std::move(title));
 }
 
-void Compiler::CompileMenuItem(const Statement& statement, Menu& menu, bool isOverride)
+bool MenuReader::ReadItemHead(const Statement& statement, const Menu& menu, std::string& itemId)
 {
     const std::vector<Token>& args = statement.args;
     if (args.empty() || args[0].kind != TokenKind::Word || args[0].text.starts_with('$'))
     {
         Error(args.empty() ? statement.where : args[0].where, Diag::WrongShape, "'item' needs an id",
               std::string("write ") + kItemUsage);
-        return;
+        return false;
     }
     if (args.size() > 2 || (args.size() == 2 && args[1].kind != TokenKind::String))
     {
@@ -163,16 +164,22 @@ void Compiler::CompileMenuItem(const Statement& statement, Menu& menu, bool isOv
         Error(misplaced.where, Diag::WrongShape,
               "an item takes an id and a label in quotes, found " + misplaced.Describe(),
               std::string("write ") + kItemUsage + "; properties go inside the block");
-        return;
+        return false;
     }
-    std::string itemId;
     if (!OwnItemId(args[0].text, menu.id, itemId))
     {
         Error(args[0].where, Diag::WrongArgumentKind,
               "item " + Quote(args[0].text) + " is not an item of menu " + Quote(menu.id),
               "write the item's own id, e.g. item quit (its full id is " + menu.id + ".quit)");
-        return;
+        return false;
     }
+    return true;
+}
+
+MenuItem* MenuReader::DeclareMenuItem(const Statement& statement, Menu& menu, const std::string& itemId,
+                                      bool isOverride)
+{
+    const std::vector<Token>& args = statement.args;
     const std::string fullId = menu.id + "." + itemId;
     CheckIdCharacters(fullId, args[0].where);
 
@@ -190,7 +197,7 @@ void Compiler::CompileMenuItem(const Statement& statement, Menu& menu, bool isOv
               DidYouMeanHint(itemId, itemIds,
                              "override menu changes items an earlier layer declared; add one with menu " + menu.id +
                                  " { item " + itemId + " \"Label\" { \xE2\x80\xA6 } }"));
-        return;
+        return nullptr;
     }
     MenuItemCompileRecord& record = menuItemWork[fullId];
     if (found == menu.items.end())
@@ -202,7 +209,6 @@ void Compiler::CompileMenuItem(const Statement& statement, Menu& menu, bool isOv
         found = menu.items.end() - 1;
         record.ns = ns;
     }
-    MenuItem& item = *found;
     if (!isOverride)
     {
         if (record.lastDocument == documentIndex)
@@ -218,6 +224,25 @@ void Compiler::CompileMenuItem(const Statement& statement, Menu& menu, bool isOv
             record.location = statement.where;
         }
     }
+    return &*found;
+}
+
+void MenuReader::CompileMenuItem(const Statement& statement, Menu& menu, bool isOverride)
+{
+    std::string itemId;
+    if (!ReadItemHead(statement, menu, itemId))
+    {
+        return;
+    }
+    MenuItem* declared = DeclareMenuItem(statement, menu, itemId, isOverride);
+    if (declared == nullptr)
+    {
+        return;
+    }
+    MenuItem& item = *declared;
+    const std::string& fullId = item.id;
+    MenuItemCompileRecord& record = menuItemWork[fullId];
+    const std::vector<Token>& args = statement.args;
     const std::string keyBase = "menu." + fullId;
     const std::string labelKey = keyBase + ".label";
     if (args.size() == 2)

@@ -1,6 +1,6 @@
+// The model's records: setting kinds, texts, id helpers and look-ups by id.
 #include "ZQModel.h"
 
-#include <iterator>
 #include <set>
 
 namespace zq
@@ -8,19 +8,6 @@ namespace zq
 
 namespace
 {
-
-struct SettingKindInfo
-{
-    const char* name;
-    const char* plural;
-};
-
-constexpr SettingKindInfo kSettingKinds[] = {
-    {"toggle", "toggles"}, {"slider", "sliders"}, {"choice", "choices"},
-    {"button", "buttons"}, {"info", "infos"},
-};
-static_assert(std::size(kSettingKinds) == kSettingKindCount);
-static_assert(static_cast<std::size_t>(SettingKind::Info) + 1 == kSettingKindCount);
 
 // Adds a text to the list unless it is absent or its catalog key was taken by an earlier text.
 class TextCollector
@@ -79,7 +66,7 @@ std::string Text::CatalogKey() const
 const char* KindName(SettingKind kind)
 {
     const auto index = static_cast<std::size_t>(kind);
-    return index < kSettingKindCount ? kSettingKinds[index].name : "setting";
+    return index < kSettingKindCount ? kSettingKindWords[index].name : "setting";
 }
 
 unsigned KindMask(SettingKind kind)
@@ -99,7 +86,7 @@ std::string KindPlurals(unsigned mask)
             {
                 out += ", ";
             }
-            out += kSettingKinds[i].plural;
+            out += kSettingKindWords[i].plural;
         }
     }
     return out;
@@ -109,7 +96,7 @@ bool ParseSettingKind(const std::string& word, SettingKind& kind)
 {
     for (std::size_t i = 0; i < kSettingKindCount; ++i)
     {
-        if (word == kSettingKinds[i].name)
+        if (word == kSettingKindWords[i].name)
         {
             kind = static_cast<SettingKind>(i);
             return true;

@@ -1,3 +1,4 @@
+// The finish pass's ordering: records by order, and the settings of a section by their after and before lines.
 #include "Recipe/ZQCompiler.h"
 
 #include "ZQHints.h"
@@ -142,6 +143,194 @@ bool AlreadyPlaced(const Compiler& compiler, const Section& section)
     return std::adjacent_find(positions.begin(), positions.end()) == positions.end();
 }
 
+// A section's settings by order, each id once: L, with the record of each (null for an id that
+// is no setting) and each id's position in L.
+struct OrderedSettings
+{
+    std::vector<std::string> list;
+    std::vector<const Setting*> records;
+    std::unordered_map<std::string, std::size_t, IdHash> positionOf;
+};
+
+OrderedSettings OrderSectionSettings(const CompileContext& context, const Section& section)
+{
+    OrderedSettings ordered;
+    std::vector<std::string>& list = ordered.list;
+    std::unordered_map<std::string, std::size_t, IdHash>& positionOf = ordered.positionOf;
+    for (const std::string& id : section.settings)
+    {
+        if (positionOf.emplace(id, list.size()).second)
+        {
+            list.push_back(id);
+        }
+    }
+    std::vector<std::int64_t> orders;
+    std::vector<const Setting*>& records = ordered.records;
+    for (const std::string& id : list)
+    {
+        const std::int64_t position = context.SettingIndex(id);
+        const Setting* setting = position >= 0 ? &context.model->settings[static_cast<std::size_t>(position)] : nullptr;
+        records.push_back(setting);
+        orders.push_back(setting != nullptr ? setting->order : kNoOrder);
+    }
+    const std::vector<std::size_t> byOrder = StableOrder(orders);
+    Permute(list, byOrder);
+    Permute(records, byOrder);
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        positionOf[list[i]] = i;
+    }
+    return ordered;
+}
+
+constexpr std::size_t kNoAnchor = static_cast<std::size_t>(-1);
+
+// The setting each one is placed next to, and whether after it: a setting with both lines is placed
+// by its `after` line.
+struct Anchors
+{
+    std::vector<std::size_t> anchor;
+    std::vector<bool> placedAfter;
+};
+
+Anchors FindAnchors(const CompileContext& context, const OrderedSettings& ordered)
+{
+    const std::size_t count = ordered.list.size();
+    Anchors anchors{std::vector<std::size_t>(count, kNoAnchor), std::vector<bool>(count, false)};
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const Setting* setting = ordered.records[i];
+        if (setting == nullptr || (setting->after.empty() && setting->before.empty()))
+        {
+            continue;
+        }
+        const bool after = !setting->after.empty();
+        const Setting* target = context.ResolveSetting(after ? setting->after : setting->before, setting->page);
+        if (target == nullptr)
+        {
+            continue;
+        }
+        const auto found = ordered.positionOf.find(target->id);
+        if (found != ordered.positionOf.end() && found->second != i)
+        {
+            anchors.anchor[i] = found->second;
+            anchors.placedAfter[i] = after;
+        }
+    }
+    return anchors;
+}
+
+// Each node has at most one anchor, so cycles are disjoint; each is broken at its first member
+// in L, which is reported. One walk per node at most: linear however long the chains are.
+void BreakAnchorCycles(CompileContext& context, const OrderedSettings& ordered, std::vector<std::size_t>& anchor)
+{
+    const std::size_t count = anchor.size();
+    std::vector<std::uint8_t> state(count, 0); // 0 not walked, 1 on the current walk, 2 done
+    std::vector<std::size_t> walkIndex(count, 0);
+    std::vector<std::size_t> walk;
+    std::vector<std::size_t> breaks;
+    for (std::size_t start = 0; start < count; ++start)
+    {
+        if (state[start] != 0)
+        {
+            continue;
+        }
+        walk.clear();
+        std::size_t at = start;
+        for (;;)
+        {
+            state[at] = 1;
+            walkIndex[at] = walk.size();
+            walk.push_back(at);
+            const std::size_t next = anchor[at];
+            if (next == kNoAnchor || state[next] == 2)
+            {
+                break;
+            }
+            if (state[next] == 1)
+            {
+                breaks.push_back(*std::min_element(walk.begin() + static_cast<std::ptrdiff_t>(walkIndex[next]),
+                                                   walk.end()));
+                break;
+            }
+            at = next;
+        }
+        for (const std::size_t node : walk)
+        {
+            state[node] = 2;
+        }
+    }
+    std::sort(breaks.begin(), breaks.end());
+    for (const std::size_t member : breaks)
+    {
+        context.Warning(ordered.records[member]->location, Diag::BadOrder,
+                        "after/before lines of " + Quote(ordered.list[member]) + " form a cycle", "remove one of them");
+        anchor[member] = kNoAnchor;
+    }
+}
+
+// Depth-first with an explicit stack: an id's "before" children, the id, its "after" children;
+// the ids left out by a broken cycle follow in L's order.
+std::vector<std::string> PlaceByAnchors(const std::vector<std::string>& list, const Anchors& anchors)
+{
+    const std::vector<std::size_t>& anchor = anchors.anchor;
+    const std::size_t count = list.size();
+    std::vector<std::vector<std::size_t>> afterChildren(count);
+    std::vector<std::vector<std::size_t>> beforeChildren(count);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        if (anchor[i] != kNoAnchor)
+        {
+            (anchors.placedAfter[i] ? afterChildren : beforeChildren)[anchor[i]].push_back(i);
+        }
+    }
+
+    std::vector<std::string> placed;
+    placed.reserve(count);
+    std::vector<bool> done(count, false);
+    std::vector<std::pair<std::size_t, bool>> stack; // (position, emit now)
+    for (std::size_t root = 0; root < count; ++root)
+    {
+        if (anchor[root] != kNoAnchor)
+        {
+            continue;
+        }
+        stack.emplace_back(root, false);
+        while (!stack.empty())
+        {
+            const auto [node, emit] = stack.back();
+            stack.pop_back();
+            if (done[node])
+            {
+                continue;
+            }
+            if (emit)
+            {
+                done[node] = true;
+                placed.push_back(list[node]);
+                continue;
+            }
+            for (auto child = afterChildren[node].rbegin(); child != afterChildren[node].rend(); ++child)
+            {
+                stack.emplace_back(*child, false);
+            }
+            stack.emplace_back(node, true);
+            for (auto child = beforeChildren[node].rbegin(); child != beforeChildren[node].rend(); ++child)
+            {
+                stack.emplace_back(*child, false);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        if (!done[i])
+        {
+            placed.push_back(list[i]);
+        }
+    }
+    return placed;
+}
+
 } // namespace
 
 void Compiler::OrderModel()
@@ -246,159 +435,10 @@ void Compiler::PlaceSectionSettings(Section& section)
     {
         return;
     }
-    // L: the section's settings by order, each id once.
-    std::vector<std::string> list;
-    std::unordered_map<std::string, std::size_t, IdHash> positionOf;
-    for (const std::string& id : section.settings)
-    {
-        if (positionOf.emplace(id, list.size()).second)
-        {
-            list.push_back(id);
-        }
-    }
-    std::vector<std::int64_t> orders;
-    std::vector<const Setting*> records;
-    for (const std::string& id : list)
-    {
-        const std::int64_t position = SettingIndex(id);
-        const Setting* setting = position >= 0 ? &model->settings[static_cast<std::size_t>(position)] : nullptr;
-        records.push_back(setting);
-        orders.push_back(setting != nullptr ? setting->order : kNoOrder);
-    }
-    const std::vector<std::size_t> byOrder = StableOrder(orders);
-    Permute(list, byOrder);
-    Permute(records, byOrder);
-    for (std::size_t i = 0; i < list.size(); ++i)
-    {
-        positionOf[list[i]] = i;
-    }
-    const std::size_t count = list.size();
-
-    // Anchors: a setting with both lines is placed by its `after` line.
-    constexpr std::size_t kNoAnchor = static_cast<std::size_t>(-1);
-    std::vector<std::size_t> anchor(count, kNoAnchor);
-    std::vector<bool> placedAfter(count, false);
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        const Setting* setting = records[i];
-        if (setting == nullptr || (setting->after.empty() && setting->before.empty()))
-        {
-            continue;
-        }
-        const bool after = !setting->after.empty();
-        const Setting* target = ResolveSetting(after ? setting->after : setting->before, setting->page);
-        if (target == nullptr)
-        {
-            continue;
-        }
-        const auto found = positionOf.find(target->id);
-        if (found != positionOf.end() && found->second != i)
-        {
-            anchor[i] = found->second;
-            placedAfter[i] = after;
-        }
-    }
-
-    // Each node has at most one anchor, so cycles are disjoint; each is broken at its first member
-    // in L. One walk per node at most: linear however long the chains are.
-    std::vector<std::uint8_t> state(count, 0); // 0 not walked, 1 on the current walk, 2 done
-    std::vector<std::size_t> walkIndex(count, 0);
-    std::vector<std::size_t> walk;
-    std::vector<std::size_t> breaks;
-    for (std::size_t start = 0; start < count; ++start)
-    {
-        if (state[start] != 0)
-        {
-            continue;
-        }
-        walk.clear();
-        std::size_t at = start;
-        for (;;)
-        {
-            state[at] = 1;
-            walkIndex[at] = walk.size();
-            walk.push_back(at);
-            const std::size_t next = anchor[at];
-            if (next == kNoAnchor || state[next] == 2)
-            {
-                break;
-            }
-            if (state[next] == 1)
-            {
-                breaks.push_back(*std::min_element(walk.begin() + static_cast<std::ptrdiff_t>(walkIndex[next]),
-                                                   walk.end()));
-                break;
-            }
-            at = next;
-        }
-        for (const std::size_t node : walk)
-        {
-            state[node] = 2;
-        }
-    }
-    std::sort(breaks.begin(), breaks.end());
-    for (const std::size_t member : breaks)
-    {
-        Warning(records[member]->location, Diag::BadOrder,
-                "after/before lines of " + Quote(list[member]) + " form a cycle", "remove one of them");
-        anchor[member] = kNoAnchor;
-    }
-
-    std::vector<std::vector<std::size_t>> afterChildren(count);
-    std::vector<std::vector<std::size_t>> beforeChildren(count);
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        if (anchor[i] != kNoAnchor)
-        {
-            (placedAfter[i] ? afterChildren : beforeChildren)[anchor[i]].push_back(i);
-        }
-    }
-
-    // Depth-first with an explicit stack: an id's "before" children, the id, its "after" children.
-    std::vector<std::string> placed;
-    placed.reserve(count);
-    std::vector<bool> done(count, false);
-    std::vector<std::pair<std::size_t, bool>> stack; // (position, emit now)
-    for (std::size_t root = 0; root < count; ++root)
-    {
-        if (anchor[root] != kNoAnchor)
-        {
-            continue;
-        }
-        stack.emplace_back(root, false);
-        while (!stack.empty())
-        {
-            const auto [node, emit] = stack.back();
-            stack.pop_back();
-            if (done[node])
-            {
-                continue;
-            }
-            if (emit)
-            {
-                done[node] = true;
-                placed.push_back(list[node]);
-                continue;
-            }
-            for (auto child = afterChildren[node].rbegin(); child != afterChildren[node].rend(); ++child)
-            {
-                stack.emplace_back(*child, false);
-            }
-            stack.emplace_back(node, true);
-            for (auto child = beforeChildren[node].rbegin(); child != beforeChildren[node].rend(); ++child)
-            {
-                stack.emplace_back(*child, false);
-            }
-        }
-    }
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        if (!done[i])
-        {
-            placed.push_back(list[i]);
-        }
-    }
-    section.settings = std::move(placed);
+    const OrderedSettings ordered = OrderSectionSettings(*this, section);
+    Anchors anchors = FindAnchors(*this, ordered);
+    BreakAnchorCycles(*this, ordered, anchors.anchor);
+    section.settings = PlaceByAnchors(ordered.list, anchors);
 }
 
 } // namespace zq::model_detail

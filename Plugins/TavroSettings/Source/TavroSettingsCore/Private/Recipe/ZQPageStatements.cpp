@@ -1,4 +1,5 @@
-#include "Recipe/ZQCompiler.h"
+// The page reader: pages, sections and the lines they share.
+#include "Recipe/ZQPageReader.h"
 
 #include "ZQHints.h"
 
@@ -30,14 +31,14 @@ const Token* MisplacedAfterId(const Statement& statement)
 }
 
 // The lines pages and sections share: `order`, `label` and `key`. False for any other line.
-bool ReadSharedLine(Compiler& compiler, const Statement& line, std::int32_t& order, bool& orderGiven, Text& label,
+bool ReadSharedLine(LineReader& reader, const Statement& line, std::int32_t& order, bool& orderGiven, Text& label,
                     const std::string& defaultKey, std::string& explicitKey)
 {
     const std::string& word = line.head.text;
     if (word == "order")
     {
         std::int32_t value = 0;
-        if (compiler.ReadWholeNumber(line, value, kOrderUsage))
+        if (reader.ReadWholeNumber(line, value, kOrderUsage))
         {
             order = value;
             orderGiven = true;
@@ -47,9 +48,9 @@ bool ReadSharedLine(Compiler& compiler, const Statement& line, std::int32_t& ord
     if (word == "label")
     {
         std::string text;
-        if (compiler.ReadString(line, text, kLabelUsage))
+        if (reader.ReadString(line, text, kLabelUsage))
         {
-            compiler.AssignText(label, text, defaultKey, explicitKey);
+            reader.AssignText(label, text, defaultKey, explicitKey);
         }
         return true;
     }
@@ -57,7 +58,7 @@ bool ReadSharedLine(Compiler& compiler, const Statement& line, std::int32_t& ord
     {
         // The key also renames the label already made; its namespace and text stay.
         std::string key;
-        if (compiler.ReadString(line, key, kKeyUsage))
+        if (reader.ReadString(line, key, kKeyUsage))
         {
             label.key = key;
             explicitKey = std::move(key);
@@ -79,7 +80,7 @@ void StoreVisibleLines(StateLines& lines, std::vector<ConditionalText>& visible)
 
 } // namespace
 
-void Compiler::CompilePage(const Statement& statement)
+void PageReader::CompilePage(const Statement& statement)
 {
     if (statement.args.empty())
     {
@@ -139,9 +140,9 @@ void Compiler::CompilePage(const Statement& statement)
         else if (word == "scope")
         {
             std::string scope;
-            if (ReadWord(line, scope, {"machine", "user"}, "scope machine|user"))
+            if (ReadWord(line, scope, WordList(kSettingScopeWords), "scope machine|user"))
             {
-                page.scope = scope == "machine" ? 0 : 1;
+                page.scope = scope == "machine" ? SettingScope::Machine : SettingScope::User;
             }
         }
         else if (word == "section")
@@ -173,7 +174,7 @@ void Compiler::CompilePage(const Statement& statement)
     StoreVisibleLines(lines, model->pages[position].visible);
 }
 
-void Compiler::CompileSection(const Statement& statement, const std::string& pageId)
+void PageReader::CompileSection(const Statement& statement, const std::string& pageId)
 {
     if (statement.args.empty() || statement.args[0].kind != TokenKind::Word ||
         statement.args[0].text.starts_with('$'))
@@ -268,21 +269,29 @@ void Compiler::CompileSection(const Statement& statement, const std::string& pag
     StoreVisibleLines(lines, model->sections[position].visible);
 }
 
-void Compiler::AddToSection(std::size_t settingIndex, const std::string& sectionId)
+std::uint64_t PageReader::AddSection(const std::string& sectionId, const std::string& pageId,
+                                     const SourceLocation& where)
 {
-    const std::int64_t section = SectionIndex(sectionId);
-    if (section < 0 || settingIndex >= model->settings.size() || settingIndex >= settingWork.size())
+    Section section;
+    section.id = sectionId;
+    section.page = pageId;
+    section.location = where;
+    std::int32_t rank = 0;
+    const std::int64_t page = PageIndex(pageId);
+    if (page >= 0)
     {
-        return;
+        PageCompileRecord& pageRecord = pageWork[static_cast<std::size_t>(page)];
+        rank = ++pageRecord.sectionCount;
+        model->pages[static_cast<std::size_t>(page)].sections.push_back(sectionId);
     }
-    Setting& setting = model->settings[settingIndex];
-    SettingCompileRecord& record = settingWork[settingIndex];
-    model->sections[static_cast<std::size_t>(section)].settings.push_back(setting.id);
-    record.rank = ++sectionWork[static_cast<std::size_t>(section)].settingCount;
-    if (!record.orderGiven)
-    {
-        setting.order = 10 * record.rank;
-    }
+    section.order = 10 * rank;
+    const std::uint64_t position = model->sections.size();
+    model->sections.push_back(std::move(section));
+    SectionCompileRecord record;
+    record.rank = rank;
+    sectionWork.push_back(std::move(record));
+    sectionIds[sectionId] = static_cast<std::int64_t>(position);
+    return position;
 }
 
 } // namespace zq::model_detail

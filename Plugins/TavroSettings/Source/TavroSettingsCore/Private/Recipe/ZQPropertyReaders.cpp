@@ -1,11 +1,12 @@
-#include "Recipe/ZQCompiler.h"
+// The line reader's durations.
+#include "Recipe/ZQLineReader.h"
 
 #include "ZQHints.h"
 
 namespace zq::model_detail
 {
 
-bool Compiler::ReadDuration(const Statement& statement, double minimum, double maximum, double& out)
+bool LineReader::ReadDuration(const Statement& statement, double minimum, double maximum, double& out)
 {
     const std::string& head = statement.head.text;
     const std::string usage = head + " <duration>, e.g. " + head + " 0.5s";

@@ -1,4 +1,5 @@
-#include "Recipe/ZQCompiler.h"
+// The provider reader: providers, their detection, relations and modes.
+#include "Recipe/ZQProviderReader.h"
 
 #include "ZQHints.h"
 
@@ -54,7 +55,7 @@ Entry* FindEntry(std::vector<Entry>& entries, const std::string Entry::*member, 
 
 } // namespace
 
-void Compiler::CompileProvider(const Statement& statement)
+void ProviderReader::CompileProvider(const Statement& statement)
 {
     const std::vector<Token>& args = statement.args;
     const std::string usage = std::string("write ") + kProviderUsage;
@@ -192,8 +193,8 @@ void Compiler::CompileProvider(const Statement& statement)
     }
 }
 
-void Compiler::ReadDetect(const Statement& statement, std::vector<std::string>& plugins,
-                          std::vector<std::string>& cvars, bool& hasPlugins, bool& hasCvars)
+void ProviderReader::ReadDetect(const Statement& statement, std::vector<std::string>& plugins,
+                                std::vector<std::string>& cvars, bool& hasPlugins, bool& hasCvars)
 {
     if (!CheckNoBlock(statement))
     {
@@ -218,7 +219,7 @@ void Compiler::ReadDetect(const Statement& statement, std::vector<std::string>& 
     }
 }
 
-void Compiler::ReadRequires(const Statement& statement, Provider& provider)
+void ProviderReader::ReadRequires(const Statement& statement, Provider& provider)
 {
     if (!CheckNoBlock(statement))
     {
@@ -250,7 +251,7 @@ void Compiler::ReadRequires(const Statement& statement, Provider& provider)
     provider.requiredRhis = std::move(apis);
 }
 
-void Compiler::ReadOwns(const Statement& statement, Provider& provider)
+void ProviderReader::ReadOwns(const Statement& statement, Provider& provider)
 {
     if (!CheckNoBlock(statement))
     {
@@ -282,7 +283,7 @@ void Compiler::ReadOwns(const Statement& statement, Provider& provider)
     }
 }
 
-void Compiler::ReadImplies(const Statement& statement, Provider& provider)
+void ProviderReader::ReadImplies(const Statement& statement, Provider& provider)
 {
     if (!CheckNoBlock(statement))
     {
@@ -322,7 +323,7 @@ void Compiler::ReadImplies(const Statement& statement, Provider& provider)
     }
 }
 
-void Compiler::ReadConflicts(const Statement& statement, Provider& provider)
+void ProviderReader::ReadConflicts(const Statement& statement, Provider& provider)
 {
     if (!CheckNoBlock(statement))
     {
@@ -342,7 +343,7 @@ void Compiler::ReadConflicts(const Statement& statement, Provider& provider)
     provider.conflicts = std::move(conflicts);
 }
 
-void Compiler::CompileProviderMode(const Statement& statement, Provider& provider, ProviderCompileRecord& record)
+void ProviderReader::CompileProviderMode(const Statement& statement, Provider& provider, ProviderCompileRecord& record)
 {
     const std::vector<Token>& args = statement.args;
     if (args.empty() || !IsName(args[0]) || args.size() > 2 ||
@@ -413,7 +414,7 @@ void Compiler::CompileProviderMode(const Statement& statement, Provider& provide
     }
 }
 
-void Compiler::ReadFact(const Statement& statement, Provider& provider)
+void ProviderReader::ReadFact(const Statement& statement, Provider& provider)
 {
     if (!CheckNoBlock(statement))
     {
@@ -455,7 +456,7 @@ void Compiler::ReadFact(const Statement& statement, Provider& provider)
     provider.facts.push_back(ProviderFact{name, negated, std::move(source), statement.where});
 }
 
-void Compiler::ReadSwapChain(const Statement& statement, Provider& provider)
+void ProviderReader::ReadSwapChain(const Statement& statement, Provider& provider)
 {
     const std::vector<Token>& args = statement.args;
     const std::string usage = std::string("write ") + kSwapChainUsage;

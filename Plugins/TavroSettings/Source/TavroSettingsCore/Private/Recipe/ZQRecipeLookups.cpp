@@ -1,4 +1,5 @@
-#include "Recipe/ZQCompiler.h"
+// The compile context's look-ups: records by id, id lists, suggestions and a setting's values.
+#include "Recipe/ZQCompileContext.h"
 
 #include <algorithm>
 #include <iterator>
@@ -175,22 +176,22 @@ void IdMap::Grow(std::size_t slotCount)
     }
 }
 
-std::int64_t Compiler::PageIndex(const std::string& id) const
+std::int64_t CompileContext::PageIndex(const std::string& id) const
 {
     return pageIds.at(id);
 }
 
-std::int64_t Compiler::SectionIndex(const std::string& id) const
+std::int64_t CompileContext::SectionIndex(const std::string& id) const
 {
     return sectionIds.at(id);
 }
 
-std::int64_t Compiler::SettingIndex(const std::string& id) const
+std::int64_t CompileContext::SettingIndex(const std::string& id) const
 {
     return settingIds.at(id);
 }
 
-Setting* Compiler::ResolveSetting(const std::string& id, const std::string& prefix) const
+Setting* CompileContext::ResolveSetting(const std::string& id, const std::string& prefix) const
 {
     if (!prefix.empty() && id.find('.') == std::string::npos)
     {
@@ -204,7 +205,7 @@ Setting* Compiler::ResolveSetting(const std::string& id, const std::string& pref
     return position >= 0 ? &model->settings[static_cast<std::size_t>(position)] : nullptr;
 }
 
-Provider* Compiler::FindProvider(const std::string& id) const
+Provider* CompileContext::FindProvider(const std::string& id) const
 {
     for (Provider& provider : model->providers)
     {
@@ -216,7 +217,7 @@ Provider* Compiler::FindProvider(const std::string& id) const
     return nullptr;
 }
 
-Menu* Compiler::FindMenu(const std::string& id) const
+Menu* CompileContext::FindMenu(const std::string& id) const
 {
     for (Menu& menu : model->menus)
     {
@@ -228,7 +229,7 @@ Menu* Compiler::FindMenu(const std::string& id) const
     return nullptr;
 }
 
-MenuItem* Compiler::FindMenuItem(const std::string& id) const
+MenuItem* CompileContext::FindMenuItem(const std::string& id) const
 {
     const std::size_t dot = id.find('.');
     if (dot == std::string::npos)
@@ -250,22 +251,22 @@ MenuItem* Compiler::FindMenuItem(const std::string& id) const
     return nullptr;
 }
 
-std::vector<std::string> Compiler::PageIds() const
+std::vector<std::string> CompileContext::PageIds() const
 {
     return IdsOf(model->pages);
 }
 
-std::vector<std::string> Compiler::SettingIds() const
+std::vector<std::string> CompileContext::SettingIds() const
 {
     return IdsOf(model->settings);
 }
 
-std::vector<std::string> Compiler::ProviderIds() const
+std::vector<std::string> CompileContext::ProviderIds() const
 {
     return IdsOf(model->providers);
 }
 
-std::vector<std::string> Compiler::MenuItemIds() const
+std::vector<std::string> CompileContext::MenuItemIds() const
 {
     std::vector<std::string> ids;
     for (const Menu& menu : model->menus)
@@ -278,7 +279,7 @@ std::vector<std::string> Compiler::MenuItemIds() const
     return ids;
 }
 
-const SuggestionIndex& Compiler::SettingIdSuggestions()
+const SuggestionIndex& CompileContext::SettingIdSuggestions()
 {
     if (settingIdSuggestionsFor != model->settings.size() + 1)
     {
@@ -289,7 +290,7 @@ const SuggestionIndex& Compiler::SettingIdSuggestions()
     return settingIdSuggestions;
 }
 
-const SuggestionIndex& Compiler::PageSettingNameSuggestions(const std::string& pageId)
+const SuggestionIndex& CompileContext::PageSettingNameSuggestions(const std::string& pageId)
 {
     SettingIdSuggestions(); // drops the page indexes when the settings changed
     const auto known = pageSettingNameSuggestions.find(pageId);
@@ -308,7 +309,7 @@ const SuggestionIndex& Compiler::PageSettingNameSuggestions(const std::string& p
     return pageSettingNameSuggestions.emplace(pageId, SuggestionIndex(names)).first->second;
 }
 
-std::vector<std::string> Compiler::ValuesOf(const Setting& setting) const
+std::vector<std::string> CompileContext::ValuesOf(const Setting& setting) const
 {
     std::vector<std::string> values;
     values.reserve(setting.options.size());
@@ -323,16 +324,7 @@ std::vector<std::string> Compiler::ValuesOf(const Setting& setting) const
     return values;
 }
 
-namespace
-{
-
-// A few dozen options are scanned; a longer list is indexed, so checking a value per line of a
-// recipe against a choice of thousands stays linear.
-constexpr std::size_t kIndexedOptions = 32;
-
-} // namespace
-
-Compiler::ChoiceValueIndex& Compiler::OptionIndexOf(const Setting& setting) const
+CompileContext::ChoiceValueIndex& CompileContext::OptionIndexOf(const Setting& setting) const
 {
     ChoiceValueIndex& index = choiceValueIndexes[&setting];
     if (index.options != setting.options.size())
@@ -348,9 +340,9 @@ Compiler::ChoiceValueIndex& Compiler::OptionIndexOf(const Setting& setting) cons
     return index;
 }
 
-bool Compiler::HasValue(const Setting& setting, const std::string& value) const
+bool CompileContext::HasValue(const Setting& setting, const std::string& value) const
 {
-    if (setting.options.size() >= kIndexedOptions)
+    if (setting.options.size() >= kIndexedOptionsFrom)
     {
         if (OptionIndexOf(setting).ids.contains(value))
         {
@@ -371,9 +363,9 @@ bool Compiler::HasValue(const Setting& setting, const std::string& value) const
            std::find(std::begin(kQualityLevels), std::end(kQualityLevels), value) != std::end(kQualityLevels);
 }
 
-std::string Compiler::ValuesHint(const Setting& setting, const std::string& word) const
+std::string CompileContext::ValuesHint(const Setting& setting, const std::string& word) const
 {
-    if (setting.options.size() < kIndexedOptions)
+    if (setting.options.size() < kIndexedOptionsFrom)
     {
         const std::vector<std::string> values = ValuesOf(setting);
         return DidYouMeanHint(word, values, "its options are: " + JoinNames(values, 12));

@@ -1,4 +1,5 @@
-#include "Recipe/ZQCompiler.h"
+// The line reader's reasons, force lines and notes: conditional lines with their texts.
+#include "Recipe/ZQLineReader.h"
 
 #include "ZQHints.h"
 
@@ -57,8 +58,8 @@ std::size_t FindElse(const std::vector<Token>& args)
 
 } // namespace
 
-bool Compiler::ReadReason(const Statement& statement, bool elseAllowed, const std::string& prefix, std::size_t index,
-                          ConditionalText& entry)
+bool LineReader::ReadReason(const Statement& statement, bool elseAllowed, const std::string& prefix, std::size_t index,
+                            ConditionalText& entry)
 {
     const auto usage = [&] {
         return "write " + statement.head.text + " when <condition>" + (elseAllowed ? " [else \"Reason.\"]" : "");
@@ -95,7 +96,7 @@ bool Compiler::ReadReason(const Statement& statement, bool elseAllowed, const st
     return ParseWhenClause(args, 1, elseAt, entry.when, *diagnostics);
 }
 
-bool Compiler::ReadForce(const Statement& statement, const Setting& setting, std::size_t index, ForceLine& rule)
+bool LineReader::ReadForce(const Statement& statement, const Setting& setting, std::size_t index, ForceLine& rule)
 {
     const char* const usage = "force <value> when <condition> [\"Reason shown to the player.\"]";
     if (!CheckNoBlock(statement))
@@ -141,7 +142,7 @@ bool Compiler::ReadForce(const Statement& statement, const Setting& setting, std
     return true;
 }
 
-bool Compiler::ReadNote(const Statement& statement, const Setting& setting, std::size_t index, TitleLine& note)
+bool LineReader::ReadNote(const Statement& statement, const Setting& setting, std::size_t index, TitleLine& note)
 {
     const char* const usage = "note \"Sentence added to the detail panel.\" [when <condition>]";
     if (!CheckNoBlock(statement))

@@ -1,4 +1,7 @@
+// The finish pass's per-setting steps: slider ranges and the values that lines wrote.
 #include "Recipe/ZQCompiler.h"
+
+#include "Checks/ZQModelChecks.h"
 
 #include "ZQHints.h"
 #include "ZQStore.h"
@@ -21,8 +24,8 @@ void Compiler::CheckSliderRange(std::size_t settingIndex)
     const auto quotedId = [&] { return Quote(setting.id); };
     if (record.hasRange)
     {
-        const double low = ScaleByUnit(setting, record.rangeMin);
-        const double high = ScaleByUnit(setting, record.rangeMax);
+        const double low = ScaleByUnit(*this, setting, record.rangeMin);
+        const double high = ScaleByUnit(*this, setting, record.rangeMax);
         if (low < high)
         {
             setting.hasRange = true;
@@ -43,7 +46,7 @@ void Compiler::CheckSliderRange(std::size_t settingIndex)
     }
     if (record.hasStep)
     {
-        setting.step = ScaleByUnit(setting, record.stepToken);
+        setting.step = ScaleByUnit(*this, setting, record.stepToken);
         if (setting.hasRange && setting.step > setting.max - setting.min)
         {
             Warning(record.stepToken.where, Diag::ValueDoesNotFit,
@@ -74,7 +77,7 @@ void Compiler::ResolveValueLines(std::size_t settingIndex)
     for (const Assignment& line : record.defaults)
     {
         Value value;
-        if (!ReadSettingValue(setting, line.value, line.location, "the default", value))
+        if (!ReadSettingValue(*this, setting, line.value, line.location, "the default", value))
         {
             continue;
         }
@@ -144,7 +147,7 @@ void Compiler::ResolveValueLines(std::size_t settingIndex)
                 continue;
             }
             Value value;
-            if (!ReadSettingValue(*target, line.value, line.location, "the value", value))
+            if (!ReadSettingValue(*this, *target, line.value, line.location, "the value", value))
             {
                 continue;
             }
@@ -176,7 +179,7 @@ void Compiler::ResolveValueLines(std::size_t settingIndex)
             break;
         }
         Value value;
-        if (ReadSettingValue(setting, line.value, line.location, "the forced value", value))
+        if (ReadSettingValue(*this, setting, line.value, line.location, "the forced value", value))
         {
             setting.forceRules.push_back(
                 ForceRule{std::move(value), std::move(line.when), std::move(line.reason), line.location});

@@ -1,4 +1,5 @@
-#include "Recipe/ZQCompiler.h"
+// The value reader's options blocks, option lines and previews.
+#include "Recipe/ZQValueReader.h"
 
 #include "ZQHints.h"
 
@@ -27,7 +28,7 @@ constexpr const char* kPreviewUsage = "preview brightness|subtitles|colorblind, 
 } // namespace
 
 OptionIds::OptionIds(const std::vector<Option>& options, std::size_t blockLines)
-    : indexed(options.size() + blockLines >= kIndexedFrom)
+    : indexed(options.size() + blockLines >= kIndexedOptionsFrom)
 {
     if (!indexed)
     {
@@ -81,7 +82,7 @@ void OptionIds::Added(const std::vector<Option>& options)
     }
 }
 
-void Compiler::ReadOptions(const Statement& statement, Setting& setting, SettingCompileRecord& record)
+void ValueReader::ReadOptions(const Statement& statement, Setting& setting, SettingCompileRecord& record)
 {
     const std::vector<Token>& args = statement.args;
     if (args.empty() && !statement.hasBlock)
@@ -131,27 +132,26 @@ void Compiler::ReadOptions(const Statement& statement, Setting& setting, Setting
     }
 }
 
-void Compiler::ReadOption(const Statement& statement, Setting& setting, SettingCompileRecord& record,
-                          OptionIds& seen)
+bool ValueReader::ReadOptionHead(const Statement& statement, const Setting& setting, OptionIds& seen)
 {
     const Token& head = statement.head;
     if (head.kind == TokenKind::Number && !head.unit.empty())
     {
         Error(statement.where, Diag::WrongArgumentKind, "an option id cannot have a unit, found " + head.Describe(),
               "write the number alone, or a word in quotes");
-        return;
+        return false;
     }
     const std::string& id = head.text;
     if (id.empty())
     {
         Error(statement.where, Diag::WrongArgumentKind, "an option needs an id", std::string("write ") + kOptionUsage);
-        return;
+        return false;
     }
     if (!seen.List(id))
     {
         Error(statement.where, Diag::GivenTwice, "option " + Quote(id) + " is listed twice in " + Quote(setting.id),
               "keep one");
-        return;
+        return false;
     }
     const std::vector<Token>& args = statement.args;
     if (args.size() > 1 || (args.size() == 1 && args[0].kind != TokenKind::String))
@@ -160,8 +160,21 @@ void Compiler::ReadOption(const Statement& statement, Setting& setting, SettingC
         Error(offending.where, Diag::WrongShape,
               "an option takes an id and a label in quotes, found " + offending.Describe(),
               std::string("write ") + kOptionUsage);
+        return false;
+    }
+
+    return true;
+}
+
+void ValueReader::ReadOption(const Statement& statement, Setting& setting, SettingCompileRecord& record,
+                             OptionIds& seen)
+{
+    if (!ReadOptionHead(statement, setting, seen))
+    {
         return;
     }
+    const std::string& id = statement.head.text;
+    const std::vector<Token>& args = statement.args;
 
     // A later layer that lists an existing id changes that option in its place.
     const std::int64_t position = seen.Position(setting.options, id);
@@ -206,39 +219,7 @@ void Compiler::ReadOption(const Statement& statement, Setting& setting, SettingC
         if (word == "set" || word == "unset")
         {
             wroteLines = true;
-            const bool unset = word == "unset";
-            if (!CheckNoBlock(line))
-            {
-                continue;
-            }
-            const bool wellFormed =
-                unset ? line.args.size() == 1 && line.args[0].kind == TokenKind::Word
-                      : line.args.size() == 2 && line.args[0].kind == TokenKind::Word && IsValueToken(line.args[1]);
-            if (!wellFormed)
-            {
-                if (unset)
-                {
-                    Error(line.where, Diag::WrongShape, "'unset' takes the id of a setting an earlier layer sets",
-                          "write unset graphics.foliage");
-                }
-                else
-                {
-                    Error(line.where, Diag::WrongShape, "'set' takes a setting id and a value",
-                          "write set graphics.shadows high");
-                }
-                continue;
-            }
-            Assignment& assignment = lines.emplace_back();
-            assignment.target = line.args[0].text;
-            // Short target ids resolve against the page of the setting that holds the option.
-            assignment.owner = setting.page;
-            if (!unset)
-            {
-                assignment.value = line.args[1];
-            }
-            assignment.location = line.where;
-            assignment.layer = documentIndex;
-            assignment.unset = unset;
+            ReadSetLine(line, word, setting, lines);
         }
         else if (word == "label")
         {
@@ -288,7 +269,45 @@ void Compiler::ReadOption(const Statement& statement, Setting& setting, SettingC
     }
 }
 
-void Compiler::ReadPreview(const Statement& statement, Setting& setting)
+void ValueReader::ReadSetLine(const Statement& line, const std::string& word, const Setting& setting,
+                              std::vector<Assignment>& lines)
+{
+    const bool unset = word == "unset";
+    if (!CheckNoBlock(line))
+    {
+        return;
+    }
+    const bool wellFormed =
+        unset ? line.args.size() == 1 && line.args[0].kind == TokenKind::Word
+              : line.args.size() == 2 && line.args[0].kind == TokenKind::Word && IsValueToken(line.args[1]);
+    if (!wellFormed)
+    {
+        if (unset)
+        {
+            Error(line.where, Diag::WrongShape, "'unset' takes the id of a setting an earlier layer sets",
+                  "write unset graphics.foliage");
+        }
+        else
+        {
+            Error(line.where, Diag::WrongShape, "'set' takes a setting id and a value",
+                  "write set graphics.shadows high");
+        }
+        return;
+    }
+    Assignment& assignment = lines.emplace_back();
+    assignment.target = line.args[0].text;
+    // Short target ids resolve against the page of the setting that holds the option.
+    assignment.owner = setting.page;
+    if (!unset)
+    {
+        assignment.value = line.args[1];
+    }
+    assignment.location = line.where;
+    assignment.layer = documentIndex;
+    assignment.unset = unset;
+}
+
+void ValueReader::ReadPreview(const Statement& statement, Setting& setting)
 {
     if (!CheckNoBlock(statement))
     {

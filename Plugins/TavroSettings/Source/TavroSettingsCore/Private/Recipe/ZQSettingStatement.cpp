@@ -1,4 +1,6 @@
-#include "Recipe/ZQCompiler.h"
+// The setting reader: setting heads, overrides and the properties of a setting's block.
+#include "Recipe/ZQSettingReader.h"
+#include "Recipe/ZQSettingProperties.h"
 
 #include "ZQHints.h"
 
@@ -12,45 +14,6 @@ namespace zq::model_detail
 namespace
 {
 
-// The rows of SettingProperties(), in table order.
-enum class Property
-{
-    Desc,
-    Keywords,
-    Default,
-    Range,
-    Step,
-    Format,
-    Options,
-    Fallback,
-    Bind,
-    Apply,
-    Restart,
-    Scope,
-    Visible,
-    Enabled,
-    Available,
-    Force,
-    Note,
-    Cost,
-    Advanced,
-    Optin,
-    Preview,
-    Icon,
-    Order,
-    After,
-    Before,
-    Action,
-    Value,
-    Confirm,
-    Label,
-    Key,
-    Count,
-};
-static_assert(static_cast<std::size_t>(Property::Count) == 30);
-
-constexpr const char* kApplyModes[] = {"instant", "confirm", "restart", "pending"};
-constexpr const char* kScopes[] = {"machine", "user"};
 constexpr const char* kValueSources[] = {
     "gpu_name", "rhi_name", "render_resolution", "output_resolution", "vram_total", "build_version",
 };
@@ -68,8 +31,18 @@ std::vector<std::string> PropertyNames(unsigned kindMask)
     return names;
 }
 
-// What a block collects into lists that replace the setting's own only when the block wrote them.
-struct BlockLines
+template <typename Entry>
+void ReplaceIfTouched(bool touched, std::vector<Entry>& block, std::vector<Entry>& target)
+{
+    if (touched)
+    {
+        target = std::move(block);
+    }
+}
+
+} // namespace
+
+struct SettingReader::BlockLines
 {
     StateLines states;
     std::vector<Assignment> defaults;
@@ -82,19 +55,8 @@ struct BlockLines
     std::size_t noteCount = 0;
 };
 
-template <typename Entry>
-void ReplaceIfTouched(bool touched, std::vector<Entry>& block, std::vector<Entry>& target)
-{
-    if (touched)
-    {
-        target = std::move(block);
-    }
-}
-
-} // namespace
-
-std::int64_t Compiler::DeclareSetting(const Statement& statement, SettingKind kind, const std::string& pageId,
-                                      const std::string& sectionId)
+std::int64_t SettingReader::DeclareSetting(const Statement& statement, SettingKind kind, const std::string& pageId,
+                                           const std::string& sectionId)
 {
     const std::string kindName = KindName(kind); // short enough to need no allocation
     const auto usage = [&] { return "write " + kindName + " <id> \"Label\" { \xE2\x80\xA6 }"; };
@@ -188,7 +150,7 @@ std::int64_t Compiler::DeclareSetting(const Statement& statement, SettingKind ki
     return position;
 }
 
-void Compiler::CompileOverride(const Statement& statement, const std::string& pageId)
+void SettingReader::CompileOverride(const Statement& statement, const std::string& pageId)
 {
     const std::string hint = "write override <setting id> { \xE2\x80\xA6 }";
     const std::vector<Token>& args = statement.args;
@@ -226,12 +188,11 @@ void Compiler::CompileOverride(const Statement& statement, const std::string& pa
     ReadSettingBlock(index, statement);
 }
 
-void Compiler::ReadSettingBlock(std::size_t settingIndex, const Statement& statement)
+void SettingReader::ReadSettingBlock(std::size_t settingIndex, const Statement& statement)
 {
     // Nothing in a block adds settings, so these references hold to its end.
     Setting& setting = model->settings[settingIndex];
     SettingCompileRecord& record = settingWork[settingIndex];
-    const std::span<const SettingPropertyInfo> properties = SettingProperties();
     BlockLines lines;
     for (const Statement& line : statement.block)
     {
@@ -239,206 +200,224 @@ void Compiler::ReadSettingBlock(std::size_t settingIndex, const Statement& state
         {
             continue;
         }
-        const std::string& word = line.head.text;
-        const SettingPropertyInfo* info = FindSettingProperty(word);
-        if (info == nullptr)
-        {
-            SettingKind nested{};
-            const std::string hint =
-                ParseSettingKind(word, nested) || word == "section" || word == "page"
-                    ? "settings cannot be nested: close the block of " + Quote(setting.id) + " first"
-                    : DidYouMeanHint(word, PropertyNames(~0u),
-                                     std::string("the properties of a ") + KindName(setting.kind) +
-                                         " are: " + JoinNames(PropertyNames(KindMask(setting.kind)), 40));
-            Error(line.where, Diag::UnknownKeyword, "unknown property " + Quote(word) + " in " + Quote(setting.id),
-                  hint);
-            continue;
-        }
-        if ((info->kinds & KindMask(setting.kind)) == 0)
-        {
-            Error(line.where, Diag::PropertyNotForKind,
-                  Quote(word) + " applies to " + KindPlurals(info->kinds) + "; " + Quote(setting.id) + " is a " +
-                      KindName(setting.kind),
-                  "remove it, or declare the setting with another kind");
-            continue;
-        }
-        if (ReadStateCondition(line, lines.states, true, setting.id))
+        const SettingPropertyInfo* info = PropertyOfLine(line, setting);
+        if (info == nullptr || ReadStateCondition(line, lines.states, true, setting.id))
         {
             continue;
         }
-        const std::string_view usage = info->usage;
-        switch (static_cast<Property>(info - properties.data()))
-        {
-        case Property::Desc:
-        case Property::Keywords:
-        case Property::Confirm: {
-            std::string text;
-            if (ReadString(line, text, usage))
-            {
-                Text& field = word == "desc" ? setting.desc : word == "keywords" ? setting.keywords : setting.confirm;
-                field = MakeText(QualifyId(setting.id, word), text);
-            }
-            break;
-        }
-        case Property::Label: {
-            std::string text;
-            if (ReadString(line, text, usage))
-            {
-                AssignText(setting.label, text, QualifyId(setting.id, "label"), record.explicitKey);
-            }
-            break;
-        }
-        case Property::Key: {
-            std::string key;
-            if (ReadString(line, key, usage))
-            {
-                record.explicitKey = key;
-                setting.label.key = std::move(key);
-            }
-            break;
-        }
-        case Property::Default:
-            lines.hasDefaults = true;
-            ReadDefault(line, lines.defaults);
-            break;
-        case Property::Range:
-            ReadRange(line, record);
-            break;
-        case Property::Step:
-            if (CheckArgCount(line, 1, 1, usage) && CheckNoBlock(line))
-            {
-                const Token& step = line.args[0];
-                if (step.kind != TokenKind::Number || !(step.number > 0.0))
-                {
-                    Error(step.where, Diag::WrongArgumentKind, "a step is a number above 0, found " + step.Describe(),
-                          "write step 0.05");
-                    break;
-                }
-                record.stepToken = step;
-                record.hasStep = true;
-            }
-            break;
-        case Property::Format:
-            ReadFormat(line, setting);
-            break;
-        case Property::Options:
-            ReadOptions(line, setting, record);
-            break;
-        case Property::Fallback:
-            if (CheckArgCount(line, 1, 1, usage) && CheckNoBlock(line))
-            {
-                setting.fallback = TokenValueText(line.args[0]);
-                record.fallbackLocation = line.args[0].where;
-            }
-            break;
-        case Property::Bind: {
-            BindSpec binding;
-            if (ReadBind(line, binding))
-            {
-                setting.bind = std::move(binding);
-            }
-            break;
-        }
-        case Property::Apply: {
-            std::string mode;
-            if (ReadWord(line, mode, WordList(kApplyModes), usage))
-            {
-                const auto found = std::find(std::begin(kApplyModes), std::end(kApplyModes), mode);
-                setting.applyMode = static_cast<std::uint8_t>(found - std::begin(kApplyModes));
-            }
-            break;
-        }
-        case Property::Restart:
-            if (CheckArgCount(line, 0, 0, usage) && CheckNoBlock(line))
-            {
-                setting.applyMode = 2;
-            }
-            break;
-        case Property::Scope: {
-            std::string scope;
-            if (ReadWord(line, scope, WordList(kScopes), usage))
-            {
-                setting.scope = scope == "machine" ? 0 : 1;
-                setting.scopeGiven = true;
-            }
-            break;
-        }
-        case Property::Force: {
-            lines.hasForces = true;
-            ForceLine rule;
-            if (ReadForce(line, setting, lines.forceCount++, rule))
-            {
-                lines.forces.push_back(std::move(rule));
-            }
-            break;
-        }
-        case Property::Note: {
-            lines.hasNotes = true;
-            TitleLine note;
-            if (ReadNote(line, setting, lines.noteCount++, note))
-            {
-                lines.notes.push_back(std::move(note));
-            }
-            break;
-        }
-        case Property::Cost:
-            ReadCost(line, setting);
-            break;
-        case Property::Advanced:
-        case Property::Optin: {
-            bool flag = false;
-            if (ReadFlag(line, flag))
-            {
-                (word == "advanced" ? setting.advanced : setting.optin) = flag;
-            }
-            break;
-        }
-        case Property::Preview:
-            ReadPreview(line, setting);
-            break;
-        case Property::Icon:
-            ReadIcon(line, setting.icon);
-            break;
-        case Property::Order: {
-            std::int32_t order = 0;
-            if (ReadWholeNumber(line, order, usage))
-            {
-                setting.order = order;
-                record.orderGiven = true;
-            }
-            break;
-        }
-        case Property::After:
-        case Property::Before:
-            if (CheckArgCount(line, 1, 1, usage) && CheckNoBlock(line))
-            {
-                const Token& target = line.args[0];
-                if (target.kind != TokenKind::Word)
-                {
-                    Error(target.where, Diag::WrongArgumentKind,
-                          Quote(word) + " takes a setting id, found " + target.Describe(), WriteHint(usage));
-                    break;
-                }
-                // A setting is placed by one neighbour: the later line wins.
-                const bool after = word == "after";
-                (after ? setting.after : setting.before) = target.text;
-                (after ? setting.before : setting.after).clear();
-            }
-            break;
-        case Property::Action:
-            ReadSettingAction(line, setting);
-            break;
-        case Property::Value:
-            ReadValueSource(line, setting);
-            break;
-        case Property::Visible:
-        case Property::Enabled:
-        case Property::Available:
-        case Property::Count:
-            break; // state lines were taken above
-        }
+        ReadProperty(line, *info, setting, record, lines);
     }
+    StoreBlockLines(lines, setting, record);
+}
 
+const SettingPropertyInfo* SettingReader::PropertyOfLine(const Statement& line, const Setting& setting)
+{
+    const std::string& word = line.head.text;
+    const SettingPropertyInfo* info = FindSettingProperty(word);
+    if (info == nullptr)
+    {
+        SettingKind nested{};
+        const std::string hint =
+            ParseSettingKind(word, nested) || word == "section" || word == "page"
+                ? "settings cannot be nested: close the block of " + Quote(setting.id) + " first"
+                : DidYouMeanHint(word, PropertyNames(~0u),
+                                 std::string("the properties of a ") + KindName(setting.kind) +
+                                     " are: " + JoinNames(PropertyNames(KindMask(setting.kind)), 40));
+        Error(line.where, Diag::UnknownKeyword, "unknown property " + Quote(word) + " in " + Quote(setting.id),
+              hint);
+        return nullptr;
+    }
+    if ((info->kinds & KindMask(setting.kind)) == 0)
+    {
+        Error(line.where, Diag::PropertyNotForKind,
+              Quote(word) + " applies to " + KindPlurals(info->kinds) + "; " + Quote(setting.id) + " is a " +
+                  KindName(setting.kind),
+              "remove it, or declare the setting with another kind");
+        return nullptr;
+    }
+    return info;
+}
+
+void SettingReader::ReadProperty(const Statement& line, const SettingPropertyInfo& info, Setting& setting,
+                                 SettingCompileRecord& record, BlockLines& lines)
+{
+    const std::span<const SettingPropertyInfo> properties = SettingProperties();
+    const std::string& word = line.head.text;
+    const std::string_view usage = info.usage;
+    switch (static_cast<SettingProperty>(&info - properties.data()))
+    {
+    case SettingProperty::Desc:
+    case SettingProperty::Keywords:
+    case SettingProperty::Confirm: {
+        std::string text;
+        if (ReadString(line, text, usage))
+        {
+            Text& field = word == "desc" ? setting.desc : word == "keywords" ? setting.keywords : setting.confirm;
+            field = MakeText(QualifyId(setting.id, word), text);
+        }
+        break;
+    }
+    case SettingProperty::Label: {
+        std::string text;
+        if (ReadString(line, text, usage))
+        {
+            AssignText(setting.label, text, QualifyId(setting.id, "label"), record.explicitKey);
+        }
+        break;
+    }
+    case SettingProperty::Key: {
+        std::string key;
+        if (ReadString(line, key, usage))
+        {
+            record.explicitKey = key;
+            setting.label.key = std::move(key);
+        }
+        break;
+    }
+    case SettingProperty::Default:
+        lines.hasDefaults = true;
+        ReadDefault(line, lines.defaults);
+        break;
+    case SettingProperty::Range:
+        ReadRange(line, record);
+        break;
+    case SettingProperty::Step:
+        if (CheckArgCount(line, 1, 1, usage) && CheckNoBlock(line))
+        {
+            const Token& step = line.args[0];
+            if (step.kind != TokenKind::Number || !(step.number > 0.0))
+            {
+                Error(step.where, Diag::WrongArgumentKind, "a step is a number above 0, found " + step.Describe(),
+                      "write step 0.05");
+                break;
+            }
+            record.stepToken = step;
+            record.hasStep = true;
+        }
+        break;
+    case SettingProperty::Format:
+        ReadFormat(line, setting);
+        break;
+    case SettingProperty::Options:
+        ReadOptions(line, setting, record);
+        break;
+    case SettingProperty::Fallback:
+        if (CheckArgCount(line, 1, 1, usage) && CheckNoBlock(line))
+        {
+            setting.fallback = TokenValueText(line.args[0]);
+            record.fallbackLocation = line.args[0].where;
+        }
+        break;
+    case SettingProperty::Bind: {
+        BindSpec binding;
+        if (ReadBind(line, binding))
+        {
+            setting.bind = std::move(binding);
+        }
+        break;
+    }
+    case SettingProperty::Apply: {
+        std::string mode;
+        if (ReadWord(line, mode, WordList(kApplyModeWords), usage))
+        {
+            const auto found = std::find(std::begin(kApplyModeWords), std::end(kApplyModeWords), mode);
+            setting.applyMode = static_cast<ApplyMode>(found - std::begin(kApplyModeWords));
+        }
+        break;
+    }
+    case SettingProperty::Restart:
+        if (CheckArgCount(line, 0, 0, usage) && CheckNoBlock(line))
+        {
+            setting.applyMode = ApplyMode::Restart;
+        }
+        break;
+    case SettingProperty::Scope: {
+        std::string scope;
+        if (ReadWord(line, scope, WordList(kSettingScopeWords), usage))
+        {
+            setting.scope = scope == "machine" ? SettingScope::Machine : SettingScope::User;
+            setting.scopeGiven = true;
+        }
+        break;
+    }
+    case SettingProperty::Force: {
+        lines.hasForces = true;
+        ForceLine rule;
+        if (ReadForce(line, setting, lines.forceCount++, rule))
+        {
+            lines.forces.push_back(std::move(rule));
+        }
+        break;
+    }
+    case SettingProperty::Note: {
+        lines.hasNotes = true;
+        TitleLine note;
+        if (ReadNote(line, setting, lines.noteCount++, note))
+        {
+            lines.notes.push_back(std::move(note));
+        }
+        break;
+    }
+    case SettingProperty::Cost:
+        ReadCost(line, setting);
+        break;
+    case SettingProperty::Advanced:
+    case SettingProperty::Optin: {
+        bool flag = false;
+        if (ReadFlag(line, flag))
+        {
+            (word == "advanced" ? setting.advanced : setting.optin) = flag;
+        }
+        break;
+    }
+    case SettingProperty::Preview:
+        ReadPreview(line, setting);
+        break;
+    case SettingProperty::Icon:
+        ReadIcon(line, setting.icon);
+        break;
+    case SettingProperty::Order: {
+        std::int32_t order = 0;
+        if (ReadWholeNumber(line, order, usage))
+        {
+            setting.order = order;
+            record.orderGiven = true;
+        }
+        break;
+    }
+    case SettingProperty::After:
+    case SettingProperty::Before:
+        if (CheckArgCount(line, 1, 1, usage) && CheckNoBlock(line))
+        {
+            const Token& target = line.args[0];
+            if (target.kind != TokenKind::Word)
+            {
+                Error(target.where, Diag::WrongArgumentKind,
+                      Quote(word) + " takes a setting id, found " + target.Describe(), WriteHint(usage));
+                break;
+            }
+            // A setting is placed by one neighbour: the later line wins.
+            const bool after = word == "after";
+            (after ? setting.after : setting.before) = target.text;
+            (after ? setting.before : setting.after).clear();
+        }
+        break;
+    case SettingProperty::Action:
+        ReadSettingAction(line, setting);
+        break;
+    case SettingProperty::Value:
+        ReadValueSource(line, setting);
+        break;
+    case SettingProperty::Visible:
+    case SettingProperty::Enabled:
+    case SettingProperty::Available:
+    case SettingProperty::Count:
+        break; // state lines were taken above
+    }
+}
+
+void SettingReader::StoreBlockLines(BlockLines& lines, Setting& setting, SettingCompileRecord& record)
+{
     StateLines& states = lines.states;
     if (states.hasVisible)
     {
@@ -460,7 +439,7 @@ void Compiler::ReadSettingBlock(std::size_t settingIndex, const Statement& state
     ReplaceIfTouched(lines.hasNotes, lines.notes, setting.notes);
 }
 
-void Compiler::ReadValueSource(const Statement& statement, Setting& setting)
+void SettingReader::ReadValueSource(const Statement& statement, Setting& setting)
 {
     if (!CheckNoBlock(statement))
     {
@@ -481,6 +460,23 @@ void Compiler::ReadValueSource(const Statement& statement, Setting& setting)
         const std::vector<std::string> sources = WordList(kValueSources);
         Warning(args[1].where, Diag::UnknownBindingName, "unknown value source " + Quote(source),
                 DidYouMeanHint(source, sources, "the sources are: " + JoinNames(sources, 12)));
+    }
+}
+
+void SettingReader::AddToSection(std::size_t settingIndex, const std::string& sectionId)
+{
+    const std::int64_t section = SectionIndex(sectionId);
+    if (section < 0 || settingIndex >= model->settings.size() || settingIndex >= settingWork.size())
+    {
+        return;
+    }
+    Setting& setting = model->settings[settingIndex];
+    SettingCompileRecord& record = settingWork[settingIndex];
+    model->sections[static_cast<std::size_t>(section)].settings.push_back(setting.id);
+    record.rank = ++sectionWork[static_cast<std::size_t>(section)].settingCount;
+    if (!record.orderGiven)
+    {
+        setting.order = 10 * record.rank;
     }
 }
 

@@ -1,4 +1,5 @@
-#include "Recipe/ZQCompiler.h"
+// The value reader's defaults, ranges, formats and costs.
+#include "Recipe/ZQValueReader.h"
 
 #include "ZQHints.h"
 
@@ -10,11 +11,6 @@ namespace zq
 
 namespace
 {
-
-// The platform words of `default … on <platform>`, in the order hints list them.
-constexpr const char* kDefaultPlatforms[] = {
-    "desktop", "console", "handheld", "mobile", "windows", "linux", "mac", "xbox", "switch", "playstation", "steamdeck",
-};
 
 constexpr const char* kNamedFormats[] = {
     "int", "decimal1", "decimal2", "percent", "percent100", "degrees", "ms", "fps", "nits", "multiplier",
@@ -58,7 +54,7 @@ bool ParseDeviceKind(const std::string& word, std::uint8_t& kind)
 namespace model_detail
 {
 
-void Compiler::ReadDefault(const Statement& statement, std::vector<Assignment>& defaults)
+void ValueReader::ReadDefault(const Statement& statement, std::vector<Assignment>& defaults)
 {
     const char* const usage = "write default <value> [on <platform>]";
     if (!CheckNoBlock(statement))
@@ -82,9 +78,9 @@ void Compiler::ReadDefault(const Statement& statement, std::vector<Assignment>& 
     if (args.size() == 3 && args[1].IsWord("on") && args[2].kind == TokenKind::Word)
     {
         platform = args[2].text;
-        if (!IsOneOf(platform, kDefaultPlatforms))
+        if (!IsOneOf(platform, kPlatformWords))
         {
-            const std::vector<std::string> platforms = WordList(kDefaultPlatforms);
+            const std::vector<std::string> platforms = WordList(kPlatformWords);
             Error(args[2].where, Diag::WrongArgumentKind, "unknown platform " + Quote(platform),
                   DidYouMeanHint(platform, platforms, "the platforms are: " + JoinNames(platforms, 12)));
             return;
@@ -114,7 +110,7 @@ void Compiler::ReadDefault(const Statement& statement, std::vector<Assignment>& 
     defaults.push_back(std::move(entry));
 }
 
-void Compiler::ReadRange(const Statement& statement, SettingCompileRecord& record)
+void ValueReader::ReadRange(const Statement& statement, SettingCompileRecord& record)
 {
     if (!CheckNoBlock(statement))
     {
@@ -134,7 +130,7 @@ void Compiler::ReadRange(const Statement& statement, SettingCompileRecord& recor
     record.rangeLocation = statement.where;
 }
 
-void Compiler::ReadFormat(const Statement& statement, Setting& setting)
+void ValueReader::ReadFormat(const Statement& statement, Setting& setting)
 {
     const std::string usage =
         "format int|decimal1|decimal2|percent|percent100|degrees|ms|fps|nits|multiplier, or format \"{0} px\"";
@@ -163,7 +159,7 @@ void Compiler::ReadFormat(const Statement& statement, Setting& setting)
           DidYouMeanHint(argument.text, WordList(kNamedFormats), "write " + usage));
 }
 
-void Compiler::ReadCost(const Statement& statement, Setting& setting)
+void ValueReader::ReadCost(const Statement& statement, Setting& setting)
 {
     const std::string usage = "cost [gpu <level>] [vram <level>] [cpu <level>] with none|minor|moderate|major";
     if (!CheckNoBlock(statement))

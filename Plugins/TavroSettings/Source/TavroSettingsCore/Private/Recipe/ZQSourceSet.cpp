@@ -1,3 +1,4 @@
+// The source set: recipe paths, imports followed in order, and the parse of every document.
 #include "ZQCompile.h"
 #include "ZQHints.h"
 

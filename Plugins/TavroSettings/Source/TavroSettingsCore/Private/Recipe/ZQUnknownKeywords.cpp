@@ -1,4 +1,5 @@
-#include "Recipe/ZQCompiler.h"
+// The line reader's keyword checks: a line that is not a keyword, or one the block does not take.
+#include "Recipe/ZQLineReader.h"
 
 #include "ZQHints.h"
 
@@ -27,7 +28,7 @@ std::string NoSuggestionHint(const std::string& word, const std::vector<std::str
 
 } // namespace
 
-bool Compiler::ExpectKeyword(const Statement& statement, const char* where)
+bool LineReader::ExpectKeyword(const Statement& statement, const char* where)
 {
     if (statement.head.kind == TokenKind::Word)
     {
@@ -39,8 +40,8 @@ bool Compiler::ExpectKeyword(const Statement& statement, const char* where)
     return false;
 }
 
-void Compiler::ReportUnknownKeyword(const Statement& statement, const char* where,
-                                    const char* const* keywords, std::size_t count)
+void LineReader::ReportUnknownKeyword(const Statement& statement, const char* where, const char* const* keywords,
+                                      std::size_t count)
 {
     const std::string& word = statement.head.text;
     const std::vector<std::string> candidates(keywords, keywords + count);

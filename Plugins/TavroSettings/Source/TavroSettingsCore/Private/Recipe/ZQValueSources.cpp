@@ -1,4 +1,5 @@
-#include "Recipe/ZQCompiler.h"
+// The action reader's write blocks: the call, cvar or value clause a value is written through.
+#include "Recipe/ZQActionReader.h"
 
 #include "ZQHints.h"
 
@@ -21,7 +22,7 @@ std::string SourceUsage(const std::string& head)
 
 } // namespace
 
-bool Compiler::ReadWriteBlock(const Statement& statement, WriteSpec& out, const std::string& keyBase)
+bool ActionReader::ReadWriteBlock(const Statement& statement, WriteSpec& out, const std::string& keyBase)
 {
     const std::string& head = statement.head.text;
     const std::vector<Token>& args = statement.args;

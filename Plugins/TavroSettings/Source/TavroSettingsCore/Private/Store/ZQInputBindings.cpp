@@ -1,3 +1,4 @@
+// Key bindings: the player's overrides over the actions' defaults, reserved keys, conflicts and rebinding.
 #include "ZQInputBindings.h"
 
 #include "ZQHints.h"

@@ -1,3 +1,5 @@
+// Store layers, entries, facts and lifecycle: construction, parents and filters, platforms, facts,
+// engine defaults, the read accessors and the dependency index.
 #include "ZQStore.h"
 
 #include "Store/ZQStoreInternal.h"
@@ -5,8 +7,6 @@
 #include <algorithm>
 #include <utility>
 
-// Store layers, entries, facts and lifecycle: construction, parents and filters, platforms, facts,
-// engine defaults, the read accessors and the dependency index.
 namespace zq
 {
 
@@ -289,7 +289,7 @@ Value Store::GetStartValue(const Setting& setting) const
     return found != StartValues.end() ? found->second : Value{};
 }
 
-std::map<std::string, Value> Store::GetCurrentValues(std::uint8_t scope) const
+std::map<std::string, Value> Store::GetCurrentValues(SettingScope scope) const
 {
     std::map<std::string, Value> values;
     for (const Setting& setting : Model.settings)
@@ -303,7 +303,7 @@ std::map<std::string, Value> Store::GetCurrentValues(std::uint8_t scope) const
     return values;
 }
 
-std::map<std::string, Value> Store::GetSavedValues(std::uint8_t scope) const
+std::map<std::string, Value> Store::GetSavedValues(SettingScope scope) const
 {
     std::map<std::string, Value> values;
     for (const Setting& setting : Model.settings)

@@ -1,8 +1,8 @@
+// Changing values by apply mode, pending values, loading saved values and resets.
 #include "ZQStore.h"
 
 #include "Store/ZQStoreInternal.h"
 
-// Changing values by apply mode, pending values, loading saved values and resets.
 namespace zq
 {
 
@@ -38,7 +38,7 @@ std::int32_t Store::ChangeValue(const std::string& id, const Value& value, std::
     return result;
 }
 
-std::int32_t Store::ApplyValue(const Setting& setting, const Value& value, std::uint8_t mode,
+std::int32_t Store::ApplyValue(const Setting& setting, const Value& value, ApplyMode mode,
                                std::vector<std::string>& changed, std::vector<std::string>& excluded,
                                int depth)
 {
@@ -60,7 +60,7 @@ std::int32_t Store::ApplyValue(const Setting& setting, const Value& value, std::
             result = ChangeApplied;
         }
         entry->Saved = value;
-        if (mode == ApplyModeRestart)
+        if (mode == ApplyMode::Restart)
         {
             entry->bRestartRequired = !Value::Equals(value, GetStartValue(setting));
         }
@@ -111,7 +111,7 @@ std::int32_t Store::ApplyValue(const Setting& setting, const Value& value, std::
                 {
                     continue;
                 }
-                const std::uint8_t targetMode = waiting ? ApplyModePending : target->applyMode;
+                const ApplyMode targetMode = waiting ? ApplyMode::Pending : target->applyMode;
                 ApplyValue(*target, coerced, targetMode, changed, excluded, depth + 1);
             }
             excluded.pop_back();
@@ -143,7 +143,7 @@ void Store::SetValue(const std::string& id, const Value& value, bool bAlsoSaved)
     {
         entry->Saved = coerced;
     }
-    if (setting->applyMode == ApplyModeRestart)
+    if (setting->applyMode == ApplyMode::Restart)
     {
         // The value set is what the program now runs with.
         StartValues[id] = std::move(coerced);
@@ -177,11 +177,11 @@ std::vector<std::string> Store::ApplyPending()
         entry->Current = std::move(entry->Pending);
         entry->Pending = Value{};
         // A confirmed value is saved only once the player keeps it.
-        if (setting.applyMode != ApplyModeConfirm)
+        if (setting.applyMode != ApplyMode::Confirm)
         {
             entry->Saved = entry->Current;
         }
-        if (setting.applyMode == ApplyModeRestart)
+        if (setting.applyMode == ApplyMode::Restart)
         {
             entry->bRestartRequired = !Value::Equals(entry->Current, GetStartValue(setting));
         }
@@ -248,7 +248,7 @@ void Store::RestoreStartValues(const std::map<std::string, Value>& values)
         {
             continue;
         }
-        if (setting->applyMode == ApplyModeRestart)
+        if (setting->applyMode == ApplyMode::Restart)
         {
             entry->bRestartRequired = !Value::Equals(entry->Current, coerced);
         }
@@ -274,7 +274,7 @@ void Store::ResetOne(const Setting& setting, std::vector<std::string>& changed)
         entry->Current = entry->Default;
         entry->Pending = Value{};
         entry->Saved = Value{};
-        if (setting.applyMode == ApplyModeRestart)
+        if (setting.applyMode == ApplyMode::Restart)
         {
             entry->bRestartRequired = !Value::Equals(entry->Default, GetStartValue(setting));
         }

@@ -1,3 +1,5 @@
+// Condition evaluation: node kinds, operand equality and order, name resolution through settings,
+// facts, layers and the host, and the three condition functions.
 #include "ZQStore.h"
 
 #include "ZQHints.h"
@@ -6,10 +8,14 @@
 #include <cmath>
 #include <string_view>
 
-// Condition evaluation: node kinds, operand equality and order, name resolution through settings,
-// facts, layers and the host, and the three condition functions.
 namespace zq
 {
+
+// An arithmetic node's kind is its operator.
+static_assert(static_cast<int>(ArithmeticOp::Add) == static_cast<int>(ExprKind::Add));
+static_assert(static_cast<int>(ArithmeticOp::Subtract) == static_cast<int>(ExprKind::Subtract));
+static_assert(static_cast<int>(ArithmeticOp::Multiply) == static_cast<int>(ExprKind::Multiply));
+static_assert(static_cast<int>(ArithmeticOp::Divide) == static_cast<int>(ExprKind::Divide));
 
 namespace
 {
@@ -52,7 +58,7 @@ bool IsSoftName(const std::string& name)
 
 bool IsPlatformWord(const std::string& word)
 {
-    for (const char* known : PlatformWords)
+    for (const char* known : kPlatformWords)
     {
         if (word == known)
         {
@@ -214,7 +220,7 @@ Value StoreOps::Evaluator::EvalNode(const Expr& node)
     case ExprKind::Divide:
     {
         const Value left = operand(first);
-        return Value::Arithmetic(static_cast<int>(node.kind), left, operand(second));
+        return Value::Arithmetic(static_cast<ArithmeticOp>(node.kind), left, operand(second));
     }
     case ExprKind::Call:
     {

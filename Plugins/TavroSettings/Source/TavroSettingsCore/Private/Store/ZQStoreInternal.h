@@ -1,3 +1,4 @@
+// Small rules the stages of the store share.
 #pragma once
 
 #include "ZQModel.h"
@@ -9,7 +10,6 @@
 #include <string>
 #include <vector>
 
-// Small rules the stages of the store share.
 namespace zq::store_detail
 {
 
@@ -21,9 +21,9 @@ inline bool HasEntry(const Setting& setting)
 }
 
 // Confirm and pending changes wait in Pending; every other mode applies at once.
-inline bool IsWaitingMode(std::uint8_t mode)
+inline bool IsWaitingMode(ApplyMode mode)
 {
-    return mode == ApplyModeConfirm || mode == ApplyModePending;
+    return mode == ApplyMode::Confirm || mode == ApplyMode::Pending;
 }
 
 inline bool Contains(const std::vector<std::string>& ids, const std::string& id)

@@ -1,11 +1,11 @@
+// Presets: option matching, re-selection after their targets change, and settling the defaults of
+// implicit presets.
 #include "ZQStore.h"
 
 #include "Store/ZQStoreInternal.h"
 
 #include <algorithm>
 
-// Presets: option matching, re-selection after their targets change, and settling the defaults of
-// implicit presets.
 namespace zq
 {
 

@@ -1,10 +1,10 @@
+// States of settings, options, sections, pages, menu items and menu titles, and force rules.
 #include "ZQStore.h"
 
 #include "Store/ZQStoreInternal.h"
 
 #include <utility>
 
-// States of settings, options, sections, pages, menu items and menu titles, and force rules.
 namespace zq
 {
 

@@ -1,3 +1,4 @@
+// Value equality, coercion to a setting's kind, and defaults by platform, engine and kind.
 #include "ZQStore.h"
 
 #include "Store/ZQStoreInternal.h"
@@ -8,7 +9,6 @@
 #include <numeric>
 #include <utility>
 
-// Value equality, coercion to a setting's kind, and defaults by platform, engine and kind.
 namespace zq
 {
 
@@ -235,21 +235,12 @@ Value CoerceChoice(const Setting& setting, const Value& value)
 
 std::int32_t PlatformRank(const std::string& platform)
 {
-    if (platform == "steamdeck")
+    for (std::size_t i = 0; i < std::size(kPlatformWords); ++i)
     {
-        return 5;
-    }
-    if (platform == "xbox" || platform == "playstation" || platform == "switch")
-    {
-        return 4;
-    }
-    if (platform == "handheld")
-    {
-        return 3;
-    }
-    if (platform == "windows" || platform == "linux" || platform == "mac")
-    {
-        return 2;
+        if (platform == kPlatformWords[i])
+        {
+            return kPlatformRanks[i];
+        }
     }
     return 1;
 }

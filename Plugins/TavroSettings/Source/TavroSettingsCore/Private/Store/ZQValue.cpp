@@ -1,8 +1,11 @@
+// The core's value type: conversions, arithmetic and the number texts the core reads and writes.
 #include "ZQValue.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <string_view>
 #include <system_error>
 
 namespace zq
@@ -83,7 +86,7 @@ std::string Value::ToText() const
     return {};
 }
 
-Value Value::Arithmetic(int op, const Value& a, const Value& b)
+Value Value::Arithmetic(ArithmeticOp op, const Value& a, const Value& b)
 {
     if (a.kind == ValueKind::None || b.kind == ValueKind::None)
     {
@@ -93,12 +96,13 @@ Value Value::Arithmetic(int op, const Value& a, const Value& b)
     const double y = b.ToNumber();
     switch (op)
     {
-    case 13:
+    case ArithmeticOp::Add:
         return FromNumber(x + y);
-    case 14:
+    case ArithmeticOp::Subtract:
         return FromNumber(x - y);
-    case 15:
+    case ArithmeticOp::Multiply:
         return FromNumber(x * y);
+    case ArithmeticOp::Divide:
     default:
         break;
     }
@@ -112,32 +116,40 @@ Value Value::Arithmetic(int op, const Value& a, const Value& b)
 
 std::string FormatNumber(double x)
 {
+    char buffer[FormatNumberRoom];
+    return std::string(buffer, FormatNumberTo(buffer, x));
+}
+
+char* FormatNumberTo(char* first, double x)
+{
+    const auto put = [first](std::string_view text) { return std::copy(text.begin(), text.end(), first); };
     if (std::isnan(x))
     {
-        return "nan";
+        return put("nan");
     }
     if (std::isinf(x))
     {
-        return x > 0 ? "inf" : "-inf";
+        return put(x > 0 ? "inf" : "-inf");
     }
     if (x == 0.0)
     {
-        return "0";
+        return put("0");
     }
     const double m = std::fabs(x);
-    // Long enough for any shortest fixed text below 1e15 (six zeros after the point, 17 digits)
-    // and for any shortest general text.
-    char buffer[64];
-    char* first = buffer;
+    char* const last = first + FormatNumberRoom;
     if (x < 0)
     {
         *first++ = '-';
     }
+    // A whole number below 1e15 is exact, and its digits are its shortest text.
+    if (m < 1e15 && m == std::floor(m))
+    {
+        return std::to_chars(first, last, static_cast<std::uint64_t>(m)).ptr;
+    }
+    // Room enough for any shortest fixed text below 1e15 (six zeros after the point, 17 digits)
+    // and for any shortest general text.
     const bool everyday = m >= 1e-6 && m < 1e15;
-    const std::to_chars_result written = everyday
-        ? std::to_chars(first, buffer + sizeof buffer, m, std::chars_format::fixed)
-        : std::to_chars(first, buffer + sizeof buffer, m);
-    return std::string(buffer, written.ptr);
+    return (everyday ? std::to_chars(first, last, m, std::chars_format::fixed) : std::to_chars(first, last, m)).ptr;
 }
 
 std::string FormatNumberForSource(double x)

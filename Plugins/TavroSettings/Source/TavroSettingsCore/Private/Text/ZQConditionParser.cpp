@@ -1,3 +1,4 @@
+// The condition expression parser: tokens to a checked condition tree.
 #include "ZQCondition.h"
 
 #include "ZQHints.h"
@@ -252,8 +253,7 @@ ExprPtr ExprParser::ParseComparison()
         }
         if (Current() && IsComparisonOperator(*Current()))
         {
-            Report(Current()->where, Diag::ChainedComparison, DiagnosticMessage(Diag::ChainedComparison),
-                   "write a < b and b < c");
+            Report(Current()->where, Diag::ChainedComparison, "write a < b and b < c");
             return nullptr;
         }
         return MakeOperator(ComparisonKind(*op), Operands(std::move(left), std::move(right)), op->where);
@@ -557,7 +557,7 @@ std::shared_ptr<Expr> ExprParser::MakeOperator(ExprKind kind, std::vector<ExprPt
     const int height = HeightOver(children);
     if (height > MaxExprHeight)
     {
-        Report(at, Diag::ConditionTooDeep, DiagnosticMessage(Diag::ConditionTooDeep), "simplify it");
+        Report(at, Diag::ConditionTooDeep, "simplify it");
         return nullptr;
     }
     return NewNode(kind, std::move(children), height, at);
@@ -567,7 +567,7 @@ bool ExprParser::EnterNesting()
 {
     if (depth >= MaxConditionNesting)
     {
-        Report(CurrentLocation(), Diag::ConditionTooDeep, DiagnosticMessage(Diag::ConditionTooDeep), "simplify it");
+        Report(CurrentLocation(), Diag::ConditionTooDeep, "simplify it");
         return false;
     }
     ++depth;
@@ -582,6 +582,11 @@ void ExprParser::Report(const SourceLocation& where, Diag code, std::string mess
     }
     failed = true;
     diagnostics.Error(where, code, std::move(message), std::move(hint));
+}
+
+void ExprParser::Report(const SourceLocation& where, Diag code, std::string hint)
+{
+    Report(where, code, DiagnosticMessage(code), std::move(hint));
 }
 
 const Token* ExprParser::Current() const

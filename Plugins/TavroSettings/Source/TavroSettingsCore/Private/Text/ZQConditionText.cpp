@@ -1,3 +1,4 @@
+// Condition trees back to text, and the names and operators they read.
 #include "ZQCondition.h"
 
 #include "ZQHints.h"

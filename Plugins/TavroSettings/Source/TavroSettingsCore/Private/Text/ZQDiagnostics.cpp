@@ -1,12 +1,37 @@
+// The diagnostic sink: reports with a code, a position and a hint, and their text.
 #include "ZQDiagnostics.h"
 
 #include "ZQHints.h"
 
 #include <algorithm>
+#include <mutex>
+#include <set>
 #include <utility>
 
 namespace zq
 {
+
+DocumentName::DocumentName(const std::shared_ptr<const std::string>& name)
+{
+    if (name != nullptr)
+    {
+        *this = Of(*name);
+    }
+}
+
+DocumentName DocumentName::Of(std::string_view name)
+{
+    // Never freed: a handle may be read at any time, from any thread, until the process ends.
+    static std::mutex& lock = *new std::mutex;
+    static std::set<std::string, std::less<>>& names = *new std::set<std::string, std::less<>>;
+    const std::lock_guard<std::mutex> guard(lock);
+    auto found = names.find(name);
+    if (found == names.end())
+    {
+        found = names.emplace(name).first;
+    }
+    return DocumentName(&*found);
+}
 
 const std::string& SourceLocation::FileName() const
 {
@@ -102,6 +127,16 @@ void Diagnostics::Warning(const SourceLocation& where, Diag code, std::string me
 void Diagnostics::Info(const SourceLocation& where, Diag code, std::string message, std::string hint)
 {
     Add(Severity::Info, where, DiagnosticCode(code), std::move(message), std::move(hint));
+}
+
+void Diagnostics::Error(const SourceLocation& where, Diag code, std::string hint)
+{
+    Error(where, code, DiagnosticMessage(code), std::move(hint));
+}
+
+void Diagnostics::Warning(const SourceLocation& where, Diag code, std::string hint)
+{
+    Warning(where, code, DiagnosticMessage(code), std::move(hint));
 }
 
 void Diagnostics::Append(const Diagnostics& other)

@@ -1,3 +1,4 @@
+// Hints for messages: edit distance, the closest known word, quoting and id helpers.
 #include "ZQHints.h"
 
 #include <algorithm>
@@ -149,7 +150,7 @@ SuggestionIndex::SuggestionIndex(const std::vector<std::string>& candidates)
 class SuggestionSearch
 {
 public:
-    explicit SuggestionSearch(const std::string& word)
+    explicit SuggestionSearch(std::string_view word)
         : lowered(LowerAscii(word)),
           length(lowered.size()),
           limit(MatchLimit(length)),
@@ -445,23 +446,23 @@ private:
     const std::string* previousStart = nullptr;
 };
 
-std::string ClosestMatch(const std::string& word, const std::vector<std::string>& candidates)
+std::string ClosestMatch(std::string_view word, const std::vector<std::string>& candidates)
 {
     return ClosestMatch(word, {SuggestionSource(candidates)});
 }
 
-std::string ClosestMatch(const std::string& word, std::initializer_list<SuggestionSource> parts)
+std::string ClosestMatch(std::string_view word, std::initializer_list<SuggestionSource> parts)
 {
     return SuggestionSearch(word).Run(parts);
 }
 
-std::string DidYouMeanHint(const std::string& word, const std::vector<std::string>& candidates,
+std::string DidYouMeanHint(std::string_view word, const std::vector<std::string>& candidates,
                            const std::string& fallback)
 {
     return DidYouMeanHint(word, {SuggestionSource(candidates)}, fallback);
 }
 
-std::string DidYouMeanHint(const std::string& word, std::initializer_list<SuggestionSource> parts,
+std::string DidYouMeanHint(std::string_view word, std::initializer_list<SuggestionSource> parts,
                            const std::string& fallback)
 {
     const std::string match = ClosestMatch(word, parts);
@@ -472,7 +473,7 @@ std::string DidYouMeanHint(const std::string& word, std::initializer_list<Sugges
     return "did you mean " + Quote(match) + "?";
 }
 
-std::string Quote(const std::string& text)
+std::string Quote(std::string_view text)
 {
     return "'" + EscapeControls(text) + "'";
 }
@@ -506,7 +507,7 @@ std::string DescribeByte(unsigned char byte)
     return std::string("byte 0x") + hexDigits[byte >> 4] + hexDigits[byte & 0x0F];
 }
 
-std::string EscapeString(const std::string& text)
+std::string EscapeString(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
@@ -583,7 +584,7 @@ std::string CutText(std::string_view text, std::size_t maxBytes)
     return std::string(text.substr(0, splits ? lead : maxBytes));
 }
 
-bool EqualsNoCase(const std::string& a, const std::string& b)
+bool EqualsNoCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
     {

@@ -1,3 +1,4 @@
+// The keyword lists of the recipe's blocks.
 #pragma once
 
 #include <cstddef>

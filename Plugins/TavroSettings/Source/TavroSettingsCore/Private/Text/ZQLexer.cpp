@@ -1,8 +1,10 @@
+// The recipe lexer: character classes, the small Scan helpers and the token loop.
 #include "ZQLexer.h"
 
 #include "ZQHints.h"
 #include "ZQValue.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -73,7 +75,7 @@ constexpr const char* Utf8Hint = "save the file as UTF-8";
 
 // Most numbers of a recipe are short whole numbers; below 2^53 their double is exact, so this
 // agrees with ParseNumber and skips the general conversion.
-bool ReadWholeNumber(const std::string& digits, double& out)
+bool ReadWholeNumber(std::string_view digits, double& out)
 {
     const bool negative = !digits.empty() && digits[0] == '-';
     const std::size_t first = negative ? 1 : 0;
@@ -101,6 +103,44 @@ std::string HexByte(unsigned char byte)
 }
 
 } // namespace
+
+std::string operator+(const std::string& left, TokenText right)
+{
+    std::string joined;
+    joined.reserve(left.size() + right.size());
+    return joined.append(left).append(right);
+}
+
+std::string operator+(TokenText left, const std::string& right)
+{
+    return std::string(left) + right;
+}
+
+std::string operator+(const char* left, TokenText right)
+{
+    return std::string(left) + right;
+}
+
+std::string operator+(TokenText left, const char* right)
+{
+    return std::string(left) + right;
+}
+
+std::string operator+(TokenText left, TokenText right)
+{
+    return std::string(left) + right;
+}
+
+std::string_view TokenTexts::Keep(std::string_view text)
+{
+    if (text.empty())
+    {
+        return {};
+    }
+    char* kept = static_cast<char*>(blocks_.allocate(text.size(), 1));
+    std::memcpy(kept, text.data(), text.size());
+    return {kept, text.size()};
+}
 
 bool Token::IsWord(std::string_view word) const
 {
@@ -149,106 +189,25 @@ Token MakeToken(TokenKind kind, std::string text, const SourceLocation& where)
 {
     Token token;
     token.kind = kind;
-    token.text = std::move(text);
+    token.ownText = std::make_shared<const std::string>(std::move(text));
+    token.text = std::string_view(*token.ownText);
     token.where = where;
     return token;
 }
 
-DecodedCharacter DecodeUtf8OrReplace(std::string_view bytes, std::size_t offset)
-{
-    DecodedCharacter result;
-    if (offset >= bytes.size())
-    {
-        return result;
-    }
-    const auto lead = static_cast<unsigned char>(bytes[offset]);
-    if (lead < 0x80)
-    {
-        return {1, lead, true};
-    }
-    std::size_t length = 0;
-    std::uint32_t value = 0;
-    std::uint32_t smallest = 0;
-    if ((lead & 0xE0) == 0xC0)
-    {
-        length = 2;
-        value = lead & 0x1Fu;
-        smallest = 0x80;
-    }
-    else if ((lead & 0xF0) == 0xE0)
-    {
-        length = 3;
-        value = lead & 0x0Fu;
-        smallest = 0x800;
-    }
-    else if ((lead & 0xF8) == 0xF0)
-    {
-        length = 4;
-        value = lead & 0x07u;
-        smallest = 0x10000;
-    }
-    else
-    {
-        return result;
-    }
-    if (bytes.size() - offset < length)
-    {
-        return result;
-    }
-    for (std::size_t i = 1; i < length; ++i)
-    {
-        const auto next = static_cast<unsigned char>(bytes[offset + i]);
-        if ((next & 0xC0) != 0x80)
-        {
-            return result;
-        }
-        value = (value << 6) | (next & 0x3Fu);
-    }
-    if (value < smallest || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
-    {
-        return result;
-    }
-    return {length, value, true};
-}
-
-void AppendUtf8(std::string& out, std::uint32_t codePoint)
-{
-    if (codePoint < 0x80)
-    {
-        out += static_cast<char>(codePoint);
-    }
-    else if (codePoint < 0x800)
-    {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-    else if (codePoint < 0x10000)
-    {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-    else
-    {
-        out += static_cast<char>(0xF0 | (codePoint >> 18));
-        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-}
-
 SourceLocation Lexer::Here() const
 {
-    SourceLocation where;
-    where.document = documentName;
-    where.line = line;
-    where.column = column;
-    return where;
+    return SourceLocation{documentName, line, column};
 }
 
 Token& Lexer::Emit(std::vector<Token>& tokens, TokenKind kind, int atLine, int atColumn, std::string_view tokenText)
 {
-    return tokens.emplace_back(kind, tokenText, documentName, atLine, atColumn);
+    Token& token = tokens.emplace_back(kind, tokenText, documentName, atLine, atColumn);
+    if (sharedText_ != nullptr)
+    {
+        token.ownText = sharedText_;
+    }
+    return token;
 }
 
 void Lexer::MarkValue(bool isValue)
@@ -284,8 +243,28 @@ void Lexer::Report(const SourceLocation& where, Diag code, std::string message, 
     }
 }
 
+void Lexer::Report(const SourceLocation& where, Diag code, std::string hint)
+{
+    Report(where, code, DiagnosticMessage(code), std::move(hint));
+}
+
+std::string_view Lexer::Keep(Token& token, std::string_view value)
+{
+    if (keptTexts != nullptr)
+    {
+        return keptTexts->Keep(value);
+    }
+    token.ownText = std::make_shared<const std::string>(value);
+    return *token.ownText;
+}
+
 void Lexer::Run(std::vector<Token>& tokens)
 {
+    if (keptTexts == nullptr && sharedText_ == nullptr)
+    {
+        sharedText_ = std::make_shared<const std::string>(text);
+        text = *sharedText_;
+    }
     const std::size_t size = text.size();
     // Recipe text runs at about one token per six bytes: growing the list token by token would
     // move every token several times.
@@ -368,7 +347,7 @@ void Lexer::Run(std::vector<Token>& tokens)
             ScanString(tokens, '"');
             break;
         case '\'':
-            Report(Here(), Diag::SingleQuotedString, DiagnosticMessage(Diag::SingleQuotedString), "write \"text\"");
+            Report(Here(), Diag::SingleQuotedString, "write \"text\"");
             ScanString(tokens, '\'');
             break;
         case '#':
@@ -406,8 +385,19 @@ void Lexer::ScanLineComment(std::vector<Token>& tokens)
     int characters = 0;
     while (end < text.size() && text[end] != '\n' && text[end] != '\r')
     {
-        ++characters;
-        end += CharacterLength(text, end);
+        // A run of plain ASCII is one column a byte; only other bytes need decoding.
+        const std::size_t runStart = end;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80 && text[end] != '\n' &&
+               text[end] != '\r')
+        {
+            ++end;
+        }
+        characters += static_cast<int>(end - runStart);
+        if (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80)
+        {
+            ++characters;
+            end += CharacterLength(text, end);
+        }
     }
     pos = end;
     column += characters;
@@ -452,18 +442,22 @@ void Lexer::ScanBlockComment(std::vector<Token>& tokens)
     }
     if (!closed)
     {
-        Report(start, Diag::UnclosedBlockComment, DiagnosticMessage(Diag::UnclosedBlockComment), "close it with */");
+        Report(start, Diag::UnclosedBlockComment, "close it with */");
     }
     if (keepComments)
     {
-        std::string& comment = Emit(tokens, TokenKind::Symbol, start.line, start.column).text;
-        comment.reserve(pos - startPos);
-        for (std::size_t i = startPos; i < pos; ++i)
+        Token& comment = Emit(tokens, TokenKind::Symbol, start.line, start.column, text.substr(startPos, pos - startPos));
+        if (comment.text.find('\r') != std::string_view::npos)
         {
-            if (text[i] != '\r')
+            scratch_.clear();
+            for (const char c : comment.text)
             {
-                comment += text[i];
+                if (c != '\r')
+                {
+                    scratch_ += c;
+                }
             }
+            comment.text = Keep(comment, scratch_);
         }
     }
     if (line > start.line)
@@ -540,13 +534,18 @@ void Lexer::ScanNumber(std::vector<Token>& tokens)
     if (!malformed)
     {
         Token& token = Emit(tokens, TokenKind::Number, line, startColumn, text.substr(start, numberEnd - start));
-        token.unit.assign(text.data() + numberEnd, unitEnd - numberEnd);
-        for (char& u : token.unit)
+        token.unit = text.substr(numberEnd, unitEnd - numberEnd);
+        if (std::any_of(token.unit.begin(), token.unit.end(), [](char u) { return u >= 'A' && u <= 'Z'; }))
         {
-            if (u >= 'A' && u <= 'Z')
+            scratch_.assign(token.unit);
+            for (char& u : scratch_)
             {
-                u = static_cast<char>(u - 'A' + 'a');
+                if (u >= 'A' && u <= 'Z')
+                {
+                    u = static_cast<char>(u - 'A' + 'a');
+                }
             }
+            token.unit = Keep(token, scratch_);
         }
         double value = 0.0;
         if (ReadWholeNumber(token.text, value) || ParseNumber(token.text.data(), token.text.size(), value))
@@ -627,9 +626,12 @@ void Lexer::ScanString(std::vector<Token>& tokens, char quote)
 {
     const SourceLocation start = Here();
     Token& token = Emit(tokens, TokenKind::String, start.line, start.column);
-    std::string& value = token.text;
     AdvanceAscii(1);
     const std::size_t size = text.size();
+    // The value is a run of the source until an escape or a dropped byte makes it differ.
+    const std::size_t first = pos;
+    std::size_t last = pos;
+    bool decoded = false;
     bool reportedUtf8 = false;
     bool closed = false;
     while (pos < size)
@@ -647,7 +649,10 @@ void Lexer::ScanString(std::vector<Token>& tokens, char quote)
         }
         if (run > pos)
         {
-            value.append(text.data() + pos, run - pos);
+            if (decoded)
+            {
+                scratch_.append(text.data() + pos, run - pos);
+            }
             AdvanceAscii(run - pos);
             if (pos == size)
             {
@@ -656,6 +661,7 @@ void Lexer::ScanString(std::vector<Token>& tokens, char quote)
         }
         const char c = text[pos];
         const auto byte = static_cast<unsigned char>(c);
+        last = pos;
         if (c == quote)
         {
             AdvanceAscii(1);
@@ -668,15 +674,18 @@ void Lexer::ScanString(std::vector<Token>& tokens, char quote)
         }
         if (c == '\\')
         {
-            ScanEscape(value);
+            ScanEscape(DecodedValue(decoded, first));
         }
         else if (byte >= 0x80)
         {
-            const DecodedCharacter decoded = DecodeUtf8OrReplace(text, pos);
-            if (decoded.valid)
+            const DecodedCharacter character = DecodeUtf8OrReplace(text, pos);
+            if (character.valid)
             {
-                value.append(text.data() + pos, decoded.length);
-                pos += decoded.length;
+                if (decoded)
+                {
+                    scratch_.append(text.data() + pos, character.length);
+                }
+                pos += character.length;
                 ++column;
             }
             else
@@ -686,7 +695,7 @@ void Lexer::ScanString(std::vector<Token>& tokens, char quote)
                     Report(Here(), Diag::InvalidUtf8, "this string is not valid UTF-8", Utf8Hint);
                     reportedUtf8 = true;
                 }
-                value += "\xEF\xBF\xBD";
+                DecodedValue(decoded, first) += "\xEF\xBF\xBD";
                 Advance();
             }
         }
@@ -694,15 +703,30 @@ void Lexer::ScanString(std::vector<Token>& tokens, char quote)
         {
             Report(Here(), Diag::BadStringCharacter, "a string cannot hold a raw control character",
                    "write \\n for a line break, \\t for a tab, or \\u{hex} for another character");
+            DecodedValue(decoded, first);
             AdvanceAscii(1);
         }
     }
+    if (!closed && pos == size)
+    {
+        last = size;
+    }
+    token.text = decoded ? Keep(token, scratch_) : text.substr(first, last - first);
     if (!closed)
     {
-        Report(start, Diag::UnclosedString, DiagnosticMessage(Diag::UnclosedString),
-               std::string("close it with ") + quote + "; write \\n for a line break");
+        Report(start, Diag::UnclosedString, std::string("close it with ") + quote + "; write \\n for a line break");
     }
     MarkValue(true);
+}
+
+std::string& Lexer::DecodedValue(bool& decoded, std::size_t first)
+{
+    if (!decoded)
+    {
+        scratch_.assign(text.data() + first, pos - first);
+        decoded = true;
+    }
+    return scratch_;
 }
 
 void Lexer::ScanEscape(std::string& value)

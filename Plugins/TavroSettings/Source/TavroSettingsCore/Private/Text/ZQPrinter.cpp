@@ -1,3 +1,4 @@
+// The printer: a parsed document in canonical layout.
 #include "ZQPrinter.h"
 
 #include "ZQHints.h"

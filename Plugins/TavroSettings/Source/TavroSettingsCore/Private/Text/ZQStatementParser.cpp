@@ -1,5 +1,7 @@
+// The statement parser: tokens to statements with their arguments and blocks.
 #include "ZQSyntax.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -86,9 +88,30 @@ void StatementParser::Report(const SourceLocation& where, Diag code, std::string
     }
 }
 
+void StatementParser::Report(const SourceLocation& where, Diag code, std::string hint)
+{
+    Report(where, code, DiagnosticMessage(code), std::move(hint));
+}
+
 int StatementParser::ParseStatements(std::vector<Statement>& list, std::vector<std::string>& closing, int depth,
                                      const Token* openBrace, bool atLineStart)
 {
+    // The block's statements are gathered in this depth's list, which keeps its room from block to
+    // block, and moved into `list` sized once.
+    if (levels_.size() <= static_cast<std::size_t>(depth))
+    {
+        levels_.resize(static_cast<std::size_t>(std::max(depth, MaxDepth)) + 1);
+    }
+    std::vector<Statement>& parsed = levels_[static_cast<std::size_t>(depth)];
+    parsed.clear();
+    const auto deliver = [&] {
+        list.reserve(list.size() + parsed.size());
+        for (Statement& statement : parsed)
+        {
+            list.push_back(std::move(statement));
+        }
+        parsed.clear();
+    };
     std::vector<std::string> pending;
     int lastEndLine = 0;
     while (true)
@@ -99,10 +122,10 @@ int StatementParser::ParseStatements(std::vector<Statement>& list, std::vector<s
         {
             if (openBrace != nullptr)
             {
-                Report(openBrace->where, Diag::UnclosedBlock, DiagnosticMessage(Diag::UnclosedBlock),
-                       "add '}' after its last statement");
+                Report(openBrace->where, Diag::UnclosedBlock, "add '}' after its last statement");
             }
             MoveToClosing(pending, closing);
+            deliver();
             return 0;
         }
         if (IsSymbol(token, '}'))
@@ -112,10 +135,10 @@ int StatementParser::ParseStatements(std::vector<Statement>& list, std::vector<s
                 const int closeLine = token.where.line;
                 Next();
                 MoveToClosing(pending, closing);
+                deliver();
                 return closeLine;
             }
-            Report(token.where, Diag::StrayCloseBrace, DiagnosticMessage(Diag::StrayCloseBrace),
-                   "remove it, or check that the '{' above ends its statement line");
+            Report(token.where, Diag::StrayCloseBrace, "remove it, or check that the '{' above ends its statement line");
             Next();
         }
         else if (IsNewline(token))
@@ -133,9 +156,9 @@ int StatementParser::ParseStatements(std::vector<Statement>& list, std::vector<s
         }
         else if (token.IsComment())
         {
-            if (!atLineStart && !list.empty() && lastEndLine == token.where.line && list.back().trailingComment.empty())
+            if (!atLineStart && !parsed.empty() && lastEndLine == token.where.line && parsed.back().trailingComment.empty())
             {
-                list.back().trailingComment = std::move(CurrentToTake().text);
+                parsed.back().trailingComment = std::move(CurrentToTake().text);
             }
             else
             {
@@ -145,11 +168,10 @@ int StatementParser::ParseStatements(std::vector<Statement>& list, std::vector<s
         }
         else if (IsSymbol(token, '{'))
         {
-            Report(token.where, Diag::BraceOffStatementLine, DiagnosticMessage(Diag::BraceOffStatementLine),
-                   "move '{' to the end of the line above");
-            if (!list.empty() && !list.back().hasBlock)
+            Report(token.where, Diag::BraceOffStatementLine, "move '{' to the end of the line above");
+            if (!parsed.empty() && !parsed.back().hasBlock)
             {
-                lastEndLine = ParseBlock(list.back(), depth, token.where.line);
+                lastEndLine = ParseBlock(parsed.back(), depth, token.where.line);
             }
             else
             {
@@ -159,12 +181,7 @@ int StatementParser::ParseStatements(std::vector<Statement>& list, std::vector<s
         }
         else if (token.kind == TokenKind::Word || token.kind == TokenKind::String || token.kind == TokenKind::Number)
         {
-            if (list.empty())
-            {
-                // Most blocks hold a few statements: one allocation instead of growing 1, 2, 4.
-                list.reserve(4);
-            }
-            Statement& statement = list.emplace_back();
+            Statement& statement = parsed.emplace_back();
             statement.leadingComments = std::move(pending);
             pending.clear();
             lastEndLine = ParseStatement(statement, depth);
@@ -378,13 +395,9 @@ void StatementParser::SkipToStatementEnd()
     }
 }
 
-std::shared_ptr<const std::string> MakeSourceName(const std::string& name)
+DocumentName MakeSourceName(const std::string& name)
 {
-    if (name.empty())
-    {
-        return nullptr;
-    }
-    return std::make_shared<const std::string>(name);
+    return name.empty() ? DocumentName() : DocumentName::Of(name);
 }
 
 bool ParseText(std::string_view text, const std::string& documentName, Document& document, Diagnostics& diagnostics)
@@ -394,9 +407,13 @@ bool ParseText(std::string_view text, const std::string& documentName, Document&
     document.endComments.clear();
     const int errorsBefore = diagnostics.ErrorCount();
 
+    auto source = std::make_shared<DocumentSource>();
+    source->text.assign(text);
+    document.source = source;
     std::vector<Token> tokens;
     Lexer lexer;
-    lexer.text = text;
+    lexer.text = source->text;
+    lexer.keptTexts = &source->kept;
     lexer.documentName = MakeSourceName(documentName);
     lexer.diagnostics = &diagnostics;
     lexer.keepComments = true;

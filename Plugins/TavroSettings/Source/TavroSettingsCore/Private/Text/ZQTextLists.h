@@ -1,3 +1,4 @@
+// Small helpers for lists of texts kept in first-seen order.
 #pragma once
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Easing curves by name, and the colour maths of contrast checks.
 #include "ZQEasing.h"
 
 #include <cmath>

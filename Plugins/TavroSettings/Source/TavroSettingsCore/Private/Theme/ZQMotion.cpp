@@ -1,3 +1,4 @@
+// The springs, ramps and approaches that animate menu values frame by frame.
 #include "ZQMotion.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A theme resolved for use: colours after overrides and variants, styles by selector and state, fonts.
 #include "ZQResolvedTheme.h"
 #include "ZQThemeCompiler.h"
 

@@ -1,3 +1,4 @@
+// The theme value reader: words, lengths, numbers and fractions taken one token at a time.
 #include "ZQHints.h"
 #include "ZQThemeCompiler.h"
 #include "ZQValue.h"

@@ -1,3 +1,4 @@
+// Colours and fills in theme values, and the palette's texts and loading.
 #include "ZQHints.h"
 #include "ZQThemeCompiler.h"
 
@@ -52,73 +53,7 @@ bool ArgReader::ReadColor(ThemeColor& out, std::string& text, bool& usedPalette)
     const std::string& word = token->text;
     if (NextIsSymbol(1, "("))
     {
-        if (!IsColorFunction(word))
-        {
-            if (Sink != nullptr && !Failed)
-            {
-                static const std::vector<std::string> candidates = {"alpha", "mix", "lighten", "darken",
-                                                                    "gradient"};
-                // A gradient where only a colour is read gets no hint that names gradient again.
-                ReportErrorOnce(*Sink, token->where, Diag::BadThemeValue, Quote(word) + " is not a color function",
-                                word == "gradient" ? std::string() : SuggestHint(word, candidates));
-            }
-            Failed = true;
-            return false;
-        }
-        if (++Depth > MaxDepth)
-        {
-            return Fail("a shallower color expression");
-        }
-        const std::string function = word;
-        Index += 2;
-        ThemeColor first;
-        std::string firstText;
-        if (!ReadColor(first, firstText, usedPalette) || !ExpectSymbol(","))
-        {
-            return false;
-        }
-        float amount = 0.0f;
-        std::string amountText;
-        if (function == "mix")
-        {
-            ThemeColor second;
-            std::string secondText;
-            if (!ReadColor(second, secondText, usedPalette) || !ExpectSymbol(",") ||
-                !ReadColorAmount(amount, amountText) || !ExpectSymbol(")"))
-            {
-                return false;
-            }
-            out = ThemeColor{first.R + (second.R - first.R) * amount, first.G + (second.G - first.G) * amount,
-                             first.B + (second.B - first.B) * amount, first.A + (second.A - first.A) * amount};
-            text = "mix(" + firstText + ", " + secondText + ", " + amountText + ")";
-        }
-        else
-        {
-            if (!ReadColorAmount(amount, amountText) || !ExpectSymbol(")"))
-            {
-                return false;
-            }
-            out = first;
-            if (function == "alpha")
-            {
-                out.A = amount;
-            }
-            else if (function == "lighten")
-            {
-                out.R = first.R + (1.0f - first.R) * amount;
-                out.G = first.G + (1.0f - first.G) * amount;
-                out.B = first.B + (1.0f - first.B) * amount;
-            }
-            else
-            {
-                out.R = first.R * (1.0f - amount);
-                out.G = first.G * (1.0f - amount);
-                out.B = first.B * (1.0f - amount);
-            }
-            text = function + "(" + firstText + ", " + amountText + ")";
-        }
-        --Depth;
-        return true;
+        return ReadColorCall(*token, out, text, usedPalette);
     }
     if (word == "none")
     {
@@ -141,6 +76,78 @@ bool ArgReader::ReadColor(ThemeColor& out, std::string& text, bool& usedPalette)
     out = resolved;
     text = word;
     usedPalette = true;
+    return true;
+}
+
+bool ArgReader::ReadColorCall(const Token& token, ThemeColor& out, std::string& text, bool& usedPalette)
+{
+    const std::string& word = token.text;
+    if (!IsColorFunction(word))
+    {
+        if (Sink != nullptr && !Failed)
+        {
+            static const std::vector<std::string> candidates = {"alpha", "mix", "lighten", "darken",
+                                                                "gradient"};
+            // A gradient where only a colour is read gets no hint that names gradient again.
+            ReportErrorOnce(*Sink, token.where, Diag::BadThemeValue, Quote(word) + " is not a color function",
+                            word == "gradient" ? std::string() : SuggestHint(word, candidates));
+        }
+        Failed = true;
+        return false;
+    }
+    if (++Depth > MaxDepth)
+    {
+        return Fail("a shallower color expression");
+    }
+    const std::string function = word;
+    Index += 2;
+    ThemeColor first;
+    std::string firstText;
+    if (!ReadColor(first, firstText, usedPalette) || !ExpectSymbol(","))
+    {
+        return false;
+    }
+    float amount = 0.0f;
+    std::string amountText;
+    if (function == "mix")
+    {
+        ThemeColor second;
+        std::string secondText;
+        if (!ReadColor(second, secondText, usedPalette) || !ExpectSymbol(",") ||
+            !ReadColorAmount(amount, amountText) || !ExpectSymbol(")"))
+        {
+            return false;
+        }
+        out = ThemeColor{first.R + (second.R - first.R) * amount, first.G + (second.G - first.G) * amount,
+                         first.B + (second.B - first.B) * amount, first.A + (second.A - first.A) * amount};
+        text = "mix(" + firstText + ", " + secondText + ", " + amountText + ")";
+    }
+    else
+    {
+        if (!ReadColorAmount(amount, amountText) || !ExpectSymbol(")"))
+        {
+            return false;
+        }
+        out = first;
+        if (function == "alpha")
+        {
+            out.A = amount;
+        }
+        else if (function == "lighten")
+        {
+            out.R = first.R + (1.0f - first.R) * amount;
+            out.G = first.G + (1.0f - first.G) * amount;
+            out.B = first.B + (1.0f - first.B) * amount;
+        }
+        else
+        {
+            out.R = first.R * (1.0f - amount);
+            out.G = first.G * (1.0f - amount);
+            out.B = first.B * (1.0f - amount);
+        }
+        text = function + "(" + firstText + ", " + amountText + ")";
+    }
+    --Depth;
     return true;
 }
 

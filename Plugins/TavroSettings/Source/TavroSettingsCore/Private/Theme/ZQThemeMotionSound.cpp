@@ -1,3 +1,4 @@
+// Motion lines, sound lines and layout parameters: records of their own, not theme values.
 #include "ZQEasing.h"
 #include "ZQHints.h"
 #include "ZQThemeCompiler.h"
@@ -5,7 +6,6 @@
 
 #include <utility>
 
-// Motion lines, sound lines and layout parameters: records of their own, not theme values.
 namespace zq
 {
 

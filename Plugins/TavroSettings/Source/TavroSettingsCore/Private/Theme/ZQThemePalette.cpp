@@ -1,3 +1,4 @@
+// Resolving palette names to colours, through names that refer to other names.
 #include "ZQHints.h"
 #include "ZQThemeCompiler.h"
 

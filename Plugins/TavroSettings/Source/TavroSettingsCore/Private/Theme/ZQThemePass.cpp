@@ -1,3 +1,4 @@
+// The theme pass: extends chains resolved, declarations merged and every theme compiled.
 #include "ZQCompile.h"
 #include "ZQHints.h"
 #include "ZQThemeCompiler.h"

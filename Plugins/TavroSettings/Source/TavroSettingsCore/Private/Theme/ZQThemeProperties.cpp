@@ -1,3 +1,4 @@
+// Compiling theme property values by their form, and the styles built from them.
 #include "ZQEasing.h"
 #include "ZQHints.h"
 #include "ZQThemeCompiler.h"
@@ -35,23 +36,130 @@ void SetNumbersKind(ThemeValue& value)
     value.Kind = value.Numbers.size() == 1 ? ThemeValueKind::Number : ThemeValueKind::Numbers;
 }
 
-} // namespace
-
-bool ThemeCompiler::CompileValue(const ThemePropertyInfo& row, const std::string& name, TokenSpan run,
-                                 PaletteResolver& palette, ThemeValue& out)
+// A whole number from 1 to 64, without a unit.
+bool ReadCountValue(ArgReader& reader, ThemeValue& out)
 {
-    std::vector<Token> storage;
-    TokenSpan tokens;
-    if (!ResolveTokenRefs(run, storage, tokens))
+    const Token* next = reader.Peek();
+    if (next == nullptr || next->kind != TokenKind::Number || !next->unit.empty() ||
+        !(next->number >= 1.0 && next->number <= 64.0) || std::floor(next->number) != next->number)
+    {
+        return reader.Fail("a whole number from 1 to 64");
+    }
+    ++reader.Index;
+    out.Numbers = {static_cast<float>(next->number)};
+    out.Kind = ThemeValueKind::Number;
+    return true;
+}
+
+// 1 or 4 lengths for corners; 1, 2 or 4 for sides.
+bool ReadCornersOrSidesValue(ArgReader& reader, bool corners, ThemeValue& out)
+{
+    if (!ReadLengths(reader, out.Numbers))
     {
         return false;
     }
-    ArgReader reader(tokens, &palette, &Sink, run.where, name);
-    out = ThemeValue();
-    out.Location = run.where;
-    out.Source = TokensToText(run);
-    bool usedPalette = false;
-    std::string colorText;
+    const std::size_t count = out.Numbers.size();
+    if (count == 1 || count == 4 || (!corners && count == 2))
+    {
+        SetNumbersKind(out);
+        return true;
+    }
+    const char* expected = corners ? "1 or 4 lengths (all, or top-left top-right bottom-right bottom-left)"
+                                   : "1, 2 or 4 lengths (all, vertical horizontal, or top right bottom left)";
+    if (count >= 1 && reader.AtEnd())
+    {
+        ReportErrorOnce(*reader.Sink, reader.Location, Diag::BadThemeValue,
+                        Quote(reader.Name) + ": expected " + expected + ", found " + std::to_string(count) +
+                            " lengths",
+                        std::string());
+        return false;
+    }
+    return reader.Fail(expected);
+}
+
+// One of the allowed words, optionally after the word "kind".
+bool ReadWordValue(ArgReader& reader, const std::vector<std::string>& allowed, ThemeValue& out)
+{
+    if (reader.Count == 2 && reader.First[0].IsWord("kind"))
+    {
+        reader.Index = 1;
+    }
+    std::string word;
+    if (!reader.ReadWord(word))
+    {
+        return false;
+    }
+    if (!ListContains(allowed, word))
+    {
+        ReportErrorOnce(*reader.Sink, reader.Location, Diag::BadThemeValue,
+                        Quote(reader.Name) + ": " + Quote(word) + " is not one of " + JoinWithCommas(allowed),
+                        SuggestHint(word, allowed));
+        return false;
+    }
+    out.Word = std::move(word);
+    out.Kind = ThemeValueKind::Word;
+    return true;
+}
+
+bool ReadFlagValue(ArgReader& reader, ThemeValue& out)
+{
+    const Token* next = reader.Peek();
+    if (next == nullptr || !(next->IsWord("true") || next->IsWord("false")))
+    {
+        return reader.Fail("true or false");
+    }
+    ++reader.Index;
+    out.Flag = next->text == "true";
+    out.Kind = ThemeValueKind::Bool;
+    return true;
+}
+
+// A size, then the corners it cuts ("tl", "tr", "br", "bl"); every corner when none is named.
+bool ReadChamferValue(ArgReader& reader, ThemeValue& out)
+{
+    float size = 0.0f;
+    if (!reader.ReadLength(size))
+    {
+        return false;
+    }
+    float corners[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    bool anyCorner = false;
+    static const char* const cornerWords[4] = {"tl", "tr", "br", "bl"};
+    while (!reader.AtEnd())
+    {
+        std::string word;
+        if (!reader.ReadWord(word))
+        {
+            return false;
+        }
+        int corner = 0;
+        while (corner < 4 && word != cornerWords[corner])
+        {
+            ++corner;
+        }
+        if (corner == 4)
+        {
+            ReportErrorOnce(*reader.Sink, reader.Location, Diag::BadThemeValue,
+                            Quote(reader.Name) + ": " + Quote(word) + " is not a corner", "tl, tr, br or bl");
+            return false;
+        }
+        corners[corner] = 1.0f;
+        anyCorner = true;
+    }
+    out.Numbers = {size};
+    for (const float corner : corners)
+    {
+        out.Numbers.push_back(anyCorner ? corner : 1.0f);
+    }
+    out.Kind = ThemeValueKind::Numbers;
+    return true;
+}
+
+// The value's tokens read by the row's form; the colour text and palette flag collect what the
+// colour reads wrote.
+bool ReadValueOfForm(ArgReader& reader, const ThemePropertyInfo& row, ThemeValue& out, std::string& colorText,
+                     bool& usedPalette)
+{
     float number = 0.0f;
     switch (row.Form)
     {
@@ -71,44 +179,18 @@ bool ThemeCompiler::CompileValue(const ThemePropertyInfo& row, const std::string
         break;
     }
     case ThemeValueForm::Count:
-    {
-        const Token* next = reader.Peek();
-        if (next == nullptr || next->kind != TokenKind::Number || !next->unit.empty() ||
-            !(next->number >= 1.0 && next->number <= 64.0) || std::floor(next->number) != next->number)
+        if (!ReadCountValue(reader, out))
         {
-            return reader.Fail("a whole number from 1 to 64");
+            return false;
         }
-        ++reader.Index;
-        out.Numbers = {static_cast<float>(next->number)};
-        out.Kind = ThemeValueKind::Number;
         break;
-    }
     case ThemeValueForm::Corners:
     case ThemeValueForm::Sides:
-    {
-        const bool corners = row.Form == ThemeValueForm::Corners;
-        if (!ReadLengths(reader, out.Numbers))
+        if (!ReadCornersOrSidesValue(reader, row.Form == ThemeValueForm::Corners, out))
         {
             return false;
         }
-        const std::size_t count = out.Numbers.size();
-        if (count == 1 || count == 4 || (!corners && count == 2))
-        {
-            SetNumbersKind(out);
-            break;
-        }
-        const char* expected = corners
-                                   ? "1 or 4 lengths (all, or top-left top-right bottom-right bottom-left)"
-                                   : "1, 2 or 4 lengths (all, vertical horizontal, or top right bottom left)";
-        if (count >= 1 && reader.AtEnd())
-        {
-            ReportErrorOnce(Sink, run.where, Diag::BadThemeValue,
-                            Quote(name) + ": expected " + expected + ", found " + std::to_string(count) + " lengths",
-                            std::string());
-            return false;
-        }
-        return reader.Fail(expected);
-    }
+        break;
     case ThemeValueForm::Color:
         if (!reader.ReadColor(out.Color, colorText, usedPalette))
         {
@@ -170,80 +252,47 @@ bool ThemeCompiler::CompileValue(const ThemePropertyInfo& row, const std::string
     }
     case ThemeValueForm::Word:
     case ThemeValueForm::FontRole:
-    {
-        if (tokens.count == 2 && tokens[0].IsWord("kind"))
-        {
-            reader.Index = 1;
-        }
-        const std::vector<std::string> allowed =
-            row.Form == ThemeValueForm::Word ? SplitWords(row.Words) : FontRoles();
-        std::string word;
-        if (!reader.ReadWord(word))
+        if (!ReadWordValue(reader, row.Form == ThemeValueForm::Word ? SplitWords(row.Words) : FontRoles(), out))
         {
             return false;
         }
-        if (!ListContains(allowed, word))
-        {
-            ReportErrorOnce(Sink, run.where, Diag::BadThemeValue,
-                            Quote(name) + ": " + Quote(word) + " is not one of " + JoinWithCommas(allowed),
-                            SuggestHint(word, allowed));
-            return false;
-        }
-        out.Word = std::move(word);
-        out.Kind = ThemeValueKind::Word;
         break;
-    }
     case ThemeValueForm::Flag:
-    {
-        const Token* next = reader.Peek();
-        if (next == nullptr || !(next->IsWord("true") || next->IsWord("false")))
-        {
-            return reader.Fail("true or false");
-        }
-        ++reader.Index;
-        out.Flag = next->text == "true";
-        out.Kind = ThemeValueKind::Bool;
-        break;
-    }
-    case ThemeValueForm::Chamfer:
-    {
-        float size = 0.0f;
-        if (!reader.ReadLength(size))
+        if (!ReadFlagValue(reader, out))
         {
             return false;
         }
-        float corners[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        bool anyCorner = false;
-        static const char* const cornerWords[4] = {"tl", "tr", "br", "bl"};
-        while (!reader.AtEnd())
+        break;
+    case ThemeValueForm::Chamfer:
+        if (!ReadChamferValue(reader, out))
         {
-            std::string word;
-            if (!reader.ReadWord(word))
-            {
-                return false;
-            }
-            int corner = 0;
-            while (corner < 4 && word != cornerWords[corner])
-            {
-                ++corner;
-            }
-            if (corner == 4)
-            {
-                ReportErrorOnce(Sink, run.where, Diag::BadThemeValue,
-                                Quote(name) + ": " + Quote(word) + " is not a corner", "tl, tr, br or bl");
-                return false;
-            }
-            corners[corner] = 1.0f;
-            anyCorner = true;
+            return false;
         }
-        out.Numbers = {size};
-        for (const float corner : corners)
-        {
-            out.Numbers.push_back(anyCorner ? corner : 1.0f);
-        }
-        out.Kind = ThemeValueKind::Numbers;
         break;
     }
+    return true;
+}
+
+} // namespace
+
+bool ThemeCompiler::CompileValue(const ThemePropertyInfo& row, const std::string& name, TokenSpan run,
+                                 PaletteResolver& palette, ThemeValue& out)
+{
+    std::vector<Token> storage;
+    TokenSpan tokens;
+    if (!ResolveTokenRefs(run, storage, tokens))
+    {
+        return false;
+    }
+    ArgReader reader(tokens, &palette, &Sink, run.where, name);
+    out = ThemeValue();
+    out.Location = run.where;
+    out.Source = TokensToText(run);
+    bool usedPalette = false;
+    std::string colorText;
+    if (!ReadValueOfForm(reader, row, out, colorText, usedPalette))
+    {
+        return false;
     }
     if (!reader.AtEnd())
     {

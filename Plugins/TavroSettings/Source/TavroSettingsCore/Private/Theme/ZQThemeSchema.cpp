@@ -1,3 +1,4 @@
+// The theme schema: the selectors, the properties each accepts and their forms.
 #include "ZQThemeSchema.h"
 
 #include <set>

@@ -1,3 +1,5 @@
+// The readers of the statements inside a theme block. They check form and vocabulary only: an
+// unknown name is a warning that skips its line, a malformed line an error that skips it.
 #include "ZQEasing.h"
 #include "ZQHints.h"
 #include "ZQThemeDecl.h"
@@ -5,8 +7,6 @@
 #include <set>
 #include <utility>
 
-// The readers of the statements inside a theme block. They check form and vocabulary only: an
-// unknown name is a warning that skips its line, a malformed line an error that skips it.
 namespace zq
 {
 
@@ -100,47 +100,54 @@ void ThemeStatements::ParseStyle(const Statement& statement, StyleDeclMap& style
             continue;
         }
         StyleDecl& style = styles[item.Selector];
-        ThemeSpanMap& target = item.State.empty() ? style.Properties : style.States[item.State];
-        for (const Statement& line : statement.block)
+        ParseStyleBlock(*selector, item.Selector, item.State, statement, style);
+    }
+}
+
+void ThemeStatements::ParseStyleBlock(const ThemeSelectorInfo& selector, const std::string& selectorName,
+                                      const std::string& state, const Statement& statement, StyleDecl& style)
+{
+    const std::vector<std::string>& states = WidgetStates();
+    ThemeSpanMap& target = state.empty() ? style.Properties : style.States[state];
+    for (const Statement& line : statement.block)
+    {
+        if (!line.hasBlock)
         {
-            if (!line.hasBlock)
+            ParseProperty(selector, line, target);
+            continue;
+        }
+        if (!state.empty())
+        {
+            const std::string written = selectorName + ":" + state;
+            Warning(line.where, Diag::UnknownState, "a state block cannot be nested in 'style " + written + "'",
+                    "write style " + written + " { \u2026 }");
+            continue;
+        }
+        if (line.head.kind != TokenKind::Word || !ListContains(states, line.head.text))
+        {
+            const std::string written = WordOrDescription(line.head);
+            Warning(line.where, Diag::UnknownState, Quote(written) + " is not a state",
+                    line.head.kind == TokenKind::Word ? SuggestHint(written, states) : std::string());
+            continue;
+        }
+        const std::string& blockState = line.head.text;
+        if (!line.args.empty())
+        {
+            Error(line.args[0].where, Diag::ThemeStatementShape, "a state block takes no argument",
+                  blockState + " { \u2026 }");
+            continue;
+        }
+        ThemeSpanMap& stateProperties = style.States[blockState];
+        for (const Statement& inner : line.block)
+        {
+            if (inner.hasBlock)
             {
-                ParseProperty(*selector, line, target);
+                Warning(inner.where, Diag::UnknownState,
+                        "states do not nest: " + Quote(inner.head.text) + " inside " + Quote(blockState),
+                        "list the properties of each state in its own block");
                 continue;
             }
-            if (!item.State.empty())
-            {
-                const std::string written = item.Selector + ":" + item.State;
-                Warning(line.where, Diag::UnknownState, "a state block cannot be nested in 'style " + written + "'",
-                        "write style " + written + " { \u2026 }");
-                continue;
-            }
-            if (line.head.kind != TokenKind::Word || !ListContains(states, line.head.text))
-            {
-                const std::string written = WordOrDescription(line.head);
-                Warning(line.where, Diag::UnknownState, Quote(written) + " is not a state",
-                        line.head.kind == TokenKind::Word ? SuggestHint(written, states) : std::string());
-                continue;
-            }
-            const std::string& state = line.head.text;
-            if (!line.args.empty())
-            {
-                Error(line.args[0].where, Diag::ThemeStatementShape, "a state block takes no argument",
-                      state + " { \u2026 }");
-                continue;
-            }
-            ThemeSpanMap& stateProperties = style.States[state];
-            for (const Statement& inner : line.block)
-            {
-                if (inner.hasBlock)
-                {
-                    Warning(inner.where, Diag::UnknownState,
-                            "states do not nest: " + Quote(inner.head.text) + " inside " + Quote(state),
-                            "list the properties of each state in its own block");
-                    continue;
-                }
-                ParseProperty(*selector, inner, stateProperties);
-            }
+            ParseProperty(selector, inner, stateProperties);
         }
     }
 }

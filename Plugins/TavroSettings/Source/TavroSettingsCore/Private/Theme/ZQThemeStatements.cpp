@@ -1,3 +1,4 @@
+// Theme blocks read into declarations: headers, merging of overrides and the reports they file.
 #include "ZQHints.h"
 #include "ZQThemeDecl.h"
 

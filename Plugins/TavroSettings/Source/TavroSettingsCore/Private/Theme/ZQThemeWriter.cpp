@@ -1,3 +1,4 @@
+// Writing a theme text from the player's style edits, and the small text helpers the writers share.
 #include "ZQThemeWriter.h"
 
 #include "ZQEasing.h"

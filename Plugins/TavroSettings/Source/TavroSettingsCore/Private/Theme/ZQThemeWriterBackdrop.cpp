@@ -1,3 +1,4 @@
+// The writer's backdrop lines: blur and shade, and fills whose alpha they scale.
 #include "ZQThemeCompiler.h"
 #include "Theme/ZQThemeWriterLines.h"
 

@@ -1,3 +1,6 @@
+// The line writers of one theme's override block, in the order the block holds their lines, and
+// the small texts they share. None of them reports anything: an edit that cannot be applied to a
+// theme writes nothing for it.
 #pragma once
 
 #include "ZQFonts.h"
@@ -11,9 +14,6 @@
 #include <utility>
 #include <vector>
 
-// The line writers of one theme's override block, in the order the block holds their lines, and
-// the small texts they share. None of them reports anything: an edit that cannot be applied to a
-// theme writes nothing for it.
 namespace zq
 {
 

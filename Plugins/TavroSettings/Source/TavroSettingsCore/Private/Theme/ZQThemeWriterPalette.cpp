@@ -1,3 +1,4 @@
+// The writer's palette, font and motion lines.
 #include "ZQEasing.h"
 #include "ZQHints.h"
 #include "ZQThemeSchema.h"

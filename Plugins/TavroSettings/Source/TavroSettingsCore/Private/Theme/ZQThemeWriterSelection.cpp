@@ -1,3 +1,4 @@
+// The writer's selection lines: the focus look presets and the decorations they reset.
 #include "Theme/ZQThemeWriterLines.h"
 
 #include <cmath>

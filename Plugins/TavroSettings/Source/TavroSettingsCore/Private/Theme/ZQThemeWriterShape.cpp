@@ -1,3 +1,4 @@
+// The writer's corner and outline lines.
 #include "ZQThemeCompiler.h"
 #include "Theme/ZQThemeWriterLines.h"
 

@@ -42,8 +42,9 @@ enum class ESlateTickType : uint8
 
 // The Slate application the game runs. It exists between Create and Shutdown; the stand-in's
 // world reset shuts it down. Input arrives through the Process entry points, as the platform
-// delivers it: pre-processors first, then the user's focus path (or, for pointers, the captor),
-// navigation, and what is left goes to the game viewport on the path.
+// delivers it: pre-processors first, then the user's focus path (for pointers, the captor, else the
+// widgets under the cursor in the last painted frames), navigation, and what is left goes to the
+// game viewport on the path.
 class FSlateApplication : public FSlateApplicationBase
 {
 public:
@@ -161,7 +162,10 @@ private:
 	bool SetUserFocusInternal(FSlateUser& User, const TSharedPtr<SWidget>& WidgetToFocus, EFocusCause ReasonFocusIsChanging);
 	void ChangeFocus(FSlateUser& User, const FWidgetPath& NewFocusPath, EFocusCause ReasonFocusIsChanging);
 	FWidgetPath GetFocusPath(const FSlateUser& User);
+	// The path to the widget under the user's cursor in the windows' last painted frames; empty over none.
 	FWidgetPath GetPointerPath(const FSlateUser& User);
+	// Tells the widgets the cursor left, then those it entered, since the user's last move.
+	void UpdateWidgetsUnderCursor(FSlateUser& User, const FPointerEvent& MouseEvent);
 	bool AttemptNavigation(const FWidgetPath& NavigationSource, const FKeyEvent& InKeyEvent, EUINavigation Direction);
 	template <typename PreProcessorCall>
 	bool PreProcess(PreProcessorCall&& Call);

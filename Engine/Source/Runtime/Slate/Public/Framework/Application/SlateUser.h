@@ -66,8 +66,9 @@ private:
 	TMap<uint32, TWeakPtr<SWidget>> PointerCaptors;
 	FVector2D CursorPosition = FVector2D(0.0, 0.0);
 
-	// Stand-in state: focus requests to refuse (-1: all until cleared) and where pointer events go
-	// until widgets are hit-tested.
+	// The widgets under the cursor at its last move, for enter and leave.
+	FWeakWidgetPath WidgetsUnderCursorLastEvent;
+
+	// Stand-in state: focus requests to refuse (-1: all until cleared).
 	int32 FocusFailures = 0;
-	TWeakPtr<SWidget> PointerTarget;
 };

@@ -65,53 +65,29 @@ public:
 		EHorizontalAlignment HAlignment = HAlign_Fill;
 	};
 
+	using FSlotArguments = FSlot::FSlotArguments;
+
 	SLATE_BEGIN_ARGS(SScrollBox)
 		: _Orientation(Orient_Vertical)
 		, _ScrollBarThickness(FVector2D(9.0, 9.0))
 	{
 	}
-	TArray<FSlot::FSlotArguments> _Slots;
-	WidgetArgsType& operator+(FSlot::FSlotArguments& SlotToAdd)
-	{
-		_Slots.Add(MoveTemp(SlotToAdd));
-		return Me();
-	}
-	WidgetArgsType& operator+(FSlot::FSlotArguments&& SlotToAdd)
-	{
-		_Slots.Add(MoveTemp(SlotToAdd));
-		return Me();
-	}
+	TAVRO_SLOTS_ARGUMENT(FSlotArguments)
 	SLATE_ARGUMENT(EOrientation, Orientation)
 	SLATE_ARGUMENT(FVector2D, ScrollBarThickness)
 	SLATE_END_ARGS()
 
-	// A slot added when this goes out of scope, after its arguments are set.
-	class FScopedWidgetSlotArguments : public FSlot::FSlotArguments
-	{
-	public:
-		FScopedWidgetSlotArguments(TUniquePtr<FSlot> InSlot, SScrollBox& InOwner) : FSlotArguments(MoveTemp(InSlot)), Owner(&InOwner) {}
-		FScopedWidgetSlotArguments(FScopedWidgetSlotArguments&& Other) : FSlotArguments(MoveTemp(Other.Slot)), Owner(Other.Owner) { Other.Owner = nullptr; }
-		~FScopedWidgetSlotArguments()
-		{
-			if (Owner && Slot.IsValid())
-			{
-				Owner->AddSlotInternal(MoveTemp(Slot));
-			}
-		}
-
-	private:
-		SScrollBox* Owner;
-	};
+	// A slot added at the end when this goes out of scope, after its arguments are set.
+	using FScopedWidgetSlotArguments = TScopedWidgetSlotArguments<SScrollBox, FSlotArguments>;
 
 	SScrollBox();
-	~SScrollBox() override;
 	void Construct(const FArguments& InArgs);
 
 	static FSlot::FSlotArguments Slot() { return FSlot::FSlotArguments(MakeUnique<FSlot>()); }
 	FScopedWidgetSlotArguments AddSlot() { return FScopedWidgetSlotArguments(MakeUnique<FSlot>(), *this); }
 	void RemoveSlot(const TSharedRef<SWidget>& WidgetToRemove);
 	void ClearChildren();
-	int32 NumSlots() const { return Slots.Num(); }
+	int32 NumSlots() const { return Children.Num(); }
 
 	FChildren* GetChildren() override { return &Children; }
 
@@ -137,20 +113,12 @@ protected:
 		const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const override;
 
 private:
-	class FScrollChildren : public FChildren
-	{
-	public:
-		explicit FScrollChildren(SScrollBox* InOwner) : FChildren(InOwner) {}
-		int32 Num() const override { return static_cast<const SScrollBox&>(GetOwner()).Slots.Num(); }
-		TSharedRef<SWidget> GetChildAt(int32 Index) override { return static_cast<SScrollBox&>(GetOwner()).Slots[Index]->Widget; }
-		TSharedRef<const SWidget> GetChildAt(int32 Index) const override { return static_cast<const SScrollBox&>(GetOwner()).Slots[Index]->Widget; }
-	};
-
-	void AddSlotInternal(TUniquePtr<FSlot> NewSlot);
+	TAVRO_PANEL_SLOT_FRIENDS()
+	// Appends the slot; the index is not the box's to take.
+	void AttachSlot(TUniquePtr<FSlot> NewSlot, int32 Index);
 	float GetContentHeight() const;
 
-	TArray<TUniquePtr<FSlot>> Slots;
-	FScrollChildren Children;
+	TPanelChildren<FSlot> Children;
 	FVector2D ScrollBarThickness = FVector2D(9.0, 9.0);
 	float ScrollOffset = 0.0f;
 	mutable float LastViewHeight = 0.0f;

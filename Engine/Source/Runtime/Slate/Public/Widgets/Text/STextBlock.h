@@ -61,10 +61,10 @@ protected:
 
 private:
 	// A line of the laid-out text: a range of the transformed string and its width in Slate units.
+	// A laid-out line with its own text, so that painting it again copies nothing.
 	struct FLine
 	{
-		int32 Start = 0;
-		int32 Length = 0;
+		FString Text;
 		float Width = 0.0f;
 	};
 
