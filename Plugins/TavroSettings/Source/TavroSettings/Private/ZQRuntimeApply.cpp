@@ -111,8 +111,8 @@ int32 FZQRuntime::SetSharedValue(const FString& SettingId, const zq::Value& Valu
 		}
 	}
 
-	const uint8 Mode = Setting->applyMode;
-	const bool bDirect = bApplyNow && (Mode == zq::ApplyModeConfirm || Mode == zq::ApplyModePending);
+	const zq::ApplyMode Mode = Setting->applyMode;
+	const bool bDirect = bApplyNow && (Mode == zq::ApplyMode::Confirm || Mode == zq::ApplyMode::Pending);
 	const zq::StoreEntry* StoreEntry = Store.FindEntry(Id);
 	const bool bHadPending = bDirect && StoreEntry && HasValue(StoreEntry->Pending);
 	if (!zq::IsPresetSetting(*Setting) && !bHadPending && zq::Value::Equals(Coerced, Store.GetPendingOrCurrentValue(Id)))
@@ -124,7 +124,7 @@ int32 FZQRuntime::SetSharedValue(const FString& SettingId, const zq::Value& Valu
 		return zq::ChangeRefused;
 	}
 
-	if (Mode != zq::ApplyModeConfirm || bApplyNow)
+	if (Mode != zq::ApplyMode::Confirm || bApplyNow)
 	{
 		if (bDirect)
 		{
@@ -245,8 +245,8 @@ int32 FZQRuntime::SetPlayerValue(FZQPlayerEntry& Entry, const zq::Setting& Setti
 	{
 		return zq::ChangeUnchanged;
 	}
-	const uint8 Mode = Setting.applyMode;
-	const bool bDirect = bApplyNow && (Mode == zq::ApplyModeConfirm || Mode == zq::ApplyModePending);
+	const zq::ApplyMode Mode = Setting.applyMode;
+	const bool bDirect = bApplyNow && (Mode == zq::ApplyMode::Confirm || Mode == zq::ApplyMode::Pending);
 	const zq::StoreEntry* StoreEntry = Store.FindEntry(Id);
 	const bool bHadPending = bDirect && StoreEntry && HasValue(StoreEntry->Pending);
 	if (!zq::IsPresetSetting(Setting) && !bHadPending && zq::Value::Equals(Coerced, Store.GetPendingOrCurrentValue(Id)))
@@ -434,7 +434,7 @@ void FZQRuntime::ApplyChangeSet(const TArray<FString>& SettingIds, uint8 Origin)
 		{
 			ReportEngineKept(*Setting, Origin);
 		}
-		if (bKeep && Setting->applyMode != zq::ApplyModeRestart)
+		if (bKeep && Setting->applyMode != zq::ApplyMode::Restart)
 		{
 			SharedStore->KeepCurrentValue(Setting->id);
 		}
@@ -483,7 +483,7 @@ void FZQRuntime::ApplyPlayerChanges(FZQPlayerEntry& Entry, const TArray<FString>
 		{
 			ReportEngineKeptForPlayer(Entry, *Setting, Origin);
 		}
-		if (bKeep && Setting->applyMode != zq::ApplyModeRestart)
+		if (bKeep && Setting->applyMode != zq::ApplyMode::Restart)
 		{
 			Store.KeepCurrentValue(Setting->id);
 		}

@@ -174,7 +174,7 @@ void FZQRuntime::CollectPerPlayerIds()
 	PerPlayerIds.clear();
 	auto KeepsPerPlayer = [this](const zq::Setting& Setting) {
 		const bool bValueKind = Setting.kind == zq::SettingKind::Toggle || Setting.kind == zq::SettingKind::Slider || Setting.kind == zq::SettingKind::Choice;
-		if (!bValueKind || Setting.scope != 1)
+		if (!bValueKind || Setting.scope != zq::SettingScope::User)
 		{
 			return false;
 		}
@@ -228,7 +228,7 @@ void FZQRuntime::UpdatePerPlayerIds()
 	TArray<std::map<std::string, zq::Value>> SavedValues;
 	for (const TUniquePtr<FZQPlayerEntry>& Entry : Players)
 	{
-		SavedValues.Add(Entry->Store ? Entry->Store->GetSavedValues(1) : std::map<std::string, zq::Value>());
+		SavedValues.Add(Entry->Store ? Entry->Store->GetSavedValues(zq::SettingScope::User) : std::map<std::string, zq::Value>());
 	}
 	const std::set<std::string> OldIds = PerPlayerIds;
 	CollectPerPlayerIds();
@@ -297,7 +297,7 @@ TArray<FZQRuntime::FZQPlayerValues> FZQRuntime::TakePlayerValues(bool bKeepValue
 		FZQPlayerValues& Values = PlayerValues.AddDefaulted_GetRef();
 		if (bKeepValues && Entry->Store)
 		{
-			for (auto& [Id, Value] : Entry->Store->GetSavedValues(1))
+			for (auto& [Id, Value] : Entry->Store->GetSavedValues(zq::SettingScope::User))
 			{
 				if (Entry->Store->Serves(Id))
 				{
