@@ -79,12 +79,14 @@ void FZQRuntime::ReapplyDriverSettings(FName DriverKey)
 	if (CanApplyEngineValues() && SharedStore)
 	{
 		// A driver that arrives late gets the values saved before it was there.
-		for (const zq::Setting& Setting : Compilation.model.settings)
+		const TArray<FName>& DriverNames = GetModelIndex().DriverNames;
+		for (int32 Index = 0; Index < DriverNames.Num(); ++Index)
 		{
-			if (Setting.bind.kind != 1 || FName(ZQText::ToFString(Setting.bind.name)) != DriverKey)
+			if (DriverNames[Index].IsNone() || DriverNames[Index] != DriverKey)
 			{
 				continue;
 			}
+			const zq::Setting& Setting = Compilation.model.settings[Index];
 			const zq::StoreEntry* Entry = SharedStore->FindOwnEntry(Setting.id);
 			if (Entry && Entry->Saved.kind != zq::ValueKind::None && !ApplySetting(Setting, Entry->Current))
 			{
@@ -92,7 +94,7 @@ void FZQRuntime::ReapplyDriverSettings(FName DriverKey)
 			}
 		}
 		CommitTouchedDrivers();
-		// By index: a driver's apply may make players join or leave.
+		// By index: an apply may add or remove player entries.
 		for (int32 Index = 0; Index < Players.Num(); ++Index)
 		{
 			if (Players[Index]->Mode != EZQPlayerMode::Shared)
