@@ -423,8 +423,6 @@ private:
 	const FZQModelIndex& GetModelIndex() const;
 	mutable FZQModelIndex ModelIndex;
 
-public:
-
 protected:
 	FZQRuntime();
 

@@ -115,7 +115,7 @@ int32 FZQRuntime::SetSharedValue(const FString& SettingId, const zq::Value& Valu
 	const bool bDirect = bApplyNow && (Mode == zq::ApplyMode::Confirm || Mode == zq::ApplyMode::Pending);
 	const zq::StoreEntry* StoreEntry = Store.FindEntry(Id);
 	const bool bHadPending = bDirect && StoreEntry && HasValue(StoreEntry->Pending);
-	if (!zq::IsPresetSetting(*Setting) && !bHadPending && zq::Value::Equals(Coerced, Store.GetPendingOrCurrentValue(Id)))
+	if (!zq::IsPresetSetting(*Setting) && !bHadPending && StoreEntry && zq::Value::Equals(Coerced, StoreEntry->PendingOrCurrent()))
 	{
 		return zq::ChangeUnchanged;
 	}
@@ -249,7 +249,7 @@ int32 FZQRuntime::SetPlayerValue(FZQPlayerEntry& Entry, const zq::Setting& Setti
 	const bool bDirect = bApplyNow && (Mode == zq::ApplyMode::Confirm || Mode == zq::ApplyMode::Pending);
 	const zq::StoreEntry* StoreEntry = Store.FindEntry(Id);
 	const bool bHadPending = bDirect && StoreEntry && HasValue(StoreEntry->Pending);
-	if (!zq::IsPresetSetting(Setting) && !bHadPending && zq::Value::Equals(Coerced, Store.GetPendingOrCurrentValue(Id)))
+	if (!zq::IsPresetSetting(Setting) && !bHadPending && StoreEntry && zq::Value::Equals(Coerced, StoreEntry->PendingOrCurrent()))
 	{
 		return zq::ChangeUnchanged;
 	}
