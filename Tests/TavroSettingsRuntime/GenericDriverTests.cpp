@@ -309,8 +309,17 @@ TEST_F(FTavroGenericDriverTest, ReflectedGettersAndSettersCarryTheValue)
 
 TEST_F(FTavroGenericDriverTest, AnAmbiguousShortClassNameIsRefusedOnce)
 {
-	StandIn::FBlueprintClassBuilder(UReflectTestLibrary::StaticClass(), TEXT("ReflectTestTwin"), TEXT("/Game/Blueprints")).Build();
-	UseRecipeText(ReflectRecipe);
+	// Found classes stay cached for the process, so the two classes of one short name carry a name
+	// that no other test looks up first.
+	StandIn::FBlueprintClassBuilder(UReflectTestLibrary::StaticClass(), TEXT("ReflectTestAmbiguous"), TEXT("/Game/Blueprints")).Build();
+	StandIn::FBlueprintClassBuilder(UReflectTestLibrary::StaticClass(), TEXT("ReflectTestAmbiguous"), TEXT("/Game/Other")).Build();
+	UseRecipeText(R"(page a "Audio" {
+  toggle twin "Twin" {
+    bind reflect "ReflectTestAmbiguous" get IsOn set SetOn
+    default false
+  }
+}
+)");
 	FZQSettingDriver& Reflect = Driver(TEXT("reflect"));
 	EXPECT_FALSE(Reflect.IsAvailable(ContextOf("a.twin")));
 	EXPECT_FALSE(Reflect.IsAvailable(ContextOf("a.twin")));
@@ -318,5 +327,5 @@ TEST_F(FTavroGenericDriverTest, AnAmbiguousShortClassNameIsRefusedOnce)
 	// The compile's summary line is not this test's.
 	Messages.RemoveAll([](const FString& Message) { return Message.Contains(TEXT(" compiled (")); });
 	ASSERT_EQ(Messages.Num(), 1);
-	EXPECT_EQ(U8(Messages[0]), "a.twin: class name ReflectTestTwin is ambiguous; write its full path");
+	EXPECT_EQ(U8(Messages[0]), "a.twin: class name ReflectTestAmbiguous is ambiguous; write its full path");
 }

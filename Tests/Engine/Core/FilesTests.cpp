@@ -3,6 +3,7 @@
 #include "HAL/PlatformProcess.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "StandIn/FileStandIn.h"
 
 namespace
 {
@@ -145,4 +146,61 @@ TEST_F(FFilesTest, TextFilesKeepTheirEncoding)
 	}
 	FString Missing = TEXT("kept");
 	EXPECT_FALSE(FFileHelper::LoadFileToString(Missing, *Project(TEXT("Saved/none.json"))));
+}
+
+TEST_F(FFilesTest, ATestCanFailOneStepOfTheFileLayer)
+{
+	IFileManager& Files = IFileManager::Get();
+	const FString Folder = Project(TEXT("Saved/Docs"));
+	const FString Doc = Folder / TEXT("Doc.json");
+	const FString Tmp = Doc + TEXT(".tmp");
+	const FString Bad = Doc + TEXT(".bad");
+	using StandIn::EFileStep;
+
+	// Each row: the failure, the call it hits and its result, the files afterwards ("-": missing).
+	struct FCase
+	{
+		const char* Name;
+		StandIn::FFileFailure Failure;
+		TFunction<bool()> Call;
+		bool bResult;
+		const TCHAR* DocAfter;
+		const TCHAR* TmpAfter;
+		const TCHAR* BadAfter;
+	};
+	const TArray<FCase> Cases = {
+		{"folder", {EFileStep::MakeDirectory, TEXT("Docs")}, [&] { return Files.MakeDirectory(*Folder, true); }, false, TEXT("old"), TEXT("-"), TEXT("-")},
+		{"write, nothing reaches the file", {EFileStep::Write, TEXT(".tmp")}, [&] { return FFileHelper::SaveStringToFile(TEXT("new"), *Tmp); }, false, TEXT("old"), TEXT(""), TEXT("-")},
+		{"write after two bytes", {EFileStep::Write, TEXT(".tmp"), 2}, [&] { return FFileHelper::SaveStringToFile(TEXT("new"), *Tmp); }, false, TEXT("old"), TEXT("ne"), TEXT("-")},
+		{"write of another file", {EFileStep::Write, TEXT(".bad")}, [&] { return FFileHelper::SaveStringToFile(TEXT("new"), *Tmp); }, true, TEXT("old"), TEXT("new"), TEXT("-")},
+		{"read", {EFileStep::Read, TEXT("Doc.json")}, [&] { TArray<uint8> Bytes; return FFileHelper::LoadFileToArray(Bytes, *Doc) || Bytes.Num() > 0; }, false, TEXT("old"), TEXT("-"), TEXT("-")},
+		{"move, after the replaced file went", {EFileStep::Move, FString()}, [&] { FFileHelper::SaveStringToFile(TEXT("new"), *Tmp); return Files.Move(*Doc, *Tmp, true, true); }, false, TEXT("-"), TEXT("new"), TEXT("-")},
+		{"copy", {EFileStep::Copy, TEXT(".bad")}, [&] { return Files.Copy(*Bad, *Doc) == COPY_OK; }, false, TEXT("old"), TEXT("-"), TEXT("-")},
+	};
+	const auto Contents = [this](const FString& Path) { return FPaths::FileExists(Path) ? ReadProjectFile(Path.RightChop(FPaths::ProjectDir().Len())) : FString(TEXT("-")); };
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		Files.DeleteDirectory(*Folder, false, true);
+		WriteProjectFile(TEXT("Saved/Docs/Doc.json"), TEXT("old"));
+		StandIn::FailFileStep(Case.Failure);
+		EXPECT_EQ(Case.Call(), Case.bResult);
+		EXPECT_FSTREQ(Contents(Doc), Case.DocAfter);
+		EXPECT_FSTREQ(Contents(Tmp), Case.TmpAfter);
+		EXPECT_FSTREQ(Contents(Bad), Case.BadAfter);
+		StandIn::ClearFileFailures();
+	}
+
+	// A failure is spent after its count of calls; one for every call lasts until it is cleared,
+	// and the world reset clears it too.
+	StandIn::FailFileStep({EFileStep::Copy, FString(), 0, 1});
+	EXPECT_EQ(Files.Copy(*Bad, *Doc), uint32(COPY_Fail));
+	EXPECT_EQ(Files.Copy(*Bad, *Doc), uint32(COPY_OK));
+	StandIn::FailFileStep({EFileStep::Copy, FString(), 0, -1});
+	EXPECT_EQ(Files.Copy(*Bad, *Doc), uint32(COPY_Fail));
+	EXPECT_EQ(Files.Copy(*Bad, *Doc), uint32(COPY_Fail));
+	EXPECT_EQ(StandIn::GetNumFailedFileSteps(), 3);
+	StandIn::ResetWorld();
+	EXPECT_EQ(StandIn::GetNumFailedFileSteps(), 0);
+	EXPECT_EQ(Files.Copy(*Bad, *Doc), uint32(COPY_OK));
 }

@@ -1,13 +1,17 @@
 #include "HAL/FileManager.h"
 
 #include "Containers/StringConv.h"
+#include "Math/UnrealMathUtility.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "StandIn/CoreStandIn.h"
+#include "StandIn/FileStandIn.h"
 #include "Templates/Tuple.h"
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -64,6 +68,76 @@ namespace
 	{
 		Names.Sort([](const FString& A, const FString& B) { return A.Compare(B, ESearchCase::CaseSensitive) < 0; });
 	}
+
+	struct FFileFailures
+	{
+		std::mutex Mutex;
+		TArray<StandIn::FFileFailure> Pending;
+		int32 NumFailed = 0;
+	};
+
+	FFileFailures& GetFileFailures()
+	{
+		static FFileFailures Failures;
+		static const bool bResetRegistered = [] {
+			StandIn::RegisterWorldReset(TEXT("FileFailures"), 0, [] { StandIn::ClearFileFailures(); });
+			return true;
+		}();
+		(void)bResetRegistered;
+		return Failures;
+	}
+
+	// True when a failure set by a test matches this call; it is then used up by one.
+	bool TakeFileFailure(StandIn::EFileStep Step, const TCHAR* Path, int64* OutBytesWritten = nullptr)
+	{
+		FFileFailures& Failures = GetFileFailures();
+		std::lock_guard<std::mutex> Lock(Failures.Mutex);
+		for (int32 Index = 0; Index < Failures.Pending.Num(); ++Index)
+		{
+			StandIn::FFileFailure& Failure = Failures.Pending[Index];
+			if (Failure.Step != Step || !(Failure.PathEnding.IsEmpty() || FString(Path ? Path : TEXT("")).EndsWith(Failure.PathEnding)))
+			{
+				continue;
+			}
+			if (OutBytesWritten)
+			{
+				*OutBytesWritten = Failure.BytesWritten;
+			}
+			if (Failure.Count > 0 && --Failure.Count == 0)
+			{
+				Failures.Pending.RemoveAt(Index);
+			}
+			++Failures.NumFailed;
+			return true;
+		}
+		return false;
+	}
+}
+
+void StandIn::FailFileStep(const FFileFailure& Failure)
+{
+	if (Failure.Count == 0)
+	{
+		return;
+	}
+	FFileFailures& Failures = GetFileFailures();
+	std::lock_guard<std::mutex> Lock(Failures.Mutex);
+	Failures.Pending.Add(Failure);
+}
+
+void StandIn::ClearFileFailures()
+{
+	FFileFailures& Failures = GetFileFailures();
+	std::lock_guard<std::mutex> Lock(Failures.Mutex);
+	Failures.Pending.Empty();
+	Failures.NumFailed = 0;
+}
+
+int32 StandIn::GetNumFailedFileSteps()
+{
+	FFileFailures& Failures = GetFileFailures();
+	std::lock_guard<std::mutex> Lock(Failures.Mutex);
+	return Failures.NumFailed;
 }
 
 IFileManager& IFileManager::Get()
@@ -153,6 +227,10 @@ bool IFileManager::SetReadOnly(const TCHAR* Filename, bool bNewReadOnlyValue)
 
 bool IFileManager::MakeDirectory(const TCHAR* Path, bool bTree)
 {
+	if (TakeFileFailure(StandIn::EFileStep::MakeDirectory, Path))
+	{
+		return false;
+	}
 	std::error_code Error;
 	const fs::path Directory = ToPath(Path);
 	if (fs::is_directory(Directory, Error))
@@ -237,6 +315,10 @@ bool IFileManager::Move(const TCHAR* Dest, const TCHAR* Src, bool bReplace, bool
 		fs::remove(To, Error);
 	}
 	MakeDirectory(*FPaths::GetPath(Dest), true);
+	if (TakeFileFailure(StandIn::EFileStep::Move, Dest))
+	{
+		return false;
+	}
 	fs::rename(From, To, Error);
 	if (Error)
 	{
@@ -260,7 +342,7 @@ uint32 IFileManager::Copy(const TCHAR* Dest, const TCHAR* Src, bool bReplace, bo
 	std::error_code Error;
 	const fs::path From = ToPath(Src);
 	const fs::path To = ToPath(Dest);
-	if (!fs::is_regular_file(From, Error))
+	if (!fs::is_regular_file(From, Error) || TakeFileFailure(StandIn::EFileStep::Copy, Dest))
 	{
 		return COPY_Fail;
 	}
@@ -377,6 +459,10 @@ namespace
 {
 	bool ReadAllBytes(const TCHAR* Filename, std::string& OutBytes)
 	{
+		if (TakeFileFailure(StandIn::EFileStep::Read, Filename))
+		{
+			return false;
+		}
 		std::ifstream Stream(ToPath(Filename), std::ios::binary);
 		if (!Stream)
 		{
@@ -404,9 +490,16 @@ namespace
 			MakeWritable(Path);
 		}
 		IFileManager::Get().MakeDirectory(*FPaths::GetPath(Filename), true);
+		int64 BytesBeforeFailure = 0;
+		const bool bFails = TakeFileFailure(StandIn::EFileStep::Write, Filename, &BytesBeforeFailure);
 		std::ofstream Stream(Path, std::ios::binary | ((WriteFlags & FILEWRITE_Append) ? std::ios::app : std::ios::trunc));
 		if (!Stream)
 		{
+			return false;
+		}
+		if (bFails)
+		{
+			Stream.write(static_cast<const char*>(Data), std::streamsize(FMath::Clamp<int64>(BytesBeforeFailure, 0, int64(Size))));
 			return false;
 		}
 		Stream.write(static_cast<const char*>(Data), std::streamsize(Size));

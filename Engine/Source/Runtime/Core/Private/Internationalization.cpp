@@ -132,8 +132,9 @@ namespace UE::Core::Private
 			State.Translations.Reset();
 			State.LocalizedCultureNames.Reset();
 		}
-		FInternationalization::Get().SetCurrentCulture(TEXT("en"));
+		// Listeners of the world being reset may be gone: they hear nothing of it.
 		FInternationalization::Get().OnCultureChanged().Clear();
+		FInternationalization::Get().SetCurrentCulture(TEXT("en"));
 		BumpTextRevision();
 	}
 }

@@ -9,7 +9,9 @@
 #include "GameFramework/PlayerController.h"
 #include "Styling/CoreStyle.h"
 #include "TavroMenuSubsystem.h"
+#include "TavroSettingsSubsystem.h"
 #include "ZQLibraryPlayer.h"
+#include "ZQRuntime.h"
 
 namespace ZQLibrary
 {
@@ -289,6 +291,11 @@ bool UTavroSettingsLibrary::RunQualityBenchmark()
 
 void UTavroSettingsLibrary::SaveSettingsNow()
 {
+	// Started first when it can be, so that the documents read at start are not written over blind.
+	if (FZQRuntime* Runtime = UTavroSettingsSubsystem::GetStartedRuntime())
+	{
+		Runtime->SaveDocuments();
+	}
 }
 
 void UTavroSettingsLibrary::SetMenuFact(const UObject* WorldContextObject, FName Name, bool bValue)

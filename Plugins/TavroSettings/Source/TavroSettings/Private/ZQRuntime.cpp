@@ -19,6 +19,7 @@
 #include "ZQCulture.h"
 #include "ZQProjectRendering.h"
 #include "ZQScreenAdapter.h"
+#include "ZQStorage.h"
 #include "ZQText.h"
 
 namespace
@@ -227,9 +228,7 @@ void FZQRuntime::Shutdown()
 	{
 		for (const FString& Id : ConfirmationIds)
 		{
-			const zq::Setting* Setting = Compilation.model.FindSetting(ZQText::ToStdString(Id));
-			const FZQSettingDriver* Driver = Setting ? FindDriver(*Setting) : nullptr;
-			bEngineSavedReverted |= Driver && Driver->IsEngineSaved() && CanApplyEngineValues();
+			bEngineSavedReverted |= IsEngineSavedSetting(Id);
 		}
 		RevertDisplayChanges();
 	}

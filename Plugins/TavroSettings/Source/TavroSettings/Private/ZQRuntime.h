@@ -26,6 +26,7 @@ class FZQInputService;
 class FZQScreenAdapter;
 class FZQSettingDriver;
 class UGameInstance;
+class FZQStorageBackend;
 class ULocalPlayer;
 struct FZQDriverOption;
 struct FZQOptionView;
@@ -34,6 +35,7 @@ struct FZQProjectStyleSet;
 
 namespace zq
 {
+	struct SettingsDocument;
 	struct TranslationTable;
 }
 
@@ -330,7 +332,8 @@ public:
 	void NotifySettingChanged(const zq::Setting& Setting, const FString& SettingId);
 	FZQFactMap SnapshotPresetValues() const;
 	void NotifyPresetChanges(const FZQFactMap& Snapshot, const TArray<FString>& AnnouncedIds);
-	// The display change awaiting confirmation: these only remember it.
+	// The display change awaiting confirmation: joining it restarts the countdown; clearing stops it
+	// and forgets the list and the previous values without broadcasting.
 	void StartDisplayConfirmation(const TArray<FString>& SettingIds);
 	void ClearDisplayConfirmation();
 	// Records a notice key once per compile.
@@ -376,13 +379,6 @@ public:
 	// The document number of an entry of its own (mode 1, or mode 2's local player index).
 	int32 ChooseDocumentNumber(const FZQPlayerEntry& Entry, bool bUsesPlatformUserIndex) const;
 
-	// A player entry's document; the storage part of the runtime reads and writes it.
-	void LoadPlayerDocument(FZQPlayerEntry& Entry);
-	// False only when a write failed.
-	bool SavePlayerDocument(FZQPlayerEntry& Entry);
-	// Arms the save; every change of saved values calls it with one second.
-	void ScheduleSave(float DelaySeconds);
-
 	// Option rows and stepping.
 	TArray<FZQOptionView> BuildSettingOptions(const zq::Setting& Setting, zq::Store& Store);
 	// Toggles, moves a slider by its step or a choice to its next enabled option (Direction below
@@ -398,6 +394,70 @@ public:
 	// The one pending request to the menu that shows a button; the menu clears it once handled.
 	FZQMenuRequest MenuRequest;
 	void ClearMenuRequest();
+
+	// ---- The keep-display countdown, pending values and resets ----
+
+	// The countdown's core-ticker callback, every frame; false once it unregisters.
+	bool TickDisplayConfirmation(float DeltaSeconds);
+	// The player's Keep answer: the waiting values become saved. Revert is RevertDisplayChanges.
+	void KeepDisplayChanges();
+	FTavroDisplayConfirmation GetDisplayConfirmation() const;
+	// True when the setting's driver is engine-saved and this runtime may change the engine.
+	bool IsEngineSavedSetting(const FString& SettingId) const;
+	// The length of the countdown in force, in seconds (1 .. 120).
+	double ConfirmSeconds = 0.0;
+
+	// Pending values and resets for a local player (null: the shared values). A player with values of
+	// its own reaches the shared ones only where CanEditSharedValues allows it.
+	void ApplyPending(ULocalPlayer* Player);
+	void ApplySharedPending();
+	void DiscardPending(ULocalPlayer* Player);
+	void DiscardSharedPending();
+	bool HasPending(ULocalPlayer* Player) const;
+	void ResetSetting(const FString& SettingId, ULocalPlayer* Player);
+	void ResetSharedSetting(const FString& SettingId);
+	void ResetPage(const FString& PageId, ULocalPlayer* Player);
+	void ResetSharedPage(const FString& PageId);
+	void ResetAll(ULocalPlayer* Player);
+	void ResetAllShared();
+	// Over the shared values: a Restart-mode value changed since start, or a driver that needs one.
+	bool IsRestartRequired();
+
+	// ---- Saved documents: the storage back-end, loading and the debounced save ----
+
+	// What the runtime knows of one stored document between its loads and saves.
+	struct FZQScopeDocument
+	{
+		// The extra object of the document last read: its "unknown" member keeps the values of ids
+		// the model no longer knows. Written back with every save.
+		zq::JsonValue Extra = zq::JsonValue::MakeObject();
+		// A document exists in storage: one was found at start, readable or not, or written since.
+		bool bPresent = false;
+		// The document found at start could neither be read nor set aside: it is never written
+		// while the runtime lives, so that it stays as it is.
+		bool bKeepBad = false;
+		// The text of the last successful write, without its save time; empty at start.
+		std::string LastText;
+	};
+
+	// Makes the back-end the options or the project settings name, once.
+	void EnsureStorage();
+	// Reads the entry's own document into its store; nothing for an entry of the shared values.
+	void LoadPlayerDocument(FZQPlayerEntry& Entry);
+	// False only when a write failed.
+	bool SavePlayerDocument(FZQPlayerEntry& Entry);
+	zq::SettingsDocument MakePlayerDocument(const FZQPlayerEntry& Entry) const;
+	// Arms the save DelaySeconds from now, replacing an armed one; only the retry of a failed
+	// save passes another delay than one second.
+	void ScheduleSave(float DelaySeconds);
+	// Saved values changed: saves one second after the last change.
+	void MarkDirty();
+
+	TUniquePtr<FZQStorageBackend> Storage;
+	// The machine document, then the user document of the shared store.
+	FZQScopeDocument SharedDocuments[2];
+	// Set once the shared documents were read: before that, a save would write over them unread.
+	bool bSharedDocumentsRead = false;
 
 private:
 	// The registry's reference to the driver a setting's binding reaches; null for a store-only binding.

@@ -778,24 +778,6 @@ TArray<const zq::Setting*> FZQRuntime::FindForcedSettings(const std::set<std::st
 	return Found;
 }
 
-void FZQRuntime::StartDisplayConfirmation(const TArray<FString>& SettingIds)
-{
-	for (const FString& Id : SettingIds)
-	{
-		ConfirmationIds.AddUnique(Id);
-	}
-	OnValuesChanged.Broadcast();
-	OnDisplayConfirmationChanged.Broadcast();
-}
-
-void FZQRuntime::ClearDisplayConfirmation()
-{
-	FTSTicker::RemoveTicker(ConfirmTicker);
-	ConfirmTicker.Reset();
-	ConfirmationIds.Reset();
-	PreviousValues.Reset();
-}
-
 void FZQRuntime::NoteMissingAdapter(const FString& Key)
 {
 	ReportedNotices.Add(Key);

@@ -81,10 +81,6 @@ void FZQRuntime::ReadEngineValues(FName)
 {
 }
 
-void FZQRuntime::LoadSharedDocument()
-{
-}
-
 void FZQRuntime::UpdateScreen()
 {
 }
@@ -104,14 +100,6 @@ void FZQRuntime::UpdateLaunchPlan()
 	{
 		ImageQuality->WriteLaunchPlan(ZQText::ToFString(GetSettingValue(Ids[0]).Get(zq::Value()).ToText()));
 	}
-}
-
-void FZQRuntime::RevertDisplayChanges()
-{
-}
-
-void FZQRuntime::SaveDocuments()
-{
 }
 
 void FZQRuntime::HandleSystemResolutionChanged(uint32, uint32)

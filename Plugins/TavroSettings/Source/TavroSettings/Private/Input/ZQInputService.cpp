@@ -43,3 +43,7 @@ void FZQInputService::RestoreSavedBindings(const zq::BindingOverrides& Overrides
 	Record.Overrides = Overrides;
 	Record.bLoaded = true;
 }
+
+void FZQInputService::ResetDeviceBindings(uint8, ULocalPlayer*)
+{
+}

@@ -23,9 +23,13 @@ public:
 	zq::BindingOverrides GetSavedBindings(const ULocalPlayer* Player) const;
 	// Bindings read from a document or an import become the player's (null: the shared player's).
 	void RestoreSavedBindings(const zq::BindingOverrides& Overrides, ULocalPlayer* Player);
+	// Back to the defaults for one device kind (0 keyboard and mouse, 1 gamepad) of the player (null:
+	// the shared player's); the key profile that holds the defaults arrives with the input work.
+	void ResetDeviceBindings(uint8 DeviceKind, ULocalPlayer* Player);
 
 	FZQInputBridge Bridge;
 
 private:
 	FZQRuntime* Runtime;
+	zq::BindingOverrides SharedBindings;
 };
