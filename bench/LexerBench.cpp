@@ -1,5 +1,6 @@
-// Lexer and ParseText throughput over a generated recipe, beside a plain byte loop over the same
-// text. The lexer's goal is at least 0.45 times the byte loop's rate.
+// Lexer and ParseText throughput over recipes, beside a plain byte loop over the same text: the
+// shared 1.4 MB input (recipe.zqset), on which the lexer's goal is at least 0.45 times the byte
+// loop's rate, and a recipe generated here.
 #include "BenchSupport.h"
 #include "ZQLexer.h"
 #include "ZQSyntax.h"
@@ -65,18 +66,43 @@ std::string MakeRecipe(int settings)
     return text;
 }
 
-const std::string& Recipe()
+const std::string& GeneratedRecipe()
 {
     static const std::string text = MakeRecipe(4000);
     return text;
 }
 
+const std::string& InputRecipe()
+{
+    static const std::string text = bench::ReadInput("recipe.zqset");
+    return text;
+}
+
+using RecipeText = const std::string& (*)();
+
+// The recipe a run reads; false, with the run skipped, when the input was not written.
+bool ReadRecipe(benchmark::State& state, RecipeText recipe, const std::string*& text)
+{
+    text = &recipe();
+    if (text->empty())
+    {
+        state.SkipWithError("no recipe.zqset: build BenchInputs with the inputs' generator");
+        return false;
+    }
+    return true;
+}
+
 // The floor any scanner pays: one look at every byte, one byte per step (the barrier keeps the
 // compiler from turning it into a vector loop).
-void BM_ByteLoop(benchmark::State& state)
+void BM_ByteLoop(benchmark::State& state, RecipeText recipe)
 {
     bench::StartExtraThread();
-    const std::string& text = Recipe();
+    const std::string* read = nullptr;
+    if (!ReadRecipe(state, recipe, read))
+    {
+        return;
+    }
+    const std::string& text = *read;
     for (auto _ : state)
     {
         std::size_t lines = 0;
@@ -89,14 +115,15 @@ void BM_ByteLoop(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
-BENCHMARK(BM_ByteLoop);
+BENCHMARK_CAPTURE(BM_ByteLoop, input, InputRecipe);
+BENCHMARK_CAPTURE(BM_ByteLoop, generated, GeneratedRecipe);
 
 // What a list of today's tokens costs without any scanning: one empty token per token of the
 // recipe, each with its document's name, then dropped. It measures today's token shape, not
 // a floor under any scanner: a leaner token costs less than this.
 void BM_TodaysTokenListOnly(benchmark::State& state)
 {
-    const std::string& text = Recipe();
+    const std::string& text = GeneratedRecipe();
     const zq::DocumentName name = zq::DocumentName::Of("bench.zqset");
     std::vector<zq::Token> counted;
     zq::Lexer counter;
@@ -118,10 +145,15 @@ void BM_TodaysTokenListOnly(benchmark::State& state)
 }
 BENCHMARK(BM_TodaysTokenListOnly);
 
-void BM_Lexer(benchmark::State& state)
+void BM_Lexer(benchmark::State& state, RecipeText recipe)
 {
     bench::StartExtraThread();
-    const std::string& text = Recipe();
+    const std::string* read = nullptr;
+    if (!ReadRecipe(state, recipe, read))
+    {
+        return;
+    }
+    const std::string& text = *read;
     const zq::DocumentName name = zq::DocumentName::Of("bench.zqset");
     std::vector<zq::Token> tokens;
     for (auto _ : state)
@@ -142,11 +174,12 @@ void BM_Lexer(benchmark::State& state)
     state.counters["tokens"] = static_cast<double>(tokens.size());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
-BENCHMARK(BM_Lexer);
+BENCHMARK_CAPTURE(BM_Lexer, input, InputRecipe);
+BENCHMARK_CAPTURE(BM_Lexer, generated, GeneratedRecipe);
 
 void BM_ParseText(benchmark::State& state)
 {
-    const std::string& text = Recipe();
+    const std::string& text = GeneratedRecipe();
     {
         zq::Document document;
         zq::Diagnostics diagnostics;

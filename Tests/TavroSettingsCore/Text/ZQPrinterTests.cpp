@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -115,7 +116,8 @@ TEST(Printer, StringsEscapeControlBytes)
     zq::Statement statement;
     const zq::SourceLocation nowhere;
     statement.head = zq::MakeToken(zq::TokenKind::Word, "label", nowhere);
-    statement.args.push_back(zq::MakeToken(zq::TokenKind::String, "a\rb\tc\"d\x1B\xC3\xA9", nowhere));
+    const std::vector<zq::Token> args = {zq::MakeToken(zq::TokenKind::String, "a\rb\tc\"d\x1B\xC3\xA9", nowhere)};
+    statement.args = args;
     EXPECT_EQ(zq::StatementLineText(statement), "label \"a\\u{D}b\\tc\\\"d\\u{1B}\xC3\xA9\"");
 }
 
@@ -191,9 +193,10 @@ TEST(Printer, BuiltStatementsWithoutLocations)
     const zq::SourceLocation nowhere;
     zq::Statement item;
     item.head = zq::MakeToken(zq::TokenKind::Word, "layer", nowhere);
-    item.args.push_back(zq::MakeToken(zq::TokenKind::Word, "opacity", nowhere));
-    item.args.push_back(zq::MakeToken(zq::TokenKind::Symbol, "=", nowhere));
-    item.args.push_back(zq::MakeToken(zq::TokenKind::Number, "0.5", nowhere));
+    const std::vector<zq::Token> args = {zq::MakeToken(zq::TokenKind::Word, "opacity", nowhere),
+                                         zq::MakeToken(zq::TokenKind::Symbol, "=", nowhere),
+                                         zq::MakeToken(zq::TokenKind::Number, "0.5", nowhere)};
+    item.args = args;
 
     zq::Document document;
     zq::Statement& loading = document.statements.emplace_back();

@@ -157,6 +157,12 @@ TEST(StatementParser, DiagnosticTexts)
         {"a [", "t.zqset:1:3: error ZQ205: this '[' is never closed (add ']' before the end of the statement)\n"},
         {"a ]", "t.zqset:1:3: error ZQ205: ']' closes nothing (remove it or add the matching '[')\n"},
         {"a [)", "t.zqset:1:4: error ZQ205: ')' does not match the '[' at 1:3 (close it with ']')\n"},
+        // Arguments are gathered over the tokens read before them: the brace and the bracket named
+        // here were read long before the messages about them.
+        {"a {\n\n// c\nb x y z\n", "t.zqset:1:3: error ZQ203: this block is never closed (add '}' after its last "
+                                   "statement)\n"},
+        {"a\n\n\nb (1 2 3 4 5 6 7 8 9 ]", "t.zqset:4:22: error ZQ205: ']' does not match the '(' at 4:3 (close it "
+                                         "with ')')\n"},
         {"a\n  (\n)", "t.zqset:2:3: error ZQ201: expected a statement, found '(' (a statement starts with a keyword "
                       "or an id, e.g. toggle vsync \"VSync\")\n"
                       "t.zqset:3:1: error ZQ201: expected a statement, found ')' (a statement starts with a keyword "

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ZQDiagnostics.h"
+#include "ZQLexer.h"
 #include "ZQValue.h"
 
 #include <cstddef>
@@ -14,8 +15,6 @@
 
 namespace zq
 {
-
-struct Token;
 
 enum class ExprKind : std::uint8_t
 {
@@ -168,7 +167,7 @@ Value NumberTokenValue(const Token& token);
 class ExprParser
 {
 public:
-    ExprParser(const std::vector<Token>& tokens, std::size_t from, std::size_t to,
+    ExprParser(TokenRun tokens, std::size_t from, std::size_t to,
                Diagnostics& diagnostics);
 
     // Null when the range is empty or holds an error.
@@ -209,7 +208,7 @@ private:
     SourceLocation CurrentLocation() const;
     std::string DescribeCurrent() const;
 
-    const std::vector<Token>& tokens;
+    TokenRun tokens;
     std::size_t position = 0;
     std::size_t start = 0;
     std::size_t end = 0;

@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <memory_resource>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +29,7 @@ enum class TokenKind : int
 };
 
 // A token's text: a view into its document's source, into the texts kept beside it, or into the
-// token's own copy. It still reads as the std::string it once was: it converts to one and joins
+// texts kept for tokens of no document. It still reads as the std::string it once was: it converts to one and joins
 // strings with +.
 struct TokenText : std::string_view
 {
@@ -54,13 +55,6 @@ private:
     std::pmr::monotonic_buffer_resource blocks_;
 };
 
-// The text of one parsed document and the texts kept beside it, which its tokens view. The
-// document, its copies and the model compiled from it share it, so their tokens stay valid.
-struct DocumentSource
-{
-    std::string text;
-    TokenTexts kept;
-};
 
 struct Token
 {
@@ -79,9 +73,6 @@ struct Token
     TokenText unit;
     // The token's first character.
     SourceLocation where;
-    // What `text` and `unit` view when the token belongs to no document: tokens made by MakeToken
-    // or by a lexer given no kept texts.
-    std::shared_ptr<const std::string> ownText;
 
     bool IsWord(std::string_view word) const;
     bool IsSymbol(std::string_view symbol) const;
@@ -105,7 +96,22 @@ struct Token
     }
 };
 
-// A token that keeps its own copy of the text.
+// Keeps a text of a token that belongs to no document until the process ends; each distinct text
+// is kept once, so a snippet lexed again and again adds nothing. Safe from any thread.
+std::string_view KeepForProcess(std::string_view text);
+
+// The text of one parsed document and the texts kept beside it, which its tokens view. The
+// document, its copies and the model compiled from it share it, so their tokens stay valid.
+struct DocumentSource
+{
+    std::string text;
+    TokenTexts kept;
+};
+
+// A view of a run of tokens kept elsewhere: a statement's arguments in its document's list.
+using TokenRun = std::span<const Token>;
+
+// A token whose text is kept until the process ends.
 Token MakeToken(TokenKind kind, std::string text, const SourceLocation& where);
 
 // One run over one UTF-8 text. Never fails: every problem becomes a ZQ1xx diagnostic and the scan
@@ -115,7 +121,7 @@ struct Lexer
     std::string_view text;
     DocumentName documentName;
     // Given kept texts, the tokens view `text` and them, and both must outlive the tokens; without,
-    // the tokens share a copy of the text and keep any other text themselves.
+    // they view copies kept until the process ends (KeepForProcess): for short snippets only.
     TokenTexts* keptTexts = nullptr;
     Diagnostics* diagnostics = nullptr;
     bool keepComments = false;
@@ -138,7 +144,7 @@ private:
     void AdvanceAscii(std::size_t count);
     void Report(const SourceLocation& where, Diag code, std::string message, std::string hint);
     void Report(const SourceLocation& where, Diag code, std::string hint);
-    std::string_view Keep(Token& token, std::string_view value);
+    std::string_view Keep(std::string_view value);
 
     void ScanNewline(std::vector<Token>& tokens);
     void ScanLineComment(std::vector<Token>& tokens);
@@ -152,7 +158,6 @@ private:
     std::string& DecodedValue(bool& decoded, std::size_t first);
 
     std::string scratch_;
-    std::shared_ptr<const std::string> sharedText_;
     bool ScanOperator(std::vector<Token>& tokens);
     void HandleBadCharacter(std::vector<Token>& tokens);
 };

@@ -31,8 +31,9 @@ struct TokenSpan
 struct Statement
 {
     Token head;
-    // Brackets and operators included; comments and line breaks excluded.
-    std::vector<Token> args;
+    // Brackets and operators included; comments and line breaks excluded. A run of its document's
+    // `arguments`, valid while they live.
+    TokenRun args;
     std::vector<Statement> block;
     bool hasBlock = false;
     SourceLocation where;
@@ -56,6 +57,9 @@ struct Document
     std::string name;
     // The text its tokens view; shared by copies of the document.
     std::shared_ptr<const DocumentSource> source;
+    // The arguments of all its statements, in one list that their runs view; shared by copies of
+    // the document, not by the model compiled from it.
+    std::shared_ptr<const std::vector<Token>> arguments;
     std::vector<Statement> statements;
     // Comment lines and blank-line markers after the last statement.
     std::vector<std::string> endComments;
@@ -67,10 +71,13 @@ struct StatementParser
 {
     static constexpr int MaxDepth = 64;
 
-    // Tokens taken into a statement are moved out of this list.
+    // The statements' arguments are gathered at the front of this list, each moved down over
+    // tokens already read, and their statements view them there: the list must outlive them.
     std::vector<Token>* tokens = nullptr;
     Diagnostics* diagnostics = nullptr;
     std::size_t pos = 0;
+    // Where the next argument is gathered; never past `pos`.
+    std::size_t gathered = 0;
 
     // Returns the line of the "}" that closed the block, or 0 when the End was reached.
     int ParseStatements(std::vector<Statement>& list, std::vector<std::string>& closing, int depth,

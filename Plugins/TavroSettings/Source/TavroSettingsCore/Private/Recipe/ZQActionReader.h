@@ -18,12 +18,12 @@ class ActionReader : public LineReader
 public:
     using LineReader::LineReader;
 
-    bool ReadParameters(const std::vector<Token>& tokens, std::size_t first, std::size_t end,
+    bool ReadParameters(TokenRun tokens, std::size_t first, std::size_t end,
                         std::vector<Parameter>& list, std::string_view usage);
     bool ReadBind(const Statement& statement, BindSpec& binding);
     bool ReadBindCvar(const Statement& statement, BindSpec& binding);
     bool ReadReflectBinding(const Statement& statement, BindSpec& binding);
-    bool ReadCallTarget(const std::vector<Token>& tokens, std::size_t first, std::size_t end, ActionStep& step,
+    bool ReadCallTarget(TokenRun tokens, std::size_t first, std::size_t end, ActionStep& step,
                         const SourceLocation& where);
     void ReadSettingAction(const Statement& statement, Setting& setting);
     bool ReadActionBlock(const Statement& statement, std::vector<ActionStep>& steps);

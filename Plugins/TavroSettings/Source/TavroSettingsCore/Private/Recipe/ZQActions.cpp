@@ -34,7 +34,7 @@ void ActionReader::ReadSettingAction(const Statement& statement, Setting& settin
     {
         return;
     }
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     if (args.empty() || args[0].kind != TokenKind::Word)
     {
         Error(statement.where, Diag::WrongShape, "'action' needs an action name",
@@ -99,7 +99,7 @@ void ActionReader::ReadActions(const Statement& statement, std::vector<ActionSte
             continue;
         }
         const std::string& head = line.head.text;
-        const std::vector<Token>& args = line.args;
+        const TokenRun args = line.args;
         ActionStep step;
         step.location = line.where;
         if (head == "call")

@@ -42,7 +42,7 @@ const Parameter* FindParameterIn(const std::vector<Parameter>& list, const std::
 
 } // namespace
 
-bool ActionReader::ReadParameters(const std::vector<Token>& tokens, std::size_t first, std::size_t end,
+bool ActionReader::ReadParameters(TokenRun tokens, std::size_t first, std::size_t end,
                                   std::vector<Parameter>& list, std::string_view usage)
 {
     end = std::min(end, tokens.size());
@@ -80,7 +80,7 @@ bool ActionReader::ReadParameters(const std::vector<Token>& tokens, std::size_t 
 
 bool ActionReader::ReadBind(const Statement& statement, BindSpec& binding)
 {
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     if (args.empty() || args[0].kind != TokenKind::Word)
     {
         Error(statement.where, Diag::WrongShape, "'bind' needs a kind of binding", std::string("write ") + kBindUsage);
@@ -122,7 +122,7 @@ bool ActionReader::ReadBind(const Statement& statement, BindSpec& binding)
 
 bool ActionReader::ReadBindCvar(const Statement& statement, BindSpec& binding)
 {
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     binding.kind = 2;
     if (args.size() < 2 || args[1].kind != TokenKind::Word)
     {
@@ -203,7 +203,7 @@ bool ActionReader::ReadBindCvar(const Statement& statement, BindSpec& binding)
 
 bool ActionReader::ReadReflectBinding(const Statement& statement, BindSpec& binding)
 {
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     binding.kind = 3;
     if (!CheckNoBlock(statement))
     {
@@ -284,7 +284,7 @@ bool ActionReader::ReadReflectBinding(const Statement& statement, BindSpec& bind
     return true;
 }
 
-bool ActionReader::ReadCallTarget(const std::vector<Token>& tokens, std::size_t first, std::size_t end,
+bool ActionReader::ReadCallTarget(TokenRun tokens, std::size_t first, std::size_t end,
                                   ActionStep& step, const SourceLocation& where)
 {
     step = ActionStep{};

@@ -132,7 +132,7 @@ std::string WriteHint(std::string_view usage);
 void EraseEmptyConditions(std::vector<ConditionalText>& lines);
 // Parses tokens [from, to) as one condition into `condition` (emptied first); false, with the
 // parser's diagnostic, when there is none.
-bool ParseWhenClause(const std::vector<Token>& tokens, std::size_t from, std::size_t to, Condition& condition,
+bool ParseWhenClause(TokenRun tokens, std::size_t from, std::size_t to, Condition& condition,
                      Diagnostics& diagnostics);
 // A word, a string or a number: the tokens a recipe writes a setting value with.
 bool IsValueToken(const Token& token);

@@ -57,7 +57,7 @@ void ReadCategory(LineReader& reader, const Statement& statement, std::vector<In
     {
         return;
     }
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     const bool named = !args.empty() && IsNonEmptyString(args[0]);
     const bool ordered = args.size() == 3 && args[1].IsWord("order") && args[2].kind == TokenKind::Number &&
                          args[2].unit.empty() && IsWholeNumber(args[2].number) &&
@@ -94,7 +94,7 @@ void ReadActionRule(LineReader& reader, const Statement& statement, std::vector<
         return;
     }
     const bool isLabel = statement.head.text == "label";
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     const bool wellFormed = args.size() == (isLabel ? 3u : 2u) && args[0].IsWord("action") &&
                             IsNonEmptyString(args[1]) && (!isLabel || args[2].kind == TokenKind::String);
     if (!wellFormed)
@@ -211,7 +211,7 @@ void InputReader::CompileInputBlock(const Statement& statement)
 
 void InputReader::CompileGroup(const Statement& statement)
 {
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     if (args.empty() || args[0].kind != TokenKind::Word || args[0].text.find('.') != std::string::npos ||
         args[0].text.starts_with('$'))
     {
@@ -313,7 +313,7 @@ void InputReader::CompileSharedBlock(const Statement& statement)
 
 void InputReader::CompileBindingsBlock(const Statement& statement, std::size_t pageIndex)
 {
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     if (args.empty() || args.size() > 2 || args[0].kind != TokenKind::Word ||
         (args.size() == 2 && args[1].kind != TokenKind::String))
     {

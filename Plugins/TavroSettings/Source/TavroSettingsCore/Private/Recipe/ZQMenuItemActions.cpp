@@ -37,7 +37,7 @@ bool MenuReader::ReadMenuAction(const Statement& statement, MenuItem& item)
     {
         return false;
     }
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     if (args.empty() || args[0].kind != TokenKind::Word)
     {
         Error(args.empty() ? statement.where : args[0].where, Diag::WrongShape, "'action' needs an action name",

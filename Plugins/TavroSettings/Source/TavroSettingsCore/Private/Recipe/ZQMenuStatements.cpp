@@ -40,7 +40,7 @@ void MenuReader::CompileMenu(const Statement& statement, bool isOverride)
 {
     const std::string head = isOverride ? "override menu" : "menu";
     const std::string usage = head + " main|pause { title \"\xE2\x80\xA6\"; item <id> \"Label\" { action \xE2\x80\xA6 } }";
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     const std::size_t idAt = isOverride ? 1 : 0;
     if (args.size() <= idAt || args[idAt].kind != TokenKind::Word)
     {
@@ -111,7 +111,7 @@ void MenuReader::ReadMenuTitle(const Statement& statement, Menu& menu)
     {
         return;
     }
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     const std::string hint = std::string("write ") + kTitleUsage;
     if (args.empty() || args[0].kind != TokenKind::String)
     {
@@ -151,7 +151,7 @@ void MenuReader::ReadMenuTitle(const Statement& statement, Menu& menu)
 
 bool MenuReader::ReadItemHead(const Statement& statement, const Menu& menu, std::string& itemId)
 {
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     if (args.empty() || args[0].kind != TokenKind::Word || args[0].text.starts_with('$'))
     {
         Error(args.empty() ? statement.where : args[0].where, Diag::WrongShape, "'item' needs an id",
@@ -179,7 +179,7 @@ bool MenuReader::ReadItemHead(const Statement& statement, const Menu& menu, std:
 MenuItem* MenuReader::DeclareMenuItem(const Statement& statement, Menu& menu, const std::string& itemId,
                                       bool isOverride)
 {
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     const std::string fullId = menu.id + "." + itemId;
     CheckIdCharacters(fullId, args[0].where);
 
@@ -242,7 +242,7 @@ void MenuReader::CompileMenuItem(const Statement& statement, Menu& menu, bool is
     MenuItem& item = *declared;
     const std::string& fullId = item.id;
     MenuItemCompileRecord& record = menuItemWork[fullId];
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     const std::string keyBase = "menu." + fullId;
     const std::string labelKey = keyBase + ".label";
     if (args.size() == 2)

@@ -57,7 +57,7 @@ Entry* FindEntry(std::vector<Entry>& entries, const std::string Entry::*member, 
 
 void ProviderReader::CompileProvider(const Statement& statement)
 {
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     const std::string usage = std::string("write ") + kProviderUsage;
     if (args.empty() || args[0].kind != TokenKind::Word || args[0].text.find('.') != std::string::npos)
     {
@@ -200,7 +200,7 @@ void ProviderReader::ReadDetect(const Statement& statement, std::vector<std::str
     {
         return;
     }
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     if (args.size() != 2 || !(args[0].IsWord("plugin") || args[0].IsWord("cvar")) || !IsName(args[1]))
     {
         Error(statement.where, Diag::WrongShape, "'detect' checks a plugin or a console variable",
@@ -225,7 +225,7 @@ void ProviderReader::ReadRequires(const Statement& statement, Provider& provider
     {
         return;
     }
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     if (args.size() < 2 || !args[0].IsWord("rhi"))
     {
         Error(statement.where, Diag::WrongShape, "'requires' lists the graphics APIs", kRequiresHint);
@@ -257,7 +257,7 @@ void ProviderReader::ReadOwns(const Statement& statement, Provider& provider)
     {
         return;
     }
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     if (args.empty() || args.size() > 2 || args[0].kind != TokenKind::Word ||
         (args.size() == 2 && args[1].kind != TokenKind::String))
     {
@@ -289,7 +289,7 @@ void ProviderReader::ReadImplies(const Statement& statement, Provider& provider)
     {
         return;
     }
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     const bool hasReason = !args.empty() && args.back().kind == TokenKind::String;
     const std::size_t end = hasReason ? args.size() - 1 : args.size();
     if (end < 2 || args[0].kind != TokenKind::Word)
@@ -345,7 +345,7 @@ void ProviderReader::ReadConflicts(const Statement& statement, Provider& provide
 
 void ProviderReader::CompileProviderMode(const Statement& statement, Provider& provider, ProviderCompileRecord& record)
 {
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     if (args.empty() || !IsName(args[0]) || args.size() > 2 ||
         (args.size() == 2 && args[1].kind != TokenKind::String))
     {
@@ -420,7 +420,7 @@ void ProviderReader::ReadFact(const Statement& statement, Provider& provider)
     {
         return;
     }
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     const std::string usage = std::string("write ") + kFactUsage;
     if (args.size() <= 2 || args[0].kind != TokenKind::Word || args[0].text.find('.') != std::string::npos ||
         args[0].text == "supported" || args[0].text == "reason")
@@ -435,7 +435,7 @@ void ProviderReader::ReadFact(const Statement& statement, Provider& provider)
     Statement clause;
     clause.head = statement.head;
     clause.where = statement.where;
-    clause.args.assign(args.begin() + (negated ? 2 : 1), args.end());
+    clause.args = args.subspan(negated ? 2 : 1);
     WriteSpec source;
     if (!ReadWriteBlock(clause, source, std::string()))
     {
@@ -458,7 +458,7 @@ void ProviderReader::ReadFact(const Statement& statement, Provider& provider)
 
 void ProviderReader::ReadSwapChain(const Statement& statement, Provider& provider)
 {
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     const std::string usage = std::string("write ") + kSwapChainUsage;
     if (args.size() != 1 || !IsName(args[0]))
     {

@@ -10,7 +10,7 @@
 namespace zq
 {
 
-bool ParseWhenClause(const std::vector<Token>& tokens, std::size_t from, std::size_t to, Condition& condition,
+bool ParseWhenClause(TokenRun tokens, std::size_t from, std::size_t to, Condition& condition,
                      Diagnostics& diagnostics)
 {
     condition = Condition{};
@@ -34,7 +34,7 @@ namespace
 {
 
 // The position of the first `else` outside brackets after `when`, or the argument count.
-std::size_t FindElse(const std::vector<Token>& args)
+std::size_t FindElse(TokenRun args)
 {
     int depth = 0;
     for (std::size_t i = 1; i < args.size(); ++i)
@@ -68,7 +68,7 @@ bool LineReader::ReadReason(const Statement& statement, bool elseAllowed, const 
     {
         return false;
     }
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     if (args.empty() || !args[0].IsWord("when"))
     {
         Error(args.empty() ? statement.where : args[0].where, Diag::WrongShape,
@@ -103,7 +103,7 @@ bool LineReader::ReadForce(const Statement& statement, const Setting& setting, s
     {
         return false;
     }
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     if (args.size() < 3 || !args[1].IsWord("when"))
     {
         Error(args.empty() ? statement.where : args[0].where, Diag::WrongShape,
@@ -149,7 +149,7 @@ bool LineReader::ReadNote(const Statement& statement, const Setting& setting, st
     {
         return false;
     }
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     if (args.empty() || args[0].kind != TokenKind::String)
     {
         Error(args.empty() ? statement.where : args[0].where, Diag::WrongShape,

@@ -84,7 +84,7 @@ void OptionIds::Added(const std::vector<Option>& options)
 
 void ValueReader::ReadOptions(const Statement& statement, Setting& setting, SettingCompileRecord& record)
 {
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     if (args.empty() && !statement.hasBlock)
     {
         Error(statement.where, Diag::WrongShape, "'options' needs a block or a source",
@@ -153,7 +153,7 @@ bool ValueReader::ReadOptionHead(const Statement& statement, const Setting& sett
               "keep one");
         return false;
     }
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     if (args.size() > 1 || (args.size() == 1 && args[0].kind != TokenKind::String))
     {
         const Token& offending = args.size() > 1 ? args[1] : args[0];
@@ -174,7 +174,7 @@ void ValueReader::ReadOption(const Statement& statement, Setting& setting, Setti
         return;
     }
     const std::string& id = statement.head.text;
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
 
     // A later layer that lists an existing id changes that option in its place.
     const std::int64_t position = seen.Position(setting.options, id);
@@ -313,7 +313,7 @@ void ValueReader::ReadPreview(const Statement& statement, Setting& setting)
     {
         return;
     }
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     if (args.empty() || args[0].kind != TokenKind::Word)
     {
         Error(statement.where, Diag::WrongShape, "'preview' needs a kind", std::string("write ") + kPreviewUsage);

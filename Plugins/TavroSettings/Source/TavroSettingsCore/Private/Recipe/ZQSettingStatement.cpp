@@ -60,7 +60,7 @@ std::int64_t SettingReader::DeclareSetting(const Statement& statement, SettingKi
 {
     const std::string kindName = KindName(kind); // short enough to need no allocation
     const auto usage = [&] { return "write " + kindName + " <id> \"Label\" { \xE2\x80\xA6 }"; };
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     if (args.empty())
     {
         Error(statement.where, Diag::WrongShape, Quote(statement.head.text) + " needs an id", usage());
@@ -153,7 +153,7 @@ std::int64_t SettingReader::DeclareSetting(const Statement& statement, SettingKi
 void SettingReader::CompileOverride(const Statement& statement, const std::string& pageId)
 {
     const std::string hint = "write override <setting id> { \xE2\x80\xA6 }";
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     if (args.empty() || args[0].kind != TokenKind::Word)
     {
         Error(statement.where, Diag::WrongShape, "'override' needs the id of a setting", hint);
@@ -445,7 +445,7 @@ void SettingReader::ReadValueSource(const Statement& statement, Setting& setting
     {
         return;
     }
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     if (args.size() != 2 || !args[0].IsWord("from") || args[1].kind != TokenKind::Word)
     {
         Error(statement.where, Diag::WrongShape, "'value' is followed by 'from' and a source",

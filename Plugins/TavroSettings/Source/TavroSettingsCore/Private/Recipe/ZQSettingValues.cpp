@@ -61,7 +61,7 @@ void ValueReader::ReadDefault(const Statement& statement, std::vector<Assignment
     {
         return;
     }
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     if (args.empty())
     {
         Error(statement.where, Diag::WrongShape, "'default' needs a value", usage);
@@ -116,7 +116,7 @@ void ValueReader::ReadRange(const Statement& statement, SettingCompileRecord& re
     {
         return;
     }
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     if (args.size() != 3 || args[0].kind != TokenKind::Number || !args[1].IsSymbol("..") ||
         args[2].kind != TokenKind::Number)
     {
@@ -166,7 +166,7 @@ void ValueReader::ReadCost(const Statement& statement, Setting& setting)
     {
         return;
     }
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     if (args.empty() || args.size() % 2 != 0)
     {
         Error(statement.where, Diag::WrongShape, "'cost' takes pairs of a resource and a level", "write " + usage);

@@ -25,7 +25,7 @@ std::string SourceUsage(const std::string& head)
 bool ActionReader::ReadWriteBlock(const Statement& statement, WriteSpec& out, const std::string& keyBase)
 {
     const std::string& head = statement.head.text;
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     WriteSpec spec;
     spec.given = true;
 

@@ -179,7 +179,7 @@ Value NumberTokenValue(const Token& token)
     return Value::FromNumber(token.unit == "%" ? PercentFraction(token.number) : token.number);
 }
 
-ExprParser::ExprParser(const std::vector<Token>& tokens, std::size_t from, std::size_t to,
+ExprParser::ExprParser(TokenRun tokens, std::size_t from, std::size_t to,
                        Diagnostics& diagnostics)
     : tokens(tokens), diagnostics(diagnostics)
 {

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <unordered_set>
 #include <utility>
 
 namespace zq
@@ -185,12 +188,25 @@ std::string Token::Describe() const
     return Quote(text);
 }
 
+std::string_view KeepForProcess(std::string_view text)
+{
+    if (text.empty())
+    {
+        return {};
+    }
+    static std::mutex lock;
+    // Never destroyed, so tokens held by other statics stay valid while those are torn down; the
+    // set's nodes never move, so a kept text stays where it is as the set grows.
+    static auto* kept = new std::unordered_set<std::string>();
+    const std::lock_guard<std::mutex> guard(lock);
+    return *kept->emplace(text).first;
+}
+
 Token MakeToken(TokenKind kind, std::string text, const SourceLocation& where)
 {
     Token token;
     token.kind = kind;
-    token.ownText = std::make_shared<const std::string>(std::move(text));
-    token.text = std::string_view(*token.ownText);
+    token.text = KeepForProcess(text);
     token.where = where;
     return token;
 }
@@ -202,12 +218,7 @@ SourceLocation Lexer::Here() const
 
 Token& Lexer::Emit(std::vector<Token>& tokens, TokenKind kind, int atLine, int atColumn, std::string_view tokenText)
 {
-    Token& token = tokens.emplace_back(kind, tokenText, documentName, atLine, atColumn);
-    if (sharedText_ != nullptr)
-    {
-        token.ownText = sharedText_;
-    }
-    return token;
+    return tokens.emplace_back(kind, tokenText, documentName, atLine, atColumn);
 }
 
 void Lexer::MarkValue(bool isValue)
@@ -248,22 +259,16 @@ void Lexer::Report(const SourceLocation& where, Diag code, std::string hint)
     Report(where, code, DiagnosticMessage(code), std::move(hint));
 }
 
-std::string_view Lexer::Keep(Token& token, std::string_view value)
+std::string_view Lexer::Keep(std::string_view value)
 {
-    if (keptTexts != nullptr)
-    {
-        return keptTexts->Keep(value);
-    }
-    token.ownText = std::make_shared<const std::string>(value);
-    return *token.ownText;
+    return keptTexts != nullptr ? keptTexts->Keep(value) : KeepForProcess(value);
 }
 
 void Lexer::Run(std::vector<Token>& tokens)
 {
-    if (keptTexts == nullptr && sharedText_ == nullptr)
+    if (keptTexts == nullptr)
     {
-        sharedText_ = std::make_shared<const std::string>(text);
-        text = *sharedText_;
+        text = KeepForProcess(text);
     }
     const std::size_t size = text.size();
     // Recipe text runs at about one token per six bytes: growing the list token by token would
@@ -457,7 +462,7 @@ void Lexer::ScanBlockComment(std::vector<Token>& tokens)
                     scratch_ += c;
                 }
             }
-            comment.text = Keep(comment, scratch_);
+            comment.text = Keep(scratch_);
         }
     }
     if (line > start.line)
@@ -545,7 +550,7 @@ void Lexer::ScanNumber(std::vector<Token>& tokens)
                     u = static_cast<char>(u - 'A' + 'a');
                 }
             }
-            token.unit = Keep(token, scratch_);
+            token.unit = Keep(scratch_);
         }
         double value = 0.0;
         if (ReadWholeNumber(token.text, value) || ParseNumber(token.text.data(), token.text.size(), value))
@@ -711,7 +716,7 @@ void Lexer::ScanString(std::vector<Token>& tokens, char quote)
     {
         last = size;
     }
-    token.text = decoded ? Keep(token, scratch_) : text.substr(first, last - first);
+    token.text = decoded ? Keep(scratch_) : text.substr(first, last - first);
     if (!closed)
     {
         Report(start, Diag::UnclosedString, std::string("close it with ") + quote + "; write \\n for a line break");

@@ -203,15 +203,11 @@ int StatementParser::ParseStatement(Statement& statement, int depth)
     const int headColumn = statement.head.where.column;
     int lastLine = statement.head.where.line;
     Next();
-    // Most statements end on their line: size the arguments once instead of growing them.
-    std::size_t lineEnd = pos;
-    while ((*tokens)[lineEnd].kind != TokenKind::End && !IsNewline((*tokens)[lineEnd]) &&
-           !IsSymbol((*tokens)[lineEnd], ';') && !IsSymbol((*tokens)[lineEnd], '{') &&
-           !IsSymbol((*tokens)[lineEnd], '}'))
-    {
-        ++lineEnd;
-    }
-    statement.args.reserve(lineEnd - pos);
+    const std::size_t firstArgument = gathered;
+    const auto viewArguments = [&] {
+        statement.args = TokenRun(tokens->data() + firstArgument, gathered - firstArgument);
+    };
+    // The open brackets as gathered, where later arguments never overwrite them.
     std::vector<const Token*> openBrackets;
     // Where the look past line breaks inside brackets landed, so a run of empty lines is looked
     // through once rather than once per line.
@@ -266,17 +262,11 @@ int StatementParser::ParseStatement(Statement& statement, int depth)
         if (IsSymbol(token, '{'))
         {
             ReportUnclosedBrackets(openBrackets);
-            lastLine = ParseBlock(statement, depth, token.where.line);
-            break;
+            viewArguments();
+            return ParseBlock(statement, depth, token.where.line);
         }
-        // An open bracket stays in the list, where a later message about it reads it.
-        bool keep = false;
-        if (IsSymbol(token, '(') || IsSymbol(token, '['))
-        {
-            openBrackets.push_back(&token);
-            keep = true;
-        }
-        else if (IsSymbol(token, ')') || IsSymbol(token, ']'))
+        const bool opens = IsSymbol(token, '(') || IsSymbol(token, '[');
+        if (IsSymbol(token, ')') || IsSymbol(token, ']'))
         {
             const char* opener = IsSymbol(token, ')') ? "(" : "[";
             if (openBrackets.empty())
@@ -296,22 +286,25 @@ int StatementParser::ParseStatement(Statement& statement, int depth)
             openBrackets.pop_back();
         }
         lastLine = token.where.line;
-        if (keep)
+        Token& argument = (*tokens)[gathered++];
+        if (&argument != &token)
         {
-            statement.args.push_back(token);
+            argument = token;
         }
-        else
+        if (opens)
         {
-            statement.args.push_back(std::move(CurrentToTake()));
+            openBrackets.push_back(&argument);
         }
         Next();
     }
+    viewArguments();
     return lastLine;
 }
 
 int StatementParser::ParseBlock(Statement& statement, int depth, int braceLine)
 {
-    const Token& brace = Current();
+    // A copy: the block's arguments are gathered over the place the brace was read from.
+    const Token brace = Current();
     Next();
     statement.hasBlock = true;
     // Comments before the first line break after the "{" all stand on its line, where the printer
@@ -410,19 +403,23 @@ bool ParseText(std::string_view text, const std::string& documentName, Document&
     auto source = std::make_shared<DocumentSource>();
     source->text.assign(text);
     document.source = source;
-    std::vector<Token> tokens;
     Lexer lexer;
     lexer.text = source->text;
     lexer.keptTexts = &source->kept;
     lexer.documentName = MakeSourceName(documentName);
     lexer.diagnostics = &diagnostics;
     lexer.keepComments = true;
-    lexer.Run(tokens);
+    auto tokens = std::make_shared<std::vector<Token>>();
+    lexer.Run(*tokens);
 
     StatementParser parser;
-    parser.tokens = &tokens;
+    parser.tokens = tokens.get();
     parser.diagnostics = &diagnostics;
     parser.ParseStatements(document.statements, document.endComments, 0, nullptr, true);
+    // What is left past the gathered arguments was read and is needed no more; the list keeps its
+    // place, so the statements' views stay valid.
+    tokens->resize(parser.gathered);
+    document.arguments = std::move(tokens);
     return diagnostics.ErrorCount() <= errorsBefore;
 }
 

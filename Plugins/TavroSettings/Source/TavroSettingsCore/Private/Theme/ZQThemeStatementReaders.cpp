@@ -30,7 +30,7 @@ struct StyleItem
 
 void ThemeStatements::ParseStyle(const Statement& statement, StyleDeclMap& styles)
 {
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     const char* itemHint = "style row:focus { \u2026 }";
     std::vector<StyleItem> items;
     for (std::size_t i = 0; i < args.size();)
@@ -179,7 +179,7 @@ void ThemeStatements::ParseProperty(const ThemeSelectorInfo& selector, const Sta
 
 void ThemeStatements::ParsePalette(const Statement& statement, ThemeSpanMap& palette)
 {
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     if (args.size() >= 2 && args[0].kind == TokenKind::Word)
     {
         AddPaletteEntry(args[0], statement.ArgsFrom(1), palette);
@@ -222,7 +222,7 @@ void ThemeStatements::AddPaletteEntry(const Token& name, TokenSpan value, ThemeS
 
 void ThemeStatements::ParseFont(const Statement& statement, ThemeDecl& declaration)
 {
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     if (args.size() != 2 || args[0].kind != TokenKind::Word || args[1].kind != TokenKind::String)
     {
         Error(statement.where, Diag::ThemeStatementShape, "font takes a role and a file",
@@ -241,7 +241,7 @@ void ThemeStatements::ParseFont(const Statement& statement, ThemeDecl& declarati
 
 void ThemeStatements::ParseVariant(const Statement& statement, ThemeDecl& declaration)
 {
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     if (args.size() != 1 || args[0].kind != TokenKind::Word || !statement.hasBlock)
     {
         Error(statement.where, Diag::ThemeStatementShape, "variant takes a name and a block",
@@ -278,7 +278,7 @@ void ThemeStatements::ParseVariant(const Statement& statement, ThemeDecl& declar
 
 void ThemeStatements::ParseLayout(const Statement& statement, ThemeDecl& declaration)
 {
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     std::string kind;
     if (!args.empty())
     {
@@ -347,7 +347,7 @@ void ThemeStatements::ParseMotion(const Token& event, TokenSpan value, ThemeDecl
 
 void ThemeStatements::ParseSound(const Statement& statement, ThemeDecl& declaration)
 {
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     if (args.size() < 2 || args[0].kind != TokenKind::Word)
     {
         Error(statement.where, Diag::ThemeStatementShape, "sound takes an event and a file",

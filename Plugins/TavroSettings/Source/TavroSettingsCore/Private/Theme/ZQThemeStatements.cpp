@@ -113,7 +113,7 @@ void ThemeStatements::CollectDocument(const Document& document)
 
 void ThemeStatements::ParseHeader(const Statement& statement, bool isOverride)
 {
-    const std::vector<Token>& args = statement.args;
+    const TokenRun args = statement.args;
     const std::size_t idIndex = isOverride ? 1 : 0;
     if (args.size() <= idIndex || args[idIndex].kind != TokenKind::Word)
     {
