@@ -730,8 +730,8 @@ TEST_F(FTavroBlueprintSurfaceTest, LibraryCallsByNameAnswerTheirFallbacksWithout
 		{TEXT("GetPageIds"), {}, TEXT("()")},
 		{TEXT("GetSettingLabel"), {{TEXT("SettingId"), TEXT("video.vsync")}}, TEXT("")},
 		{TEXT("ExportSettingsToJson"), {}, TEXT("")},
-		{TEXT("ExportSettingsTextsToCsv"), {{TEXT("FilePath"), TEXT("Texts.csv")}}, TEXT("0")},
-		{TEXT("ImportSettingsFromJson"), {{TEXT("Json"), TEXT("{}")}}, TEXT("(bSuccess=False,Applied=0,Rejected=0,Unknown=0,Messages=())")},
+		{TEXT("ExportSettingsTextsToCsv"), {{TEXT("FilePath"), TEXT("")}}, TEXT("-1")},
+		{TEXT("ImportSettingsFromJson"), {{TEXT("Json"), TEXT("{}")}}, TEXT("(bSuccess=False,Applied=0,Rejected=0,Unknown=0,Messages=(\"Tavro Settings is not running.\"))")},
 		{TEXT("RunQualityBenchmark"), {}, TEXT("False")},
 		{TEXT("GetCurrentGlyphFamily"), {}, TEXT("Auto")},
 		{TEXT("GetThemeColor"), {{TEXT("Token"), TEXT("accent")}}, TEXT("(R=1.0,G=0.0,B=1.0,A=1.0)")},
@@ -1053,10 +1053,14 @@ TEST_F(FTavroBlueprintSurfaceTest, EveryFunctionIsCallableByNameAndWithoutARunti
 	}
 	// Everything else answers the default of its result's type.
 	EXPECT_EQ(NonDefault, TArray<FString>({
+							  // Without a path there is nothing to write; the imports say why they did nothing.
+							  TEXT("TavroSettingsLibrary.ExportSettingsTextsToCsv = -1"),
 							  TEXT("TavroSettingsLibrary.GetThemeColor = (R=1.0,G=0.0,B=1.0,A=1.0)"),
 							  TEXT("TavroSettingsLibrary.GetThemeFont = (FontObject=None,OutlineSettings=(OutlineSize=0,bSeparateFillAlpha=False,"
 								   "bApplyOutlineToDropShadows=False,OutlineColor=(R=0.0,G=0.0,B=0.0,A=1.0)),TypefaceFontName=\"Regular\",Size=1.0,"
 								   "LetterSpacing=0)"),
+							  TEXT("TavroSettingsLibrary.ImportSettingsFromFile = (bSuccess=False,Applied=0,Rejected=0,Unknown=0,Messages=(\"Tavro Settings is not running.\"))"),
+							  TEXT("TavroSettingsLibrary.ImportSettingsFromJson = (bSuccess=False,Applied=0,Rejected=0,Unknown=0,Messages=(\"Tavro Settings is not running.\"))"),
 							  TEXT("TavroSettingsProjectSettings.GetThemeIds = (\"arcade\",\"chronicle\",\"holo\",\"noir\",\"vanguard\",\"paper\","
 								   "\"pixel\",\"cozy\",\"sport\",\"rebel\",\"fathom\",\"phosphor\",\"retrowave\",\"sumi\",\"implant\",\"somber\","
 								   "\"eerie\",\"frontier\",\"orbit\",\"fjord\")"),

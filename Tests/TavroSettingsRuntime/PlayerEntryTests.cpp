@@ -342,26 +342,29 @@ TEST_F(FTavroPlayerEntryTest, PlayerFactsAreThatPlayersAndTheGamepadFactSetsItsO
 {
 	FZQRuntime& Runtime = StartWith(2);
 	ULocalPlayer* Second = GetLocalPlayer(1);
+	// Without a fact of its own the player's store reads the runtime's: no gamepad, so keyboard and mouse.
 	struct FCase
 	{
 		zq::Value Gamepad;
 		const char* Keyboard;
+		const char* StoreGamepad;
+		const char* StoreKeyboard;
 	};
 	const FCase Cases[] = {
-		{zq::Value::FromBool(true), "false"},
-		{zq::Value::FromBool(false), "true"},
-		{zq::Value(), "none"},
+		{zq::Value::FromBool(true), "false", "true", "false"},
+		{zq::Value::FromBool(false), "true", "false", "true"},
+		{zq::Value(), "none", "false", "true"},
 	};
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(ShownValue(Case.Gamepad));
 		Runtime.SetPlayerFact(Second, TEXT("Input.Gamepad"), Case.Gamepad);
 		zq::Store& Store = *Runtime.FindPlayerEntry(Second)->Store;
-		EXPECT_EQ(ShownValue(Store.GetFact("input.gamepad")), ShownValue(Case.Gamepad));
-		EXPECT_EQ(ShownValue(Store.GetFact("input.keyboard")), Case.Keyboard);
-		EXPECT_EQ(ShownValue(Store.GetFact("input.mouse")), Case.Keyboard);
+		EXPECT_EQ(ShownValue(Store.GetFact("input.gamepad")), Case.StoreGamepad);
+		EXPECT_EQ(ShownValue(Store.GetFact("input.keyboard")), Case.StoreKeyboard);
+		EXPECT_EQ(ShownValue(Store.GetFact("input.mouse")), Case.StoreKeyboard);
 		EXPECT_EQ(ShownValue(Runtime.FindPlayerEntry(Second)->Facts.FindRef(TEXT("input.mouse"))), Case.Keyboard);
-		EXPECT_EQ(ShownValue(Runtime.FindPlayerEntry(GetLocalPlayer(0))->Store->GetFact("input.keyboard")), "none");
+		EXPECT_FALSE(Runtime.FindPlayerEntry(GetLocalPlayer(0))->Facts.Contains(TEXT("input.keyboard")));
 	}
 	// The player's facts survive the rebuild of its store by a compile.
 	Runtime.SetPlayerFact(Second, TEXT("menu.compact"), zq::Value::FromBool(true));

@@ -34,6 +34,22 @@ TEST(TavroSettingsPrograms, TheHeadlessRunnerRunsTheDemoProjectWithTheSettingsRu
 	EXPECT_FALSE(Run.Contains("LogTavroSettings: Error")) << Run.Output;
 	// The recipes compiled once, at configuration.
 	EXPECT_TRUE(Run.Contains("LogTavroSettings: Log: 0 pages, 0 settings, 0 providers, 0 themes compiled (0 errors, 0 warnings).")) << Run.Output;
+	// The screen is reported once: the start computes it twice, unchanged.
+	const std::string ScreenLine = "LogTavroSettings: Log: Screen: desktop (default), viewport 1920x1080, OS scale 1.00 (known), menu scale 1.00, room 1920x1080 units, capped no";
+	EXPECT_TRUE(Run.Contains(ScreenLine)) << Run.Output;
+	EXPECT_EQ(Run.Output.find("Screen: "), Run.Output.rfind("Screen: ")) << Run.Output;
+}
+
+TEST(TavroSettingsPrograms, TheScreenSwitchesOfTheCommandLineReachTheRunnersScreen)
+{
+	const FProgramRun Run = RunProgram(std::string("'") + HEADLESS_RUNNER_PATH + "' --project='" + DEMO_PROJECT_PATH +
+									   "' --frames=10 --print-cvar=TavroSettings.Screen.Profile -ZQScreenProfile=tv -ZQOsScale=1.25");
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
+	EXPECT_TRUE(Run.Contains("LogTavroSettings: Log: Screen: tv (TavroSettings.Screen.Profile), viewport 1920x1080, OS scale 1.25 (known), menu scale 1.45, room 1324x745 units, capped no"))
+		<< Run.Output;
+	EXPECT_EQ(Run.Output.find("Screen: "), Run.Output.rfind("Screen: ")) << Run.Output;
+	// 0x0D000000: above the project's and the engine's settings, below the console.
+	EXPECT_TRUE(Run.Contains("Console variable TavroSettings.Screen.Profile = \"tv\" (set by Code)")) << Run.Output;
 }
 
 TEST(TavroSettingsPrograms, AnIdleFrameWithTheStartedRuntimeAllocatesNoMoreThanWithoutThePlugin)

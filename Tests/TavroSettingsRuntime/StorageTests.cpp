@@ -426,7 +426,10 @@ TEST_F(FTavroStorageTest, ValuesOfRemovedSettingsAndOptionsWaitAsideAndAreWritte
 	Runtime->Start();
 	EXPECT_EQ(ValueText(*Runtime, "p.mode"), "windowed");
 	EXPECT_EQ(ValueText(*Runtime, "p.volume"), "1");
-	EXPECT_EQ(GetLogMessages(), TArray<FString>({
+	// The start's screen line is not this test's.
+	TArray<FString> Messages = GetLogMessages();
+	Messages.RemoveAll([](const FString& Message) { return Message.StartsWith(TEXT("Screen: ")); });
+	EXPECT_EQ(Messages, TArray<FString>({
 									TEXT("Storage: files: ") + DocsDir(),
 									TEXT("<input>: info ZQ711: saved value of unknown setting \"p.gone\" kept aside"),
 									TEXT("<input>: info ZQ711: saved value of \"p.mode\" does not fit its setting: kept aside"),

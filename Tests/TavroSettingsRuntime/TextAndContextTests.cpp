@@ -43,11 +43,11 @@ TEST_F(FTavroTextAndContextTest, StringsCrossTheSeamAsUtf8)
 TEST_F(FTavroTextAndContextTest, FactsAreReplacedByNameIgnoringCase)
 {
 	const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
+	const int32 Configured = Runtime->Facts.Num();
 	Runtime->SetFactValue(TEXT("cap.hdr"), zq::Value::FromBool(false));
 	Runtime->SetFactValue(TEXT("Cap.HDR"), zq::Value::FromBool(true));
-	EXPECT_EQ(Runtime->Facts.Num(), 1);
+	EXPECT_EQ(Runtime->Facts.Num(), Configured + 1);
 	EXPECT_TRUE(zq::Value::Equals(Runtime->ResolveFact("cap.hdr"), zq::Value::FromBool(true)));
-	EXPECT_EQ(Runtime->ResolveFact("cap.monitors").kind, zq::ValueKind::None);
 }
 
 TEST_F(FTavroTextAndContextTest, DriversSeeTheBindingsParameters)

@@ -10,6 +10,7 @@
 #include "Components/VerticalBox.h"
 #include "Engine/GameViewportClient.h"
 #include "Rendering/DrawElements.h"
+#include "StandIn/SlateSoftwareRenderer.h"
 #include "StandIn/SlateStandIn.h"
 #include "UMGGameTest.h"
 #include "UMGTestWidgets.h"
@@ -254,5 +255,51 @@ TEST_F(FControlTest, EachControlPaintsMoreThanOneColourOverItsArea)
 	for (const FCase& Case : Cases)
 	{
 		EXPECT_FSTREQ(Describe(Case.Control), Case.Expected) << TCHAR_TO_UTF8(Case.Name);
+	}
+}
+
+TEST_F(FControlTest, AScreenshotShowsEachControl)
+{
+	StartGame();
+	UTestRowWidget* Row = ShowForPlayer<UTestRowWidget>(DefineRow());
+	Row->CheckBox->SetIsChecked(true);
+	Row->Slider->SetValue(40.0f);
+	Row->ComboBox->SetSelectedIndex(1);
+	PaintFrame();
+	const TSharedPtr<SWindow> Window = GetViewportClient()->GetWindow();
+	const FSlateWindowElementList* Elements = StandIn::GetLastDrawElements(*Window);
+	ASSERT_NE(Elements, nullptr);
+	StandIn::FRenderOptions Options;
+	Options.Origin = Window->GetPositionInScreen();
+	StandIn::FRenderedImage Image;
+	const FVector2D Size = Window->GetSizeInScreen();
+	ASSERT_TRUE(StandIn::RenderFrame(*Elements, FMath::RoundToInt(Size.X), FMath::RoundToInt(Size.Y), Options, Image));
+
+	// The distinct pixel colours inside each control's painted area: a control that drew nothing
+	// would leave the clear colour alone.
+	auto CountColours = [&](const UWidget* Control) {
+		const FGeometry& Geometry = Control->GetCachedWidget()->GetPaintSpaceGeometry();
+		const FVector2D TopLeft = Geometry.LocalToAbsolute(FVector2D(0.0, 0.0)) - Options.Origin;
+		const FVector2D BottomRight = Geometry.LocalToAbsolute(Geometry.GetLocalSize()) - Options.Origin;
+		TSet<uint32> Colours;
+		for (int32 Y = FMath::Max(0, FMath::FloorToInt(TopLeft.Y)); Y < FMath::Min(Image.Height, FMath::CeilToInt(BottomRight.Y)); ++Y)
+		{
+			for (int32 X = FMath::Max(0, FMath::FloorToInt(TopLeft.X)); X < FMath::Min(Image.Width, FMath::CeilToInt(BottomRight.X)); ++X)
+			{
+				Colours.Add(Image.GetPixel(X, Y).ToPackedARGB());
+			}
+		}
+		return Colours.Num();
+	};
+	const TPair<const TCHAR*, const UWidget*> Controls[] = {
+		{TEXT("text block"), Row->LabelText},
+		{TEXT("check box"), Row->CheckBox},
+		{TEXT("slider"), Row->Slider},
+		{TEXT("combo box"), Row->ComboBox},
+		{TEXT("button"), Row->Button},
+	};
+	for (const TPair<const TCHAR*, const UWidget*>& Control : Controls)
+	{
+		EXPECT_GT(CountColours(Control.Value), 1) << TCHAR_TO_UTF8(Control.Key);
 	}
 }

@@ -16,6 +16,11 @@ void URuntimeTestSettingRecorder::Record(FString SettingId, const FTavroSettings
 	Lines.Add(FString::Printf(TEXT("%s %s %s player=%d"), *SettingId, TypeNames[uint8(Value.Type)], *Value.String, LocalPlayerIndex));
 }
 
+void URuntimeTestSettingRecorder::RecordEvent(FString EventName, FString SettingId)
+{
+	Lines.Add(EventName + TEXT(" ") + SettingId);
+}
+
 void FTavroRuntimeTest::TearDown()
 {
 	// The process-wide drivers outlive every runtime; each test starts without any.
@@ -52,6 +57,14 @@ bool FTavroRuntimeTest::UseRecipe(FZQRuntime& Runtime, const std::string& Text, 
 	Runtime.CollectPerPlayerIds();
 	Runtime.RebuildPlayerStores(PlayerValues);
 	return bCompiled;
+}
+
+FZQRuntime& FTavroRuntimeTest::StartGameWithRecipe(int32 NumPlayers, const std::string& Text)
+{
+	StartGame(NumPlayers);
+	FZQRuntime& Runtime = RequireEngineRuntime();
+	EXPECT_TRUE(UseRecipe(Runtime, Text));
+	return Runtime;
 }
 
 FZQDriverContext FTavroRuntimeTest::SettingContext(FZQRuntime& Runtime, const char* SettingId)

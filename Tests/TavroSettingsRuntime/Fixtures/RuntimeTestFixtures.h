@@ -15,7 +15,7 @@
 
 class UTavroSettingsSubsystem;
 
-// Records every broadcast as "<id> <type> <text> player=<index>".
+// Records every setting broadcast as "<id> <type> <text> player=<index>".
 UCLASS()
 class URuntimeTestSettingRecorder : public UObject
 {
@@ -24,6 +24,10 @@ class URuntimeTestSettingRecorder : public UObject
 public:
 	UFUNCTION()
 	void Record(FString SettingId, const FTavroSettingsValue& Value, int32 LocalPlayerIndex);
+
+	// Records a custom event as "<event> <setting id>".
+	UFUNCTION()
+	void RecordEvent(FString EventName, FString SettingId);
 
 	TArray<FString> Lines;
 };
@@ -80,6 +84,8 @@ protected:
 	// over it, the players' saved values kept when asked, as a recompile does; false (with the
 	// diagnostics in the test's failure) when it does not compile.
 	static bool UseRecipe(FZQRuntime& Runtime, const std::string& Text, bool bKeepPlayerValues = false);
+	// Starts a game of that many local players and gives the engine's runtime the recipe.
+	FZQRuntime& StartGameWithRecipe(int32 NumPlayers, const std::string& Text);
 
 	// A driver operation's context for the setting of that id, the driver its binding reaches, and
 	// the driver's apply and read through that context.

@@ -1,6 +1,25 @@
-// The menu subsystem. Until the menu flow and the loading-screen bridge serve these calls each
-// answers its fallback: false, empty or the default value.
+// The menu subsystem: its menu controller and the game's facts. Until the menu flow and the
+// loading-screen bridge serve the other calls each answers its fallback: false, empty or the
+// default value.
 #include "TavroMenuSubsystem.h"
+
+#include "Engine/GameInstance.h"
+#include "Flow/ZQMenuController.h"
+#include "TavroSettingsSubsystem.h"
+#include "ZQRuntime.h"
+
+void UTavroMenuSubsystem::Initialize(FSubsystemCollectionBase& Collection)
+{
+	Super::Initialize(Collection);
+	MenuController = MakeShared<FZQMenuController>(*GetGameInstance());
+	MenuController->BindWorldEvents();
+}
+
+void UTavroMenuSubsystem::Deinitialize()
+{
+	MenuController.Reset();
+	Super::Deinitialize();
+}
 
 void UTavroMenuSubsystem::AddLoadingScreenHold(UObject* /*Holder*/, FString /*Reason*/)
 {
@@ -52,8 +71,32 @@ bool UTavroMenuSubsystem::RunMenuItem(FName /*ItemId*/, APlayerController* /*Pla
 	return false;
 }
 
-void UTavroMenuSubsystem::SetMenuFact(FName /*Name*/, bool /*bValue*/)
+void UTavroMenuSubsystem::SetMenuFact(FName Name, bool bValue)
 {
+	if (!MenuController || Name.IsNone())
+	{
+		return;
+	}
+	const FString Key = Name.ToString();
+	if (const bool* Existing = MenuController->GameFacts.Find(Key); Existing && *Existing == bValue)
+	{
+		return;
+	}
+	MenuController->GameFacts.Add(Key, bValue);
+	const UTavroSettingsSubsystem* Settings = UTavroSettingsSubsystem::Get();
+	FZQRuntime* Runtime = Settings ? Settings->GetRuntime().Get() : nullptr;
+	if (!Runtime)
+	{
+		return;
+	}
+	for (ULocalPlayer* Player : GetGameInstance()->GetLocalPlayers())
+	{
+		if (Runtime->FindPlayerStore(Player))
+		{
+			Runtime->SetPlayerFact(Player, TEXT("game.") + Key, zq::Value::FromBool(bValue));
+		}
+	}
+	Runtime->OnValuesChanged.Broadcast();
 }
 
 void UTavroMenuSubsystem::ShowLoadingScreen(FText /*Reason*/)

@@ -70,20 +70,8 @@ void UTavroSettingsLibrary::DiscardPendingSettings(const UObject* /*WorldContext
 {
 }
 
-int32 UTavroSettingsLibrary::ExportSettingsTextsToCsv(FString /*FilePath*/, FString /*Namespace*/)
-{
-	return 0;
-}
 
-FString UTavroSettingsLibrary::ExportSettingsToFile(FString /*FilePath*/)
-{
-	return {};
-}
 
-FString UTavroSettingsLibrary::ExportSettingsToJson()
-{
-	return {};
-}
 
 FText UTavroSettingsLibrary::FormatSettingValue(FString /*SettingId*/, const FTavroSettingsValue& /*Value*/)
 {
@@ -175,10 +163,6 @@ FText UTavroSettingsLibrary::GetSettingLabel(FString /*SettingId*/)
 	return {};
 }
 
-TArray<FTavroSettingsText> UTavroSettingsLibrary::GetSettingsTexts()
-{
-	return {};
-}
 
 FString UTavroSettingsLibrary::GetSettingString(const UObject* /*WorldContextObject*/, FString /*SettingId*/, FString Fallback, APlayerController* /*Player*/)
 {
@@ -212,15 +196,7 @@ void UTavroSettingsLibrary::HideLoadingScreen(const UObject* /*WorldContextObjec
 {
 }
 
-FTavroSettingsImportResult UTavroSettingsLibrary::ImportSettingsFromFile(FString /*FilePath*/)
-{
-	return {};
-}
 
-FTavroSettingsImportResult UTavroSettingsLibrary::ImportSettingsFromJson(FString /*Json*/)
-{
-	return {};
-}
 
 bool UTavroSettingsLibrary::IsAnyMenuOpen(const UObject* /*WorldContextObject*/, APlayerController* /*Player*/)
 {

@@ -62,6 +62,12 @@ bool FZQImageQualityResolver::HasProvider(const FString& ProviderId) const
 	return FindProvider(ProviderId) != nullptr;
 }
 
+TOptional<FZQTechnologyState> FZQImageQualityResolver::FindTechnology(const FString& ProviderId) const
+{
+	// Every allowed provider of the model counts as present and supported here.
+	return HasProvider(ProviderId) ? TOptional<FZQTechnologyState>(FZQTechnologyState{true, true, FText()}) : TOptional<FZQTechnologyState>();
+}
+
 FZQImageQualityResolver::FSelection* FZQImageQualityResolver::FindSelection(const FString& Kind)
 {
 	return const_cast<FSelection*>(static_cast<const FZQImageQualityResolver*>(this)->FindSelection(Kind));

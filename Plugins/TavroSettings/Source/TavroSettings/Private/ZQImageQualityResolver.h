@@ -14,6 +14,14 @@ namespace zq
 	struct Provider;
 }
 
+// What the resolver knows of one technology on this machine.
+struct FZQTechnologyState
+{
+	bool bPresent = false;
+	bool bSupported = false;
+	FText Reason;
+};
+
 class FZQImageQualityResolver
 {
 public:
@@ -47,6 +55,8 @@ public:
 	// Whether a selected technology owns the setting (by its id or its driver's name).
 	bool IsSettingOwned(const FString& SettingId, FText* OutReason = nullptr) const;
 	bool HasProvider(const FString& ProviderId) const;
+	// The technology's state; unset for a provider the resolver does not hold.
+	TOptional<FZQTechnologyState> FindTechnology(const FString& ProviderId) const;
 	// A frame generation whose swap-chain provider is not the one this start kept.
 	bool RequiresRestartFor(const FString& ProviderId) const;
 

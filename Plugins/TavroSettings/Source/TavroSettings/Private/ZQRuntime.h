@@ -29,7 +29,11 @@ class UGameInstance;
 class FZQStorageBackend;
 class ULocalPlayer;
 struct FZQDriverOption;
+struct FZQLockedSetting;
 struct FZQOptionView;
+struct FZQPageList;
+struct FZQPageView;
+struct FZQSettingView;
 struct FZQPlayerContext;
 struct FZQProjectStyleSet;
 
@@ -269,6 +273,29 @@ public:
 	FZQFactMap ForcedValues;
 	bool bApplyingForcedValues = false;
 
+	// ---- Facts and the screen record ----
+
+	// Started, and holding no storage folder of a host of its own.
+	bool ServesEngine() const;
+	// The three screen facts from the screen record's profile.
+	void UpdateScreenFacts();
+	// A settings menu opened or closed, or the open menus changed; bMainMenu: it belongs to the main
+	// menu rather than to a running game.
+	void SetMenuFacts(bool bOpen, bool bMainMenu);
+	// Stores a computed screen record, reports it and announces a change.
+	void ApplyScreenInfo(const FTavroScreenInfo& Info);
+	// Reports each name that the store's conditions could not resolve, once per compile, and
+	// empties the store's list.
+	void ReportUnknownNames(zq::Store& Store);
+	// Re-reads the values in force in the engine.
+	void RefreshEngineValues();
+	// The store that holds the player's values (the shared store for player 1); null for a player
+	// without entry.
+	zq::Store* FindPlayerStore(const ULocalPlayer* Player) const;
+
+	// Whether the last ApplyScreenInfo found the record changed.
+	bool bLastScreenApplyChanged = false;
+
 	// ---- Values, apply modes and player entries ----
 
 	// Where a local player's values live.
@@ -388,6 +415,50 @@ public:
 	bool ManagesKeyBindings() const;
 	// Null for a null player, a player without entry or one that uses the shared values.
 	const zq::BindingOverrides* FindPlayerKeyBindings(const ULocalPlayer* Player) const;
+
+	// ---- Actions, page views, import and export ----
+
+	// Runs a button's action for a local player (null: the shared values); nothing for an unknown id
+	// or a setting that is no button. RunAction is the entry menus and Blueprints call.
+	void ExecuteAction(const FString& SettingId, ULocalPlayer* Player);
+	void RunAction(const FString& SettingId, ULocalPlayer* Player);
+	// True when running the button's action for that context changes values shared with player 1.
+	bool ActionTouchesSharedValues(const zq::Setting& Button, const FZQPlayerContext& Context) const;
+	// Replaces the menu request and announces it.
+	void PostMenuRequest(FName Kind, ULocalPlayer* Player, const FString& Argument, const FText& Message);
+
+	// The pages a player may open; the full view of one page (blank when unknown or when it offers
+	// the player nothing of its own); one row by setting or key-binding id.
+	void BuildPages(FZQPageList& Out, ULocalPlayer* Player);
+	FZQPageView BuildPageView(const FString& PageId, ULocalPlayer* Player);
+	FZQSettingView BuildRowView(const FString& Id, ULocalPlayer* Player);
+	void BuildPageList(FZQPageList& Out, const FZQPlayerContext& Context);
+	void BuildPage(FZQPageView& Out, const FString& PageId, const FZQPlayerContext& Context);
+	// The settings the selected image technology imposes a value on; empty unless started without a
+	// storage folder of a host's own.
+	TMap<FString, FZQLockedSetting> GetLockedSettings() const;
+	// Whether a setting becomes a row for the context.
+	bool BindDriver(const zq::Setting& Setting, const FZQPlayerContext& Context);
+	FZQSettingView BuildSettingView(const zq::Setting& Setting, const TMap<FString, FZQLockedSetting>& LockedSettings, const FZQPlayerContext& Context);
+	bool PageHasVisibleSetting(const zq::Page& Page, const FZQPlayerContext& Context, const TMap<FString, FZQLockedSetting>& LockedSettings);
+	// The localized text of a model text (empty when it has no source), cached per culture.
+	FText MakeText(const zq::Text& Text);
+	// The localized text of a framework text key: the recipe's text, else the default, else the key.
+	FText GetText(const FString& Key, const FString& Default) const;
+	// A keyed model text as the engine's translations or the catalogs give it, uncached.
+	FText TranslateText(const zq::Text& Text) const;
+
+	// The shared store's saved values and the shared player's key bindings as an export text.
+	FString MakeExportDocument();
+	// The menu's export (file and clipboard) and import (clipboard, else the export file).
+	void ExportToFile(ULocalPlayer* Player);
+	void ImportExportFile(ULocalPlayer* Player);
+	// Sets every value the core's import checks accept through the ordinary setter.
+	FTavroSettingsImportResult ImportDocument(const FString& Text, bool bFromMenu);
+
+	// A least form of the quality benchmark the benchmark button runs, until the engine-value work
+	// lands: it runs nothing and answers false.
+	bool RunQualityBenchmark();
 
 	// One per local player, in joining order.
 	TArray<TUniquePtr<FZQPlayerEntry>> Players;

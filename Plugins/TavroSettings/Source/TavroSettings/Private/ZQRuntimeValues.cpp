@@ -10,22 +10,6 @@
 
 #include <cmath>
 
-zq::Value FZQRuntime::ResolveFact(const std::string& Name)
-{
-	const zq::Value* Fact = Facts.Find(ZQText::ToFString(Name));
-	return Fact ? *Fact : zq::Value();
-}
-
-zq::Value FZQRuntime::CallConditionFunction(const std::string&, const std::vector<zq::Value>&)
-{
-	return zq::Value();
-}
-
-void FZQRuntime::SetFactValue(const FString& Name, const zq::Value& Value)
-{
-	Facts.Add(Name, Value);
-}
-
 void FZQRuntime::ClearMenuRequest()
 {
 	MenuRequest = FZQMenuRequest();
@@ -73,15 +57,7 @@ TOptional<zq::Value> FZQRuntime::GetSettingValue(const FString& SettingId) const
 	return SharedStore->GetValue(Id);
 }
 
-void FZQRuntime::UpdatePlatformFacts()
-{
-}
-
 void FZQRuntime::ReadEngineValues(FName)
-{
-}
-
-void FZQRuntime::UpdateScreen()
 {
 }
 

@@ -3,6 +3,8 @@
 
 #include "Containers/StringConv.h"
 
+#include <algorithm>
+
 namespace ZQText
 {
 	std::string ToStdString(const FString& Text)
@@ -20,6 +22,14 @@ namespace ZQText
 		if (Text.empty())
 		{
 			return FString();
+		}
+		// Ids and fact names are short ASCII words: those are widened on the stack, without a conversion.
+		constexpr size_t ShortText = 128;
+		if (Text.size() <= ShortText && std::all_of(Text.begin(), Text.end(), [](char Byte) { return static_cast<unsigned char>(Byte) < 0x80; }))
+		{
+			TCHAR Wide[ShortText];
+			std::transform(Text.begin(), Text.end(), Wide, [](char Byte) { return TCHAR(Byte); });
+			return FString(int32(Text.size()), Wide);
 		}
 		const FUTF8ToTCHAR Converted(Text.data(), int32(Text.size()));
 		return FString(Converted.Length(), Converted.Get());

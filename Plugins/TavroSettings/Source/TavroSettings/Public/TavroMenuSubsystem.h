@@ -8,6 +8,7 @@
 #include "TavroMenuSubsystem.generated.h"
 
 class APlayerController;
+class FZQMenuController;
 
 UCLASS()
 class TAVROSETTINGS_API UTavroMenuSubsystem : public UGameInstanceSubsystem
@@ -15,6 +16,12 @@ class TAVROSETTINGS_API UTavroMenuSubsystem : public UGameInstanceSubsystem
 	GENERATED_BODY()
 
 public:
+	void Initialize(FSubsystemCollectionBase& Collection) override;
+	void Deinitialize() override;
+
+	// Null before Initialize and after Deinitialize.
+	FZQMenuController* GetMenuController() const { return MenuController.Get(); }
+
 	// Play begins: in the current world, or after the travel to the play map.
 	UPROPERTY(BlueprintAssignable, Category = "Tavro Settings|Menus")
 	FTavroPlayerEvent OnPlay;
@@ -83,4 +90,7 @@ public:
 
 	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Menus", meta = (AdvancedDisplay = "Player"))
 	bool StepMenuItem(FName ItemId, int32 Direction, APlayerController* Player = nullptr);
+
+private:
+	TSharedPtr<FZQMenuController> MenuController;
 };

@@ -1,9 +1,19 @@
 // The world subsystem that hands a world's begin-play to the menu flow.
 #include "Flow/ZQMenuWorldSubsystem.h"
 
+#include "Engine/GameInstance.h"
+#include "Engine/World.h"
+#include "Flow/ZQMenuController.h"
+#include "TavroMenuSubsystem.h"
+
 void UZQMenuWorldSubsystem::OnWorldBeginPlay(UWorld& InWorld)
 {
 	Super::OnWorldBeginPlay(InWorld);
+	const UTavroMenuSubsystem* Menus = UGameInstance::GetSubsystem<UTavroMenuSubsystem>(InWorld.GetGameInstance());
+	if (FZQMenuController* Controller = Menus ? Menus->GetMenuController() : nullptr)
+	{
+		Controller->HandleWorldBeginPlay(InWorld);
+	}
 }
 
 bool UZQMenuWorldSubsystem::DoesSupportWorldType(const EWorldType::Type WorldType) const

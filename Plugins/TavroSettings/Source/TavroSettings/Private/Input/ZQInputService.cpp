@@ -3,6 +3,8 @@
 // records that the key profile applies once it exists.
 #include "Input/ZQInputService.h"
 
+#include "ZQModel.h"
+#include "ZQPageViews.h"
 #include "ZQRuntime.h"
 
 FZQInputService::FZQInputService(FZQRuntime* InRuntime) : Bridge(*InRuntime), Runtime(InRuntime)
@@ -42,6 +44,16 @@ void FZQInputService::RestoreSavedBindings(const zq::BindingOverrides& Overrides
 	FZQInputRecord& Record = Player ? Bridge.FindOrAddPlayerRecord(Player) : Bridge.PrimaryRecord;
 	Record.Overrides = Overrides;
 	Record.bLoaded = true;
+}
+
+TArray<FZQSettingView> FZQInputService::BuildBindingRowViews(bool /*bGamepad*/, ULocalPlayer* /*Player*/) const
+{
+	return {};
+}
+
+std::vector<zq::Text> FZQInputService::GetBindingCategories() const
+{
+	return {zq::Text{"TavroSettings", "binding_category_general", "General"}};
 }
 
 void FZQInputService::ResetDeviceBindings(uint8, ULocalPlayer*)

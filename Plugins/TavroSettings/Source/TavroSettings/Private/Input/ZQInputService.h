@@ -4,8 +4,16 @@
 #include "CoreMinimal.h"
 #include "Input/ZQInputBridge.h"
 
+#include <vector>
+
 class FZQRuntime;
 class ULocalPlayer;
+struct FZQSettingView;
+
+namespace zq
+{
+	struct Text;
+}
 
 class FZQInputService
 {
@@ -26,6 +34,11 @@ public:
 	// Back to the defaults for one device kind (0 keyboard and mouse, 1 gamepad) of the player (null:
 	// the shared player's); the key profile that holds the defaults arrives with the input work.
 	void ResetDeviceBindings(uint8 DeviceKind, ULocalPlayer* Player);
+
+	// Least forms until the bindable rows land: the key-binding rows of one device kind for a player
+	// (none yet), and the category texts for translators ("General" first).
+	TArray<FZQSettingView> BuildBindingRowViews(bool bGamepad, ULocalPlayer* Player) const;
+	std::vector<zq::Text> GetBindingCategories() const;
 
 	FZQInputBridge Bridge;
 

@@ -1,0 +1,14 @@
+// The menu flow's facts: the project's menu flags as runtime-wide facts.
+#pragma once
+
+#include "CoreMinimal.h"
+
+class FZQRuntime;
+
+namespace ZQMenuFacts
+{
+	// project.main_menu and project.pause_menu from the project settings.
+	void SetProjectFlags(FZQRuntime& Runtime);
+	// The same on the engine's runtime, when there is one.
+	void PublishProjectFlags();
+}
