@@ -1,6 +1,8 @@
 // The input drivers on a game with Enhanced Input: each player's sensitivities, inversion and dead
 // zones reach its own mappings, the legacy mouse axes follow the global axis mode, vibration
-// reaches the controllers, values out of range are clamped, and Detach gives everything back.
+// reaches the controllers, values out of range are clamped, and Detach gives everything back; the
+// glyph family is each player's fact and the runtime's for the primary player.
+#include "DriverTestSupport.h"
 #include "Drivers/ZQInputDrivers.h"
 #include "Engine/LocalPlayer.h"
 #include "EnhancedInputSubsystems.h"
@@ -470,4 +472,41 @@ TEST_F(FZQGlyphSyncTest, TheTickAfterAttachTakesTheFamilyOfTheSettingBoundToGlyp
 	TickFrames(1);
 	EXPECT_EQ(Runtime->ResolveFact("input.glyphs").text, "xbox");
 	EXPECT_EQ(Driver->Read(Context).text, "xbox");
+}
+
+TEST_F(FZQGlyphSyncTest, TheGlyphFamilyIsThePlayersFactAndTheRuntimesForThePrimaryPlayer)
+{
+	StartGame(2);
+	FZQRuntime& Runtime = RequireEngineRuntime();
+	const zq::Setting Setting = InputSettingBoundTo("input.glyphs");
+	FZQSettingDriver& Driver = *Runtime.FindDriverByName(FName("input.glyphs"));
+	auto PlayerFact = [this, &Runtime](int32 Player) { return ShownValue(Runtime.FindPlayerEntry(GetLocalPlayer(Player))->Facts.FindRef(TEXT("input.glyphs"))); };
+	struct FStep
+	{
+		const char* Family;
+		// -1: no player, every player's default.
+		int32 Player;
+		const char* RuntimeFact;
+		const char* FirstPlayerFact;
+		const char* SecondPlayerFact;
+	};
+	// Player 1 keeps the shared values and is primary; player 2 keeps values of its own.
+	const FStep Steps[] = {
+		{"xbox", 1, "auto", "none", "xbox"},
+		{"playstation", 0, "playstation", "playstation", "xbox"},
+		{"switch", -1, "switch", "playstation", "xbox"},
+		{"", 1, "switch", "playstation", "auto"},
+	};
+	for (const FStep& Step : Steps)
+	{
+		SCOPED_TRACE(Step.Family);
+		ULocalPlayer* Player = Step.Player >= 0 ? GetLocalPlayer(Step.Player) : nullptr;
+		EXPECT_TRUE(Driver.Apply(FZQDriverContext{&Runtime, &Setting, Player}, zq::Value::FromString(Step.Family)));
+		EXPECT_EQ(ShownValue(Runtime.ResolveFact("input.glyphs")), Step.RuntimeFact);
+		EXPECT_EQ(PlayerFact(0), Step.FirstPlayerFact);
+		EXPECT_EQ(PlayerFact(1), Step.SecondPlayerFact);
+	}
+	// A player's conditions see its own family before the runtime's.
+	EXPECT_EQ(ShownValue(Runtime.FindPlayerEntry(GetLocalPlayer(1))->Store->GetFact("input.glyphs")), "auto");
+	StopGame();
 }

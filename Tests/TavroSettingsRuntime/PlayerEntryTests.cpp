@@ -207,6 +207,91 @@ TEST_F(FTavroPlayerEntryTest, RegisteringAPerPlayerDriverGivesEachPlayerItsOwnVa
 	EXPECT_TRUE(Entry.AsideValues.count("p.removed"));
 }
 
+TEST_F(FTavroPlayerEntryTest, ADriverRegisteredWhileRunningGetsTheSavedValuesOfItsSettings)
+{
+	const char* const LateRecipe = R"(page r "R" {
+  slider shared "Shared" {
+    bind driver test.shared
+    range 0 .. 1
+    default 0.25
+  }
+  slider mine "Mine" {
+    bind driver test.mine
+    range 0 .. 1
+    default 0.25
+  }
+  slider unsaved "Unsaved" {
+    bind driver test.unsaved
+    range 0 .. 1
+    default 0.25
+  }
+  slider refused "Refused" {
+    bind driver test.refused
+    range 0 .. 1
+    default 0.25
+  }
+}
+)";
+	StartGame(2);
+	FZQRuntime& Runtime = RequireEngineRuntime();
+	ASSERT_TRUE(UseRecipe(Runtime, LateRecipe));
+	const zq::Value Saved = zq::Value::FromNumber(0.75);
+	Runtime.SharedStore->LoadValues({{"r.shared", Saved}, {"r.mine", Saved}, {"r.refused", Saved}});
+	// Read from the second player's document while no driver made the id per player.
+	Runtime.FindPlayerEntry(GetLocalPlayer(1))->AsideValues["r.mine"] = zq::Value::FromNumber(0.5);
+	struct FCase
+	{
+		const TCHAR* Key;
+		bool bPerPlayer;
+		bool bRefuse;
+		const TCHAR* Applies;
+		int32 Finishes;
+		// The shared value afterwards: saved, current, pending.
+		const char* Id;
+		const char* Shared;
+	};
+	const FCase Cases[] = {
+		{TEXT("test.shared"), false, false, TEXT("- 0.75"), 1, "r.shared", "saved 0.75, current 0.75, pending none"},
+		// Keys match ignoring case; the second player keeps its own value, the first gets the shared one.
+		{TEXT("TEST.Mine"), true, false, TEXT("p0 0.75, p1 0.5"), 2, "r.mine", "saved 0.75, current 0.75, pending none"},
+		{TEXT("test.unsaved"), false, false, TEXT(""), 0, "r.unsaved", "saved none, current 0.25, pending none"},
+		// The engine keeps its own value: it is in force, the saved one stays for the next start.
+		{TEXT("test.refused"), false, true, TEXT("- 0.75"), 1, "r.refused", "saved 0.75, current 0.4, pending none"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(U8(Case.Key));
+		const TSharedRef<FCountingDriver> Driver = MakeShared<FCountingDriver>(Case.Key, Case.bPerPlayer);
+		Driver->bRefuse = Case.bRefuse;
+		Driver->EngineValue = zq::Value::FromNumber(0.4);
+		FValueEventLog Events(Runtime);
+		Runtime.RegisterDriver(Driver);
+		EXPECT_EQ(U8(FString::Join(Driver->Applies, TEXT(", "))), U8(Case.Applies));
+		EXPECT_EQ(Driver->Finishes, Case.Finishes);
+		EXPECT_EQ(StoreEntryText(*Runtime.SharedStore, Case.Id), Case.Shared);
+		EXPECT_GE(Events.ValuesChanged, 1);
+	}
+	StopGame();
+
+	// A runtime that may not serve the engine, or has not started, leaves a new driver alone.
+	FZQRuntimeOptions HostOptions;
+	HostOptions.StorageFolder = TEXT("Host");
+	for (const bool bHostFolder : {false, true})
+	{
+		SCOPED_TRACE(bHostFolder ? "host folder" : "not started");
+		const TSharedRef<FZQRuntime> Other = MakeRuntime(bHostFolder ? HostOptions : FZQRuntimeOptions());
+		ASSERT_TRUE(UseRecipe(*Other, LateRecipe));
+		Other->SharedStore->LoadValues({{"r.shared", Saved}});
+		const TSharedRef<FCountingDriver> Driver = MakeShared<FCountingDriver>(TEXT("test.shared"), false);
+		Other->RegisterDriver(Driver);
+		if (bHostFolder)
+		{
+			Other->ReapplyDriverSettings(TEXT("test.shared"));
+		}
+		EXPECT_TRUE(Driver->Applies.IsEmpty());
+	}
+}
+
 TEST_F(FTavroPlayerEntryTest, AValueWhoseIdStopsBeingPerPlayerWaitsAsideAcrossCompiles)
 {
 	FZQRuntime& Runtime = StartWith(2);
@@ -457,5 +542,52 @@ TEST_F(FTavroPlayerRecompileTest, APlayersValuesSurviveReloadsAndWaitAsideWhileT
 		EXPECT_EQ(Aside == Entry.AsideValues.end() ? "none" : ShownValue(Aside->second), Step.Aside);
 		EXPECT_EQ(ShownValue(Runtime.GetSettingValueForPlayer(TEXT("p.own"), GetLocalPlayer(0))), "0.25");
 	}
+	StopGame();
+}
+
+TEST_F(FTavroPlayerRecompileTest, APlayersSavedValuesEngineDefaultsAndRestartFlagsSurviveAReload)
+{
+	const std::string Recipe = "zqset 1\npage p \"P\" {\n"
+							   "  slider own \"Own\" {\n    range 0 .. 1\n    default 0.25\n  }\n"
+							   "  slider restart \"Restart\" {\n    range 0 .. 1\n    default 0.25\n    apply restart\n  }\n"
+							   "  slider unchanged \"Unchanged\" {\n    range 0 .. 1\n    default 0.25\n    apply restart\n  }\n"
+							   "  slider gamma \"Gamma\" {\n    range 0 .. 5\n  }\n}\n";
+	WriteFile(ProjectRecipeDir() + TEXT("a.zqset"), Recipe);
+	StartGame(2);
+	FZQRuntime& Runtime = RequireEngineRuntime();
+	ULocalPlayer* Second = GetLocalPlayer(1);
+	Runtime.EngineDefaults["p.gamma"] = zq::Value::FromNumber(3);
+	Runtime.FindPlayerEntry(Second)->Store->SetEngineDefault("p.gamma", zq::Value::FromNumber(3));
+	ASSERT_EQ(Runtime.SetSettingValue(TEXT("p.own"), zq::Value::FromNumber(0.5), false, Second), 1);
+	ASSERT_NE(Runtime.SetSettingValue(TEXT("p.restart"), zq::Value::FromNumber(0.75), false, Second), 3);
+	// A changed file: the reload compiles a new set and rebuilds every store.
+	WriteFile(ProjectRecipeDir() + TEXT("b.zqset"), "zqset 1\npage h \"H\" { }\n");
+	Runtime.ReloadRecipes();
+
+	struct FCase
+	{
+		const char* Id;
+		const char* Value;
+		bool bRestart;
+		const char* FirstPlayerValue;
+	};
+	const FCase Cases[] = {
+		{"p.own", "0.5", false, "0.25"},
+		{"p.restart", "0.75", true, "0.25"},
+		{"p.unchanged", "0.25", false, "0.25"},
+		{"p.gamma", "3", false, "3"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Id);
+		const zq::StoreEntry* Entry = Runtime.FindPlayerEntry(Second)->Store->FindOwnEntry(Case.Id);
+		ASSERT_NE(Entry, nullptr);
+		EXPECT_EQ(ShownValue(Entry->Current), Case.Value);
+		EXPECT_EQ(Entry->bRestartRequired, Case.bRestart);
+		EXPECT_EQ(ShownValue(Runtime.GetSettingValueForPlayer(ZQText::ToFString(Case.Id), GetLocalPlayer(0))), Case.FirstPlayerValue);
+	}
+	// Setting the value the player started with again asks for no restart.
+	Runtime.SetSettingValue(TEXT("p.restart"), zq::Value::FromNumber(0.25), false, Second);
+	EXPECT_FALSE(Runtime.FindPlayerEntry(Second)->Store->FindOwnEntry("p.restart")->bRestartRequired);
 	StopGame();
 }

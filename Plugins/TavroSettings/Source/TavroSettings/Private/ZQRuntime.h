@@ -137,6 +137,9 @@ public:
 	// Attach and Detach run at most once per attachment.
 	void AttachDriver(FZQSettingDriver& Driver);
 	void DetachDriver(FZQSettingDriver& Driver);
+	// Called once a driver registers while the runtime runs: the engine's values for its settings
+	// are read, and the saved values of its settings reach it, shared ones and each player's own.
+	void ReapplyDriverSettings(FName DriverKey);
 	// Refresh on every attached driver, after the recipes were compiled again.
 	void RefreshDrivers();
 	// Every driver touched since the last commit gets FinishApply once, in the order first touched.
@@ -385,7 +388,12 @@ public:
 	void RestorePlayerValues(FZQPlayerEntry& Entry);
 	// A compile's two halves: the saved per-player values of every entry, its store destroyed; then
 	// new stores over the new model, each given back the values it still keeps (the others wait aside).
-	using FZQPlayerValues = std::map<std::string, zq::Value>;
+	struct FZQPlayerValues
+	{
+		std::map<std::string, zq::Value> Saved;
+		// The values in force since start, so that a restart still asked for stays asked for.
+		std::map<std::string, zq::Value> Start;
+	};
 	TArray<FZQPlayerValues> TakePlayerValues(bool bKeepValues);
 	void RebuildPlayerStores(const TArray<FZQPlayerValues>& PlayerValues);
 	FZQPlayerContext GetPlayerContext(ULocalPlayer* Player) const;

@@ -1,5 +1,5 @@
 // The runtime's driver registry: registering, attaching, detaching and committing drivers, the
-// named providers, and the process-wide list of live runtimes.
+// saved values a late driver gets, the named providers, and the process-wide list of live runtimes.
 #include "Drivers/ZQDriverAdapter.h"
 #include "Drivers/ZQLightingDrivers.h"
 #include "Drivers/ZQSettingDriver.h"
@@ -66,8 +66,44 @@ void FZQRuntime::RegisterDriver(const TSharedRef<FZQSettingDriver>& Driver)
 	UpdatePerPlayerIds();
 	if (bStarted)
 	{
-		ReadEngineValues(Key);
+		ReapplyDriverSettings(Key);
 	}
+}
+
+void FZQRuntime::ReapplyDriverSettings(FName DriverKey)
+{
+	if (!HasStorageFolder() || Options.bPrimary)
+	{
+		ReadEngineValues(DriverKey);
+	}
+	if (CanApplyEngineValues() && SharedStore)
+	{
+		// A driver that arrives late gets the values saved before it was there.
+		const TArray<FName>& DriverNames = GetModelIndex().DriverNames;
+		for (int32 Index = 0; Index < DriverNames.Num(); ++Index)
+		{
+			if (DriverNames[Index].IsNone() || DriverNames[Index] != DriverKey)
+			{
+				continue;
+			}
+			const zq::Setting& Setting = Compilation.model.settings[Index];
+			const zq::StoreEntry* Entry = SharedStore->FindOwnEntry(Setting.id);
+			if (Entry && Entry->Saved.kind != zq::ValueKind::None && !ApplySetting(Setting, Entry->Current))
+			{
+				ReportEngineKept(Setting, 4);
+			}
+		}
+		CommitTouchedDrivers();
+		// By index: an apply may add or remove player entries.
+		for (int32 Index = 0; Index < Players.Num(); ++Index)
+		{
+			if (Players[Index]->Mode != EZQPlayerMode::Shared)
+			{
+				ApplyEntryValues(*Players[Index], DriverKey);
+			}
+		}
+	}
+	OnValuesChanged.Broadcast();
 }
 
 void FZQRuntime::RegisterLightingDrivers()

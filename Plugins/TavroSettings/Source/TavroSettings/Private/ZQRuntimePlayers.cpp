@@ -301,7 +301,14 @@ TArray<FZQRuntime::FZQPlayerValues> FZQRuntime::TakePlayerValues(bool bKeepValue
 			{
 				if (Entry->Store->Serves(Id))
 				{
-					Values.emplace(Id, Value);
+					Values.Saved.emplace(Id, Value);
+				}
+			}
+			for (const auto& [Id, Value] : Entry->Store->GetStartValues())
+			{
+				if (Entry->Store->Serves(Id))
+				{
+					Values.Start.emplace(Id, Value);
 				}
 			}
 		}
@@ -317,8 +324,8 @@ void FZQRuntime::RebuildPlayerStores(const TArray<FZQPlayerValues>& PlayerValues
 	{
 		FZQPlayerEntry& Entry = *Players[Index];
 		Entry.Store = MakePlayerStore(Entry);
-		FZQPlayerValues Kept;
-		for (const auto& [Id, Value] : PlayerValues[Index])
+		std::map<std::string, zq::Value> Kept;
+		for (const auto& [Id, Value] : PlayerValues[Index].Saved)
 		{
 			if (Entry.Store->Serves(Id))
 			{
@@ -334,6 +341,7 @@ void FZQRuntime::RebuildPlayerStores(const TArray<FZQPlayerValues>& PlayerValues
 			Entry.Store->LoadValues(Kept);
 		}
 		RestorePlayerValues(Entry);
+		Entry.Store->RestoreStartValues(PlayerValues[Index].Start);
 	}
 }
 

@@ -11,6 +11,7 @@
 #include "GameFramework/PlayerController.h"
 #include "HAL/IConsoleManager.h"
 #include "Input/ZQInputRelay.h"
+#include "Input/ZQInputService.h"
 #include "InputModifiers.h"
 #include "ZQRuntime.h"
 #include "ZQText.h"
@@ -176,13 +177,6 @@ namespace
 	{
 		FInputAxisProperties Properties;
 		return PlayerInput.GetAxisProperties(Key, Properties) ? Properties.Sensitivity : 1.0f;
-	}
-
-	// Whether the player speaks for the runtime-wide input facts. No player keeps values of its
-	// own yet, so every player does.
-	bool IsPrimaryPlayer(const ULocalPlayer*)
-	{
-		return true;
 	}
 }
 
@@ -740,9 +734,20 @@ public:
 		const std::string Family = Value.kind == zq::ValueKind::String && !Value.text.empty() ? Value.text : std::string("auto");
 		const FString FamilyText = ZQText::ToFString(Family);
 		Category->ForEachState(Context, [&FamilyText](FZQPlayerInputDriverState& State) { State.GlyphFamily = FamilyText; });
-		if (Context.Runtime && (!Context.Player || IsPrimaryPlayer(Context.Player)))
+		FZQRuntime* Runtime = Context.Runtime;
+		if (!Runtime)
 		{
-			Context.Runtime->SetFactValue(TEXT("input.glyphs"), zq::Value::FromString(Family));
+			return true;
+		}
+		// The primary player's family, or the one for every player, is also the runtime's.
+		const zq::Value FamilyValue = zq::Value::FromString(Family);
+		if (!Context.Player || !Runtime->Input || Runtime->Input->Bridge.IsPrimaryPlayer(Context.Player))
+		{
+			Runtime->SetFactValue(TEXT("input.glyphs"), FamilyValue);
+		}
+		if (Context.Player)
+		{
+			Runtime->SetPlayerFact(Context.Player, TEXT("input.glyphs"), FamilyValue);
 		}
 		return true;
 	}
