@@ -18,12 +18,6 @@ namespace
 {
 	// Exports taken from the clipboard or a file are limited to 4 MiB.
 	constexpr int64 MaxExportBytes = 4194304;
-
-	// "unreal 5.8.0": the engine that wrote an export.
-	std::string MakeExportStamp()
-	{
-		return "unreal " + ZQText::ToStdString(FEngineVersion::Current().ToString(EVersionComponent::Patch));
-	}
 }
 
 FString ZQRuntimePrivate::GetExportPath()
@@ -51,7 +45,7 @@ FString FZQRuntime::MakeExportDocument()
 		return FString();
 	}
 	const zq::BindingOverrides Bindings = Input ? Input->GetSavedBindings(nullptr) : zq::BindingOverrides();
-	return ZQText::ToFString(zq::WriteSettingsExport(*SharedStore, &Bindings, Compilation.model.schemaVersion, MakeExportStamp()));
+	return ZQText::ToFString(zq::WriteSettingsExport(*SharedStore, &Bindings, Compilation.model.schemaVersion, MakeEngineStamp()));
 }
 
 void FZQRuntime::ExportToFile(ULocalPlayer* Player)

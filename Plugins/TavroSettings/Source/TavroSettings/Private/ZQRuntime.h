@@ -513,6 +513,8 @@ public:
 
 	// Makes the back-end the options or the project settings name, once.
 	void EnsureStorage();
+	// "unreal 5.8.0": the engine that wrote a document or an export.
+	static std::string MakeEngineStamp();
 	// Reads the entry's own document into its store; nothing for an entry of the shared values.
 	void LoadPlayerDocument(FZQPlayerEntry& Entry);
 	// False only when a write failed.

@@ -36,12 +36,6 @@ namespace
 		return Runtime.SharedDocuments[Scope == zq::SettingScope::Machine ? 0 : 1];
 	}
 
-	// "unreal 5.8.0": the engine that wrote a document.
-	std::string MakeWriterStamp()
-	{
-		return "unreal " + ZQText::ToStdString(FEngineVersion::Current().ToString(EVersionComponent::Patch));
-	}
-
 	bool IsEmptyExtra(const zq::JsonValue& Extra)
 	{
 		return Extra.kind == zq::JsonKind::Null || (Extra.kind == zq::JsonKind::Object && Extra.Members().empty());
@@ -290,7 +284,7 @@ zq::SettingsDocument FZQRuntime::MakePlayerDocument(const FZQPlayerEntry& Entry)
 	}
 	Document.Bindings = Entry.BindingOverrides;
 	Document.Extra = Entry.Extra;
-	Document.Engine = MakeWriterStamp();
+	Document.Engine = MakeEngineStamp();
 	return Document;
 }
 
@@ -309,7 +303,7 @@ void FZQRuntime::SaveDocuments()
 		return;
 	}
 
-	const std::string WriterStamp = MakeWriterStamp();
+	const std::string WriterStamp = MakeEngineStamp();
 	bool bFailed = false;
 	for (const zq::SettingScope Scope : {zq::SettingScope::Machine, zq::SettingScope::User})
 	{
@@ -386,4 +380,9 @@ void FZQRuntime::ScheduleSave(float DelaySeconds)
 void FZQRuntime::MarkDirty()
 {
 	ScheduleSave(1.0f);
+}
+
+std::string FZQRuntime::MakeEngineStamp()
+{
+	return "unreal " + ZQText::ToStdString(FEngineVersion::Current().ToString(EVersionComponent::Patch));
 }
