@@ -1,4 +1,4 @@
-// The fixture of the confirmation and reset tests: a game whose engine runtime uses a recipe over
+// The fixture of the value, confirmation and reset tests: a game whose engine runtime uses a recipe over
 // two counting drivers, test.shared and the per-player test.player.
 #pragma once
 

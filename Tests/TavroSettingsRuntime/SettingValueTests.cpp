@@ -1,6 +1,7 @@
 // Setting values and apply modes: the result, the driver calls, the announcements and what the
 // stores keep for each apply mode, shared and per player, with and without bApplyNow; presets,
 // change origins, values the engine kept, force rules and who may change shared values.
+#include "CountingRuntimeTest.h"
 #include "DriverTestSupport.h"
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
@@ -87,32 +88,16 @@ namespace
 )";
 }
 
-class FTavroSettingValueTest : public FTavroRuntimeTest
+class FTavroSettingValueTest : public FTavroCountingRuntimeTest
 {
 protected:
-	// A game of that many local players whose runtime uses the recipe and the two counting drivers.
-	FZQRuntime& StartWith(const char* Recipe, int32 NumPlayers)
-	{
-		StartGame(NumPlayers);
-		FZQRuntime& Runtime = RequireEngineRuntime();
-		Shared = MakeShared<FCountingDriver>(TEXT("test.shared"), false);
-		PerPlayer = MakeShared<FCountingDriver>(TEXT("test.player"), true);
-		Runtime.RegisterDriver(Shared.ToSharedRef());
-		Runtime.RegisterDriver(PerPlayer.ToSharedRef());
-		EXPECT_TRUE(UseRecipe(Runtime, Recipe));
-		Runtime.bDirty = false;
-		return Runtime;
-	}
-
+	// Both drivers' applies so far, shared ones first.
 	FString Applies() const
 	{
 		TArray<FString> All = Shared->Applies;
 		All.Append(PerPlayer->Applies);
 		return FString::Join(All, TEXT(", "));
 	}
-
-	TSharedPtr<FCountingDriver> Shared;
-	TSharedPtr<FCountingDriver> PerPlayer;
 };
 
 TEST_F(FTavroSettingValueTest, EachApplyModeGivesItsResultDriverCallsAnnouncementsAndStoredValues)
