@@ -330,7 +330,7 @@ void FZQRuntime::RequestEngineValuesReread()
 		if (const TSharedPtr<FZQRuntime> This = WeakThis.Pin())
 		{
 			This->EngineValuesRereadTicker.Reset();
-			This->ReadEngineValues();
+			This->RefreshEngineValues();
 		}
 		return false;
 	});
