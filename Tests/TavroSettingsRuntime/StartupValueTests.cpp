@@ -5,6 +5,7 @@
 #include "Engine/Engine.h"
 #include "GameFramework/GameUserSettings.h"
 #include "Misc/CoreDelegates.h"
+#include "StandIn/CoreStandIn.h"
 #include "StandIn/GameUserSettingsStandIn.h"
 #include "TavroSettingsProjectSettings.h"
 #include "RuntimeTestFixtures.h"
@@ -437,4 +438,41 @@ TEST_F(FTavroStartupValueTest, TheBenchmarkWithoutGameUserSettingsChangesNothing
 	EXPECT_EQ(StoreEntryText(*Runtime.SharedStore, "q.shadows"), "saved none, current 1, pending none");
 	EXPECT_TRUE(Runtime.RunQualityBenchmark());
 	EXPECT_EQ(StoreEntryText(*Runtime.SharedStore, "q.shadows"), "saved 3, current 3, pending none");
+}
+
+// Saved image-technology settings wait for every module to load, then are applied once.
+TEST_F(FTavroStartupValueTest, SavedImageTechnologiesWaitUntilEveryModuleHasLoaded)
+{
+	const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
+	for (const TCHAR* Key : {TEXT("test.shared"), TEXT("render.upscaler")})
+	{
+		const TSharedRef<FEngineValueDriver> Technology = MakeShared<FEngineValueDriver>(Key, Journal);
+		Technology->EngineValue = zq::Value::FromString("plain");
+		Runtime->RegisterDriver(Technology);
+	}
+	ASSERT_TRUE(UseRecipe(*Runtime, R"(page i "I" {
+  slider detail "Detail" {
+    bind driver test.shared
+    range 0 .. 3
+  }
+  choice upscaler "Upscaler" {
+    bind driver render.upscaler
+    options {
+      plain "Plain"
+      sharp "Sharp"
+    }
+  }
+}
+)"));
+	Runtime->SharedStore->SetValue("i.detail", StartupNumber(2), true);
+	Runtime->SharedStore->SetValue("i.upscaler", zq::Value::FromString("sharp"), true);
+	StandIn::SetEngineStartupModuleLoadingComplete(false);
+	StartGame(1);
+	Runtime->Start();
+	EXPECT_EQ(TakeJournal(), "i.detail 2");
+	FCoreDelegates::OnAllModuleLoadingPhasesComplete.Broadcast();
+	FCoreDelegates::OnAllModuleLoadingPhasesComplete.Broadcast();
+	EXPECT_EQ(TakeJournal(), "i.upscaler sharp");
+	EXPECT_EQ(CountLogLines(TEXT("1 saved image technology settings applied once every plugin was loaded.")), 1) << U8(DescribeLog());
+	EXPECT_EQ(StoreEntryText(*Runtime->SharedStore, "i.upscaler"), "saved sharp, current sharp, pending none");
 }
