@@ -287,6 +287,7 @@ void FZQRuntime::ApplySavedValues(uint8 Origin)
 
 const zq::Setting* FZQRuntime::FindQualityPresetSetting() const
 {
+	const FName ScalabilityDriver(TEXT("render.scalability"));
 	for (const zq::Setting& Setting : Compilation.model.settings)
 	{
 		if (!zq::IsPresetSetting(Setting))
@@ -298,7 +299,7 @@ const zq::Setting* FZQRuntime::FindQualityPresetSetting() const
 			for (const zq::SetLine& Line : Option.sets)
 			{
 				const zq::Setting* Target = Compilation.model.FindSetting(Line.setting);
-				if (Target && Target->bind.kind == 1 && Target->bind.name == "render.scalability")
+				if (Target && IsBoundToDriver(*Target, ScalabilityDriver))
 				{
 					return &Setting;
 				}
