@@ -157,9 +157,9 @@ TEST_F(FTavroAccessibilityDriverTest, SubtitlesSetTheEnginesFlagAndTheMenuFlagsB
 	EXPECT_TRUE(ReadSetting(*Runtime, "access.subtitles").boolean);
 	Runtime->SharedStore->SetValue("access.contrast", zq::Value::FromBool(true), true);
 	StartGame(1);
+	// The start applies the saved flag; the tick after it keeps it.
 	Runtime->Start();
-	EXPECT_FALSE(Runtime->Facts.FindRef(TEXT("access.high_contrast")).boolean);
-	// The stored flags are taken on the tick after the start.
+	EXPECT_TRUE(Runtime->Facts.FindRef(TEXT("access.high_contrast")).boolean);
 	Tick();
 	EXPECT_TRUE(Runtime->Facts.FindRef(TEXT("access.high_contrast")).boolean);
 	EXPECT_TRUE(ReadSetting(*Runtime, "access.contrast").boolean);

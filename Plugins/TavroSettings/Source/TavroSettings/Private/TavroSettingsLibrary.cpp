@@ -262,7 +262,8 @@ void UTavroSettingsLibrary::RevertDisplayChanges()
 
 bool UTavroSettingsLibrary::RunQualityBenchmark()
 {
-	return false;
+	FZQRuntime* Runtime = UTavroSettingsSubsystem::GetStartedRuntime();
+	return Runtime && Runtime->RunQualityBenchmark();
 }
 
 void UTavroSettingsLibrary::SaveSettingsNow()

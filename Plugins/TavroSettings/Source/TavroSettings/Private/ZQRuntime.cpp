@@ -3,6 +3,7 @@
 
 #include "CoreGlobals.h"
 #include "Drivers/ZQBuiltinDrivers.h"
+#include "Drivers/ZQDriverValues.h"
 #include "Drivers/ZQSettingDriver.h"
 #include "Engine/Engine.h"
 #include "GameFramework/GameUserSettings.h"
@@ -299,6 +300,32 @@ void FZQRuntime::ApplyDeferredImageSettings()
 	bAwaitingAllModules = false;
 	ImageQuality->Refresh();
 	ReadEngineValues();
+	// The technologies exist only now: their forced values and saved values are applied afresh.
+	const UTavroSettingsProjectSettings* ProjectSettings = GetDefault<UTavroSettingsProjectSettings>();
+	const bool bApplySaved = !Options.bCommandlet && !HasStorageFolder() && ProjectSettings && ProjectSettings->bApplySavedSettingsAtStartup;
+	int32 Applied = 0;
+	for (const zq::Setting& Setting : Compilation.model.settings)
+	{
+		if (!ZQDrivers::IsImageTechnologySetting(Setting))
+		{
+			continue;
+		}
+		ForcedValues.Remove(ZQText::ToFString(Setting.id));
+		const zq::StoreEntry* StoreEntry = SharedStore->FindEntry(Setting.id);
+		if (bApplySaved && StoreEntry && StoreEntry->Saved.kind != zq::ValueKind::None)
+		{
+			if (!ApplySetting(Setting, zq::Value(StoreEntry->Current)))
+			{
+				ReportEngineKept(Setting, 4);
+			}
+			++Applied;
+		}
+	}
+	CommitTouchedDrivers();
+	if (Applied > 0)
+	{
+		UE_LOG(LogTavroSettings, Log, TEXT("%d saved image technology settings applied once every plugin was loaded."), Applied);
+	}
 	UpdateLaunchPlan();
 	OnValuesChanged.Broadcast();
 }
@@ -330,7 +357,7 @@ void FZQRuntime::RequestEngineValuesReread()
 		if (const TSharedPtr<FZQRuntime> This = WeakThis.Pin())
 		{
 			This->EngineValuesRereadTicker.Reset();
-			This->ReadEngineValues();
+			This->RefreshEngineValues();
 		}
 		return false;
 	});

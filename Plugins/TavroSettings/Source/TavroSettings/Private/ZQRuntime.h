@@ -287,8 +287,13 @@ public:
 	// Reports each name that the store's conditions could not resolve, once per compile, and
 	// empties the store's list.
 	void ReportUnknownNames(zq::Store& Store);
-	// Re-reads the values in force in the engine.
+	// Re-reads the values in force in the engine and announces the ones that changed.
 	void RefreshEngineValues();
+	// Takes the engine's value of every setting it changed by itself (saved as well with bSave);
+	// the ids that changed, in model order.
+	TArray<FString> ReadBackEngineValues(bool bSave);
+	// Announces engine values that came back: presets that follow, each setting, a save, the values.
+	void AnnounceEngineValues(const FZQFactMap& PresetSnapshot, const TArray<FString>& ChangedIds);
 	// The store that holds the player's values (the shared store for player 1); null for a player
 	// without entry.
 	zq::Store* FindPlayerStore(const ULocalPlayer* Player) const;
@@ -354,6 +359,9 @@ public:
 	void ApplyEntryValues(FZQPlayerEntry& Entry, FName DriverKey = NAME_None);
 	// The engine refused a value: its own value is read back and becomes the setting's.
 	void ReportEngineKept(const zq::Setting& Setting, uint8 Origin);
+	// The engine's own value becomes the setting's current one (saved as well unless Origin is 4);
+	// none, changing nothing, when it cannot be read.
+	zq::Value TakeEngineValue(const zq::Setting& Setting, uint8 Origin);
 	void ReportEngineKeptForPlayer(FZQPlayerEntry& Entry, const zq::Setting& Setting, uint8 Origin);
 	void NotifySettingChanged(const FString& SettingId);
 	void NotifySettingChanged(const zq::Setting& Setting, const FString& SettingId);
@@ -456,9 +464,13 @@ public:
 	// Sets every value the core's import checks accept through the ordinary setter.
 	FTavroSettingsImportResult ImportDocument(const FString& Text, bool bFromMenu);
 
-	// A least form of the quality benchmark the benchmark button runs, until the engine-value work
-	// lands: it runs nothing and answers false.
+	// The engine's hardware benchmark; its levels become current and saved. False, changing
+	// nothing, when this runtime may not run it or the engine has no game user settings.
 	bool RunQualityBenchmark();
+	// The first preset one of whose options sets a setting bound to render.scalability; null without.
+	const zq::Setting* FindQualityPresetSetting() const;
+	// Whether the preset or any setting its options set holds a saved value in the store.
+	bool HasSavedPresetValues(const zq::Store& Store, const zq::Setting& Preset) const;
 
 	// One per local player, in joining order.
 	TArray<TUniquePtr<FZQPlayerEntry>> Players;

@@ -529,12 +529,12 @@ void FZQRuntime::ApplyEntryValues(FZQPlayerEntry& Entry, FName DriverKey)
 	CommitTouchedDrivers();
 }
 
-void FZQRuntime::ReportEngineKept(const zq::Setting& Setting, uint8 Origin)
+zq::Value FZQRuntime::TakeEngineValue(const zq::Setting& Setting, uint8 Origin)
 {
 	FZQSettingDriver* Driver = FindDriver(Setting);
 	if (!Driver)
 	{
-		return;
+		return zq::Value();
 	}
 	ULocalPlayer* Player = nullptr;
 	if (Driver->IsPerPlayer() || IsLocalPlayerReflect(Setting))
@@ -542,15 +542,24 @@ void FZQRuntime::ReportEngineKept(const zq::Setting& Setting, uint8 Origin)
 		Player = FindSharedValuesPlayer();
 		if (!Player)
 		{
-			return;
+			return zq::Value();
 		}
 	}
 	const zq::Value Kept = zq::StoreOps::CoerceValue(*SharedStore, Setting, Driver->Read(FZQDriverContext{this, &Setting, Player}));
+	if (HasValue(Kept))
+	{
+		SharedStore->SetValue(Setting.id, Kept, Origin != 4);
+	}
+	return Kept;
+}
+
+void FZQRuntime::ReportEngineKept(const zq::Setting& Setting, uint8 Origin)
+{
+	const zq::Value Kept = TakeEngineValue(Setting, Origin);
 	if (!HasValue(Kept))
 	{
 		return;
 	}
-	SharedStore->SetValue(Setting.id, Kept, Origin != 4);
 	UE_LOG(LogTavroSettings, Warning, TEXT("%s: the engine kept %s."), *ZQText::ToFString(Setting.id), *ZQDrivers::ValueToString(Kept));
 }
 

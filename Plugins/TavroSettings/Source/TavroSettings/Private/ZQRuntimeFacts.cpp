@@ -249,11 +249,6 @@ void FZQRuntime::ReportUnknownNames(zq::Store& Store)
 	Store.UnknownNames.clear();
 }
 
-void FZQRuntime::RefreshEngineValues()
-{
-	ReadEngineValues();
-}
-
 zq::Store* FZQRuntime::FindPlayerStore(const ULocalPlayer* Player) const
 {
 	const FZQPlayerEntry* Entry = FindPlayerEntry(Player);

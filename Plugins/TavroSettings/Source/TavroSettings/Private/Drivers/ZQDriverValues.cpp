@@ -144,4 +144,22 @@ namespace ZQDrivers
 		}
 		Variable->Set(*Value, static_cast<EConsoleVariableFlags>(SetBy), GetSetByTag());
 	}
+
+	bool IsImageTechnologySetting(const zq::Setting& Setting)
+	{
+		static const TCHAR* const Keys[] = {TEXT("render.upscaler"), TEXT("render.upscaler_mode"), TEXT("render.sharpness"), TEXT("render.frame_generation"), TEXT("render.latency"), TEXT("render.ray_reconstruction")};
+		if (Setting.bind.kind != 1)
+		{
+			return false;
+		}
+		const FName Bound(ZQText::ToFString(Setting.bind.name));
+		for (const TCHAR* Key : Keys)
+		{
+			if (Bound == FName(Key))
+			{
+				return true;
+			}
+		}
+		return false;
+	}
 }

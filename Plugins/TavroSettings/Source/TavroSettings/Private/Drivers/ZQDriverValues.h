@@ -35,4 +35,7 @@ namespace ZQDrivers
 	void SetConsoleVariable(const TCHAR* Name, const FString& Value, uint32 Priority = 0);
 	// The set-by tag of every console variable value the framework writes.
 	FName GetSetByTag();
+	// Bound to one of the image-technology drivers, whose engine side exists only once every module
+	// is loaded.
+	bool IsImageTechnologySetting(const zq::Setting& Setting);
 }
