@@ -16,8 +16,6 @@
 
 namespace
 {
-	constexpr int64 MaxImportFileBytes = 4194304;
-
 	// The engine subsystem's runtime as it is, never started here.
 	FZQRuntime* FindUnstartedRuntime()
 	{
@@ -75,7 +73,7 @@ FTavroSettingsImportResult UTavroSettingsLibrary::ImportSettingsFromFile(FString
 		return RefusedImport(FString::Printf(TEXT("%s: file not found."), *Path));
 	}
 	// Checked before reading, so that a huge file is never loaded.
-	if (Size > MaxImportFileBytes)
+	if (Size > ZQRuntimePrivate::MaxExportBytes)
 	{
 		return RefusedImport(FString::Printf(TEXT("%s: file too large to be exported settings."), *Path));
 	}

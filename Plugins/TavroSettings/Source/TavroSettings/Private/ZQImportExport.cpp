@@ -14,12 +14,6 @@
 #include "ZQSettingsExport.h"
 #include "ZQText.h"
 
-namespace
-{
-	// Exports taken from the clipboard or a file are limited to 4 MiB.
-	constexpr int64 MaxExportBytes = 4194304;
-}
-
 FString ZQRuntimePrivate::GetExportPath()
 {
 	return FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("TavroSettings/Export.json"));
@@ -62,7 +56,7 @@ void FZQRuntime::ImportExportFile(ULocalPlayer* Player)
 {
 	FString Text;
 	FPlatformApplicationMisc::ClipboardPaste(Text);
-	if (Text.Len() > MaxExportBytes || !Text.Contains(TEXT("tavro-settings/1"), ESearchCase::IgnoreCase))
+	if (Text.Len() > ZQRuntimePrivate::MaxExportBytes || !Text.Contains(TEXT("tavro-settings/1"), ESearchCase::IgnoreCase))
 	{
 		Text.Reset();
 	}
@@ -70,7 +64,7 @@ void FZQRuntime::ImportExportFile(ULocalPlayer* Player)
 	{
 		const FString Path = ZQRuntimePrivate::GetExportPath();
 		const int64 Size = IFileManager::Get().FileSize(*Path);
-		if (Size > 0 && Size <= MaxExportBytes && !FFileHelper::LoadFileToString(Text, *Path))
+		if (Size > 0 && Size <= ZQRuntimePrivate::MaxExportBytes && !FFileHelper::LoadFileToString(Text, *Path))
 		{
 			Text.Reset();
 		}

@@ -5,6 +5,9 @@
 
 namespace ZQRuntimePrivate
 {
+	// Exported settings taken from the clipboard or a file are at most 4 MiB.
+	inline constexpr int64 MaxExportBytes = 4194304;
+
 	// "TavroSettings/Export.json" in the project's saved folder.
 	FString GetExportPath();
 	// The field escaped as the engine escapes special characters, its double quotes doubled, and

@@ -4,6 +4,7 @@
 
 #include "CoreMinimal.h"
 #include "UObject/StrongObjectPtr.h"
+#include "ZQSettingsDocument.h"
 
 class UTavroSettingsStorage;
 
@@ -30,7 +31,7 @@ class FZQStorageBackend
 {
 public:
 	// Larger documents are never loaded; one of exactly this size is.
-	static constexpr int64 MaxDocumentBytes = 4194304;
+	static constexpr int64 MaxDocumentBytes = static_cast<int64>(zq::MaxSettingsDocumentBytes);
 
 	virtual ~FZQStorageBackend() = default;
 	virtual EZQStorageRead Read(zq::SettingScope Scope, int32 UserIndex, FString& OutText) = 0;
