@@ -203,7 +203,8 @@ namespace SkinTest
 		std::string Out;
 		if (Style.Font != Default.Font)
 		{
-			Append(Out, "Font", TCHAR_TO_UTF8(*Style.Font.ToString()));
+			// A name spells itself as it was first made; roles are lower-case words.
+			Append(Out, "Font", TCHAR_TO_UTF8(*Style.Font.ToString().ToLower()));
 		}
 		if (Style.Size != Default.Size)
 		{

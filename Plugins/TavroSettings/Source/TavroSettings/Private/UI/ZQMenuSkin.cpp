@@ -23,6 +23,18 @@ namespace
 	// The settling time of a critically damped spring of 1 Hz.
 	constexpr float SpringSecondsAtOneHertz = 0.7321127f;
 
+	// The theme's selector of a part. Selectors are lower-case words, and an FName spells itself as
+	// its name was first made, in whatever case: the lookup goes by the lower-case text.
+	std::string SelectorOf(FName Part)
+	{
+		std::string Selector = ZQText::NameToUtf8(Part);
+		for (char& Byte : Selector)
+		{
+			Byte = Byte >= 'A' && Byte <= 'Z' ? char(Byte - 'A' + 'a') : Byte;
+		}
+		return Selector;
+	}
+
 	// The state names of the bits in the order the theme language lays state blocks over each other.
 	std::vector<std::string> StateNames(uint32 States)
 	{
@@ -121,7 +133,7 @@ bool FZQMenuSkin::Build(FZQRuntime& Runtime, const FString& ThemeId, bool bInHig
 const zq::ResolvedStyle& FZQMenuSkin::ResolveStyle(FName Part, uint32 States) const
 {
 	return FindOrRead(StyleCache, FZQStyleKey(Part, States), [this, Part, States] {
-		return Theme ? Resolved.ResolveStyle(ZQText::NameToUtf8(Part), StateNames(States)) : zq::ResolvedStyle();
+		return Theme ? Resolved.ResolveStyle(SelectorOf(Part), StateNames(States)) : zq::ResolvedStyle();
 	});
 }
 
