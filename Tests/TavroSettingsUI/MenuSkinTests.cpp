@@ -53,9 +53,6 @@ theme states {
 	// Made before any lookup, so that the name spells itself in capitals while the theme's selector
 	// is "row.marker".
 	const FName CapitalMarker(TEXT("Row.Marker"));
-	const FName Row(TEXT("row"));
-	const FName Label(TEXT("row.label"));
-	const FLinearColor Magenta(1.0f, 0.0f, 1.0f, 1.0f);
 }
 
 class FMenuSkinTest : public FTavroRecipeFolderTest
@@ -98,26 +95,26 @@ TEST_F(FMenuSkinTest, ACompiledThemeResolvesIntoStylesUnderStates)
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.States);
-		EXPECT_EQ(Changes(Skin->GetBoxStyle(Row, Case.States)), Case.Box);
-		EXPECT_EQ(Changes(Skin->GetTextStyle(Label, Case.States)), Case.Text);
+		EXPECT_EQ(Changes(Skin->GetBoxStyle(RowPart, Case.States)), Case.Box);
+		EXPECT_EQ(Changes(Skin->GetTextStyle(LabelPart, Case.States)), Case.Text);
 	}
 
 	// Single properties, with the caller's default where the theme sets none or another form.
-	EXPECT_EQ(Skin->GetNumber(Row, "height", 0.0f, EZQStyleState::Focus), 50.0f);
-	EXPECT_EQ(Skin->GetNumber(Row, "gap", 7.0f), 7.0f);
-	EXPECT_EQ(Skin->GetNumber(Row, "bg", 7.0f), 7.0f);
-	EXPECT_FSTREQ(Skin->GetString(Label, "case", TEXT("x")), TEXT("upper"));
-	EXPECT_FSTREQ(Skin->GetString(Label, "size", TEXT("x")), TEXT("x"));
-	EXPECT_TRUE(Skin->GetStyleBool(Row, "bg", true));
-	EXPECT_EQ(Text(Skin->GetStyleColor(Row, "bg", Magenta, EZQStyleState::Hover)), "0.000 1.000 0.000 1.000");
-	EXPECT_EQ(Text(Skin->GetStyleColor(Row, "height", Magenta)), Text(Magenta));
-	EXPECT_EQ(Text(Skin->GetStyleFill(Row, "bg", FZQFill())), "solid(0.014 0.014 0.014 1.000)");
-	EXPECT_EQ(Text(Skin->GetStyleFill(Row, "pad", FZQFill::MakeSolid(Magenta))), "solid(1.000 0.000 1.000 1.000)");
-	EXPECT_EQ(Text(Skin->GetStyleBorder(Row, "border", FZQBorderSide())), "2 solid(1.000 0.000 0.000 1.000)");
+	EXPECT_EQ(Skin->GetNumber(RowPart, "height", 0.0f, EZQStyleState::Focus), 50.0f);
+	EXPECT_EQ(Skin->GetNumber(RowPart, "gap", 7.0f), 7.0f);
+	EXPECT_EQ(Skin->GetNumber(RowPart, "bg", 7.0f), 7.0f);
+	EXPECT_FSTREQ(Skin->GetString(LabelPart, "case", TEXT("x")), TEXT("upper"));
+	EXPECT_FSTREQ(Skin->GetString(LabelPart, "size", TEXT("x")), TEXT("x"));
+	EXPECT_TRUE(Skin->GetStyleBool(RowPart, "bg", true));
+	EXPECT_EQ(Text(Skin->GetStyleColor(RowPart, "bg", Magenta, EZQStyleState::Hover)), "0.000 1.000 0.000 1.000");
+	EXPECT_EQ(Text(Skin->GetStyleColor(RowPart, "height", Magenta)), Text(Magenta));
+	EXPECT_EQ(Text(Skin->GetStyleFill(RowPart, "bg", FZQFill())), "solid(0.014 0.014 0.014 1.000)");
+	EXPECT_EQ(Text(Skin->GetStyleFill(RowPart, "pad", FZQFill::MakeSolid(Magenta))), "solid(1.000 0.000 1.000 1.000)");
+	EXPECT_EQ(Text(Skin->GetStyleBorder(RowPart, "border", FZQBorderSide())), "2 solid(1.000 0.000 0.000 1.000)");
 	EXPECT_EQ(Skin->GetNumber(FName(TEXT("row.marker")), "size", 0.0f), 9.0f);
 	EXPECT_EQ(Skin->GetNumber(CapitalMarker, "size", 0.0f), 9.0f);
-	EXPECT_TRUE(Skin->HasStyleValue(Row, "pad"));
-	EXPECT_FALSE(Skin->HasStyleValue(Row, "gap"));
+	EXPECT_TRUE(Skin->HasStyleValue(RowPart, "pad"));
+	EXPECT_FALSE(Skin->HasStyleValue(RowPart, "gap"));
 	EXPECT_TRUE(Skin->HasPart("row"));
 	EXPECT_FALSE(Skin->HasPart("toast"));
 
@@ -164,8 +161,8 @@ TEST_F(FMenuSkinTest, StatesResolveInTheThemeLanguagesOrder)
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Name);
-		EXPECT_EQ(Skin->GetBoxStyle(Row, Case.States).Height, Case.Height);
-		EXPECT_EQ(Skin->GetNumber(Row, "height", 0.0f, Case.States), Case.Height);
+		EXPECT_EQ(Skin->GetBoxStyle(RowPart, Case.States).Height, Case.Height);
+		EXPECT_EQ(Skin->GetNumber(RowPart, "height", 0.0f, Case.States), Case.Height);
 	}
 }
 
@@ -222,8 +219,8 @@ TEST_F(FMenuSkinTest, MotionsFontScalesAndTheHighContrastVariant)
 	EXPECT_TRUE(Skin->IsHighContrastVariant());
 	EXPECT_EQ(Skin->GetVariantName(), "high_contrast");
 	EXPECT_EQ(Text(Skin->GetColor("accent", Magenta)), "1.000 1.000 0.000 1.000");
-	EXPECT_EQ(Text(Skin->GetBoxStyle(Row).Border.Fill.Color), "1.000 1.000 0.000 1.000");
-	EXPECT_EQ(Skin->GetBoxStyle(Row).Height, 44.0f);
+	EXPECT_EQ(Text(Skin->GetBoxStyle(RowPart).Border.Fill.Color), "1.000 1.000 0.000 1.000");
+	EXPECT_EQ(Skin->GetBoxStyle(RowPart).Height, 44.0f);
 	ASSERT_TRUE(Skin->Build(*Runtime, TEXT("plain"), true));
 	EXPECT_FALSE(Skin->IsHighContrastVariant());
 	EXPECT_EQ(Skin->GetVariantName(), "");
@@ -233,11 +230,11 @@ TEST_F(FMenuSkinTest, ASkinWithoutThemeAnswersTheDefaults)
 {
 	const TSharedRef<FZQMenuSkin> Skin = MakeShared<FZQMenuSkin>();
 	EXPECT_FALSE(Skin->HasTheme());
-	EXPECT_EQ(Changes(Skin->GetBoxStyle(Row, EZQStyleState::Focus)), "");
-	EXPECT_EQ(Changes(Skin->GetTextStyle(Label)), "");
-	EXPECT_EQ(Skin->GetTextStyle(Label).Font, FName(TEXT("body")));
+	EXPECT_EQ(Changes(Skin->GetBoxStyle(RowPart, EZQStyleState::Focus)), "");
+	EXPECT_EQ(Changes(Skin->GetTextStyle(LabelPart)), "");
+	EXPECT_EQ(Skin->GetTextStyle(LabelPart).Font, FName(TEXT("body")));
 	EXPECT_EQ(Text(Skin->GetColor("accent", Magenta)), Text(Magenta));
-	EXPECT_EQ(Skin->GetNumber(Row, "height", 7.0f), 7.0f);
+	EXPECT_EQ(Skin->GetNumber(RowPart, "height", 7.0f), 7.0f);
 	EXPECT_EQ(Skin->GetMetric("margin_min", 24.0f), 24.0f);
 	EXPECT_EQ(Skin->GetParam("gap_big", 3.0f), 3.0f);
 	EXPECT_EQ(Skin->GetMotionSeconds("hover", 5.0f), 2.0f);
@@ -260,33 +257,33 @@ TEST_F(FMenuSkinTest, CachesFillOnFirstUseAndEmptyOnThemePaletteAndReset)
 	};
 	// Setting the theme read the font scale of "screen".
 	EXPECT_FSTREQ(Counts(), TEXT("1 0 0 0 0"));
-	const FZQBoxStyle& First = Skin->GetBoxStyle(Row);
+	const FZQBoxStyle& First = Skin->GetBoxStyle(RowPart);
 	EXPECT_FSTREQ(Counts(), TEXT("2 1 0 0 0"));
-	EXPECT_EQ(&Skin->GetBoxStyle(Row), &First);
-	Skin->GetTextStyle(Label, EZQStyleState::Focus);
-	Skin->GetNumber(Label, "size", 0.0f, EZQStyleState::Focus);
+	EXPECT_EQ(&Skin->GetBoxStyle(RowPart), &First);
+	Skin->GetTextStyle(LabelPart, EZQStyleState::Focus);
+	Skin->GetNumber(LabelPart, "size", 0.0f, EZQStyleState::Focus);
 	EXPECT_FSTREQ(Counts(), TEXT("3 1 1 0 0"));
 	// A reference stays where it is while the cache grows.
 	for (uint32 States = 1; States < 200; ++States)
 	{
-		Skin->GetBoxStyle(Row, States);
+		Skin->GetBoxStyle(RowPart, States);
 	}
-	EXPECT_EQ(&Skin->GetBoxStyle(Row), &First);
+	EXPECT_EQ(&Skin->GetBoxStyle(RowPart), &First);
 	EXPECT_EQ(First.Height, 40.0f);
 
 	Skin->ApplyPaletteOverrides({{"accent", zq::ThemeColor{0.0f, 0.0f, 1.0f, 1.0f}}});
 	EXPECT_FSTREQ(Counts(), TEXT("0 0 0 0 0"));
-	EXPECT_EQ(Text(Skin->GetBoxStyle(Row).Border.Fill.Color), "0.000 0.000 1.000 1.000");
+	EXPECT_EQ(Text(Skin->GetBoxStyle(RowPart).Border.Fill.Color), "0.000 0.000 1.000 1.000");
 	EXPECT_TRUE(Skin->GetPaletteOverrides().empty());
 
 	ASSERT_TRUE(Skin->Build(*Runtime, TEXT("look"), false));
 	EXPECT_FSTREQ(Counts(), TEXT("1 0 0 0 0"));
-	EXPECT_EQ(Text(Skin->GetBoxStyle(Row).Border.Fill.Color), "1.000 0.000 0.000 1.000");
+	EXPECT_EQ(Text(Skin->GetBoxStyle(RowPart).Border.Fill.Color), "1.000 0.000 0.000 1.000");
 
 	Skin->Reset();
 	EXPECT_FSTREQ(Counts(), TEXT("0 0 0 0 0"));
 	EXPECT_FALSE(Skin->HasTheme());
-	EXPECT_EQ(Changes(Skin->GetBoxStyle(Row)), "");
+	EXPECT_EQ(Changes(Skin->GetBoxStyle(RowPart)), "");
 	// The scales stay over a reset.
 	EXPECT_EQ(Skin->GetFontScale(), 1.25f);
 }
@@ -296,17 +293,17 @@ TEST_F(FMenuSkinTest, CacheHitsAllocateNothing)
 	const TSharedRef<FZQMenuSkin> Skin = BuildSkin(LookRecipe, TEXT("look"));
 	const std::string Height = "height";
 	const std::string Accent = "accent";
-	Skin->GetBoxStyle(Row, EZQStyleState::Focus);
-	Skin->GetTextStyle(Label, EZQStyleState::Focus);
+	Skin->GetBoxStyle(RowPart, EZQStyleState::Focus);
+	Skin->GetTextStyle(LabelPart, EZQStyleState::Focus);
 	float Sum = 0.0f;
 	int64_t Allocations = 0;
 	{
 		const FAllocationCounter Counter;
 		for (int32 Round = 0; Round < 100; ++Round)
 		{
-			Sum += Skin->GetBoxStyle(Row, EZQStyleState::Focus).Height;
-			Sum += Skin->GetTextStyle(Label, EZQStyleState::Focus).Size;
-			Sum += Skin->GetNumber(Row, Height, 0.0f, EZQStyleState::Focus);
+			Sum += Skin->GetBoxStyle(RowPart, EZQStyleState::Focus).Height;
+			Sum += Skin->GetTextStyle(LabelPart, EZQStyleState::Focus).Size;
+			Sum += Skin->GetNumber(RowPart, Height, 0.0f, EZQStyleState::Focus);
 			Sum += Skin->GetColor(Accent, Magenta).R;
 		}
 		Allocations = Counter.GetCount();
@@ -334,7 +331,7 @@ TEST_F(FMenuSkinTest, FontsFollowTheStyleAndTheScales)
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Scale);
-		FZQTextStyle Style = Skin->GetTextStyle(Label);
+		FZQTextStyle Style = Skin->GetTextStyle(LabelPart);
 		Style.Tracking = Case.Tracking;
 		const FSlateFontInfo Font = Skin->GetFont(Style, Case.Scale);
 		EXPECT_EQ(Font.Size, Case.Points);
@@ -373,10 +370,10 @@ TEST_F(FMenuSkinTest, BadInputLosesNothingAndAnswersDefaults)
 	EXPECT_EQ(Skin.GetUiScale(), 1.0f);
 	EXPECT_EQ(Skin.GetFontScale(), 1.0f);
 	// The rest of the row still reads.
-	EXPECT_EQ(Changes(Skin.GetBoxStyle(Row)), "Background solid(0.014 0.014 0.014 1.000), Border 2 solid(1.000 0.000 0.000 1.000), Padding l=20 t=10 r=20 b=10");
+	EXPECT_EQ(Changes(Skin.GetBoxStyle(RowPart)), "Background solid(0.014 0.014 0.014 1.000), Border 2 solid(1.000 0.000 0.000 1.000), Padding l=20 t=10 r=20 b=10");
 	// Properties of another form, unknown names and parts.
-	EXPECT_EQ(Skin.GetNumber(Label, "color", 9.0f), 9.0f);
-	EXPECT_EQ(Text(Skin.GetStyleColor(Row, "radius", Magenta)), Text(Magenta));
+	EXPECT_EQ(Skin.GetNumber(LabelPart, "color", 9.0f), 9.0f);
+	EXPECT_EQ(Text(Skin.GetStyleColor(RowPart, "radius", Magenta)), Text(Magenta));
 	EXPECT_EQ(Text(Skin.GetColor("no_such_colour", Magenta)), Text(Magenta));
 	EXPECT_EQ(Skin.CapturePalette().count("no_such_colour"), 0u);
 	EXPECT_EQ(Changes(Skin.GetTextStyle(FName(TEXT("no.such.part")), 0xFFFFFFFFu)), "");

@@ -13,6 +13,11 @@
 
 namespace SkinTest
 {
+	inline const FName RowPart(TEXT("row"));
+	inline const FName LabelPart(TEXT("row.label"));
+	// A default no theme gives.
+	inline const FLinearColor Magenta(1.0f, 0.0f, 1.0f, 1.0f);
+
 	// The themes of a recipe text; the test fails on an error diagnostic.
 	zq::Compilation CompileRecipe(const std::string& Text);
 
