@@ -3,6 +3,9 @@
 #include "Misc/App.h"
 #include "RecipeFolderFixture.h"
 #include "SkinTestSupport.h"
+#include "SlateTestWidgets.h"
+#include "StandIn/SlateCoreStandIn.h"
+#include "Widgets/SBoxPanel.h"
 #include "TavroSettingsProjectSettings.h"
 #include "UI/ZQMenuSkin.h"
 #include "UI/ZQSkinRegistry.h"
@@ -218,6 +221,39 @@ TEST_F(FSkinRegistryTest, CrossFadeOnTheApplicationClock)
 	ASSERT_TRUE(Skin->Build(*Runtime, TEXT("noir"), false));
 	EXPECT_FALSE(Skin->IsCrossFading());
 	EXPECT_EQ(Text(Skin->GetColor("accent", Magenta)), "1.000 0.000 0.000 1.000");
+}
+
+TEST_F(FSkinRegistryTest, PictureOfACrossFadeFrameByFrame)
+{
+	const TSharedRef<FZQRuntime> Runtime = MakeThemedRuntime();
+	const TSharedPtr<FZQMenuSkin> Skin = MakeShared<FZQMenuSkin>();
+	ASSERT_TRUE(Skin->Build(*Runtime, TEXT("noir"), false));
+	FZQPalette Before = Skin->CapturePalette();
+	Before["accent"] = zq::ThemeColor{0.0f, 0.0f, 1.0f, 1.0f};
+	Skin->BeginCrossFade(Before, 0.2f);
+
+	// One 40 x 40 swatch of the accent per frame of 0.05 s, from blue to red.
+	const TSharedRef<SHorizontalBox> Strip = SNew(SHorizontalBox);
+	for (int32 Frame = 0; Frame < 5; ++Frame)
+	{
+		if (Frame > 0)
+		{
+			Tick(0.05f);
+		}
+		Skin->TickCrossFade(FApp::GetCurrentTime());
+		Strip->AddSlot().AutoWidth()[SNew(STestBox).Size(FVector2D(40.0, 40.0)).Color(Skin->GetColor("accent", Magenta))];
+	}
+	FSlateWindowElementList Elements;
+	StandIn::LayOutAndPaint(*Strip, FVector2D(200.0, 40.0), 1.0f, Elements);
+	StandIn::FRenderedImage Image;
+	ASSERT_TRUE(StandIn::RenderFrame(Elements, 200, 40, StandIn::FRenderOptions(), Image));
+	EXPECT_TRUE(WritePicture(Image, "cross-fade"));
+	// e = 0, 0.578, 0.875, 0.984 and the end: red and blue mixed in linear light, shown in sRGB.
+	const char* const Expected[] = {"0,0,255", "200,0,174", "240,0,99", "253,0,34", "255,0,0"};
+	for (int32 Frame = 0; Frame < 5; ++Frame)
+	{
+		EXPECT_EQ(PixelText(Image, 40 * Frame + 20, 20), Expected[Frame]) << "frame " << Frame;
+	}
 }
 
 TEST_F(FSkinRegistryTest, FadesThatDoNotStartOrEndAtOnce)
