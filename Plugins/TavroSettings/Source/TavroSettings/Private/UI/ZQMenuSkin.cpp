@@ -66,6 +66,17 @@ namespace
 		return Names;
 	}
 
+	// FNV-1a over the name's bytes: property names are short words.
+	uint32 HashPropertyName(const std::string& Name)
+	{
+		uint32 Hash = 2166136261u;
+		for (const char Byte : Name)
+		{
+			Hash = (Hash ^ uint8(Byte)) * 16777619u;
+		}
+		return Hash;
+	}
+
 	// The cached record of the key, read on a miss; the reference lives as long as the cache entry.
 	template <typename RecordType, typename ReadType>
 	const RecordType& FindOrRead(TMap<FZQStyleKey, TUniquePtr<RecordType>>& Cache, const FZQStyleKey& Key, ReadType&& Read)
@@ -84,6 +95,28 @@ namespace
 	}
 }
 
+FZQCachedStyle::FZQCachedStyle(zq::ResolvedStyle&& InStyle) : Style(MoveTemp(InStyle))
+{
+	Properties.Reserve(int32(Style.size()));
+	for (const auto& [Name, Value] : Style)
+	{
+		Properties.Add(FProperty{HashPropertyName(Name), &Name, &Value});
+	}
+}
+
+const zq::ThemeValue* FZQCachedStyle::Find(const std::string& Name) const
+{
+	const uint32 Hash = HashPropertyName(Name);
+	for (const FProperty& Property : Properties)
+	{
+		if (Property.Hash == Hash && *Property.Name == Name)
+		{
+			return Property.Value;
+		}
+	}
+	return nullptr;
+}
+
 void FZQMenuSkin::SetTheme(const zq::Theme& InTheme, bool bInHighContrast, const FZQPalette& InOverrides, const FString& InPluginFolder, float InUiScale)
 {
 	// The arguments may belong to this skin (its theme, its overrides): copy them before the reset.
@@ -96,7 +129,7 @@ void FZQMenuSkin::SetTheme(const zq::Theme& InTheme, bool bInHighContrast, const
 	bHighContrast = bInHighContrast && Theme->Variants.count(HighContrastVariant) > 0;
 	VariantName = bHighContrast ? HighContrastVariant : "";
 	PaletteOverrides = MoveTemp(Overrides);
-	Resolved = zq::ResolvedTheme(Theme.Get(), VariantName, PaletteOverrides);
+	Resolve(PaletteOverrides);
 	PluginFolder = Folder;
 	ThemeFolder = ZQText::ToFString(Theme->Directory);
 	UiScale = std::isfinite(InUiScale) ? FMath::Clamp(InUiScale, 0.5f, 2.0f) : 1.0f;
@@ -106,6 +139,7 @@ void FZQMenuSkin::SetTheme(const zq::Theme& InTheme, bool bInHighContrast, const
 void FZQMenuSkin::Reset()
 {
 	Resolved = zq::ResolvedTheme();
+	LinearPalette.clear();
 	Theme.Reset();
 	VariantName.clear();
 	PaletteOverrides.clear();
@@ -130,11 +164,16 @@ bool FZQMenuSkin::Build(FZQRuntime& Runtime, const FString& ThemeId, bool bInHig
 	return true;
 }
 
-const zq::ResolvedStyle& FZQMenuSkin::ResolveStyle(FName Part, uint32 States) const
+const FZQCachedStyle& FZQMenuSkin::FindOrResolve(FName Part, uint32 States) const
 {
 	return FindOrRead(StyleCache, FZQStyleKey(Part, States), [this, Part, States] {
 		return Theme ? Resolved.ResolveStyle(SelectorOf(Part), StateNames(States)) : zq::ResolvedStyle();
 	});
+}
+
+const zq::ResolvedStyle& FZQMenuSkin::ResolveStyle(FName Part, uint32 States) const
+{
+	return FindOrResolve(Part, States).Style;
 }
 
 const FZQBoxStyle& FZQMenuSkin::GetBoxStyle(FName Part, uint32 States) const
@@ -187,7 +226,7 @@ FZQTextStyle FZQMenuSkin::BlendTextStyle(FName Part, uint32 States, float Hover,
 
 const zq::ThemeValue* FZQMenuSkin::FindStyleValue(FName Part, const std::string& Name, uint32 States) const
 {
-	return ResolveStyle(Part, States).Find(Name);
+	return FindOrResolve(Part, States).Find(Name);
 }
 
 bool FZQMenuSkin::HasStyleValue(FName Part, const std::string& Name, uint32 States) const
@@ -238,12 +277,8 @@ bool FZQMenuSkin::HasPart(const std::string& Part) const
 
 FLinearColor FZQMenuSkin::GetColor(const std::string& Name, const FLinearColor& Default) const
 {
-	if (!Theme)
-	{
-		return Default;
-	}
-	const zq::ThemeColor Color = Resolved.GetColor(Name, UnknownColor);
-	return Color.A >= 0.0f ? ZQThemeValues::ToLinearColor(Color) : Default;
+	const auto Found = LinearPalette.find(Name);
+	return Found != LinearPalette.end() ? Found->second : Default;
 }
 
 float FZQMenuSkin::GetMetric(const std::string& Name, float Default) const
@@ -343,12 +378,10 @@ FZQPalette FZQMenuSkin::CapturePalette() const
 
 void FZQMenuSkin::ApplyPaletteOverrides(const FZQPalette& Colors)
 {
-	if (!Theme)
+	if (Theme)
 	{
-		return;
+		Resolve(Colors);
 	}
-	Resolved = zq::ResolvedTheme(Theme.Get(), VariantName, Colors);
-	EmptyStyleCaches();
 }
 
 void FZQMenuSkin::BeginCrossFade(const FZQPalette& From, float DurationSeconds)
@@ -419,6 +452,21 @@ FZQSkinCacheCounts FZQMenuSkin::GetCacheCounts() const
 	Counts.FontFamilies = FontFamilyCache.Num();
 	Counts.FontFiles = FontFileCache.Num();
 	return Counts;
+}
+
+void FZQMenuSkin::Resolve(const FZQPalette& Overrides)
+{
+	Resolved = zq::ResolvedTheme(Theme.Get(), VariantName, Overrides);
+	LinearPalette.clear();
+	for (const auto& [Name, Color] : Resolved.Palette)
+	{
+		// As for the palette itself, a colour of negative alpha reads as unknown.
+		if (Color.A >= 0.0f)
+		{
+			LinearPalette.emplace(Name, ZQThemeValues::ToLinearColor(Color));
+		}
+	}
+	EmptyStyleCaches();
 }
 
 void FZQMenuSkin::EmptyStyleCaches()
