@@ -166,6 +166,36 @@ TEST_F(FMenuSkinTest, StatesResolveInTheThemeLanguagesOrder)
 	}
 }
 
+TEST_F(FMenuSkinTest, BlendsTowardsHoverFocusAndPressedFocus)
+{
+	const TSharedRef<FZQMenuSkin> Skin = BuildSkin(LookRecipe, TEXT("look"));
+	struct FCase
+	{
+		float Hover;
+		float Focus;
+		float Press;
+		const char* Background;
+		float Height;
+	};
+	// Hover turns the panel green, focus blue and 50 high; pressing blends towards Pressed and Focus.
+	const FCase Cases[] = {
+		{0.0f, 0.0f, 0.0f, "solid(0.014 0.014 0.014 1.000)", 40.0f},
+		{0.001f, 0.001f, 0.001f, "solid(0.014 0.014 0.014 1.000)", 40.0f},
+		{0.5f, 0.0f, 0.0f, "solid(0.007 0.507 0.007 1.000)", 40.0f},
+		{0.0f, 0.5f, 0.0f, "solid(0.007 0.007 0.507 1.000)", 45.0f},
+		{0.0f, 0.0f, 1.0f, "solid(0.000 0.000 1.000 1.000)", 50.0f},
+		{1.0f, 1.0f, 0.0f, "solid(0.000 0.000 1.000 1.000)", 50.0f},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Text(Case.Hover) + " " + Text(Case.Focus) + " " + Text(Case.Press));
+		const FZQBoxStyle Box = Skin->BlendBoxStyle(RowPart, EZQStyleState::None, Case.Hover, Case.Focus, Case.Press);
+		EXPECT_EQ(Text(Box.Background), Case.Background);
+		EXPECT_FLOAT_EQ(Box.Height, Case.Height);
+	}
+	EXPECT_EQ(Text(Skin->BlendTextStyle(LabelPart, EZQStyleState::None, 0.0f, 0.5f, 0.0f).Color), "1.000 0.500 0.500 1.000");
+}
+
 TEST_F(FMenuSkinTest, MotionsFontScalesAndTheHighContrastVariant)
 {
 	const TSharedRef<FZQMenuSkin> Skin = BuildSkin(LookRecipe, TEXT("look"));

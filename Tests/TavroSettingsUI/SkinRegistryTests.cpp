@@ -8,6 +8,7 @@
 #include "Widgets/SBoxPanel.h"
 #include "TavroSettingsProjectSettings.h"
 #include "UI/ZQMenuSkin.h"
+#include "UI/ZQRuntimeLook.h"
 #include "UI/ZQSkinRegistry.h"
 #include "ZQUI.h"
 #include "ZQValue.h"
@@ -61,7 +62,7 @@ TEST_F(FSkinRegistryTest, OneSkinPerRuntimeThemeAndContrastRebuiltForANewScaleOr
 	ASSERT_TRUE(First.IsValid());
 	EXPECT_EQ(FZQSkinRegistry::FindOrCreate(*Runtime, TEXT("paper")), First);
 	EXPECT_FSTREQ(First->GetThemeId(), TEXT("paper"));
-	EXPECT_FSTREQ(FindElement(*Runtime, TEXT("paper|0"))->Signature, FString::Printf(TEXT("1.000|%u|paper"), Runtime->RecipeRevision));
+	EXPECT_FSTREQ(FindElement(*Runtime, TEXT("paper|0"))->Signature, FString::Printf(TEXT("1.000|%u|paper"), ZQRuntimeLook::GetCompileGeneration(*Runtime)));
 
 	// A new UI scale: a new skin, while the one handed out keeps its look.
 	ProjectSettings().FontScale = 1.25f;
@@ -70,7 +71,7 @@ TEST_F(FSkinRegistryTest, OneSkinPerRuntimeThemeAndContrastRebuiltForANewScaleOr
 	EXPECT_EQ(Scaled->GetUiScale(), 1.25f);
 	EXPECT_EQ(First->GetUiScale(), 1.0f);
 	EXPECT_EQ(Text(First->GetColor("accent", Magenta)), "0.000 0.000 1.000 1.000");
-	EXPECT_FSTREQ(FindElement(*Runtime, TEXT("paper|0"))->Signature, FString::Printf(TEXT("1.250|%u|paper"), Runtime->RecipeRevision));
+	EXPECT_FSTREQ(FindElement(*Runtime, TEXT("paper|0"))->Signature, FString::Printf(TEXT("1.250|%u|paper"), ZQRuntimeLook::GetCompileGeneration(*Runtime)));
 
 	// A recompile: a new skin again.
 	Runtime->CompileRecipes(false);
@@ -321,7 +322,7 @@ TEST_F(FSkinRegistryTest, BoolSettingsFromFactsElseTheBoundSetting)
 		int32 Fact;
 		bool bExpected;
 	};
-	// Fact -1: none published.
+	// Fact -1: none published (a value of no kind).
 	const FCase Cases[] = {
 		{"contrast, no fact: the setting", TEXT("access.high_contrast"), -1, true},
 		{"contrast, fact off: the setting", TEXT("access.high_contrast"), 0, true},
@@ -333,11 +334,7 @@ TEST_F(FSkinRegistryTest, BoolSettingsFromFactsElseTheBoundSetting)
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Name);
-		Runtime->Facts.Remove(Case.Key);
-		if (Case.Fact >= 0)
-		{
-			Runtime->SetFactValue(Case.Key, zq::Value::FromBool(Case.Fact == 1));
-		}
+		Runtime->SetFactValue(Case.Key, Case.Fact < 0 ? zq::Value() : zq::Value::FromBool(Case.Fact == 1));
 		EXPECT_EQ(ZQUI::GetBoolSetting(&*Runtime, Case.Key), Case.bExpected);
 	}
 }
