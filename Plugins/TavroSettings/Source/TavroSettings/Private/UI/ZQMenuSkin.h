@@ -21,8 +21,8 @@ struct FGeometry;
 // Colours by palette name, sRGB as the theme writes them.
 using FZQPalette = std::map<std::string, zq::ThemeColor>;
 
-// A resolved style as the skin caches it, with its properties indexed by a hash of their names so
-// that a single property is found without walking the style's tree of names.
+// A resolved style as the skin caches it, with its properties indexed by a short key of their names
+// (length and three bytes) so that a single property is found without walking the tree of names.
 struct FZQCachedStyle
 {
 	explicit FZQCachedStyle(zq::ResolvedStyle&& InStyle);
@@ -36,7 +36,7 @@ struct FZQCachedStyle
 private:
 	struct FProperty
 	{
-		uint32 Hash;
+		uint32 Key;
 		const std::string* Name;
 		const zq::ThemeValue* Value;
 	};
