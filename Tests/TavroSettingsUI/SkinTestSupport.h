@@ -1,0 +1,33 @@
+// What the look's tests share: theme texts compiled by the core, and records written as text so
+// that a table row reads as its input beside what it must give.
+#pragma once
+
+#include "CoreMinimal.h"
+#include "UI/ZQStyleRecords.h"
+#include "ZQCompile.h"
+#include "ZQResolvedTheme.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace SkinTest
+{
+	// The themes of a recipe text; the test fails on an error diagnostic.
+	zq::Compilation CompileRecipe(const std::string& Text);
+
+	// The value the theme language gives the line "<property> <value>" in the part's style block.
+	// Forms the style grammar refuses (a radius of 2, 3 or 5 numbers, a bare border width, a word
+	// where a colour goes) are written as a token, which keeps any numbers, colour or word as given.
+	zq::ThemeValue CompileValue(const char* Part, const std::string& Line);
+	// A style of those lines ("a 1; b 2"), each compiled as CompileValue does.
+	zq::ResolvedStyle CompileStyle(const char* Part, const std::string& Lines);
+
+	std::string Text(const FLinearColor& Color);
+	std::string Text(const FZQFill& Fill);
+	std::string Text(const FZQBorderSide& Border);
+	std::string Text(float Number);
+	// The fields that differ from a default-constructed record, "Name value" joined by ", ".
+	std::string Changes(const FZQBoxStyle& Box);
+	std::string Changes(const FZQTextStyle& Style);
+}
