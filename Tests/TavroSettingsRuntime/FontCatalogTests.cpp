@@ -4,6 +4,7 @@
 #include "Misc/FileHelper.h"
 #include "RecipeFolderFixture.h"
 #include "StandIn/FileStandIn.h"
+#include "StandIn/PluginStandIn.h"
 #include "UI/ZQFontCatalog.h"
 #include "ZQFonts.h"
 #include "ZQText.h"

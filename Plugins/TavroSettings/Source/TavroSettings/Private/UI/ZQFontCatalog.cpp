@@ -2,9 +2,9 @@
 #include "UI/ZQFontCatalog.h"
 
 #include "HAL/FileManager.h"
-#include "Interfaces/IPluginManager.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "UI/ZQFontCache.h"
 #include "ZQFonts.h"
 #include "ZQText.h"
 #include "ZQTranslationCatalogs.h"
@@ -33,12 +33,6 @@ namespace
 	{
 		static FFontCatalogState State;
 		return State;
-	}
-
-	FString GetPluginFontFolder()
-	{
-		const TSharedPtr<IPlugin> Plugin = IPluginManager::Get().FindPlugin(TEXT("TavroSettings"));
-		return Plugin ? FPaths::Combine(Plugin->GetBaseDir(), TEXT("Source/ThirdParty/Fonts")) : FString();
 	}
 
 	// Lists the folder's font files and appends each one's path, modification time and size to the signature.
@@ -133,7 +127,7 @@ zq::FontRegistry ScanPluginFonts()
 {
 	TArray<FScannedFont> Files;
 	FString Signature;
-	ScanFontFolder(GetPluginFontFolder(), true, Files, Signature);
+	ScanFontFolder(ZQFonts::GetPluginFontDir(), true, Files, Signature);
 	ScanFontFolder(FPaths::Combine(FPaths::ProjectConfigDir(), TEXT("TavroSettings/fonts")), false, Files, Signature);
 
 	FFontCatalogState& State = GetCatalogState();

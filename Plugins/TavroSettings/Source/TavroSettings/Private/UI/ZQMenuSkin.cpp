@@ -7,6 +7,7 @@
 #include "UI/ZQColor.h"
 #include "UI/ZQRuntimeLook.h"
 #include "UI/ZQThemeValues.h"
+#include "ZQRecipeSources.h"
 #include "ZQText.h"
 
 #include <cmath>
@@ -87,6 +88,7 @@ void FZQMenuSkin::SetTheme(const zq::Theme& InTheme, bool bInHighContrast, const
 	Resolved = zq::ResolvedTheme(Theme.Get(), VariantName, PaletteOverrides);
 	PluginFolder = Folder;
 	ThemeFolder = ZQText::ToFString(Theme->Directory);
+	ReadRoots = MakeShared<const FZQReadRoots>(PluginFolder, FString());
 	UiScale = std::isfinite(InUiScale) ? FMath::Clamp(InUiScale, 0.5f, 2.0f) : 1.0f;
 	FontScale = FMath::Clamp(ZQThemeValues::ToNumber(ResolveStyle(FName(TEXT("screen"))).Find("font_scale"), 1.0f), 0.5f, 2.0f);
 }
@@ -115,7 +117,16 @@ bool FZQMenuSkin::Build(FZQRuntime& Runtime, const FString& ThemeId, bool bInHig
 		return false;
 	}
 	SetTheme(*Found, bInHighContrast, FZQPalette(), ZQRuntimeLook::GetPluginFolder(Runtime), ZQRuntimeLook::GetUiScale(Runtime));
+	SetReadRoots(ZQRuntimeLook::GetReadRoots(Runtime));
 	return true;
+}
+
+void FZQMenuSkin::SetReadRoots(const TSharedRef<const FZQReadRoots>& InReadRoots)
+{
+	ReadRoots = InReadRoots;
+	// Answers found under other roots no longer hold.
+	FontFamilyCache.Empty();
+	FontFileCache.Empty();
 }
 
 const zq::ResolvedStyle& FZQMenuSkin::ResolveStyle(FName Part, uint32 States) const

@@ -6,7 +6,9 @@
 #include "Layout/Geometry.h"
 #include "Rendering/DrawElements.h"
 #include "Rendering/SlateRenderer.h"
+#include "UI/ZQColor.h"
 #include "UI/ZQPaintShapes.h"
+#include "UI/ZQStyleRecords.h"
 
 float FZQBoxShape::GetMaxRadius() const
 {
@@ -18,6 +20,28 @@ FZQMeshPaint FZQMeshPaint::MakeFlat(const FLinearColor& InColor)
 	FZQMeshPaint Paint;
 	Paint.Color = InColor;
 	return Paint;
+}
+
+FZQMeshPaint FZQMeshPaint::FromFill(const FZQFill& Fill, const FVector2f& Position, const FVector2f& Size)
+{
+	if (Fill.Kind == FZQFill::KindGradient && Fill.Stops.Num() > 1)
+	{
+		FZQMeshPaint Paint;
+		Paint.Kind = 1;
+		Paint.Stops = Fill.Stops;
+		Paint.Direction = ZQPaint::GetDirection(Fill.Angle);
+		const float Cos = Paint.Direction.X;
+		const float Sin = Paint.Direction.Y;
+		Paint.Center = Position + Size * 0.5f;
+		// The rectangle's length along the direction, so that t runs from 0 to 1 across it.
+		Paint.Extent = FMath::Max(FMath::Abs(Size.X * Cos) + FMath::Abs(Size.Y * Sin), 0.001f);
+		return Paint;
+	}
+	if (Fill.Kind == FZQFill::KindGradient && Fill.Stops.Num() == 1)
+	{
+		return MakeFlat(Fill.Stops[0]);
+	}
+	return MakeFlat(Fill.Color);
 }
 
 float FZQMeshPaint::GetGradientT(const FVector2f& Point) const
@@ -42,10 +66,7 @@ FLinearColor FZQMeshPaint::ColorAt(const FVector2f& Point) const
 	}
 	const float D = GetGradientT(Point) * static_cast<float>(Stops.Num() - 1);
 	const int32 Index = FMath::Min(FMath::FloorToInt(D), Stops.Num() - 2);
-	const float T = D - static_cast<float>(Index);
-	const FLinearColor& A = Stops[Index];
-	const FLinearColor& B = Stops[Index + 1];
-	return FLinearColor(A.R + (B.R - A.R) * T, A.G + (B.G - A.G) * T, A.B + (B.B - A.B) * T, A.A + (B.A - A.A) * T);
+	return ZQColor::Lerp(Stops[Index], Stops[Index + 1], D - static_cast<float>(Index));
 }
 
 FZQMeshBuilder::FZQMeshBuilder(const FGeometry& Geometry)

@@ -8,6 +8,7 @@
 
 class FSlateWindowElementList;
 struct FGeometry;
+struct FZQFill;
 
 // A box as the outline functions see it. Corners are numbered top-left, top-right, bottom-right,
 // bottom-left; a set mask bit cuts that corner by the chamfer instead of rounding it.
@@ -35,6 +36,8 @@ struct FZQMeshPaint
 	float Extent = 1.0f;
 
 	static FZQMeshPaint MakeFlat(const FLinearColor& InColor);
+	// The paint of a fill over a rectangle: a gradient spans the rectangle along its angle.
+	static FZQMeshPaint FromFill(const FZQFill& Fill, const FVector2f& Position, const FVector2f& Size);
 
 	bool IsGradient() const { return Kind == 1; }
 	// Where a point lies along the gradient, 0..1.

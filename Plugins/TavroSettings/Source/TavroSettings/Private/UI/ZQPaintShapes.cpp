@@ -2,39 +2,17 @@
 #include "UI/ZQPaintShapes.h"
 
 #include "Layout/Geometry.h"
+#include "Layout/SlateRect.h"
 #include "Rendering/DrawElements.h"
 #include "Styling/CoreStyle.h"
 #include "Styling/ISlateStyle.h"
 #include "UI/ZQMeshBuilder.h"
+#include "UI/ZQStyleRecords.h"
 
 namespace
 {
 	// 2 - sqrt(2): how much longer a 45-degree cut grows per unit of outset.
 	constexpr float ChamferOutsetGrowth = 0.58578646f;
-
-	// Exact at multiples of 90 degrees, so that straight edges stay straight.
-	FVector2f DirectionAt(float Degrees)
-	{
-		const float Turn = ZQPaint::NormalizeAngle(Degrees);
-		if (Turn == 0.0f)
-		{
-			return FVector2f(1.0f, 0.0f);
-		}
-		if (Turn == 90.0f)
-		{
-			return FVector2f(0.0f, 1.0f);
-		}
-		if (Turn == 180.0f)
-		{
-			return FVector2f(-1.0f, 0.0f);
-		}
-		if (Turn == 270.0f)
-		{
-			return FVector2f(0.0f, -1.0f);
-		}
-		const float Radians = FMath::DegreesToRadians(Degrees);
-		return FVector2f(FMath::Cos(Radians), FMath::Sin(Radians));
-	}
 
 	bool IsTiny(const FVector2f& Normal)
 	{
@@ -135,7 +113,7 @@ void ZQPaint::BuildRectPath(const FZQBoxShape& Shape, float Outset, int32 Segmen
 		for (int32 Step = 0; Step <= Steps; ++Step)
 		{
 			const float Angle = StartAngles[Corner] + (Steps > 0 ? static_cast<float>(Step) * 90.0f / static_cast<float>(Steps) : 0.0f);
-			OutPoints.Add(Centre + DirectionAt(Angle) * Radius);
+			OutPoints.Add(Centre + GetDirection(Angle) * Radius);
 		}
 	}
 }
@@ -333,9 +311,97 @@ void ZQPaint::DrawLines(FSlateWindowElementList& Elements, int32 Layer, const FG
 	FSlateDrawElement::MakeLines(Elements, static_cast<uint32>(Layer), Geometry.ToPaintGeometry(), MoveTemp(LinePoints), ESlateDrawEffect::None, Color, true, Scaled);
 }
 
+void ZQPaint::DrawDiamond(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Centre, float Size, const FLinearColor& Color)
+{
+	const float Half = Size * 0.5f;
+	const FVector2f Corners[4] = {
+		FVector2f(Centre.X, Centre.Y - Half),
+		FVector2f(Centre.X + Half, Centre.Y),
+		FVector2f(Centre.X, Centre.Y + Half),
+		FVector2f(Centre.X - Half, Centre.Y),
+	};
+	FillPolygon(Elements, Layer, Geometry, TArrayView<const FVector2f>(Corners, 4), Color);
+}
+
+void ZQPaint::DrawCornerBrackets(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size, float ArmLength,
+	float Thickness, const FLinearColor& Color)
+{
+	if (!(Color.A > 0.001f) || !(Thickness > 0.0f))
+	{
+		return;
+	}
+	const float X0 = Position.X + Thickness * 0.5f;
+	const float Y0 = Position.Y + Thickness * 0.5f;
+	const float X1 = Position.X + Size.X - Thickness * 0.5f;
+	const float Y1 = Position.Y + Size.Y - Thickness * 0.5f;
+	const float Vertical = FMath::Min((Y1 - Y0) * 0.5f, ArmLength);
+	const float Horizontal = FMath::Min((X1 - X0) * 0.5f, ArmLength);
+	DrawLines(Elements, Layer, Geometry, {FVector2f(X0, Y0 + Vertical), FVector2f(X0, Y0), FVector2f(X0 + Horizontal, Y0)}, Thickness, Color);
+	DrawLines(Elements, Layer, Geometry, {FVector2f(X1 - Horizontal, Y0), FVector2f(X1, Y0), FVector2f(X1, Y0 + Vertical)}, Thickness, Color);
+	DrawLines(Elements, Layer, Geometry, {FVector2f(X1, Y1 - Vertical), FVector2f(X1, Y1), FVector2f(X1 - Horizontal, Y1)}, Thickness, Color);
+	DrawLines(Elements, Layer, Geometry, {FVector2f(X0 + Horizontal, Y1), FVector2f(X0, Y1), FVector2f(X0, Y1 - Vertical)}, Thickness, Color);
+}
+
+void ZQPaint::FillRect(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size, const FZQFill& Fill,
+	const FVector4f& Radii, float Opacity)
+{
+	if (!(Size.X > 0.0f) || !(Size.Y > 0.0f) || !(Opacity > 0.001f) || !Fill.IsVisible())
+	{
+		return;
+	}
+	FZQBoxShape Shape;
+	Shape.Position = Position;
+	Shape.Size = Size;
+	Shape.Radius[0] = Radii.X;
+	Shape.Radius[1] = Radii.Y;
+	Shape.Radius[2] = Radii.Z;
+	Shape.Radius[3] = Radii.W;
+	FZQMeshBuilder Mesh(Geometry);
+	TArray<FVector2f> Outline;
+	BuildRectPath(Shape, 0.0f, GetCornerSegments(Shape.GetMaxRadius(), Mesh.GetScale()), Outline);
+	BuildShapeMesh(Mesh, Outline, FZQMeshPaint::FromFill(Fill, Position, Size), Opacity, true);
+	Mesh.Submit(Elements, Layer);
+}
+
+bool ZQPaint::IsVisibleInClip(const FGeometry& Geometry, const FSlateRect& CullingRect)
+{
+	const FSlateRenderTransform& Transform = Geometry.GetAccumulatedRenderTransform();
+	const FVector2D A = Transform.TransformPoint(FVector2D(0.0, 0.0));
+	const FVector2D B = Transform.TransformPoint(Geometry.GetLocalSize());
+	const auto Round = [](double Value) { return FMath::FloorToDouble(Value + 0.5); };
+	const double Left = FMath::Max(Round(FMath::Min(A.X, B.X)), Round(CullingRect.Left));
+	const double Right = FMath::Min(Round(FMath::Max(A.X, B.X)), Round(CullingRect.Right));
+	const double Top = FMath::Max(Round(FMath::Min(A.Y, B.Y)), Round(CullingRect.Top));
+	const double Bottom = FMath::Min(Round(FMath::Max(A.Y, B.Y)), Round(CullingRect.Bottom));
+	return Right - Left >= 1.0 && Bottom - Top >= 1.0;
+}
+
 const FSlateBrush* ZQPaint::GetWhiteBrushResource()
 {
 	return FCoreStyle::Get().GetBrush(TEXT("WhiteBrush"));
+}
+
+FVector2f ZQPaint::GetDirection(float Degrees)
+{
+	const float Turn = NormalizeAngle(Degrees);
+	if (Turn == 0.0f)
+	{
+		return FVector2f(1.0f, 0.0f);
+	}
+	if (Turn == 90.0f)
+	{
+		return FVector2f(0.0f, 1.0f);
+	}
+	if (Turn == 180.0f)
+	{
+		return FVector2f(-1.0f, 0.0f);
+	}
+	if (Turn == 270.0f)
+	{
+		return FVector2f(0.0f, -1.0f);
+	}
+	const float Radians = FMath::DegreesToRadians(Degrees);
+	return FVector2f(FMath::Cos(Radians), FMath::Sin(Radians));
 }
 
 float ZQPaint::NormalizeAngle(float Degrees)

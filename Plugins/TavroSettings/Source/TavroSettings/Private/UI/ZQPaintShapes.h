@@ -5,11 +5,13 @@
 #include "CoreMinimal.h"
 #include "Containers/ArrayView.h"
 
+class FSlateRect;
 class FSlateWindowElementList;
 class FZQMeshBuilder;
 struct FGeometry;
 struct FSlateBrush;
 struct FZQBoxShape;
+struct FZQFill;
 struct FZQMeshPaint;
 
 namespace ZQPaint
@@ -37,8 +39,26 @@ namespace ZQPaint
 	// One anti-aliased line element through the points, never thinner than half a pixel.
 	void DrawLines(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, TArray<FVector2f> Points, float Thickness, const FLinearColor& Color);
 
+	// A filled diamond whose corners lie Size / 2 from the centre.
+	void DrawDiamond(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Centre, float Size, const FLinearColor& Color);
+	// L-shaped brackets at the rectangle's four corners, their arms at most half a side, drawn
+	// inside the rectangle by half the thickness.
+	void DrawCornerBrackets(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size, float ArmLength,
+		float Thickness, const FLinearColor& Color);
+	// Fills a rectangle, its corners rounded by the radii (top-left, top-right, bottom-right,
+	// bottom-left), with the fill at the opacity, as custom vertices on the white brush.
+	void FillRect(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size, const FZQFill& Fill,
+		const FVector4f& Radii, float Opacity);
+
+	// Whether the geometry's window rectangle overlaps the culling rectangle by at least one whole
+	// pixel each way, edges rounded to the nearest pixel.
+	bool IsVisibleInClip(const FGeometry& Geometry, const FSlateRect& CullingRect);
+
 	// The core style's "WhiteBrush": custom vertices drawn with it show their own colours.
 	const FSlateBrush* GetWhiteBrushResource();
 	// Degrees reduced into 0..360.
 	float NormalizeAngle(float Degrees);
+	// The unit vector at an angle (y grows downwards), exact at multiples of 90 degrees so that
+	// straight edges and axis gradients stay exact.
+	FVector2f GetDirection(float Degrees);
 }
