@@ -3,10 +3,12 @@
 #include "EngineTestHarness.h"
 #include "Framework/Application/SlateApplication.h"
 #include "Layout/Geometry.h"
+#include "Layout/SlateRect.h"
 #include "Rendering/DrawElements.h"
 #include "Rendering/SlateRenderer.h"
 #include "UI/ZQMeshBuilder.h"
 #include "UI/ZQPaintShapes.h"
+#include "UI/ZQStyleRecords.h"
 
 namespace
 {
@@ -353,5 +355,97 @@ TEST_F(FMenuShapeTest, AnglesAreReducedIntoOneTurn)
 	for (const auto& Case : Cases)
 	{
 		EXPECT_FLOAT_EQ(ZQPaint::NormalizeAngle(Case.Degrees), Case.Expected) << Case.Degrees;
+	}
+}
+
+TEST_F(FMenuShapeTest, FillsBecomeMeshPaintsSpanningTheirRectangle)
+{
+	const FLinearColor Red(1.0f, 0.0f, 0.0f, 1.0f);
+	const FLinearColor Green(0.0f, 1.0f, 0.0f, 1.0f);
+	const FLinearColor Blue(0.0f, 0.0f, 1.0f, 1.0f);
+	const auto Gradient = [](TArray<FLinearColor> Stops, float Angle) {
+		FZQFill Fill;
+		Fill.Kind = FZQFill::KindGradient;
+		Fill.Color = Stops.Num() > 0 ? Stops[0] : FLinearColor(0.2f, 0.4f, 0.6f, 1.0f);
+		Fill.Stops = MoveTemp(Stops);
+		Fill.Angle = Angle;
+		return Fill;
+	};
+	const auto DescribePaint = [](const FZQMeshPaint& Paint) {
+		if (!Paint.IsGradient())
+		{
+			return FString::Printf(TEXT("flat %s %s %s %s"), *ShapeNumber(Paint.Color.R), *ShapeNumber(Paint.Color.G), *ShapeNumber(Paint.Color.B), *ShapeNumber(Paint.Color.A));
+		}
+		return FString::Printf(TEXT("%d stops, direction %s,%s, centre %s,%s, extent %s"), Paint.Stops.Num(), *ShapeNumber(Paint.Direction.X), *ShapeNumber(Paint.Direction.Y),
+			*ShapeNumber(Paint.Center.X), *ShapeNumber(Paint.Center.Y), *ShapeNumber(Paint.Extent));
+	};
+	struct FCase
+	{
+		const char* Name;
+		FZQFill Fill;
+		const TCHAR* Expected;
+	};
+	const FCase Cases[] = {
+		{"90 degrees over 200 x 50 runs down over its height", Gradient({Red, Blue}, 90.0f), TEXT("2 stops, direction 0,1, centre 110,45, extent 50")},
+		{"0 degrees runs across its width", Gradient({Red, Green, Blue}, 0.0f), TEXT("3 stops, direction 1,0, centre 110,45, extent 200")},
+		{"-90 is 270: upwards", Gradient({Red, Blue}, -90.0f), TEXT("2 stops, direction 0,-1, centre 110,45, extent 50")},
+		{"45 degrees: the rectangle's length along the diagonal", Gradient({Red, Blue}, 45.0f), TEXT("2 stops, direction 0.707,0.707, centre 110,45, extent 176.777")},
+		{"one stop is that stop", Gradient({Green}, 30.0f), TEXT("flat 0 1 0 1")},
+		{"no stops: the fill's colour", Gradient({}, 30.0f), TEXT("flat 0.2 0.4 0.6 1")},
+		{"solid", FZQFill::MakeSolid(Blue), TEXT("flat 0 0 1 1")},
+		{"none", FZQFill(), TEXT("flat 0 0 0 0")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		EXPECT_FSTREQ(DescribePaint(FZQMeshPaint::FromFill(Case.Fill, FVector2f(10.0f, 20.0f), FVector2f(200.0f, 50.0f))), Case.Expected) << Case.Name;
+	}
+	// A gradient too thin to measure along its direction keeps a length.
+	EXPECT_FLOAT_EQ(FZQMeshPaint::FromFill(Gradient({Red, Blue}, 0.0f), FVector2f(0.0f, 0.0f), FVector2f(0.0f, 5.0f)).Extent, 0.001f);
+
+	// Colours along the gradient, a transparent end keeping the other end's hue.
+	const FZQMeshPaint Three = FZQMeshPaint::FromFill(Gradient({Red, Green, Blue}, 0.0f), FVector2f(0.0f, 0.0f), FVector2f(200.0f, 50.0f));
+	EXPECT_EQ(Three.ColorAt(FVector2f(-50.0f, 0.0f)), Red);
+	EXPECT_EQ(Three.ColorAt(FVector2f(100.0f, 10.0f)), Green);
+	EXPECT_EQ(Three.ColorAt(FVector2f(50.0f, 10.0f)), FLinearColor(0.5f, 0.5f, 0.0f, 1.0f));
+	EXPECT_EQ(Three.ColorAt(FVector2f(900.0f, 10.0f)), Blue);
+	const FZQMeshPaint Fading = FZQMeshPaint::FromFill(Gradient({Red, FLinearColor::Transparent}, 0.0f), FVector2f(0.0f, 0.0f), FVector2f(200.0f, 50.0f));
+	EXPECT_EQ(Fading.ColorAt(FVector2f(100.0f, 0.0f)), FLinearColor(1.0f, 0.0f, 0.0f, 0.5f));
+
+	// Three stops cut the shape at the middle stop, so its colour lies exactly on the cut.
+	FZQMeshBuilder Mesh(ShapeRoot());
+	const TArray<FVector2f> Rectangle({{0, 0}, {200, 0}, {200, 50}, {0, 50}});
+	ZQPaint::BuildShapeMesh(Mesh, Rectangle, Three, 1.0f, false);
+	EXPECT_EQ(Mesh.Vertices.Num(), 8);
+	EXPECT_EQ(Mesh.Indices.Num(), 12);
+	int32 OnTheCut = 0;
+	for (const FSlateVertex& Vertex : Mesh.Vertices)
+	{
+		if (Vertex.Position.X == 100.0f)
+		{
+			++OnTheCut;
+			EXPECT_EQ(Vertex.Color, FColor(0, 255, 0, 255));
+		}
+	}
+	EXPECT_EQ(OnTheCut, 4);
+}
+
+TEST_F(FMenuShapeTest, AGeometryIsVisibleWhenItOverlapsTheCullingRectByOneWholePixel)
+{
+	const FGeometry Geometry = FGeometry::MakeRoot(FVector2D(100.0, 50.0), FSlateLayoutTransform(1.0f, FVector2D(10.0, 10.0)));
+	const struct
+	{
+		const char* Name;
+		FSlateRect Culling;
+		bool bExpected;
+	} Cases[] = {
+		{"the same rectangle", FSlateRect(10, 10, 110, 60), true},
+		{"an edge 109.6 rounds to 110: no whole pixel", FSlateRect(109.6f, 10, 300, 60), false},
+		{"an edge 109.4 rounds to 109: one pixel", FSlateRect(109.4f, 10, 300, 60), true},
+		{"one pixel high", FSlateRect(0, 59, 300, 300), true},
+		{"elsewhere", FSlateRect(200, 200, 300, 300), false},
+	};
+	for (const auto& Case : Cases)
+	{
+		EXPECT_EQ(ZQPaint::IsVisibleInClip(Geometry, Case.Culling), Case.bExpected) << Case.Name;
 	}
 }

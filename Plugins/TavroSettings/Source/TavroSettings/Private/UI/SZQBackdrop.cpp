@@ -9,7 +9,6 @@
 #include "UI/ZQMeshBuilder.h"
 #include "UI/ZQPaintShapes.h"
 #include "Widgets/Layout/SBackgroundBlur.h"
-#include "Widgets/SNullWidget.h"
 
 #include <cstring>
 
@@ -110,7 +109,7 @@ SZQBackdrop::SZQBackdrop() = default;
 
 SZQBackdrop::~SZQBackdrop()
 {
-	ChildSlot[SNullWidget::NullWidget];
+	// The child slot lets the blur go with the widget.
 	BlurWidget.Reset();
 	GrainBrush.Reset();
 	Amount = TAttribute<float>();

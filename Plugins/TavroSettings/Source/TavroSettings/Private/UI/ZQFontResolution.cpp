@@ -42,13 +42,19 @@ FString FZQMenuSkin::FindFontFile(const FString& File, const FString& BaseFolder
 
 	const TSharedRef<const FZQReadRoots> Roots = ReadRoots ? ReadRoots.ToSharedRef() : MakeShared<const FZQReadRoots>(PluginFolder, FString());
 	FString Found;
-	for (FString& Candidate : Candidates)
+	for (const FString& Candidate : Candidates)
 	{
-		FPaths::NormalizeFilename(Candidate);
-		// The containment check comes before any question to the file system.
-		if (FPaths::CollapseRelativeDirectories(Candidate) && ZQFileChecks::IsReadable(*Roots, Candidate) && FPaths::FileExists(Candidate))
+		// The containment check sees the candidate as written (a share or device path stays one),
+		// before any question to the file system.
+		if (!ZQFileChecks::IsReadable(*Roots, Candidate))
 		{
-			Found = MoveTemp(Candidate);
+			continue;
+		}
+		FString Path = FPaths::ConvertRelativePathToFull(Candidate);
+		FPaths::NormalizeFilename(Path);
+		if (FPaths::CollapseRelativeDirectories(Path) && FPaths::FileExists(Path))
+		{
+			Found = MoveTemp(Path);
 			break;
 		}
 	}
