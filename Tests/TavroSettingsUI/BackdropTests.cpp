@@ -118,6 +118,14 @@ TEST_F(FZQBackdropTest, TheBlurStrengthIsTheAmountTimesTheScaleTimesAThirdOfTheB
 		EXPECT_FLOAT_EQ(Backdrop->GetBlurStrength(), Case.Expected) << Case.Name;
 	}
 
+	// Repainted every frame; a repaint is asked for only when the opaque flag changes.
+	const TSharedRef<SZQBackdrop> Volatile = MakeBackdrop(FZQBackdropStyle());
+	EXPECT_TRUE(Volatile->IsVolatile());
+	StandIn::ClearInvalidations(*Volatile);
+	Volatile->SetOpaque(true);
+	Volatile->SetOpaque(true);
+	EXPECT_EQ(StandIn::GetInvalidations(*Volatile).Num, 1);
+
 	// The amount is read each frame; the blur child asks the backdrop, and gets 0 once it is gone.
 	float Amount = 1.0f;
 	FZQBackdropStyle Style;

@@ -29,7 +29,7 @@ namespace
 	}
 
 	// The largest difference of one channel, colour channels only.
-	int32 ColorDistance(const FColor& A, const FColor& B)
+	int32 SheetColorDistance(const FColor& A, const FColor& B)
 	{
 		return FMath::Max(FMath::Max(FMath::Abs(A.R - B.R), FMath::Abs(A.G - B.G)), FMath::Abs(A.B - B.B));
 	}
@@ -149,31 +149,31 @@ TEST_F(FZQMenuPrimitivePictureTest, ASheetOfBoxesOrnamentsAndTextShowsWhatThePri
 	ASSERT_TRUE(StandIn::WritePng(PictureFile(TEXT("primitives.png")), Image.Width, Image.Height, Image.Pixels));
 	// The clear colour as the renderer wrote it, from a corner nothing covers.
 	const FColor Background = Image.GetPixel(2, 2);
-	EXPECT_LE(ColorDistance(Background, SheetBackground.ToFColor(true)), 1);
+	EXPECT_LE(SheetColorDistance(Background, SheetBackground.ToFColor(true)), 1);
 
 	// Box centres hold their fill within 1/255.
 	const TPair<const FZQBoxShape*, FLinearColor> Centres[] = {{&Soft, Orange}, {&Cut, Blue}, {&Masked, Green}, {&Plain, Grey}};
 	for (const TPair<const FZQBoxShape*, FLinearColor>& Centre : Centres)
 	{
 		const FVector2f Middle = Centre.Key->Position + Centre.Key->Size * 0.5f;
-		EXPECT_LE(ColorDistance(Image.GetPixel(int32(Middle.X), int32(Middle.Y)), Centre.Value.ToFColor(true)), 1) << Middle.X;
+		EXPECT_LE(SheetColorDistance(Image.GetPixel(int32(Middle.X), int32(Middle.Y)), Centre.Value.ToFColor(true)), 1) << Middle.X;
 	}
 	// Past a rounded corner and a cut corner lies the background; the uncut corner of the masked box is filled.
-	EXPECT_EQ(ColorDistance(Image.GetPixel(631, 41), Background), 0) << "outside the plain box's radius 20";
-	EXPECT_EQ(ColorDistance(Image.GetPixel(432, 42), Background), 0) << "the cut top-left corner of the masked box";
-	EXPECT_LE(ColorDistance(Image.GetPixel(588, 41), Green.ToFColor(true)), 1) << "its square top-right corner";
+	EXPECT_EQ(SheetColorDistance(Image.GetPixel(631, 41), Background), 0) << "outside the plain box's radius 20";
+	EXPECT_EQ(SheetColorDistance(Image.GetPixel(432, 42), Background), 0) << "the cut top-left corner of the masked box";
+	EXPECT_LE(SheetColorDistance(Image.GetPixel(588, 41), Green.ToFColor(true)), 1) << "its square top-right corner";
 	// The soft shadow fades outward below the box; the glow lightens what lies past the cut box's edge.
 	int32 Previous = 255;
 	for (int32 Y = 141; Y <= 165; ++Y)
 	{
-		const int32 Darkness = ColorDistance(Image.GetPixel(110, Y), Background);
+		const int32 Darkness = SheetColorDistance(Image.GetPixel(110, Y), Background);
 		EXPECT_LE(Darkness, Previous) << "y " << Y;
 		Previous = Darkness;
 	}
 	EXPECT_LT(Image.GetPixel(110, 145).B, Background.B) << "a shadow darkens";
-	EXPECT_EQ(ColorDistance(Image.GetPixel(110, 170), Background), 0) << "beyond the blur";
+	EXPECT_EQ(SheetColorDistance(Image.GetPixel(110, 170), Background), 0) << "beyond the blur";
 	EXPECT_GT(Image.GetPixel(396, 90).B, Background.B + 20) << "the glow just outside the cut box";
-	EXPECT_EQ(ColorDistance(Image.GetPixel(420, 90), Background), 0) << "beyond the glow";
+	EXPECT_EQ(SheetColorDistance(Image.GetPixel(420, 90), Background), 0) << "beyond the glow";
 	// The plain text's pixels lie inside its measured box.
 	const FVector2f Measured = ZQPaint::MeasureText(Play, Body, FZQFontResolver(), 1.0f);
 	const float Top = PlayAt.Y + (PlayBox.Y - Measured.Y) * 0.5f;
@@ -183,7 +183,7 @@ TEST_F(FZQMenuPrimitivePictureTest, ASheetOfBoxesOrnamentsAndTextShowsWhatThePri
 	{
 		for (int32 X = int32(PlayAt.X); X < int32(PlayAt.X + PlayBox.X); ++X)
 		{
-			if (ColorDistance(Image.GetPixel(X, Y), Background) > 8)
+			if (SheetColorDistance(Image.GetPixel(X, Y), Background) > 8)
 			{
 				++Inked;
 				Outside += X < PlayAt.X - 1 || X > PlayAt.X + Measured.X + 1 || Y < Top - 1 || Y > Top + Measured.Y + 1 ? 1 : 0;

@@ -30,7 +30,7 @@ namespace
 		return FString::Printf(TEXT("%s %s %s %s"), *TextNumber(Color.R), *TextNumber(Color.G), *TextNumber(Color.B), *TextNumber(Color.A));
 	}
 
-	FZQTextStyle TextStyle(float Size = 20.0f)
+	FZQTextStyle PaintTextStyle(float Size = 20.0f)
 	{
 		FZQTextStyle Style;
 		Style.Size = Size;
@@ -104,13 +104,13 @@ TEST_F(FZQTextPaintTest, FontsComeFromTheResolverWithTheStylesTrackingAndOutline
 	};
 	for (const FCase& Case : Cases)
 	{
-		FZQTextStyle Style = TextStyle();
+		FZQTextStyle Style = PaintTextStyle();
 		Case.Edit(Style);
 		EXPECT_FSTREQ(DescribeFont(ZQPaint::MakeFont(Style, FZQFontResolver(), Case.Scale)), Case.Expected) << Case.Name;
 	}
 
 	// What a resolver set wins over the style; what it left alone the style fills in.
-	FZQTextStyle Style = TextStyle();
+	FZQTextStyle Style = PaintTextStyle();
 	Style.Tracking = 0.03f;
 	Style.OutlineSize = 2.0f;
 	Style.OutlineColor = Black;
@@ -144,7 +144,7 @@ TEST_F(FZQTextPaintTest, TextsMeasureWithLetterSpacingThroughTheShapedRun)
 	};
 	for (const FCase& Case : Cases)
 	{
-		FZQTextStyle Style = TextStyle();
+		FZQTextStyle Style = PaintTextStyle();
 		Style.Tracking = Case.Tracking;
 		Style.bUpper = Case.bUpper;
 		const FVector2f Size = ZQPaint::MeasureText(FText::FromString(Case.Text), Style, FZQFontResolver(), 1.0f);
@@ -153,7 +153,7 @@ TEST_F(FZQTextPaintTest, TextsMeasureWithLetterSpacingThroughTheShapedRun)
 
 	// Without a renderer nothing measures or shapes.
 	FSlateApplication::Shutdown();
-	EXPECT_EQ(ZQPaint::MeasureText(FText::FromString(TEXT("Play")), TextStyle(), FZQFontResolver(), 1.0f), FVector2f(0.0f, 0.0f));
+	EXPECT_EQ(ZQPaint::MeasureText(FText::FromString(TEXT("Play")), PaintTextStyle(), FZQFontResolver(), 1.0f), FVector2f(0.0f, 0.0f));
 	EXPECT_FALSE(ZQPaint::GetShapedText(TEXT("Play"), FCoreStyle::GetDefaultFontStyle(TEXT("Regular"), 15.0f), 1.0f).IsValid());
 }
 
@@ -193,7 +193,7 @@ TEST_F(FZQTextPaintTest, TextsDrawAlignedCentredShadowFirstWithOpacityInEveryTin
 	};
 	for (const FCase& Case : Cases)
 	{
-		FZQTextStyle Style = TextStyle();
+		FZQTextStyle Style = PaintTextStyle();
 		Case.Edit(Style);
 		FSlateWindowElementList Elements;
 		ZQPaint::DrawText(Elements, 3, TextRoot(Case.GeometryScale), FVector2f(10.0f, 20.0f), Case.BoxSize, FText::FromString(TEXT("Play")), Style, FZQFontResolver(), 1.0f,
@@ -202,19 +202,19 @@ TEST_F(FZQTextPaintTest, TextsDrawAlignedCentredShadowFirstWithOpacityInEveryTin
 	}
 
 	FSlateWindowElementList Empty;
-	ZQPaint::DrawText(Empty, 0, TextRoot(), FVector2f(0.0f, 0.0f), FVector2f(100.0f, 20.0f), FText::GetEmpty(), TextStyle(), FZQFontResolver(), 1.0f, 1.0f);
+	ZQPaint::DrawText(Empty, 0, TextRoot(), FVector2f(0.0f, 0.0f), FVector2f(100.0f, 20.0f), FText::GetEmpty(), PaintTextStyle(), FZQFontResolver(), 1.0f, 1.0f);
 	EXPECT_EQ(Empty.Num(), 0);
 
 	// Without a renderer plain text is still issued, one unit square.
 	FSlateApplication::Shutdown();
 	FSlateWindowElementList Headless;
-	ZQPaint::DrawText(Headless, 0, TextRoot(), FVector2f(0.0f, 0.0f), FVector2f(100.0f, 20.0f), FText::FromString(TEXT("Play")), TextStyle(), FZQFontResolver(), 1.0f, 1.0f);
+	ZQPaint::DrawText(Headless, 0, TextRoot(), FVector2f(0.0f, 0.0f), FVector2f(100.0f, 20.0f), FText::FromString(TEXT("Play")), PaintTextStyle(), FZQFontResolver(), 1.0f, 1.0f);
 	EXPECT_FSTREQ(DescribeTextElements(Headless), TEXT("text L0 (0,10) 1x1 tint 1 1 1 1"));
 }
 
 TEST_F(FZQTextPaintTest, ShapedRunsAreCachedUntilTheirFacesGoAndTheCacheEmptiesPast2048)
 {
-	FZQTextStyle Style = TextStyle();
+	FZQTextStyle Style = PaintTextStyle();
 	Style.Tracking = 0.03f;
 	const auto Draw = [&Style](const TCHAR* Text) {
 		FSlateWindowElementList Elements;
@@ -269,5 +269,5 @@ TEST_F(FZQTextPaintTest, TheSkinsResolverKeepsTheSkinAlive)
 	const FZQFontResolver Resolver = Skin->MakeFontResolver();
 	Skin.Reset();
 	ASSERT_TRUE(Weak.IsValid());
-	EXPECT_FSTREQ(DescribeFont(ZQPaint::MakeFont(TextStyle(), Resolver, 1.0f)), TEXT("size 30, spacing 0")) << "the skin's font scale 2 at size 20";
+	EXPECT_FSTREQ(DescribeFont(ZQPaint::MakeFont(PaintTextStyle(), Resolver, 1.0f)), TEXT("size 30, spacing 0")) << "the skin's font scale 2 at size 20";
 }

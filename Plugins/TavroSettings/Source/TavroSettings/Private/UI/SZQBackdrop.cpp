@@ -27,14 +27,14 @@ namespace
 		return !Variable || Variable->GetInt() != 0;
 	}
 
-	FLinearColor WithAlpha(FLinearColor Color, float Alpha)
+	FLinearColor WithBackdropAlpha(FLinearColor Color, float Alpha)
 	{
 		Color.A = Alpha;
 		return Color;
 	}
 
 	// A quad from the top-left to the bottom-right corner.
-	void AddQuad(FZQMeshBuilder& Mesh, const FVector2f& TopLeft, const FVector2f& BottomRight, const FLinearColor& Color)
+	void AddBackdropQuad(FZQMeshBuilder& Mesh, const FVector2f& TopLeft, const FVector2f& BottomRight, const FLinearColor& Color)
 	{
 		const int32 A = Mesh.AddVertex(TopLeft, Color);
 		const int32 B = Mesh.AddVertex(FVector2f(BottomRight.X, TopLeft.Y), Color);
@@ -53,11 +53,11 @@ void ZQBackdrop::AddRadialGradient(FZQMeshBuilder& Mesh, const FVector2f& Centre
 	int32 PreviousRing = INDEX_NONE;
 	if (bFillCentre && NumStops > 0)
 	{
-		CentreIndex = Mesh.AddVertex(Centre, WithAlpha(Color, Color.A * Alphas[0]));
+		CentreIndex = Mesh.AddVertex(Centre, WithBackdropAlpha(Color, Color.A * Alphas[0]));
 	}
 	for (int32 Stop = 0; Stop < NumStops; ++Stop)
 	{
-		const FLinearColor RingColor = WithAlpha(Color, FMath::Clamp(Alphas[Stop] * Color.A, 0.0f, 1.0f));
+		const FLinearColor RingColor = WithBackdropAlpha(Color, FMath::Clamp(Alphas[Stop] * Color.A, 0.0f, 1.0f));
 		const int32 Ring = Mesh.Vertices.Num();
 		for (int32 J = 0; J < RingVertices; ++J)
 		{
@@ -215,25 +215,25 @@ int32 SZQBackdrop::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeom
 	if (Style.GridSpacing >= 4.0f && Style.GridColor.A > 0.001f)
 	{
 		// The lines pass through the centre; the step grows with the widget, so a grid holds at most 400 lines a side.
-		const FLinearColor Color = WithAlpha(Style.GridColor, Style.GridColor.A * Opacity);
+		const FLinearColor Color = WithBackdropAlpha(Style.GridColor, Style.GridColor.A * Opacity);
 		const float Step = FMath::Max((Size.X + Size.Y) * 0.0025f, Style.GridSpacing);
 		for (float X = FMath::Fmod(Size.X * 0.5f, Step); X < Size.X; X += Step)
 		{
-			AddQuad(Mesh, FVector2f(X - Pixel * 0.5f, 0.0f), FVector2f(X + Pixel * 0.5f, Size.Y), Color);
+			AddBackdropQuad(Mesh, FVector2f(X - Pixel * 0.5f, 0.0f), FVector2f(X + Pixel * 0.5f, Size.Y), Color);
 		}
 		for (float Y = FMath::Fmod(Size.Y * 0.5f, Step); Y < Size.Y; Y += Step)
 		{
-			AddQuad(Mesh, FVector2f(0.0f, Y - Pixel * 0.5f), FVector2f(Size.X, Y + Pixel * 0.5f), Color);
+			AddBackdropQuad(Mesh, FVector2f(0.0f, Y - Pixel * 0.5f), FVector2f(Size.X, Y + Pixel * 0.5f), Color);
 		}
 	}
 	if (Style.ScanlineSpacing >= 2.0f && Style.ScanlineColor.A > 0.001f)
 	{
-		const FLinearColor Color = WithAlpha(Style.ScanlineColor, Style.ScanlineColor.A * Opacity);
+		const FLinearColor Color = WithBackdropAlpha(Style.ScanlineColor, Style.ScanlineColor.A * Opacity);
 		const float Period = FMath::Max(Size.Y / 720.0f, Style.ScanlineSpacing);
 		const float Thickness = FMath::Max(0.34f * Period, Pixel);
 		for (float Y = 0.0f; Y < Size.Y; Y += Period)
 		{
-			AddQuad(Mesh, FVector2f(0.0f, Y), FVector2f(Size.X, Y + Thickness), Color);
+			AddBackdropQuad(Mesh, FVector2f(0.0f, Y), FVector2f(Size.X, Y + Thickness), Color);
 		}
 	}
 	if (Style.Vignette > 0.001f)

@@ -55,7 +55,7 @@ namespace
 	}
 
 	// Lower-case ASCII, so that file names that differ only in case name one font.
-	std::string FoldCase(std::string Text)
+	std::string FoldFontKeyCase(std::string Text)
 	{
 		for (char& Char : Text)
 		{
@@ -92,7 +92,7 @@ namespace
 			Entry.Face.path = "fonts/" + ZQText::ToStdString(File.Name);
 			Entry.Face.info = MoveTemp(Info);
 			Entry.bFromPlugin = File.bFromPlugin;
-			Entries[FoldCase(Entry.Face.path)] = MoveTemp(Entry);
+			Entries[FoldFontKeyCase(Entry.Face.path)] = MoveTemp(Entry);
 		}
 		std::vector<zq::ScannedFontFile> Faces;
 		std::set<std::string> PluginKeys;

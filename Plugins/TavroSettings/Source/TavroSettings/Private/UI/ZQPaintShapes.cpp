@@ -14,12 +14,12 @@ namespace
 	// 2 - sqrt(2): how much longer a 45-degree cut grows per unit of outset.
 	constexpr float ChamferOutsetGrowth = 0.58578646f;
 
-	bool IsTiny(const FVector2f& Normal)
+	bool IsTinyNormal(const FVector2f& Normal)
 	{
 		return FMath::Abs(Normal.X) <= 1e-4f && FMath::Abs(Normal.Y) <= 1e-4f;
 	}
 
-	bool IsFinite(const FVector2f& Point)
+	bool IsFinitePoint(const FVector2f& Point)
 	{
 		return FMath::IsFinite(Point.X) && FMath::IsFinite(Point.Y);
 	}
@@ -32,7 +32,7 @@ namespace
 		const auto Near = [](const FVector2f& A, const FVector2f& B) { return FMath::Abs(A.X - B.X) <= 0.01f && FMath::Abs(A.Y - B.Y) <= 0.01f; };
 		for (const FVector2f& Point : Polygon)
 		{
-			if (!IsFinite(Point))
+			if (!IsFinitePoint(Point))
 			{
 				OutPoints.Reset();
 				return;
@@ -68,7 +68,7 @@ void ZQPaint::BuildRectPath(const FZQBoxShape& Shape, float Outset, int32 Segmen
 	OutPoints.Reset();
 	const float Width = Shape.Size.X;
 	const float Height = Shape.Size.Y;
-	bool bUsable = Width > 0.0f && Height > 0.0f && IsFinite(Shape.Position) && FMath::IsFinite(Width) && FMath::IsFinite(Height) && FMath::IsFinite(Outset) &&
+	bool bUsable = Width > 0.0f && Height > 0.0f && IsFinitePoint(Shape.Position) && FMath::IsFinite(Width) && FMath::IsFinite(Height) && FMath::IsFinite(Outset) &&
 		!FMath::IsNaN(Shape.Chamfer);
 	for (const float Radius : Shape.Radius)
 	{
@@ -149,8 +149,8 @@ void ZQPaint::OffsetPolygon(TArrayView<const FVector2f> Points, float Distance, 
 		const FVector2f& Vertex = Points[Index];
 		const FVector2f PreviousNormal = EdgeNormal(Points[(Index + Count - 1) % Count], Vertex);
 		const FVector2f NextNormal = EdgeNormal(Vertex, Points[(Index + 1) % Count]);
-		const FVector2f Before = IsTiny(PreviousNormal) ? NextNormal : PreviousNormal;
-		const FVector2f After = IsTiny(NextNormal) ? PreviousNormal : NextNormal;
+		const FVector2f Before = IsTinyNormal(PreviousNormal) ? NextNormal : PreviousNormal;
+		const FVector2f After = IsTinyNormal(NextNormal) ? PreviousNormal : NextNormal;
 		const FVector2f Sum = Before + After;
 		const float Length = Sum.Size();
 		if (Length >= 1e-6f)
@@ -301,7 +301,7 @@ void ZQPaint::DrawLines(FSlateWindowElementList& Elements, int32 Layer, const FG
 	LinePoints.Reserve(Points.Num());
 	for (const FVector2f& Point : Points)
 	{
-		if (!IsFinite(Point))
+		if (!IsFinitePoint(Point))
 		{
 			return;
 		}

@@ -26,7 +26,7 @@ namespace
 		return Cache;
 	}
 
-	FSlateRenderer* GetRenderer()
+	FSlateRenderer* FindTextRenderer()
 	{
 		return FSlateApplicationBase::IsInitialized() ? FSlateApplicationBase::Get().GetRenderer() : nullptr;
 	}
@@ -45,7 +45,7 @@ namespace
 		return false;
 	}
 
-	FLinearColor WithOpacity(FLinearColor Color, float Opacity)
+	FLinearColor TintWithOpacity(FLinearColor Color, float Opacity)
 	{
 		Color.A *= Opacity;
 		return Color;
@@ -75,7 +75,7 @@ FSlateFontInfo ZQPaint::MakeFont(const FZQTextStyle& Style, const FZQFontResolve
 
 FShapedGlyphSequencePtr ZQPaint::GetShapedText(const FString& Text, const FSlateFontInfo& Font, float Scale)
 {
-	FSlateRenderer* Renderer = GetRenderer();
+	FSlateRenderer* Renderer = FindTextRenderer();
 	if (!Renderer || Text.IsEmpty())
 	{
 		return nullptr;
@@ -108,7 +108,7 @@ FShapedGlyphSequencePtr ZQPaint::GetShapedText(const FString& Text, const FSlate
 
 FVector2f ZQPaint::MeasureString(const FText& Text, const FSlateFontInfo& Font)
 {
-	FSlateRenderer* Renderer = GetRenderer();
+	FSlateRenderer* Renderer = FindTextRenderer();
 	if (!Renderer || Text.IsEmpty())
 	{
 		return FVector2f(0.0f, 0.0f);
@@ -190,10 +190,10 @@ void ZQPaint::DrawText(FSlateWindowElementList& Elements, int32 Layer, const FGe
 
 	if (Style.ShadowColor.A > 0.001f && (FMath::Abs(Style.ShadowOffset.X) > 1e-4f || FMath::Abs(Style.ShadowOffset.Y) > 1e-4f))
 	{
-		const FLinearColor Shadow = WithOpacity(Style.ShadowColor, Opacity);
+		const FLinearColor Shadow = TintWithOpacity(Style.ShadowColor, Opacity);
 		Draw(FVector2f(X + Scale * Style.ShadowOffset.X, Y + Scale * Style.ShadowOffset.Y), Shadow, Shadow);
 	}
-	Draw(FVector2f(X, Y), WithOpacity(Style.Color, Opacity), Font.OutlineSettings.OutlineColor);
+	Draw(FVector2f(X, Y), TintWithOpacity(Style.Color, Opacity), Font.OutlineSettings.OutlineColor);
 }
 
 FPaintGeometry ZQPaint::OffsetGeometry(const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size)
