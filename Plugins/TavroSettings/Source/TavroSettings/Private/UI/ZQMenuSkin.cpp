@@ -7,6 +7,7 @@
 #include "UI/ZQColor.h"
 #include "UI/ZQRuntimeLook.h"
 #include "UI/ZQThemeValues.h"
+#include "ZQRecipeSources.h"
 #include "ZQText.h"
 
 #include <cmath>
@@ -133,6 +134,7 @@ void FZQMenuSkin::SetTheme(const zq::Theme& InTheme, bool bInHighContrast, const
 	Resolve(PaletteOverrides);
 	PluginFolder = Folder;
 	ThemeFolder = ZQText::ToFString(Theme->Directory);
+	ReadRoots = MakeShared<const FZQReadRoots>(PluginFolder, FString());
 	UiScale = std::isfinite(InUiScale) ? FMath::Clamp(InUiScale, 0.5f, 2.0f) : 1.0f;
 	FontScale = FMath::Clamp(ZQThemeValues::ToNumber(ResolveStyle(FName(TEXT("screen"))).Find("font_scale"), 1.0f), 0.5f, 2.0f);
 }
@@ -162,7 +164,16 @@ bool FZQMenuSkin::Build(FZQRuntime& Runtime, const FString& ThemeId, bool bInHig
 		return false;
 	}
 	SetTheme(*Found, bInHighContrast, FZQPalette(), ZQRuntimeLook::GetPluginFolder(Runtime), ZQRuntimeLook::GetUiScale(Runtime));
+	SetReadRoots(ZQRuntimeLook::GetReadRoots(Runtime));
 	return true;
+}
+
+void FZQMenuSkin::SetReadRoots(const TSharedRef<const FZQReadRoots>& InReadRoots)
+{
+	ReadRoots = InReadRoots;
+	// Answers found under other roots no longer hold.
+	FontFamilyCache.Empty();
+	FontFileCache.Empty();
 }
 
 const FZQCachedStyle& FZQMenuSkin::FindOrResolve(FName Part, uint32 States) const
