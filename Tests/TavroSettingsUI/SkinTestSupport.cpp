@@ -1,9 +1,11 @@
 // What the look's tests share: theme texts compiled by the core, and records written as text.
 #include "SkinTestSupport.h"
 
+#include "StandIn/TextureStandIn.h"
 #include "ZQTheme.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace SkinTest
 {
@@ -88,6 +90,21 @@ namespace SkinTest
 			Start = End + 1;
 		}
 		return Style;
+	}
+
+	std::string PixelText(const StandIn::FRenderedImage& Image, int32 X, int32 Y)
+	{
+		const FColor Color = Image.GetPixel(X, Y);
+		return std::to_string(Color.R) + "," + std::to_string(Color.G) + "," + std::to_string(Color.B);
+	}
+
+	bool WritePicture(const StandIn::FRenderedImage& Image, const char* Name)
+	{
+		const std::filesystem::path Folder = std::filesystem::path(TAVRO_PICTURES_DIR) / "skin";
+		std::error_code Error;
+		std::filesystem::create_directories(Folder, Error);
+		const std::string File = (Folder / (std::string(Name) + ".png")).string();
+		return StandIn::WritePng(FString(UTF8_TO_TCHAR(File.c_str())), Image.Width, Image.Height, Image.Pixels);
 	}
 
 	std::string Text(float Number)
@@ -203,7 +220,8 @@ namespace SkinTest
 		std::string Out;
 		if (Style.Font != Default.Font)
 		{
-			Append(Out, "Font", TCHAR_TO_UTF8(*Style.Font.ToString()));
+			// A name spells itself as it was first made; roles are lower-case words.
+			Append(Out, "Font", TCHAR_TO_UTF8(*Style.Font.ToString().ToLower()));
 		}
 		if (Style.Size != Default.Size)
 		{

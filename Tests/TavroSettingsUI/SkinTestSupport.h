@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "StandIn/SlateSoftwareRenderer.h"
 #include "UI/ZQStyleRecords.h"
 #include "ZQCompile.h"
 #include "ZQResolvedTheme.h"
@@ -13,6 +14,11 @@
 
 namespace SkinTest
 {
+	inline const FName RowPart(TEXT("row"));
+	inline const FName LabelPart(TEXT("row.label"));
+	// A default no theme gives.
+	inline const FLinearColor Magenta(1.0f, 0.0f, 1.0f, 1.0f);
+
 	// The themes of a recipe text; the test fails on an error diagnostic.
 	zq::Compilation CompileRecipe(const std::string& Text);
 
@@ -27,6 +33,12 @@ namespace SkinTest
 	std::string Text(const FZQFill& Fill);
 	std::string Text(const FZQBorderSide& Border);
 	std::string Text(float Number);
+	// A rendered pixel as "r,g,b" (8-bit sRGB).
+	std::string PixelText(const StandIn::FRenderedImage& Image, int32 X, int32 Y);
+	// Writes the image as <build>/pictures/skin/<Name>.png for a person to look at; false when it
+	// cannot be written.
+	bool WritePicture(const StandIn::FRenderedImage& Image, const char* Name);
+
 	// The fields that differ from a default-constructed record, "Name value" joined by ", ".
 	std::string Changes(const FZQBoxStyle& Box);
 	std::string Changes(const FZQTextStyle& Style);

@@ -24,6 +24,18 @@ namespace
 	// The settling time of a critically damped spring of 1 Hz.
 	constexpr float SpringSecondsAtOneHertz = 0.7321127f;
 
+	// The theme's selector of a part. Selectors are lower-case words, and an FName spells itself as
+	// its name was first made, in whatever case: the lookup goes by the lower-case text.
+	std::string SelectorOf(FName Part)
+	{
+		std::string Selector = ZQText::NameToUtf8(Part);
+		for (char& Byte : Selector)
+		{
+			Byte = Byte >= 'A' && Byte <= 'Z' ? char(Byte - 'A' + 'a') : Byte;
+		}
+		return Selector;
+	}
+
 	// The state names of the bits in the order the theme language lays state blocks over each other.
 	std::vector<std::string> StateNames(uint32 States)
 	{
@@ -55,6 +67,18 @@ namespace
 		return Names;
 	}
 
+	// A property name's length with its first, middle and last bytes: a few of the style's names
+	// share it at most, and it costs no walk over the name.
+	uint32 PropertyNameKey(const std::string& Name)
+	{
+		const size_t Size = Name.size();
+		if (Size == 0)
+		{
+			return 0;
+		}
+		return uint32(Size & 0xFF) | uint32(uint8(Name[0])) << 8 | uint32(uint8(Name[Size / 2])) << 16 | uint32(uint8(Name[Size - 1])) << 24;
+	}
+
 	// The cached record of the key, read on a miss; the reference lives as long as the cache entry.
 	template <typename RecordType, typename ReadType>
 	const RecordType& FindOrRead(TMap<FZQStyleKey, TUniquePtr<RecordType>>& Cache, const FZQStyleKey& Key, ReadType&& Read)
@@ -73,6 +97,28 @@ namespace
 	}
 }
 
+FZQCachedStyle::FZQCachedStyle(zq::ResolvedStyle&& InStyle) : Style(MoveTemp(InStyle))
+{
+	Properties.Reserve(int32(Style.size()));
+	for (const auto& [Name, Value] : Style)
+	{
+		Properties.Add(FProperty{PropertyNameKey(Name), &Name, &Value});
+	}
+}
+
+const zq::ThemeValue* FZQCachedStyle::Find(const std::string& Name) const
+{
+	const uint32 Key = PropertyNameKey(Name);
+	for (const FProperty& Property : Properties)
+	{
+		if (Property.Key == Key && *Property.Name == Name)
+		{
+			return Property.Value;
+		}
+	}
+	return nullptr;
+}
+
 void FZQMenuSkin::SetTheme(const zq::Theme& InTheme, bool bInHighContrast, const FZQPalette& InOverrides, const FString& InPluginFolder, float InUiScale)
 {
 	// The arguments may belong to this skin (its theme, its overrides): copy them before the reset.
@@ -85,7 +131,7 @@ void FZQMenuSkin::SetTheme(const zq::Theme& InTheme, bool bInHighContrast, const
 	bHighContrast = bInHighContrast && Theme->Variants.count(HighContrastVariant) > 0;
 	VariantName = bHighContrast ? HighContrastVariant : "";
 	PaletteOverrides = MoveTemp(Overrides);
-	Resolved = zq::ResolvedTheme(Theme.Get(), VariantName, PaletteOverrides);
+	Resolve(PaletteOverrides);
 	PluginFolder = Folder;
 	ThemeFolder = ZQText::ToFString(Theme->Directory);
 	ReadRoots = MakeShared<const FZQReadRoots>(PluginFolder, FString());
@@ -96,6 +142,7 @@ void FZQMenuSkin::SetTheme(const zq::Theme& InTheme, bool bInHighContrast, const
 void FZQMenuSkin::Reset()
 {
 	Resolved = zq::ResolvedTheme();
+	LinearPalette.clear();
 	Theme.Reset();
 	VariantName.clear();
 	PaletteOverrides.clear();
@@ -129,11 +176,16 @@ void FZQMenuSkin::SetReadRoots(const TSharedRef<const FZQReadRoots>& InReadRoots
 	FontFileCache.Empty();
 }
 
-const zq::ResolvedStyle& FZQMenuSkin::ResolveStyle(FName Part, uint32 States) const
+const FZQCachedStyle& FZQMenuSkin::FindOrResolve(FName Part, uint32 States) const
 {
 	return FindOrRead(StyleCache, FZQStyleKey(Part, States), [this, Part, States] {
-		return Theme ? Resolved.ResolveStyle(ZQText::NameToUtf8(Part), StateNames(States)) : zq::ResolvedStyle();
+		return Theme ? Resolved.ResolveStyle(SelectorOf(Part), StateNames(States)) : zq::ResolvedStyle();
 	});
+}
+
+const zq::ResolvedStyle& FZQMenuSkin::ResolveStyle(FName Part, uint32 States) const
+{
+	return FindOrResolve(Part, States).Style;
 }
 
 const FZQBoxStyle& FZQMenuSkin::GetBoxStyle(FName Part, uint32 States) const
@@ -186,7 +238,7 @@ FZQTextStyle FZQMenuSkin::BlendTextStyle(FName Part, uint32 States, float Hover,
 
 const zq::ThemeValue* FZQMenuSkin::FindStyleValue(FName Part, const std::string& Name, uint32 States) const
 {
-	return ResolveStyle(Part, States).Find(Name);
+	return FindOrResolve(Part, States).Find(Name);
 }
 
 bool FZQMenuSkin::HasStyleValue(FName Part, const std::string& Name, uint32 States) const
@@ -237,12 +289,8 @@ bool FZQMenuSkin::HasPart(const std::string& Part) const
 
 FLinearColor FZQMenuSkin::GetColor(const std::string& Name, const FLinearColor& Default) const
 {
-	if (!Theme)
-	{
-		return Default;
-	}
-	const zq::ThemeColor Color = Resolved.GetColor(Name, UnknownColor);
-	return Color.A >= 0.0f ? ZQThemeValues::ToLinearColor(Color) : Default;
+	const auto Found = LinearPalette.find(Name);
+	return Found != LinearPalette.end() ? Found->second : Default;
 }
 
 float FZQMenuSkin::GetMetric(const std::string& Name, float Default) const
@@ -342,12 +390,10 @@ FZQPalette FZQMenuSkin::CapturePalette() const
 
 void FZQMenuSkin::ApplyPaletteOverrides(const FZQPalette& Colors)
 {
-	if (!Theme)
+	if (Theme)
 	{
-		return;
+		Resolve(Colors);
 	}
-	Resolved = zq::ResolvedTheme(Theme.Get(), VariantName, Colors);
-	EmptyStyleCaches();
 }
 
 void FZQMenuSkin::BeginCrossFade(const FZQPalette& From, float DurationSeconds)
@@ -418,6 +464,21 @@ FZQSkinCacheCounts FZQMenuSkin::GetCacheCounts() const
 	Counts.FontFamilies = FontFamilyCache.Num();
 	Counts.FontFiles = FontFileCache.Num();
 	return Counts;
+}
+
+void FZQMenuSkin::Resolve(const FZQPalette& Overrides)
+{
+	Resolved = zq::ResolvedTheme(Theme.Get(), VariantName, Overrides);
+	LinearPalette.clear();
+	for (const auto& [Name, Color] : Resolved.Palette)
+	{
+		// As for the palette itself, a colour of negative alpha reads as unknown.
+		if (Color.A >= 0.0f)
+		{
+			LinearPalette.emplace(Name, ZQThemeValues::ToLinearColor(Color));
+		}
+	}
+	EmptyStyleCaches();
 }
 
 void FZQMenuSkin::EmptyStyleCaches()

@@ -13,6 +13,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 
 class FSlateWindowElementList;
 class FZQReadRoots;
@@ -21,6 +22,28 @@ struct FGeometry;
 
 // Colours by palette name, sRGB as the theme writes them.
 using FZQPalette = std::map<std::string, zq::ThemeColor>;
+
+// A resolved style as the skin caches it, with its properties indexed by a short key of their names
+// (length and three bytes) so that a single property is found without walking the tree of names.
+struct FZQCachedStyle
+{
+	explicit FZQCachedStyle(zq::ResolvedStyle&& InStyle);
+	FZQCachedStyle(const FZQCachedStyle&) = delete;
+	FZQCachedStyle& operator=(const FZQCachedStyle&) = delete;
+
+	const zq::ThemeValue* Find(const std::string& Name) const;
+
+	zq::ResolvedStyle Style;
+
+private:
+	struct FProperty
+	{
+		uint32 Key;
+		const std::string* Name;
+		const zq::ThemeValue* Value;
+	};
+	TArray<FProperty> Properties;
+};
 
 // How many records each of a skin's caches holds.
 struct FZQSkinCacheCounts
@@ -139,11 +162,16 @@ public:
 	FZQSkinCacheCounts GetCacheCounts() const;
 
 private:
+	const FZQCachedStyle& FindOrResolve(FName Part, uint32 States) const;
 	const zq::ThemeValue* FindStyleValue(FName Part, const std::string& Name, uint32 States) const;
+	// Resolves the theme with these palette overrides and empties the style caches.
+	void Resolve(const FZQPalette& Overrides);
 	void EmptyStyleCaches();
 
 	TSharedPtr<const zq::Theme> Theme;
 	zq::ResolvedTheme Resolved;
+	// The resolved palette decoded to linear once per resolve, so that a colour lookup is one find.
+	std::unordered_map<std::string, FLinearColor> LinearPalette;
 	bool bHighContrast = false;
 	std::string VariantName;
 	FZQPalette PaletteOverrides;
@@ -162,7 +190,7 @@ private:
 	float FontScale = 1.0f;
 
 	// Records live on the heap, so a reference survives the map growing.
-	mutable TMap<FZQStyleKey, TUniquePtr<zq::ResolvedStyle>> StyleCache;
+	mutable TMap<FZQStyleKey, TUniquePtr<FZQCachedStyle>> StyleCache;
 	mutable TMap<FZQStyleKey, TUniquePtr<FZQBoxStyle>> BoxStyleCache;
 	mutable TMap<FZQStyleKey, TUniquePtr<FZQTextStyle>> TextStyleCache;
 	// Font file by role, and by theme font spec and base file.
