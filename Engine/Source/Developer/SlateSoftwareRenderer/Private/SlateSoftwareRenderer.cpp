@@ -253,8 +253,9 @@ namespace
 			const FVector4 Radii = Brush.OutlineSettings.RoundingType == ESlateBrushRoundingType::HalfHeightRadius
 				? FVector4(0.5 * FMath::Min(Size.X, Size.Y), 0.5 * FMath::Min(Size.X, Size.Y), 0.5 * FMath::Min(Size.X, Size.Y), 0.5 * FMath::Min(Size.X, Size.Y))
 				: Brush.OutlineSettings.CornerRadii;
+			// The outline keeps its own alpha unless it is told to take the tint's.
 			FSrgb Outline = FSrgb::FromLinear(Brush.OutlineSettings.Color.GetSpecifiedColor());
-			Outline.A *= Tint.A;
+			Outline.A *= Brush.OutlineSettings.bUseBrushTransparency ? Tint.A : 1.0f;
 			DrawRoundedBox(Element, Radii, Scale, Tint, Outline, Brush.OutlineSettings.Width * Scale);
 			return;
 		}
