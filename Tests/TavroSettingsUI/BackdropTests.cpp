@@ -40,16 +40,16 @@ namespace
 				Parts.Add(FString::Printf(TEXT("blur L%d strength %s"), Element.GetLayer(), *BackdropNumber(Element.PostProcessParams.Y)));
 				break;
 			case FSlateDrawElement::EElementType::ET_Box:
-				Parts.Add(FString::Printf(TEXT("grain L%d alpha %s"), Element.GetLayer(), *BackdropNumber(Element.Tint.A)));
-				break;
-			case FSlateDrawElement::EElementType::ET_CustomVerts:
 			{
-				const FColor First = Element.Vertices[0].Color;
-				const TCHAR* Name = First.R == 255 && First.B == 0 ? TEXT("fallback") : First.B == 255 && First.R == 0 ? TEXT("dim") : nullptr;
+				// The grain is an image; the fallback and the dim are the white brush tinted red and blue.
+				const TCHAR* Name = !Element.Brush.GetResourceName().IsNone() ? nullptr : Element.Tint.R == 1.0f && Element.Tint.B == 0.0f ? TEXT("fallback") : TEXT("dim");
 				Parts.Add(Name ? FString::Printf(TEXT("%s L%d"), Name, Element.GetLayer())
-							   : FString::Printf(TEXT("effects L%d %d/%d"), Element.GetLayer(), Element.Vertices.Num(), Element.Indices.Num()));
+							   : FString::Printf(TEXT("grain L%d alpha %s"), Element.GetLayer(), *BackdropNumber(Element.Tint.A)));
 				break;
 			}
+			case FSlateDrawElement::EElementType::ET_CustomVerts:
+				Parts.Add(FString::Printf(TEXT("effects L%d %d/%d"), Element.GetLayer(), Element.Vertices.Num(), Element.Indices.Num()));
+				break;
 			default:
 				Parts.Add(TEXT("other"));
 				break;

@@ -12,6 +12,7 @@
 #include "StandIn/SlateSoftwareRenderer.h"
 #include "StandIn/TextureStandIn.h"
 #include "UI/SZQBackdrop.h"
+#include "UI/ZQBoxPaint.h"
 #include "UI/ZQMenuSkin.h"
 #include "UI/ZQMeshBuilder.h"
 #include "UI/ZQPaintShapes.h"

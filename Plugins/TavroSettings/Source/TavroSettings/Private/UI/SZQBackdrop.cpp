@@ -7,6 +7,7 @@
 #include "Rendering/DrawElements.h"
 #include "Styling/WidgetStyle.h"
 #include "UI/ZQMeshBuilder.h"
+#include "UI/ZQBoxPaint.h"
 #include "UI/ZQPaintShapes.h"
 #include "Widgets/Layout/SBackgroundBlur.h"
 

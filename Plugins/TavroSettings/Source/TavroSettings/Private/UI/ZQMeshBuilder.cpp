@@ -190,6 +190,26 @@ void FZQMeshBuilder::AddGlow(const FZQBoxShape& Shape, float GlowSize, const FLi
 	AddRings(Shape, Segments, TArrayView<const float>(Offsets, 7), TArrayView<const float>(Alphas, 7), FZQMeshPaint::MakeFlat(Color), FVector2f(0.0f, 0.0f));
 }
 
+void FZQMeshBuilder::AddBorderRing(const FZQBoxShape& Shape, float Width, const FZQMeshPaint& Paint, float Opacity)
+{
+	const float Feather = 0.5f / Scale;
+	const float Band = FMath::Max(Width, 1.0f / Scale);
+	const int32 Segments = ZQPaint::GetCornerSegments(Shape.GetMaxRadius() + Feather, Scale);
+	const float Offsets[4] = {-Band - Feather, -Band + Feather, -Feather, Feather};
+	const float Alphas[4] = {0.0f, Opacity, Opacity, 0.0f};
+	AddRings(Shape, Segments, TArrayView<const float>(Offsets, 4), TArrayView<const float>(Alphas, 4), Paint, FVector2f(0.0f, 0.0f));
+}
+
+void FZQMeshBuilder::AddCircleRing(const FVector2f& Centre, float Radius, int32 Segments, const FLinearColor& Color, TArray<int32>& OutRing)
+{
+	OutRing.Reset();
+	for (int32 Index = 0; Index < Segments; ++Index)
+	{
+		const float Angle = 2.0f * UE_PI * static_cast<float>(Index) / static_cast<float>(Segments);
+		OutRing.Add(AddVertex(Centre + FVector2f(FMath::Cos(Angle), FMath::Sin(Angle)) * Radius, Color));
+	}
+}
+
 void FZQMeshBuilder::Submit(FSlateWindowElementList& Elements, int32 Layer) const
 {
 	if (Vertices.Num() < 3 || Indices.Num() < 3)

@@ -70,6 +70,12 @@ public:
 	void AddShadow(const FZQBoxShape& Shape, const FVector2f& Offset, float Blur, const FLinearColor& Color, float Alpha);
 	// An outer glow fading out over GlowSize from the shape's edge.
 	void AddGlow(const FZQBoxShape& Shape, float GlowSize, const FLinearColor& Color);
+	// A border band of the width (at least one physical pixel) inside the shape's outline, both
+	// edges fading over one physical pixel.
+	void AddBorderRing(const FZQBoxShape& Shape, float Width, const FZQMeshPaint& Paint, float Opacity);
+	// Segments vertices on a circle about the centre, the first straight right, going clockwise on
+	// screen; their indices go to OutRing.
+	void AddCircleRing(const FVector2f& Centre, float Radius, int32 Segments, const FLinearColor& Color, TArray<int32>& OutRing);
 
 	// One custom-vertex element on the white brush; nothing with fewer than three vertices or indices.
 	void Submit(FSlateWindowElementList& Elements, int32 Layer) const;

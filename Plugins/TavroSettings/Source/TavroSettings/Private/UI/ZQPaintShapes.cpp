@@ -7,7 +7,6 @@
 #include "Styling/CoreStyle.h"
 #include "Styling/ISlateStyle.h"
 #include "UI/ZQMeshBuilder.h"
-#include "UI/ZQStyleRecords.h"
 
 namespace
 {
@@ -313,6 +312,10 @@ void ZQPaint::DrawLines(FSlateWindowElementList& Elements, int32 Layer, const FG
 
 void ZQPaint::DrawDiamond(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Centre, float Size, const FLinearColor& Color)
 {
+	if (!(Size > 0.0f))
+	{
+		return;
+	}
 	const float Half = Size * 0.5f;
 	const FVector2f Corners[4] = {
 		FVector2f(Centre.X, Centre.Y - Half),
@@ -326,7 +329,7 @@ void ZQPaint::DrawDiamond(FSlateWindowElementList& Elements, int32 Layer, const 
 void ZQPaint::DrawCornerBrackets(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size, float ArmLength,
 	float Thickness, const FLinearColor& Color)
 {
-	if (!(Color.A > 0.001f) || !(Thickness > 0.0f))
+	if (!(Color.A > 0.001f) || !(Thickness > 0.0f) || !(Size.X >= 0.0f) || !(Size.Y >= 0.0f))
 	{
 		return;
 	}
@@ -340,27 +343,6 @@ void ZQPaint::DrawCornerBrackets(FSlateWindowElementList& Elements, int32 Layer,
 	DrawLines(Elements, Layer, Geometry, {FVector2f(X1 - Horizontal, Y0), FVector2f(X1, Y0), FVector2f(X1, Y0 + Vertical)}, Thickness, Color);
 	DrawLines(Elements, Layer, Geometry, {FVector2f(X1, Y1 - Vertical), FVector2f(X1, Y1), FVector2f(X1 - Horizontal, Y1)}, Thickness, Color);
 	DrawLines(Elements, Layer, Geometry, {FVector2f(X0 + Horizontal, Y1), FVector2f(X0, Y1), FVector2f(X0, Y1 - Vertical)}, Thickness, Color);
-}
-
-void ZQPaint::FillRect(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size, const FZQFill& Fill,
-	const FVector4f& Radii, float Opacity)
-{
-	if (!(Size.X > 0.0f) || !(Size.Y > 0.0f) || !(Opacity > 0.001f) || !Fill.IsVisible())
-	{
-		return;
-	}
-	FZQBoxShape Shape;
-	Shape.Position = Position;
-	Shape.Size = Size;
-	Shape.Radius[0] = Radii.X;
-	Shape.Radius[1] = Radii.Y;
-	Shape.Radius[2] = Radii.Z;
-	Shape.Radius[3] = Radii.W;
-	FZQMeshBuilder Mesh(Geometry);
-	TArray<FVector2f> Outline;
-	BuildRectPath(Shape, 0.0f, GetCornerSegments(Shape.GetMaxRadius(), Mesh.GetScale()), Outline);
-	BuildShapeMesh(Mesh, Outline, FZQMeshPaint::FromFill(Fill, Position, Size), Opacity, true);
-	Mesh.Submit(Elements, Layer);
 }
 
 bool ZQPaint::IsVisibleInClip(const FGeometry& Geometry, const FSlateRect& CullingRect)

@@ -11,7 +11,6 @@ class FZQMeshBuilder;
 struct FGeometry;
 struct FSlateBrush;
 struct FZQBoxShape;
-struct FZQFill;
 struct FZQMeshPaint;
 
 namespace ZQPaint
@@ -39,17 +38,12 @@ namespace ZQPaint
 	// One anti-aliased line element through the points, never thinner than half a pixel.
 	void DrawLines(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, TArray<FVector2f> Points, float Thickness, const FLinearColor& Color);
 
-	// A filled diamond whose corners lie Size / 2 from the centre.
+	// A filled diamond whose corners lie Size / 2 from the centre; nothing for a size that is not positive.
 	void DrawDiamond(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Centre, float Size, const FLinearColor& Color);
 	// L-shaped brackets at the rectangle's four corners, their arms at most half a side, drawn
-	// inside the rectangle by half the thickness.
+	// inside the rectangle by half the thickness; nothing for a negative size.
 	void DrawCornerBrackets(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size, float ArmLength,
 		float Thickness, const FLinearColor& Color);
-	// Fills a rectangle, its corners rounded by the radii (top-left, top-right, bottom-right,
-	// bottom-left), with the fill at the opacity, as custom vertices on the white brush.
-	void FillRect(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size, const FZQFill& Fill,
-		const FVector4f& Radii, float Opacity);
-
 	// Whether the geometry's window rectangle overlaps the culling rectangle by at least one whole
 	// pixel each way, edges rounded to the nearest pixel.
 	bool IsVisibleInClip(const FGeometry& Geometry, const FSlateRect& CullingRect);
