@@ -12,35 +12,6 @@ class FZQMeshBuilder;
 class SBackgroundBlur;
 struct FSlateDynamicImageBrush;
 
-// A soft spot of colour; its centre is given as fractions of the backdrop's width and height.
-struct FZQGlowLayer
-{
-	FLinearColor Color = FLinearColor::Transparent;
-	// In layout units, at least 1.
-	float Radius = 600.0f;
-	float X = 0.5f;
-	float Y = 0.5f;
-};
-
-// The backdrop effects of a theme.
-struct FZQBackdropStyle
-{
-	// 0: no blur, and no fallback colour either.
-	float Blur = 0.0f;
-	// Painted in place of the blur where blurring is not possible or not wanted.
-	FLinearColor Fallback = FLinearColor(0.0f, 0.0f, 0.0f, 0.9f);
-	FZQFill Dim;
-	// 0..1.
-	float Vignette = 0.0f;
-	float GridSpacing = 0.0f;
-	FLinearColor GridColor = FLinearColor::Transparent;
-	float ScanlineSpacing = 0.0f;
-	FLinearColor ScanlineColor = FLinearColor::Transparent;
-	TArray<FZQGlowLayer> Glows;
-	// Film grain strength, 0..1.
-	float Noise = 0.0f;
-};
-
 namespace ZQBackdrop
 {
 	// Rings of 64 vertices on the ellipse at each stop (a fraction of the radii), each ring's alpha

@@ -1,5 +1,5 @@
 // The paint records read from a theme's resolved styles: fills, border sides, box and text styles,
-// with their readers and their blends between two looks.
+// with their readers and their blends between two looks, and the backdrop effects of a theme.
 #pragma once
 
 #include "CoreMinimal.h"
@@ -116,4 +116,33 @@ struct FZQTextStyle
 
 	// Sizes and colours blend; the role, case and alignment switch at one half.
 	static FZQTextStyle Lerp(const FZQTextStyle& A, const FZQTextStyle& B, float T);
+};
+
+// A soft spot of colour; its centre is given as fractions of the backdrop's width and height.
+struct FZQGlowLayer
+{
+	FLinearColor Color = FLinearColor::Transparent;
+	// In layout units, at least 1.
+	float Radius = 600.0f;
+	float X = 0.5f;
+	float Y = 0.5f;
+};
+
+// The backdrop effects of a theme.
+struct FZQBackdropStyle
+{
+	// 0: no blur, and no fallback colour either.
+	float Blur = 0.0f;
+	// Painted in place of the blur where blurring is not possible or not wanted.
+	FLinearColor Fallback = FLinearColor(0.0f, 0.0f, 0.0f, 0.9f);
+	FZQFill Dim;
+	// 0..1.
+	float Vignette = 0.0f;
+	float GridSpacing = 0.0f;
+	FLinearColor GridColor = FLinearColor::Transparent;
+	float ScanlineSpacing = 0.0f;
+	FLinearColor ScanlineColor = FLinearColor::Transparent;
+	TArray<FZQGlowLayer> Glows;
+	// Film grain strength, 0..1.
+	float Noise = 0.0f;
 };
