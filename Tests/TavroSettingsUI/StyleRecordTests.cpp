@@ -144,14 +144,19 @@ TEST(ZQStyleRecordsTest, BoxesFromThemeSnippets)
 		{"pad 10", "Padding l=10 t=10 r=10 b=10"},
 		{"pad 10 20", "Padding l=20 t=10 r=20 b=10"},
 		{"pad 1 2 3", "Padding l=2 t=1 r=2 b=3"},
+		{"pad 10 20 30", "Padding l=20 t=10 r=20 b=30"},
 		{"pad 1 2 3 4", "Padding l=4 t=1 r=2 b=3"},
 		{"pad upper", ""},
 		{"chamfer 12", "Chamfer 12"},
 		{"chamfer 10 tl br", "Chamfer 10, CornerMask 0x05"},
+		{"chamfer 10 1 0 1 0", "Chamfer 10, CornerMask 0x05"},
+		{"chamfer 10 0 1 1 0", "Chamfer 10, CornerMask 0x06"},
+		{"chamfer 10 0 0 0 0", "Chamfer 10"},
 		{"chamfer 10 0.5 0 0.25 0", "Chamfer 10"},
 		{"chamfer 10 1 1", "Chamfer 10"},
 		{"shadow 0 4 12 #00000080", "ShadowOffset 0 4, ShadowBlur 12, ShadowColor 0.000 0.000 0.000 0.502"},
 		{"shadow 2 3 #FF0000", "ShadowOffset 2 3, ShadowColor 1.000 0.000 0.000 1.000"},
+		{"shadow 0 4", "ShadowOffset 0 4"},
 		{"shadow none", ""},
 		{"glow 6 #00FF00", "GlowSize 6, GlowColor 0.000 1.000 0.000 1.000"},
 		{"glow none", ""},
@@ -191,6 +196,7 @@ TEST(ZQStyleRecordsTest, TextsFromThemeSnippets)
 		{"case upper", "bUpper true"},
 		{"case UPPER", "bUpper true"},
 		{"case none", ""},
+		{"case lower", ""},
 		{"tracking 0.03", "Tracking 0.03"},
 		{"shadow 1 2 #000000", "ShadowOffset 1 2, ShadowColor 0.000 0.000 0.000 1.000"},
 		{"shadow 1 2 3 #000000", ""},
@@ -208,6 +214,14 @@ TEST(ZQStyleRecordsTest, TextsFromThemeSnippets)
 		SCOPED_TRACE(Case.Lines);
 		EXPECT_EQ(Changes(FZQTextStyle::Read(CompileStyle("row.label", Case.Lines))), Case.Expected);
 	}
+
+	// A shadow of one number and a colour, which no theme text gives, is left out as well.
+	zq::ThemeValue OneNumber;
+	OneNumber.Kind = zq::ThemeValueKind::NumbersColor;
+	OneNumber.Numbers = {3.0f};
+	zq::ResolvedStyle Style;
+	Style["shadow"] = OneNumber;
+	EXPECT_EQ(Changes(FZQTextStyle::Read(Style)), "");
 }
 
 TEST(ZQStyleRecordsTest, DefaultRecords)
@@ -278,6 +292,15 @@ TEST(ZQStyleRecordsTest, VisibilityOfFillsAndBoxes)
 		SCOPED_TRACE(Case.Lines);
 		EXPECT_EQ(FZQBoxStyle::Read(CompileStyle("row", Case.Lines)).IsVisible(), Case.bVisible);
 	}
+
+	// A gradient whose stops are all clear is invisible, whatever its own colour.
+	FZQFill ClearStops;
+	ClearStops.Kind = FZQFill::KindGradient;
+	ClearStops.Color = Red;
+	ClearStops.Stops = {Clear, Clear};
+	EXPECT_FALSE(ClearStops.IsVisible());
+	ClearStops.Stops.Reset();
+	EXPECT_TRUE(ClearStops.IsVisible());
 }
 
 TEST(ZQColorTest, LerpKeepsTheHueOfTransparentEnds)
@@ -468,4 +491,107 @@ TEST(ZQColorTest, SRGBConversionsAndLinearLightMixing)
 		std::snprintf(Mixed, sizeof(Mixed), "%.3f", double(ZQColor::MixSRGB(Case.A, Case.B, Case.T)));
 		EXPECT_EQ(std::string(Mixed), Case.Expected) << Case.A << " " << Case.B << " " << Case.T;
 	}
+}
+
+TEST(ZQColorTest, ContrastRatiosAndChannelBlends)
+{
+	struct FRatioCase
+	{
+		const char* Name;
+		FLinearColor A;
+		FLinearColor B;
+		const char* Expected;
+	};
+	// Luminance 0.2126 R + 0.7152 G + 0.0722 B, channels clamped: green alone is 0.7152.
+	const FRatioCase Ratios[] = {
+		{"white on black", White, FLinearColor(0.0f, 0.0f, 0.0f, 1.0f), "21.000"},
+		{"black on white", FLinearColor(0.0f, 0.0f, 0.0f, 1.0f), White, "21.000"},
+		{"a colour with itself", Blue, Blue, "1.000"},
+		{"green on black", Green, FLinearColor(0.0f, 0.0f, 0.0f, 1.0f), "15.304"},
+		{"channels past 1 count as 1", FLinearColor(4.0f, 4.0f, 4.0f, 1.0f), FLinearColor(-1.0f, 0.0f, 0.0f, 1.0f), "21.000"},
+	};
+	for (const FRatioCase& Case : Ratios)
+	{
+		char Ratio[16];
+		std::snprintf(Ratio, sizeof(Ratio), "%.3f", double(ZQColor::ContrastRatio(Case.A, Case.B)));
+		EXPECT_EQ(std::string(Ratio), Case.Expected) << Case.Name;
+	}
+
+	struct FBlendCase
+	{
+		float A;
+		float B;
+		float T;
+		bool bPerceptual;
+		const char* Expected;
+	};
+	// A at T, B at 1 - T; perceptually the two meet at sRGB 0.5 (linear 0.214) halfway.
+	const FBlendCase Blends[] = {
+		{1.0f, 0.0f, 0.25f, false, "0.250"},
+		{1.0f, 0.0f, 0.5f, true, "0.214"},
+		{1.0f, 0.0f, 1.0f, true, "1.000"},
+		{0.2f, 0.6f, 0.0f, true, "0.600"},
+		{2.0f, -1.0f, 0.5f, true, "0.214"},
+		{2.0f, -1.0f, 0.5f, false, "0.500"},
+	};
+	for (const FBlendCase& Case : Blends)
+	{
+		char Mixed[16];
+		std::snprintf(Mixed, sizeof(Mixed), "%.3f", double(ZQColor::BlendChannel(Case.A, Case.B, Case.T, Case.bPerceptual)));
+		EXPECT_EQ(std::string(Mixed), Case.Expected) << Case.A << " " << Case.B << " " << Case.T << (Case.bPerceptual ? " perceptual" : " linear");
+	}
+}
+
+TEST(ZQStyleRecordsTest, BackdropsFromThemeEffects)
+{
+	const auto Describe = [](const FZQBackdropStyle& Style) {
+		std::string Out = "blur " + Text(Style.Blur) + ", fallback " + Text(Style.Fallback) + ", dim " + Text(Style.Dim) + ", vignette " + Text(Style.Vignette) + ", grid " +
+			Text(Style.GridSpacing) + " " + Text(Style.GridColor) + ", scanlines " + Text(Style.ScanlineSpacing) + " " + Text(Style.ScanlineColor) + ", noise " +
+			Text(Style.Noise);
+		for (const FZQGlowLayer& Glow : Style.Glows)
+		{
+			Out += ", glow " + Text(Glow.Color) + " " + Text(Glow.Radius) + " at " + Text(Glow.X) + "," + Text(Glow.Y);
+		}
+		return Out;
+	};
+	const std::string Defaults = "blur 0, fallback 0.000 0.000 0.000 0.900, dim none, vignette 0, grid 0 0.000 0.000 0.000 0.000, scanlines 0 0.000 0.000 0.000 0.000, noise 0";
+	struct FCase
+	{
+		const char* Backdrop;
+		const char* Expected;
+	};
+	const FCase Cases[] = {
+		{"", ""},
+		{"blur 9; noise 0.3; vignette 0.5", "blur 9, fallback 0.000 0.000 0.000 0.900, dim none, vignette 0.5, grid 0 0.000 0.000 0.000 0.000, scanlines 0 0.000 0.000 0.000 0.000, noise 0.3"},
+		{"fallback #FF000080; dim #0000FF", "blur 0, fallback 1.000 0.000 0.000 0.502, dim solid(0.000 0.000 1.000 1.000), vignette 0, grid 0 0.000 0.000 0.000 0.000, "
+			"scanlines 0 0.000 0.000 0.000 0.000, noise 0"},
+		{"dim gradient(down, #000000, #FF0000)", "blur 0, fallback 0.000 0.000 0.000 0.900, dim gradient@90(0.000 0.000 0.000 1.000; 1.000 0.000 0.000 1.000) color 0.500 0.000 0.000 1.000, "
+			"vignette 0, grid 0 0.000 0.000 0.000 0.000, scanlines 0 0.000 0.000 0.000 0.000, noise 0"},
+		{"grid 24 #FFFFFF20; scanlines 3 #00000040", "blur 0, fallback 0.000 0.000 0.000 0.900, dim none, vignette 0, grid 24 1.000 1.000 1.000 0.125, "
+			"scanlines 3 0.000 0.000 0.000 0.251, noise 0"},
+		{"glow #FF0000 300 0.2 0.8; glow3 #00FF00 0 0 1", "blur 0, fallback 0.000 0.000 0.000 0.900, dim none, vignette 0, grid 0 0.000 0.000 0.000 0.000, "
+			"scanlines 0 0.000 0.000 0.000 0.000, noise 0, glow 1.000 0.000 0.000 1.000 300 at 0.2,0.8, glow 0.000 1.000 0.000 1.000 1 at 0,1"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Backdrop);
+		const zq::Compilation Compilation = CompileRecipe(std::string("zqset 1\ntheme t {\n  backdrop { ") + Case.Backdrop + " }\n}\n");
+		const zq::Theme* Theme = zq::ThemeSet::Find(Compilation.themes, "t");
+		ASSERT_NE(Theme, nullptr);
+		EXPECT_EQ(Describe(FZQBackdropStyle::Read(zq::ResolvedTheme(Theme, ""))), *Case.Expected ? std::string(Case.Expected) : Defaults);
+	}
+	EXPECT_EQ(Describe(FZQBackdropStyle::Read(zq::ResolvedTheme())), Defaults);
+
+	// Forms the theme language refuses but a token can carry: a glow of a colour alone, a grid
+	// without a colour, a gradient glow, an effect of another kind.
+	const zq::Compilation Compilation = CompileRecipe("zqset 1\ntheme t { backdrop { blur 2 } }\n");
+	zq::Theme Theme = *zq::ThemeSet::Find(Compilation.themes, "t");
+	Theme.Backdrop["glow"] = CompileValue("row", "bg #FF0000");
+	Theme.Backdrop["glow2"] = CompileValue("row", "bg gradient(down, #000000, #FF0000)");
+	Theme.Backdrop["glow4"] = CompileValue("row", "height 40");
+	Theme.Backdrop["grid"] = CompileValue("row", "height 40");
+	Theme.Backdrop["blur"] = CompileValue("row", "offset_x -3");
+	EXPECT_EQ(Describe(FZQBackdropStyle::Read(zq::ResolvedTheme(&Theme, ""))),
+		"blur 0, fallback 0.000 0.000 0.000 0.900, dim none, vignette 0, grid 0 0.000 0.000 0.000 0.000, scanlines 0 0.000 0.000 0.000 0.000, noise 0, "
+		"glow 1.000 0.000 0.000 1.000 600 at 0.5,0.5, glow 0.500 0.000 0.000 1.000 600 at 0.5,0.5");
 }

@@ -24,21 +24,12 @@ namespace
 		return FMath::Clamp(Value, 0.0f, 1.0f);
 	}
 
-	// One linear channel of Top laid over Bottom at Alpha, mixed as sRGB-encoded values or in linear light.
-	float BlendContrastChannel(float Bottom, float Top, float Alpha, bool bEncoded)
-	{
-		if (!bEncoded)
-		{
-			return (1.0f - Alpha) * Bottom + Alpha * Top;
-		}
-		const float Mixed = (1.0f - Alpha) * EncodeSRGBChannel(ClampColorChannel(Bottom)) + Alpha * EncodeSRGBChannel(ClampColorChannel(Top));
-		return DecodeSRGBChannel(ClampColorChannel(Mixed));
-	}
-
+	// Top laid over Bottom at Top's alpha, each channel mixed as sRGB-encoded values or in linear light.
 	FLinearColor BlendContrastLayer(const FLinearColor& Bottom, const FLinearColor& Top, bool bEncoded)
 	{
 		const float Alpha = ClampColorChannel(Top.A);
-		return FLinearColor(BlendContrastChannel(Bottom.R, Top.R, Alpha, bEncoded), BlendContrastChannel(Bottom.G, Top.G, Alpha, bEncoded), BlendContrastChannel(Bottom.B, Top.B, Alpha, bEncoded), 1.0f);
+		return FLinearColor(ZQColor::BlendChannel(Top.R, Bottom.R, Alpha, bEncoded), ZQColor::BlendChannel(Top.G, Bottom.G, Alpha, bEncoded),
+			ZQColor::BlendChannel(Top.B, Bottom.B, Alpha, bEncoded), 1.0f);
 	}
 
 	float ContrastLuminance(const FLinearColor& Color)
@@ -64,6 +55,23 @@ namespace ZQColor
 		const float LinearA = DecodeSRGBChannel(ClampColorChannel(A));
 		const float LinearB = DecodeSRGBChannel(ClampColorChannel(B));
 		return EncodeSRGBChannel(ClampColorChannel(LinearA + (LinearB - LinearA) * T));
+	}
+
+	float BlendChannel(float A, float B, float T, bool bPerceptual)
+	{
+		if (!bPerceptual)
+		{
+			return A * T + B * (1.0f - T);
+		}
+		const float Mixed = EncodeSRGBChannel(ClampColorChannel(A)) * T + EncodeSRGBChannel(ClampColorChannel(B)) * (1.0f - T);
+		return DecodeSRGBChannel(ClampColorChannel(Mixed));
+	}
+
+	float ContrastRatio(const FLinearColor& A, const FLinearColor& B)
+	{
+		const float LuminanceA = ContrastLuminance(A);
+		const float LuminanceB = ContrastLuminance(B);
+		return (FMath::Max(LuminanceA, LuminanceB) + 0.05f) / (FMath::Min(LuminanceA, LuminanceB) + 0.05f);
 	}
 
 	FLinearColor Lerp(const FLinearColor& A, const FLinearColor& B, float T)
@@ -100,10 +108,7 @@ namespace ZQColor
 			{
 				const FLinearColor Under = BlendContrastLayer(GreyColor, Background, bEncoded);
 				const FLinearColor Over = BlendContrastLayer(Under, Foreground, bEncoded);
-				const float UnderLuminance = ContrastLuminance(Under);
-				const float OverLuminance = ContrastLuminance(Over);
-				const float Ratio = (FMath::Max(UnderLuminance, OverLuminance) + 0.05f) / (FMath::Min(UnderLuminance, OverLuminance) + 0.05f);
-				Worst = FMath::Min(Worst, Ratio);
+				Worst = FMath::Min(Worst, ContrastRatio(Under, Over));
 			}
 		}
 		return Worst;

@@ -16,6 +16,14 @@ namespace ZQColor
 	// encoded back to sRGB.
 	float MixSRGB(float A, float B, float T);
 
+	// One linear channel, A * T + B * (1 - T); with bPerceptual both are encoded to sRGB first, mixed,
+	// clamped to 0..1 and decoded back.
+	float BlendChannel(float A, float B, float T, bool bPerceptual);
+
+	// The WCAG contrast ratio of two linear colours by their luminance, channels clamped to 0..1:
+	// 1 for equal luminances, 21 for white against black.
+	float ContrastRatio(const FLinearColor& A, const FLinearColor& B);
+
 	// A to B at T (A at or below 0, B at or above 1). A transparent end takes the other end's colour,
 	// so a fade in or out keeps its hue instead of passing through black.
 	FLinearColor Lerp(const FLinearColor& A, const FLinearColor& B, float T);

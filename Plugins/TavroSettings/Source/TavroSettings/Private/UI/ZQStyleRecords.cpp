@@ -5,6 +5,7 @@
 #include "UI/ZQColor.h"
 #include "UI/ZQThemeValues.h"
 #include "ZQResolvedTheme.h"
+#include "ZQTheme.h"
 
 #include <cmath>
 
@@ -444,4 +445,54 @@ FZQTextStyle FZQTextStyle::Lerp(const FZQTextStyle& A, const FZQTextStyle& B, fl
 	Text.ShadowColor = ZQColor::Lerp(A.ShadowColor, B.ShadowColor, T);
 	Text.OutlineColor = ZQColor::Lerp(A.OutlineColor, B.OutlineColor, T);
 	return Text;
+}
+
+FZQBackdropStyle FZQBackdropStyle::Read(const zq::ResolvedTheme& Theme)
+{
+	FZQBackdropStyle Backdrop;
+	if (!Theme.Theme)
+	{
+		return Backdrop;
+	}
+	using EKind = zq::ThemeValueKind;
+	Backdrop.Blur = FMath::Max(ZQThemeValues::ToNumber(Theme.FindEffect("blur"), 0.0f), 0.0f);
+	ZQThemeValues::EffectColor(Theme.FindEffect("fallback"), Backdrop.Fallback);
+	if (const zq::ThemeValue* Dim = Theme.FindEffect("dim"))
+	{
+		if (Dim->Kind == EKind::Color || Dim->Kind == EKind::NumbersColor)
+		{
+			Backdrop.Dim = FZQFill::MakeSolid(ZQThemeValues::ToLinearColor(Dim->Color));
+		}
+		else if (Dim->Kind == EKind::Fill || Dim->Kind == EKind::Border)
+		{
+			Backdrop.Dim = FZQFill::FromEffectFill(Dim->Fill);
+		}
+	}
+	Backdrop.Vignette = FMath::Clamp(ZQThemeValues::ToNumber(Theme.FindEffect("vignette"), 0.0f), 0.0f, 1.0f);
+	// Lines without a colour are not drawn at all.
+	const auto ReadLines = [&Theme](const char* Name, float& OutSpacing, FLinearColor& OutColor) {
+		const zq::ThemeValue* Value = Theme.FindEffect(Name);
+		OutSpacing = FMath::Max(ZQThemeValues::ToNumber(Value, 0.0f), 0.0f);
+		if (!ZQThemeValues::EffectColor(Value, OutColor))
+		{
+			OutSpacing = 0.0f;
+		}
+	};
+	ReadLines("grid", Backdrop.GridSpacing, Backdrop.GridColor);
+	ReadLines("scanlines", Backdrop.ScanlineSpacing, Backdrop.ScanlineColor);
+	for (const char* Name : {"glow", "glow2", "glow3", "glow4"})
+	{
+		const zq::ThemeValue* Value = Theme.FindEffect(Name);
+		FZQGlowLayer Layer;
+		if (!ZQThemeValues::EffectColor(Value, Layer.Color))
+		{
+			continue;
+		}
+		Layer.Radius = FMath::Max(ZQThemeValues::ToNumber(Value, 600.0f, 0), 1.0f);
+		Layer.X = ZQThemeValues::ToNumber(Value, 0.5f, 1);
+		Layer.Y = ZQThemeValues::ToNumber(Value, 0.5f, 2);
+		Backdrop.Glows.Add(Layer);
+	}
+	Backdrop.Noise = FMath::Clamp(ZQThemeValues::ToNumber(Theme.FindEffect("noise"), 0.0f), 0.0f, 1.0f);
+	return Backdrop;
 }

@@ -8,6 +8,7 @@
 namespace zq
 {
 	struct ResolvedStyle;
+	struct ResolvedTheme;
 	struct ThemeFill;
 }
 
@@ -145,4 +146,8 @@ struct FZQBackdropStyle
 	TArray<FZQGlowLayer> Glows;
 	// Film grain strength, 0..1.
 	float Noise = 0.0f;
+
+	// The theme's backdrop effects; a theme without them, or an empty resolved theme, gives the
+	// defaults above. An effect of a form it does not take is left out.
+	static FZQBackdropStyle Read(const zq::ResolvedTheme& Theme);
 };

@@ -184,6 +184,31 @@ namespace ZQThemeValues
 		return Default;
 	}
 
+	bool EffectColor(const zq::ThemeValue* Value, FLinearColor& OutColor)
+	{
+		if (!Value)
+		{
+			return false;
+		}
+		switch (Value->Kind)
+		{
+		case EKind::Color:
+		case EKind::NumbersColor:
+			OutColor = ToLinearColor(Value->Color);
+			return true;
+		case EKind::Fill:
+		case EKind::Border:
+			if (Value->Fill.Kind == zq::ThemeFillKind::Solid || !Value->Fill.Stops.empty())
+			{
+				OutColor = FZQFill::FromEffectFill(Value->Fill).GetAverageColor();
+				return true;
+			}
+			return false;
+		default:
+			return false;
+		}
+	}
+
 	FLinearColor ToLinearColor(const zq::ThemeColor& Color)
 	{
 		return ZQColor::SRGBToLinear(FLinearColor(Color.R, Color.G, Color.B, Color.A));

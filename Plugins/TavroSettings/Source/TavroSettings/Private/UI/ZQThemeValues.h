@@ -24,6 +24,9 @@ namespace ZQThemeValues
 	bool ToFill(const zq::ThemeValue* Value, FZQFill& OutFill);
 	bool ToBorder(const zq::ThemeValue* Value, FZQBorderSide& OutBorder);
 	FString ToText(const zq::ThemeValue* Value, const FString& Default);
+	// A backdrop effect's colour: a colour, alone or with numbers, or the mean of a gradient's
+	// stops (a gradient alone or with a width); false for a gradient without stops and other kinds.
+	bool EffectColor(const zq::ThemeValue* Value, FLinearColor& OutColor);
 
 	// A theme colour (sRGB) decoded to linear, its channels and alpha clamped to 0..1 first.
 	FLinearColor ToLinearColor(const zq::ThemeColor& Color);
