@@ -199,6 +199,58 @@ TEST_F(FMenuSkinTest, BlendsTowardsHoverFocusAndPressedFocus)
 		EXPECT_FLOAT_EQ(Box.Height, Case.Height);
 	}
 	EXPECT_EQ(Text(Skin->BlendTextStyle(LabelPart, EZQStyleState::None, 0.0f, 0.5f, 0.0f).Color), "1.000 0.500 0.500 1.000");
+	// The label has no hover block: any weight of hover leaves it as it is.
+	EXPECT_EQ(Changes(Skin->BlendTextStyle(LabelPart, EZQStyleState::None, 0.7f, 0.0f, 0.0f)), Changes(Skin->GetTextStyle(LabelPart)));
+	// The blend starts from the states given: disabled rows blend towards disabled and focus.
+	const FZQBoxStyle Disabled = Skin->BlendBoxStyle(RowPart, EZQStyleState::Disabled, 0.0f, 0.5f, 0.0f);
+	EXPECT_FLOAT_EQ(Disabled.Height, 30.0f);
+	EXPECT_EQ(Text(Disabled.Background), "solid(0.007 0.007 0.507 1.000)");
+}
+
+TEST_F(FMenuSkinTest, TheStandardPartsNameTheThemesSelectors)
+{
+	const FZQStyleParts& Parts = FZQStyleParts::Get();
+	EXPECT_EQ(&Parts, &FZQStyleParts::Get());
+	struct FCase
+	{
+		FName FZQStyleParts::*Part;
+		const char* Selector;
+	};
+	const FCase Cases[] = {
+		{&FZQStyleParts::Screen, "screen"}, {&FZQStyleParts::Panel, "panel"}, {&FZQStyleParts::Header, "header"}, {&FZQStyleParts::Title, "title"},
+		{&FZQStyleParts::Subtitle, "subtitle"}, {&FZQStyleParts::Tabs, "tabs"}, {&FZQStyleParts::Tab, "tab"}, {&FZQStyleParts::TabIndicator, "tab.indicator"},
+		{&FZQStyleParts::Rail, "rail"}, {&FZQStyleParts::RailItem, "rail.item"}, {&FZQStyleParts::List, "list"}, {&FZQStyleParts::Section, "section"},
+		{&FZQStyleParts::Row, "row"}, {&FZQStyleParts::RowLabel, "row.label"}, {&FZQStyleParts::RowValue, "row.value"}, {&FZQStyleParts::RowMarker, "row.marker"},
+		{&FZQStyleParts::Focus, "focus"}, {&FZQStyleParts::Toggle, "toggle"}, {&FZQStyleParts::Choice, "choice"}, {&FZQStyleParts::Slider, "slider"},
+		{&FZQStyleParts::Keycap, "keycap"}, {&FZQStyleParts::Glyph, "glyph"}, {&FZQStyleParts::Button, "button"}, {&FZQStyleParts::ButtonPrimary, "button.primary"},
+		{&FZQStyleParts::Detail, "detail"}, {&FZQStyleParts::DetailTitle, "detail.title"}, {&FZQStyleParts::DetailBody, "detail.body"},
+		{&FZQStyleParts::DetailReason, "detail.reason"}, {&FZQStyleParts::DetailCost, "detail.cost"}, {&FZQStyleParts::Badge, "badge"},
+		{&FZQStyleParts::Prompts, "prompts"}, {&FZQStyleParts::Prompt, "prompt"}, {&FZQStyleParts::Modal, "modal"}, {&FZQStyleParts::ModalDim, "modal.dim"},
+		{&FZQStyleParts::ModalTitle, "modal.title"}, {&FZQStyleParts::ModalBody, "modal.body"}, {&FZQStyleParts::Toast, "toast"},
+		{&FZQStyleParts::Scrollbar, "scrollbar"}, {&FZQStyleParts::Ornament, "ornament"},
+	};
+	// Each part's style sets its own gap: its place in the table. The theme language lets only box
+	// parts have a gap, so the styles are put in the compiled theme directly.
+	const TSharedRef<FZQMenuSkin> Built = BuildSkin("zqset 1\ntheme parts { }\n", TEXT("parts"));
+	zq::Theme Theme = *Built->GetTheme();
+	for (int32 Index = 0; Index < int32(UE_ARRAY_COUNT(Cases)); ++Index)
+	{
+		zq::ThemeValue Gap;
+		Gap.Kind = zq::ThemeValueKind::Number;
+		Gap.Numbers = {float(Index + 1)};
+		Theme.Styles[Cases[Index].Selector].Properties["gap"] = Gap;
+	}
+	const TSharedRef<FZQMenuSkin> Skin = MakeShared<FZQMenuSkin>();
+	Skin->SetTheme(Theme, false, FZQPalette(), FString(), 1.0f);
+	EXPECT_EQ(UE_ARRAY_COUNT(Cases), 39u);
+	for (int32 Index = 0; Index < int32(UE_ARRAY_COUNT(Cases)); ++Index)
+	{
+		const FName& Part = Parts.*(Cases[Index].Part);
+		EXPECT_EQ(Skin->GetBoxStyle(Part).Gap, float(Index + 1)) << Cases[Index].Selector;
+		EXPECT_TRUE(Skin->HasPart(Cases[Index].Selector)) << Cases[Index].Selector;
+	}
+	// A part outside the table resolves the same way.
+	EXPECT_EQ(Skin->GetBoxStyle(FName(TEXT("pause.item"))).Gap, 0.0f);
 }
 
 TEST_F(FMenuSkinTest, MotionsFontScalesAndTheHighContrastVariant)

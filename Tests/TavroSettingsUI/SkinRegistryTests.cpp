@@ -297,6 +297,63 @@ TEST_F(FSkinRegistryTest, FadesThatDoNotStartOrEndAtOnce)
 	EXPECT_FALSE(Skin->IsCrossFading());
 }
 
+TEST_F(FSkinRegistryTest, AStartShowsTheOldColoursAtOnceAndANewStartCancelsARunningFade)
+{
+	const TSharedRef<FZQRuntime> Runtime = MakeThemedRuntime();
+	const TSharedPtr<FZQMenuSkin> Skin = MakeShared<FZQMenuSkin>();
+	ASSERT_TRUE(Skin->Build(*Runtime, TEXT("noir"), false));
+	FZQPalette Blue = Skin->CapturePalette();
+	Blue["accent"] = zq::ThemeColor{0.0f, 0.0f, 1.0f, 1.0f};
+	const FZQPalette Same = Skin->CapturePalette();
+
+	// Before any step the look shows the palette it had, styles included.
+	Skin->BeginCrossFade(Blue, 0.2f);
+	EXPECT_EQ(Text(Skin->GetColor("accent", Magenta)), "0.000 0.000 1.000 1.000");
+	EXPECT_EQ(Text(Skin->GetBoxStyle(RowPart).Border.Fill.Color), "0.000 0.000 1.000 1.000");
+	EXPECT_TRUE(Skin->GetPaletteOverrides().empty());
+
+	struct FCase
+	{
+		const char* Name;
+		const FZQPalette* From;
+		float Duration;
+		bool bStarts;
+		// The accent just after the new start.
+		const char* Accent;
+	};
+	// Each new start comes halfway through a running fade from blue.
+	const FCase Cases[] = {
+		{"palettes within 0.001: the running fade stops at the new look", &Same, 0.2f, false, "1.000 0.000 0.000 1.000"},
+		{"duration 0", &Blue, 0.0f, false, "1.000 0.000 0.000 1.000"},
+		{"an empty palette", nullptr, 0.2f, false, "1.000 0.000 0.000 1.000"},
+		{"a palette that differs starts again from its own colours", &Blue, 0.2f, true, "0.000 0.000 1.000 1.000"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		Skin->BeginCrossFade(Blue, 0.2f);
+		Tick(0.1f);
+		ASSERT_TRUE(Skin->TickCrossFade(FApp::GetCurrentTime()));
+		EXPECT_EQ(Text(Skin->GetColor("accent", Magenta)), "0.875 0.000 0.125 1.000");
+		Skin->BeginCrossFade(Case.From ? *Case.From : FZQPalette(), Case.Duration);
+		EXPECT_EQ(Skin->IsCrossFading(), Case.bStarts);
+		EXPECT_EQ(Text(Skin->GetColor("accent", Magenta)), Case.Accent);
+		EXPECT_EQ(Text(Skin->GetBoxStyle(RowPart).Border.Fill.Color), Case.Accent);
+		// The restarted fade runs its whole length from the new start.
+		Tick(0.1f);
+		EXPECT_EQ(Skin->TickCrossFade(FApp::GetCurrentTime()), Case.bStarts);
+		EXPECT_EQ(Text(Skin->GetColor("accent", Magenta)), Case.bStarts ? "0.875 0.000 0.125 1.000" : "1.000 0.000 0.000 1.000");
+		Tick(0.1f);
+		Skin->TickCrossFade(FApp::GetCurrentTime());
+	}
+
+	// A skin without a theme starts nothing.
+	const TSharedRef<FZQMenuSkin> Empty = MakeShared<FZQMenuSkin>();
+	Empty->BeginCrossFade(Blue, 0.2f);
+	EXPECT_FALSE(Empty->IsCrossFading());
+	EXPECT_EQ(Text(Empty->GetColor("accent", Magenta)), Text(Magenta));
+}
+
 TEST_F(FSkinRegistryTest, BoolSettingsFromFactsElseTheBoundSetting)
 {
 	const char* const Recipe = R"(page access "A" {

@@ -398,7 +398,15 @@ void FZQMenuSkin::ApplyPaletteOverrides(const FZQPalette& Colors)
 
 void FZQMenuSkin::BeginCrossFade(const FZQPalette& From, float DurationSeconds)
 {
-	if (!(DurationSeconds > 0.0f))
+	// A new start cancels a running fade; the skin's own palette shows again before it is captured.
+	if (bCrossFading)
+	{
+		bCrossFading = false;
+		FadeFrom.clear();
+		FadeTo.clear();
+		ApplyPaletteOverrides(PaletteOverrides);
+	}
+	if (!Theme || !(DurationSeconds > 0.0f) || From.empty())
 	{
 		return;
 	}
@@ -418,6 +426,17 @@ void FZQMenuSkin::BeginCrossFade(const FZQPalette& From, float DurationSeconds)
 	FadeStartSeconds = FApp::GetCurrentTime();
 	FadeSeconds = DurationSeconds;
 	bCrossFading = true;
+
+	// The old colours show at once and move towards the new ones from the first step.
+	FZQPalette Shown = FadeTo;
+	for (auto& [Name, Color] : Shown)
+	{
+		if (const auto Before = FadeFrom.find(Name); Before != FadeFrom.end())
+		{
+			Color = Before->second;
+		}
+	}
+	ApplyPaletteOverrides(Shown);
 }
 
 bool FZQMenuSkin::TickCrossFade(double Now)

@@ -142,7 +142,8 @@ public:
 	// stored) and empties the style caches.
 	void ApplyPaletteOverrides(const FZQPalette& Colors);
 	// Starts fading from the palette captured before a look change to the current one, from now on
-	// the application clock; nothing starts for a duration of 0 or palettes within 0.001.
+	// the application clock, and shows the old colours at once; cancels a running fade first.
+	// Nothing starts without a theme, for a duration of 0, or for palettes within 0.001.
 	void BeginCrossFade(const FZQPalette& From, float DurationSeconds);
 	// One step of a running fade at Now (application clock seconds), eased out cubic and mixed in
 	// linear light; the last step restores the skin's own palette. True when the palette changed.

@@ -1,4 +1,5 @@
-// The state bits a style part is looked up under, and the key of the skin's style caches.
+// The standard style parts, the state bits a part is looked up under, and the key of the skin's
+// style caches.
 #pragma once
 
 #include "CoreMinimal.h"
@@ -21,6 +22,57 @@ namespace EZQStyleState
 		Capture = 0x200,
 	};
 }
+
+// The style parts of the menus, each named as the theme's style selector. Painters pass these; any
+// other name (a custom part such as "pause.item") is looked up the same way.
+struct FZQStyleParts
+{
+	// Made on first use, on any thread; the same table for the whole process.
+	static const FZQStyleParts& Get();
+
+	FName Screen;
+	FName Panel;
+	FName Header;
+	FName Title;
+	FName Subtitle;
+	FName Tabs;
+	FName Tab;
+	FName TabIndicator;
+	FName Rail;
+	FName RailItem;
+	FName List;
+	FName Section;
+	FName Row;
+	FName RowLabel;
+	FName RowValue;
+	FName RowMarker;
+	FName Focus;
+	FName Toggle;
+	FName Choice;
+	FName Slider;
+	FName Keycap;
+	FName Glyph;
+	FName Button;
+	FName ButtonPrimary;
+	FName Detail;
+	FName DetailTitle;
+	FName DetailBody;
+	FName DetailReason;
+	FName DetailCost;
+	FName Badge;
+	FName Prompts;
+	FName Prompt;
+	FName Modal;
+	FName ModalDim;
+	FName ModalTitle;
+	FName ModalBody;
+	FName Toast;
+	FName Scrollbar;
+	FName Ornament;
+
+private:
+	FZQStyleParts();
+};
 
 // A style part under a set of states.
 struct FZQStyleKey
