@@ -258,6 +258,18 @@ TEST_F(FSoftwareRendererTest, LinesCoverThePixelsTheirWidthCrosses)
 		}
 		EXPECT_FSTREQ(Column, FString(Case.Column)) << "y " << Case.Y << " thickness " << Case.Thickness;
 	}
+
+	// Two segments meeting at a right angle fill the corner; the free ends stop at their points.
+	FSlateWindowElementList Bent;
+	FSlateDrawElement::MakeLines(Bent, 0, RectAt(0.0, 0.0, 8.0, 8.0), {FVector2D(2.0, 6.0), FVector2D(2.0, 2.0), FVector2D(6.0, 2.0)}, ESlateDrawEffect::None, FLinearColor::White,
+		true, 2.0f);
+	ExpectPixels(Render(Bent, 8, 8), {
+		{1, 1, TEXT("255,255,255")},
+		{2, 2, TEXT("255,255,255")},
+		{5, 1, TEXT("255,255,255")},
+		{6, 1, TEXT("0,0,0")},
+		{1, 6, TEXT("0,0,0")},
+	});
 }
 
 TEST_F(FSoftwareRendererTest, ATextOutlineIsFreeTypesStrokeUnderTheFill)
