@@ -149,3 +149,115 @@ void ZQPaint::FillRect(FSlateWindowElementList& Elements, int32 Layer, const FGe
 	const FSlateRoundedBoxBrush Rounded(FLinearColor::White, BoxRadii(Radii));
 	FSlateDrawElement::MakeBox(Elements, uint32(Layer), BoxPaintGeometry(Geometry, Position, Size), &Rounded, ESlateDrawEffect::None, Color);
 }
+
+int32 ZQPaint::DrawBox(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size, const FZQBoxStyle& Style,
+	float Opacity)
+{
+	const float Alpha = Opacity * Style.Opacity;
+	if (!(Alpha > BoxVisibleAlpha) || !(Size.X > 0.0f) || !(Size.Y > 0.0f))
+	{
+		return Layer;
+	}
+	// Scaled about the box's centre, then moved by the style's offset.
+	const float Scale = FMath::IsNaN(Style.Scale) ? 0.0f : FMath::Max(Style.Scale, 0.0f);
+	const FVector2f DrawnSize = Size * Scale;
+	const FVector2f DrawnPosition = Position + Style.Offset + (Size - DrawnSize) * 0.5f;
+	if (!IsFiniteVector(DrawnPosition) || !IsFiniteVector(DrawnSize))
+	{
+		return Layer;
+	}
+
+	FZQBoxShape Shape;
+	Shape.Position = DrawnPosition;
+	Shape.Size = DrawnSize;
+	const bool bChamfered = Style.Chamfer > 0.0f && Style.CornerMask != 0;
+	if (bChamfered)
+	{
+		Shape.Chamfer = Style.Chamfer;
+		Shape.CornerMask = Style.CornerMask;
+	}
+	else
+	{
+		const float MaxRadius = FMath::Max(FMath::Min(DrawnSize.X, DrawnSize.Y) * 0.5f, 0.0f);
+		for (int32 Corner = 0; Corner < 4; ++Corner)
+		{
+			Shape.Radius[Corner] = FMath::IsNaN(Style.Radius[Corner]) ? 0.0f : FMath::Clamp(Style.Radius[Corner], 0.0f, MaxRadius);
+		}
+	}
+	const FVector4f Radii(Shape.Radius[0], Shape.Radius[1], Shape.Radius[2], Shape.Radius[3]);
+
+	// Glow and shadow lie under the box, in one mesh.
+	{
+		FZQMeshBuilder Under(Geometry);
+		if (Style.GlowSize > 0.0f && Style.GlowColor.A > BoxVisibleAlpha)
+		{
+			FLinearColor Glow = Style.GlowColor;
+			Glow.A *= Alpha;
+			Under.AddGlow(Shape, Style.GlowSize, Glow);
+		}
+		if (Style.ShadowColor.A > BoxVisibleAlpha)
+		{
+			Under.AddShadow(Shape, Style.ShadowOffset, Style.ShadowBlur, Style.ShadowColor, Alpha);
+		}
+		Under.Submit(Elements, Layer);
+	}
+
+	if (Style.Background.IsVisible())
+	{
+		if (bChamfered)
+		{
+			FZQMeshBuilder Mesh(Geometry);
+			TArray<FVector2f> Outline;
+			BuildRectPath(Shape, 0.0f, 1, Outline);
+			BuildShapeMesh(Mesh, Outline, FZQMeshPaint::FromFill(Style.Background, DrawnPosition, DrawnSize), Alpha, true);
+			Mesh.Submit(Elements, Layer + 1);
+		}
+		else
+		{
+			FillRect(Elements, Layer + 1, Geometry, DrawnPosition, DrawnSize, Style.Background, Radii, Alpha);
+		}
+	}
+
+	const int32 BorderLayer = Layer + 2;
+	if (Style.Border.Width > 0.0f && Style.Border.Fill.IsVisible())
+	{
+		const float Width = FMath::Min(Style.Border.Width, FMath::Min(DrawnSize.X, DrawnSize.Y) * 0.5f);
+		if (Style.Border.Fill.Kind != FZQFill::KindSolid || bChamfered)
+		{
+			FZQMeshBuilder Mesh(Geometry);
+			Mesh.AddBorderRing(Shape, Width, FZQMeshPaint::FromFill(Style.Border.Fill, DrawnPosition, DrawnSize), Alpha);
+			Mesh.Submit(Elements, BorderLayer);
+		}
+		else
+		{
+			// The engine's outline alone: a clear fill, the box tinted clear.
+			FLinearColor Outline = Style.Border.Fill.Color;
+			Outline.A *= Alpha;
+			const FSlateRoundedBoxBrush Frame(FLinearColor::Transparent, BoxRadii(Radii), Outline, Width);
+			FSlateDrawElement::MakeBox(Elements, uint32(BorderLayer), BoxPaintGeometry(Geometry, DrawnPosition, DrawnSize), &Frame, ESlateDrawEffect::None, FLinearColor::Transparent);
+		}
+	}
+	if (Style.BorderLeft.IsVisible())
+	{
+		const float Width = FMath::Min(Style.BorderLeft.Width, DrawnSize.X);
+		FillRect(Elements, BorderLayer, Geometry, DrawnPosition, FVector2f(Width, DrawnSize.Y), Style.BorderLeft.Fill, FVector4f(Radii.X, 0.0f, 0.0f, Radii.W), Alpha);
+	}
+	if (Style.BorderRight.IsVisible())
+	{
+		const float Width = FMath::Min(Style.BorderRight.Width, DrawnSize.X);
+		FillRect(Elements, BorderLayer, Geometry, FVector2f(DrawnPosition.X + DrawnSize.X - Width, DrawnPosition.Y), FVector2f(Width, DrawnSize.Y), Style.BorderRight.Fill,
+			FVector4f(0.0f, Radii.Y, Radii.Z, 0.0f), Alpha);
+	}
+	if (Style.BorderTop.IsVisible())
+	{
+		const float Height = FMath::Min(Style.BorderTop.Width, DrawnSize.Y);
+		FillRect(Elements, BorderLayer, Geometry, DrawnPosition, FVector2f(DrawnSize.X, Height), Style.BorderTop.Fill, FVector4f(Radii.X, Radii.Y, 0.0f, 0.0f), Alpha);
+	}
+	if (Style.BorderBottom.IsVisible())
+	{
+		const float Height = FMath::Min(Style.BorderBottom.Width, DrawnSize.Y);
+		FillRect(Elements, BorderLayer, Geometry, FVector2f(DrawnPosition.X, DrawnPosition.Y + DrawnSize.Y - Height), FVector2f(DrawnSize.X, Height), Style.BorderBottom.Fill,
+			FVector4f(0.0f, 0.0f, Radii.Z, Radii.W), Alpha);
+	}
+	return Layer + 3;
+}

@@ -7,6 +7,7 @@
 
 class FSlateWindowElementList;
 struct FGeometry;
+struct FZQBoxStyle;
 struct FZQFill;
 
 namespace ZQPaint
@@ -18,4 +19,9 @@ namespace ZQPaint
 	void FillRect(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size, const FZQFill& Fill,
 		const FVector4f& Radii, float Opacity);
 
+	// Paints a box style over the rectangle: glow and shadow on Layer, the background on Layer + 1,
+	// the borders on Layer + 2. Returns Layer + 3, or Layer when nothing is drawn (an opacity of
+	// 0.001 or less, or a size or position that is not a positive, finite number).
+	int32 DrawBox(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size, const FZQBoxStyle& Style,
+		float Opacity);
 }
