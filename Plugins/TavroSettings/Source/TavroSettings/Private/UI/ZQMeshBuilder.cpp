@@ -10,6 +10,19 @@
 #include "UI/ZQPaintShapes.h"
 #include "UI/ZQStyleRecords.h"
 
+namespace
+{
+	// Room for Extra more elements, growing at least twofold so that many small steps stay linear.
+	template <typename ElementType>
+	void ReserveMore(TArray<ElementType>& Array, int32 Extra)
+	{
+		if (Array.Num() + Extra > Array.Max())
+		{
+			Array.Reserve(FMath::Max(Array.Num() + Extra, 2 * Array.Max()));
+		}
+	}
+}
+
 float FZQBoxShape::GetMaxRadius() const
 {
 	return FMath::Max(FMath::Max(Radius[0], Radius[1]), FMath::Max(Radius[2], Radius[3]));
@@ -74,11 +87,19 @@ FZQMeshBuilder::FZQMeshBuilder(const FGeometry& Geometry)
 {
 }
 
+FColor FZQMeshBuilder::ToVertexColor(const FLinearColor& Color)
+{
+	return FLinearColor(Color.R, Color.G, Color.B, FMath::Clamp(Color.A, 0.0f, 1.0f)).ToFColor(true);
+}
+
 int32 FZQMeshBuilder::AddVertex(const FVector2f& Position, const FLinearColor& Color)
 {
-	const FLinearColor Clamped(Color.R, Color.G, Color.B, FMath::Clamp(Color.A, 0.0f, 1.0f));
-	Vertices.Add(FSlateVertex::Make(RenderTransform, Position, FVector2f(0.0f, 0.0f), Clamped.ToFColor(true)));
-	return Vertices.Num() - 1;
+	return AddVertex(Position, ToVertexColor(Color));
+}
+
+int32 FZQMeshBuilder::AddVertex(const FVector2f& Position, const FColor& Color)
+{
+	return Vertices.Add(FSlateVertex::Make(RenderTransform, Position, FVector2f(0.0f, 0.0f), Color));
 }
 
 void FZQMeshBuilder::AddTriangle(int32 A, int32 B, int32 C)
@@ -91,6 +112,7 @@ void FZQMeshBuilder::AddTriangle(int32 A, int32 B, int32 C)
 void FZQMeshBuilder::AddRingStrip(TArrayView<const int32> A, TArrayView<const int32> B)
 {
 	const int32 Count = FMath::Min(A.Num(), B.Num());
+	ReserveMore(Indices, 6 * Count);
 	for (int32 I = 0; I < Count; ++I)
 	{
 		const int32 J = (I + 1) % Count;
@@ -102,6 +124,19 @@ void FZQMeshBuilder::AddRingStrip(TArrayView<const int32> A, TArrayView<const in
 void FZQMeshBuilder::AddOutlineVertices(TArrayView<const FVector2f> Points, float Opacity, const FZQMeshPaint& Paint, const FVector2f& Shift, TArray<int32>& OutRing)
 {
 	OutRing.Reset();
+	ReserveMore(Vertices, Points.Num());
+	if (!Paint.IsGradient())
+	{
+		// One colour for the whole ring, converted once.
+		FLinearColor Flat = Paint.Color;
+		Flat.A *= Opacity;
+		const FColor Color = ToVertexColor(Flat);
+		for (const FVector2f& Point : Points)
+		{
+			OutRing.Add(AddVertex(Point + Shift, Color));
+		}
+		return;
+	}
 	for (const FVector2f& Point : Points)
 	{
 		FLinearColor Color = Paint.ColorAt(Point);
@@ -127,6 +162,7 @@ void FZQMeshBuilder::AddFilledShape(const FZQBoxShape& Shape, int32 Segments, fl
 	CentreColor.A *= Opacity;
 	const int32 CentreIndex = AddVertex(Centre + Shift, CentreColor);
 	AddOutlineVertices(Outline, Opacity, Paint, Shift, RingA);
+	ReserveMore(Indices, 3 * RingA.Num());
 	for (int32 I = 0; I < RingA.Num(); ++I)
 	{
 		AddTriangle(CentreIndex, RingA[I], RingA[(I + 1) % RingA.Num()]);
@@ -143,6 +179,12 @@ void FZQMeshBuilder::AddRings(const FZQBoxShape& Shape, int32 Segments, TArrayVi
 		if (Outline.Num() < 3)
 		{
 			return;
+		}
+		if (Ring == 0)
+		{
+			// Every ring has about as many points as the first.
+			ReserveMore(Vertices, Offsets.Num() * Outline.Num());
+			ReserveMore(Indices, (Offsets.Num() - 1) * 6 * Outline.Num());
 		}
 		AddOutlineVertices(Outline, Ring < Alphas.Num() ? Alphas[Ring] : 0.0f, Paint, Shift, RingB);
 		if (Ring > 0)

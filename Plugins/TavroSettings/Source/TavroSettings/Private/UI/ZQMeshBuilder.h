@@ -57,6 +57,10 @@ public:
 
 	// The new vertex's index; the alpha is clamped to 0..1 and the colour stored as 8-bit sRGB.
 	int32 AddVertex(const FVector2f& Position, const FLinearColor& Color);
+	// The same with the colour already in its 8-bit form, for many vertices of one colour.
+	int32 AddVertex(const FVector2f& Position, const FColor& Color);
+	// The 8-bit sRGB form AddVertex stores a colour in.
+	static FColor ToVertexColor(const FLinearColor& Color);
 	void AddTriangle(int32 A, int32 B, int32 C);
 	// Joins two closed rings of vertices over the smaller count, wrapping at the end.
 	void AddRingStrip(TArrayView<const int32> RingA, TArrayView<const int32> RingB);

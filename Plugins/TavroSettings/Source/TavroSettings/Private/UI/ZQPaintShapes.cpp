@@ -23,6 +23,46 @@ namespace
 		return FMath::IsFinite(Point.X) && FMath::IsFinite(Point.Y);
 	}
 
+	constexpr int32 MaxTabledSegments = 16;
+	constexpr float CornerStartAngles[4] = {180.0f, 270.0f, 0.0f, 90.0f};
+
+	// The unit direction of each point of a corner's arc, for every segment count the outlines use,
+	// worked out once: outlines are built many times a frame.
+	struct FCornerDirections
+	{
+		FCornerDirections()
+		{
+			for (int32 Steps = 0; Steps <= MaxTabledSegments; ++Steps)
+			{
+				First[Steps] = Directions.Num();
+				for (int32 Corner = 0; Corner < 4; ++Corner)
+				{
+					for (int32 Step = 0; Step <= Steps; ++Step)
+					{
+						Directions.Add(ZQPaint::GetDirection(CornerDirectionAngle(Corner, Step, Steps)));
+					}
+				}
+			}
+		}
+
+		static float CornerDirectionAngle(int32 Corner, int32 Step, int32 Steps)
+		{
+			return CornerStartAngles[Corner] + (Steps > 0 ? static_cast<float>(Step) * 90.0f / static_cast<float>(Steps) : 0.0f);
+		}
+
+		// The directions of a corner's Steps + 1 points.
+		const FVector2f* Find(int32 Corner, int32 Steps) const { return &Directions[First[Steps] + Corner * (Steps + 1)]; }
+
+		TArray<FVector2f> Directions;
+		int32 First[MaxTabledSegments + 1] = {};
+	};
+
+	const FCornerDirections& GetCornerDirections()
+	{
+		static const FCornerDirections Table;
+		return Table;
+	}
+
 	// Points within 0.01 on both axes of the point kept before them go, then trailing ones that
 	// meet the first point.
 	void RemoveNearDuplicates(TArrayView<const FVector2f> Polygon, TArray<FVector2f>& OutPoints)
@@ -86,7 +126,8 @@ void ZQPaint::BuildRectPath(const FZQBoxShape& Shape, float Outset, int32 Segmen
 		FVector2f(Shape.Position.X, Shape.Position.Y + Height),
 	};
 	const FVector2f Diagonals[4] = {FVector2f(1.0f, 1.0f), FVector2f(-1.0f, 1.0f), FVector2f(-1.0f, -1.0f), FVector2f(1.0f, -1.0f)};
-	const float StartAngles[4] = {180.0f, 270.0f, 0.0f, 90.0f};
+	const FCornerDirections& Table = GetCornerDirections();
+	OutPoints.Reserve(4 * (FMath::Clamp(Segments, 1, MaxTabledSegments) + 1));
 	for (int32 Corner = 0; Corner < 4; ++Corner)
 	{
 		const FVector2f& Diagonal = Diagonals[Corner];
@@ -109,10 +150,18 @@ void ZQPaint::BuildRectPath(const FZQBoxShape& Shape, float Outset, int32 Segmen
 			Radius = FMath::Max(Rounded + Outset, 0.0f);
 			Centre = Corners[Corner] + Diagonal * FMath::Max(-Outset, Rounded);
 		}
+		if (Steps <= MaxTabledSegments)
+		{
+			const FVector2f* Directions = Table.Find(Corner, Steps);
+			for (int32 Step = 0; Step <= Steps; ++Step)
+			{
+				OutPoints.Add(Centre + Directions[Step] * Radius);
+			}
+			continue;
+		}
 		for (int32 Step = 0; Step <= Steps; ++Step)
 		{
-			const float Angle = StartAngles[Corner] + (Steps > 0 ? static_cast<float>(Step) * 90.0f / static_cast<float>(Steps) : 0.0f);
-			OutPoints.Add(Centre + GetDirection(Angle) * Radius);
+			OutPoints.Add(Centre + GetDirection(FCornerDirections::CornerDirectionAngle(Corner, Step, Steps)) * Radius);
 		}
 	}
 }
