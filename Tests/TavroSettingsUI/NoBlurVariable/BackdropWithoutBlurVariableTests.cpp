@@ -45,6 +45,6 @@ TEST_F(FZQBackdropWithoutBlurVariableTest, AMissingSwitchAllowsBlurAndTheFirstGr
 	First->SetOpaque(true);
 	StandIn::LayOutAndPaint(*First, FVector2D(400.0, 300.0), 1.0f, Elements);
 	ASSERT_GE(Elements.Num(), 1);
-	EXPECT_EQ(Elements.GetElement(0).GetElementType(), FSlateDrawElement::EElementType::ET_CustomVerts);
-	EXPECT_EQ(Elements.GetElement(0).Vertices[0].Color.R, 255);
+	EXPECT_EQ(Elements.GetElement(0).GetElementType(), FSlateDrawElement::EElementType::ET_Box);
+	EXPECT_EQ(Elements.GetElement(0).Tint, Style.Fallback);
 }
