@@ -24,13 +24,13 @@ namespace
 		return FVector4(Radii.X, Radii.Y, Radii.Z, Radii.W);
 	}
 
-	bool HasRadius(const FVector4f& Radii)
+	bool BoxHasRadius(const FVector4f& Radii)
 	{
 		return Radii.X > 0.0f || Radii.Y > 0.0f || Radii.Z > 0.0f || Radii.W > 0.0f;
 	}
 
 	// The fill with every alpha (its colour's and each stop's) times the opacity.
-	FZQFill FadedFill(const FZQFill& Fill, float Opacity)
+	FZQFill BoxFadedFill(const FZQFill& Fill, float Opacity)
 	{
 		FZQFill Faded = Fill;
 		Faded.Color.A *= Opacity;
@@ -42,7 +42,7 @@ namespace
 	}
 
 	// The axis a gradient angle lies on (0, 90, 180 or 270 degrees), or -1 for any other angle.
-	int32 GradientAxis(float Degrees)
+	int32 BoxGradientAxis(float Degrees)
 	{
 		const float Angle = ZQPaint::NormalizeAngle(Degrees);
 		if (Angle <= AxisGradientTolerance || Angle > 360.0f - AxisGradientTolerance)
@@ -59,7 +59,7 @@ namespace
 		return -1;
 	}
 
-	bool IsFiniteVector(const FVector2f& Vector)
+	bool IsFiniteBoxVector(const FVector2f& Vector)
 	{
 		return FMath::IsFinite(Vector.X) && FMath::IsFinite(Vector.Y);
 	}
@@ -68,7 +68,7 @@ namespace
 void ZQPaint::FillRect(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& InPosition, const FVector2f& InSize, const FZQFill& Fill,
 	const FVector4f& InRadii, float Opacity)
 {
-	if (!(InSize.X > 0.0f) || !(InSize.Y > 0.0f) || !(Opacity > BoxVisibleAlpha) || !Fill.IsVisible() || !IsFiniteVector(InPosition) || !IsFiniteVector(InSize))
+	if (!(InSize.X > 0.0f) || !(InSize.Y > 0.0f) || !(Opacity > BoxVisibleAlpha) || !Fill.IsVisible() || !IsFiniteBoxVector(InPosition) || !IsFiniteBoxVector(InSize))
 	{
 		return;
 	}
@@ -101,11 +101,11 @@ void ZQPaint::FillRect(FSlateWindowElementList& Elements, int32 Layer, const FGe
 	{
 		Radii[Corner] = bWidened || FMath::IsNaN(Radii[Corner]) ? 0.0f : FMath::Clamp(Radii[Corner], 0.0f, MaxRadius);
 	}
-	const FZQFill Faded = FadedFill(Fill, Opacity);
+	const FZQFill Faded = BoxFadedFill(Fill, Opacity);
 
 	if (Faded.Kind == FZQFill::KindGradient && Faded.Stops.Num() >= 2)
 	{
-		const int32 Axis = GradientAxis(Faded.Angle);
+		const int32 Axis = BoxGradientAxis(Faded.Angle);
 		if (Axis >= 0)
 		{
 			// Stops evenly spaced along the axis, the last first when the gradient runs back.
@@ -141,7 +141,7 @@ void ZQPaint::FillRect(FSlateWindowElementList& Elements, int32 Layer, const FGe
 	}
 
 	const FLinearColor Color = Faded.Kind == FZQFill::KindGradient && Faded.Stops.Num() == 1 ? Faded.Stops[0] : Faded.Color;
-	if (!HasRadius(Radii))
+	if (!BoxHasRadius(Radii))
 	{
 		FSlateDrawElement::MakeBox(Elements, uint32(Layer), BoxPaintGeometry(Geometry, Position, Size), GetWhiteBrushResource(), ESlateDrawEffect::None, Color);
 		return;
@@ -162,7 +162,7 @@ int32 ZQPaint::DrawBox(FSlateWindowElementList& Elements, int32 Layer, const FGe
 	const float Scale = FMath::IsNaN(Style.Scale) ? 0.0f : FMath::Max(Style.Scale, 0.0f);
 	const FVector2f DrawnSize = Size * Scale;
 	const FVector2f DrawnPosition = Position + Style.Offset + (Size - DrawnSize) * 0.5f;
-	if (!IsFiniteVector(DrawnPosition) || !IsFiniteVector(DrawnSize))
+	if (!IsFiniteBoxVector(DrawnPosition) || !IsFiniteBoxVector(DrawnSize))
 	{
 		return Layer;
 	}

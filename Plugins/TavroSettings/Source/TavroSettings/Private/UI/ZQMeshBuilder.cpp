@@ -14,7 +14,7 @@ namespace
 {
 	// Room for Extra more elements, growing at least twofold so that many small steps stay linear.
 	template <typename ElementType>
-	void ReserveMore(TArray<ElementType>& Array, int32 Extra)
+	void ReserveMeshRoom(TArray<ElementType>& Array, int32 Extra)
 	{
 		if (Array.Num() + Extra > Array.Max())
 		{
@@ -112,7 +112,7 @@ void FZQMeshBuilder::AddTriangle(int32 A, int32 B, int32 C)
 void FZQMeshBuilder::AddRingStrip(TArrayView<const int32> A, TArrayView<const int32> B)
 {
 	const int32 Count = FMath::Min(A.Num(), B.Num());
-	ReserveMore(Indices, 6 * Count);
+	ReserveMeshRoom(Indices, 6 * Count);
 	for (int32 I = 0; I < Count; ++I)
 	{
 		const int32 J = (I + 1) % Count;
@@ -124,7 +124,7 @@ void FZQMeshBuilder::AddRingStrip(TArrayView<const int32> A, TArrayView<const in
 void FZQMeshBuilder::AddOutlineVertices(TArrayView<const FVector2f> Points, float Opacity, const FZQMeshPaint& Paint, const FVector2f& Shift, TArray<int32>& OutRing)
 {
 	OutRing.Reset();
-	ReserveMore(Vertices, Points.Num());
+	ReserveMeshRoom(Vertices, Points.Num());
 	if (!Paint.IsGradient())
 	{
 		// One colour for the whole ring, converted once.
@@ -162,7 +162,7 @@ void FZQMeshBuilder::AddFilledShape(const FZQBoxShape& Shape, int32 Segments, fl
 	CentreColor.A *= Opacity;
 	const int32 CentreIndex = AddVertex(Centre + Shift, CentreColor);
 	AddOutlineVertices(Outline, Opacity, Paint, Shift, RingA);
-	ReserveMore(Indices, 3 * RingA.Num());
+	ReserveMeshRoom(Indices, 3 * RingA.Num());
 	for (int32 I = 0; I < RingA.Num(); ++I)
 	{
 		AddTriangle(CentreIndex, RingA[I], RingA[(I + 1) % RingA.Num()]);
@@ -183,8 +183,8 @@ void FZQMeshBuilder::AddRings(const FZQBoxShape& Shape, int32 Segments, TArrayVi
 		if (Ring == 0)
 		{
 			// Every ring has about as many points as the first.
-			ReserveMore(Vertices, Offsets.Num() * Outline.Num());
-			ReserveMore(Indices, (Offsets.Num() - 1) * 6 * Outline.Num());
+			ReserveMeshRoom(Vertices, Offsets.Num() * Outline.Num());
+			ReserveMeshRoom(Indices, (Offsets.Num() - 1) * 6 * Outline.Num());
 		}
 		AddOutlineVertices(Outline, Ring < Alphas.Num() ? Alphas[Ring] : 0.0f, Paint, Shift, RingB);
 		if (Ring > 0)

@@ -9,7 +9,7 @@ namespace
 {
 	constexpr float MarkVisibleAlpha = 0.001f;
 
-	FLinearColor Cleared(const FLinearColor& Color)
+	FLinearColor MarkCleared(const FLinearColor& Color)
 	{
 		return Color.CopyWithNewOpacity(0.0f);
 	}
@@ -48,7 +48,7 @@ void ZQPaint::DrawCircle(FSlateWindowElementList& Elements, int32 Layer, const F
 		AddCircleFan(Mesh, Middle, Inner);
 		if (!bRing)
 		{
-			Mesh.AddCircleRing(Centre, FillRadius + Feather, Segments, Cleared(FillColor), Outer);
+			Mesh.AddCircleRing(Centre, FillRadius + Feather, Segments, MarkCleared(FillColor), Outer);
 			Mesh.AddRingStrip(Inner, Outer);
 		}
 	}
@@ -58,7 +58,7 @@ void ZQPaint::DrawCircle(FSlateWindowElementList& Elements, int32 Layer, const F
 		const float InnerRadius = FMath::Max(Radius - FMath::Max(1.0f / Scale, RingWidth), 0.0f);
 		if (InnerRadius - Feather > 0.0f)
 		{
-			Mesh.AddCircleRing(Centre, InnerRadius - Feather, Segments, Cleared(RingColor), Inner);
+			Mesh.AddCircleRing(Centre, InnerRadius - Feather, Segments, MarkCleared(RingColor), Inner);
 			Mesh.AddCircleRing(Centre, InnerRadius + Feather, Segments, RingColor, Outer);
 			Mesh.AddRingStrip(Inner, Outer);
 		}
@@ -73,7 +73,7 @@ void ZQPaint::DrawCircle(FSlateWindowElementList& Elements, int32 Layer, const F
 		Mesh.AddCircleRing(Centre, Radius - Feather, Segments, RingColor, Outer);
 		Mesh.AddRingStrip(Inner, Outer);
 		Swap(Inner, Outer);
-		Mesh.AddCircleRing(Centre, Radius + Feather, Segments, Cleared(RingColor), Outer);
+		Mesh.AddCircleRing(Centre, Radius + Feather, Segments, MarkCleared(RingColor), Outer);
 		Mesh.AddRingStrip(Inner, Outer);
 	}
 	Mesh.Submit(Elements, Layer);
