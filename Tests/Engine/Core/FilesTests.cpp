@@ -204,3 +204,27 @@ TEST_F(FFilesTest, ATestCanFailOneStepOfTheFileLayer)
 	EXPECT_EQ(StandIn::GetNumFailedFileSteps(), 0);
 	EXPECT_EQ(Files.Copy(*Bad, *Doc), uint32(COPY_OK));
 }
+
+TEST_F(FFilesTest, QueriesOfThePathsAreCountedUntilTheWorldIsReset)
+{
+	IFileManager& Files = IFileManager::Get();
+	const FString Here = Project(TEXT("Config/Here.txt"));
+	const FString Missing = Project(TEXT("Config/Missing.txt"));
+	ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("x"), *Here));
+	const int32 Before = StandIn::GetNumFileQueries();
+	TArray<uint8> Bytes;
+	EXPECT_TRUE(Files.FileExists(*Here));
+	EXPECT_EQ(Files.FileSize(*Here), 1);
+	Files.GetTimeStamp(*Here);
+	Files.GetStatData(*Here);
+	EXPECT_TRUE(FFileHelper::LoadFileToArray(Bytes, *Here));
+	EXPECT_FALSE(FFileHelper::LoadFileToArray(Bytes, *Missing));
+	EXPECT_FALSE(Files.DirectoryExists(*Missing));
+	// Each call counts once, by the path as given; a load does not also count its own check.
+	EXPECT_EQ(StandIn::GetNumFileQueries(Here), 5);
+	EXPECT_EQ(StandIn::GetNumFileQueries(Missing), 2);
+	EXPECT_EQ(StandIn::GetNumFileQueries() - Before, 7);
+	StandIn::ResetWorld();
+	EXPECT_EQ(StandIn::GetNumFileQueries(Here), 0);
+	EXPECT_EQ(StandIn::GetNumFileQueries(), 0);
+}

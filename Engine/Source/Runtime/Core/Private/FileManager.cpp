@@ -1,5 +1,6 @@
 #include "HAL/FileManager.h"
 
+#include "Containers/Map.h"
 #include "Containers/StringConv.h"
 #include "Math/UnrealMathUtility.h"
 #include "Misc/FileHelper.h"
@@ -87,6 +88,43 @@ namespace
 		return Failures;
 	}
 
+	struct FFileQueries
+	{
+		std::mutex Mutex;
+		TMap<FString, int32> ByPath;
+		int32 Total = 0;
+	};
+
+	FFileQueries& GetFileQueries()
+	{
+		static FFileQueries Queries;
+		static const bool bResetRegistered = [] {
+			StandIn::RegisterWorldReset(TEXT("FileQueries"), 0, [] {
+				FFileQueries& Reset = GetFileQueries();
+				std::lock_guard<std::mutex> Lock(Reset.Mutex);
+				Reset.ByPath.Empty();
+				Reset.Total = 0;
+			});
+			return true;
+		}();
+		(void)bResetRegistered;
+		return Queries;
+	}
+
+	void CountFileQuery(const TCHAR* Path)
+	{
+		FFileQueries& Queries = GetFileQueries();
+		std::lock_guard<std::mutex> Lock(Queries.Mutex);
+		++Queries.ByPath.FindOrAdd(FString(Path ? Path : TEXT("")));
+		++Queries.Total;
+	}
+
+	bool IsRegularFile(const TCHAR* Filename)
+	{
+		std::error_code Error;
+		return Filename && fs::is_regular_file(ToPath(Filename), Error);
+	}
+
 	// True when a failure set by a test matches this call; it is then used up by one.
 	bool TakeFileFailure(StandIn::EFileStep Step, const TCHAR* Path, int64* OutBytesWritten = nullptr)
 	{
@@ -133,6 +171,21 @@ void StandIn::ClearFileFailures()
 	Failures.NumFailed = 0;
 }
 
+int32 StandIn::GetNumFileQueries(const FString& Path)
+{
+	FFileQueries& Queries = GetFileQueries();
+	std::lock_guard<std::mutex> Lock(Queries.Mutex);
+	const int32* Count = Queries.ByPath.Find(Path);
+	return Count ? *Count : 0;
+}
+
+int32 StandIn::GetNumFileQueries()
+{
+	FFileQueries& Queries = GetFileQueries();
+	std::lock_guard<std::mutex> Lock(Queries.Mutex);
+	return Queries.Total;
+}
+
 int32 StandIn::GetNumFailedFileSteps()
 {
 	FFileFailures& Failures = GetFileFailures();
@@ -148,18 +201,20 @@ IFileManager& IFileManager::Get()
 
 bool IFileManager::FileExists(const TCHAR* Filename)
 {
-	std::error_code Error;
-	return Filename && fs::is_regular_file(ToPath(Filename), Error);
+	CountFileQuery(Filename);
+	return IsRegularFile(Filename);
 }
 
 bool IFileManager::DirectoryExists(const TCHAR* Directory)
 {
+	CountFileQuery(Directory);
 	std::error_code Error;
 	return Directory && *Directory && fs::is_directory(ToPath(Directory), Error);
 }
 
 int64 IFileManager::FileSize(const TCHAR* Filename)
 {
+	CountFileQuery(Filename);
 	std::error_code Error;
 	const fs::path Path = ToPath(Filename);
 	if (!fs::is_regular_file(Path, Error))
@@ -172,6 +227,7 @@ int64 IFileManager::FileSize(const TCHAR* Filename)
 
 FDateTime IFileManager::GetTimeStamp(const TCHAR* Path)
 {
+	CountFileQuery(Path);
 	std::error_code Error;
 	const fs::file_time_type Time = fs::last_write_time(ToPath(Path), Error);
 	return Error ? FDateTime::MinValue() : ToDateTime(Time);
@@ -191,6 +247,7 @@ FDateTime IFileManager::GetAccessTimeStamp(const TCHAR* Path)
 
 FFileStatData IFileManager::GetStatData(const TCHAR* FilenameOrDirectory)
 {
+	CountFileQuery(FilenameOrDirectory);
 	FFileStatData Data;
 	std::error_code Error;
 	const fs::path Path = ToPath(FilenameOrDirectory);
@@ -511,8 +568,9 @@ bool FFileHelper::LoadFileToArray(TArray<uint8>& Result, const TCHAR* Filename, 
 {
 	(void)Flags;
 	Result.Reset();
+	CountFileQuery(Filename);
 	std::string Bytes;
-	if (!Filename || !IFileManager::Get().FileExists(Filename) || !ReadAllBytes(Filename, Bytes))
+	if (!IsRegularFile(Filename) || !ReadAllBytes(Filename, Bytes))
 	{
 		return false;
 	}

@@ -38,6 +38,12 @@ namespace StandIn
 	};
 
 	void FailFileStep(const FFileFailure& Failure);
+
+	// Calls that asked the file layer about a path since the world was reset: IFileManager's
+	// FileExists, DirectoryExists, FileSize, GetTimeStamp and GetStatData, and FFileHelper's loads,
+	// each counting once. By path as given (ignoring case), or all of them.
+	int32 GetNumFileQueries(const FString& Path);
+	int32 GetNumFileQueries();
 	void ClearFileFailures();
 	// Calls that a failure made fail since the world was reset.
 	int32 GetNumFailedFileSteps();

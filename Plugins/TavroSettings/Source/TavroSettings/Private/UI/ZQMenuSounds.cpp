@@ -31,6 +31,10 @@ namespace
 	// Navigation sounds closer than this to the last one play softer.
 	constexpr double MenuSoundRampSpan = 0.25;
 
+	// The events as themes and signatures spell them (an FName may show another letter case).
+	const TCHAR* const MenuSoundEventNames[] = {TEXT("hover"), TEXT("move"), TEXT("confirm"), TEXT("back"), TEXT("toggle_on"), TEXT("toggle_off"), TEXT("tick"),
+		TEXT("tab"), TEXT("error"), TEXT("open"), TEXT("close"), TEXT("capture"), TEXT("captured"), TEXT("apply"), TEXT("reset"), TEXT("toast")};
+
 	bool IsRampedEvent(FName Event)
 	{
 		static const FName Hover(TEXT("hover"));
@@ -111,9 +115,15 @@ namespace
 
 TConstArrayView<FName> FZQMenuSounds::GetEvents()
 {
-	static const FName Events[] = {TEXT("hover"), TEXT("move"), TEXT("confirm"), TEXT("back"), TEXT("toggle_on"), TEXT("toggle_off"), TEXT("tick"), TEXT("tab"),
-		TEXT("error"), TEXT("open"), TEXT("close"), TEXT("capture"), TEXT("captured"), TEXT("apply"), TEXT("reset"), TEXT("toast")};
-	return TConstArrayView<FName>(Events, UE_ARRAY_COUNT(Events));
+	static const TArray<FName> Events = [] {
+		TArray<FName> Names;
+		for (const TCHAR* Name : MenuSoundEventNames)
+		{
+			Names.Add(FName(Name));
+		}
+		return Names;
+	}();
+	return Events;
 }
 
 FString FZQMenuSounds::ResolveSoundFile(FZQRuntime* Runtime, const zq::ResolvedTheme& Theme, const zq::ThemeSound& Entry)
@@ -171,6 +181,7 @@ void FZQMenuSounds::Rebuild(FZQRuntime* Runtime, const zq::ResolvedTheme& Theme,
 
 	struct FPlannedSound
 	{
+		const TCHAR* Name = nullptr;
 		FName Event;
 		const TSoftObjectPtr<USoundBase>* Override = nullptr;
 		const zq::ThemeSound* Entry = nullptr;
@@ -178,16 +189,19 @@ void FZQMenuSounds::Rebuild(FZQRuntime* Runtime, const zq::ResolvedTheme& Theme,
 	};
 	TArray<FPlannedSound> Planned;
 	FString NewSignature = FString::Printf(TEXT("%.4f|%s|"), double(Master), *Class.ToString());
-	for (const FName Event : GetEvents())
+	const TConstArrayView<FName> Events = GetEvents();
+	for (int32 Index = 0; Index < Events.Num(); ++Index)
 	{
+		const TCHAR* Name = MenuSoundEventNames[Index];
+		const FName Event = Events[Index];
 		const TSoftObjectPtr<USoundBase>* Override = Settings ? Settings->MenuSoundOverrides.Find(Event) : nullptr;
 		if (Override && !Override->IsNull())
 		{
-			NewSignature += FString::Printf(TEXT("%s=%s;"), *Event.ToString(), *Override->ToString());
-			Planned.Add({Event, Override, nullptr, FString()});
+			NewSignature += FString::Printf(TEXT("%s=%s;"), Name, *Override->ToString());
+			Planned.Add({Name, Event, Override, nullptr, FString()});
 			continue;
 		}
-		const zq::ThemeSound* Entry = zq::FindThemeSound(Theme, ZQText::ToStdString(Event.ToString()));
+		const zq::ThemeSound* Entry = zq::FindThemeSound(Theme, ZQText::ToStdString(Name));
 		if (!Entry)
 		{
 			continue;
@@ -196,9 +210,9 @@ void FZQMenuSounds::Rebuild(FZQRuntime* Runtime, const zq::ResolvedTheme& Theme,
 		int64 Size = -1;
 		int64 Ticks = 0;
 		MakeSoundFileStatus(Path, Size, Ticks);
-		NewSignature += FString::Printf(TEXT("%s=%s|%lld|%lld|%s|%.4f|%.4f|%.4f;"), *Event.ToString(), *Path, (long long)Size, (long long)Ticks,
+		NewSignature += FString::Printf(TEXT("%s=%s|%lld|%lld|%s|%.4f|%.4f|%.4f;"), Name, *Path, (long long)Size, (long long)Ticks,
 			*ZQText::ToFString(Entry->File), double(Entry->Volume), double(Entry->Pitch), double(Entry->Vary));
-		Planned.Add({Event, nullptr, Entry, Path});
+		Planned.Add({Name, Event, nullptr, Entry, Path});
 	}
 	if (NewSignature.Equals(Signature, ESearchCase::CaseSensitive))
 	{
@@ -226,7 +240,7 @@ void FZQMenuSounds::Rebuild(FZQRuntime* Runtime, const zq::ResolvedTheme& Theme,
 		}
 		if (Plan.Path.IsEmpty() || !IFileManager::Get().FileExists(*Plan.Path))
 		{
-			UE_LOG(LogTavroSettings, Warning, TEXT("Menu sound '%s' not found: %s"), *Plan.Event.ToString(), *ZQText::ToFString(Plan.Entry->File));
+			UE_LOG(LogTavroSettings, Warning, TEXT("Menu sound '%s' not found: %s"), Plan.Name, *ZQText::ToFString(Plan.Entry->File));
 			continue;
 		}
 		Sound.File = Plan.Path;
