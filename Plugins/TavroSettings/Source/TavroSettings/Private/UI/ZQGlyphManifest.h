@@ -59,8 +59,11 @@ public:
 	FDateTime Stamp = FDateTime(0);
 	TMap<FName, FZQGlyphFamily> Families;
 	TMap<FZQGlyphCacheKey, FZQKeyGlyph> GlyphCache;
-	// The culture the glyph cache was filled under.
+	// The culture the glyph cache was filled under, compared again whenever the engine's text
+	// revision (which every culture change moves) differs from the one it was compared at.
 	FString CacheCulture;
+	uint16 CacheTextRevision = 0;
+	bool bCultureChecked = false;
 
 	static constexpr int32 MaxCachedGlyphs = 1024;
 };

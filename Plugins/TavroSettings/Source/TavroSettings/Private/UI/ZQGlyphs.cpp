@@ -3,6 +3,7 @@
 
 #include "Internationalization/Culture.h"
 #include "Internationalization/Internationalization.h"
+#include "Internationalization/TextLocalizationManager.h"
 #include "UI/ZQGlyphManifest.h"
 
 namespace
@@ -123,21 +124,39 @@ namespace
 
 const FZQKeyGlyph& ZQGlyphs::ResolveKeyGlyph(const FKey& Key, uint8 Family)
 {
+	FZQGlyphManifest& Manifest = FZQGlyphManifest::Get();
+	const FZQGlyphCacheKey CacheKey{Key.GetFName(), Family};
+	// Only valid keys are cached, and the cache is empty until the manifest loads: a hit needs
+	// neither the key's details nor a load.
+	if (Manifest.bLoaded)
+	{
+		// A culture change moves the text revision: the culture's name is compared again only
+		// then, not at every resolve.
+		const uint16 TextRevision = FTextLocalizationManager::Get().GetTextRevision();
+		if (!Manifest.bCultureChecked || TextRevision != Manifest.CacheTextRevision)
+		{
+			Manifest.bCultureChecked = true;
+			Manifest.CacheTextRevision = TextRevision;
+			const FCultureRef Culture = FInternationalization::Get().GetCurrentCulture();
+			if (!Culture->GetName().Equals(Manifest.CacheCulture, ESearchCase::IgnoreCase))
+			{
+				Manifest.GlyphCache.Empty();
+				Manifest.CacheCulture = Culture->GetName();
+			}
+		}
+		if (const FZQKeyGlyph* Cached = Manifest.GlyphCache.Find(CacheKey))
+		{
+			return *Cached;
+		}
+	}
 	if (!Key.IsValid())
 	{
 		return InvalidKeyGlyph(Family);
 	}
-	FZQGlyphManifest& Manifest = LoadedGlyphManifest();
-	const FString& Culture = FInternationalization::Get().GetCurrentCulture()->GetName();
-	if (!Culture.Equals(Manifest.CacheCulture, ESearchCase::IgnoreCase))
+	if (!Manifest.bLoaded)
 	{
-		Manifest.GlyphCache.Empty();
-		Manifest.CacheCulture = Culture;
-	}
-	const FZQGlyphCacheKey CacheKey{Key.GetFName(), Family};
-	if (const FZQKeyGlyph* Cached = Manifest.GlyphCache.Find(CacheKey))
-	{
-		return *Cached;
+		FZQGlyphManifest::Load(ZQGlyphs::GetResourcesDir());
+		return ResolveKeyGlyph(Key, Family);
 	}
 	FZQKeyGlyph Glyph = MakeKeyGlyph(Manifest, Key, Family);
 	if (Manifest.GlyphCache.Num() >= FZQGlyphManifest::MaxCachedGlyphs)

@@ -35,7 +35,9 @@ FZQIconCache& FZQIconCache::Get()
 
 void FZQIconCache::Empty()
 {
-	FlushBrushes();
+	Brushes.Empty();
+	Retired.Empty();
+	bReleaseScheduled = false;
 	MissingIcons.Empty();
 	MissingImages.Empty();
 	IconsFolder.Empty();

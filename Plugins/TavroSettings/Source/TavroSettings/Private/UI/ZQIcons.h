@@ -15,7 +15,8 @@ class FZQIconCache
 public:
 	static FZQIconCache& Get();
 
-	// Forgets brushes, missing files and the icons folder; for tests, whose plugin folder moves.
+	// Forgets brushes (at once), missing files and the icons folder; for tests, whose plugin
+	// folder moves with each test world.
 	void Empty();
 	// Empties the brushes, keeping them alive until the next core-ticker tick, so that a brush a
 	// frame's elements or a widget still point at is not freed under them.
