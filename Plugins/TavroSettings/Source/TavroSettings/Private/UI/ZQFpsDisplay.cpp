@@ -42,7 +42,9 @@ namespace ZQFpsDisplay
 
 	const TCHAR* ToName(EZQFpsMode Mode)
 	{
-		return ModeNames[static_cast<int32>(Mode)];
+		// A value from outside the enum (a cast, a corrupt byte) reads as off, never past the table.
+		const int32 Index = static_cast<int32>(Mode);
+		return Index >= 0 && Index < int32(UE_ARRAY_COUNT(ModeNames)) ? ModeNames[Index] : ModeNames[0];
 	}
 }
 

@@ -16,6 +16,7 @@ namespace ZQFpsDisplay
 {
 	// "off", "fps", "fps_ms", ignoring case; false for any other name.
 	bool Parse(const FString& Name, EZQFpsMode& OutMode);
+	// "off" for any value that is no mode.
 	const TCHAR* ToName(EZQFpsMode Mode);
 }
 

@@ -1,0 +1,61 @@
+// What the menus' look reads of the settings runtime: its themes, scale, folders, flags and the
+// event that tells a look to follow a recompile.
+#include "UI/ZQRuntimeLook.h"
+
+#include "ZQRuntime.h"
+#include "ZQText.h"
+
+namespace ZQRuntimeLook
+{
+	bool IsHosted(const FZQRuntime& Runtime)
+	{
+		return Runtime.Options.bCommandlet;
+	}
+
+	uint32 GetCompileGeneration(const FZQRuntime& Runtime)
+	{
+		return Runtime.RecipeRevision;
+	}
+
+	const zq::Theme* FindTheme(const FZQRuntime& Runtime, const FString& ThemeId)
+	{
+		FString UsedId;
+		return Runtime.FindTheme(ThemeId, UsedId);
+	}
+
+	float GetUiScale(const FZQRuntime& Runtime)
+	{
+		return Runtime.GetUiScale();
+	}
+
+	FString GetPluginFolder(const FZQRuntime& Runtime)
+	{
+		return Runtime.GetPluginFolder();
+	}
+
+	TWeakPtr<FZQRuntime> GetWeak(FZQRuntime& Runtime)
+	{
+		return Runtime.AsWeak();
+	}
+
+	FDelegateHandle AddRecipesReloadedHandler(FZQRuntime& Runtime, TFunction<void()> Handler)
+	{
+		return Runtime.OnRecipesReloaded.AddLambda(MoveTemp(Handler));
+	}
+
+	void RemoveRecipesReloadedHandler(FZQRuntime& Runtime, FDelegateHandle Handle)
+	{
+		Runtime.OnRecipesReloaded.Remove(Handle);
+	}
+
+	zq::Value ResolveFact(FZQRuntime& Runtime, const FString& Name)
+	{
+		return Runtime.ResolveFact(ZQText::ToStdString(Name));
+	}
+
+	TOptional<zq::Value> FindBoundSettingValue(const FZQRuntime& Runtime, const FString& DriverKey)
+	{
+		const TArray<FString> Ids = Runtime.FindSettingsBoundToDriver(FName(*DriverKey));
+		return Ids.Num() > 0 ? Runtime.GetSettingValue(Ids[0]) : TOptional<zq::Value>();
+	}
+}
