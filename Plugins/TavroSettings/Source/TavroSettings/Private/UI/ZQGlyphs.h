@@ -1,9 +1,39 @@
-// Input glyphs: a key of a pad family resolved into the picture and label that stand for it.
+// Input glyphs: a key of a pad family resolved into the picture and label that stand for it, its
+// measures, and the painting of icons, plates, side marks and key caps.
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Fonts/SlateFontInfo.h"
 #include "InputCoreTypes.h"
 #include "TavroSettingsTypes.h"
+#include "Templates/Function.h"
+#include "UI/ZQStyleRecords.h"
+
+class FSlateWindowElementList;
+struct FGeometry;
+
+// Turns a text style's font role into a Slate font at a paint scale; the skin makes one. An unbound
+// resolver draws in the engine's default font.
+using FZQFontResolver = TFunction<FSlateFontInfo(const FZQTextStyle&, float)>;
+
+// How glyphs are painted.
+struct FZQGlyphStyle
+{
+	// Glyph height in pixels.
+	float Size = 30.0f;
+	// Icon tint, key cap border and label colour.
+	FLinearColor Color = FLinearColor::White;
+	// Key cap fill and plate tint.
+	FLinearColor Fill = FLinearColor(1.0f, 1.0f, 1.0f, 0.12f);
+	// Key cap border width.
+	float Stroke = 2.0f;
+	// The label's text style; its size is the largest label size.
+	FZQTextStyle Text;
+	// Plates take the button's native colour.
+	bool NativeColors = false;
+	// The second candidate colour of an icon on a native-coloured plate.
+	FLinearColor OnAccent = FLinearColor::Black;
+};
 
 // A key as a glyph: a keyboard or pad icon with its plate and side mark, or a keycap label.
 struct FZQKeyGlyph
@@ -22,6 +52,11 @@ struct FZQKeyGlyph
 	// The pad family the glyph belongs to; 0 for keyboard and mouse glyphs.
 	uint8 Family = 0;
 	bool bFound = false;
+
+	// The glyph's width at the style's size: its icon with the side mark, or its key cap.
+	float MeasureWidth(const FZQGlyphStyle& Style, const FZQFontResolver& Resolver) const;
+	// The width of the glyph's icon with its side mark at a size.
+	float MeasureLabelWidth(float Size, const FZQGlyphStyle& Style, const FZQFontResolver& Resolver) const;
 };
 
 namespace ZQGlyphs
@@ -34,6 +69,19 @@ namespace ZQGlyphs
 	FText GetKeyGlyphText(const FKey& Key, uint8 Family);
 	// The label of a keyboard or mouse key: the manifest's English text, else the key's short name.
 	FText GetKeycapLabel(const FKey& Key);
+
+	// The key's glyph width in the style.
+	float MeasureKeyGlyph(const FKey& Key, uint8 Family, const FZQGlyphStyle& Style, const FZQFontResolver& Resolver);
+	// Paints the key's glyph centred on a point, on layers Layer to Layer + 4 (key cap at Layer, a
+	// plate at Layer + 3, the icon at Layer + 4); returns its width, also when nothing is painted.
+	float DrawKeyGlyph(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FKey& Key, uint8 Family, FVector2f Centre,
+		const FZQGlyphStyle& Style, const FZQFontResolver& Resolver, float Opacity);
+	// Paints the glyph's icon (Which 0, with its plate and side mark) or its second icon (Which 1)
+	// centred on a point; false when that icon is absent or the size is not positive.
+	bool DrawGlyphIcon(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FZQKeyGlyph& Glyph, FVector2f Centre, float Size,
+		const FZQGlyphStyle& Style, const FZQFontResolver& Resolver, float Opacity, uint8 Which);
+	// The key cap's box: the style's fill, a border of its stroke in its colour, four equal radii.
+	FZQBoxStyle MakeKeycapBoxStyle(const FZQGlyphStyle& Style, float Radius, float Opacity);
 
 	// The pad family byte of a reflected glyph family: Xbox 1, PlayStation 2, Nintendo 3, Generic
 	// 4, KeyboardMouse 5 (the keyboard family); Auto and Controller give 0, whose gamepad keys
