@@ -3,6 +3,7 @@
 #include "AudioDevice.h"
 #include "Engine/World.h"
 #include "HAL/FileManager.h"
+#include "Misc/Paths.h"
 #include "MenuTestSupport.h"
 #include "Sound/SoundClass.h"
 #include "Sound/SoundWave.h"

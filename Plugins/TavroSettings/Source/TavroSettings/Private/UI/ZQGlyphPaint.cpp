@@ -15,7 +15,7 @@ namespace
 	// The three calls below stand for the painters' text and box primitives (ZQPaint::MeasureText,
 	// ZQPaint::DrawText and ZQPaint::DrawBox), which take their place where those are built. Until
 	// then: a label is measured and drawn in its resolved font without letter spacing, and a key
-	// cap is a rounded box of one fill and one border.
+	// cap is a rounded box of its fill with its border as one line of equal corners.
 	FSlateFontInfo GlyphLabelFont(const FZQTextStyle& Style, const FZQFontResolver& Resolver)
 	{
 		return Resolver ? Resolver(Style, 1.0f) : FCoreStyle::GetDefaultFontStyle(TEXT("Regular"), FMath::Max(0.75f * Style.Size, 1.0f));
@@ -50,10 +50,33 @@ namespace
 
 	void DrawKeycap(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, FVector2f Position, FVector2f Size, const FZQBoxStyle& Box)
 	{
-		const FSlateRoundedBoxBrush Brush(Box.Background.Color, FVector4(Box.Radius[0], Box.Radius[1], Box.Radius[2], Box.Radius[3]), Box.Border.Fill.Color,
-			Box.Border.Width);
-		FSlateDrawElement::MakeBox(Elements, uint32(Layer), Geometry.ToPaintGeometry(FVector2D(Position), FVector2D(Size)), &Brush, ESlateDrawEffect::None,
-			FLinearColor::White);
+		const FPaintGeometry Paint = Geometry.ToPaintGeometry(FVector2D(Position), FVector2D(Size));
+		const float Radius = FMath::Clamp(Box.Radius[0], 0.0f, 0.5f * FMath::Min(Size.X, Size.Y));
+		if (Box.Background.Color.A > 0.001f)
+		{
+			const FSlateRoundedBoxBrush Brush(FLinearColor::White, FVector4(Radius, Radius, Radius, Radius));
+			FSlateDrawElement::MakeBox(Elements, uint32(Layer), Paint, &Brush, ESlateDrawEffect::None, Box.Background.Color);
+		}
+		if (Box.Border.Width <= 0.0f || Box.Border.Fill.Color.A <= 0.001f)
+		{
+			return;
+		}
+		// The border as one closed line inside the edge, its corners in six steps each.
+		const float Inset = 0.5f * Box.Border.Width;
+		const float Corner = FMath::Max(Radius - Inset, 0.0f);
+		const FVector2D Centres[] = {FVector2D(Inset + Corner, Inset + Corner), FVector2D(Size.X - Inset - Corner, Inset + Corner),
+			FVector2D(Size.X - Inset - Corner, Size.Y - Inset - Corner), FVector2D(Inset + Corner, Size.Y - Inset - Corner)};
+		TArray<FVector2D> Points;
+		for (int32 Quarter = 0; Quarter < 4; ++Quarter)
+		{
+			for (int32 Step = 0; Step <= 6; ++Step)
+			{
+				const double Angle = UE_DOUBLE_PI * (1.0 + 0.5 * Quarter + Step / 12.0);
+				Points.Add(Centres[Quarter] + FVector2D(FMath::Cos(Angle), FMath::Sin(Angle)) * double(Corner));
+			}
+		}
+		Points.Add(Points[0]);
+		FSlateDrawElement::MakeLines(Elements, uint32(Layer), Paint, MoveTemp(Points), ESlateDrawEffect::None, Box.Border.Fill.Color, true, Box.Border.Width);
 	}
 
 	// The label's look: the style's text in the glyph colour, centred, without a shadow.
