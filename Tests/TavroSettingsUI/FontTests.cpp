@@ -261,15 +261,20 @@ TEST_F(FTavroFontTest, FontsAreCachedPerPointSizeSpacingAndOutline)
 TEST_F(FTavroFontTest, AMissingFontFileIsAskedForOnceAndGivesTheEnginesDefaultFont)
 {
 	const FString Missing = FontDir() + TEXT("Missing.ttf");
-	const FSlateFontInfo First = ZQFonts::GetFont(Missing, 20.0f, 0.0f, 0.0f, FLinearColor::Black);
-	const FSlateFontInfo Second = ZQFonts::GetFont(Missing, 30.0f, 0.0f, 0.0f, FLinearColor::Black);
+	FSlateFontInfo First;
+	FSlateFontInfo Second;
+	const TArray<FString> Asked = RecordFileCalls([&] {
+		First = ZQFonts::GetFont(Missing, 20.0f, 0.0f, 0.0f, FLinearColor::Black);
+		Second = ZQFonts::GetFont(Missing, 30.0f, 0.0f, 0.0f, FLinearColor::Black);
+	});
 	EXPECT_EQ(First.GetCompositeFont(), FCoreStyle::GetDefaultFontStyle(TEXT("Regular"), 10.0f).GetCompositeFont());
 	EXPECT_EQ(Second.GetCompositeFont(), First.GetCompositeFont());
 	EXPECT_FLOAT_EQ(Second.Size, 22.5f);
-	EXPECT_EQ(StandIn::GetNumFileQueries(Missing), 1);
+	EXPECT_EQ(Asked, TArray<FString>({Missing}));
 	// The empty path is never asked about.
-	EXPECT_EQ(ZQFonts::GetFont(FString(), 20.0f, 0.0f, 0.0f, FLinearColor::Black).GetCompositeFont(), First.GetCompositeFont());
-	EXPECT_EQ(StandIn::GetNumFileQueries(FString()), 0);
+	FSlateFontInfo Empty;
+	EXPECT_EQ(RecordFileCalls([&Empty] { Empty = ZQFonts::GetFont(FString(), 20.0f, 0.0f, 0.0f, FLinearColor::Black); }), TArray<FString>());
+	EXPECT_EQ(Empty.GetCompositeFont(), First.GetCompositeFont());
 }
 
 TEST_F(FTavroFontTest, TheFontCacheEmptiesOnceItHoldsMoreThan2048Fonts)

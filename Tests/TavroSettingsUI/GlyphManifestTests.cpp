@@ -178,21 +178,23 @@ TEST_F(FTavroGlyphManifestTest, IconFilesOutsideThePluginAreRefusedBeforeTheFile
 		"E": {"icon": ")" + ProjectText + R"(Content/UI/x.svg"}}}})");
 	const std::string Expected = "A: icon= alt= plate= text= cap=1\nB: icon=a.svg alt= plate= text= cap=1\nC: icon=a.svg alt=../../Elsewhere/c.svg plate= text= cap=1\n"
 								 "D: icon= alt= plate= text= cap=1\nE: icon=" + ProjectText + "Content/UI/x.svg alt= plate= text= cap=1\n";
-	EXPECT_EQ(LoadAndDescribe(Json, TEXT("xbox")), Expected);
+	std::string Described;
+	const TArray<FString> Asked = RecordFileCalls([&] { Described = LoadAndDescribe(Json, TEXT("xbox")); });
+	EXPECT_EQ(Described, Expected);
 	for (const FString& Refused : {GlyphsDir() + TEXT("../../../../Beside/x.svg"), GlyphsDir() + Project + TEXT("Saved/x.svg")})
 	{
-		EXPECT_EQ(StandIn::GetNumFileQueries(Refused), 0);
+		EXPECT_EQ(CountCalls(Asked, Refused), 0);
 		EXPECT_EQ(CountLogLines(FString::Printf(TEXT("The file '%s' lies outside the plugin and project folders; it is not read."), *Refused)), 1)
 			<< TCHAR_TO_UTF8(*DescribeLog());
 	}
 	EXPECT_EQ(CountLogLinesContaining(TEXT("lies outside the plugin and project folders")), 2) << TCHAR_TO_UTF8(*DescribeLog());
 	// Each path is asked about once per load however often the manifest names it.
-	EXPECT_EQ(StandIn::GetNumFileQueries(GlyphsDir() + TEXT("a.svg")), 1);
+	EXPECT_EQ(CountCalls(Asked, GlyphsDir() + TEXT("a.svg")), 1);
 
 	// Loaded again: the refused paths are not reported again.
-	FZQGlyphManifest::Load(ResourcesDir());
+	const TArray<FString> Again = RecordFileCalls([this] { FZQGlyphManifest::Load(ResourcesDir()); });
 	EXPECT_EQ(CountLogLinesContaining(TEXT("lies outside the plugin and project folders")), 2);
-	EXPECT_EQ(StandIn::GetNumFileQueries(GlyphsDir() + TEXT("a.svg")), 2);
+	EXPECT_EQ(CountCalls(Again, GlyphsDir() + TEXT("a.svg")), 1);
 }
 
 TEST_F(FTavroGlyphManifestTest, LoadFromPluginReadsAgainOnlyWhenTheFolderOrTheFileChanged)
@@ -200,16 +202,13 @@ TEST_F(FTavroGlyphManifestTest, LoadFromPluginReadsAgainOnlyWhenTheFolderOrTheFi
 	WriteManifest(Manifest(R"("families": {"keyboard": {"keys": {"SpaceBar": {"text": "Space"}}}})"));
 	const FString ManifestPath = GlyphsDir() + TEXT("manifest.json");
 	FZQGlyphManifest& Glyphs = FZQGlyphManifest::Get();
-	const auto Reads = [&ManifestPath] { return StandIn::GetNumFileQueries(ManifestPath); };
 
 	FZQGlyphManifest::LoadFromPlugin(ResourcesDir());
 	ZQGlyphs::ResolveKeyGlyph(EKeys::SpaceBar, 5);
 	ASSERT_EQ(Glyphs.GlyphCache.Num(), 1);
-	const int32 AfterFirst = Reads();
 
-	// Unchanged: one time stamp is asked, the glyph cache stays.
-	FZQGlyphManifest::LoadFromPlugin(ResourcesDir());
-	EXPECT_EQ(Reads(), AfterFirst + 1);
+	// Unchanged: only its time stamp is asked, the glyph cache stays.
+	EXPECT_EQ(RecordFileCalls([this] { FZQGlyphManifest::LoadFromPlugin(ResourcesDir()); }), TArray<FString>({ManifestPath}));
 	EXPECT_EQ(Glyphs.GlyphCache.Num(), 1);
 
 	// A touched file is read again.

@@ -43,13 +43,15 @@ TEST_F(FTavroIconTest, MissingFilesAreAskedAboutOncePerProcess)
 {
 	const FString MissingIcon = IconsDir() + TEXT("missing.svg");
 	const FString MissingImage = GlyphsDir() + TEXT("missing.svg");
-	for (int32 Index = 0; Index < 3; ++Index)
-	{
-		EXPECT_EQ(ZQIcons::GetIconBrush(TEXT("missing"), 16.0f + Index), nullptr);
-		EXPECT_EQ(ZQIcons::GetImageBrush(MissingImage, 16.0f + Index), nullptr);
-	}
-	EXPECT_EQ(StandIn::GetNumFileQueries(MissingIcon), 1);
-	EXPECT_EQ(StandIn::GetNumFileQueries(MissingImage), 1);
+	const TArray<FString> Asked = RecordFileCalls([&MissingImage] {
+		for (int32 Index = 0; Index < 3; ++Index)
+		{
+			EXPECT_EQ(ZQIcons::GetIconBrush(TEXT("missing"), 16.0f + Index), nullptr);
+			EXPECT_EQ(ZQIcons::GetImageBrush(MissingImage, 16.0f + Index), nullptr);
+		}
+	});
+	EXPECT_EQ(CountCalls(Asked, MissingIcon), 1);
+	EXPECT_EQ(CountCalls(Asked, MissingImage), 1);
 	// A file added later is not seen: the process remembers it as missing.
 	WriteFile(MissingIcon, SquareSvg());
 	EXPECT_EQ(ZQIcons::GetIconBrush(TEXT("missing"), 16.0f), nullptr);

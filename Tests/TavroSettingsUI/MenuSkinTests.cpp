@@ -32,6 +32,7 @@ theme look {
     focus { height 50; bg #0000FF }
     disabled { height 30; opacity 0.5 } }
   style row.marker { size 9 }
+  style button { min_width 80; max_width 600 }
   style row.label { color ink; size 24; case upper; font title; tracking 0.03; outline 2 #000000
     focus { color accent } }
   variant high_contrast { palette { accent #FFFF00 } style row { height 44 } }
@@ -112,6 +113,10 @@ TEST_F(FMenuSkinTest, ACompiledThemeResolvesIntoStylesUnderStates)
 	EXPECT_EQ(Text(Skin->GetStyleFill(RowPart, "pad", FZQFill::MakeSolid(Magenta))), "solid(1.000 0.000 1.000 1.000)");
 	EXPECT_EQ(Text(Skin->GetStyleBorder(RowPart, "border", FZQBorderSide())), "2 solid(1.000 0.000 0.000 1.000)");
 	EXPECT_EQ(Skin->GetNumber(FName(TEXT("row.marker")), "size", 0.0f), 9.0f);
+	// Two names of one length whose first, middle and last letters agree.
+	EXPECT_EQ(Skin->GetNumber(FName(TEXT("button")), "min_width", 0.0f), 80.0f);
+	EXPECT_EQ(Skin->GetNumber(FName(TEXT("button")), "max_width", 0.0f), 600.0f);
+	EXPECT_EQ(Skin->GetNumber(FName(TEXT("button")), "mid_width", 7.0f), 7.0f);
 	EXPECT_EQ(Skin->GetNumber(CapitalMarker, "size", 0.0f), 9.0f);
 	EXPECT_TRUE(Skin->HasStyleValue(RowPart, "pad"));
 	EXPECT_FALSE(Skin->HasStyleValue(RowPart, "gap"));

@@ -284,14 +284,16 @@ TEST_F(FTavroMenuSoundTest, MissingAndUnusableFilesAreReportedAndStaySilent)
 
 	const FString Float = ThemeDir() + TEXT("sounds/float.wav");
 	ASSERT_NE(Sounds.Sounds.Find(TEXT("tab")), nullptr) << TCHAR_TO_UTF8(*Sounds.Signature);
-	const int32 Asked = StandIn::GetNumFileQueries(Float);
-	for (int32 Index = 0; Index < 3; ++Index)
-	{
-		StandIn::AdvanceClock(0.1);
-		Sounds.Play(TEXT("tab"));
-	}
+	const TArray<FString> Asked = RecordFileCalls([&Sounds] {
+		for (int32 Index = 0; Index < 3; ++Index)
+		{
+			StandIn::AdvanceClock(0.1);
+			Sounds.Play(TEXT("tab"));
+		}
+	});
 	EXPECT_EQ(Played().Num(), 0);
-	EXPECT_EQ(StandIn::GetNumFileQueries(Float) - Asked, 1);
+	// The first play loads the file (its check, then its read); the next ones remember it unusable.
+	EXPECT_EQ(Asked, TArray<FString>({Float, Float}));
 	EXPECT_EQ(CountLogLinesContaining(TEXT("compressed WAV (16-bit PCM expected)")), 1) << TCHAR_TO_UTF8(*DescribeLog());
 
 	// A muted player and an engine without sound play nothing.
@@ -336,16 +338,18 @@ TEST_F(FTavroMenuSoundTest, SoundFilesAreFoundBesideTheThemeThenInTheResourceFol
 		{"climbing out of the theme folder", ZQText::ToStdString(ThemeDir().LeftChop(1)), TEXT("../../../../Beside/d.wav"), FString()},
 		{"empty", "", FString(), FString()},
 	};
-	for (const FCase& Case : Cases)
-	{
-		SCOPED_TRACE(Case.Name);
-		Theme.Directory = Case.Directory;
-		zq::ThemeSound Entry;
-		Entry.File = ZQText::ToStdString(Case.File);
-		const zq::ResolvedTheme Resolved(&Theme, "");
-		EXPECT_FSTREQ(FZQMenuSounds::ResolveSoundFile(Runtime.Get(), Resolved, Entry), Case.Expected);
-	}
-	EXPECT_EQ(StandIn::GetNumFileQueries(Beside), 0);
+	const TArray<FString> Asked = RecordFileCalls([&] {
+		for (const FCase& Case : Cases)
+		{
+			SCOPED_TRACE(Case.Name);
+			Theme.Directory = Case.Directory;
+			zq::ThemeSound Entry;
+			Entry.File = ZQText::ToStdString(Case.File);
+			const zq::ResolvedTheme Resolved(&Theme, "");
+			EXPECT_FSTREQ(FZQMenuSounds::ResolveSoundFile(Runtime.Get(), Resolved, Entry), Case.Expected);
+		}
+	});
+	EXPECT_EQ(CountCalls(Asked, Beside), 0);
 	EXPECT_EQ(CountLogLines(FString::Printf(TEXT("The file '%s' lies outside the plugin and project folders; it is not read."), *Beside)), 1)
 		<< TCHAR_TO_UTF8(*DescribeLog());
 }

@@ -4,6 +4,8 @@
 
 #include "CoreMinimal.h"
 #include "RecipeFolderFixture.h"
+#include "StandIn/FileStandIn.h"
+#include "Templates/Function.h"
 #include "UI/ZQFontCache.h"
 #include "UI/ZQGlyphManifest.h"
 #include "UI/ZQIcons.h"
@@ -33,6 +35,19 @@ protected:
 		FZQFontCache::Get().Empty();
 		FZQIconCache::Get().Empty();
 		FZQGlyphManifest::Get() = FZQGlyphManifest();
+	}
+
+	// The paths the file layer handed to the file system while Body ran, in order.
+	static TArray<FString> RecordFileCalls(TFunctionRef<void()> Body)
+	{
+		StandIn::StartRecordingFileCalls();
+		Body();
+		return StandIn::StopRecordingFileCalls();
+	}
+	// How many of the recorded calls named the path (ignoring case, as engine paths compare).
+	static int32 CountCalls(const TArray<FString>& Calls, const FString& Path)
+	{
+		return Calls.FilterByPredicate([&Path](const FString& Call) { return Call.Equals(Path, ESearchCase::IgnoreCase); }).Num();
 	}
 
 	FString GlyphsDir() const { return ResourcesDir() + TEXT("glyphs/"); }

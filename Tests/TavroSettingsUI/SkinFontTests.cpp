@@ -3,6 +3,7 @@
 #include "AllocationCounter.h"
 #include "Fonts/CompositeFont.h"
 #include "MenuTestSupport.h"
+#include "Misc/Paths.h"
 #include "Styling/CoreStyle.h"
 #include "TavroSettingsLibrary.h"
 #include "TavroSettingsProjectSettings.h"

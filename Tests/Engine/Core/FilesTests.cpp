@@ -205,26 +205,26 @@ TEST_F(FFilesTest, ATestCanFailOneStepOfTheFileLayer)
 	EXPECT_EQ(Files.Copy(*Bad, *Doc), uint32(COPY_OK));
 }
 
-TEST_F(FFilesTest, QueriesOfThePathsAreCountedUntilTheWorldIsReset)
+TEST_F(FFilesTest, ARecordingListsThePathsTheFileLayerHandsToTheFileSystem)
 {
 	IFileManager& Files = IFileManager::Get();
-	const FString Here = Project(TEXT("Config/Here.txt"));
-	const FString Missing = Project(TEXT("Config/Missing.txt"));
-	ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("x"), *Here));
-	const int32 Before = StandIn::GetNumFileQueries();
+	const FString Doc = Project(TEXT("Saved/Doc.json"));
+	WriteProjectFile(TEXT("Saved/Doc.json"), TEXT("x"));
+	Files.FileExists(*Doc);
+	StandIn::StartRecordingFileCalls();
+	Files.FileSize(*Doc);
 	TArray<uint8> Bytes;
-	EXPECT_TRUE(Files.FileExists(*Here));
-	EXPECT_EQ(Files.FileSize(*Here), 1);
-	Files.GetTimeStamp(*Here);
-	Files.GetStatData(*Here);
-	EXPECT_TRUE(FFileHelper::LoadFileToArray(Bytes, *Here));
-	EXPECT_FALSE(FFileHelper::LoadFileToArray(Bytes, *Missing));
-	EXPECT_FALSE(Files.DirectoryExists(*Missing));
-	// Each call counts once, by the path as given; a load does not also count its own check.
-	EXPECT_EQ(StandIn::GetNumFileQueries(Here), 5);
-	EXPECT_EQ(StandIn::GetNumFileQueries(Missing), 2);
-	EXPECT_EQ(StandIn::GetNumFileQueries() - Before, 7);
+	FFileHelper::LoadFileToArray(Bytes, *Doc);
+	FPaths::FileExists(Project(TEXT("none.txt")));
+	FString Name = TEXT("folded/../Doc.json");
+	FPaths::CollapseRelativeDirectories(Name);
+	EXPECT_EQ(StandIn::StopRecordingFileCalls(), TArray<FString>({Doc, Doc, Doc, Project(TEXT("none.txt"))}))
+		<< "a load checks, then reads; path arithmetic asks nothing";
+	Files.FileExists(*Doc);
+	EXPECT_EQ(StandIn::StopRecordingFileCalls(), TArray<FString>()) << "nothing is kept after a recording ends";
+
+	StandIn::StartRecordingFileCalls();
 	StandIn::ResetWorld();
-	EXPECT_EQ(StandIn::GetNumFileQueries(Here), 0);
-	EXPECT_EQ(StandIn::GetNumFileQueries(), 0);
+	IFileManager::Get().DirectoryExists(TEXT("/"));
+	EXPECT_EQ(StandIn::StopRecordingFileCalls(), TArray<FString>()) << "the world reset ends a recording";
 }

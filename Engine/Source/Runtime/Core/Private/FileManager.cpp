@@ -1,6 +1,5 @@
 #include "HAL/FileManager.h"
 
-#include "Containers/Map.h"
 #include "Containers/StringConv.h"
 #include "Math/UnrealMathUtility.h"
 #include "Misc/FileHelper.h"
@@ -9,6 +8,7 @@
 #include "StandIn/FileStandIn.h"
 #include "Templates/Tuple.h"
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -19,8 +19,33 @@ namespace fs = std::filesystem;
 
 namespace
 {
+	struct FFileCallRecording
+	{
+		std::mutex Mutex;
+		std::atomic<bool> bRecording{false};
+		TArray<FString> Paths;
+	};
+
+	FFileCallRecording& GetFileCallRecording()
+	{
+		static FFileCallRecording Recording;
+		static const bool bResetRegistered = [] {
+			StandIn::RegisterWorldReset(TEXT("FileCallRecording"), 0, [] { StandIn::StopRecordingFileCalls(); });
+			return true;
+		}();
+		(void)bResetRegistered;
+		return Recording;
+	}
+
+	// Every call that reaches the file system converts its path here first.
 	fs::path ToPath(const TCHAR* Path)
 	{
+		FFileCallRecording& Recording = GetFileCallRecording();
+		if (Recording.bRecording.load(std::memory_order_relaxed))
+		{
+			std::lock_guard<std::mutex> Lock(Recording.Mutex);
+			Recording.Paths.Add(Path ? FString(Path) : FString());
+		}
 		const std::string Utf8 = UE::Core::Private::ConvertTCHARToUTF8(Path, -1);
 		return fs::path(std::u8string(Utf8.begin(), Utf8.end()));
 	}
@@ -88,43 +113,6 @@ namespace
 		return Failures;
 	}
 
-	struct FFileQueries
-	{
-		std::mutex Mutex;
-		TMap<FString, int32> ByPath;
-		int32 Total = 0;
-	};
-
-	FFileQueries& GetFileQueries()
-	{
-		static FFileQueries Queries;
-		static const bool bResetRegistered = [] {
-			StandIn::RegisterWorldReset(TEXT("FileQueries"), 0, [] {
-				FFileQueries& Reset = GetFileQueries();
-				std::lock_guard<std::mutex> Lock(Reset.Mutex);
-				Reset.ByPath.Empty();
-				Reset.Total = 0;
-			});
-			return true;
-		}();
-		(void)bResetRegistered;
-		return Queries;
-	}
-
-	void CountFileQuery(const TCHAR* Path)
-	{
-		FFileQueries& Queries = GetFileQueries();
-		std::lock_guard<std::mutex> Lock(Queries.Mutex);
-		++Queries.ByPath.FindOrAdd(FString(Path ? Path : TEXT("")));
-		++Queries.Total;
-	}
-
-	bool IsRegularFile(const TCHAR* Filename)
-	{
-		std::error_code Error;
-		return Filename && fs::is_regular_file(ToPath(Filename), Error);
-	}
-
 	// True when a failure set by a test matches this call; it is then used up by one.
 	bool TakeFileFailure(StandIn::EFileStep Step, const TCHAR* Path, int64* OutBytesWritten = nullptr)
 	{
@@ -171,26 +159,27 @@ void StandIn::ClearFileFailures()
 	Failures.NumFailed = 0;
 }
 
-int32 StandIn::GetNumFileQueries(const FString& Path)
-{
-	FFileQueries& Queries = GetFileQueries();
-	std::lock_guard<std::mutex> Lock(Queries.Mutex);
-	const int32* Count = Queries.ByPath.Find(Path);
-	return Count ? *Count : 0;
-}
-
-int32 StandIn::GetNumFileQueries()
-{
-	FFileQueries& Queries = GetFileQueries();
-	std::lock_guard<std::mutex> Lock(Queries.Mutex);
-	return Queries.Total;
-}
-
 int32 StandIn::GetNumFailedFileSteps()
 {
 	FFileFailures& Failures = GetFileFailures();
 	std::lock_guard<std::mutex> Lock(Failures.Mutex);
 	return Failures.NumFailed;
+}
+
+void StandIn::StartRecordingFileCalls()
+{
+	FFileCallRecording& Recording = GetFileCallRecording();
+	std::lock_guard<std::mutex> Lock(Recording.Mutex);
+	Recording.Paths.Empty();
+	Recording.bRecording = true;
+}
+
+TArray<FString> StandIn::StopRecordingFileCalls()
+{
+	FFileCallRecording& Recording = GetFileCallRecording();
+	std::lock_guard<std::mutex> Lock(Recording.Mutex);
+	Recording.bRecording = false;
+	return MoveTemp(Recording.Paths);
 }
 
 IFileManager& IFileManager::Get()
@@ -201,20 +190,18 @@ IFileManager& IFileManager::Get()
 
 bool IFileManager::FileExists(const TCHAR* Filename)
 {
-	CountFileQuery(Filename);
-	return IsRegularFile(Filename);
+	std::error_code Error;
+	return Filename && fs::is_regular_file(ToPath(Filename), Error);
 }
 
 bool IFileManager::DirectoryExists(const TCHAR* Directory)
 {
-	CountFileQuery(Directory);
 	std::error_code Error;
 	return Directory && *Directory && fs::is_directory(ToPath(Directory), Error);
 }
 
 int64 IFileManager::FileSize(const TCHAR* Filename)
 {
-	CountFileQuery(Filename);
 	std::error_code Error;
 	const fs::path Path = ToPath(Filename);
 	if (!fs::is_regular_file(Path, Error))
@@ -227,7 +214,6 @@ int64 IFileManager::FileSize(const TCHAR* Filename)
 
 FDateTime IFileManager::GetTimeStamp(const TCHAR* Path)
 {
-	CountFileQuery(Path);
 	std::error_code Error;
 	const fs::file_time_type Time = fs::last_write_time(ToPath(Path), Error);
 	return Error ? FDateTime::MinValue() : ToDateTime(Time);
@@ -247,7 +233,6 @@ FDateTime IFileManager::GetAccessTimeStamp(const TCHAR* Path)
 
 FFileStatData IFileManager::GetStatData(const TCHAR* FilenameOrDirectory)
 {
-	CountFileQuery(FilenameOrDirectory);
 	FFileStatData Data;
 	std::error_code Error;
 	const fs::path Path = ToPath(FilenameOrDirectory);
@@ -568,9 +553,8 @@ bool FFileHelper::LoadFileToArray(TArray<uint8>& Result, const TCHAR* Filename, 
 {
 	(void)Flags;
 	Result.Reset();
-	CountFileQuery(Filename);
 	std::string Bytes;
-	if (!IsRegularFile(Filename) || !ReadAllBytes(Filename, Bytes))
+	if (!Filename || !IFileManager::Get().FileExists(Filename) || !ReadAllBytes(Filename, Bytes))
 	{
 		return false;
 	}

@@ -5,6 +5,7 @@
 #include "Misc/Paths.h"
 #include "TavroSettingsLog.h"
 #include "TavroSettingsProjectSettings.h"
+#include "UI/ZQFontCatalog.h"
 #include "ZQFonts.h"
 #include "ZQTheme.h"
 #include "ZQRecipeCache.h"

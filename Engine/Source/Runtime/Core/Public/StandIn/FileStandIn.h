@@ -5,6 +5,7 @@
 // file work fails. A failure matches a step and the end of a path; the matching calls fail as the
 // platform would report them, and the world reset clears every failure.
 
+#include "Containers/Array.h"
 #include "Containers/UnrealString.h"
 #include "HAL/Platform.h"
 
@@ -38,13 +39,14 @@ namespace StandIn
 	};
 
 	void FailFileStep(const FFileFailure& Failure);
-
-	// Calls that asked the file layer about a path since the world was reset: IFileManager's
-	// FileExists, DirectoryExists, FileSize, GetTimeStamp and GetStatData, and FFileHelper's loads,
-	// each counting once. By path as given (ignoring case), or all of them.
-	int32 GetNumFileQueries(const FString& Path);
-	int32 GetNumFileQueries();
 	void ClearFileFailures();
 	// Calls that a failure made fail since the world was reset.
 	int32 GetNumFailedFileSteps();
+
+	// The paths that the file layer's calls (IFileManager's and FFileHelper's) handed to the file
+	// system, in order, from the start of a recording to its end; one entry per file-system query,
+	// so a load names its path twice (the existence check, then the read). The world reset ends a
+	// recording.
+	void StartRecordingFileCalls();
+	TArray<FString> StopRecordingFileCalls();
 }

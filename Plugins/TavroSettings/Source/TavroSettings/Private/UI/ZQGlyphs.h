@@ -3,18 +3,13 @@
 #pragma once
 
 #include "CoreMinimal.h"
-#include "Fonts/SlateFontInfo.h"
 #include "InputCoreTypes.h"
 #include "TavroSettingsTypes.h"
-#include "Templates/Function.h"
 #include "UI/ZQStyleRecords.h"
+#include "UI/ZQTextPaint.h"
 
 class FSlateWindowElementList;
 struct FGeometry;
-
-// Turns a text style's font role into a Slate font at a paint scale; the skin makes one. An unbound
-// resolver draws in the engine's default font.
-using FZQFontResolver = TFunction<FSlateFontInfo(const FZQTextStyle&, float)>;
 
 // How glyphs are painted.
 struct FZQGlyphStyle

@@ -7,6 +7,7 @@
 #include "UI/ZQColor.h"
 #include "UI/ZQRuntimeLook.h"
 #include "UI/ZQThemeValues.h"
+#include "ZQRecipeSources.h"
 #include "ZQText.h"
 
 #include <cmath>
@@ -66,15 +67,16 @@ namespace
 		return Names;
 	}
 
-	// FNV-1a over the name's bytes: property names are short words.
-	uint32 HashPropertyName(const std::string& Name)
+	// A property name's length with its first, middle and last bytes: a few of the style's names
+	// share it at most, and it costs no walk over the name.
+	uint32 PropertyNameKey(const std::string& Name)
 	{
-		uint32 Hash = 2166136261u;
-		for (const char Byte : Name)
+		const size_t Size = Name.size();
+		if (Size == 0)
 		{
-			Hash = (Hash ^ uint8(Byte)) * 16777619u;
+			return 0;
 		}
-		return Hash;
+		return uint32(Size & 0xFF) | uint32(uint8(Name[0])) << 8 | uint32(uint8(Name[Size / 2])) << 16 | uint32(uint8(Name[Size - 1])) << 24;
 	}
 
 	// The cached record of the key, read on a miss; the reference lives as long as the cache entry.
@@ -100,16 +102,16 @@ FZQCachedStyle::FZQCachedStyle(zq::ResolvedStyle&& InStyle) : Style(MoveTemp(InS
 	Properties.Reserve(int32(Style.size()));
 	for (const auto& [Name, Value] : Style)
 	{
-		Properties.Add(FProperty{HashPropertyName(Name), &Name, &Value});
+		Properties.Add(FProperty{PropertyNameKey(Name), &Name, &Value});
 	}
 }
 
 const zq::ThemeValue* FZQCachedStyle::Find(const std::string& Name) const
 {
-	const uint32 Hash = HashPropertyName(Name);
+	const uint32 Key = PropertyNameKey(Name);
 	for (const FProperty& Property : Properties)
 	{
-		if (Property.Hash == Hash && *Property.Name == Name)
+		if (Property.Key == Key && *Property.Name == Name)
 		{
 			return Property.Value;
 		}
@@ -132,6 +134,7 @@ void FZQMenuSkin::SetTheme(const zq::Theme& InTheme, bool bInHighContrast, const
 	Resolve(PaletteOverrides);
 	PluginFolder = Folder;
 	ThemeFolder = ZQText::ToFString(Theme->Directory);
+	ReadRoots = MakeShared<const FZQReadRoots>(PluginFolder, FString());
 	UiScale = std::isfinite(InUiScale) ? FMath::Clamp(InUiScale, 0.5f, 2.0f) : 1.0f;
 	FontScale = FMath::Clamp(ZQThemeValues::ToNumber(ResolveStyle(FName(TEXT("screen"))).Find("font_scale"), 1.0f), 0.5f, 2.0f);
 }
@@ -161,7 +164,16 @@ bool FZQMenuSkin::Build(FZQRuntime& Runtime, const FString& ThemeId, bool bInHig
 		return false;
 	}
 	SetTheme(*Found, bInHighContrast, FZQPalette(), ZQRuntimeLook::GetPluginFolder(Runtime), ZQRuntimeLook::GetUiScale(Runtime));
+	SetReadRoots(ZQRuntimeLook::GetReadRoots(Runtime));
 	return true;
+}
+
+void FZQMenuSkin::SetReadRoots(const TSharedRef<const FZQReadRoots>& InReadRoots)
+{
+	ReadRoots = InReadRoots;
+	// Answers found under other roots no longer hold.
+	FontFamilyCache.Empty();
+	FontFileCache.Empty();
 }
 
 const FZQCachedStyle& FZQMenuSkin::FindOrResolve(FName Part, uint32 States) const

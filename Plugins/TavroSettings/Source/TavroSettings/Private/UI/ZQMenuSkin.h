@@ -8,6 +8,7 @@
 #include "Templates/UniquePtr.h"
 #include "UI/ZQStyleKey.h"
 #include "UI/ZQStyleRecords.h"
+#include "UI/ZQTextPaint.h"
 #include "ZQResolvedTheme.h"
 
 #include <map>
@@ -15,14 +16,15 @@
 #include <unordered_map>
 
 class FSlateWindowElementList;
+class FZQReadRoots;
 class FZQRuntime;
 struct FGeometry;
 
 // Colours by palette name, sRGB as the theme writes them.
 using FZQPalette = std::map<std::string, zq::ThemeColor>;
 
-// A resolved style as the skin caches it, with its properties indexed by a hash of their names so
-// that a single property is found without walking the style's tree of names.
+// A resolved style as the skin caches it, with its properties indexed by a short key of their names
+// (length and three bytes) so that a single property is found without walking the tree of names.
 struct FZQCachedStyle
 {
 	explicit FZQCachedStyle(zq::ResolvedStyle&& InStyle);
@@ -36,7 +38,7 @@ struct FZQCachedStyle
 private:
 	struct FProperty
 	{
-		uint32 Hash;
+		uint32 Key;
 		const std::string* Name;
 		const zq::ThemeValue* Value;
 	};
@@ -57,7 +59,7 @@ struct FZQSkinCacheCounts
 // style part under EZQStyleState bits; without a theme every answer is the record's default or the
 // caller's. A style returned by reference stays valid until the caches are emptied (SetTheme, Reset,
 // a palette change): use it at once, never keep it across frames. Game thread only.
-class FZQMenuSkin
+class FZQMenuSkin : public TSharedFromThis<FZQMenuSkin>
 {
 public:
 	FZQMenuSkin() = default;
@@ -72,8 +74,12 @@ public:
 	// and scales stay.
 	void Reset();
 	// The runtime's theme for the id (empty: the project's Theme), else noir, base or its first
-	// theme, at the runtime's UI scale; false (and the skin reset) when the runtime has no themes.
+	// theme, at the runtime's UI scale and with its read roots; false (and the skin reset) when the
+	// runtime has no themes.
 	bool Build(FZQRuntime& Runtime, const FString& ThemeId, bool bInHighContrast);
+	// The folders the theme's font files must lie in. SetTheme puts the plugin folder's roots in
+	// place; Build, and an owner with a runtime after SetTheme, give the runtime's.
+	void SetReadRoots(const TSharedRef<const FZQReadRoots>& InReadRoots);
 
 	// The part's properties under the states: the base block, then each state's block in the theme
 	// language's order (off, on, empty, changed, hover, selected, focus, capture, pressed, disabled).
@@ -115,6 +121,17 @@ public:
 	// The style's font at the skin's font and UI scales times Scale: its role's font file with the
 	// engine's script fallbacks, or the engine's default font when the role has no file.
 	FSlateFontInfo GetFont(const FZQTextStyle& Style, float Scale) const;
+	// A resolver that keeps this skin alive and asks GetFont. The skin must be held by a shared pointer.
+	FZQFontResolver MakeFontResolver() const;
+	// The font file that a font role's file names, looked for beside its base folder, beside the
+	// theme's folder and in the plugin folder, then among the plugin's fonts; a candidate outside
+	// the read roots counts as missing. Empty when none exists; answers, empty ones too, are cached.
+	FString FindFontFile(const FString& File, const FString& BaseFolder) const;
+	// The ornaments of part "ornament" over the rectangle: rules, corners and edge marks. Returns
+	// the layer plus 2 when something was drawn, else the layer.
+	int32 DrawOrnament(FSlateWindowElementList& OutDrawElements, int32 LayerId, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size,
+		float Opacity) const;
+
 	// The focus decoration of part "focus" around the rectangle; returns the next layer. Draws
 	// nothing yet.
 	int32 DrawFocus(FSlateWindowElementList& OutDrawElements, int32 LayerId, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size, float Opacity,
@@ -170,6 +187,7 @@ private:
 	// The base of relative font paths, and the folder of the theme's own recipe file.
 	FString PluginFolder;
 	FString ThemeFolder;
+	TSharedPtr<const FZQReadRoots> ReadRoots;
 	float UiScale = 1.0f;
 	float FontScale = 1.0f;
 

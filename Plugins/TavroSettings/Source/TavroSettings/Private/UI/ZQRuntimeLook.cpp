@@ -2,6 +2,7 @@
 // event that tells a look to follow a recompile.
 #include "UI/ZQRuntimeLook.h"
 
+#include "ZQRecipeSources.h"
 #include "ZQRuntime.h"
 #include "ZQText.h"
 
@@ -31,6 +32,11 @@ namespace ZQRuntimeLook
 	FString GetPluginFolder(const FZQRuntime& Runtime)
 	{
 		return Runtime.GetPluginFolder();
+	}
+
+	TSharedRef<const FZQReadRoots> GetReadRoots(const FZQRuntime& Runtime)
+	{
+		return MakeShared<const FZQReadRoots>(Runtime.GetReadRoots());
 	}
 
 	TWeakPtr<FZQRuntime> GetWeak(FZQRuntime& Runtime)

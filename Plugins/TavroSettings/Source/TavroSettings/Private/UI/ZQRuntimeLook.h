@@ -6,6 +6,7 @@
 #include "Misc/Optional.h"
 #include "Templates/Function.h"
 
+class FZQReadRoots;
 class FZQRuntime;
 
 namespace zq
@@ -25,6 +26,8 @@ namespace ZQRuntimeLook
 	const zq::Theme* FindTheme(const FZQRuntime& Runtime, const FString& ThemeId);
 	float GetUiScale(const FZQRuntime& Runtime);
 	FString GetPluginFolder(const FZQRuntime& Runtime);
+	// The folders whose files the runtime reads for recipes, which bound the files a theme names.
+	TSharedRef<const FZQReadRoots> GetReadRoots(const FZQRuntime& Runtime);
 	TWeakPtr<FZQRuntime> GetWeak(FZQRuntime& Runtime);
 
 	// Runs the handler after each reload of the runtime's recipes, until removed by its handle.
