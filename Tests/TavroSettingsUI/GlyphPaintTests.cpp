@@ -4,7 +4,6 @@
 #include "Application/SlateApplicationBase.h"
 #include "Brushes/SlateRoundedBoxBrush.h"
 #include "Fonts/FontCache.h"
-#include "Fonts/FontMeasure.h"
 #include "Framework/Application/SlateApplication.h"
 #include "InputCoreTypes.h"
 #include "Layout/Geometry.h"
@@ -16,6 +15,7 @@
 #include "StandIn/TextureStandIn.h"
 #include "UI/ZQGlyphs.h"
 #include "UI/ZQMenuSkin.h"
+#include "UI/ZQTextPaint.h"
 #include "ZQCompile.h"
 
 #include <filesystem>
@@ -51,7 +51,11 @@ namespace
 			const FSlateDrawElement& Element = Elements.GetElement(Index);
 			using EType = FSlateDrawElement::EElementType;
 			const EType Type = Element.GetElementType();
-			const char* Kind = Type == EType::ET_Text ? "text" : Type == EType::ET_RoundedBox ? "fill" : Type == EType::ET_Line ? "border" : "box";
+			const char* Kind = Type == EType::ET_Text			? "text"
+							 : Type == EType::ET_ShapedText ? "shaped"
+							 : Type == EType::ET_RoundedBox ? "fill"
+							 : Type == EType::ET_Line		? "border"
+															: "box";
 			char Line[160];
 			std::snprintf(Line, sizeof(Line), "%d %s %.1f,%.1f %.1fx%.1f\n", Element.GetLayer(), Kind, Element.GetPosition().X, Element.GetPosition().Y, Element.GetLocalSize().X,
 				Element.GetLocalSize().Y);
@@ -103,42 +107,46 @@ TEST_F(FTavroGlyphPaintTest, GlyphWidthsFollowTheirIconsSideMarksAndLabels)
 {
 	// Under the fixed rule each character of a label advances half its font's size, and an unbound
 	// resolver's font is three quarters of the label size: 0.375 x label size per character.
-	const FZQGlyphStyle Style = MakeStyle();
 	const FZQFontResolver Unbound;
 	struct FCase
 	{
 		const char* Name;
 		FKey Key;
 		uint8 Family;
+		float Tracking;
 		float Width;
 	};
 	const FCase Cases[] = {
 		// Empty, and one character at 15: both the glyph height.
-		{"unbound", EKeys::Invalid, 0, 30.0f},
-		{"a short label", EKeys::A, 0, 30.0f},
-		// Nine characters at 0.42 x 30 = 12.6: 16.5 + 9 x 4.725.
-		{"a long label", EKeys::Gamepad_LeftTrigger, 2, 16.5f + 20.0f * 0.375f * 12.6f},
-		{"an icon", EKeys::LeftMouseButton, 0, 30.0f},
+		{"unbound", EKeys::Invalid, 0, 0.0f, 30.0f},
+		{"a short label", EKeys::A, 0, 0.0f, 30.0f},
+		// Twenty characters ("Gamepad Left Trigger") at 0.42 x 30 = 12.6: 16.5 + 20 x 4.725.
+		{"a long label", EKeys::Gamepad_LeftTrigger, 2, 0.0f, 16.5f + 20.0f * 0.375f * 12.6f},
+		// Tracking 0.1 is a letter spacing of 133: 9.45 points x 0.633 = 5.98 a character, the
+		// shaped run rounded to whole pixels.
+		{"a long label with letter spacing", EKeys::Gamepad_LeftTrigger, 2, 0.1f, 16.5f + 120.0f},
+		{"an icon", EKeys::LeftMouseButton, 0, 0.0f, 30.0f},
 		// A right-hand icon: 0.85 x 30 + "R" at 18.
-		{"a right-hand pad icon", EKeys::RightMouseButton, 0, 25.5f + 0.375f * 18.0f},
+		{"a right-hand pad icon", EKeys::RightMouseButton, 0, 0.0f, 25.5f + 0.375f * 18.0f},
 		// As a keyboard glyph it is 0.2 x 30 wider.
-		{"a right-hand keyboard icon", EKeys::LeftShift, 0, 25.5f + 0.375f * 18.0f + 6.0f},
-		{"the same key in the keyboard family as a pad", EKeys::LeftShift, 5, 25.5f + 0.375f * 18.0f},
+		{"a right-hand keyboard icon", EKeys::LeftShift, 0, 0.0f, 25.5f + 0.375f * 18.0f + 6.0f},
+		{"the same key in the keyboard family as a pad", EKeys::LeftShift, 5, 0.0f, 25.5f + 0.375f * 18.0f},
 	};
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Name);
+		FZQGlyphStyle Style = MakeStyle();
+		Style.Text.Tracking = Case.Tracking;
 		EXPECT_NEAR(ZQGlyphs::MeasureKeyGlyph(Case.Key, Case.Family, Style, Unbound), Case.Width, 1e-3f);
 	}
 	// A glyph smaller than 4 pixels measures as 4.
-	FZQGlyphStyle Tiny = Style;
+	FZQGlyphStyle Tiny = MakeStyle();
 	Tiny.Size = 1.0f;
 	EXPECT_NEAR(ZQGlyphs::MeasureKeyGlyph(EKeys::LeftMouseButton, 0, Tiny, Unbound), 4.0f, 1e-4f);
 }
 
 TEST_F(FTavroGlyphPaintTest, EachGlyphKindPaintsOnItsLayers)
 {
-	const FZQGlyphStyle Style = MakeStyle();
 	const FGeometry Geometry = FGeometry::MakeRoot(FVector2D(400, 100), FSlateLayoutTransform(1.0f, FVector2D(0, 0)));
 	struct FCase
 	{
@@ -146,11 +154,15 @@ TEST_F(FTavroGlyphPaintTest, EachGlyphKindPaintsOnItsLayers)
 		FKey Key;
 		uint8 Family;
 		const char* Elements;
+		float Tracking = 0.0f;
 	};
 	const FCase Cases[] = {
 		{"an unbound key: an empty cap", EKeys::Invalid, 0, "10 fill 85.0,35.0 30.0x30.0\n10 border 85.0,35.0 30.0x30.0\n"},
 		// The label centred in the cap: 5.625 x 13.5 at 11.25 points.
 		{"a key cap with its label", EKeys::A, 0, "10 fill 85.0,35.0 30.0x30.0\n10 border 85.0,35.0 30.0x30.0\n13 text 97.2,43.2 5.6x13.5\n"},
+		// With letter spacing (133) the label is a shaped run in whole pixels: 11.25 x 0.633 = 7.1
+		// wide gives 7, 13.5 high gives 14.
+		{"a key cap with a letter-spaced label", EKeys::A, 0, "10 fill 85.0,35.0 30.0x30.0\n10 border 85.0,35.0 30.0x30.0\n13 shaped 96.5,43.0 7.0x14.0\n", 0.1f},
 		// A mouse or pad glyph with an icon is its icon alone, its plate below it.
 		{"a mouse icon", EKeys::LeftMouseButton, 0, "11 box 85.0,35.0 30.0x30.0\n"},
 		{"a pad icon on a plate", EKeys::Gamepad_FaceButton_Bottom, 2, "10 box 85.0,35.0 30.0x30.0\n11 box 85.0,35.0 30.0x30.0\n"},
@@ -162,6 +174,8 @@ TEST_F(FTavroGlyphPaintTest, EachGlyphKindPaintsOnItsLayers)
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Name);
+		FZQGlyphStyle Style = MakeStyle();
+		Style.Text.Tracking = Case.Tracking;
 		FSlateWindowElementList Elements;
 		const float Width = ZQGlyphs::DrawKeyGlyph(Elements, 10, Geometry, Case.Key, Case.Family, FVector2f(100, 50), Style, FZQFontResolver(), 1.0f);
 		EXPECT_EQ(DescribeElements(Elements), Case.Elements);
@@ -253,7 +267,7 @@ TEST_F(FTavroGlyphPaintTest, AGlyphSheetBesideATextLineInFiveScripts)
 	Sources.Compile(Compilation, zq::CompileOptions());
 	const TSharedRef<FZQMenuSkin> Skin = MakeShared<FZQMenuSkin>();
 	Skin->SetTheme(*zq::ThemeSet::Find(Compilation.themes, "sheet"), false, FZQPalette(), ResourcesDir(), 1.0f);
-	const FZQFontResolver Resolver = [Skin](const FZQTextStyle& Text, float Scale) { return Skin->GetFont(Text, Scale); };
+	const FZQFontResolver Resolver = Skin->MakeFontResolver();
 
 	const FColor Background(20, 20, 24);
 	const FColor FillColor(40, 90, 200);
@@ -286,11 +300,11 @@ TEST_F(FTavroGlyphPaintTest, AGlyphSheetBesideATextLineInFiveScripts)
 		Placed.Width = ZQGlyphs::DrawKeyGlyph(Elements, 10, Geometry, Placed.Key, Placed.Family, Placed.Centre, Style, Resolver, 1.0f);
 	}
 
-	// The text line, one word per script, in the theme's body role.
+	// The text line, one word per script, in the theme's body role through the text primitives.
 	FZQTextStyle LineStyle;
 	LineStyle.Size = 30.0f;
-	const FSlateFontInfo LineFont = Skin->GetFont(LineStyle, 1.0f);
-	FSlateRenderer& Renderer = *FSlateApplicationBase::Get().GetRenderer();
+	LineStyle.Color = FLinearColor::White;
+	const FSlateFontInfo LineFont = ZQPaint::MakeFont(LineStyle, Resolver, 1.0f);
 	struct FWord
 	{
 		const char* Script;
@@ -304,14 +318,12 @@ TEST_F(FTavroGlyphPaintTest, AGlyphSheetBesideATextLineInFiveScripts)
 	for (FWord& Word : Words)
 	{
 		Word.X = X;
-		Word.Size = FVector2f(Renderer.GetFontMeasureService()->Measure(FString(Word.Text), LineFont, 1.0f));
-		FSlateDrawElement::MakeText(Elements, 20, Geometry.ToPaintGeometry(FVector2D(X, LineY - Word.Size.Y * 0.5f), FVector2D(Word.Size)), FString(Word.Text), LineFont,
-			ESlateDrawEffect::None, FLinearColor::White);
+		Word.Size = ZQPaint::MeasureText(FText::FromString(Word.Text), LineStyle, Resolver, 1.0f);
+		ZQPaint::DrawText(Elements, 20, Geometry, FVector2f(X, LineY - Word.Size.Y * 0.5f), Word.Size, FText::FromString(Word.Text), LineStyle, Resolver, 1.0f, 1.0f);
 		X += Word.Size.X + 40.0f;
 		// Every character has a face: no missing-glyph box.
-		const FShapedGlyphSequenceRef Shaped =
-			Renderer.GetFontCache()->ShapeBidirectionalText(FString(Word.Text), LineFont, 1.0f, TextBiDi::ETextDirection::LeftToRight, ETextShapingMethod::Auto);
-		ASSERT_GT(Shaped->GetGlyphsToRender().Num(), 0) << Word.Script;
+		const FShapedGlyphSequencePtr Shaped = ZQPaint::GetShapedText(FString(Word.Text), LineFont, 1.0f);
+		ASSERT_TRUE(Shaped.IsValid()) << Word.Script;
 		for (const FShapedGlyphEntry& Glyph : Shaped->GetGlyphsToRender())
 		{
 			EXPECT_FALSE(StandIn::GetGlyphFontFile(Glyph).IsEmpty()) << Word.Script;

@@ -1,54 +1,16 @@
 // Input glyphs painted: widths of icons, side marks and key caps, the icon with its plate and
 // native colours, and the key cap with its label.
-#include "Application/SlateApplicationBase.h"
 #include "Brushes/SlateRoundedBoxBrush.h"
-#include "Fonts/FontMeasure.h"
 #include "Layout/Geometry.h"
 #include "Rendering/DrawElements.h"
-#include "Rendering/SlateRenderer.h"
-#include "Styling/CoreStyle.h"
 #include "UI/ZQGlyphs.h"
 #include "UI/ZQIcons.h"
+#include "UI/ZQTextPaint.h"
 
 namespace
 {
-	// The three calls below stand for the painters' text and box primitives (ZQPaint::MeasureText,
-	// ZQPaint::DrawText and ZQPaint::DrawBox), which take their place where those are built. Until
-	// then: a label is measured and drawn in its resolved font without letter spacing, and a key
-	// cap is a rounded box of its fill with its border as one line of equal corners.
-	FSlateFontInfo GlyphLabelFont(const FZQTextStyle& Style, const FZQFontResolver& Resolver)
-	{
-		return Resolver ? Resolver(Style, 1.0f) : FCoreStyle::GetDefaultFontStyle(TEXT("Regular"), FMath::Max(0.75f * Style.Size, 1.0f));
-	}
-
-	FVector2f MeasureGlyphText(const FText& Text, const FZQTextStyle& Style, const FZQFontResolver& Resolver)
-	{
-		if (Text.IsEmpty() || !FSlateApplicationBase::IsInitialized() || !FSlateApplicationBase::Get().GetRenderer())
-		{
-			return FVector2f(0.0f, 0.0f);
-		}
-		const FString Shown = Style.bUpper ? Text.ToString().ToUpper() : Text.ToString();
-		return FVector2f(FSlateApplicationBase::Get().GetRenderer()->GetFontMeasureService()->Measure(Shown, GlyphLabelFont(Style, Resolver), 1.0f));
-	}
-
-	void DrawGlyphText(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, FVector2f Position, FVector2f Size, const FText& Text,
-		const FZQTextStyle& Style, const FZQFontResolver& Resolver, float Opacity)
-	{
-		const FLinearColor Tint(Style.Color.R, Style.Color.G, Style.Color.B, Style.Color.A * Opacity);
-		if (Text.IsEmpty() || Tint.A <= 0.001f)
-		{
-			return;
-		}
-		const FVector2f Measured = MeasureGlyphText(Text, Style, Resolver);
-		const float X = Position.X + (Style.Align == 1 ? (Size.X - Measured.X) * 0.5f : Style.Align == 2 ? Size.X - Measured.X : 0.0f);
-		const float Y = Position.Y + (Size.Y - Measured.Y) * 0.5f;
-		const FString Shown = Style.bUpper ? Text.ToString().ToUpper() : Text.ToString();
-		FSlateDrawElement::MakeText(Elements, uint32(Layer),
-			Geometry.ToPaintGeometry(FVector2D(X, Y), FVector2D(FMath::Max(Measured.X, 1.0f), FMath::Max(Measured.Y, 1.0f))), Shown, GlyphLabelFont(Style, Resolver),
-			ESlateDrawEffect::None, Tint);
-	}
-
-	void DrawKeycap(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, FVector2f Position, FVector2f Size, const FZQBoxStyle& Box)
+	// Draws the key cap's box (a rounded fill and its border) until ZQPaint::DrawBox, the box painter, takes its place.
+	void DrawKeycapBox(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, FVector2f Position, FVector2f Size, const FZQBoxStyle& Box)
 	{
 		const FPaintGeometry Paint = Geometry.ToPaintGeometry(FVector2D(Position), FVector2D(Size));
 		const float Radius = FMath::Clamp(Box.Radius[0], 0.0f, 0.5f * FMath::Min(Size.X, Size.Y));
@@ -135,7 +97,7 @@ float FZQKeyGlyph::MeasureLabelWidth(float Size, const FZQGlyphStyle& Style, con
 	{
 		return Size;
 	}
-	return 0.85f * Size + MeasureGlyphText(SideMark, GlyphLabelStyle(Style, SideMarkSize(Size, Style)), Resolver).X;
+	return 0.85f * Size + ZQPaint::MeasureText(SideMark, GlyphLabelStyle(Style, SideMarkSize(Size, Style)), Resolver, 1.0f).X;
 }
 
 float FZQKeyGlyph::MeasureWidth(const FZQGlyphStyle& Style, const FZQFontResolver& Resolver) const
@@ -145,7 +107,7 @@ float FZQKeyGlyph::MeasureWidth(const FZQGlyphStyle& Style, const FZQFontResolve
 	{
 		return MeasureLabelWidth(Size, Style, Resolver) + (Kind == 0 && !SideMark.IsEmpty() ? 0.2f * Size : 0.0f);
 	}
-	const float LabelWidth = MeasureGlyphText(Label, GlyphLabelStyle(Style, KeycapLabelSize(Label.ToString().Len(), Size, Style)), Resolver).X;
+	const float LabelWidth = ZQPaint::MeasureText(Label, GlyphLabelStyle(Style, KeycapLabelSize(Label.ToString().Len(), Size, Style)), Resolver, 1.0f).X;
 	return FMath::Max(Size, 0.55f * Size + LabelWidth);
 }
 
@@ -185,8 +147,8 @@ bool ZQGlyphs::DrawGlyphIcon(FSlateWindowElementList& Elements, int32 Layer, con
 	if (bMain && !Glyph.SideMark.IsEmpty())
 	{
 		const FZQTextStyle MarkStyle = GlyphLabelStyle(Style, SideMarkSize(Size, Style));
-		const float Mark = MeasureGlyphText(Glyph.SideMark, MarkStyle, Resolver).X;
-		DrawGlyphText(Elements, Layer + 1, Geometry, TopLeft, FVector2f(Mark + 2.0f, Size), Glyph.SideMark, MarkStyle, Resolver, Opacity);
+		const float Mark = ZQPaint::MeasureText(Glyph.SideMark, MarkStyle, Resolver, 1.0f).X;
+		ZQPaint::DrawText(Elements, Layer + 1, Geometry, TopLeft, FVector2f(Mark + 2.0f, Size), Glyph.SideMark, MarkStyle, Resolver, 1.0f, Opacity);
 		TopLeft.X += Mark - 0.15f * Size;
 	}
 	FLinearColor IconColor = Style.Color;
@@ -230,7 +192,7 @@ float ZQGlyphs::DrawKeyGlyph(FSlateWindowElementList& Elements, int32 Layer, con
 	const FVector2f Extent(Width, Size);
 	if (!Key.IsValid())
 	{
-		DrawKeycap(Elements, Layer, Geometry, TopLeft, Extent, MakeKeycapBoxStyle(Style, 0.2f * Size, 0.5f * Opacity));
+		DrawKeycapBox(Elements, Layer, Geometry, TopLeft, Extent, MakeKeycapBoxStyle(Style, 0.2f * Size, 0.5f * Opacity));
 		return Width;
 	}
 	if (Glyph.Kind != 0 && !Glyph.Icon.IsEmpty())
@@ -238,12 +200,12 @@ float ZQGlyphs::DrawKeyGlyph(FSlateWindowElementList& Elements, int32 Layer, con
 		DrawGlyphIcon(Elements, Layer, Geometry, Glyph, Centre, Size, Style, Resolver, Opacity, 0);
 		return Width;
 	}
-	DrawKeycap(Elements, Layer, Geometry, TopLeft, Extent, MakeKeycapBoxStyle(Style, 0.2f * Size, Opacity));
+	DrawKeycapBox(Elements, Layer, Geometry, TopLeft, Extent, MakeKeycapBoxStyle(Style, 0.2f * Size, Opacity));
 	if (!Glyph.Icon.IsEmpty() && DrawGlyphIcon(Elements, Layer + 3, Geometry, Glyph, Centre, Size, Style, Resolver, Opacity, 0))
 	{
 		return Width;
 	}
 	const FZQTextStyle LabelStyle = GlyphLabelStyle(Style, KeycapLabelSize(Glyph.Label.ToString().Len(), Size, Style));
-	DrawGlyphText(Elements, Layer + 3, Geometry, TopLeft, Extent, Glyph.Label, LabelStyle, Resolver, Opacity);
+	ZQPaint::DrawText(Elements, Layer + 3, Geometry, TopLeft, Extent, Glyph.Label, LabelStyle, Resolver, 1.0f, Opacity);
 	return Width;
 }
