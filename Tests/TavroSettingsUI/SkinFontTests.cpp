@@ -104,6 +104,41 @@ TEST_F(FTavroSkinFontTest, ARolesFontFileFallsBackToBodyThenToNone)
 	EXPECT_EQ(Skin->GetCacheCounts().FontFamilies, 2);
 }
 
+TEST_F(FTavroSkinFontTest, RoleFilesAreFoundBesideTheirRecipeAndNeverOutsideTheReadRoots)
+{
+	// A theme read from the plugin's themes folder: "fonts/Local.ttf" lies beside that folder's
+	// parent, and the mono role names a file beside the plugin, which is refused.
+	WriteFile(ResourcesDir() + TEXT("fonts/Local.ttf"), ZQTestFonts::LatinOnlyFont());
+	const FString Outside = GetRootDir() + TEXT("Outside/Mono.ttf");
+	WriteFile(Outside, ZQTestFonts::LatinOnlyFont());
+	zq::Compilation Local;
+	zq::SourceSet Sources;
+	Sources.sources.push_back({ZQText::ToStdString(ResourcesDir() + TEXT("themes/local.zqset")),
+		"zqset 1\ntheme local {\n  font body \"fonts/Body.ttf\"\n  font title \"fonts/Local.ttf\"\n  font mono \"" + ZQText::ToStdString(Outside) + "\"\n}\n"});
+	Sources.Compile(Local, zq::CompileOptions());
+	const TSharedRef<FZQMenuSkin> Skin = MakeShared<FZQMenuSkin>();
+	Skin->SetTheme(*zq::ThemeSet::Find(Local.themes, "local"), false, FZQPalette(), ResourcesDir(), 1.0f);
+	struct FCase
+	{
+		const TCHAR* Role;
+		FString Path;
+	};
+	const FCase Cases[] = {
+		{TEXT("title"), ResourcesDir() + TEXT("fonts/Local.ttf")},
+		{TEXT("body"), PluginDir() + TEXT("Source/ThirdParty/Fonts/Body.ttf")},
+		{TEXT("mono"), PluginDir() + TEXT("Source/ThirdParty/Fonts/Body.ttf")},
+	};
+	const TArray<FString> Asked = RecordFileCalls([&] {
+		for (const FCase& Case : Cases)
+		{
+			EXPECT_FSTREQ(Skin->GetFontFamily(FName(Case.Role)), Case.Path) << TCHAR_TO_UTF8(Case.Role);
+		}
+	});
+	EXPECT_EQ(CountCalls(Asked, Outside), 0);
+	EXPECT_EQ(CountLogLines(FString::Printf(TEXT("The file '%s' lies outside the plugin and project folders; it is not read."), *Outside)), 1)
+		<< TCHAR_TO_UTF8(*DescribeLog());
+}
+
 TEST_F(FTavroSkinFontTest, AStylesFontTakesTheSkinsScalesAndItsRolesFile)
 {
 	const TSharedRef<FZQMenuSkin> Skin = MakeSkin("base", 1.25f);

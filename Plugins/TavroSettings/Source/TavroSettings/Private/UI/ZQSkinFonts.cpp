@@ -1,8 +1,11 @@
-// The skin's fonts: a text role's font file from the theme, and a text style's engine font.
+// The skin's fonts: the font files its text roles name, found within the runtime's read roots, a
+// text style's engine font, and the resolver the skin hands to painters.
 #include "Misc/Paths.h"
 #include "Styling/CoreStyle.h"
+#include "UI/ZQFileChecks.h"
 #include "UI/ZQFontCache.h"
 #include "UI/ZQMenuSkin.h"
+#include "ZQRecipeSources.h"
 #include "ZQText.h"
 
 namespace
@@ -18,16 +21,6 @@ namespace
 		return Text;
 	}
 
-	// The existing font file a theme's font spec names, from the folder of the recipe it came from.
-	// The skin's own font-file lookup (with its folders and containment) takes this place when the
-	// text primitives land; until then the plugin's font folder answers.
-	FString FindSkinFontFile(const FZQMenuSkin& Skin, const FString& Spec, const FString& BaseFolder)
-	{
-		(void)Skin;
-		(void)BaseFolder;
-		return ZQFonts::FindPluginFontFile(Spec);
-	}
-
 	FSlateFontInfo SkinFontOf(const FString& File, float Pixels, const FZQTextStyle& Style)
 	{
 		if (!File.IsEmpty())
@@ -40,6 +33,61 @@ namespace
 		Font.LetterSpacing = Style.Tracking == Style.Tracking ? FMath::RoundToInt(FMath::Clamp(Style.Tracking * 1333.3334f, -1.0e6f, 1.0e6f)) : 0;
 		return Font;
 	}
+}
+
+FString FZQMenuSkin::FindFontFile(const FString& File, const FString& BaseFolder) const
+{
+	if (File.IsEmpty())
+	{
+		return FString();
+	}
+	const FString Key = BaseFolder + TEXT("|") + File;
+	if (const FString* Cached = FontFileCache.Find(Key))
+	{
+		return *Cached;
+	}
+
+	// The file itself when absolute, then beside each folder and its parent, then in the plugin folder.
+	TArray<FString, TInlineAllocator<6>> Candidates;
+	if (!FPaths::IsRelative(File))
+	{
+		Candidates.Add(File);
+	}
+	for (const FString* Folder : {&BaseFolder, &ThemeFolder})
+	{
+		if (!Folder->IsEmpty())
+		{
+			const FString Base = FPaths::IsRelative(*Folder) ? FPaths::Combine(PluginFolder, *Folder) : *Folder;
+			Candidates.Add(FPaths::Combine(Base, File));
+			Candidates.Add(FPaths::Combine(Base, TEXT(".."), File));
+		}
+	}
+	Candidates.Add(FPaths::Combine(PluginFolder, File));
+
+	const TSharedRef<const FZQReadRoots> Roots = ReadRoots ? ReadRoots.ToSharedRef() : MakeShared<const FZQReadRoots>(PluginFolder, FString());
+	FString Found;
+	for (const FString& Candidate : Candidates)
+	{
+		// The containment check sees the candidate as written (a share or device path stays one),
+		// before any question to the file system.
+		if (!ZQFileChecks::IsReadable(*Roots, Candidate))
+		{
+			continue;
+		}
+		FString Path = FPaths::ConvertRelativePathToFull(Candidate);
+		FPaths::NormalizeFilename(Path);
+		if (FPaths::CollapseRelativeDirectories(Path) && FPaths::FileExists(Path))
+		{
+			Found = MoveTemp(Path);
+			break;
+		}
+	}
+	if (Found.IsEmpty())
+	{
+		Found = ZQFonts::FindPluginFontFile(File);
+	}
+	FontFileCache.Add(Key, Found);
+	return Found;
 }
 
 FString FZQMenuSkin::GetFontFamily(FName Role) const
@@ -62,7 +110,7 @@ FString FZQMenuSkin::GetFontFamily(FName Role) const
 				BaseFolder = FPaths::GetPath(ZQText::ToFString(Entry.Document));
 			}
 		}
-		Path = FindSkinFontFile(*this, Spec, BaseFolder);
+		Path = FindFontFile(Spec, BaseFolder);
 	}
 	static const FName Body(TEXT("body"));
 	if (Path.IsEmpty() && Role != Body)
@@ -82,4 +130,9 @@ FSlateFontInfo FZQMenuSkin::GetFont(const FZQTextStyle& Style, float Scale) cons
 		return SkinFontOf(*Known, Pixels, Style);
 	}
 	return SkinFontOf(GetFontFamily(Style.Font), Pixels, Style);
+}
+
+FZQFontResolver FZQMenuSkin::MakeFontResolver() const
+{
+	return [Skin = AsShared()](const FZQTextStyle& Style, float Scale) { return Skin->GetFont(Style, Scale); };
 }
