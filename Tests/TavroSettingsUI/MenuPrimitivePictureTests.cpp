@@ -8,6 +8,7 @@
 #include "Misc/Paths.h"
 #include "Rendering/DrawElements.h"
 #include "SkinTestSupport.h"
+#include "StandIn/SlateCoreStandIn.h"
 #include "StandIn/SlateFontStandIn.h"
 #include "StandIn/SlateSoftwareRenderer.h"
 #include "StandIn/TextureStandIn.h"

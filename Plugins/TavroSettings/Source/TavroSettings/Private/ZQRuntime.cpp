@@ -137,7 +137,7 @@ void FZQRuntime::Start()
 		}
 	}
 
-	FZQGlyphManifest::LoadFromPlugin(ResourcesFolder, Options.bCommandlet);
+	FZQGlyphManifest::LoadFromPlugin(ResourcesFolder);
 
 	if (bRecipeAssetsDeferred)
 	{

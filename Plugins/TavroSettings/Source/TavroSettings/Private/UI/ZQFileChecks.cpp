@@ -1,4 +1,4 @@
-// The containment of the files that themes name, and the one report of each refused path.
+// The containment of files that themes and the glyph manifest name.
 #include "UI/ZQFileChecks.h"
 
 #include "TavroSettingsLog.h"
@@ -11,9 +11,10 @@ bool ZQFileChecks::IsReadable(const FZQReadRoots& Roots, const FString& Path, co
 		return true;
 	}
 	static TSet<FString> Reported;
-	if (!Reported.Contains(Path))
+	bool bAlreadyReported = false;
+	Reported.Add(Path, &bAlreadyReported);
+	if (!bAlreadyReported)
 	{
-		Reported.Add(Path);
 		UE_LOG(LogTavroSettings, Warning, TEXT("The file '%s' lies outside the plugin and project folders; it is not read."), *Path);
 	}
 	return false;

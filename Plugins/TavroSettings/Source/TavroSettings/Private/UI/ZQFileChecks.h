@@ -1,4 +1,4 @@
-// The containment of the files that themes name.
+// The containment of files that themes and the glyph manifest name.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -338,16 +338,6 @@ float FZQMenuSkin::GetValueAnimSeconds() const
 	return FMath::Clamp(GetMotionSeconds("value", 0.15f), 0.1f, 0.2f);
 }
 
-FSlateFontInfo FZQMenuSkin::GetFont(const FZQTextStyle& Style, float Scale) const
-{
-	const float Pixels = FMath::Max(FontScale * UiScale * Scale * Style.Size, 1.0f);
-	const FFontOutlineSettings Outline(FMath::Max(FMath::RoundToInt(Style.OutlineSize), 0), Style.OutlineColor);
-	FSlateFontInfo Font = FCoreStyle::GetDefaultFontStyle(FName(TEXT("Regular")), Pixels * 0.75f, Outline);
-	// Tracking is in ems; the engine's letter spacing in thousandths of one.
-	Font.LetterSpacing = FMath::RoundToInt(Style.Tracking * 1333.3334f);
-	return Font;
-}
-
 int32 FZQMenuSkin::DrawFocus(FSlateWindowElementList&, int32 LayerId, const FGeometry&, const FVector2f&, const FVector2f&, float, int32, double, bool) const
 {
 	return LayerId;

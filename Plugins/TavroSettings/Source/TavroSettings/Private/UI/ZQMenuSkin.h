@@ -108,6 +108,8 @@ public:
 	float GetMetric(const std::string& Name, float Default) const;
 	float GetParam(const std::string& Name, float Default) const;
 	FString GetThemeId() const;
+	// The font file of a text role, else of "body"; empty when neither has one. Cached per role.
+	FString GetFontFamily(FName Role) const;
 
 	// The theme's motion of the event, else {Seconds, Curve, no spring}.
 	zq::ThemeMotion GetMotion(const std::string& Name, float Seconds, uint8 Curve) const;
@@ -116,8 +118,8 @@ public:
 	// The "value" motion's length, 0.1..0.2 s.
 	float GetValueAnimSeconds() const;
 
-	// The style's font at the skin's font and UI scales times Scale. Every role draws in the
-	// engine's default typeface.
+	// The style's font at the skin's font and UI scales times Scale: its role's font file with the
+	// engine's script fallbacks, or the engine's default font when the role has no file.
 	FSlateFontInfo GetFont(const FZQTextStyle& Style, float Scale) const;
 	// A resolver that keeps this skin alive and asks GetFont. The skin must be held by a shared pointer.
 	FZQFontResolver MakeFontResolver() const;
