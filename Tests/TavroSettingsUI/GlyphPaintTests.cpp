@@ -157,19 +157,19 @@ TEST_F(FTavroGlyphPaintTest, EachGlyphKindPaintsOnItsLayers)
 		float Tracking = 0.0f;
 	};
 	const FCase Cases[] = {
-		{"an unbound key: an empty cap", EKeys::Invalid, 0, "10 fill 85.0,35.0 30.0x30.0\n10 border 85.0,35.0 30.0x30.0\n"},
-		// The label centred in the cap: 5.625 x 13.5 at 11.25 points.
-		{"a key cap with its label", EKeys::A, 0, "10 fill 85.0,35.0 30.0x30.0\n10 border 85.0,35.0 30.0x30.0\n13 text 97.2,43.2 5.6x13.5\n"},
+		{"an unbound key: an empty cap", EKeys::Invalid, 0, "11 fill 85.0,35.0 30.0x30.0\n12 fill 85.0,35.0 30.0x30.0\n"},
+		// The cap's background at 11 and its border at 12; the label centred in it: 5.625 x 13.5 at 11.25 points.
+		{"a key cap with its label", EKeys::A, 0, "11 fill 85.0,35.0 30.0x30.0\n12 fill 85.0,35.0 30.0x30.0\n13 text 97.2,43.2 5.6x13.5\n"},
 		// With letter spacing (133) the label is a shaped run in whole pixels: 11.25 x 0.633 = 7.1
 		// wide gives 7, 13.5 high gives 14.
-		{"a key cap with a letter-spaced label", EKeys::A, 0, "10 fill 85.0,35.0 30.0x30.0\n10 border 85.0,35.0 30.0x30.0\n13 shaped 96.5,43.0 7.0x14.0\n", 0.1f},
+		{"a key cap with a letter-spaced label", EKeys::A, 0, "11 fill 85.0,35.0 30.0x30.0\n12 fill 85.0,35.0 30.0x30.0\n13 shaped 96.5,43.0 7.0x14.0\n", 0.1f},
 		// A mouse or pad glyph with an icon is its icon alone, its plate below it.
 		{"a mouse icon", EKeys::LeftMouseButton, 0, "11 box 85.0,35.0 30.0x30.0\n"},
 		{"a pad icon on a plate", EKeys::Gamepad_FaceButton_Bottom, 2, "10 box 85.0,35.0 30.0x30.0\n11 box 85.0,35.0 30.0x30.0\n"},
-		// A keyboard icon sits on a cap: cap at 10, side mark and icon at 14.
+		// A keyboard icon sits on a cap (background at 11, border at 12), side mark and icon at 14.
 		// The mark's box is as wide as the mark and 2 more; the icon starts 0.15 x 30 into the mark.
 		{"a keyboard icon with a side mark", EKeys::LeftShift, 0,
-			"10 fill 80.9,35.0 38.2x30.0\n10 border 80.9,35.0 38.2x30.0\n14 text 84.9,41.9 6.8x16.2\n14 box 86.1,35.0 30.0x30.0\n"},
+			"11 fill 80.9,35.0 38.2x30.0\n12 fill 80.9,35.0 38.2x30.0\n14 text 84.9,41.9 6.8x16.2\n14 box 86.1,35.0 30.0x30.0\n"},
 	};
 	for (const FCase& Case : Cases)
 	{

@@ -1,46 +1,14 @@
 // Input glyphs painted: widths of icons, side marks and key caps, the icon with its plate and
 // native colours, and the key cap with its label.
-#include "Brushes/SlateRoundedBoxBrush.h"
 #include "Layout/Geometry.h"
 #include "Rendering/DrawElements.h"
+#include "UI/ZQBoxPaint.h"
 #include "UI/ZQGlyphs.h"
 #include "UI/ZQIcons.h"
 #include "UI/ZQTextPaint.h"
 
 namespace
 {
-	// Draws the key cap's box (a rounded fill and its border) until ZQPaint::DrawBox, the box painter, takes its place.
-	void DrawKeycapBox(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, FVector2f Position, FVector2f Size, const FZQBoxStyle& Box)
-	{
-		const FPaintGeometry Paint = Geometry.ToPaintGeometry(FVector2D(Position), FVector2D(Size));
-		const float Radius = FMath::Clamp(Box.Radius[0], 0.0f, 0.5f * FMath::Min(Size.X, Size.Y));
-		if (Box.Background.Color.A > 0.001f)
-		{
-			const FSlateRoundedBoxBrush Brush(FLinearColor::White, FVector4(Radius, Radius, Radius, Radius));
-			FSlateDrawElement::MakeBox(Elements, uint32(Layer), Paint, &Brush, ESlateDrawEffect::None, Box.Background.Color);
-		}
-		if (Box.Border.Width <= 0.0f || Box.Border.Fill.Color.A <= 0.001f)
-		{
-			return;
-		}
-		// The border as one closed line inside the edge, its corners in six steps each.
-		const float Inset = 0.5f * Box.Border.Width;
-		const float Corner = FMath::Max(Radius - Inset, 0.0f);
-		const FVector2D Centres[] = {FVector2D(Inset + Corner, Inset + Corner), FVector2D(Size.X - Inset - Corner, Inset + Corner),
-			FVector2D(Size.X - Inset - Corner, Size.Y - Inset - Corner), FVector2D(Inset + Corner, Size.Y - Inset - Corner)};
-		TArray<FVector2D> Points;
-		for (int32 Quarter = 0; Quarter < 4; ++Quarter)
-		{
-			for (int32 Step = 0; Step <= 6; ++Step)
-			{
-				const double Angle = UE_DOUBLE_PI * (1.0 + 0.5 * Quarter + Step / 12.0);
-				Points.Add(Centres[Quarter] + FVector2D(FMath::Cos(Angle), FMath::Sin(Angle)) * double(Corner));
-			}
-		}
-		Points.Add(Points[0]);
-		FSlateDrawElement::MakeLines(Elements, uint32(Layer), Paint, MoveTemp(Points), ESlateDrawEffect::None, Box.Border.Fill.Color, true, Box.Border.Width);
-	}
-
 	// The label's look: the style's text in the glyph colour, centred, without a shadow.
 	FZQTextStyle GlyphLabelStyle(const FZQGlyphStyle& Style, float Size)
 	{
@@ -192,7 +160,7 @@ float ZQGlyphs::DrawKeyGlyph(FSlateWindowElementList& Elements, int32 Layer, con
 	const FVector2f Extent(Width, Size);
 	if (!Key.IsValid())
 	{
-		DrawKeycapBox(Elements, Layer, Geometry, TopLeft, Extent, MakeKeycapBoxStyle(Style, 0.2f * Size, 0.5f * Opacity));
+		ZQPaint::DrawBox(Elements, Layer, Geometry, TopLeft, Extent, MakeKeycapBoxStyle(Style, 0.2f * Size, 0.5f * Opacity), 1.0f);
 		return Width;
 	}
 	if (Glyph.Kind != 0 && !Glyph.Icon.IsEmpty())
@@ -200,7 +168,7 @@ float ZQGlyphs::DrawKeyGlyph(FSlateWindowElementList& Elements, int32 Layer, con
 		DrawGlyphIcon(Elements, Layer, Geometry, Glyph, Centre, Size, Style, Resolver, Opacity, 0);
 		return Width;
 	}
-	DrawKeycapBox(Elements, Layer, Geometry, TopLeft, Extent, MakeKeycapBoxStyle(Style, 0.2f * Size, Opacity));
+	ZQPaint::DrawBox(Elements, Layer, Geometry, TopLeft, Extent, MakeKeycapBoxStyle(Style, 0.2f * Size, Opacity), 1.0f);
 	if (!Glyph.Icon.IsEmpty() && DrawGlyphIcon(Elements, Layer + 3, Geometry, Glyph, Centre, Size, Style, Resolver, Opacity, 0))
 	{
 		return Width;
