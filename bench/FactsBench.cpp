@@ -2,9 +2,9 @@
 // store asks the runtime for each through ResolveFact, beside the same model with those facts set
 // in the store itself.
 #include "EngineTestHarness.h"
+#include "Runtime/ZQRuntime.h"
 #include "ZQCompile.h"
 #include "ZQModel.h"
-#include "ZQRuntime.h"
 #include "ZQStore.h"
 
 #include <benchmark/benchmark.h>

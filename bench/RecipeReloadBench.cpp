@@ -4,7 +4,7 @@
 #include "HAL/FileManager.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
-#include "ZQRuntime.h"
+#include "Runtime/ZQRuntime.h"
 
 #include <benchmark/benchmark.h>
 

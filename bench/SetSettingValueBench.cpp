@@ -2,9 +2,9 @@
 // settings, beside zq::Store::ChangeValue of the same value on the same model.
 #include "Drivers/ZQSettingDriver.h"
 #include "EngineTestHarness.h"
+#include "Runtime/ZQRuntime.h"
 #include "ZQCompile.h"
 #include "ZQModel.h"
-#include "ZQRuntime.h"
 #include "ZQStore.h"
 
 #include <benchmark/benchmark.h>

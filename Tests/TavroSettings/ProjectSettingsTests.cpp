@@ -3,12 +3,12 @@
 
 #include "EngineGameTest.h"
 #include "EngineTestHarness.h"
+#include "Project/ZQThemeIds.h"
+#include "Runtime/ZQRuntime.h"
 #include "TavroSettingsProjectSettings.h"
 #include "TavroSettingsSubsystem.h"
 #include "UObject/Class.h"
 #include "UObject/UnrealType.h"
-#include "ZQRuntime.h"
-#include "ZQThemeIds.h"
 
 namespace
 {

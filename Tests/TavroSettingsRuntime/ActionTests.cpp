@@ -6,11 +6,11 @@
 #include "HAL/PlatformApplicationMisc.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "Runtime/ZQRuntime.h"
 #include "RuntimeTestFixtures.h"
 #include "TavroSettingsSubsystem.h"
 #include "UObject/StrongObjectPtr.h"
 #include "ZQModel.h"
-#include "ZQRuntime.h"
 #include "ZQText.h"
 
 namespace

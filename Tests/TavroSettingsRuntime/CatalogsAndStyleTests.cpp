@@ -3,16 +3,16 @@
 #include "HAL/FileManager.h"
 #include "Internationalization/Internationalization.h"
 #include "Misc/Paths.h"
+#include "Project/ZQProjectStyle.h"
 #include "RecipeFolderFixture.h"
+#include "Recipes/ZQRecipeCache.h"
+#include "Recipes/ZQTranslationCatalogs.h"
 #include "StandIn/PluginStandIn.h"
 #include "TavroSettingsProjectSettings.h"
 #include "ZQCulture.h"
 #include "ZQFonts.h"
 #include "ZQModel.h"
-#include "ZQProjectStyle.h"
-#include "ZQRecipeCache.h"
 #include "ZQText.h"
-#include "ZQTranslationCatalogs.h"
 
 namespace
 {

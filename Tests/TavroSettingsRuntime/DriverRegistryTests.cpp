@@ -3,9 +3,9 @@
 // process through the public interface.
 #include "Drivers/ZQDriverAdapter.h"
 #include "ITavroSettingsDriver.h"
+#include "Runtime/ZQRuntimeListener.h"
 #include "RuntimeTestFixtures.h"
 #include "ZQModel.h"
-#include "ZQRuntimeListener.h"
 
 namespace
 {

@@ -5,8 +5,8 @@
 #include "CoreMinimal.h"
 #include "Drivers/ZQSettingDriver.h"
 #include "Engine/LocalPlayer.h"
+#include "Runtime/ZQRuntime.h"
 #include "ZQModel.h"
-#include "ZQRuntime.h"
 #include "ZQText.h"
 
 #include <gtest/gtest.h>

@@ -6,11 +6,11 @@
 #include "Flow/ZQMenuController.h"
 #include "Flow/ZQMenuFacts.h"
 #include "RuntimeTestFixtures.h"
+#include "Screen/ZQScreenAdapter.h"
 #include "StandIn/CoreStandIn.h"
 #include "TavroMenuSubsystem.h"
 #include "TavroSettingsLog.h"
 #include "TavroSettingsProjectSettings.h"
-#include "ZQScreenAdapter.h"
 #include "ZQStore.h"
 
 #include <string>

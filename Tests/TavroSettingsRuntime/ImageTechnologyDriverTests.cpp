@@ -1,17 +1,17 @@
 // The image technology drivers over the resolver: upscaler and mode, sharpening, frame generation
 // with the latency setting it overrides and the launch plan, and ray reconstruction through the
 // DLSS plugin present and absent.
-#include "Drivers/ZQImageTechnologyDrivers.h"
 #include "CoreGlobals.h"
+#include "DriverTestSupport.h"
+#include "Drivers/ZQImageQualityResolver.h"
+#include "Drivers/ZQImageTechnologyDrivers.h"
 #include "HAL/IConsoleManager.h"
 #include "Misc/ConfigCacheIni.h"
-#include "DriverTestSupport.h"
 #include "RuntimeTestFixtures.h"
 #include "StandIn/OptionalPluginsStandIn.h"
 #include "StandIn/RHIStandIn.h"
 #include "StandIn/RenderCoreStandIn.h"
 #include "TavroSettingsProjectSettings.h"
-#include "ZQImageQualityResolver.h"
 #include "ZQLaunchPlan.h"
 #include "ZQModel.h"
 #include "ZQText.h"

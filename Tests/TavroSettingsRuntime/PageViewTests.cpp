@@ -4,15 +4,15 @@
 #include "DriverTestSupport.h"
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
-#include "RuntimeTestFixtures.h"
 #include "Internationalization/Internationalization.h"
+#include "Runtime/ZQRuntime.h"
+#include "RuntimeTestFixtures.h"
 #include "StandIn/CoreStandIn.h"
 #include "StandIn/EngineStandIn.h"
 #include "TavroSettingsProjectSettings.h"
+#include "Views/ZQPageViews.h"
 #include "ZQCulture.h"
 #include "ZQModel.h"
-#include "ZQPageViews.h"
-#include "ZQRuntime.h"
 #include "ZQText.h"
 
 namespace

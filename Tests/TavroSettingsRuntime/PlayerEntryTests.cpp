@@ -1,18 +1,18 @@
 // Player entries: the mode each local player joins with, leaving and joining again, document
 // numbers, per-player ids that follow compiles and driver registration with set-aside values,
 // player contexts, facts and key bindings, and the runtime's key-binding and UI-scale accessors.
-#include "Drivers/ZQDriverAdapter.h"
 #include "DriverTestSupport.h"
+#include "Drivers/ZQDriverAdapter.h"
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
 #include "ITavroSettingsDriver.h"
 #include "Input/ZQInputService.h"
+#include "Project/ZQProjectStyle.h"
 #include "RecipeFolderFixture.h"
 #include "RuntimeTestFixtures.h"
 #include "TavroSettingsPlayerSubsystem.h"
 #include "TavroSettingsProjectSettings.h"
 #include "ZQModel.h"
-#include "ZQProjectStyle.h"
 #include "ZQStore.h"
 #include "ZQText.h"
 

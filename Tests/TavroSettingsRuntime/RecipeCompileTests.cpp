@@ -3,10 +3,10 @@
 #include "HAL/FileManager.h"
 #include "Misc/Paths.h"
 #include "RecipeFolderFixture.h"
+#include "Recipes/ZQRecipeCache.h"
 #include "StandIn/PluginStandIn.h"
 #include "TavroSettingsSubsystem.h"
 #include "ZQModel.h"
-#include "ZQRecipeCache.h"
 #include "ZQText.h"
 
 namespace

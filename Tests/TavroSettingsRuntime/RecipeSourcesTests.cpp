@@ -3,11 +3,11 @@
 #include "HAL/FileManager.h"
 #include "Misc/Paths.h"
 #include "RecipeFolderFixture.h"
+#include "Recipes/ZQRecipeSources.h"
 #include "StandIn/ObjectStandIn.h"
 #include "StandIn/PluginStandIn.h"
 #include "TavroSettingsProjectSettings.h"
 #include "TavroSettingsRecipe.h"
-#include "ZQRecipeSources.h"
 #include "ZQText.h"
 
 class FTavroRecipeSourcesTest : public FTavroRecipeFolderTest

@@ -11,13 +11,13 @@
 #include "Misc/CommandLine.h"
 #include "Misc/CoreDelegates.h"
 #include "RuntimeTestFixtures.h"
+#include "Screen/ZQScreenAdapter.h"
+#include "Screen/ZQScreenInfo.h"
 #include "StandIn/ApplicationCoreStandIn.h"
 #include "StandIn/CoreStandIn.h"
 #include "StandIn/EngineStandIn.h"
 #include "StandIn/WindowsProbeStandIn.h"
 #include "Widgets/SWindow.h"
-#include "ZQScreenAdapter.h"
-#include "ZQScreenInfo.h"
 
 #include <functional>
 #include <string>

@@ -2,17 +2,17 @@
 // crash-safe file saves and documents that cannot be read.
 #include "DriverTestSupport.h"
 #include "HAL/FileManager.h"
+#include "Kismet/GameplayStatics.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "RuntimeTestFixtures.h"
-#include "Kismet/GameplayStatics.h"
-#include "StandIn/ObjectStandIn.h"
 #include "StandIn/EngineStandIn.h"
 #include "StandIn/FileStandIn.h"
+#include "StandIn/ObjectStandIn.h"
+#include "Storage/ZQStorage.h"
 #include "StorageTestTypes.h"
 #include "TavroSettingsLibrary.h"
 #include "TavroSettingsProjectSettings.h"
-#include "ZQStorage.h"
 
 #include <string>
 

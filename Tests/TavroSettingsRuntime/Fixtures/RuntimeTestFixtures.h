@@ -6,11 +6,11 @@
 #include "Camera/CameraShakeBase.h"
 #include "CoreMinimal.h"
 #include "Drivers/ZQSettingDriver.h"
-#include "GameFramework/Actor.h"
 #include "EngineGameTest.h"
+#include "GameFramework/Actor.h"
+#include "Runtime/ZQRuntime.h"
 #include "TavroSettingsTypes.h"
 #include "UObject/Object.h"
-#include "ZQRuntime.h"
 #include "RuntimeTestFixtures.generated.h"
 
 class UTavroSettingsSubsystem;

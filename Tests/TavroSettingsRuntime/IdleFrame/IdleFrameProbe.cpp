@@ -10,8 +10,8 @@
 #include "StandIn/EngineStandIn.h"
 #include "StandIn/FrameStandIn.h"
 #if TAVRO_PROBE_WITH_PLUGIN
+#include "Runtime/ZQRuntime.h"
 #include "TavroSettingsSubsystem.h"
-#include "ZQRuntime.h"
 #endif
 
 #include <cstdio>

@@ -12,14 +12,14 @@
 #include "Internationalization/TextLocalizationManager.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Paths.h"
+#include "Recipes/ZQTranslationCatalogs.h"
 #include "Rendering/SlateRenderer.h"
+#include "Runtime/ZQRuntime.h"
 #include "TavroSettingsLog.h"
 #include "TavroSettingsProjectSettings.h"
 #include "Widgets/Layout/SSafeZone.h"
 #include "ZQModel.h"
-#include "ZQRuntime.h"
 #include "ZQText.h"
-#include "ZQTranslationCatalogs.h"
 
 #include <cmath>
 

@@ -12,6 +12,7 @@
 #include "Engine/World.h"
 #include "HAL/PlatformTime.h"
 #include "Misc/App.h"
+#include "Runtime/ZQRuntime.h"
 #include "Sound/SoundClass.h"
 #include "Sound/SoundMix.h"
 #include "SubmixEffects/SubmixEffectDynamicsProcessor.h"
@@ -19,7 +20,6 @@
 #include "TavroSettingsProjectSettings.h"
 #include "UObject/Package.h"
 #include "ZQModel.h"
-#include "ZQRuntime.h"
 #include "ZQText.h"
 
 namespace

@@ -3,13 +3,13 @@
 #include "Drivers/ZQBuiltinDrivers.h"
 #include "Drivers/ZQDriverValues.h"
 #include "HAL/IConsoleManager.h"
+#include "Reflection/ZQReflection.h"
+#include "Runtime/ZQRuntime.h"
 #include "TavroSettingsLog.h"
 #include "UObject/Class.h"
 #include "UObject/UnrealType.h"
 #include "UObject/WeakObjectPtr.h"
 #include "ZQModel.h"
-#include "ZQReflection.h"
-#include "ZQRuntime.h"
 #include "ZQText.h"
 
 namespace

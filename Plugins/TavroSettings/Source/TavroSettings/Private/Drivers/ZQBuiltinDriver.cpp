@@ -1,7 +1,7 @@
 // What every built-in driver shares, and the registration of its category's providers.
 #include "Drivers/ZQBuiltinDriver.h"
 
-#include "ZQRuntime.h"
+#include "Runtime/ZQRuntime.h"
 
 bool FZQBuiltinDriver::IsAvailable(const FZQDriverContext&) const
 {

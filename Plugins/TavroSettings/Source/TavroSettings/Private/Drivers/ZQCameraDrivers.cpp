@@ -9,8 +9,8 @@
 #include "Drivers/ZQPlayerEntries.h"
 #include "Engine/LocalPlayer.h"
 #include "GameFramework/PlayerController.h"
+#include "Runtime/ZQRuntime.h"
 #include "TavroSettingsProjectSettings.h"
-#include "ZQRuntime.h"
 
 namespace
 {

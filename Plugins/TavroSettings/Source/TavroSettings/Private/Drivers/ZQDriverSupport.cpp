@@ -4,8 +4,8 @@
 
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
+#include "Runtime/ZQRuntime.h"
 #include "ZQModel.h"
-#include "ZQRuntime.h"
 #include "ZQText.h"
 
 FZQDrivers::FZQDrivers(FZQRuntime& InRuntime) : Runtime(InRuntime.AsWeak())

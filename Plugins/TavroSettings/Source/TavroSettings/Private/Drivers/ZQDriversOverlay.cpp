@@ -2,8 +2,8 @@
 #include "Drivers/ZQDriversOverlay.h"
 
 #include "Drivers/ZQBuiltinDrivers.h"
+#include "Runtime/ZQRuntime.h"
 #include "TavroSettingsProjectSettings.h"
-#include "ZQRuntime.h"
 #include "ZQText.h"
 
 // The ticker and the handlers point at this object: they go with it.

@@ -4,13 +4,13 @@
 
 #include "Drivers/ZQBuiltinDrivers.h"
 #include "Drivers/ZQDriverValues.h"
+#include "Drivers/ZQImageQualityResolver.h"
 #include "HAL/IConsoleManager.h"
 #include "RHI.h"
+#include "Reflection/ZQReflection.h"
 #include "RenderUtils.h"
-#include "ZQImageQualityResolver.h"
+#include "Runtime/ZQRuntime.h"
 #include "ZQModel.h"
-#include "ZQReflection.h"
-#include "ZQRuntime.h"
 #include "ZQText.h"
 
 namespace

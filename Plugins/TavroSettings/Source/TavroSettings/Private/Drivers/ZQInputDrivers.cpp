@@ -5,15 +5,15 @@
 #include "Drivers/ZQBuiltinDrivers.h"
 #include "Drivers/ZQDriverValues.h"
 #include "Drivers/ZQPlayerEntries.h"
+#include "Engine/LocalPlayer.h"
 #include "EnhancedInputSubsystems.h"
 #include "EnhancedPlayerInput.h"
-#include "Engine/LocalPlayer.h"
 #include "GameFramework/PlayerController.h"
 #include "HAL/IConsoleManager.h"
 #include "Input/ZQInputRelay.h"
 #include "Input/ZQInputService.h"
 #include "InputModifiers.h"
-#include "ZQRuntime.h"
+#include "Runtime/ZQRuntime.h"
 #include "ZQText.h"
 
 #include <cmath>

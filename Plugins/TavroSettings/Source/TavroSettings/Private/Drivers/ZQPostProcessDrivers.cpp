@@ -5,9 +5,9 @@
 #include "Async/Async.h"
 #include "Drivers/ZQBuiltinDrivers.h"
 #include "Engine/Engine.h"
+#include "Runtime/ZQRuntime.h"
 #include "SceneView.h"
 #include "ZQModel.h"
-#include "ZQRuntime.h"
 
 #include <cmath>
 

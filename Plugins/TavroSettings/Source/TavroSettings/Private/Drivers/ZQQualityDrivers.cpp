@@ -7,12 +7,12 @@
 #include "GameFramework/GameUserSettings.h"
 #include "HAL/IConsoleManager.h"
 #include "Misc/ConfigCacheIni.h"
+#include "Runtime/ZQRuntime.h"
 #include "Scalability.h"
 #include "UObject/Class.h"
 #include "UObject/SoftObjectPath.h"
 #include "UObject/UnrealType.h"
 #include "ZQModel.h"
-#include "ZQRuntime.h"
 #include "ZQText.h"
 
 #include <cmath>

@@ -5,9 +5,9 @@
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
 #include "Flow/ZQMenuFacts.h"
+#include "Runtime/ZQRuntime.h"
 #include "TavroSettingsProjectSettings.h"
 #include "TavroSettingsSubsystem.h"
-#include "ZQRuntime.h"
 
 namespace
 {

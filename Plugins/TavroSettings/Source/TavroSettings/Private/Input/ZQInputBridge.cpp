@@ -2,7 +2,7 @@
 #include "Input/ZQInputBridge.h"
 
 #include "Drivers/ZQPlayerEntries.h"
-#include "ZQRuntime.h"
+#include "Runtime/ZQRuntime.h"
 
 bool FZQInputBridge::IsPrimaryPlayer(const ULocalPlayer* Player) const
 {

@@ -3,9 +3,9 @@
 // records that the key profile applies once it exists.
 #include "Input/ZQInputService.h"
 
+#include "Runtime/ZQRuntime.h"
+#include "Views/ZQPageViews.h"
 #include "ZQModel.h"
-#include "ZQPageViews.h"
-#include "ZQRuntime.h"
 
 FZQInputService::FZQInputService(FZQRuntime* InRuntime) : Bridge(*InRuntime), Runtime(InRuntime)
 {
