@@ -7,7 +7,7 @@
 #include "StandIn/CoreStandIn.h"
 #include "StandIn/GameUserSettingsStandIn.h"
 #include "TavroSettingsProjectSettings.h"
-#include "TavroSettingsTypes.h"
+#include "TavroSettingsValueTypes.h"
 
 #include <limits>
 

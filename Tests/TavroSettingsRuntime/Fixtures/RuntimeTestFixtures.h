@@ -9,7 +9,7 @@
 #include "EngineGameTest.h"
 #include "GameFramework/Actor.h"
 #include "Runtime/ZQRuntime.h"
-#include "TavroSettingsTypes.h"
+#include "TavroSettingsValueTypes.h"
 #include "UObject/Object.h"
 #include "RuntimeTestFixtures.generated.h"
 

@@ -3,7 +3,7 @@
 
 #include "CoreMinimal.h"
 #include "Subsystems/EngineSubsystem.h"
-#include "TavroSettingsTypes.h"
+#include "TavroSettingsValueTypes.h"
 #include "TavroSettingsSubsystem.generated.h"
 
 class FZQDebugKeyProcessor;

@@ -1,7 +1,7 @@
 // The Blueprint form of the core's setting values.
 #pragma once
 
-#include "TavroSettingsTypes.h"
+#include "TavroSettingsValueTypes.h"
 #include "ZQValue.h"
 
 namespace ZQLibrary

@@ -5,7 +5,7 @@
 #include "Containers/Ticker.h"
 #include "CoreMinimal.h"
 #include "Drivers/ZQBuiltinDriver.h"
-#include "TavroSettingsTypes.h"
+#include "TavroSettingsProjectTypes.h"
 #include "UObject/GCObject.h"
 
 class FAudioDevice;

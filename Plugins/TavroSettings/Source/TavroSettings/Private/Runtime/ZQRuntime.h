@@ -4,13 +4,15 @@
 #include "Containers/Ticker.h"
 #include "CoreMinimal.h"
 #include "Misc/Optional.h"
-#include "TavroSettingsTypes.h"
+#include "TavroSettingsProjectTypes.h"
+#include "TavroSettingsScreenTypes.h"
+#include "TavroSettingsValueTypes.h"
+#include "UObject/WeakObjectPtr.h"
 #include "ZQCompile.h"
 #include "ZQDiagnostics.h"
 #include "ZQInputBindings.h"
 #include "ZQJson.h"
 #include "ZQStore.h"
-#include "UObject/WeakObjectPtr.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
-#include "TavroSettingsTypes.h"
+#include "TavroSettingsScreenTypes.h"
 
 class UTavroSettingsProjectSettings;
 struct FMonitorInfo;
