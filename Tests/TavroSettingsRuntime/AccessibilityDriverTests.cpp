@@ -365,7 +365,7 @@ TEST_F(FTavroAccessibilityDriverTest, SwitchingTheCultureSavesItAndRefusesOneThe
 	StandIn::SetLocalizedCultureNames({TEXT("en"), TEXT("de"), TEXT("fr")});
 	const TSharedRef<FZQRuntime> Runtime = StartRuntime();
 	int32 ValuesChanged = 0;
-	Runtime->OnValuesChanged.AddLambda([&ValuesChanged]() { ++ValuesChanged; });
+	Runtime->OnValuesChanged().AddLambda([&ValuesChanged]() { ++ValuesChanged; });
 	struct FCase
 	{
 		const char* Value;

@@ -412,7 +412,7 @@ TEST_F(FTavroAudioDriverTest, OutputDevicesAreListedSwitchedRetriedAndShownDisco
 	Platform.OutputDevices = {{TEXT("spk"), TEXT("Speakers"), true}, {TEXT("usb"), TEXT("USB Headset")}, {TEXT("bad"), TEXT("Broken"), false, true}};
 	const TSharedRef<FZQRuntime> Runtime = StartRuntime();
 	int32 ValuesChanged = 0;
-	Runtime->OnValuesChanged.AddLambda([&ValuesChanged]() { ++ValuesChanged; });
+	Runtime->OnValuesChanged().AddLambda([&ValuesChanged]() { ++ValuesChanged; });
 	EXPECT_FALSE(Runtime->Facts.FindRef(TEXT("cap.audio_devices")).boolean);
 	RunAudioThread();
 	EXPECT_TRUE(Runtime->Facts.FindRef(TEXT("cap.audio_devices")).boolean);

@@ -149,7 +149,7 @@ TEST_F(FTavroCatalogsAndStyleTest, ACultureChangeEmptiesTheTextCacheAndAnnounces
 	Runtime->TextCache.Add(TEXT("TavroSettings:g.level"), FText::FromString(TEXT("Level")));
 	const uint32 Revision = Runtime->RecipeRevision;
 	int32 Broadcasts = 0;
-	Runtime->OnValuesChanged.AddLambda([&Broadcasts] { ++Broadcasts; });
+	Runtime->OnValuesChanged().AddLambda([&Broadcasts] { ++Broadcasts; });
 	FInternationalization::Get().SetCurrentCulture(TEXT("de"));
 	EXPECT_EQ(Broadcasts, 1);
 	EXPECT_EQ(Runtime->TextCache.Num(), 0);

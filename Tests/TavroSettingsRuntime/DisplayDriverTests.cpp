@@ -424,7 +424,7 @@ TEST_F(FZQDisplayDriverTest, TheMonitorDriverPublishesTheDisplayFactsAndFollowsD
 	auto Fact = [this](const TCHAR* Name) { return TextOf(Runtime->Facts.FindRef(Name)); };
 	FSlateApplication::Create();
 	int32 ValuesChanged = 0;
-	Runtime->OnValuesChanged.AddLambda([&ValuesChanged] { ++ValuesChanged; });
+	Runtime->OnValuesChanged().AddLambda([&ValuesChanged] { ++ValuesChanged; });
 	Driver(Monitor).Attach(*Runtime);
 	EXPECT_FSTREQ(Fact(TEXT("cap.monitors")), FString(TEXT("false")));
 	EXPECT_FSTREQ(Fact(TEXT("cap.hdr")), FString(TEXT("false")));

@@ -94,7 +94,7 @@ TEST_F(FTavroDriverRegistryTest, StartAndShutdownAttachAndDetachEachDriverOncePe
 		Runtime->RegisterDriver(Driver(TEXT("test.a"), TEXT("a")));
 		Runtime->RegisterDriver(Driver(TEXT("test.b"), TEXT("b")));
 		int32 StartedBroadcasts = 0;
-		Runtime->OnStarted.AddLambda([&StartedBroadcasts] { ++StartedBroadcasts; });
+		Runtime->OnStarted().AddLambda([&StartedBroadcasts] { ++StartedBroadcasts; });
 		TArray<FString> Steps;
 		FString(Case.Steps).ParseIntoArray(Steps, TEXT(" "));
 		for (const FString& Step : Steps)
@@ -334,12 +334,12 @@ TEST_F(FTavroDriverRegistryTest, AListenerUnbindsItsHandlersItsTickerAndWhatItCa
 		TArray<FString> Heard;
 		FZQRuntimeListener Listener;
 		Listener.Runtime = Runtime;
-		Listener.RecipesReloadedHandle = Runtime->OnRecipesReloaded.AddLambda([&Heard] { Heard.Add(TEXT("recipes")); });
-		Listener.ValuesChangedHandle = Runtime->OnValuesChanged.AddLambda([&Heard] { Heard.Add(TEXT("values")); });
-		Listener.SettingChangedHandle = Runtime->OnSettingChanged.AddLambda([&Heard](const FString& Id, ULocalPlayer*) { Heard.Add(Id); });
-		Runtime->OnChanged.AddRaw(&Listener, &FZQRuntimeListener::Unbind);
+		Listener.RecipesReloadedHandle = Runtime->OnRecipesReloaded().AddLambda([&Heard] { Heard.Add(TEXT("recipes")); });
+		Listener.ValuesChangedHandle = Runtime->OnValuesChanged().AddLambda([&Heard] { Heard.Add(TEXT("values")); });
+		Listener.SettingChangedHandle = Runtime->OnSettingChanged().AddLambda([&Heard](const FString& Id, ULocalPlayer*) { Heard.Add(Id); });
+		Runtime->OnChanged().AddRaw(&Listener, &FZQRuntimeListener::Unbind);
 		// Not the listener's: stays bound.
-		Runtime->OnValuesChanged.AddLambda([&Heard] { Heard.Add(TEXT("other")); });
+		Runtime->OnValuesChanged().AddLambda([&Heard] { Heard.Add(TEXT("other")); });
 		Listener.Ticker = FTSTicker::GetCoreTicker().AddTicker(TEXT("Listener"), 0.0f, [&Heard](float) {
 			Heard.Add(TEXT("tick"));
 			return true;
@@ -355,10 +355,10 @@ TEST_F(FTavroDriverRegistryTest, AListenerUnbindsItsHandlersItsTickerAndWhatItCa
 		Tick();
 		if (Runtime.IsValid())
 		{
-			Runtime->OnRecipesReloaded.Broadcast();
-			Runtime->OnValuesChanged.Broadcast();
-			Runtime->OnSettingChanged.Broadcast(TEXT("display.vsync"), nullptr);
-			EXPECT_FALSE(Runtime->OnChanged.IsBound());
+			Runtime->OnRecipesReloaded().Broadcast();
+			Runtime->OnValuesChanged().Broadcast();
+			Runtime->OnSettingChanged().Broadcast(TEXT("display.vsync"), nullptr);
+			EXPECT_FALSE(Runtime->OnChanged().IsBound());
 		}
 		EXPECT_EQ(Heard, Case.bRuntimeAlive ? TArray<FString>({TEXT("other")}) : TArray<FString>());
 		EXPECT_FALSE(Listener.Runtime.IsValid());

@@ -145,7 +145,7 @@ TEST_F(FTavroEngineSubsystemTest, GetStartedRuntimeStartsTheRuntimeOnceAWorldCon
 	ASSERT_NE(Runtime, nullptr);
 	Runtime->Shutdown();
 	int32 StartedBroadcasts = 0;
-	Runtime->OnStarted.AddLambda([&StartedBroadcasts] { ++StartedBroadcasts; });
+	Runtime->OnStarted().AddLambda([&StartedBroadcasts] { ++StartedBroadcasts; });
 
 	// No world context yet: the runtime comes back as it is.
 	EXPECT_EQ(UTavroSettingsSubsystem::GetStartedRuntime(), Runtime);
@@ -272,7 +272,7 @@ TEST_F(FTavroEngineSubsystemTest, ASharedChangeReachesBlueprintsWithIndexMinusOn
 	TArray<FString> Expected;
 	for (const FCase& Case : Cases)
 	{
-		Runtime->OnSettingChanged.Broadcast(Case.SettingId, Case.Player);
+		Runtime->OnSettingChanged().Broadcast(Case.SettingId, Case.Player);
 		Expected.Add(Case.Line);
 	}
 	EXPECT_EQ(Recorder->Lines, Expected);
@@ -280,7 +280,7 @@ TEST_F(FTavroEngineSubsystemTest, ASharedChangeReachesBlueprintsWithIndexMinusOn
 	// After Deinitialize the runtime no longer reaches the subsystem.
 	const TSharedPtr<FZQRuntime> Held = Subsystem->GetRuntime();
 	StopGame();
-	Held->OnSettingChanged.Broadcast(TEXT("display.vsync"), nullptr);
+	Held->OnSettingChanged().Broadcast(TEXT("display.vsync"), nullptr);
 	EXPECT_EQ(Recorder->Lines.Num(), Expected.Num());
 }
 

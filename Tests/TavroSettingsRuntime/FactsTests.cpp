@@ -327,7 +327,7 @@ TEST_F(FTavroFactsTest, MenuFactsChangeOnlyWhenTheOpenMenusChange)
 	};
 	const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
 	int32 Broadcasts = 0;
-	Runtime->OnValuesChanged.AddLambda([&Broadcasts] { ++Broadcasts; });
+	Runtime->OnValuesChanged().AddLambda([&Broadcasts] { ++Broadcasts; });
 	int32 Index = 0;
 	for (const FStep& Step : Steps)
 	{
@@ -438,14 +438,14 @@ TEST_F(FTavroGameFactsTest, SetMenuFactStoresTheGameFactAndBroadcastsOnlyAChange
 	ASSERT_NE(Runtime, nullptr);
 	int32 Broadcasts = 0;
 	// The engine's runtime outlives this test's counter.
-	const FDelegateHandle Counter = Runtime->OnValuesChanged.AddLambda([&Broadcasts] { ++Broadcasts; });
+	const FDelegateHandle Counter = Runtime->OnValuesChanged().AddLambda([&Broadcasts] { ++Broadcasts; });
 	for (const FStep& Step : Steps)
 	{
 		Broadcasts = 0;
 		GetMenus()->SetMenuFact(FName(Step.Name), Step.bValue);
 		EXPECT_EQ(Broadcasts, Step.Broadcasts) << U8(Step.Name);
 	}
-	Runtime->OnValuesChanged.Remove(Counter);
+	Runtime->OnValuesChanged().Remove(Counter);
 	const TMap<FString, bool>& GameFacts = GetMenus()->GetMenuController()->GameFacts;
 	EXPECT_EQ(GameFacts.Num(), 2);
 	EXPECT_EQ(GameFacts.FindRef(TEXT("coop")), false);

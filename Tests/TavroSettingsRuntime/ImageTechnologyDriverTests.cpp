@@ -320,15 +320,15 @@ TEST_F(FTavroImageTechnologyDriverTest, FrameGenerationIsSuspendedWhileAMenuIsOp
 	for (const FStep& Step : Steps)
 	{
 		Runtime->bMenuOpen = Step.bMenuOpen;
-		Runtime->OnValuesChanged.Broadcast();
+		Runtime->OnValuesChanged().Broadcast();
 		EXPECT_EQ(U8(Runtime->ImageQuality->GetSelectedProvider(TEXT("framegen"))), Step.Expected) << Step.bMenuOpen;
 	}
 
 	// Detaching while a menu is open gives frame generation back.
 	Runtime->bMenuOpen = true;
-	Runtime->OnValuesChanged.Broadcast();
+	Runtime->OnValuesChanged().Broadcast();
 	Runtime->DetachDriver(Upscaler);
 	EXPECT_EQ(U8(Runtime->ImageQuality->GetSelectedProvider(TEXT("framegen"))), "dlssfg");
-	Runtime->OnValuesChanged.Broadcast();
+	Runtime->OnValuesChanged().Broadcast();
 	EXPECT_EQ(U8(Runtime->ImageQuality->GetSelectedProvider(TEXT("framegen"))), "dlssfg");
 }

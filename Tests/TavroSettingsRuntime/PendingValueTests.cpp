@@ -97,7 +97,7 @@ protected:
 		Second.WorldType = EWorldType::PIE;
 		SecondGame = StandIn::StartGame(Second);
 		Runtime.Options.SharedSettingsAccess = Access;
-		BindingsHandle = Runtime.OnBindingsChanged.AddLambda([this](ULocalPlayer* Player, TOptional<uint8> Device) {
+		BindingsHandle = Runtime.OnBindingsChanged().AddLambda([this](ULocalPlayer* Player, TOptional<uint8> Device) {
 			Bindings.Add(NameOf(Player) + TEXT(" ") + (Device.IsSet() ? FString::FromInt(Device.GetValue()) : FString(TEXT("all"))));
 		});
 		return Runtime;

@@ -200,7 +200,7 @@ TEST_F(FTavroPostProcessDriverTest, EffectScalesNeedAKnownEffect)
 TEST_F(FTavroPostProcessDriverTest, EffectsTheProjectsViewsUseAreReportedOnce)
 {
 	int32 ValuesChanged = 0;
-	Runtime->OnValuesChanged.AddLambda([&ValuesChanged]() { ++ValuesChanged; });
+	Runtime->OnValuesChanged().AddLambda([&ValuesChanged]() { ++ValuesChanged; });
 	Runtime->AttachDriver(*Runtime->FindDriverByName(FName(TEXT("post.scale"))));
 	for (const TCHAR* Effect : {TEXT("bloom"), TEXT("motion_blur"), TEXT("lens_flares")})
 	{

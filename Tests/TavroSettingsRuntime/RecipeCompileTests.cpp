@@ -4,6 +4,7 @@
 #include "Misc/Paths.h"
 #include "RecipeFolderFixture.h"
 #include "Recipes/ZQRecipeCache.h"
+#include "Runtime/ZQEngineRuntime.h"
 #include "StandIn/PluginStandIn.h"
 #include "TavroSettingsSubsystem.h"
 #include "ZQModel.h"
@@ -163,8 +164,8 @@ TEST_F(FTavroRecipeCompileTest, AReloadKeepsSavedValuesEngineDefaultsAndRestartF
 	Runtime->SharedStore->ChangeValue("g.dx12", zq::Value::FromBool(true), nullptr);
 
 	TArray<FString> Events;
-	Runtime->OnRecipesReloaded.AddLambda([&Events] { Events.Add(TEXT("recipes reloaded")); });
-	Runtime->OnValuesChanged.AddLambda([&Events] { Events.Add(TEXT("values changed")); });
+	Runtime->OnRecipesReloaded().AddLambda([&Events] { Events.Add(TEXT("recipes reloaded")); });
+	Runtime->OnValuesChanged().AddLambda([&Events] { Events.Add(TEXT("values changed")); });
 	// A new file: the reload compiles a new set.
 	WriteFile(ProjectRecipeDir() + TEXT("b.zqset"), "zqset 1\npage h \"H\" { }\n");
 	ClearLog();

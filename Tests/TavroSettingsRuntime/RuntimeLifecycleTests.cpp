@@ -36,7 +36,7 @@ TEST_F(FTavroRuntimeLifecycleTest, BeforeEveryModuleHasLoadedTheStartWaitsForThe
 			Runtime->Shutdown();
 		}
 		int32 Broadcasts = 0;
-		Runtime->OnValuesChanged.AddLambda([&Broadcasts] { ++Broadcasts; });
+		Runtime->OnValuesChanged().AddLambda([&Broadcasts] { ++Broadcasts; });
 		FCoreDelegates::OnAllModuleLoadingPhasesComplete.Broadcast();
 		FCoreDelegates::OnAllModuleLoadingPhasesComplete.Broadcast();
 		EXPECT_EQ(Broadcasts, Case.DeferredBroadcasts);

@@ -451,8 +451,8 @@ TEST_F(FTavroScreenTest, AScreenRecordIsReportedAndAnnouncedOncePerChange)
 	Runtime->Start();
 	int32 ScreenChanges = 0;
 	int32 ValueChanges = 0;
-	Runtime->OnScreenChanged.AddLambda([&ScreenChanges] { ++ScreenChanges; });
-	Runtime->OnValuesChanged.AddLambda([&ValueChanges] { ++ValueChanges; });
+	Runtime->OnScreenChanged().AddLambda([&ScreenChanges] { ++ScreenChanges; });
+	Runtime->OnValuesChanged().AddLambda([&ValueChanges] { ++ValueChanges; });
 
 	const auto WithViewport = [&Runtime](int32 Width, int32 Height, ETavroScreenProfile Profile) {
 		FTavroScreenInfo Info = Runtime->Screen;
@@ -601,12 +601,12 @@ TEST_F(FTavroScreenTest, TheAdaptersEventsUpdateTheScreenOnTheNextTickUntilItSto
 		Case.Raise();
 		Case.Raise();
 		int32 Updates = 0;
-		const FDelegateHandle Counter = Runtime->OnScreenChanged.AddLambda([&Updates] { ++Updates; });
+		const FDelegateHandle Counter = Runtime->OnScreenChanged().AddLambda([&Updates] { ++Updates; });
 		EXPECT_EQ(DescribeOsScale(Runtime->Screen), "os 1.00 known") << Case.Name;
 		TickFrames(2);
 		EXPECT_EQ(DescribeOsScale(Runtime->Screen), "os 1.50 known") << Case.Name;
 		EXPECT_EQ(Updates, 1) << Case.Name;
-		Runtime->OnScreenChanged.Remove(Counter);
+		Runtime->OnScreenChanged().Remove(Counter);
 
 		Runtime->Shutdown();
 		Runtime->Shutdown();
@@ -623,7 +623,7 @@ TEST_F(FTavroScreenTest, AnUpdateAskedOfAnAdapterThatIsNotStartedEndsWithItsRunt
 	int32 Updates = 0;
 	{
 		const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
-		Runtime->OnScreenChanged.AddLambda([&Updates] { ++Updates; });
+		Runtime->OnScreenChanged().AddLambda([&Updates] { ++Updates; });
 		Runtime->ScreenAdapter->RequestUpdate();
 		Runtime->ScreenAdapter->RequestUpdate();
 	}
@@ -631,7 +631,7 @@ TEST_F(FTavroScreenTest, AnUpdateAskedOfAnAdapterThatIsNotStartedEndsWithItsRunt
 	EXPECT_EQ(Updates, 0);
 
 	const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
-	Runtime->OnScreenChanged.AddLambda([&Updates] { ++Updates; });
+	Runtime->OnScreenChanged().AddLambda([&Updates] { ++Updates; });
 	Runtime->ScreenAdapter->RequestUpdate();
 	Runtime->ScreenAdapter->RequestUpdate();
 	TickFrames(2);

@@ -381,7 +381,7 @@ TEST_F(FTavroSettingValueTest, ForcedValuesAreAppliedWhenTheirRuleStartsAndStops
 )";
 	FZQRuntime& Runtime = StartWith(Recipe.c_str(), 2);
 	// The first pass records what is in force; no rule holds yet, so nothing is applied.
-	Runtime.OnValuesChanged.Broadcast();
+	Runtime.OnValuesChanged().Broadcast();
 	EXPECT_EQ(U8(Applies()), "");
 	struct FStep
 	{
@@ -405,7 +405,7 @@ TEST_F(FTavroSettingValueTest, ForcedValuesAreAppliedWhenTheirRuleStartsAndStops
 		PerPlayer->Applies.Reset();
 		ClearLog();
 		FValueEventLog Events(Runtime);
-		Runtime.OnValuesChanged.Broadcast();
+		Runtime.OnValuesChanged().Broadcast();
 		EXPECT_EQ(U8(Applies()), U8(Step.Applies));
 		EXPECT_EQ(U8(Events.Joined()), U8(Step.Announced));
 		EXPECT_EQ(CountLogLinesContaining(TEXT("in force.")), Step.Message ? 2 : 0) << U8(DescribeLog());
@@ -421,7 +421,7 @@ TEST_F(FTavroSettingValueTest, ForcedValuesAreAppliedWhenTheirRuleStartsAndStops
 	Shared->bRefuse = true;
 	Runtime.SetFactValue(TEXT("game.hard"), zq::Value::FromBool(true));
 	ClearLog();
-	Runtime.OnValuesChanged.Broadcast();
+	Runtime.OnValuesChanged().Broadcast();
 	EXPECT_EQ(CountLogLines(TEXT("s.limit: the engine refused the forced value 1.")), 1) << U8(DescribeLog());
 	EXPECT_TRUE(Runtime.ReportedNotices.Contains(TEXT("forced:s.limit")));
 	EXPECT_EQ(CountLogLinesContaining(TEXT("the engine kept")), 0);

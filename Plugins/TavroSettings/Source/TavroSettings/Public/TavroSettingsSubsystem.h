@@ -50,6 +50,7 @@ public:
 	void HandlePostEngineInit();
 	void HandleEnginePreExit();
 	void HandleSettingChanged(const FString& SettingId, ULocalPlayer* Player);
+	void HandleCustomEvent(const FString& EventName, const FString& SettingId);
 
 private:
 	TSharedPtr<FZQRuntime> Runtime;

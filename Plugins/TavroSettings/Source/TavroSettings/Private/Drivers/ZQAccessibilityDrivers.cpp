@@ -14,7 +14,7 @@
 #include "Misc/Paths.h"
 #include "Recipes/ZQTranslationCatalogs.h"
 #include "Rendering/SlateRenderer.h"
-#include "Runtime/ZQRuntime.h"
+#include "Runtime/IZQRuntimeServices.h"
 #include "TavroSettingsLog.h"
 #include "TavroSettingsProjectSettings.h"
 #include "Widgets/Layout/SSafeZone.h"
@@ -103,7 +103,7 @@ void FZQColorVision::Apply() const
 	Renderer->SetColorVisionDeficiencyType(EColorVisionDeficiency(Deficiency), SeverityOf(Strength), true, false);
 }
 
-void ZQCaps::RegisterAccessibility(FZQAccessibilityDrivers& Category, FZQRuntime&)
+void ZQCaps::RegisterAccessibility(FZQAccessibilityDrivers& Category, IZQRuntimeServices&)
 {
 	if (Category.bAttached)
 	{
@@ -112,7 +112,7 @@ void ZQCaps::RegisterAccessibility(FZQAccessibilityDrivers& Category, FZQRuntime
 	Category.bAttached = true;
 	Category.InitialApplicationScale = GetDefault<UUserInterfaceSettings>()->ApplicationScale;
 	Category.InitialSafeZoneScale = SSafeZone::GetGlobalSafeZoneScale();
-	FZQRuntime* Runtime = Category.GetRuntime();
+	IZQRuntimeServices* Runtime = Category.GetRuntime();
 	for (const TCHAR* Key : FlagKeys)
 	{
 		if (Runtime)
@@ -160,12 +160,12 @@ void FZQAccessibilityDrivers::Detach()
 
 void FZQAccessibilityDrivers::SyncFlags()
 {
-	FZQRuntime* Runtime = GetRuntime();
+	IZQRuntimeServices* Runtime = GetRuntime();
 	if (!Runtime)
 	{
 		return;
 	}
-	for (const zq::Setting& Setting : Runtime->Compilation.model.settings)
+	for (const zq::Setting& Setting : Runtime->GetModel().settings)
 	{
 		for (int32 FlagIndex = 0; FlagIndex < int32(UE_ARRAY_COUNT(FlagKeys)); ++FlagIndex)
 		{
@@ -234,12 +234,12 @@ bool FZQAccessibilityDriverBase::IsAvailable(const FZQDriverContext&) const
 	return true;
 }
 
-void FZQAccessibilityDriverBase::Attach(FZQRuntime& Runtime)
+void FZQAccessibilityDriverBase::Attach(IZQRuntimeServices& Runtime)
 {
 	ZQCaps::RegisterAccessibility(*Category, Runtime);
 }
 
-void FZQAccessibilityDriverBase::Detach(FZQRuntime&)
+void FZQAccessibilityDriverBase::Detach(IZQRuntimeServices&)
 {
 	Category->Detach();
 }
@@ -497,7 +497,7 @@ public:
 
 namespace ZQBuiltinDrivers
 {
-	void RegisterAccessibility(FZQRuntime& Runtime)
+	void RegisterAccessibility(IZQRuntimeServices& Runtime)
 	{
 		const TSharedRef<FZQAccessibilityDrivers> Category = MakeShared<FZQAccessibilityDrivers>(Runtime);
 		Runtime.RegisterDriver(MakeShared<FZQColorBlindDriver>(Category));
@@ -510,7 +510,7 @@ namespace ZQBuiltinDrivers
 		Runtime.RegisterDriver(MakeShared<FZQScreenProfileDriver>(Category));
 		Runtime.RegisterDriver(MakeShared<FZQCultureDriver>(Category));
 		const TWeakPtr<FZQAccessibilityDrivers> Weak = Category;
-		Runtime.RegisterOptionsProvider(FName(TEXT("cultures")), [Weak](FZQRuntime&, const zq::Setting&, TArray<FZQDriverOption>& OutOptions) {
+		Runtime.RegisterOptionsProvider(FName(TEXT("cultures")), [Weak](IZQRuntimeServices&, const zq::Setting&, TArray<FZQDriverOption>& OutOptions) {
 			if (const TSharedPtr<FZQAccessibilityDrivers> Pinned = Weak.Pin())
 			{
 				Pinned->GetCultureOptions(OutOptions);

@@ -12,7 +12,7 @@
 #include "Engine/World.h"
 #include "HAL/PlatformTime.h"
 #include "Misc/App.h"
-#include "Runtime/ZQRuntime.h"
+#include "Runtime/IZQRuntimeServices.h"
 #include "Sound/SoundClass.h"
 #include "Sound/SoundMix.h"
 #include "SubmixEffects/SubmixEffectDynamicsProcessor.h"
@@ -209,7 +209,7 @@ FZQAudioDrivers* FZQAudioDrivers::Resolve(const TWeakPtr<FZQAudioDrivers>& Weak)
 	return Category && Category->GetRuntime() ? Category.Get() : nullptr;
 }
 
-void ZQCaps::RegisterAudio(FZQAudioDrivers& Category, FZQRuntime&)
+void ZQCaps::RegisterAudio(FZQAudioDrivers& Category, IZQRuntimeServices&)
 {
 	if (Category.bAttached)
 	{
@@ -219,7 +219,7 @@ void ZQCaps::RegisterAudio(FZQAudioDrivers& Category, FZQRuntime&)
 	Category.InitialUnfocusedVolume = FApp::GetUnfocusedVolumeMultiplier();
 	Category.LoadChannels();
 	Category.PublishChannelFacts();
-	if (FZQRuntime* Runtime = Category.GetRuntime())
+	if (IZQRuntimeServices* Runtime = Category.GetRuntime())
 	{
 		Runtime->SetFactValue(TEXT("cap.audio_devices"), zq::Value::FromBool(false));
 	}
@@ -414,12 +414,12 @@ void FZQAudioDrivers::ReloadChannels()
 
 void FZQAudioDrivers::PublishChannelFacts()
 {
-	FZQRuntime* Runtime = GetRuntime();
+	IZQRuntimeServices* Runtime = GetRuntime();
 	if (!Runtime)
 	{
 		return;
 	}
-	for (const zq::Setting& Setting : Runtime->Compilation.model.settings)
+	for (const zq::Setting& Setting : Runtime->GetModel().settings)
 	{
 		if (Setting.bind.kind != 1 || Setting.bind.name != "audio.channel")
 		{
@@ -696,12 +696,12 @@ void FZQAudioDrivers::SetDeviceList(TArray<FZQAudioDeviceEntry> List)
 		// The chosen device came back after a switch to it failed.
 		SelectOutputDevice(DesiredDeviceId);
 	}
-	if (FZQRuntime* Runtime = GetRuntime())
+	if (IZQRuntimeServices* Runtime = GetRuntime())
 	{
 		Runtime->SetFactValue(TEXT("cap.audio_devices"), zq::Value::FromBool(Devices.Num() > 0));
 		if (bChanged)
 		{
-			Runtime->OnValuesChanged.Broadcast();
+			Runtime->OnValuesChanged().Broadcast();
 		}
 	}
 }
@@ -792,17 +792,17 @@ bool FZQAudioDriverBase::IsAvailable(const FZQDriverContext&) const
 	return true;
 }
 
-void FZQAudioDriverBase::Attach(FZQRuntime& Runtime)
+void FZQAudioDriverBase::Attach(IZQRuntimeServices& Runtime)
 {
 	ZQCaps::RegisterAudio(*Category, Runtime);
 }
 
-void FZQAudioDriverBase::Refresh(FZQRuntime&)
+void FZQAudioDriverBase::Refresh(IZQRuntimeServices&)
 {
 	Category->Refresh();
 }
 
-void FZQAudioDriverBase::Detach(FZQRuntime&)
+void FZQAudioDriverBase::Detach(IZQRuntimeServices&)
 {
 	Category->Detach();
 }
@@ -923,7 +923,7 @@ public:
 
 namespace ZQBuiltinDrivers
 {
-	void RegisterAudio(FZQRuntime& Runtime)
+	void RegisterAudio(IZQRuntimeServices& Runtime)
 	{
 		const TSharedRef<FZQAudioDrivers> Category = MakeShared<FZQAudioDrivers>(Runtime);
 		Runtime.RegisterDriver(MakeShared<FZQMasterVolumeDriver>(Category));
@@ -932,7 +932,7 @@ namespace ZQBuiltinDrivers
 		Runtime.RegisterDriver(MakeShared<FZQAudioBackgroundDriver>(Category));
 		Runtime.RegisterDriver(MakeShared<FZQDynamicRangeDriver>(Category));
 		const TWeakPtr<FZQAudioDrivers> Weak = Category;
-		Runtime.RegisterOptionsProvider(FName(TEXT("audio_devices")), [Weak](FZQRuntime&, const zq::Setting&, TArray<FZQDriverOption>& OutOptions) {
+		Runtime.RegisterOptionsProvider(FName(TEXT("audio_devices")), [Weak](IZQRuntimeServices&, const zq::Setting&, TArray<FZQDriverOption>& OutOptions) {
 			if (const TSharedPtr<FZQAudioDrivers> Pinned = Weak.Pin())
 			{
 				Pinned->GetDeviceOptions(OutOptions);

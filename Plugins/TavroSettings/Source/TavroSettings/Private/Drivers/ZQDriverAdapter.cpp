@@ -101,7 +101,7 @@ bool FZQDriverAdapter::GetAuxFlag() const
 	return Driver->GetAuxFlag();
 }
 
-void FZQDriverAdapter::FinishApply(FZQRuntime&)
+void FZQDriverAdapter::FinishApply(IZQRuntimeServices&)
 {
 	Driver->FinishApply();
 }

@@ -6,7 +6,7 @@
 #include "Drivers/ZQDriverValues.h"
 #include "Drivers/ZQSettingDriver.h"
 #include "Misc/CommandLine.h"
-#include "Runtime/ZQRuntime.h"
+#include "Runtime/IZQRuntimeServices.h"
 #include "TavroSettingsProjectSettings.h"
 #include "ZQLaunchPlan.h"
 #include "ZQModel.h"
@@ -47,7 +47,7 @@ void FZQImageQualityResolver::Refresh()
 
 const zq::Provider* FZQImageQualityResolver::FindProvider(const FString& ProviderId) const
 {
-	for (const zq::Provider& Provider : Runtime.Compilation.model.providers)
+	for (const zq::Provider& Provider : Runtime.GetModel().providers)
 	{
 		if (SameId(Provider.id, ProviderId))
 		{
@@ -145,7 +145,7 @@ FString FZQImageQualityResolver::GetSelectedMode(const FString& Kind) const
 
 void FZQImageQualityResolver::GetProviderOptions(const FString& Kind, TArray<FZQDriverOption>& OutOptions) const
 {
-	for (const zq::Provider& Provider : Runtime.Compilation.model.providers)
+	for (const zq::Provider& Provider : Runtime.GetModel().providers)
 	{
 		if (SameId(Provider.kind, Kind) && ZQDrivers::IsTechnologyAllowed(ZQText::ToFString(Provider.id)))
 		{
@@ -235,7 +235,7 @@ void FZQImageQualityResolver::CollectLockedSettings(TArray<TPair<FString, FStrin
 bool FZQImageQualityResolver::IsSettingOwned(const FString& SettingId, FText* OutReason) const
 {
 	const zq::Setting* Setting = nullptr;
-	for (const zq::Setting& Candidate : Runtime.Compilation.model.settings)
+	for (const zq::Setting& Candidate : Runtime.GetModel().settings)
 	{
 		Setting = Setting ? Setting : (SameId(Candidate.id, SettingId) ? &Candidate : nullptr);
 	}
@@ -284,7 +284,7 @@ FZQLaunchPlan FZQImageQualityResolver::BuildLaunchPlan(const FString& RequestedF
 		Plan.SwapChainProvider = ZQText::ToFString(Requested->swapchains.front().provider);
 	}
 	// Every other frame generation's swap chain goes when the kept one is there.
-	for (const zq::Provider& Provider : Runtime.Compilation.model.providers)
+	for (const zq::Provider& Provider : Runtime.GetModel().providers)
 	{
 		for (const zq::SwapChainLine& Line : Provider.kind == "framegen" ? Provider.swapchains : std::vector<zq::SwapChainLine>())
 		{
@@ -304,10 +304,10 @@ FZQLaunchPlan FZQImageQualityResolver::BuildLaunchPlan(const FString& RequestedF
 
 void FZQImageQualityResolver::WriteLaunchPlan(const FString& RequestedFrameGeneration)
 {
-	const bool bUsesLaunchPlan = Runtime.Compilation.model.providers.end() !=
-		std::find_if(Runtime.Compilation.model.providers.begin(), Runtime.Compilation.model.providers.end(),
+	const bool bUsesLaunchPlan = Runtime.GetModel().providers.end() !=
+		std::find_if(Runtime.GetModel().providers.begin(), Runtime.GetModel().providers.end(),
 			[](const zq::Provider& Provider) { return Provider.kind == "framegen" && !Provider.swapchains.empty(); });
-	if (Runtime.HasStorageFolder() || Runtime.Options.bCommandlet || IsRunningCommandlet() || !bUsesLaunchPlan || ZQLaunch::IsPlanUnmanaged())
+	if (Runtime.HasStorageFolder() || Runtime.GetOptions().bCommandlet || IsRunningCommandlet() || !bUsesLaunchPlan || ZQLaunch::IsPlanUnmanaged())
 	{
 		return;
 	}

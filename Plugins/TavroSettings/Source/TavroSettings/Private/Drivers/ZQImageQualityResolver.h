@@ -5,7 +5,7 @@
 #include "CoreMinimal.h"
 #include "Misc/Optional.h"
 
-class FZQRuntime;
+class IZQRuntimeServices;
 struct FZQDriverOption;
 struct FZQLaunchPlan;
 
@@ -25,7 +25,7 @@ struct FZQTechnologyState
 class FZQImageQualityResolver
 {
 public:
-	explicit FZQImageQualityResolver(FZQRuntime& InRuntime) : Runtime(InRuntime) {}
+	explicit FZQImageQualityResolver(IZQRuntimeServices& InRuntime) : Runtime(InRuntime) {}
 
 	// Takes the providers of the compiled model; a selection whose provider is gone is cleared.
 	void Refresh();
@@ -78,7 +78,7 @@ private:
 	const FSelection* FindSelection(const FString& Kind) const;
 	FZQLaunchPlan BuildLaunchPlan(const FString& RequestedFrameGeneration) const;
 
-	FZQRuntime& Runtime;
+	IZQRuntimeServices& Runtime;
 	FSelection Upscaler;
 	FSelection FrameGeneration;
 	FSelection Latency;

@@ -7,7 +7,7 @@
 #include "GameFramework/GameUserSettings.h"
 #include "HAL/IConsoleManager.h"
 #include "Misc/ConfigCacheIni.h"
-#include "Runtime/ZQRuntime.h"
+#include "Runtime/IZQRuntimeServices.h"
 #include "Scalability.h"
 #include "UObject/Class.h"
 #include "UObject/SoftObjectPath.h"
@@ -164,7 +164,7 @@ namespace
 		return Parameter ? FindGroup(ZQText::ToFString(Parameter->value.text)) : nullptr;
 	}
 
-	void GetQualityOptions(const FZQRuntime* Runtime, const zq::Setting* Setting, TArray<FZQDriverOption>& OutOptions)
+	void GetQualityOptions(const IZQRuntimeServices* Runtime, const zq::Setting* Setting, TArray<FZQDriverOption>& OutOptions)
 	{
 		const FQualityGroup* Group = FindSettingGroup(Setting);
 		const int32 Count = Group ? GroupLevelCount(*Group) : OverallLevelCount();
@@ -433,7 +433,7 @@ public:
 
 namespace ZQQuality
 {
-	void RegisterDrivers(FZQRuntime& Runtime, const TSharedRef<FZQDisplayDrivers>& Category)
+	void RegisterDrivers(IZQRuntimeServices& Runtime, const TSharedRef<FZQDisplayDrivers>& Category)
 	{
 		Runtime.RegisterDriver(MakeShared<FZQRhiDriver>(Category));
 		Runtime.RegisterDriver(MakeShared<FZQQualityPresetDriver>(Category));
@@ -441,10 +441,10 @@ namespace ZQQuality
 		Runtime.RegisterDriver(MakeShared<FZQResolutionScaleDriver>(Category));
 	}
 
-	void RegisterOptionsProviders(FZQRuntime& Runtime)
+	void RegisterOptionsProviders(IZQRuntimeServices& Runtime)
 	{
-		Runtime.RegisterOptionsProvider(FName(TEXT("rhis")), [](FZQRuntime&, const zq::Setting&, TArray<FZQDriverOption>& Out) { GetRhiOptions(Out); });
-		Runtime.RegisterOptionsProvider(FName(TEXT("quality_levels")), [](FZQRuntime& Owner, const zq::Setting& Setting, TArray<FZQDriverOption>& Out) { GetQualityOptions(&Owner, &Setting, Out); });
+		Runtime.RegisterOptionsProvider(FName(TEXT("rhis")), [](IZQRuntimeServices&, const zq::Setting&, TArray<FZQDriverOption>& Out) { GetRhiOptions(Out); });
+		Runtime.RegisterOptionsProvider(FName(TEXT("quality_levels")), [](IZQRuntimeServices& Owner, const zq::Setting& Setting, TArray<FZQDriverOption>& Out) { GetQualityOptions(&Owner, &Setting, Out); });
 	}
 
 	FText GetCurrentRhiName()

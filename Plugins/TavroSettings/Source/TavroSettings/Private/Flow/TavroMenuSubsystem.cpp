@@ -96,7 +96,7 @@ void UTavroMenuSubsystem::SetMenuFact(FName Name, bool bValue)
 			Runtime->SetPlayerFact(Player, TEXT("game.") + Key, zq::Value::FromBool(bValue));
 		}
 	}
-	Runtime->OnValuesChanged.Broadcast();
+	Runtime->OnValuesChanged().Broadcast();
 }
 
 void UTavroMenuSubsystem::ShowLoadingScreen(FText /*Reason*/)

@@ -2,9 +2,6 @@
 #include "TavroSettingsProjectSettings.h"
 
 #include "Project/ZQThemeIds.h"
-#include "Runtime/ZQRuntime.h"
-#include "TavroSettingsSubsystem.h"
-#include "ZQText.h"
 
 namespace
 {
@@ -12,6 +9,17 @@ namespace
 	const TCHAR* const BuiltInThemeIds[] = {TEXT("arcade"), TEXT("chronicle"), TEXT("holo"), TEXT("noir"), TEXT("vanguard"),
 		TEXT("paper"), TEXT("pixel"), TEXT("cozy"), TEXT("sport"), TEXT("rebel"), TEXT("fathom"), TEXT("phosphor"), TEXT("retrowave"),
 		TEXT("sumi"), TEXT("implant"), TEXT("somber"), TEXT("eerie"), TEXT("frontier"), TEXT("orbit"), TEXT("fjord")};
+
+	ZQThemeIds::FCompiledSource& GetCompiledSource()
+	{
+		static ZQThemeIds::FCompiledSource Source;
+		return Source;
+	}
+}
+
+void ZQThemeIds::SetCompiledSource(FCompiledSource Source)
+{
+	GetCompiledSource() = MoveTemp(Source);
 }
 
 TArray<FString> ZQThemeIds::Order(const TArray<FString>& CompiledThemeIds)
@@ -75,15 +83,6 @@ FName UTavroSettingsProjectSettings::GetSectionName() const
 
 TArray<FString> UTavroSettingsProjectSettings::GetThemeIds()
 {
-	// The runtime's themes as they are: offering options never starts it.
-	TArray<FString> CompiledThemeIds;
-	const UTavroSettingsSubsystem* Subsystem = UTavroSettingsSubsystem::Get();
-	if (const FZQRuntime* Runtime = Subsystem ? Subsystem->GetRuntime().Get() : nullptr)
-	{
-		for (const zq::Theme& Theme : Runtime->GetThemesInForce())
-		{
-			CompiledThemeIds.Add(ZQText::ToFString(Theme.Id));
-		}
-	}
-	return ZQThemeIds::Order(CompiledThemeIds);
+	const ZQThemeIds::FCompiledSource& Source = GetCompiledSource();
+	return ZQThemeIds::Order(Source ? Source() : TArray<FString>());
 }

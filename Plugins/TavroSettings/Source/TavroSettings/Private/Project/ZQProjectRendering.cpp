@@ -32,14 +32,3 @@ bool FZQProjectRendering::IsEffectUnknown(const FString& Effect) const
 		Effect.Equals(TEXT("lens_flares"), ESearchCase::IgnoreCase);
 	return bSet && bDetectable && !EffectsOn.Contains(Effect.ToLower()) && !EffectsSeen.Contains(Effect.ToLower());
 }
-
-void FZQRuntime::NoteEffectSeen(const FString& Effect)
-{
-	bool bAlreadySeen = false;
-	ProjectRendering.EffectsSeen.Add(Effect.ToLower(), &bAlreadySeen);
-	if (!bAlreadySeen)
-	{
-		ZQProjectRendering::PublishFacts(ProjectRendering, Facts);
-		OnValuesChanged.Broadcast();
-	}
-}

@@ -2,7 +2,19 @@
 #pragma once
 
 #include "CoreMinimal.h"
-#include "Runtime/ZQRuntime.h"
+#include "Runtime/ZQFactMap.h"
+
+// The project's rendering set-up as read from its renderer settings; kept once set.
+struct FZQProjectRendering
+{
+	bool bSet = false;
+	// Effect names ("bloom" ...) the renderer settings turn on, and those the project's views were seen using.
+	TSet<FString> EffectsOn;
+	TSet<FString> EffectsSeen;
+
+	// True for bloom, motion_blur or lens_flares when the record has the effect neither as on nor as seen.
+	bool IsEffectUnknown(const FString& Effect) const;
+};
 
 namespace ZQProjectRendering
 {

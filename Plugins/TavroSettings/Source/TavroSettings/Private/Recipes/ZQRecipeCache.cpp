@@ -4,7 +4,6 @@
 #include "HAL/FileManager.h"
 #include "Hash/CityHash.h"
 #include "Misc/FileHelper.h"
-#include "Runtime/ZQRuntime.h"
 #include "ZQText.h"
 
 namespace
@@ -244,21 +243,4 @@ TSharedRef<FZQProjectStyleSet> FZQRecipeCache::FindOrCompileStyle(const TSharedR
 		StyleSets.RemoveAt(6, StyleSets.Num() - 6);
 	}
 	return Set;
-}
-
-zq::CompileOptions ZQRuntimePrivate::MakeCompileOptions(const FZQRuntime& Runtime)
-{
-	zq::CompileOptions Options;
-	Options.textNamespace = "TavroSettings";
-	Options.readImport = [](const std::string& Path, std::string& Text) {
-		TArray<uint8> Bytes;
-		if (!FFileHelper::LoadFileToArray(Bytes, *ZQText::ToFString(Path), FILEREAD_Silent))
-		{
-			return false;
-		}
-		Text.assign(reinterpret_cast<const char*>(Bytes.GetData()), size_t(Bytes.Num()));
-		return true;
-	};
-	Options.mayImport = [Roots = Runtime.GetReadRoots()](const std::string& Path) { return Roots.Contains(ZQText::ToFString(Path)); };
-	return Options;
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-class FZQRuntime;
+class FZQReadRoots;
 
 // One read of an imported recipe during a compile.
 struct FZQRecipeImport
@@ -84,9 +84,8 @@ public:
 
 namespace ZQRuntimePrivate
 {
-	// The text namespace "TavroSettings" and a reader of imported files that lie in the runtime's
-	// read roots.
-	zq::CompileOptions MakeCompileOptions(const FZQRuntime& Runtime);
+	// The text namespace "TavroSettings" and a reader of imported files that lie in the read roots.
+	zq::CompileOptions MakeCompileOptions(const FZQReadRoots& Roots);
 }
 
 namespace ZQRecipes
@@ -94,6 +93,3 @@ namespace ZQRecipes
 	// Every provider id of the model, each followed by ";", in model order.
 	FString JoinProviderIds(const zq::Model& Model);
 }
-
-// Reloads the recipes of the engine's runtime; false when there is no subsystem or runtime.
-bool ZQReloadRecipes();

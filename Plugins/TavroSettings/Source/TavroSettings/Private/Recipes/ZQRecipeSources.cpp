@@ -1,16 +1,10 @@
-// The recipe sources: the process-wide recipe file cache, folder reading, the folders recipes may
-// name files in, and the order in which the runtime gathers its recipes.
+// The recipe sources: the process-wide recipe file cache, folder reading and the folders recipes
+// may name files in.
 #include "Recipes/ZQRecipeSources.h"
 
 #include "HAL/FileManager.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
-#include "Project/ZQProjectRecipe.h"
-#include "Recipes/ZQRecipeCache.h"
-#include "Runtime/ZQRuntime.h"
-#include "TavroSettingsLog.h"
-#include "TavroSettingsProjectSettings.h"
-#include "TavroSettingsRecipe.h"
 #include "ZQText.h"
 
 namespace
@@ -30,17 +24,9 @@ namespace
 		return ZQText::ToFString(std::string(reinterpret_cast<const char*>(Bytes.GetData()) + Skip, size_t(Bytes.Num() - Skip)));
 	}
 
-	// The path absolute, with forward slashes and ".." folded; empty when ".." climbs above the root.
-	FString MakeAbsolute(const FString& Path)
-	{
-		FString Full = FPaths::ConvertRelativePathToFull(Path);
-		FPaths::NormalizeFilename(Full);
-		return FPaths::CollapseRelativeDirectories(Full) ? Full : FString();
-	}
-
 	FString AsFolder(const FString& Path)
 	{
-		FString Folder = MakeAbsolute(Path);
+		FString Folder = ZQFiles::MakeAbsolute(Path);
 		if (!Folder.IsEmpty() && !Folder.EndsWith(TEXT("/")))
 		{
 			Folder += TEXT("/");
@@ -182,7 +168,7 @@ bool FZQReadRoots::Contains(const FString& Path) const
 	{
 		return false;
 	}
-	const FString Absolute = MakeAbsolute(Path);
+	const FString Absolute = ZQFiles::MakeAbsolute(Path);
 	if (Absolute.IsEmpty() || (!SavedFolder.IsEmpty() && Absolute.StartsWith(SavedFolder, ESearchCase::IgnoreCase)))
 	{
 		return false;
@@ -190,107 +176,9 @@ bool FZQReadRoots::Contains(const FString& Path) const
 	return Folders.ContainsByPredicate([&Absolute](const FString& Folder) { return Absolute.StartsWith(Folder, ESearchCase::IgnoreCase); });
 }
 
-FZQReadRoots FZQRuntime::GetReadRoots() const
+FString ZQFiles::MakeAbsolute(const FString& Path)
 {
-	// The resources live in <plugin>/Resources/TavroSettings.
-	const FString PluginFolder = ResourcesFolder.IsEmpty() ? FString() : FPaths::GetPath(FPaths::GetPath(ResourcesFolder));
-	return FZQReadRoots(PluginFolder, Options.RecipeFolder);
-}
-
-void FZQRuntime::CollectRecipeSources(FZQRecipeSources& Sources)
-{
-	FZQRecipeFileCache& Files = FZQRecipeFileCache::Get();
-	const FString Extension = TEXT("zqset");
-	int32 BaseCount = Sources.Num();
-	if (!ResourcesFolder.IsEmpty())
-	{
-		Files.ScanFolder(FPaths::Combine(ResourcesFolder, TEXT("catalog")), Extension, Sources);
-		Files.ScanFolder(FPaths::Combine(ResourcesFolder, TEXT("providers/unreal")), Extension, Sources);
-		BaseCount = Sources.Num();
-		Files.ScanFolder(FPaths::Combine(ResourcesFolder, TEXT("themes")), Extension, Sources);
-	}
-	if (!Options.bIgnoreProject)
-	{
-		AddProjectRecipeSource(Sources, BaseCount);
-	}
-
-	TSet<FString> ProjectFiles;
-	if (!Options.bIgnoreProject)
-	{
-		const int32 First = Sources.Num();
-		Files.ScanFolder(FPaths::Combine(FPaths::ProjectConfigDir(), TEXT("TavroSettings")), Extension, Sources);
-		for (int32 Index = First; Index < Sources.Num(); ++Index)
-		{
-			ProjectFiles.Add(MakeAbsolute(Sources[Index].Get<0>()));
-		}
-	}
-	if (!Options.RecipeFolder.IsEmpty())
-	{
-		Files.ScanFolder(Options.RecipeFolder, Extension, Sources);
-	}
-	if (Options.bIgnoreProject)
-	{
-		return;
-	}
-
-	const UTavroSettingsProjectSettings* ProjectSettings = GetDefault<UTavroSettingsProjectSettings>();
-	if (!ProjectSettings)
-	{
-		return;
-	}
-	const FZQReadRoots Roots = GetReadRoots();
-	for (const TSoftObjectPtr<UTavroSettingsRecipe>& Reference : ProjectSettings->Recipes)
-	{
-		if (Reference.IsNull())
-		{
-			continue;
-		}
-		const UTavroSettingsRecipe* Recipe = Reference.Get();
-		if (!Recipe)
-		{
-			if (bRecipeAssetsDeferred)
-			{
-				continue;
-			}
-			Recipe = Reference.LoadSynchronous();
-		}
-		if (!Recipe)
-		{
-			UE_LOG(LogTavroSettings, Warning, TEXT("Recipe asset %s cannot be loaded."), *Reference.ToString());
-			continue;
-		}
-		FString Name = Recipe->GetPathName();
-		if (!Recipe->SourceFile.IsEmpty())
-		{
-			const FString SourceFile = FPaths::IsRelative(Recipe->SourceFile) ? FPaths::Combine(FPaths::ProjectDir(), Recipe->SourceFile) : Recipe->SourceFile;
-			const FString Absolute = MakeAbsolute(SourceFile);
-			if (ProjectFiles.Contains(Absolute))
-			{
-				continue;
-			}
-			// The name is where its imports resolve from, so it may only name a readable place.
-			if (Roots.Contains(Absolute))
-			{
-				Name = Absolute;
-			}
-		}
-		Sources.Emplace(Name, Recipe->Text);
-	}
-}
-
-void FZQRuntime::AddProjectRecipeSource(FZQRecipeSources& Sources, int32 BaseCount)
-{
-	const UTavroSettingsProjectSettings* ProjectSettings = GetDefault<UTavroSettingsProjectSettings>();
-	if (!ProjectSettings)
-	{
-		return;
-	}
-	FZQRecipeSources Base;
-	for (int32 Index = 0; Index < FMath::Clamp(BaseCount, 0, Sources.Num()); ++Index)
-	{
-		Base.Add(Sources[Index]);
-	}
-	FZQRecipeCache& Cache = FZQRecipeCache::Get();
-	const TSharedRef<const FZQCompiledRecipes> BaseSet = Cache.FindOrCompileIn(Cache.BaseSets, 2, Base, ZQRuntimePrivate::MakeCompileOptions(*this), Cache.BaseCompileCount, true);
-	Sources.Emplace(TEXT("[Project Settings]"), ZQProjectRecipe::Write(*ProjectSettings, BaseSet->Compilation.model));
+	FString Full = FPaths::ConvertRelativePathToFull(Path);
+	FPaths::NormalizeFilename(Full);
+	return FPaths::CollapseRelativeDirectories(Full) ? Full : FString();
 }

@@ -40,6 +40,8 @@ namespace ZQFiles
 	void ReadFolder(const FString& Folder, const FString& Extension, FZQRecipeSources& Sources);
 	// The names of the folder's entries matching the pattern ("*.po"), files only, sorted ignoring case.
 	TArray<FString> ListFiles(const FString& Folder, const FString& Extension);
+	// The path absolute, with forward slashes and ".." folded; empty when ".." climbs above the root.
+	FString MakeAbsolute(const FString& Path);
 }
 
 // The folders whose files recipes and catalogs may name: the plugin's folder, the project's

@@ -1,13 +1,19 @@
-// The runtime's recipe compile and reload: what is compiled, what survives a recompile and what is
-// reported.
+// The runtime's recipes: where they come from, their compile and reload, what survives a recompile
+// and what is reported.
+#include "Runtime/ZQRuntime.h"
+
 #include "Drivers/ZQImageQualityResolver.h"
 #include "Engine/Engine.h"
+#include "HAL/FileManager.h"
 #include "Input/ZQInputService.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
+#include "Project/ZQProjectRecipe.h"
 #include "Project/ZQProjectStyle.h"
 #include "Recipes/ZQRecipeCache.h"
-#include "Runtime/ZQRuntime.h"
 #include "TavroSettingsLog.h"
-#include "TavroSettingsSubsystem.h"
+#include "TavroSettingsProjectSettings.h"
+#include "TavroSettingsRecipe.h"
 #include "UI/ZQGlyphManifest.h"
 #include "ZQModel.h"
 #include "ZQText.h"
@@ -63,7 +69,7 @@ void FZQRuntime::CompileRecipes(bool bKeepValues)
 	CollectRecipeSources(Sources);
 	FZQRecipeCache& Cache = FZQRecipeCache::Get();
 	const int32 CompilesBefore = Cache.FullCompileCount;
-	const TSharedRef<const FZQCompiledRecipes> Compiled = Cache.FindOrCompileIn(Cache.FullSets, 6, Sources, ZQRuntimePrivate::MakeCompileOptions(*this),
+	const TSharedRef<const FZQCompiledRecipes> Compiled = Cache.FindOrCompileIn(Cache.FullSets, 6, Sources, ZQRuntimePrivate::MakeCompileOptions(GetReadRoots()),
 		Cache.FullCompileCount, false);
 	const bool bNewCompile = Cache.FullCompileCount != CompilesBefore;
 
@@ -141,18 +147,128 @@ void FZQRuntime::ReloadRecipes()
 	UpdateScreen();
 
 	UE_LOG(LogTavroSettings, Log, TEXT("Recipes reloaded."));
-	OnRecipesReloaded.Broadcast();
-	OnValuesChanged.Broadcast();
+	OnRecipesReloaded().Broadcast();
+	OnValuesChanged().Broadcast();
 }
 
-bool ZQReloadRecipes()
+FZQReadRoots FZQRuntime::GetReadRoots() const
 {
-	const UTavroSettingsSubsystem* Subsystem = UTavroSettingsSubsystem::Get();
-	const TSharedPtr<FZQRuntime> Runtime = Subsystem ? Subsystem->GetRuntime() : nullptr;
-	if (!Runtime)
+	// The resources live in <plugin>/Resources/TavroSettings.
+	const FString PluginFolder = ResourcesFolder.IsEmpty() ? FString() : FPaths::GetPath(FPaths::GetPath(ResourcesFolder));
+	return FZQReadRoots(PluginFolder, Options.RecipeFolder);
+}
+
+void FZQRuntime::CollectRecipeSources(FZQRecipeSources& Sources)
+{
+	FZQRecipeFileCache& Files = FZQRecipeFileCache::Get();
+	const FString Extension = TEXT("zqset");
+	int32 BaseCount = Sources.Num();
+	if (!ResourcesFolder.IsEmpty())
 	{
-		return false;
+		Files.ScanFolder(FPaths::Combine(ResourcesFolder, TEXT("catalog")), Extension, Sources);
+		Files.ScanFolder(FPaths::Combine(ResourcesFolder, TEXT("providers/unreal")), Extension, Sources);
+		BaseCount = Sources.Num();
+		Files.ScanFolder(FPaths::Combine(ResourcesFolder, TEXT("themes")), Extension, Sources);
 	}
-	Runtime->ReloadRecipes();
-	return true;
+	if (!Options.bIgnoreProject)
+	{
+		AddProjectRecipeSource(Sources, BaseCount);
+	}
+
+	TSet<FString> ProjectFiles;
+	if (!Options.bIgnoreProject)
+	{
+		const int32 First = Sources.Num();
+		Files.ScanFolder(FPaths::Combine(FPaths::ProjectConfigDir(), TEXT("TavroSettings")), Extension, Sources);
+		for (int32 Index = First; Index < Sources.Num(); ++Index)
+		{
+			ProjectFiles.Add(ZQFiles::MakeAbsolute(Sources[Index].Get<0>()));
+		}
+	}
+	if (!Options.RecipeFolder.IsEmpty())
+	{
+		Files.ScanFolder(Options.RecipeFolder, Extension, Sources);
+	}
+	if (Options.bIgnoreProject)
+	{
+		return;
+	}
+
+	const UTavroSettingsProjectSettings* ProjectSettings = GetDefault<UTavroSettingsProjectSettings>();
+	if (!ProjectSettings)
+	{
+		return;
+	}
+	const FZQReadRoots Roots = GetReadRoots();
+	for (const TSoftObjectPtr<UTavroSettingsRecipe>& Reference : ProjectSettings->Recipes)
+	{
+		if (Reference.IsNull())
+		{
+			continue;
+		}
+		const UTavroSettingsRecipe* Recipe = Reference.Get();
+		if (!Recipe)
+		{
+			if (bRecipeAssetsDeferred)
+			{
+				continue;
+			}
+			Recipe = Reference.LoadSynchronous();
+		}
+		if (!Recipe)
+		{
+			UE_LOG(LogTavroSettings, Warning, TEXT("Recipe asset %s cannot be loaded."), *Reference.ToString());
+			continue;
+		}
+		FString Name = Recipe->GetPathName();
+		if (!Recipe->SourceFile.IsEmpty())
+		{
+			const FString SourceFile = FPaths::IsRelative(Recipe->SourceFile) ? FPaths::Combine(FPaths::ProjectDir(), Recipe->SourceFile) : Recipe->SourceFile;
+			const FString Absolute = ZQFiles::MakeAbsolute(SourceFile);
+			if (ProjectFiles.Contains(Absolute))
+			{
+				continue;
+			}
+			// The name is where its imports resolve from, so it may only name a readable place.
+			if (Roots.Contains(Absolute))
+			{
+				Name = Absolute;
+			}
+		}
+		Sources.Emplace(Name, Recipe->Text);
+	}
+}
+
+void FZQRuntime::AddProjectRecipeSource(FZQRecipeSources& Sources, int32 BaseCount)
+{
+	const UTavroSettingsProjectSettings* ProjectSettings = GetDefault<UTavroSettingsProjectSettings>();
+	if (!ProjectSettings)
+	{
+		return;
+	}
+	FZQRecipeSources Base;
+	for (int32 Index = 0; Index < FMath::Clamp(BaseCount, 0, Sources.Num()); ++Index)
+	{
+		Base.Add(Sources[Index]);
+	}
+	FZQRecipeCache& Cache = FZQRecipeCache::Get();
+	const TSharedRef<const FZQCompiledRecipes> BaseSet = Cache.FindOrCompileIn(Cache.BaseSets, 2, Base, ZQRuntimePrivate::MakeCompileOptions(GetReadRoots()), Cache.BaseCompileCount, true);
+	Sources.Emplace(TEXT("[Project Settings]"), ZQProjectRecipe::Write(*ProjectSettings, BaseSet->Compilation.model));
+}
+
+zq::CompileOptions ZQRuntimePrivate::MakeCompileOptions(const FZQReadRoots& Roots)
+{
+	zq::CompileOptions Options;
+	Options.textNamespace = "TavroSettings";
+	Options.readImport = [](const std::string& Path, std::string& Text) {
+		TArray<uint8> Bytes;
+		if (!FFileHelper::LoadFileToArray(Bytes, *ZQText::ToFString(Path), FILEREAD_Silent))
+		{
+			return false;
+		}
+		Text.assign(reinterpret_cast<const char*>(Bytes.GetData()), size_t(Bytes.Num()));
+		return true;
+	};
+	Options.mayImport = [Roots](const std::string& Path) { return Roots.Contains(ZQText::ToFString(Path)); };
+	return Options;
 }

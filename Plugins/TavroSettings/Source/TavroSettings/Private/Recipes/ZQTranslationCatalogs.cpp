@@ -1,5 +1,4 @@
-// The runtime's translation catalogs, its diagnostics list and text cache, the cultures of a
-// catalog folder and the font families of the font folders.
+// The cultures of a catalog folder and the font families of the font folders.
 #include "Recipes/ZQTranslationCatalogs.h"
 
 #include "HAL/FileManager.h"
@@ -7,7 +6,6 @@
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "Recipes/ZQRecipeCache.h"
-#include "Runtime/ZQRuntime.h"
 #include "ZQCulture.h"
 #include "ZQDiagnostics.h"
 #include "ZQFonts.h"
@@ -49,55 +47,6 @@ namespace
 			}
 		}
 	}
-}
-
-void FZQRuntime::LoadCatalogs()
-{
-	Translations = MakeUnique<zq::TranslationTable>();
-	CatalogDiagnostics.clear();
-
-	FZQRecipeSources Files;
-	if (!ResourcesFolder.IsEmpty())
-	{
-		ZQFiles::ReadFolder(FPaths::Combine(ResourcesFolder, TEXT("loc")), TEXT("po"), Files);
-	}
-	if (!Options.bIgnoreProject)
-	{
-		ZQFiles::ReadFolder(FPaths::Combine(FPaths::ProjectConfigDir(), TEXT("TavroSettings/loc")), TEXT("po"), Files);
-	}
-	if (!Options.RecipeFolder.IsEmpty())
-	{
-		ZQFiles::ReadFolder(FPaths::Combine(Options.RecipeFolder, TEXT("loc")), TEXT("po"), Files);
-	}
-	for (const TTuple<FString, FString>& File : Files)
-	{
-		zq::PoCatalog Catalog;
-		zq::Diagnostics Findings;
-		zq::PoCatalog::Parse(ZQText::ToStdString(File.Get<1>()), ZQText::ToStdString(File.Get<0>()), Catalog, Findings);
-		if (Catalog.Language.empty())
-		{
-			Catalog.Language = ZQText::ToStdString(FPaths::GetBaseFilename(File.Get<0>()));
-		}
-		Translations->AddCatalog(Catalog);
-		CatalogDiagnostics.Append(Findings);
-	}
-	RebuildDiagnostics();
-}
-
-void FZQRuntime::RebuildDiagnostics()
-{
-	Compilation.diagnostics = CompiledRecipes ? CompiledRecipes->Compilation.diagnostics : zq::Diagnostics();
-	if (StyleSet)
-	{
-		Compilation.diagnostics.Append(StyleSet->Diagnostics);
-	}
-	Compilation.diagnostics.Append(CatalogDiagnostics);
-}
-
-void FZQRuntime::ClearTextCache()
-{
-	TextCache.Empty();
-	OnValuesChanged.Broadcast();
 }
 
 void ZQLoc::CollectPoCultures(const FString& Folder, TArray<FString>& Cultures)

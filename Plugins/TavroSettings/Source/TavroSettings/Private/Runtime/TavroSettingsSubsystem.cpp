@@ -11,9 +11,12 @@
 #include "Framework/Application/SlateApplication.h"
 #include "Input/ZQInputProcessors.h"
 #include "Misc/CoreDelegates.h"
+#include "Project/ZQThemeIds.h"
 #include "Runtime/ZQRuntime.h"
 #include "TavroSettingsProjectSettings.h"
 #include "UObject/SoftObjectPath.h"
+#include "ZQText.h"
+#include "ZQTheme.h"
 
 namespace
 {
@@ -45,7 +48,20 @@ void UTavroSettingsSubsystem::Initialize(FSubsystemCollectionBase& Collection)
 	Options.bCommandlet = IsRunningCommandlet();
 	Runtime->Configure(Options);
 
-	Runtime->OnSettingChanged.AddUObject(this, &UTavroSettingsSubsystem::HandleSettingChanged);
+	Runtime->OnSettingChanged().AddUObject(this, &UTavroSettingsSubsystem::HandleSettingChanged);
+	Runtime->OnCustomEvent().AddUObject(this, &UTavroSettingsSubsystem::HandleCustomEvent);
+	// The runtime's themes as they are: offering options never starts it.
+	ZQThemeIds::SetCompiledSource([WeakRuntime = Runtime.ToWeakPtr()]() {
+		TArray<FString> Ids;
+		if (const TSharedPtr<FZQRuntime> Live = WeakRuntime.Pin())
+		{
+			for (const zq::Theme& Theme : Live->GetThemesInForce())
+			{
+				Ids.Add(ZQText::ToFString(Theme.Id));
+			}
+		}
+		return Ids;
+	});
 
 	if (GIsRunning)
 	{
@@ -90,9 +106,11 @@ void UTavroSettingsSubsystem::Deinitialize()
 		PadAcceptProcessor.Reset();
 	}
 
+	ZQThemeIds::SetCompiledSource(nullptr);
 	if (Runtime.IsValid())
 	{
-		Runtime->OnSettingChanged.RemoveAll(this);
+		Runtime->OnSettingChanged().RemoveAll(this);
+		Runtime->OnCustomEvent().RemoveAll(this);
 		Runtime->Shutdown();
 		// An open menu may still hold the runtime; it then keeps a shut-down one.
 		Runtime.Reset();
@@ -166,4 +184,9 @@ void UTavroSettingsSubsystem::HandleSettingChanged(const FString& SettingId, ULo
 	const int32 LocalPlayerIndex = Player ? Player->GetLocalPlayerIndex() : -1;
 	const FTavroSettingsValue Value = ZQLibrary::ToSettingsValue(Runtime->GetSettingValueForPlayer(SettingId, Player));
 	OnSettingChanged.Broadcast(SettingId, Value, LocalPlayerIndex);
+}
+
+void UTavroSettingsSubsystem::HandleCustomEvent(const FString& EventName, const FString& SettingId)
+{
+	OnCustomEvent.Broadcast(EventName, SettingId);
 }

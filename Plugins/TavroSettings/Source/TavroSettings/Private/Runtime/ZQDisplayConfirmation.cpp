@@ -41,8 +41,8 @@ void FZQRuntime::StartDisplayConfirmation(const TArray<FString>& SettingIds)
 			return This && This->TickDisplayConfirmation(DeltaSeconds);
 		});
 	}
-	OnValuesChanged.Broadcast();
-	OnDisplayConfirmationChanged.Broadcast();
+	OnValuesChanged().Broadcast();
+	OnDisplayConfirmationChanged().Broadcast();
 }
 
 void FZQRuntime::ClearDisplayConfirmation()
@@ -103,8 +103,8 @@ void FZQRuntime::KeepDisplayChanges()
 		NotifySettingChanged(Id);
 	}
 	ScheduleSave(1.0f);
-	OnValuesChanged.Broadcast();
-	OnDisplayConfirmationChanged.Broadcast();
+	OnValuesChanged().Broadcast();
+	OnDisplayConfirmationChanged().Broadcast();
 }
 
 void FZQRuntime::RevertDisplayChanges()
@@ -134,8 +134,8 @@ void FZQRuntime::RevertDisplayChanges()
 		NotifySettingChanged(Id);
 	}
 	NotifyPresetChanges(Snapshot, Reverted);
-	OnValuesChanged.Broadcast();
-	OnDisplayConfirmationChanged.Broadcast();
+	OnValuesChanged().Broadcast();
+	OnDisplayConfirmationChanged().Broadcast();
 }
 
 FTavroDisplayConfirmation FZQRuntime::GetDisplayConfirmation() const

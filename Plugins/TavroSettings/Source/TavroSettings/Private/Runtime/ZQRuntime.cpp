@@ -63,7 +63,7 @@ FZQRuntime::FZQRuntime()
 	ImageQuality = MakeUnique<FZQImageQualityResolver>(*this);
 	Input = MakeUnique<FZQInputService>(this);
 	ScreenAdapter = MakeUnique<FZQScreenAdapter>(*this);
-	OnValuesChanged.AddRaw(this, &FZQRuntime::ReapplyForcedValues);
+	OnValuesChanged().AddRaw(this, &FZQRuntime::ReapplyForcedValues);
 }
 
 FZQRuntime::~FZQRuntime()
@@ -218,8 +218,8 @@ void FZQRuntime::Start()
 	}
 
 	bApplyingForcedValues = false;
-	OnValuesChanged.Broadcast();
-	OnStarted.Broadcast();
+	OnValuesChanged().Broadcast();
+	OnStarted().Broadcast();
 }
 
 void FZQRuntime::Shutdown()
@@ -327,7 +327,7 @@ void FZQRuntime::ApplyDeferredImageSettings()
 		UE_LOG(LogTavroSettings, Log, TEXT("%d saved image technology settings applied once every plugin was loaded."), Applied);
 	}
 	UpdateLaunchPlan();
-	OnValuesChanged.Broadcast();
+	OnValuesChanged().Broadcast();
 }
 
 void FZQRuntime::ReadUiScale()

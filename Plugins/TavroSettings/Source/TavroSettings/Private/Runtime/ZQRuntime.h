@@ -4,6 +4,11 @@
 #include "Containers/Ticker.h"
 #include "CoreMinimal.h"
 #include "Misc/Optional.h"
+#include "Project/ZQProjectRendering.h"
+#include "Runtime/IZQRuntimeServices.h"
+#include "Runtime/ZQFactMap.h"
+#include "Runtime/ZQRuntimeOptions.h"
+#include "Values/ZQPlayerEntry.h"
 #include "TavroSettingsProjectTypes.h"
 #include "TavroSettingsScreenTypes.h"
 #include "TavroSettingsValueTypes.h"
@@ -36,7 +41,6 @@ struct FZQOptionView;
 struct FZQPageList;
 struct FZQPageView;
 struct FZQSettingView;
-struct FZQPlayerContext;
 struct FZQProjectStyleSet;
 
 namespace zq
@@ -44,9 +48,6 @@ namespace zq
 	struct SettingsDocument;
 	struct TranslationTable;
 }
-
-// Facts by name, names compared ignoring case.
-using FZQFactMap = TMap<FString, zq::Value>;
 
 // A request to the menu; a new one replaces the one before.
 struct FZQMenuRequest
@@ -60,50 +61,13 @@ struct FZQMenuRequest
 	TWeakObjectPtr<ULocalPlayer> Player;
 };
 
-// What a host gives a runtime when it configures it.
-struct FZQRuntimeOptions
-{
-	// Set when the engine runs a commandlet: the runtime compiles and reads values but never
-	// changes engine state, never saves and is never started by the engine subsystem.
-	bool bCommandlet = false;
-	// An extra folder of recipe files.
-	FString RecipeFolder;
-	// When set, documents are files in this folder and the runtime keeps off engine-wide state
-	// unless bPrimary is set.
-	FString StorageFolder;
-	// Leaves out everything the project contributes.
-	bool bIgnoreProject = false;
-	// With a StorageFolder, the runtime serves the engine all the same.
-	bool bPrimary = false;
-	// Replaces the project's SharedSettingsForOtherPlayers when set.
-	TOptional<ETavroSharedSettingsAccess> SharedSettingsAccess;
-	// Replaces the project's bManageKeyBindings when set.
-	TOptional<bool> ManageKeyBindings;
-	bool bUseLookOverride = false;
-};
-
-// The project's rendering set-up as read from its renderer settings; kept once set.
-struct FZQProjectRendering
-{
-	bool bSet = false;
-	// Effect names ("bloom" ...) the renderer settings turn on, and those the project's views were seen using.
-	TSet<FString> EffectsOn;
-	TSet<FString> EffectsSeen;
-
-	// True for bloom, motion_blur or lens_flares when the record has the effect neither as on nor as seen.
-	bool IsEffectUnknown(const FString& Effect) const;
-};
-
 // The process's settings runtime: compiled model, stores, drivers and the events menus follow.
-class FZQRuntime : public zq::StoreHost, public TSharedFromThis<FZQRuntime>
+class FZQRuntime : public zq::StoreHost, public IZQRuntimeServices, public TSharedFromThis<FZQRuntime>
 {
 public:
-	using FOptionsProvider = TFunction<void(FZQRuntime&, const zq::Setting&, TArray<FZQDriverOption>&)>;
-	using FValueProvider = TFunction<FText(FZQRuntime&)>;
-
-	DECLARE_MULTICAST_DELEGATE(FOnRuntimeEvent);
 	DECLARE_MULTICAST_DELEGATE_TwoParams(FOnBindingsChanged, ULocalPlayer*, TOptional<uint8>);
 	DECLARE_MULTICAST_DELEGATE_TwoParams(FOnSettingChanged, const FString&, ULocalPlayer*);
+	DECLARE_MULTICAST_DELEGATE_TwoParams(FOnCustomEvent, const FString&, const FString&);
 
 	// A new runtime held by a shared reference.
 	static TSharedRef<FZQRuntime> Create();
@@ -114,6 +78,19 @@ public:
 	// zq::StoreHost
 	zq::Value ResolveFact(const std::string& Name) override;
 	zq::Value CallConditionFunction(const std::string& Name, const std::vector<zq::Value>& Args) override;
+
+	// IZQRuntimeServices
+	const zq::Model& GetModel() const final { return Compilation.model; }
+	TOptional<zq::Value> GetDefaultValue(const FString& SettingId) const final;
+	const zq::Value* FindFact(const FString& Name) const final { return Facts.Find(Name); }
+	bool UsesSharedValues(const ULocalPlayer* Player) const final;
+	const FZQRuntimeOptions& GetOptions() const final { return Options; }
+	bool IsMenuOpen() const final { return bMenuOpen; }
+	bool IsAwaitingDisplayConfirmation() const final { return ConfirmationIds.Num() > 0; }
+	const FZQProjectRendering& GetProjectRendering() const final { return ProjectRendering; }
+	FZQImageQualityResolver& GetImageQuality() final { return *ImageQuality; }
+	FZQInputService& GetInputService() final { return *Input; }
+	TWeakPtr<IZQRuntimeServices> AsWeakServices() final { return AsWeak(); }
 
 	// Lifecycle.
 	void Configure(const FZQRuntimeOptions& InOptions);
@@ -128,14 +105,14 @@ public:
 	static const TArray<TWeakPtr<FZQRuntime>>& GetLiveRuntimes();
 
 	// Drivers and providers.
-	void RegisterDriver(const TSharedRef<FZQSettingDriver>& Driver);
+	void RegisterDriver(const TSharedRef<FZQSettingDriver>& Driver) final;
 	// The two lighting drivers, each unless its key is registered.
 	void RegisterLightingDrivers();
-	void RegisterOptionsProvider(FName Name, FOptionsProvider Provider);
-	void RegisterValueProvider(FName Name, FValueProvider Provider);
-	FZQSettingDriver* FindDriverByName(FName Key) const;
+	void RegisterOptionsProvider(FName Name, FOptionsProvider Provider) final;
+	void RegisterValueProvider(FName Name, FValueProvider Provider) final;
+	FZQSettingDriver* FindDriverByName(FName Key) const final;
 	// The driver a setting's binding reaches; null for a store-only binding.
-	FZQSettingDriver* FindDriver(const zq::Setting& Setting) const;
+	FZQSettingDriver* FindDriver(const zq::Setting& Setting) const final;
 	// Attach and Detach run at most once per attachment.
 	void AttachDriver(FZQSettingDriver& Driver);
 	void DetachDriver(FZQSettingDriver& Driver);
@@ -148,23 +125,23 @@ public:
 	void CommitTouchedDrivers();
 
 	// Whether this runtime may change engine-wide state.
-	bool CanApplyEngineValues() const;
-	bool HasStorageFolder() const { return Options.StorageFolder.Len() > 0; }
+	bool CanApplyEngineValues() const final;
+	bool HasStorageFolder() const final { return Options.StorageFolder.Len() > 0; }
 	FString GetPluginFolder() const { return ResourcesFolder; }
 	void SetProjectRendering(const FZQProjectRendering& Record);
 	// Records that the project's views use the effect; when that is new, the project facts are
 	// published again and OnValuesChanged is broadcast.
-	void NoteEffectSeen(const FString& Effect);
+	void NoteEffectSeen(const FString& Effect) final;
 	// Adds or replaces a runtime-wide fact; conditions see it the next time they run.
-	void SetFactValue(const FString& Name, const zq::Value& Value);
+	void SetFactValue(const FString& Name, const zq::Value& Value) final;
 	// Clamped to 0.5 .. 3 (1 when not finite); then the screen and menu scale follow.
-	void SetUiScale(float Scale);
+	void SetUiScale(float Scale) final;
 	// The font and size factor of menus, skins and widgets.
 	float GetUiScale() const;
 	// The value in effect in the shared store; unset when the model has no such setting.
-	TOptional<zq::Value> GetSettingValue(const FString& SettingId) const;
+	TOptional<zq::Value> GetSettingValue(const FString& SettingId) const final;
 	// The ids of the settings whose binding names that driver, in model order.
-	TArray<FString> FindSettingsBoundToDriver(FName DriverKey) const;
+	TArray<FString> FindSettingsBoundToDriver(FName DriverKey) const final;
 	// The value in effect for the player (null: the shared values).
 	zq::Value GetSettingValueForPlayer(const FString& SettingId, ULocalPlayer* Player) const;
 
@@ -194,9 +171,9 @@ public:
 	void UpdatePerPlayerIds();
 	void ReadEngineValues(FName DriverKey = NAME_None);
 	// Reads the engine values again on the next tick, once however often it is asked in a frame.
-	void RequestEngineValuesReread();
+	void RequestEngineValuesReread() final;
 	void LoadSharedDocument();
-	void UpdateScreen();
+	void UpdateScreen() final;
 	// The UI scale from the value of the setting bound to "display.ui_scale", when it holds a number.
 	void ReadUiScale();
 	void ApplySavedValues(uint8 Origin);
@@ -204,21 +181,23 @@ public:
 	void UpdateLaunchPlan();
 	void RevertDisplayChanges();
 	void SaveDocuments();
-	void ClearTextCache();
+	void ClearTextCache() final;
 	void ApplyDeferredImageSettings();
 	void ReapplyForcedValues();
 	void HandleSystemResolutionChanged(uint32 Width, uint32 Height);
 
 	// Events, broadcast on the game thread. Nothing broadcasts OnChanged; listeners bind to it.
-	FOnRuntimeEvent OnChanged;
+	FOnRuntimeEvent& OnChanged() final { return ChangedEvent; }
 	// Asks for a player's key bindings to be reset (for one device kind, or both when unset).
-	FOnBindingsChanged OnBindingsChanged;
-	FOnRuntimeEvent OnDisplayConfirmationChanged;
-	FOnRuntimeEvent OnScreenChanged;
-	FOnSettingChanged OnSettingChanged;
-	FOnRuntimeEvent OnValuesChanged;
-	FOnRuntimeEvent OnRecipesReloaded;
-	FOnRuntimeEvent OnStarted;
+	FOnBindingsChanged& OnBindingsChanged() { return BindingsChangedEvent; }
+	FOnRuntimeEvent& OnDisplayConfirmationChanged() { return DisplayConfirmationChangedEvent; }
+	FOnRuntimeEvent& OnScreenChanged() { return ScreenChangedEvent; }
+	FOnSettingChanged& OnSettingChanged() { return SettingChangedEvent; }
+	FOnRuntimeEvent& OnValuesChanged() final { return ValuesChangedEvent; }
+	FOnRuntimeEvent& OnRecipesReloaded() final { return RecipesReloadedEvent; }
+	FOnRuntimeEvent& OnStarted() { return StartedEvent; }
+	// The event action of a button: its event name and the button's setting id.
+	FOnCustomEvent& OnCustomEvent() { return CustomEvent; }
 
 	// Empty when the plugin was not found.
 	FString ResourcesFolder;
@@ -281,6 +260,8 @@ public:
 	bool ServesEngine() const;
 	// The three screen facts from the screen record's profile.
 	void UpdateScreenFacts();
+	// project.main_menu and project.pause_menu from the project settings.
+	void PublishMenuFlags();
 	// A settings menu opened or closed, or the open menus changed; bMainMenu: it belongs to the main
 	// menu rather than to a running game.
 	void SetMenuFacts(bool bOpen, bool bMainMenu);
@@ -305,42 +286,9 @@ public:
 
 	// ---- Values, apply modes and player entries ----
 
-	// Where a local player's values live.
-	enum class EZQPlayerMode : uint8
-	{
-		// Player 1: the shared values.
-		Shared,
-		// Own values, saved in a document of its own.
-		OwnDocument,
-		// Own values kept in memory only: a player of another game of this process.
-		InMemory,
-	};
-
-	// A local player's part of the runtime, owned by Players. Every compile rebuilds Store: look it
-	// up for each use and keep no pointer to it.
-	struct FZQPlayerEntry
-	{
-		TWeakObjectPtr<ULocalPlayer> Player;
-		EZQPlayerMode Mode = EZQPlayerMode::InMemory;
-		// The user index of its own document; -1 until the document is first read.
-		int32 DocumentNumber = -1;
-		// player.index, player.primary and the input and menu facts set for this player.
-		FZQFactMap Facts;
-		// A layer over the shared store that keeps the per-player ids (none for Shared).
-		TUniquePtr<zq::Store> Store;
-		// The state of its own document, as for a shared scope.
-		zq::JsonValue Extra;
-		bool bPresent = false;
-		bool bKeepBad = false;
-		std::string LastText;
-		zq::BindingOverrides BindingOverrides;
-		// Values of its document whose ids are not per player at the moment: written back with the
-		// document, and returned to the store when the id is per player again.
-		std::map<std::string, zq::Value> AsideValues;
-
-		// True when its own store, not the shared one, holds the id.
-		bool Keeps(const std::string& Id) const { return Store && Store->GetParent() && Store->Serves(Id); }
-	};
+	// Where a local player's values live, and a local player's part of the runtime.
+	using EZQPlayerMode = ::EZQPlayerMode;
+	using FZQPlayerEntry = ::FZQPlayerEntry;
 
 	// The entry point of every value change; the result is a zq::Change* code (0 unchanged,
 	// 1 applied, 2 held, 3 refused). Menus pass bApplyNow false, the Blueprint setters true.
@@ -374,7 +322,7 @@ public:
 	void StartDisplayConfirmation(const TArray<FString>& SettingIds);
 	void ClearDisplayConfirmation();
 	// Records a notice key once per compile.
-	void NoteMissingAdapter(const FString& Key);
+	bool NoteMissingAdapter(const FString& Key) final;
 
 	// Which players may change the values they share with player 1.
 	bool CanPlayerEditSharedValues(ULocalPlayer* Player) const;
@@ -407,7 +355,7 @@ public:
 	TArray<FZQPlayerValues> TakePlayerValues(bool bKeepValues);
 	void RebuildPlayerStores(const TArray<FZQPlayerValues>& PlayerValues);
 	FZQPlayerContext GetPlayerContext(ULocalPlayer* Player) const;
-	void SetPlayerFact(ULocalPlayer* Player, const FString& Name, const zq::Value& Value);
+	void SetPlayerFact(ULocalPlayer* Player, const FString& Name, const zq::Value& Value) final;
 	void UpdatePlayerFacts();
 	void SetPlayerKeyBindings(ULocalPlayer* Player, const zq::BindingOverrides& Overrides);
 	ULocalPlayer* FindSharedPlayer() const;
@@ -454,7 +402,7 @@ public:
 	// The localized text of a model text (empty when it has no source), cached per culture.
 	FText MakeText(const zq::Text& Text);
 	// The localized text of a framework text key: the recipe's text, else the default, else the key.
-	FText GetText(const FString& Key, const FString& Default) const;
+	FText GetText(const FString& Key, const FString& Default) const final;
 	// A keyed model text as the engine's translations or the catalogs give it, uncached.
 	FText TranslateText(const zq::Text& Text) const;
 
@@ -574,33 +522,19 @@ protected:
 	FZQRuntime();
 
 private:
+	FOnRuntimeEvent ChangedEvent;
+	FOnBindingsChanged BindingsChangedEvent;
+	FOnRuntimeEvent DisplayConfirmationChangedEvent;
+	FOnRuntimeEvent ScreenChangedEvent;
+	FOnSettingChanged SettingChangedEvent;
+	FOnRuntimeEvent ValuesChangedEvent;
+	FOnRuntimeEvent RecipesReloadedEvent;
+	FOnRuntimeEvent StartedEvent;
+	FOnCustomEvent CustomEvent;
+
+private:
 	// The registered drivers, then the replaced ones: a copy, since their hooks may register more.
 	TArray<TSharedRef<FZQSettingDriver>> CollectAllDrivers() const;
-};
-
-// What a reader of values gets for a local player.
-struct FZQPlayerContext
-{
-	// The player's entry store, or the shared store.
-	zq::Store* Store = nullptr;
-	FZQRuntime::FZQPlayerEntry* Entry = nullptr;
-	// The player sees shared values but may not change them.
-	bool bSharedReadOnly = false;
-	bool bSharedHidden = false;
-};
-
-// One option of a choice row as the menus show it.
-struct FZQOptionView
-{
-	FString Id;
-	FText Label;
-	bool bEnabled = true;
-	// Why the option cannot be chosen.
-	FText Reason;
-	// The fallback option of a preset setting.
-	bool bFallback = false;
-	FText GroupLabel;
-	FText ModeLabel;
 };
 
 // True only for a non-null object that the weak reference currently points to.

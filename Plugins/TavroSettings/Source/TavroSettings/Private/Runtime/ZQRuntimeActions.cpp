@@ -3,7 +3,6 @@
 #include "Engine/LocalPlayer.h"
 #include "Runtime/ZQRuntime.h"
 #include "TavroSettingsLog.h"
-#include "TavroSettingsSubsystem.h"
 #include "ZQModel.h"
 #include "ZQText.h"
 
@@ -104,12 +103,8 @@ void FZQRuntime::ExecuteAction(const FString& SettingId, ULocalPlayer* Player)
 	}
 	else if (Is(TEXT("event")))
 	{
-		// Only the engine's own runtime speaks for the game's Blueprints.
-		UTavroSettingsSubsystem* Subsystem = UTavroSettingsSubsystem::Get();
-		if (Subsystem && Subsystem->GetRuntime().Get() == this)
-		{
-			Subsystem->OnCustomEvent.Broadcast(Argument, SettingId);
-		}
+		// The engine subsystem forwards its own runtime's events to the game's Blueprints.
+		OnCustomEvent().Broadcast(Argument, SettingId);
 	}
 	else
 	{
@@ -160,5 +155,5 @@ void FZQRuntime::PostMenuRequest(FName Kind, ULocalPlayer* Player, const FString
 	MenuRequest.Player = Player;
 	MenuRequest.Argument = Argument;
 	MenuRequest.Message = Message;
-	OnValuesChanged.Broadcast();
+	OnValuesChanged().Broadcast();
 }

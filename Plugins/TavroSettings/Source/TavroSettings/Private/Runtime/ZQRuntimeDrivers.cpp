@@ -103,7 +103,7 @@ void FZQRuntime::ReapplyDriverSettings(FName DriverKey)
 			}
 		}
 	}
-	OnValuesChanged.Broadcast();
+	OnValuesChanged().Broadcast();
 }
 
 void FZQRuntime::RegisterLightingDrivers()

@@ -2,7 +2,6 @@
 // the platform, project, menu and screen facts it publishes, and the reports of unknown names.
 #include "Drivers/ZQImageQualityResolver.h"
 #include "Drivers/ZQSettingDriver.h"
-#include "Flow/ZQMenuFacts.h"
 #include "HAL/PlatformMisc.h"
 #include "HAL/PlatformProperties.h"
 #include "Project/ZQProjectRendering.h"
@@ -186,7 +185,7 @@ void FZQRuntime::UpdatePlatformFacts()
 		}
 	}
 	// A reload must not turn the menu flags false until the menu flow publishes them again.
-	ZQMenuFacts::SetProjectFlags(*this);
+	PublishMenuFlags();
 
 	for (const TCHAR* Name : DefaultFalseFacts)
 	{
@@ -196,6 +195,16 @@ void FZQRuntime::UpdatePlatformFacts()
 		}
 	}
 	UpdateScreenFacts();
+}
+
+void FZQRuntime::PublishMenuFlags()
+{
+	const UTavroSettingsProjectSettings* ProjectSettings = GetDefault<UTavroSettingsProjectSettings>();
+	if (ProjectSettings)
+	{
+		SetFactValue(TEXT("project.main_menu"), zq::Value::FromBool(ProjectSettings->bMainMenu));
+		SetFactValue(TEXT("project.pause_menu"), zq::Value::FromBool(ProjectSettings->bPauseMenu));
+	}
 }
 
 void FZQRuntime::UpdateScreenFacts()
@@ -232,7 +241,7 @@ void FZQRuntime::SetMenuFacts(bool bOpen, bool bMainMenu)
 			ApplyScreenInfo(Screen);
 		}
 	}
-	OnValuesChanged.Broadcast();
+	OnValuesChanged().Broadcast();
 }
 
 void FZQRuntime::ReportUnknownNames(zq::Store& Store)
@@ -257,4 +266,15 @@ zq::Store* FZQRuntime::FindPlayerStore(const ULocalPlayer* Player) const
 		return nullptr;
 	}
 	return Entry->Store ? Entry->Store.Get() : SharedStore.Get();
+}
+
+void FZQRuntime::NoteEffectSeen(const FString& Effect)
+{
+	bool bAlreadySeen = false;
+	ProjectRendering.EffectsSeen.Add(Effect.ToLower(), &bAlreadySeen);
+	if (!bAlreadySeen)
+	{
+		ZQProjectRendering::PublishFacts(ProjectRendering, Facts);
+		OnValuesChanged().Broadcast();
+	}
 }

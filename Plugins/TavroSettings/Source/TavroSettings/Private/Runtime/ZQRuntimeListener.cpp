@@ -12,11 +12,11 @@ void FZQRuntimeListener::Unbind()
 {
 	if (const TSharedPtr<FZQRuntime> Followed = Runtime.Pin())
 	{
-		Followed->OnRecipesReloaded.Remove(RecipesReloadedHandle);
-		Followed->OnValuesChanged.Remove(ValuesChangedHandle);
-		Followed->OnSettingChanged.Remove(SettingChangedHandle);
+		Followed->OnRecipesReloaded().Remove(RecipesReloadedHandle);
+		Followed->OnValuesChanged().Remove(ValuesChangedHandle);
+		Followed->OnSettingChanged().Remove(SettingChangedHandle);
 		// Whatever the listener bound to the general event, it bound for itself.
-		Followed->OnChanged.RemoveAll(this);
+		Followed->OnChanged().RemoveAll(this);
 	}
 	RecipesReloadedHandle.Reset();
 	ValuesChangedHandle.Reset();

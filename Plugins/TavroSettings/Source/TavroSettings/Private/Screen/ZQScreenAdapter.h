@@ -6,12 +6,12 @@
 #include "CoreMinimal.h"
 #include "Screen/ZQScreenInfo.h"
 
-class FZQRuntime;
+class IZQRuntimeServices;
 
 class FZQScreenAdapter
 {
 public:
-	explicit FZQScreenAdapter(FZQRuntime& InRuntime) : Runtime(&InRuntime) {}
+	explicit FZQScreenAdapter(IZQRuntimeServices& InRuntime) : Runtime(&InRuntime) {}
 	~FZQScreenAdapter();
 	FZQScreenAdapter(const FZQScreenAdapter&) = delete;
 	FZQScreenAdapter& operator=(const FZQScreenAdapter&) = delete;
@@ -37,7 +37,7 @@ private:
 	void HandleViewportResized(class FViewport* Viewport, uint32 Unused);
 	void HandleDisplayMetricsChanged(const struct FDisplayMetrics& Metrics);
 
-	FZQRuntime* Runtime;
+	IZQRuntimeServices* Runtime;
 	bool bStarted = false;
 
 	bool bProbed = false;

@@ -293,3 +293,14 @@ namespace ZQScreen
 		return Info;
 	}
 }
+
+FTavroScreenInfo ZQScreen::MakeReferenceScreenInfo(const FZQScreenSettings& Settings)
+{
+	FTavroScreenInfo Info;
+	Info.Profile = ETavroScreenProfile::Desktop;
+	Info.Source = ETavroScreenProfileSource::Detected;
+	Info.Reason = TEXT("1920x1080 reference");
+	Info.bOsScaleKnown = false;
+	Info.bDetailsOnDemand = Settings.bDetailsOnDemand;
+	return Info;
+}

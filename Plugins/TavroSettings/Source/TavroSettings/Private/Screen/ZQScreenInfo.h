@@ -79,4 +79,6 @@ namespace ZQScreen
 	ETavroScreenProfile DetectScreenType(const FZQDetectedScreen& Detected, FString& OutReason);
 	// The profile in force, its source and the menu scale; the revision stays 0.
 	FTavroScreenInfo MakeScreenInfo(const FZQDetectedScreen& Detected, const FZQScreenSettings& Settings);
+	// The reference record of a runtime that serves no game screen.
+	FTavroScreenInfo MakeReferenceScreenInfo(const FZQScreenSettings& Settings);
 }

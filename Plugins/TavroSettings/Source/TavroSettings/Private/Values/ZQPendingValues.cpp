@@ -98,7 +98,7 @@ void FZQRuntime::DiscardPending(ULocalPlayer* Player)
 	{
 		for (const FString& Id : Ids)
 		{
-			OnSettingChanged.Broadcast(Id, Live);
+			OnSettingChanged().Broadcast(Id, Live);
 		}
 	}
 	if (bCanEditShared)
@@ -107,7 +107,7 @@ void FZQRuntime::DiscardPending(ULocalPlayer* Player)
 	}
 	else
 	{
-		OnValuesChanged.Broadcast();
+		OnValuesChanged().Broadcast();
 	}
 }
 
@@ -119,7 +119,7 @@ void FZQRuntime::DiscardSharedPending()
 	{
 		NotifySettingChanged(Id);
 	}
-	OnValuesChanged.Broadcast();
+	OnValuesChanged().Broadcast();
 }
 
 bool FZQRuntime::HasPending(ULocalPlayer* Player) const
@@ -233,9 +233,9 @@ void FZQRuntime::ResetPage(const FString& PageId, ULocalPlayer* Player)
 	}
 	for (const zq::BindingsEntry& Block : Blocks)
 	{
-		OnBindingsChanged.Broadcast(Player, BindingDeviceKind(Block));
+		OnBindingsChanged().Broadcast(Player, BindingDeviceKind(Block));
 	}
-	OnValuesChanged.Broadcast();
+	OnValuesChanged().Broadcast();
 }
 
 void FZQRuntime::ResetSharedPage(const FString& PageId)
@@ -259,7 +259,7 @@ void FZQRuntime::ResetSharedPage(const FString& PageId)
 		Input->ResetDeviceBindings(BindingDeviceKind(Block), nullptr);
 	}
 	ScheduleSave(1.0f);
-	OnValuesChanged.Broadcast();
+	OnValuesChanged().Broadcast();
 }
 
 void FZQRuntime::ResetAll(ULocalPlayer* Player)
@@ -300,12 +300,12 @@ void FZQRuntime::ResetAll(ULocalPlayer* Player)
 	{
 		ApplyChangeSet(SharedIds, 3);
 	}
-	OnBindingsChanged.Broadcast(Player, TOptional<uint8>());
+	OnBindingsChanged().Broadcast(Player, TOptional<uint8>());
 	if (bOwnDocument)
 	{
 		ScheduleSave(1.0f);
 	}
-	OnValuesChanged.Broadcast();
+	OnValuesChanged().Broadcast();
 }
 
 void FZQRuntime::ResetAllShared()
@@ -321,7 +321,7 @@ void FZQRuntime::ResetAllShared()
 	Input->ResetDeviceBindings(0, nullptr);
 	Input->ResetDeviceBindings(1, nullptr);
 	ScheduleSave(1.0f);
-	OnValuesChanged.Broadcast();
+	OnValuesChanged().Broadcast();
 }
 
 bool FZQRuntime::IsRestartRequired()

@@ -9,6 +9,7 @@
 #include "Runtime/ZQRuntime.h"
 #include "TavroSettingsLog.h"
 #include "TavroSettingsProjectSettings.h"
+#include "Views/ZQPageViews.h"
 #include "ZQModel.h"
 #include "ZQText.h"
 
@@ -101,12 +102,12 @@ int32 FZQRuntime::SetSharedValue(const FString& SettingId, const zq::Value& Valu
 		{
 			ClearDisplayConfirmation();
 		}
-		OnDisplayConfirmationChanged.Broadcast();
+		OnDisplayConfirmationChanged().Broadcast();
 		if (zq::Value::Equals(Coerced, Store.GetCurrentValue(Id)))
 		{
 			Store.KeepCurrentValue(Id);
 			ScheduleSave(1.0f);
-			OnValuesChanged.Broadcast();
+			OnValuesChanged().Broadcast();
 			return zq::ChangeUnchanged;
 		}
 	}
@@ -131,7 +132,7 @@ int32 FZQRuntime::SetSharedValue(const FString& SettingId, const zq::Value& Valu
 			if (Store.DiscardPending(Id))
 			{
 				NotifySettingChanged(IdText);
-				OnValuesChanged.Broadcast();
+				OnValuesChanged().Broadcast();
 				if (zq::Value::Equals(Coerced, Store.GetPendingOrCurrentValue(Id)))
 				{
 					return zq::ChangeUnchanged;
@@ -165,7 +166,7 @@ int32 FZQRuntime::SetSharedValue(const FString& SettingId, const zq::Value& Valu
 			{
 				NotifySettingChanged(ChangedId);
 			}
-			OnValuesChanged.Broadcast();
+			OnValuesChanged().Broadcast();
 		}
 		return Result;
 	}
@@ -195,8 +196,8 @@ int32 FZQRuntime::SetSharedValue(const FString& SettingId, const zq::Value& Valu
 		}
 		NotifySettingChanged(IdText);
 		NotifyPresetChanges(Snapshot, {});
-		OnValuesChanged.Broadcast();
-		OnDisplayConfirmationChanged.Broadcast();
+		OnValuesChanged().Broadcast();
+		OnDisplayConfirmationChanged().Broadcast();
 		return zq::ChangeApplied;
 	}
 	if (bApplied)
@@ -222,7 +223,7 @@ int32 FZQRuntime::SetSharedValue(const FString& SettingId, const zq::Value& Valu
 	CommitTouchedDrivers();
 	NotifySettingChanged(IdText);
 	NotifyPresetChanges(Snapshot, {});
-	OnValuesChanged.Broadcast();
+	OnValuesChanged().Broadcast();
 	return zq::ChangeRefused;
 }
 
@@ -263,9 +264,9 @@ int32 FZQRuntime::SetPlayerValue(FZQPlayerEntry& Entry, const zq::Setting& Setti
 		{
 			if (Player)
 			{
-				OnSettingChanged.Broadcast(IdText, Player);
+				OnSettingChanged().Broadcast(IdText, Player);
 			}
-			OnValuesChanged.Broadcast();
+			OnValuesChanged().Broadcast();
 			if (zq::Value::Equals(Coerced, Store.GetPendingOrCurrentValue(Id)))
 			{
 				return zq::ChangeUnchanged;
@@ -299,10 +300,10 @@ int32 FZQRuntime::SetPlayerValue(FZQPlayerEntry& Entry, const zq::Setting& Setti
 	{
 		for (const FString& ChangedId : Ids)
 		{
-			OnSettingChanged.Broadcast(ChangedId, Player);
+			OnSettingChanged().Broadcast(ChangedId, Player);
 		}
 	}
-	OnValuesChanged.Broadcast();
+	OnValuesChanged().Broadcast();
 	return Result;
 }
 
@@ -448,7 +449,7 @@ void FZQRuntime::ApplyChangeSet(const TArray<FString>& SettingIds, uint8 Origin)
 	{
 		ScheduleSave(1.0f);
 	}
-	OnValuesChanged.Broadcast();
+	OnValuesChanged().Broadcast();
 }
 
 void FZQRuntime::ApplyPlayerChanges(FZQPlayerEntry& Entry, const TArray<FString>& SettingIds, uint8 Origin)
@@ -493,14 +494,14 @@ void FZQRuntime::ApplyPlayerChanges(FZQPlayerEntry& Entry, const TArray<FString>
 	{
 		for (const FString& SettingId : Collected)
 		{
-			OnSettingChanged.Broadcast(SettingId, Player);
+			OnSettingChanged().Broadcast(SettingId, Player);
 		}
 	}
 	if (bKeep && Entry.Mode == EZQPlayerMode::OwnDocument)
 	{
 		ScheduleSave(1.0f);
 	}
-	OnValuesChanged.Broadcast();
+	OnValuesChanged().Broadcast();
 }
 
 void FZQRuntime::ApplyEntryValues(FZQPlayerEntry& Entry, FName DriverKey)
@@ -589,7 +590,7 @@ void FZQRuntime::NotifySettingChanged(const FString& SettingId)
 	}
 	else
 	{
-		OnSettingChanged.Broadcast(SettingId, nullptr);
+		OnSettingChanged().Broadcast(SettingId, nullptr);
 	}
 }
 
@@ -614,7 +615,7 @@ void FZQRuntime::NotifySettingChanged(const zq::Setting& Setting, const FString&
 	}
 	// A shared change of a per-player id is a change of player 1 only.
 	ULocalPlayer* Player = PerPlayerIds.count(Setting.id) ? FindSharedPlayer() : nullptr;
-	OnSettingChanged.Broadcast(SettingId, Player);
+	OnSettingChanged().Broadcast(SettingId, Player);
 }
 
 FZQFactMap FZQRuntime::SnapshotPresetValues() const
@@ -734,9 +735,9 @@ void FZQRuntime::ReapplyForcedValues()
 	}
 	for (const TPair<FString, ULocalPlayer*>& Pair : ReappliedForPlayers)
 	{
-		OnSettingChanged.Broadcast(Pair.Key, Pair.Value);
+		OnSettingChanged().Broadcast(Pair.Key, Pair.Value);
 	}
-	OnValuesChanged.Broadcast();
+	OnValuesChanged().Broadcast();
 }
 
 const FZQRuntime::FZQModelIndex& FZQRuntime::GetModelIndex() const
@@ -787,9 +788,11 @@ TArray<const zq::Setting*> FZQRuntime::FindForcedSettings(const std::set<std::st
 	return Found;
 }
 
-void FZQRuntime::NoteMissingAdapter(const FString& Key)
+bool FZQRuntime::NoteMissingAdapter(const FString& Key)
 {
-	ReportedNotices.Add(Key);
+	bool bNoted = false;
+	ReportedNotices.Add(Key, &bNoted);
+	return !bNoted;
 }
 
 ETavroSharedSettingsAccess FZQRuntime::GetSharedSettingsAccess() const

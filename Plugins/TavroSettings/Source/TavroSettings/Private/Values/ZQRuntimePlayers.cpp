@@ -56,6 +56,12 @@ FZQRuntime::FZQPlayerEntry* FZQRuntime::FindPlayerEntry(const ULocalPlayer* Play
 	return nullptr;
 }
 
+bool FZQRuntime::UsesSharedValues(const ULocalPlayer* Player) const
+{
+	const FZQPlayerEntry* Entry = Player ? FindPlayerEntry(Player) : nullptr;
+	return !Entry || Entry->Mode == EZQPlayerMode::Shared;
+}
+
 zq::Store* FZQRuntime::AddPlayer(ULocalPlayer* Player)
 {
 	if (!Player)
@@ -111,7 +117,7 @@ zq::Store* FZQRuntime::AddPlayer(ULocalPlayer* Player)
 		UE_LOG(LogTavroSettings, Log, TEXT("Local player %d joined: own values in memory (another game of this process, nothing saved)."), Index);
 		break;
 	}
-	OnValuesChanged.Broadcast();
+	OnValuesChanged().Broadcast();
 	return Entry.Store.Get();
 }
 
@@ -136,7 +142,7 @@ void FZQRuntime::RemovePlayer(ULocalPlayer* Player)
 	if (Player && bRemoved)
 	{
 		UpdatePlayerFacts();
-		OnValuesChanged.Broadcast();
+		OnValuesChanged().Broadcast();
 	}
 }
 
@@ -417,7 +423,7 @@ void FZQRuntime::UpdatePlayerFacts()
 	}
 	if (bChanged)
 	{
-		OnValuesChanged.Broadcast();
+		OnValuesChanged().Broadcast();
 	}
 }
 

@@ -63,6 +63,11 @@ TOptional<zq::Value> FZQRuntime::GetSettingValue(const FString& SettingId) const
 	return SharedStore->GetValue(Id);
 }
 
+TOptional<zq::Value> FZQRuntime::GetDefaultValue(const FString& SettingId) const
+{
+	return SharedStore ? SharedStore->GetDefaultValue(ZQText::ToStdString(SettingId)) : TOptional<zq::Value>();
+}
+
 namespace
 {
 	bool HoldsValue(const zq::Value& Value)
@@ -199,7 +204,7 @@ void FZQRuntime::AnnounceEngineValues(const FZQFactMap& PresetSnapshot, const TA
 		NotifySettingChanged(Id);
 	}
 	ScheduleSave(1.0f);
-	OnValuesChanged.Broadcast();
+	OnValuesChanged().Broadcast();
 }
 
 void FZQRuntime::RefreshEngineValues()

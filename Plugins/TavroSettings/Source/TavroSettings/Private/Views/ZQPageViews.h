@@ -4,7 +4,22 @@
 
 #include "CoreMinimal.h"
 #include "InputCoreTypes.h"
-#include "Runtime/ZQRuntime.h"
+
+struct FZQPlayerContext;
+
+// One option of a choice row as the menus show it.
+struct FZQOptionView
+{
+	FString Id;
+	FText Label;
+	bool bEnabled = true;
+	// Why the option cannot be chosen.
+	FText Reason;
+	// The fallback option of a preset setting.
+	bool bFallback = false;
+	FText GroupLabel;
+	FText ModeLabel;
+};
 
 // An id with the label a menu shows for it.
 struct FZQLabeledId
