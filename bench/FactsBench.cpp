@@ -46,7 +46,7 @@ namespace
 			Runtime->Configure(FZQRuntimeOptions());
 			zq::SourceSet Sources;
 			Sources.sources.push_back({"bench.zqset", RecipeText()});
-			Runtime->SharedStore.Reset();
+			Runtime->SharedValues.Store.Reset();
 			Runtime->Compilation = zq::Compilation();
 			Sources.Compile(Runtime->Compilation, zq::CompileOptions());
 			Store = std::make_unique<zq::Store>(Runtime->Compilation.model);

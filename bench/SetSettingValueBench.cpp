@@ -62,8 +62,8 @@ namespace
 		const TSharedRef<FZQRuntime> Runtime = FZQRuntime::Create();
 		Runtime->RegisterDriver(MakeShared<FBenchSliderDriver>());
 		Runtime->Compilation.model = CompileModel();
-		Runtime->SharedStore = MakeUnique<zq::Store>(Runtime->Compilation.model);
-		Runtime->SharedStore->Host = &*Runtime;
+		Runtime->SharedValues.Store = MakeUnique<zq::Store>(Runtime->Compilation.model);
+		Runtime->SharedValues.Store->Host = &*Runtime;
 		Runtime->CollectPerPlayerIds();
 		// Started, so that every change runs the forced-value follow-up as in a game.
 		Runtime->bStarted = true;

@@ -112,7 +112,7 @@ TEST_F(FTavroAccessibilityDriverTest, ColourVisionAndStrengthFollowEachOthersSet
 		SCOPED_TRACE(Step.Value.ToText());
 		if (Step.bStored)
 		{
-			Runtime->SharedStore->SetValue(Step.SettingId, Step.Value, true);
+			Runtime->GetSharedStore()->SetValue(Step.SettingId, Step.Value, true);
 		}
 		EXPECT_TRUE(ApplySetting(*Runtime, Step.SettingId, Step.Value));
 		const StandIn::FColorVisionState State = RendererState();
@@ -136,13 +136,13 @@ TEST_F(FTavroAccessibilityDriverTest, StrengthReadsTheStoredValueUntilColourVisi
 	FZQRuntimeOptions Host;
 	Host.StorageFolder = TEXT("Host");
 	const TSharedRef<FZQRuntime> Runtime = StartRuntime(Host);
-	Runtime->SharedStore->SetValue("access.strength", zq::Value::FromNumber(0.4), true);
+	Runtime->GetSharedStore()->SetValue("access.strength", zq::Value::FromNumber(0.4), true);
 	EXPECT_NEAR(ReadSetting(*Runtime, "access.strength").number, 0.4, 1e-9);
 
 	// The values are kept, the renderer is not told.
-	Runtime->SharedStore->SetValue("access.vision", zq::Value::FromString("tritanopia"), true);
+	Runtime->GetSharedStore()->SetValue("access.vision", zq::Value::FromString("tritanopia"), true);
 	EXPECT_TRUE(ApplySetting(*Runtime, "access.vision", zq::Value::FromString("tritanopia")));
-	Runtime->SharedStore->SetValue("access.strength", zq::Value::FromNumber(0.6), true);
+	Runtime->GetSharedStore()->SetValue("access.strength", zq::Value::FromNumber(0.6), true);
 	EXPECT_TRUE(ApplySetting(*Runtime, "access.strength", zq::Value::FromNumber(0.6)));
 	EXPECT_EQ(ReadSetting(*Runtime, "access.vision").text, "tritanopia");
 	EXPECT_NEAR(ReadSetting(*Runtime, "access.strength").number, 0.6, 1e-6);
@@ -155,7 +155,7 @@ TEST_F(FTavroAccessibilityDriverTest, SubtitlesSetTheEnginesFlagAndTheMenuFlagsB
 	ASSERT_TRUE(UseRecipe(*Runtime, AccessRecipe));
 	// Without an engine subtitles read as on.
 	EXPECT_TRUE(ReadSetting(*Runtime, "access.subtitles").boolean);
-	Runtime->SharedStore->SetValue("access.contrast", zq::Value::FromBool(true), true);
+	Runtime->GetSharedStore()->SetValue("access.contrast", zq::Value::FromBool(true), true);
 	StartGame(1);
 	// The start applies the saved flag; the tick after it keeps it.
 	Runtime->Start();
@@ -303,7 +303,7 @@ TEST_F(FTavroAccessibilityDriverTest, TheScreenProfileIsThePlayersOnlyWhereThePr
 	ProjectSettings->ScreenProfile = ETavroScreenProfile::Auto;
 
 	EXPECT_EQ(ReadSetting(*Runtime, "access.screen").text, "auto");
-	Runtime->SharedStore->SetValue("access.screen", zq::Value::FromString("tv"), true);
+	Runtime->GetSharedStore()->SetValue("access.screen", zq::Value::FromString("tv"), true);
 	EXPECT_EQ(ReadSetting(*Runtime, "access.screen").text, "tv");
 	EXPECT_TRUE(ApplySetting(*Runtime, "access.screen", zq::Value::FromString("tv")));
 }

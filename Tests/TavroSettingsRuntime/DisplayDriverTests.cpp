@@ -323,7 +323,7 @@ TEST_F(FZQDisplayDriverTest, ABatchAppliesTheVideoModeOnceAndThePollConfirmsItAf
 	const zq::Setting WindowMode = SettingBoundTo("display.window_mode");
 	const zq::Setting Resolution = SettingBoundTo("display.resolution");
 	const zq::Setting VSync = SettingBoundTo("display.vsync", zq::SettingKind::Toggle);
-	Runtime->ConfirmationIds = {TEXT("video.window_mode")};
+	Runtime->GetConfirmation().Join({"video.window_mode"}, 15.0);
 	EXPECT_TRUE(Apply(WindowMode, Text("windowed")));
 	EXPECT_TRUE(Apply(Resolution, Text("1280x720")));
 	EXPECT_TRUE(Apply(VSync, zq::Value::FromBool(true)));
@@ -341,7 +341,7 @@ TEST_F(FZQDisplayDriverTest, ABatchAppliesTheVideoModeOnceAndThePollConfirmsItAf
 	AdvanceTime(3.0);
 	EXPECT_EQ(Calls().ConfirmVideoMode, 0);
 
-	Runtime->ConfirmationIds.Reset();
+	Runtime->GetConfirmation().Clear();
 	EXPECT_EQ(Calls().ConfirmVideoMode, 0);
 	AdvanceTime(0.3);
 	EXPECT_EQ(Calls().ConfirmVideoMode, 1);

@@ -117,7 +117,7 @@ TEST_F(FTavroDriverSupportTest, StartTakesTheUiScaleFromTheFirstSettingBoundToTh
 		ASSERT_TRUE(UseRecipe(*Runtime, ScaleRecipe));
 		if (Case.Stored.kind != zq::ValueKind::None)
 		{
-			Runtime->SharedStore->SetValue("ui.scale", Case.Stored, true);
+			Runtime->GetSharedStore()->SetValue("ui.scale", Case.Stored, true);
 		}
 		Runtime->Start();
 		EXPECT_EQ(Runtime->UiScale, Case.UiScale);
@@ -133,7 +133,7 @@ TEST_F(FTavroDriverSupportTest, FindSettingValueByDriverReadsTheFirstSettingBoun
 {
 	const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
 	ASSERT_TRUE(UseRecipe(*Runtime, ScaleRecipe));
-	Runtime->SharedStore->SetValue("ui.other", zq::Value::FromNumber(6.0), true);
+	Runtime->GetSharedStore()->SetValue("ui.other", zq::Value::FromNumber(6.0), true);
 	const FTestDrivers Category(*Runtime);
 	struct FCase
 	{

@@ -363,16 +363,16 @@ TEST_F(FTavroFactsTest, UnknownNamesInConditionsAreReportedOncePerCompile)
 	const TArray<FString> Expected = {TEXT("Unknown name 'Cap.dlss' in a condition: read as false."), TEXT("Unknown name 'other.word' in a condition: read as false.")};
 	for (int32 Round = 0; Round < 2; ++Round)
 	{
-		zq::StoreOps::GetSettingState(*Runtime->SharedStore, *Probe);
-		Runtime->ReportUnknownNames(*Runtime->SharedStore);
+		zq::StoreOps::GetSettingState(*Runtime->GetSharedStore(), *Probe);
+		Runtime->ReportUnknownNames(*Runtime->GetSharedStore());
 	}
 	EXPECT_EQ(CountReports(), Expected);
-	EXPECT_TRUE(Runtime->SharedStore->UnknownNames.empty());
+	EXPECT_TRUE(Runtime->GetSharedStore()->UnknownNames.empty());
 	// A compile empties the notices: each name is reported again once.
 	Runtime->CompileRecipes(false);
 	ASSERT_TRUE(UseRecipe(*Runtime, ProviderRecipe));
-	zq::StoreOps::GetSettingState(*Runtime->SharedStore, *Runtime->Compilation.model.FindSetting("g.probe"));
-	Runtime->ReportUnknownNames(*Runtime->SharedStore);
+	zq::StoreOps::GetSettingState(*Runtime->GetSharedStore(), *Runtime->Compilation.model.FindSetting("g.probe"));
+	Runtime->ReportUnknownNames(*Runtime->GetSharedStore());
 	EXPECT_EQ(CountReports().Num(), 4);
 }
 

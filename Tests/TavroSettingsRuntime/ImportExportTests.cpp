@@ -171,7 +171,7 @@ TEST_F(FTavroImportExportTest, ImportsCountWhatWasAppliedRefusedAndUnknownAndSet
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Values);
-		Runtime.SharedStore->ResetAll(nullptr);
+		Runtime.GetSharedStore()->ResetAll(nullptr);
 		EXPECT_EQ(DescribeResult(UTavroSettingsLibrary::ImportSettingsFromJson(MakeExport(Case.Values))), Case.Result);
 		EXPECT_EQ(ValueOf(Runtime, TEXT("p.detail")), Case.Detail);
 		EXPECT_EQ(ValueOf(Runtime, TEXT("p.quality")), Case.Quality);
@@ -184,7 +184,7 @@ TEST_F(FTavroImportExportTest, ImportsCountWhatWasAppliedRefusedAndUnknownAndSet
 	};
 	for (const TPair<FString, const char*>& Case : Refused)
 	{
-		Runtime.SharedStore->ResetAll(nullptr);
+		Runtime.GetSharedStore()->ResetAll(nullptr);
 		ClearLog();
 		EXPECT_EQ(DescribeResult(UTavroSettingsLibrary::ImportSettingsFromJson(Case.Key)), Case.Value);
 		EXPECT_EQ(ValueOf(Runtime, TEXT("p.detail")), "0.5");
@@ -197,13 +197,13 @@ TEST_F(FTavroImportExportTest, AnImportFromTheMenuConfirmsDisplayChangesAndTheLi
 	FZQRuntime& Runtime = StartWithRecipe();
 	const FString Text = MakeExport(R"("p.mode": "fullscreen")");
 	EXPECT_TRUE(UTavroSettingsLibrary::ImportSettingsFromJson(Text).bSuccess);
-	EXPECT_EQ(Runtime.ConfirmationIds.Num(), 0);
+	EXPECT_EQ(Runtime.GetDisplayConfirmation().SettingIds.Num(), 0);
 	EXPECT_EQ(ValueOf(Runtime, TEXT("p.mode")), "fullscreen");
 
-	Runtime.SharedStore->ResetAll(nullptr);
+	Runtime.GetSharedStore()->ResetAll(nullptr);
 	FPlatformApplicationMisc::ClipboardCopy(*Text);
 	Runtime.ImportExportFile(nullptr);
-	EXPECT_EQ(U8(FString::Join(Runtime.ConfirmationIds, TEXT(","))), "p.mode");
+	EXPECT_EQ(U8(FString::Join(Runtime.GetDisplayConfirmation().SettingIds, TEXT(","))), "p.mode");
 }
 
 TEST_F(FTavroImportExportTest, TheLibrarysFileFunctionsTakeTheirPathOrTheExportFile)

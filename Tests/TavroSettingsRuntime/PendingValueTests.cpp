@@ -201,7 +201,7 @@ TEST_F(FTavroPendingValueTest, PendingValuesApplyOrAreDiscardedForThePlayerAndWh
 			EXPECT_EQ(U8(Events.Joined()), U8(Case.Announced));
 			EXPECT_GE(Events.ValuesChanged, 1);
 		}
-		EXPECT_EQ(StoreEntryText(*Runtime.SharedStore, "s.pending"), Case.Shared);
+		EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), "s.pending"), Case.Shared);
 		EXPECT_EQ(StoreEntryText(StoreOf(Runtime, EWho::P1), "s.own_pending"), Case.OfP1);
 		EXPECT_EQ(StoreEntryText(StoreOf(Runtime, EWho::G2), "s.own_pending"), Case.OfG2);
 		StopGame();
@@ -258,7 +258,7 @@ TEST_F(FTavroPendingValueTest, NothingPendingAppliesNothingAndAPlayersHeldDispla
 	EXPECT_EQ(StoreEntryText(StoreOf(Runtime, EWho::P1), "s.own_confirm"), "saved 0.5, current 0.5, pending none");
 	EXPECT_EQ(U8(TakeApplies()), "p1 0.5");
 	EXPECT_FALSE(Runtime.GetDisplayConfirmation().bWaiting);
-	EXPECT_FALSE(Runtime.ConfirmTicker.IsValid());
+	EXPECT_FALSE(Runtime.GetConfirmation().IsTickerArmed());
 	EXPECT_TRUE(Runtime.bDirty);
 }
 

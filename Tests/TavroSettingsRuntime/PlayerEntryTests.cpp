@@ -192,7 +192,7 @@ TEST_F(FTavroPlayerEntryTest, RegisteringAPerPlayerDriverGivesEachPlayerItsOwnVa
 {
 	FZQRuntime& Runtime = StartWith(2);
 	ULocalPlayer* Second = GetLocalPlayer(1);
-	Runtime.SharedStore->LoadValues({{"p.late", zq::Value::FromNumber(0.75)}});
+	Runtime.GetSharedStore()->LoadValues({{"p.late", zq::Value::FromNumber(0.75)}});
 	FZQRuntime::FZQPlayerEntry& Entry = *Runtime.FindPlayerEntry(Second);
 	// Read from its document while the id was shared.
 	Entry.AsideValues["p.late"] = zq::Value::FromNumber(0.5);
@@ -236,7 +236,7 @@ TEST_F(FTavroPlayerEntryTest, ADriverRegisteredWhileRunningGetsTheSavedValuesOfI
 	FZQRuntime& Runtime = RequireEngineRuntime();
 	ASSERT_TRUE(UseRecipe(Runtime, LateRecipe));
 	const zq::Value Saved = zq::Value::FromNumber(0.75);
-	Runtime.SharedStore->LoadValues({{"r.shared", Saved}, {"r.mine", Saved}, {"r.refused", Saved}});
+	Runtime.GetSharedStore()->LoadValues({{"r.shared", Saved}, {"r.mine", Saved}, {"r.refused", Saved}});
 	// Read from the second player's document while no driver made the id per player.
 	Runtime.FindPlayerEntry(GetLocalPlayer(1))->AsideValues["r.mine"] = zq::Value::FromNumber(0.5);
 	struct FCase
@@ -268,7 +268,7 @@ TEST_F(FTavroPlayerEntryTest, ADriverRegisteredWhileRunningGetsTheSavedValuesOfI
 		Runtime.RegisterDriver(Driver);
 		EXPECT_EQ(U8(FString::Join(Driver->Applies, TEXT(", "))), U8(Case.Applies));
 		EXPECT_EQ(Driver->Finishes, Case.Finishes);
-		EXPECT_EQ(StoreEntryText(*Runtime.SharedStore, Case.Id), Case.Shared);
+		EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), Case.Id), Case.Shared);
 		EXPECT_GE(Events.ValuesChanged, 1);
 	}
 	StopGame();
@@ -281,7 +281,7 @@ TEST_F(FTavroPlayerEntryTest, ADriverRegisteredWhileRunningGetsTheSavedValuesOfI
 		SCOPED_TRACE(bHostFolder ? "host folder" : "not started");
 		const TSharedRef<FZQRuntime> Other = MakeRuntime(bHostFolder ? HostOptions : FZQRuntimeOptions());
 		ASSERT_TRUE(UseRecipe(*Other, LateRecipe));
-		Other->SharedStore->LoadValues({{"r.shared", Saved}});
+		Other->GetSharedStore()->LoadValues({{"r.shared", Saved}});
 		const TSharedRef<FCountingDriver> Driver = MakeShared<FCountingDriver>(TEXT("test.shared"), false);
 		Other->RegisterDriver(Driver);
 		if (bHostFolder)
@@ -315,7 +315,7 @@ TEST_F(FTavroPlayerEntryTest, AValueWhoseIdStopsBeingPerPlayerWaitsAsideAcrossCo
 TEST_F(FTavroPlayerEntryTest, ReadersGetTheirPlayersStoreForPerPlayerIdsAndTheSharedOneForTheRest)
 {
 	FZQRuntime& Runtime = StartWith(2);
-	Runtime.SharedStore->LoadValues({{"p.own", zq::Value::FromNumber(0.75)}, {"p.machine", zq::Value::FromNumber(0.75)}});
+	Runtime.GetSharedStore()->LoadValues({{"p.own", zq::Value::FromNumber(0.75)}, {"p.machine", zq::Value::FromNumber(0.75)}});
 	ASSERT_EQ(Runtime.SetSettingValue(TEXT("p.own"), zq::Value::FromNumber(0.5), true, GetLocalPlayer(1)), 1);
 	struct FCase
 	{
@@ -490,7 +490,7 @@ TEST_F(FTavroPlayerEntryTest, AProcessWideDriversOptionsAndReasonReachTheOptionR
 		SCOPED_TRACE(Case.Id);
 		const zq::Setting& Setting = *Runtime->Compilation.model.FindSetting(Case.Id);
 		TArray<FString> Rows;
-		for (const FZQOptionView& Row : Runtime->BuildSettingOptions(Setting, *Runtime->SharedStore))
+		for (const FZQOptionView& Row : Runtime->BuildSettingOptions(Setting, *Runtime->GetSharedStore()))
 		{
 			Rows.Add(FString::Printf(TEXT("%s %s %s"), *Row.Id, *Row.Label.ToString(), Row.bEnabled ? TEXT("on") : TEXT("off")) +
 				(Row.Reason.IsEmpty() ? FString() : TEXT(" (") + Row.Reason.ToString() + TEXT(")")));

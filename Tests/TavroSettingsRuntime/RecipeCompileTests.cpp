@@ -159,9 +159,9 @@ TEST_F(FTavroRecipeCompileTest, AReloadKeepsSavedValuesEngineDefaultsAndRestartF
 	const TSharedRef<FZQRuntime> Runtime = MakeFolderRuntime();
 	ASSERT_NE(Runtime->Compilation.model.FindSetting("g.level"), nullptr);
 	Runtime->EngineDefaults["g.gamma"] = zq::Value::FromNumber(3);
-	Runtime->SharedStore->SetEngineDefault("g.gamma", zq::Value::FromNumber(3));
-	Runtime->SharedStore->ChangeValue("g.level", zq::Value::FromNumber(7), nullptr);
-	Runtime->SharedStore->ChangeValue("g.dx12", zq::Value::FromBool(true), nullptr);
+	Runtime->GetSharedStore()->SetEngineDefault("g.gamma", zq::Value::FromNumber(3));
+	Runtime->GetSharedStore()->ChangeValue("g.level", zq::Value::FromNumber(7), nullptr);
+	Runtime->GetSharedStore()->ChangeValue("g.dx12", zq::Value::FromBool(true), nullptr);
 
 	TArray<FString> Events;
 	Runtime->OnRecipesReloaded().AddLambda([&Events] { Events.Add(TEXT("recipes reloaded")); });
@@ -188,7 +188,7 @@ TEST_F(FTavroRecipeCompileTest, AReloadKeepsSavedValuesEngineDefaultsAndRestartF
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Id);
-		const zq::StoreEntry* Entry = Runtime->SharedStore->FindEntry(Case.Id);
+		const zq::StoreEntry* Entry = Runtime->GetSharedStore()->FindEntry(Case.Id);
 		ASSERT_NE(Entry, nullptr);
 		EXPECT_EQ(Entry->Current.ToText(), Case.Value);
 		EXPECT_EQ(Entry->bRestartRequired, Case.bRestart);

@@ -434,11 +434,11 @@ TEST_F(FTavroScreenTest, ThePlayersProfileAndUiScaleReachTheScreenRecord)
 )"));
 	Runtime->Start();
 	EXPECT_EQ(DescribeScreen(Runtime->Screen), "tv player 'Screen Type' scale 1.45 layout 1324x745 capped no");
-	Runtime->SharedStore->SetValue("d.screen", zq::Value::FromString("handheld"), true);
+	Runtime->GetSharedStore()->SetValue("d.screen", zq::Value::FromString("handheld"), true);
 	Runtime->SetUiScale(2.0f);
 	EXPECT_EQ(DescribeScreen(Runtime->Screen), "handheld player 'Screen Type' scale 2.00 layout 960x540 capped no");
 	EXPECT_EQ(Runtime->Screen.InterfaceSize, 2.0f);
-	Runtime->SharedStore->SetValue("d.screen", zq::Value::FromString("auto"), true);
+	Runtime->GetSharedStore()->SetValue("d.screen", zq::Value::FromString("auto"), true);
 	Runtime->SetUiScale(1.0f);
 	EXPECT_EQ(DescribeScreen(Runtime->Screen), "desktop detected 'default' scale 1.00 layout 1920x1080 capped no");
 	EXPECT_TRUE(Runtime->ResolveFact("screen.desktop").IsTruthy());

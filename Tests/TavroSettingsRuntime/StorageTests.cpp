@@ -125,7 +125,7 @@ protected:
 
 	static void Change(FZQRuntime& Runtime, const char* Id, const zq::Value& Value)
 	{
-		Runtime.SharedStore->ChangeValue(Id, Value, nullptr);
+		Runtime.GetSharedStore()->ChangeValue(Id, Value, nullptr);
 		Runtime.MarkDirty();
 	}
 };
@@ -271,7 +271,7 @@ TEST_F(FTavroStorageTest, ADocumentIsWrittenOnlyWhenItsTextWithoutTheSaveTimeCha
 	const auto Volume = [](double Number) { return [Number](FZQRuntime& Runtime) { Change(Runtime, "p.volume", zq::Value::FromNumber(Number)); }; };
 	const auto Nothing = [](FZQRuntime& Runtime) { Runtime.MarkDirty(); };
 	const auto ResetAll = [](FZQRuntime& Runtime) {
-		Runtime.SharedStore->ResetAll(nullptr);
+		Runtime.GetSharedStore()->ResetAll(nullptr);
 		Runtime.MarkDirty();
 	};
 	const char* const StoredVolume = "{\"format\": \"tavro-settings/1\", \"scope\": \"user\", \"values\": {\"p.volume\": 0.5}}";
@@ -601,7 +601,7 @@ TEST_F(FTavroStorageTest, SaveSettingsNowStartsTheEnginesRuntimeWhenItCanAndWrit
 	FZQRuntime* Runtime = GetEngineRuntime();
 	ASSERT_NE(Runtime, nullptr);
 	ASSERT_TRUE(UseRecipe(*Runtime, StorageRecipe));
-	Runtime->SharedStore->ChangeValue("p.volume", zq::Value::FromNumber(0.5), nullptr);
+	Runtime->GetSharedStore()->ChangeValue("p.volume", zq::Value::FromNumber(0.5), nullptr);
 	UTavroSettingsLibrary::SaveSettingsNow();
 	EXPECT_TRUE(Runtime->bStarted);
 	EXPECT_NE(ReadBytes(FPaths::ProjectSavedDir() / TEXT("TavroSettings/User0.json")).find("\"p.volume\": 0.5"), std::string::npos);
@@ -617,7 +617,7 @@ TEST_F(FTavroStorageTest, APlayersOwnDocumentKeepsItsValuesAsideWhenTheyAreNotPe
 		Entry->Player = Player;
 		Entry->Mode = Mode;
 		Entry->Store = MakeUnique<zq::Store>(Runtime->Compilation.model);
-		zq::SetParentLayer(*Entry->Store, Runtime->SharedStore.Get(), [](const std::string& Id) { return Id == "p.volume"; });
+		zq::SetParentLayer(*Entry->Store, Runtime->GetSharedStore(), [](const std::string& Id) { return Id == "p.volume"; });
 		return *Runtime->Players.Add_GetRef(MoveTemp(Entry));
 	};
 	WriteBytes(DocPath(TEXT("User1.json")), "{\"format\": \"tavro-settings/1\", \"scope\": \"user\", \"values\": "
@@ -638,7 +638,7 @@ TEST_F(FTavroStorageTest, APlayersOwnDocumentKeepsItsValuesAsideWhenTheyAreNotPe
 	FZQRuntime::FZQPlayerEntry& InMemory = AddEntry(GetLocalPlayer(2), FZQRuntime::EZQPlayerMode::InMemory);
 	Runtime->LoadPlayerDocument(InMemory);
 	EXPECT_EQ(InMemory.DocumentNumber, 2);
-	EXPECT_FALSE(InMemory.bPresent);
+	EXPECT_FALSE(InMemory.GetDocument(zq::SettingScope::User).bPresent);
 	EXPECT_EQ(ReadBytes(DocPath(TEXT("User2.json.bad"))), "-");
 	EXPECT_EQ(CountLogLinesContaining(TEXT("The saved settings of local player 2 cannot be read (")), 1);
 

@@ -41,7 +41,7 @@ bool FTavroRuntimeTest::UseRecipe(FZQRuntime& Runtime, const std::string& Text, 
 	Sources.sources.push_back({"test.zqset", Text});
 	// Player stores sit on the shared store: they are rebuilt over the new one, as a compile does.
 	const TArray<FZQRuntime::FZQPlayerValues> PlayerValues = Runtime.TakePlayerValues(bKeepPlayerValues);
-	Runtime.SharedStore.Reset();
+	Runtime.SharedValues.Store.Reset();
 	Runtime.Compilation = zq::Compilation();
 	const bool bCompiled = Sources.Compile(Runtime.Compilation, zq::CompileOptions());
 	for (const zq::Diagnostic& Diagnostic : Runtime.Compilation.diagnostics)
@@ -51,8 +51,8 @@ bool FTavroRuntimeTest::UseRecipe(FZQRuntime& Runtime, const std::string& Text, 
 			ADD_FAILURE() << Diagnostic.ToText();
 		}
 	}
-	Runtime.SharedStore = MakeUnique<zq::Store>(Runtime.Compilation.model);
-	Runtime.SharedStore->Host = &Runtime;
+	Runtime.SharedValues.Store = MakeUnique<zq::Store>(Runtime.Compilation.model);
+	Runtime.SharedValues.Store->Host = &Runtime;
 	++Runtime.RecipeRevision;
 	Runtime.CollectPerPlayerIds();
 	Runtime.RebuildPlayerStores(PlayerValues);

@@ -17,12 +17,12 @@
 
 FString FZQRuntime::MakeExportDocument()
 {
-	if (!SharedStore)
+	if (!SharedValues.Store)
 	{
 		return FString();
 	}
 	const zq::BindingOverrides Bindings = Input ? Input->GetSavedBindings(nullptr) : zq::BindingOverrides();
-	return ZQText::ToFString(zq::WriteSettingsExport(*SharedStore, &Bindings, Compilation.model.schemaVersion, MakeEngineStamp()));
+	return ZQText::ToFString(zq::WriteSettingsExport(*SharedValues.Store, &Bindings, Compilation.model.schemaVersion, MakeEngineStamp()));
 }
 
 void FZQRuntime::ExportToFile(ULocalPlayer* Player)
@@ -95,7 +95,7 @@ FTavroSettingsImportResult FZQRuntime::ImportDocument(const FString& Text, bool 
 			}
 			// From the menu, display changes go through the keep-display confirmation.
 			const bool bApplyNow = !(bFromMenu && !bPresets && Setting->applyMode == zq::ApplyMode::Confirm);
-			if (SetSharedValue(ZQText::ToFString(Id), Value, bApplyNow) == zq::ChangeRefused)
+			if (SetScopeValue(SharedValues, *Setting, Value, bApplyNow) == zq::ChangeRefused)
 			{
 				++Result.Rejected;
 				Result.Messages.Add(FString::Printf(TEXT("%s: value %s refused here."), *ZQText::ToFString(Id), *ZQText::ToFString(Value.ToText())));

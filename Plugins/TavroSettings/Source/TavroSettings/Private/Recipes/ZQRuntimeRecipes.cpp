@@ -51,18 +51,18 @@ FString ZQRecipes::JoinProviderIds(const zq::Model& Model)
 void FZQRuntime::CompileRecipes(bool bKeepValues)
 {
 	const TArray<FZQPlayerValues> PlayerValues = TakePlayerValues(bKeepValues);
-	std::map<std::string, zq::Value> SharedValues;
+	std::map<std::string, zq::Value> SavedValues;
 	std::map<std::string, zq::Value> StartValues;
-	if (bKeepValues && SharedStore)
+	if (bKeepValues && SharedValues.Store)
 	{
 		for (const zq::SettingScope Scope : {zq::SettingScope::Machine, zq::SettingScope::User})
 		{
-			for (auto& [Id, Value] : SharedStore->GetSavedValues(Scope))
+			for (auto& [Id, Value] : SharedValues.Store->GetSavedValues(Scope))
 			{
-				SharedValues.emplace(Id, Value);
+				SavedValues.emplace(Id, Value);
 			}
 		}
-		StartValues = SharedStore->GetStartValues();
+		StartValues = SharedValues.Store->GetStartValues();
 	}
 
 	FZQRecipeSources Sources;
@@ -74,7 +74,7 @@ void FZQRuntime::CompileRecipes(bool bKeepValues)
 	const bool bNewCompile = Cache.FullCompileCount != CompilesBefore;
 
 	// The store refers to the model it is replaced over.
-	SharedStore.Reset();
+	SharedValues.Store.Reset();
 	CompiledRecipes = Compiled;
 	Compilation = zq::Compilation();
 	Compilation.model = Compiled->Compilation.model;
@@ -84,24 +84,24 @@ void FZQRuntime::CompileRecipes(bool bKeepValues)
 	CompileProjectStyle();
 	Compiled->ReleaseDocuments();
 
-	SharedStore = MakeUnique<zq::Store>(Compilation.model);
-	SharedStore->Host = this;
-	SharedStore->SetPlatforms(PlatformTags);
+	SharedValues.Store = MakeUnique<zq::Store>(Compilation.model);
+	SharedValues.Store->Host = this;
+	SharedValues.Store->SetPlatforms(PlatformTags);
 	for (const auto& [Id, Value] : EngineDefaults)
 	{
 		if (Compilation.model.FindSetting(Id))
 		{
-			SharedStore->SetEngineDefault(Id, Value);
+			SharedValues.Store->SetEngineDefault(Id, Value);
 		}
 	}
 	LoadCatalogs();
-	if (!SharedValues.empty())
+	if (!SavedValues.empty())
 	{
-		SharedStore->LoadValues(SharedValues);
+		SharedValues.Store->LoadValues(SavedValues);
 	}
 	if (!StartValues.empty())
 	{
-		SharedStore->RestoreStartValues(StartValues);
+		SharedValues.Store->RestoreStartValues(StartValues);
 	}
 	CollectPerPlayerIds();
 	RebuildPlayerStores(PlayerValues);

@@ -56,10 +56,10 @@ TSharedRef<FZQRuntime> FZQRuntime::Create()
 }
 
 FZQRuntime::FZQRuntime()
-	: SharedStore(MakeUnique<zq::Store>(Compilation.model))
-	, Translations(MakeUnique<zq::TranslationTable>())
+	: Translations(MakeUnique<zq::TranslationTable>())
 {
-	SharedStore->Host = this;
+	SharedValues.Store = MakeUnique<zq::Store>(Compilation.model);
+	SharedValues.Store->Host = this;
 	ImageQuality = MakeUnique<FZQImageQualityResolver>(*this);
 	Input = MakeUnique<FZQInputService>(this);
 	ScreenAdapter = MakeUnique<FZQScreenAdapter>(*this);
@@ -194,13 +194,12 @@ void FZQRuntime::Start()
 		const UTavroSettingsProjectSettings* ProjectSettings = GetDefault<UTavroSettingsProjectSettings>();
 		if (ProjectSettings && ProjectSettings->bApplySavedSettingsAtStartup)
 		{
-			// Origin 4: the start-up application.
-			ApplySavedValues(4);
+			ApplySavedValues(EZQChangeOrigin::Startup);
 			for (const TUniquePtr<FZQPlayerEntry>& Entry : Players)
 			{
 				if (Entry->Mode != EZQPlayerMode::Shared)
 				{
-					ApplyEntryValues(*Entry);
+					ApplyScopeSavedValues(*Entry);
 				}
 			}
 		}
@@ -225,9 +224,9 @@ void FZQRuntime::Start()
 void FZQRuntime::Shutdown()
 {
 	bool bEngineSavedReverted = false;
-	if (ConfirmationIds.Num() > 0)
+	if (Confirmation.IsWaiting())
 	{
-		for (const FString& Id : ConfirmationIds)
+		for (const std::string& Id : Confirmation.GetSettingIds())
 		{
 			bEngineSavedReverted |= IsEngineSavedSetting(Id);
 		}
@@ -256,7 +255,7 @@ void FZQRuntime::Shutdown()
 	}
 
 	RemoveTicker(SaveTicker);
-	RemoveTicker(ConfirmTicker);
+	Confirmation.Clear();
 	RemoveTicker(EngineValuesRereadTicker);
 	if (AllModulesLoadedHandle.IsValid())
 	{
@@ -310,13 +309,13 @@ void FZQRuntime::ApplyDeferredImageSettings()
 		{
 			continue;
 		}
-		ForcedValues.Remove(ZQText::ToFString(Setting.id));
-		const zq::StoreEntry* StoreEntry = SharedStore->FindEntry(Setting.id);
+		ForcedValues.erase(Setting.id);
+		const zq::StoreEntry* StoreEntry = SharedValues.Store->FindEntry(Setting.id);
 		if (bApplySaved && StoreEntry && StoreEntry->Saved.kind != zq::ValueKind::None)
 		{
-			if (!ApplySetting(Setting, zq::Value(StoreEntry->Current)))
+			if (!ApplySetting(SharedValues, Setting, zq::Value(StoreEntry->Current)))
 			{
-				ReportEngineKept(Setting, 4);
+				ReportEngineKept(SharedValues, Setting, EZQChangeOrigin::Startup);
 			}
 			++Applied;
 		}
@@ -336,7 +335,7 @@ void FZQRuntime::ReadUiScale()
 	{
 		if (Setting.bind.kind == 1 && Setting.bind.name == "display.ui_scale")
 		{
-			const zq::Value Scale = SharedStore->GetCurrentValue(Setting.id);
+			const zq::Value Scale = SharedValues.Store->GetCurrentValue(Setting.id);
 			if (Scale.kind == zq::ValueKind::Number)
 			{
 				UiScale = ClampUiScale(Scale.number);

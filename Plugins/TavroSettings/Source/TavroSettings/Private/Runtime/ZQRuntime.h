@@ -6,6 +6,7 @@
 #include "Misc/Optional.h"
 #include "Project/ZQProjectRendering.h"
 #include "Runtime/IZQRuntimeServices.h"
+#include "Runtime/ZQDisplayConfirmation.h"
 #include "Runtime/ZQFactMap.h"
 #include "Runtime/ZQRuntimeOptions.h"
 #include "Values/ZQPlayerEntry.h"
@@ -86,7 +87,7 @@ public:
 	bool UsesSharedValues(const ULocalPlayer* Player) const final;
 	const FZQRuntimeOptions& GetOptions() const final { return Options; }
 	bool IsMenuOpen() const final { return bMenuOpen; }
-	bool IsAwaitingDisplayConfirmation() const final { return ConfirmationIds.Num() > 0; }
+	bool IsAwaitingDisplayConfirmation() const final { return Confirmation.IsWaiting(); }
 	const FZQProjectRendering& GetProjectRendering() const final { return ProjectRendering; }
 	FZQImageQualityResolver& GetImageQuality() final { return *ImageQuality; }
 	FZQInputService& GetInputService() final { return *Input; }
@@ -176,7 +177,7 @@ public:
 	void UpdateScreen() final;
 	// The UI scale from the value of the setting bound to "display.ui_scale", when it holds a number.
 	void ReadUiScale();
-	void ApplySavedValues(uint8 Origin);
+	void ApplySavedValues(EZQChangeOrigin Origin);
 	void ApplyFirstLaunchQuality();
 	void UpdateLaunchPlan();
 	void RevertDisplayChanges();
@@ -226,7 +227,10 @@ public:
 	TMap<FString, FText> TextCache;
 	uint32 RecipeRevision = 0;
 	zq::Diagnostics CatalogDiagnostics;
-	TUniquePtr<zq::Store> SharedStore;
+	// The shared values: the machine's and player 1's.
+	FZQValueScope SharedValues{true};
+	zq::Store* GetSharedStore() const { return SharedValues.Store.Get(); }
+	FZQValueScope& GetSharedValues() { return SharedValues; }
 	std::set<std::string> PerPlayerIds;
 	TUniquePtr<zq::TranslationTable> Translations;
 	TMap<FName, TSharedRef<FZQSettingDriver>> Drivers;
@@ -243,15 +247,12 @@ public:
 	// Consecutive failed saves, 0 .. 6.
 	int32 SaveRetryCount = 0;
 	FTSTicker::FDelegateHandle SaveTicker;
-	FTSTicker::FDelegateHandle ConfirmTicker;
-	// Seconds of the high-resolution clock.
-	double ConfirmDeadline = 0.0;
-	TArray<FString> ConfirmationIds;
-	// Values in force before the display change that awaits confirmation.
-	FZQFactMap PreviousValues;
+	FZQDisplayConfirmation Confirmation;
+	FZQDisplayConfirmation& GetConfirmation() { return Confirmation; }
 	FZQProjectRendering ProjectRendering;
-	// The value last applied per setting with force rules.
-	FZQFactMap ForcedValues;
+	// The value last applied per setting with force rules: under the setting id for the shared
+	// value, under the id, "|" and the player object's unique index for a player's own.
+	std::map<std::string, zq::Value> ForcedValues;
 	bool bApplyingForcedValues = false;
 
 	// ---- Facts and the screen record ----
@@ -274,9 +275,9 @@ public:
 	void RefreshEngineValues();
 	// Takes the engine's value of every setting it changed by itself (saved as well with bSave);
 	// the ids that changed, in model order.
-	TArray<FString> ReadBackEngineValues(bool bSave);
+	std::vector<std::string> ReadBackEngineValues(bool bSave);
 	// Announces engine values that came back: presets that follow, each setting, a save, the values.
-	void AnnounceEngineValues(const FZQFactMap& PresetSnapshot, const TArray<FString>& ChangedIds);
+	void AnnounceEngineValues(const FZQPresetSnapshot& PresetSnapshot, const std::vector<std::string>& ChangedIds);
 	// The store that holds the player's values (the shared store for player 1); null for a player
 	// without entry.
 	zq::Store* FindPlayerStore(const ULocalPlayer* Player) const;
@@ -289,37 +290,44 @@ public:
 	// Where a local player's values live, and a local player's part of the runtime.
 	using EZQPlayerMode = ::EZQPlayerMode;
 	using FZQPlayerEntry = ::FZQPlayerEntry;
+	using FZQScopeDocument = ::FZQScopeDocument;
 
 	// The entry point of every value change; the result is a zq::Change* code (0 unchanged,
 	// 1 applied, 2 held, 3 refused). Menus pass bApplyNow false, the Blueprint setters true.
 	int32 SetSettingValue(const FString& SettingId, const zq::Value& Value, bool bApplyNow, ULocalPlayer* Player);
+	// A change of the shared values, as SetSettingValue without a player.
 	int32 SetSharedValue(const FString& SettingId, const zq::Value& Value, bool bApplyNow);
-	int32 SetPlayerValue(FZQPlayerEntry& Entry, const zq::Setting& Setting, const zq::Value& Value, bool bApplyNow);
+	// One change within a scope, by the setting's apply mode. The shared values' Confirm-mode
+	// changes await the keep-display confirmation; a player's wait as pending values.
+	int32 SetScopeValue(FZQValueScope& Scope, const zq::Setting& Setting, const zq::Value& Value, bool bApplyNow);
 	// A choice value must name an enabled option row; without rows, only a setting without options
 	// takes any value.
 	bool IsOptionAllowed(const zq::Setting& Setting, const zq::Value& Value, zq::Store& Store);
-	// False only when the engine refused a value that was not forced.
-	bool ApplySetting(const zq::Setting& Setting, const zq::Value& Value);
-	bool ApplySettingForPlayer(const zq::Setting& Setting, const zq::Value& Value, ULocalPlayer* Player);
-	// Origins: 0 a change, 1 with bApplyNow, 3 a reset, 4 the start-up application, 5 an engine
-	// re-read; 4 and 5 neither make values saved nor schedule a save.
-	void ApplyChangeSet(const TArray<FString>& SettingIds, uint8 Origin);
-	void ApplyPlayerChanges(FZQPlayerEntry& Entry, const TArray<FString>& SettingIds, uint8 Origin);
-	// Every setting the entry keeps (those bound to that driver when one is named) with a saved value.
-	void ApplyEntryValues(FZQPlayerEntry& Entry, FName DriverKey = NAME_None);
+	// Applies the scope's value through the setting's driver: a shared value of a per-player driver
+	// to every local player that keeps none of its own, a player's value to that player. False only
+	// when the engine refused a value that was not forced.
+	bool ApplySetting(FZQValueScope& Scope, const zq::Setting& Setting, const zq::Value& Value);
+	// Applies and announces a set of changed settings of the scope, each once, the first in the set
+	// leading; the origin decides whether the values become saved.
+	void ApplyChangeSet(FZQValueScope& Scope, const FZQChangeSet& Settings, EZQChangeOrigin Origin);
+	void ApplyChangeSet(FZQValueScope& Scope, const std::vector<std::string>& SettingIds, EZQChangeOrigin Origin);
+	// Every setting the scope holds (those bound to that driver when one is named) with a saved
+	// value reaches the engine.
+	void ApplyScopeSavedValues(FZQValueScope& Scope, FName DriverKey = NAME_None);
 	// The engine refused a value: its own value is read back and becomes the setting's.
-	void ReportEngineKept(const zq::Setting& Setting, uint8 Origin);
-	// The engine's own value becomes the setting's current one (saved as well unless Origin is 4);
-	// none, changing nothing, when it cannot be read.
-	zq::Value TakeEngineValue(const zq::Setting& Setting, uint8 Origin);
-	void ReportEngineKeptForPlayer(FZQPlayerEntry& Entry, const zq::Setting& Setting, uint8 Origin);
-	void NotifySettingChanged(const FString& SettingId);
-	void NotifySettingChanged(const zq::Setting& Setting, const FString& SettingId);
-	FZQFactMap SnapshotPresetValues() const;
-	void NotifyPresetChanges(const FZQFactMap& Snapshot, const TArray<FString>& AnnouncedIds);
+	void ReportEngineKept(FZQValueScope& Scope, const zq::Setting& Setting, EZQChangeOrigin Origin);
+	// The engine's own value becomes the setting's current one in the scope (saved as well unless at
+	// start-up); none, changing nothing, when it cannot be read.
+	zq::Value TakeEngineValue(FZQValueScope& Scope, const zq::Setting& Setting, EZQChangeOrigin Origin);
+	// A shared change through NotifySettingChanged; a player's to that player, while it lives.
+	void NotifyScopeSetting(const FZQValueScope& Scope, const zq::Setting& Setting);
+	void NotifySettingChanged(const std::string& SettingId);
+	void NotifySettingChanged(const zq::Setting& Setting);
+	FZQPresetSnapshot SnapshotPresetValues() const;
+	void NotifyPresetChanges(const FZQPresetSnapshot& Snapshot, const std::vector<std::string>& AnnouncedIds);
 	// The display change awaiting confirmation: joining it restarts the countdown; clearing stops it
 	// and forgets the list and the previous values without broadcasting.
-	void StartDisplayConfirmation(const TArray<FString>& SettingIds);
+	void StartDisplayConfirmation(const std::vector<std::string>& SettingIds);
 	void ClearDisplayConfirmation();
 	// Records a notice key once per compile.
 	bool NoteMissingAdapter(const FString& Key) final;
@@ -436,42 +444,26 @@ public:
 	void KeepDisplayChanges();
 	FTavroDisplayConfirmation GetDisplayConfirmation() const;
 	// True when the setting's driver is engine-saved and this runtime may change the engine.
-	bool IsEngineSavedSetting(const FString& SettingId) const;
-	// The length of the countdown in force, in seconds (1 .. 120).
-	double ConfirmSeconds = 0.0;
+	bool IsEngineSavedSetting(const std::string& SettingId) const;
 
 	// Pending values and resets for a local player (null: the shared values). A player with values of
 	// its own reaches the shared ones only where CanEditSharedValues allows it.
 	void ApplyPending(ULocalPlayer* Player);
-	void ApplySharedPending();
 	void DiscardPending(ULocalPlayer* Player);
-	void DiscardSharedPending();
 	bool HasPending(ULocalPlayer* Player) const;
 	void ResetSetting(const FString& SettingId, ULocalPlayer* Player);
-	void ResetSharedSetting(const FString& SettingId);
 	void ResetPage(const FString& PageId, ULocalPlayer* Player);
-	void ResetSharedPage(const FString& PageId);
 	void ResetAll(ULocalPlayer* Player);
-	void ResetAllShared();
+	// The same within one scope: its pending values applied, discarded (announced, without
+	// OnValuesChanged) and tested, one of its settings reset.
+	void ApplyScopePending(FZQValueScope& Scope);
+	void DiscardScopePending(FZQValueScope& Scope);
+	static bool ScopeHasPending(const FZQValueScope& Scope);
+	void ResetScopeSetting(FZQValueScope& Scope, const zq::Setting& Setting);
 	// Over the shared values: a Restart-mode value changed since start, or a driver that needs one.
 	bool IsRestartRequired();
 
 	// ---- Saved documents: the storage back-end, loading and the debounced save ----
-
-	// What the runtime knows of one stored document between its loads and saves.
-	struct FZQScopeDocument
-	{
-		// The extra object of the document last read: its "unknown" member keeps the values of ids
-		// the model no longer knows. Written back with every save.
-		zq::JsonValue Extra = zq::JsonValue::MakeObject();
-		// A document exists in storage: one was found at start, readable or not, or written since.
-		bool bPresent = false;
-		// The document found at start could neither be read nor set aside: it is never written
-		// while the runtime lives, so that it stays as it is.
-		bool bKeepBad = false;
-		// The text of the last successful write, without its save time; empty at start.
-		std::string LastText;
-	};
 
 	// Makes the back-end the options or the project settings name, once.
 	void EnsureStorage();
@@ -481,6 +473,10 @@ public:
 	void LoadPlayerDocument(FZQPlayerEntry& Entry);
 	// False only when a write failed.
 	bool SavePlayerDocument(FZQPlayerEntry& Entry);
+	// Reads one stored document of the scope: the values its store can take join Values, a player's
+	// values of ids it does not hold now wait aside. False when there is none or it cannot be read.
+	bool LoadScopeDocument(FZQValueScope& Scope, zq::SettingScope DocumentScope, int32 UserIndex, zq::SettingsDocument& Document,
+		std::map<std::string, zq::Value>& Values);
 	zq::SettingsDocument MakePlayerDocument(const FZQPlayerEntry& Entry) const;
 	// Arms the save DelaySeconds from now, replacing an armed one; only the retry of a failed
 	// save passes another delay than one second.
@@ -489,12 +485,32 @@ public:
 	void MarkDirty();
 
 	TUniquePtr<FZQStorageBackend> Storage;
-	// The machine document, then the user document of the shared store.
-	FZQScopeDocument SharedDocuments[2];
 	// Set once the shared documents were read: before that, a save would write over them unread.
 	bool bSharedDocumentsRead = false;
 
 private:
+	// A setting that holds a value (toggle, slider or choice), or null.
+	const zq::Setting* FindValueSetting(const FString& SettingId) const;
+	// The steps of SetScopeValue: a change applied now, one through the store's apply mode, and a
+	// display change of the shared values.
+	int32 SetScopeValueNow(FZQValueScope& Scope, const zq::Setting& Setting, const zq::Value& Value);
+	int32 ChangeScopeValue(FZQValueScope& Scope, const zq::Setting& Setting, const zq::Value& Value, bool bApplyNow);
+	int32 SetDisplayValue(const zq::Setting& Setting, const zq::Value& Value);
+	// A value applied now ends the setting's display confirmation; true when it equals the current
+	// value, which is then kept.
+	bool EndConfirmationOf(const std::string& Id, const zq::Value& Value);
+	// Adds the settings of the ids that the scope holds, each once.
+	void AddHeldSettings(const FZQValueScope& Scope, const std::vector<std::string>& Ids, FZQChangeSet& Settings) const;
+	bool ApplyToSharedValuesPlayers(const zq::Setting& Setting, FZQSettingDriver& Driver, const zq::Value& Value);
+	// The key of the setting's value in ForcedValues.
+	static std::string MakeForcedValueKey(const FZQValueScope& Scope, const zq::Setting& Setting);
+	// A player's own settings of the page reset, and the shared ones it may change (not per player).
+	void ResetEntryPage(FZQPlayerEntry& Entry, const zq::Page& Page, bool bResetsShared, std::vector<std::string>& OwnChanged,
+		std::vector<std::string>& SharedChanged);
+	// Key bindings back to their defaults after a reset, for one device kind or both.
+	void ResetPlayerBindings(ULocalPlayer* Player, bool bOwnValues, TOptional<uint8> DeviceKind);
+	// One scope's part of the forced-value follow-up; true when the value was applied again.
+	bool ReapplyScopeForcedValue(FZQValueScope& Scope, const zq::Setting& Setting, std::set<std::string>& SeenKeys);
 	// The registry's reference to the driver a setting's binding reaches; null for a store-only binding.
 	const TSharedRef<FZQSettingDriver>* FindDriverEntry(const zq::Setting& Setting) const;
 	// The driver joins TouchedDrivers once, held by the registry's reference so that a driver

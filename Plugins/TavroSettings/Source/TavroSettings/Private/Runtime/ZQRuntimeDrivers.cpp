@@ -76,30 +76,16 @@ void FZQRuntime::ReapplyDriverSettings(FName DriverKey)
 	{
 		ReadEngineValues(DriverKey);
 	}
-	if (CanApplyEngineValues() && SharedStore)
+	if (CanApplyEngineValues() && SharedValues.Store)
 	{
 		// A driver that arrives late gets the values saved before it was there.
-		const TArray<FName>& DriverNames = GetModelIndex().DriverNames;
-		for (int32 Index = 0; Index < DriverNames.Num(); ++Index)
-		{
-			if (DriverNames[Index].IsNone() || DriverNames[Index] != DriverKey)
-			{
-				continue;
-			}
-			const zq::Setting& Setting = Compilation.model.settings[Index];
-			const zq::StoreEntry* Entry = SharedStore->FindOwnEntry(Setting.id);
-			if (Entry && Entry->Saved.kind != zq::ValueKind::None && !ApplySetting(Setting, Entry->Current))
-			{
-				ReportEngineKept(Setting, 4);
-			}
-		}
-		CommitTouchedDrivers();
+		ApplyScopeSavedValues(SharedValues, DriverKey);
 		// By index: an apply may add or remove player entries.
 		for (int32 Index = 0; Index < Players.Num(); ++Index)
 		{
 			if (Players[Index]->Mode != EZQPlayerMode::Shared)
 			{
-				ApplyEntryValues(*Players[Index], DriverKey);
+				ApplyScopeSavedValues(*Players[Index], DriverKey);
 			}
 		}
 	}

@@ -265,7 +265,7 @@ zq::Store* FZQRuntime::FindPlayerStore(const ULocalPlayer* Player) const
 	{
 		return nullptr;
 	}
-	return Entry->Store ? Entry->Store.Get() : SharedStore.Get();
+	return Entry->Store ? Entry->Store.Get() : SharedValues.Store.Get();
 }
 
 void FZQRuntime::NoteEffectSeen(const FString& Effect)

@@ -25,7 +25,7 @@ void FZQRuntime::UpdateScreen()
 	{
 		if (Setting.bind.kind == 1 && Setting.bind.name == "display.screen_profile")
 		{
-			const zq::Value Profile = SharedStore->GetCurrentValue(Setting.id);
+			const zq::Value Profile = SharedValues.Store->GetCurrentValue(Setting.id);
 			if (Profile.kind == zq::ValueKind::String)
 			{
 				bool bRecognised = false;

@@ -30,12 +30,6 @@ namespace
 		return Runtime.Options.bCommandlet && !Runtime.HasStorageFolder();
 	}
 
-	// SharedDocuments holds the machine scope first, then the user scope.
-	FZQRuntime::FZQScopeDocument& SharedDocumentOf(FZQRuntime& Runtime, zq::SettingScope Scope)
-	{
-		return Runtime.SharedDocuments[Scope == zq::SettingScope::Machine ? 0 : 1];
-	}
-
 	bool IsEmptyExtra(const zq::JsonValue& Extra)
 	{
 		return Extra.kind == zq::JsonKind::Null || (Extra.kind == zq::JsonKind::Object && Extra.Members().empty());
@@ -160,38 +154,17 @@ void FZQRuntime::LoadSharedDocument()
 	std::map<std::string, zq::Value> Values;
 	for (const zq::SettingScope Scope : {zq::SettingScope::Machine, zq::SettingScope::User})
 	{
-		FZQScopeDocument& State = SharedDocumentOf(*this, Scope);
 		zq::SettingsDocument Document;
-		FString Reason;
-		const EZQDocumentLoad Load = LoadStoredDocument(*Storage, Compilation.model, Scope, 0, Document, Reason);
-		if (Load == EZQDocumentLoad::Absent)
+		if (!LoadScopeDocument(SharedValues, Scope, 0, Document, Values))
 		{
 			continue;
-		}
-		State.bPresent = true;
-		if (Load == EZQDocumentLoad::Unreadable)
-		{
-			// Without a copy aside, the unreadable document is the only trace of what was saved.
-			State.bKeepBad = !Storage->Quarantine(Scope, 0);
-			UE_LOG(LogTavroSettings, Warning, TEXT("The saved %s settings cannot be read (%s); defaults are used%s."), FZQStorageBackend::ScopeWord(Scope), *Reason,
-				State.bKeepBad ? TEXT(" and the document is not overwritten") : TEXT(""));
-			continue;
-		}
-		State.Extra = Document.Extra;
-		for (const auto& [Id, Value] : Document.Values)
-		{
-			// Ids the model does not know wait in the extra object, where the migration put them.
-			if (const zq::Setting* Setting = Compilation.model.FindSetting(Id))
-			{
-				CollectLoadableValue(*SharedStore, *Setting, Value, Values);
-			}
 		}
 		if (Scope == zq::SettingScope::User && !Document.Bindings.empty())
 		{
 			Input->RestoreSavedBindings(ToBindingOverrides(Document.Bindings), nullptr);
 		}
 	}
-	SharedStore->LoadValues(Values);
+	SharedValues.Store->LoadValues(Values);
 	if (!Values.empty())
 	{
 		UE_LOG(LogTavroSettings, Log, TEXT("%d saved settings loaded (%s)."), int32(Values.size()), *Storage->Describe());
@@ -200,7 +173,7 @@ void FZQRuntime::LoadSharedDocument()
 
 void FZQRuntime::LoadPlayerDocument(FZQPlayerEntry& Entry)
 {
-	const ULocalPlayer* Player = Entry.Player.Get();
+	const ULocalPlayer* Player = Entry.GetPlayer();
 	if (!Player || Entry.Mode == EZQPlayerMode::Shared)
 	{
 		return;
@@ -212,43 +185,11 @@ void FZQRuntime::LoadPlayerDocument(FZQPlayerEntry& Entry)
 	}
 	Entry.DocumentNumber = ChooseDocumentNumber(Entry, Storage->UsesPlatformUserIndex());
 	Entry.AsideValues.clear();
-
 	zq::SettingsDocument Document;
-	FString Reason;
-	const EZQDocumentLoad Load = LoadStoredDocument(*Storage, Compilation.model, zq::SettingScope::User, Entry.DocumentNumber, Document, Reason);
-	if (Load == EZQDocumentLoad::Absent)
-	{
-		return;
-	}
-	if (Load == EZQDocumentLoad::Unreadable)
-	{
-		// A player of another game only reads: its document is left alone.
-		if (Entry.Mode == EZQPlayerMode::OwnDocument)
-		{
-			Entry.bPresent = true;
-			Entry.bKeepBad = !Storage->Quarantine(zq::SettingScope::User, Entry.DocumentNumber);
-		}
-		UE_LOG(LogTavroSettings, Warning, TEXT("The saved settings of local player %d cannot be read (%s); defaults are used."), Player->GetLocalPlayerIndex(), *Reason);
-		return;
-	}
-
 	std::map<std::string, zq::Value> Values;
-	for (const auto& [Id, Value] : Document.Values)
+	if (!LoadScopeDocument(Entry, zq::SettingScope::User, Entry.DocumentNumber, Document, Values))
 	{
-		const zq::Setting* Setting = Compilation.model.FindSetting(Id);
-		if (!Setting)
-		{
-			continue;
-		}
-		if (Entry.Keeps(Id))
-		{
-			CollectLoadableValue(*Entry.Store, *Setting, Value, Values);
-		}
-		else if (Setting->scope == zq::SettingScope::User)
-		{
-			// Written back with the document, and back in the store once the id is per player.
-			Entry.AsideValues[Id] = Value;
-		}
+		return;
 	}
 	if (Entry.Store)
 	{
@@ -257,15 +198,62 @@ void FZQRuntime::LoadPlayerDocument(FZQPlayerEntry& Entry)
 	Entry.BindingOverrides = ToBindingOverrides(Document.Bindings);
 	if (Entry.Mode == EZQPlayerMode::OwnDocument)
 	{
-		Entry.Extra = Document.Extra;
-		Entry.bPresent = true;
 		// Primed, so that an unchanged player document is not written again.
-		Entry.LastText = zq::WriteSettingsDocument(MakePlayerDocument(Entry));
+		Entry.GetDocument(zq::SettingScope::User).LastText = zq::WriteSettingsDocument(MakePlayerDocument(Entry));
 	}
 	if (!Values.empty())
 	{
 		UE_LOG(LogTavroSettings, Log, TEXT("%d saved settings of local player %d loaded (document %d)."), int32(Values.size()), Player->GetLocalPlayerIndex(), Entry.DocumentNumber);
 	}
+}
+
+bool FZQRuntime::LoadScopeDocument(FZQValueScope& Scope, zq::SettingScope DocumentScope, int32 UserIndex, zq::SettingsDocument& Document,
+	std::map<std::string, zq::Value>& Values)
+{
+	FString Reason;
+	const EZQDocumentLoad Load = LoadStoredDocument(*Storage, Compilation.model, DocumentScope, UserIndex, Document, Reason);
+	if (Load == EZQDocumentLoad::Absent)
+	{
+		return false;
+	}
+	// A player of another game only reads: its document is left alone.
+	FZQScopeDocument& State = Scope.GetDocument(DocumentScope);
+	State.bPresent |= Scope.SavesDocument();
+	if (Load == EZQDocumentLoad::Unreadable)
+	{
+		// Without a copy aside, the unreadable document is the only trace of what was saved.
+		State.bKeepBad = Scope.SavesDocument() && !Storage->Quarantine(DocumentScope, UserIndex);
+		const ULocalPlayer* Player = Scope.GetPlayer();
+		if (Scope.IsShared() || !Player)
+		{
+			UE_LOG(LogTavroSettings, Warning, TEXT("The saved %s settings cannot be read (%s); defaults are used%s."), FZQStorageBackend::ScopeWord(DocumentScope), *Reason,
+				State.bKeepBad ? TEXT(" and the document is not overwritten") : TEXT(""));
+		}
+		else
+		{
+			UE_LOG(LogTavroSettings, Warning, TEXT("The saved settings of local player %d cannot be read (%s); defaults are used."), Player->GetLocalPlayerIndex(), *Reason);
+		}
+		return false;
+	}
+	if (Scope.SavesDocument())
+	{
+		State.Extra = Document.Extra;
+	}
+	for (const auto& [Id, Value] : Document.Values)
+	{
+		// Ids the model does not know wait in the extra object, where the migration put them.
+		const zq::Setting* Setting = Compilation.model.FindSetting(Id);
+		if (Setting && Scope.Holds(Id))
+		{
+			CollectLoadableValue(*Scope.Store, *Setting, Value, Values);
+		}
+		else if (Setting && Setting->scope == zq::SettingScope::User)
+		{
+			// Written back with the player's document, and back in its store once the id is per player.
+			Scope.KeepAside(Id, Value);
+		}
+	}
+	return true;
 }
 
 zq::SettingsDocument FZQRuntime::MakePlayerDocument(const FZQPlayerEntry& Entry) const
@@ -283,7 +271,7 @@ zq::SettingsDocument FZQRuntime::MakePlayerDocument(const FZQPlayerEntry& Entry)
 		Document.Values.emplace(Id, Value);
 	}
 	Document.Bindings = Entry.BindingOverrides;
-	Document.Extra = Entry.Extra;
+	Document.Extra = Entry.GetDocument(zq::SettingScope::User).Extra;
 	Document.Engine = MakeEngineStamp();
 	return Document;
 }
@@ -307,13 +295,13 @@ void FZQRuntime::SaveDocuments()
 	bool bFailed = false;
 	for (const zq::SettingScope Scope : {zq::SettingScope::Machine, zq::SettingScope::User})
 	{
-		FZQScopeDocument& State = SharedDocumentOf(*this, Scope);
+		FZQScopeDocument& State = SharedValues.GetDocument(Scope);
 		if (State.bKeepBad || !bSharedDocumentsRead)
 		{
 			continue;
 		}
 		const zq::BindingOverrides Bindings = Scope == zq::SettingScope::User ? Input->GetSavedBindings(nullptr) : zq::BindingOverrides();
-		zq::SettingsDocument Document = zq::MakeSettingsDocument(*SharedStore, Scope, Scope == zq::SettingScope::User ? &Bindings : nullptr, Compilation.model.schemaVersion);
+		zq::SettingsDocument Document = zq::MakeSettingsDocument(*SharedValues.Store, Scope, Scope == zq::SettingScope::User ? &Bindings : nullptr, Compilation.model.schemaVersion);
 		Document.Extra = State.Extra;
 		Document.Engine = WriterStamp;
 		if (!WriteScopeDocument(*Storage, Document, Scope, 0, State.bPresent, State.LastText))
@@ -340,7 +328,8 @@ void FZQRuntime::SaveDocuments()
 
 bool FZQRuntime::SavePlayerDocument(FZQPlayerEntry& Entry)
 {
-	if (Entry.Mode != EZQPlayerMode::OwnDocument || Entry.DocumentNumber == -1 || Entry.bKeepBad || SavesNothing(*this))
+	FZQScopeDocument& State = Entry.GetDocument(zq::SettingScope::User);
+	if (Entry.Mode != EZQPlayerMode::OwnDocument || Entry.DocumentNumber == -1 || State.bKeepBad || SavesNothing(*this))
 	{
 		return true;
 	}
@@ -350,7 +339,7 @@ bool FZQRuntime::SavePlayerDocument(FZQPlayerEntry& Entry)
 		return true;
 	}
 	zq::SettingsDocument Document = MakePlayerDocument(Entry);
-	if (!WriteScopeDocument(*Storage, Document, zq::SettingScope::User, Entry.DocumentNumber, Entry.bPresent, Entry.LastText))
+	if (!WriteScopeDocument(*Storage, Document, zq::SettingScope::User, Entry.DocumentNumber, State.bPresent, State.LastText))
 	{
 		UE_LOG(LogTavroSettings, Warning, TEXT("The settings of local player document %d could not be saved (%s)."), Entry.DocumentNumber, *Storage->Describe());
 		return false;

@@ -1,9 +1,10 @@
 // Pending values applied, discarded and tested, the resets of one setting, a page or everything,
-// for a local player or the shared values, and whether the game must restart.
+// each over the value scope of a local player or the shared values, and whether the game must restart.
+#include "Runtime/ZQRuntime.h"
+
 #include "Drivers/ZQSettingDriver.h"
 #include "Engine/LocalPlayer.h"
 #include "Input/ZQInputService.h"
-#include "Runtime/ZQRuntime.h"
 #include "ZQModel.h"
 #include "ZQText.h"
 
@@ -13,35 +14,10 @@
 namespace
 {
 	// The entry of a player with values of its own (kept per player, in a document or in memory).
-	FZQRuntime::FZQPlayerEntry* FindOwnValuesEntry(const FZQRuntime& Runtime, const ULocalPlayer* Player)
+	FZQPlayerEntry* FindOwnValuesEntry(const FZQRuntime& Runtime, const ULocalPlayer* Player)
 	{
-		FZQRuntime::FZQPlayerEntry* Entry = Runtime.FindPlayerEntry(Player);
-		return Entry && Entry->Mode != FZQRuntime::EZQPlayerMode::Shared && Entry->Store ? Entry : nullptr;
-	}
-
-	// The ids as engine strings, each once; with an entry, only those it keeps.
-	TArray<FString> ToSettingIds(const std::vector<std::string>& Ids, const FZQRuntime::FZQPlayerEntry* KeptBy = nullptr)
-	{
-		TArray<FString> Result;
-		for (const std::string& Id : Ids)
-		{
-			if (!KeptBy || KeptBy->Keeps(Id))
-			{
-				Result.AddUnique(ZQText::ToFString(Id));
-			}
-		}
-		return Result;
-	}
-
-	// The reset id followed by the ids the reset changed, each once.
-	TArray<FString> ResetIds(const FString& SettingId, const std::vector<std::string>& Changed)
-	{
-		TArray<FString> Ids{SettingId};
-		for (const std::string& Id : Changed)
-		{
-			Ids.AddUnique(ZQText::ToFString(Id));
-		}
-		return Ids;
+		FZQPlayerEntry* Entry = Runtime.FindPlayerEntry(Player);
+		return Entry && Entry->Mode != EZQPlayerMode::Shared && Entry->Store ? Entry : nullptr;
 	}
 
 	// A binding block's device kind: the gamepad, or else keyboard and mouse.
@@ -57,69 +33,53 @@ void FZQRuntime::ApplyPending(ULocalPlayer* Player)
 	FZQPlayerEntry* Entry = FindOwnValuesEntry(*this, Player);
 	if (!Entry)
 	{
-		ApplySharedPending();
+		ApplyScopePending(SharedValues);
 		return;
 	}
-	const TArray<FString> Ids = ToSettingIds(Entry->Store->ApplyPending(), Entry);
-	if (Ids.Num() > 0)
-	{
-		ApplyPlayerChanges(*Entry, Ids, 0);
-	}
+	ApplyScopePending(*Entry);
 	// The change set's listeners may have let the player go.
 	Entry = FindOwnValuesEntry(*this, Player);
 	if (Entry && CanEditSharedValues(*Entry))
 	{
-		ApplySharedPending();
+		ApplyScopePending(SharedValues);
 	}
 }
 
-void FZQRuntime::ApplySharedPending()
+void FZQRuntime::ApplyScopePending(FZQValueScope& Scope)
 {
 	// Confirm-mode values applied this way are saved with the rest; no countdown starts.
-	const TArray<FString> Ids = ToSettingIds(SharedStore->ApplyPending());
-	if (Ids.Num() > 0)
+	FZQChangeSet Settings;
+	AddHeldSettings(Scope, Scope.Store->ApplyPending(), Settings);
+	if (Settings.Num() > 0)
 	{
-		ApplyChangeSet(Ids, 0);
+		ApplyChangeSet(Scope, Settings, EZQChangeOrigin::Change);
 	}
 }
 
 void FZQRuntime::DiscardPending(ULocalPlayer* Player)
 {
 	FZQPlayerEntry* Entry = FindOwnValuesEntry(*this, Player);
-	if (!Entry)
+	const bool bDiscardsShared = !Entry || CanEditSharedValues(*Entry);
+	if (Entry)
 	{
-		DiscardSharedPending();
-		return;
+		DiscardScopePending(*Entry);
 	}
-	const TArray<FString> Ids = ToSettingIds(Entry->Store->GetPendingIds(), Entry);
-	Entry->Store->DiscardAllPending();
-	const bool bCanEditShared = CanEditSharedValues(*Entry);
-	if (ULocalPlayer* Live = Entry->Player.Get())
+	if (bDiscardsShared)
 	{
-		for (const FString& Id : Ids)
-		{
-			OnSettingChanged().Broadcast(Id, Live);
-		}
-	}
-	if (bCanEditShared)
-	{
-		DiscardSharedPending();
-	}
-	else
-	{
-		OnValuesChanged().Broadcast();
-	}
-}
-
-void FZQRuntime::DiscardSharedPending()
-{
-	const TArray<FString> Ids = ToSettingIds(SharedStore->GetPendingIds());
-	SharedStore->DiscardAllPending();
-	for (const FString& Id : Ids)
-	{
-		NotifySettingChanged(Id);
+		DiscardScopePending(SharedValues);
 	}
 	OnValuesChanged().Broadcast();
+}
+
+void FZQRuntime::DiscardScopePending(FZQValueScope& Scope)
+{
+	FZQChangeSet Settings;
+	AddHeldSettings(Scope, Scope.Store->GetPendingIds(), Settings);
+	Scope.Store->DiscardAllPending();
+	for (const zq::Setting* Setting : Settings)
+	{
+		NotifyScopeSetting(Scope, *Setting);
+	}
 }
 
 bool FZQRuntime::HasPending(ULocalPlayer* Player) const
@@ -127,208 +87,202 @@ bool FZQRuntime::HasPending(ULocalPlayer* Player) const
 	const FZQPlayerEntry* Entry = FindOwnValuesEntry(*this, Player);
 	if (!Entry)
 	{
-		return SharedStore->HasPending();
+		return ScopeHasPending(SharedValues);
 	}
-	for (const std::string& Id : Entry->Store->GetPendingIds())
+	return ScopeHasPending(*Entry) || (CanEditSharedValues(*Entry) && ScopeHasPending(SharedValues));
+}
+
+bool FZQRuntime::ScopeHasPending(const FZQValueScope& Scope)
+{
+	for (const std::string& Id : Scope.Store->GetPendingIds())
 	{
-		if (Entry->Keeps(Id))
+		if (Scope.Holds(Id))
 		{
 			return true;
 		}
 	}
-	return CanEditSharedValues(*Entry) && SharedStore->HasPending();
+	return false;
 }
 
 void FZQRuntime::ResetSetting(const FString& SettingId, ULocalPlayer* Player)
 {
-	FZQPlayerEntry* Entry = FindPlayerEntry(Player);
-	if (!Entry)
+	const zq::Setting* Setting = Compilation.model.FindSetting(ZQText::ToStdString(SettingId));
+	if (!Setting)
 	{
-		ResetSharedSetting(SettingId);
 		return;
 	}
-	const std::string Id = ZQText::ToStdString(SettingId);
-	if (Entry->Keeps(Id))
+	FZQPlayerEntry* Entry = FindPlayerEntry(Player);
+	if (Entry && Entry->Holds(Setting->id))
 	{
-		std::vector<std::string> Changed;
-		Entry->Store->ResetSetting(Id, &Changed);
-		ApplyPlayerChanges(*Entry, ResetIds(SettingId, Changed), 3);
+		ResetScopeSetting(*Entry, *Setting);
 	}
-	else if (CanEditSharedValues(*Entry))
+	else if (!Entry || CanEditSharedValues(*Entry))
 	{
-		ResetSharedSetting(SettingId);
+		ResetScopeSetting(SharedValues, *Setting);
 	}
 }
 
-void FZQRuntime::ResetSharedSetting(const FString& SettingId)
+void FZQRuntime::ResetScopeSetting(FZQValueScope& Scope, const zq::Setting& Setting)
 {
-	const std::string Id = ZQText::ToStdString(SettingId);
+	const std::string Id = Setting.id;
 	// Buttons and info rows hold no value to reset.
-	if (!Compilation.model.FindSetting(Id) || !SharedStore->FindEntry(Id))
+	if (!Scope.Store || !Scope.Store->FindEntry(Id))
 	{
 		return;
 	}
-	if (ConfirmationIds.Contains(SettingId))
+	if (Scope.IsShared() && Confirmation.Contains(Id))
 	{
 		RevertDisplayChanges();
 	}
-	std::vector<std::string> Changed;
-	SharedStore->ResetSetting(Id, &Changed);
-	ApplyChangeSet(ResetIds(SettingId, Changed), 3);
+	std::vector<std::string> Ids{Id};
+	Scope.Store->ResetSetting(Id, &Ids);
+	ApplyChangeSet(Scope, Ids, EZQChangeOrigin::Reset);
 }
 
 void FZQRuntime::ResetPage(const FString& PageId, ULocalPlayer* Player)
 {
 	FZQPlayerEntry* Entry = FindOwnValuesEntry(*this, Player);
-	if (!Entry)
-	{
-		ResetSharedPage(PageId);
-		return;
-	}
 	const zq::Page* Page = Compilation.model.FindPage(ZQText::ToStdString(PageId));
 	if (!Page)
 	{
 		return;
 	}
-	const bool bCanEditShared = CanEditSharedValues(*Entry);
-	if (bCanEditShared)
+	// A player with values of its own resets them, and the shared ones only where it may change them.
+	const bool bResetsShared = !Entry || CanEditSharedValues(*Entry);
+	if (bResetsShared)
 	{
 		RevertDisplayChanges();
 	}
 	std::vector<std::string> OwnChanged;
 	std::vector<std::string> SharedChanged;
-	bool bAsideRemoved = false;
-	for (const zq::Setting& Setting : Compilation.model.settings)
+	if (Entry)
 	{
-		if (Setting.page != Page->id)
-		{
-			continue;
-		}
-		bAsideRemoved |= Entry->AsideValues.erase(Setting.id) > 0;
-		if (Entry->Keeps(Setting.id))
-		{
-			Entry->Store->ResetSetting(Setting.id, &OwnChanged);
-		}
-		else if (bCanEditShared && !PerPlayerIds.count(Setting.id))
-		{
-			SharedStore->ResetSetting(Setting.id, &SharedChanged);
-		}
+		ResetEntryPage(*Entry, *Page, bResetsShared, OwnChanged, SharedChanged);
 	}
-	// The document keeps set-aside values; only an entry saved in one of its own needs the save.
-	if (bAsideRemoved && Entry->Mode == EZQPlayerMode::OwnDocument)
+	else
 	{
-		ScheduleSave(1.0f);
+		SharedValues.Store->ResetPage(*Page, &SharedChanged);
 	}
 	// Copied: a listener of the change sets may compile the recipes again.
 	const std::vector<zq::BindingsEntry> Blocks = Page->bindings;
-	const TArray<FString> OwnIds = ToSettingIds(OwnChanged);
-	if (OwnIds.Num() > 0)
+	if (Entry && !OwnChanged.empty())
 	{
-		ApplyPlayerChanges(*Entry, OwnIds, 3);
+		ApplyChangeSet(*Entry, OwnChanged, EZQChangeOrigin::Reset);
 	}
-	const TArray<FString> SharedIds = ToSettingIds(SharedChanged);
-	if (SharedIds.Num() > 0)
+	if (!SharedChanged.empty())
 	{
-		ApplyChangeSet(SharedIds, 3);
+		ApplyChangeSet(SharedValues, SharedChanged, EZQChangeOrigin::Reset);
 	}
 	for (const zq::BindingsEntry& Block : Blocks)
 	{
-		OnBindingsChanged().Broadcast(Player, BindingDeviceKind(Block));
+		ResetPlayerBindings(Player, Entry != nullptr, BindingDeviceKind(Block));
+	}
+	if (!Entry)
+	{
+		ScheduleSave(1.0f);
 	}
 	OnValuesChanged().Broadcast();
 }
 
-void FZQRuntime::ResetSharedPage(const FString& PageId)
+void FZQRuntime::ResetEntryPage(FZQPlayerEntry& Entry, const zq::Page& Page, bool bResetsShared, std::vector<std::string>& OwnChanged,
+	std::vector<std::string>& SharedChanged)
 {
-	const zq::Page* Page = Compilation.model.FindPage(ZQText::ToStdString(PageId));
-	if (!Page)
+	bool bAsideRemoved = false;
+	for (const zq::Setting& Setting : Compilation.model.settings)
 	{
-		return;
+		if (Setting.page != Page.id)
+		{
+			continue;
+		}
+		bAsideRemoved |= Entry.AsideValues.erase(Setting.id) > 0;
+		if (Entry.Holds(Setting.id))
+		{
+			Entry.Store->ResetSetting(Setting.id, &OwnChanged);
+		}
+		else if (bResetsShared && !PerPlayerIds.count(Setting.id))
+		{
+			SharedValues.Store->ResetSetting(Setting.id, &SharedChanged);
+		}
 	}
-	RevertDisplayChanges();
-	std::vector<std::string> Changed;
-	SharedStore->ResetPage(*Page, &Changed);
-	const std::vector<zq::BindingsEntry> Blocks = Page->bindings;
-	const TArray<FString> Ids = ToSettingIds(Changed);
-	if (Ids.Num() > 0)
+	// The document keeps set-aside values; only an entry saved in one of its own needs the save.
+	if (bAsideRemoved && Entry.Mode == EZQPlayerMode::OwnDocument)
 	{
-		ApplyChangeSet(Ids, 3);
+		ScheduleSave(1.0f);
 	}
-	for (const zq::BindingsEntry& Block : Blocks)
-	{
-		Input->ResetDeviceBindings(BindingDeviceKind(Block), nullptr);
-	}
-	ScheduleSave(1.0f);
-	OnValuesChanged().Broadcast();
 }
 
 void FZQRuntime::ResetAll(ULocalPlayer* Player)
 {
 	FZQPlayerEntry* Entry = FindOwnValuesEntry(*this, Player);
-	if (!Entry)
-	{
-		ResetAllShared();
-		return;
-	}
-	const bool bCanEditShared = CanEditSharedValues(*Entry);
-	if (bCanEditShared)
+	const bool bResetsShared = !Entry || CanEditSharedValues(*Entry);
+	if (bResetsShared)
 	{
 		RevertDisplayChanges();
 	}
 	std::vector<std::string> OwnChanged;
-	Entry->Store->ResetAll(&OwnChanged);
-	Entry->AsideValues.clear();
 	std::vector<std::string> SharedChanged;
-	if (bCanEditShared)
+	if (!Entry)
 	{
+		SharedValues.Store->ResetAll(&SharedChanged);
+	}
+	else
+	{
+		Entry->Store->ResetAll(&OwnChanged);
+		Entry->AsideValues.clear();
+		// The per-player ids of the shared store are player 1's own.
 		for (const zq::Setting& Setting : Compilation.model.settings)
 		{
-			if (!PerPlayerIds.count(Setting.id))
+			if (bResetsShared && !PerPlayerIds.count(Setting.id))
 			{
-				SharedStore->ResetSetting(Setting.id, &SharedChanged);
+				SharedValues.Store->ResetSetting(Setting.id, &SharedChanged);
 			}
 		}
 	}
-	const bool bOwnDocument = Entry->Mode == EZQPlayerMode::OwnDocument;
-	const TArray<FString> OwnIds = ToSettingIds(OwnChanged, Entry);
-	if (OwnIds.Num() > 0)
+	const bool bSaves = !Entry || Entry->Mode == EZQPlayerMode::OwnDocument;
+	FZQChangeSet Own;
+	if (Entry)
 	{
-		ApplyPlayerChanges(*Entry, OwnIds, 3);
+		AddHeldSettings(*Entry, OwnChanged, Own);
 	}
-	const TArray<FString> SharedIds = ToSettingIds(SharedChanged);
-	if (SharedIds.Num() > 0)
+	if (Own.Num() > 0)
 	{
-		ApplyChangeSet(SharedIds, 3);
+		ApplyChangeSet(*Entry, Own, EZQChangeOrigin::Reset);
 	}
-	OnBindingsChanged().Broadcast(Player, TOptional<uint8>());
-	if (bOwnDocument)
+	if (!SharedChanged.empty())
+	{
+		ApplyChangeSet(SharedValues, SharedChanged, EZQChangeOrigin::Reset);
+	}
+	ResetPlayerBindings(Player, Entry != nullptr, TOptional<uint8>());
+	if (bSaves)
 	{
 		ScheduleSave(1.0f);
 	}
 	OnValuesChanged().Broadcast();
 }
 
-void FZQRuntime::ResetAllShared()
+void FZQRuntime::ResetPlayerBindings(ULocalPlayer* Player, bool bOwnValues, TOptional<uint8> DeviceKind)
 {
-	RevertDisplayChanges();
-	std::vector<std::string> Changed;
-	SharedStore->ResetAll(&Changed);
-	const TArray<FString> Ids = ToSettingIds(Changed);
-	if (Ids.Num() > 0)
+	// A player with values of its own has its key bindings reset by the input service on request;
+	// the shared player's belong to the input service itself.
+	if (bOwnValues)
 	{
-		ApplyChangeSet(Ids, 3);
+		OnBindingsChanged().Broadcast(Player, DeviceKind);
+		return;
 	}
-	Input->ResetDeviceBindings(0, nullptr);
-	Input->ResetDeviceBindings(1, nullptr);
-	ScheduleSave(1.0f);
-	OnValuesChanged().Broadcast();
+	for (const uint8 Kind : {uint8(0), uint8(1)})
+	{
+		if (!DeviceKind || *DeviceKind == Kind)
+		{
+			Input->ResetDeviceBindings(Kind, nullptr);
+		}
+	}
 }
 
 bool FZQRuntime::IsRestartRequired()
 {
 	for (const zq::Setting& Setting : Compilation.model.settings)
 	{
-		const zq::StoreEntry* Entry = SharedStore->FindOwnEntry(Setting.id);
+		const zq::StoreEntry* Entry = SharedValues.Store->FindOwnEntry(Setting.id);
 		if (!Entry)
 		{
 			continue;

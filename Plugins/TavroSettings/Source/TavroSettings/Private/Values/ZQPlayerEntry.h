@@ -4,10 +4,8 @@
 
 #include "CoreMinimal.h"
 #include "Runtime/ZQFactMap.h"
-#include "UObject/WeakObjectPtr.h"
+#include "Values/ZQValueScope.h"
 #include "ZQInputBindings.h"
-#include "ZQJson.h"
-#include "ZQStore.h"
 
 #include <map>
 #include <string>
@@ -25,30 +23,26 @@ enum class EZQPlayerMode : uint8
 	InMemory,
 };
 
-// A local player's part of the runtime, owned by Players. Every compile rebuilds Store: look it
-// up for each use and keep no pointer to it.
-struct FZQPlayerEntry
+// A local player's part of the runtime, owned by the runtime's player entries: the scope of its
+// own values (its store keeps the per-player ids over the shared store, none for Shared) and what
+// else belongs to the player.
+struct FZQPlayerEntry : public FZQValueScope
 {
-	TWeakObjectPtr<ULocalPlayer> Player;
+	// Its document starts without an extra object.
+	FZQPlayerEntry() : FZQValueScope(false) { GetDocument(zq::SettingScope::User).Extra = zq::JsonValue(); }
+
+	bool SavesDocument() const override { return Mode == EZQPlayerMode::OwnDocument; }
+	void KeepAside(const std::string& Id, const zq::Value& Value) override { AsideValues[Id] = Value; }
+
 	EZQPlayerMode Mode = EZQPlayerMode::InMemory;
 	// The user index of its own document; -1 until the document is first read.
 	int32 DocumentNumber = -1;
 	// player.index, player.primary and the input and menu facts set for this player.
 	FZQFactMap Facts;
-	// A layer over the shared store that keeps the per-player ids (none for Shared).
-	TUniquePtr<zq::Store> Store;
-	// The state of its own document, as for a shared scope.
-	zq::JsonValue Extra;
-	bool bPresent = false;
-	bool bKeepBad = false;
-	std::string LastText;
 	zq::BindingOverrides BindingOverrides;
 	// Values of its document whose ids are not per player at the moment: written back with the
 	// document, and returned to the store when the id is per player again.
 	std::map<std::string, zq::Value> AsideValues;
-
-	// True when its own store, not the shared one, holds the id.
-	bool Keeps(const std::string& Id) const { return Store && Store->GetParent() && Store->Serves(Id); }
 };
 
 // What a reader of values gets for a local player.

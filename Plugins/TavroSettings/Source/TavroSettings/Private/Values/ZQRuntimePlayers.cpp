@@ -1,6 +1,7 @@
 // The runtime's player entries: joining and leaving, each entry's store over the shared one, the
 // per-player ids and the values that move when they change, player contexts, facts and key bindings.
 #include "Drivers/ZQSettingDriver.h"
+#include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
 #include "Reflection/ZQReflection.h"
@@ -13,6 +14,11 @@
 
 namespace
 {
+	bool IsGameWorldContext(const FWorldContext& Context)
+	{
+		return (Context.WorldType == EWorldType::Game || Context.WorldType == EWorldType::PIE) && Context.OwningGameInstance;
+	}
+
 	const TCHAR* const PlayerIndexFact = TEXT("player.index");
 	const TCHAR* const PlayerPrimaryFact = TEXT("player.primary");
 
@@ -94,7 +100,7 @@ zq::Store* FZQRuntime::AddPlayer(ULocalPlayer* Player)
 		const UTavroSettingsProjectSettings* ProjectSettings = GetDefault<UTavroSettingsProjectSettings>();
 		if (Entry.Mode != EZQPlayerMode::Shared && (HasStorageFolder() || (ProjectSettings && ProjectSettings->bApplySavedSettingsAtStartup)))
 		{
-			ApplyEntryValues(Entry);
+			ApplyScopeSavedValues(Entry);
 		}
 	}
 
@@ -154,12 +160,12 @@ TUniquePtr<zq::Store> FZQRuntime::MakePlayerStore(FZQPlayerEntry& Entry)
 	if (Entry.Mode == EZQPlayerMode::Shared)
 	{
 		// Facts of its own, every value from the shared store.
-		zq::SetParentLayer(*Store, SharedStore.Get(), [](const std::string&) { return false; });
+		zq::SetParentLayer(*Store, SharedValues.Store.Get(), [](const std::string&) { return false; });
 	}
 	else
 	{
 		// The filter reads the runtime's set as it is at each call, so it follows every change.
-		zq::SetParentLayer(*Store, SharedStore.Get(), [this](const std::string& Id) { return PerPlayerIds.count(Id) > 0; });
+		zq::SetParentLayer(*Store, SharedValues.Store.Get(), [this](const std::string& Id) { return PerPlayerIds.count(Id) > 0; });
 	}
 	for (const TPair<FString, zq::Value>& Fact : Entry.Facts)
 	{
@@ -257,7 +263,7 @@ void FZQRuntime::UpdatePerPlayerIds()
 				Entry.AsideValues[Id] = Value;
 			}
 		}
-		zq::SetParentLayer(*Entry.Store, SharedStore.Get(), [this](const std::string& Id) { return PerPlayerIds.count(Id) > 0; });
+		zq::SetParentLayer(*Entry.Store, SharedValues.Store.Get(), [this](const std::string& Id) { return PerPlayerIds.count(Id) > 0; });
 		for (const std::string& Id : PerPlayerIds)
 		{
 			const auto Default = EngineDefaults.find(Id);
@@ -354,7 +360,7 @@ void FZQRuntime::RebuildPlayerStores(const TArray<FZQPlayerValues>& PlayerValues
 FZQPlayerContext FZQRuntime::GetPlayerContext(ULocalPlayer* Player) const
 {
 	FZQPlayerContext Context;
-	Context.Store = SharedStore.Get();
+	Context.Store = SharedValues.Store.Get();
 	FZQPlayerEntry* Entry = FindPlayerEntry(Player);
 	if (!Entry || !Entry->Store)
 	{
@@ -379,7 +385,7 @@ zq::Value FZQRuntime::GetSettingValueForPlayer(const FString& SettingId, ULocalP
 	{
 		return Entry->Store->GetValue(Id);
 	}
-	return SharedStore ? SharedStore->GetValue(Id) : zq::Value();
+	return SharedValues.Store ? SharedValues.Store->GetValue(Id) : zq::Value();
 }
 
 void FZQRuntime::SetPlayerFact(ULocalPlayer* Player, const FString& Name, const zq::Value& Value)
@@ -501,4 +507,104 @@ int32 FZQRuntime::ChooseDocumentNumber(const FZQPlayerEntry& Entry, bool bUsesPl
 		++Number;
 	}
 	return Number;
+}
+
+ETavroSharedSettingsAccess FZQRuntime::GetSharedSettingsAccess() const
+{
+	if (Options.SharedSettingsAccess.IsSet())
+	{
+		return Options.SharedSettingsAccess.GetValue();
+	}
+	const UTavroSettingsProjectSettings* ProjectSettings = GetDefault<UTavroSettingsProjectSettings>();
+	return ProjectSettings ? ProjectSettings->SharedSettingsForOtherPlayers : ETavroSharedSettingsAccess::ReadOnly;
+}
+
+bool FZQRuntime::CanPlayerEditSharedValues(ULocalPlayer* Player) const
+{
+	const FZQPlayerEntry* Entry = FindPlayerEntry(Player);
+	return !Entry || CanEditSharedValues(*Entry);
+}
+
+bool FZQRuntime::CanEditSharedValues(const FZQPlayerEntry& Entry) const
+{
+	switch (Entry.Mode)
+	{
+	case EZQPlayerMode::Shared:
+		return true;
+	case EZQPlayerMode::InMemory:
+		return false;
+	default:
+		break;
+	}
+	if (GetSharedSettingsAccess() == ETavroSharedSettingsAccess::Editable)
+	{
+		return true;
+	}
+	const ULocalPlayer* Player = Entry.Player.Get();
+	return Player && Player->GetLocalPlayerIndex() == 0 && IsFirstGameInstance(Player->GetGameInstance());
+}
+
+bool FZQRuntime::IsFirstGameInstance(const UGameInstance* GameInstance)
+{
+	if (!GameInstance || !GEngine)
+	{
+		return false;
+	}
+	for (const FWorldContext& Context : GEngine->GetWorldContexts())
+	{
+		if (!IsGameWorldContext(Context))
+		{
+			continue;
+		}
+		if (Context.OwningGameInstance == GameInstance)
+		{
+			return true;
+		}
+		if (Context.OwningGameInstance->GetLocalPlayers().Num() > 0)
+		{
+			return false;
+		}
+	}
+	return false;
+}
+
+ULocalPlayer* FZQRuntime::FindSharedValuesPlayer() const
+{
+	if (ULocalPlayer* Shared = FindSharedPlayer())
+	{
+		return Shared;
+	}
+	TArray<ULocalPlayer*> LocalPlayers;
+	CollectLocalPlayers(LocalPlayers);
+	for (ULocalPlayer* Player : LocalPlayers)
+	{
+		const FZQPlayerEntry* Entry = FindPlayerEntry(Player);
+		if (!Entry || Entry->Mode == EZQPlayerMode::Shared)
+		{
+			return Player;
+		}
+	}
+	return nullptr;
+}
+
+void FZQRuntime::CollectLocalPlayers(TArray<ULocalPlayer*>& OutPlayers) const
+{
+	if (!GEngine)
+	{
+		return;
+	}
+	for (const FWorldContext& Context : GEngine->GetWorldContexts())
+	{
+		if (!IsGameWorldContext(Context))
+		{
+			continue;
+		}
+		for (ULocalPlayer* Player : Context.OwningGameInstance->GetLocalPlayers())
+		{
+			if (Player)
+			{
+				OutPlayers.AddUnique(Player);
+			}
+		}
+	}
 }

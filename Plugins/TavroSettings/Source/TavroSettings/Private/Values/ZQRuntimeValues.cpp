@@ -60,12 +60,12 @@ TOptional<zq::Value> FZQRuntime::GetSettingValue(const FString& SettingId) const
 	{
 		return TOptional<zq::Value>();
 	}
-	return SharedStore->GetValue(Id);
+	return SharedValues.Store->GetValue(Id);
 }
 
 TOptional<zq::Value> FZQRuntime::GetDefaultValue(const FString& SettingId) const
 {
-	return SharedStore ? SharedStore->GetDefaultValue(ZQText::ToStdString(SettingId)) : TOptional<zq::Value>();
+	return SharedValues.Store ? SharedValues.Store->GetDefaultValue(ZQText::ToStdString(SettingId)) : TOptional<zq::Value>();
 }
 
 namespace
@@ -125,10 +125,10 @@ void FZQRuntime::ReadEngineValues(FName DriverKey)
 		{
 			continue;
 		}
-		const zq::Value Converted = zq::StoreOps::CoerceValue(*SharedStore, Setting, Read);
+		const zq::Value Converted = zq::StoreOps::CoerceValue(*SharedValues.Store, Setting, Read);
 		const zq::Value& Value = HoldsValue(Converted) ? Converted : Read;
 		EngineDefaults[Setting.id] = Value;
-		SharedStore->SetEngineDefault(Setting.id, Value);
+		SharedValues.Store->SetEngineDefault(Setting.id, Value);
 		for (const TUniquePtr<FZQPlayerEntry>& Entry : Players)
 		{
 			if (Entry->Store)
@@ -144,9 +144,9 @@ void FZQRuntime::ReadEngineValues(FName DriverKey)
 	}
 }
 
-TArray<FString> FZQRuntime::ReadBackEngineValues(bool bSave)
+std::vector<std::string> FZQRuntime::ReadBackEngineValues(bool bSave)
 {
-	TArray<FString> Changed;
+	std::vector<std::string> Changed;
 	if (!bStarted || HasStorageFolder())
 	{
 		return Changed;
@@ -163,10 +163,9 @@ TArray<FString> FZQRuntime::ReadBackEngineValues(bool bSave)
 			continue;
 		}
 		FZQSettingDriver* Driver = FindDriver(Setting);
-		const zq::StoreEntry* StoreEntry = SharedStore->FindEntry(Setting.id);
-		const FString Id = ZQText::ToFString(Setting.id);
+		const zq::StoreEntry* StoreEntry = SharedValues.Store->FindEntry(Setting.id);
 		// Values the player is choosing or confirming, and forced ones, are the framework's, not the engine's.
-		if (!Driver || !StoreEntry || HoldsValue(StoreEntry->Pending) || ConfirmationIds.Contains(Id) || (!Setting.forceRules.empty() && HoldsValue(SharedStore->GetForcedValue(Setting.id))))
+		if (!Driver || !StoreEntry || HoldsValue(StoreEntry->Pending) || Confirmation.Contains(Setting.id) || (!Setting.forceRules.empty() && HoldsValue(SharedValues.Store->GetForcedValue(Setting.id))))
 		{
 			continue;
 		}
@@ -184,22 +183,22 @@ TArray<FString> FZQRuntime::ReadBackEngineValues(bool bSave)
 		{
 			continue;
 		}
-		const zq::Value Read = zq::StoreOps::CoerceValue(*SharedStore, Setting, Driver->Read(Context));
+		const zq::Value Read = zq::StoreOps::CoerceValue(*SharedValues.Store, Setting, Driver->Read(Context));
 		if (!HoldsValue(Read) || zq::Value::Equals(Read, StoreEntry->Current))
 		{
 			continue;
 		}
 		const bool bAlsoSaved = bSave || (Driver->IsEngineSaved() && HoldsValue(StoreEntry->Saved));
-		SharedStore->SetValue(Setting.id, Read, bAlsoSaved);
-		Changed.Add(Id);
+		SharedValues.Store->SetValue(Setting.id, Read, bAlsoSaved);
+		Changed.push_back(Setting.id);
 	}
 	return Changed;
 }
 
-void FZQRuntime::AnnounceEngineValues(const FZQFactMap& PresetSnapshot, const TArray<FString>& ChangedIds)
+void FZQRuntime::AnnounceEngineValues(const FZQPresetSnapshot& PresetSnapshot, const std::vector<std::string>& ChangedIds)
 {
 	NotifyPresetChanges(PresetSnapshot, ChangedIds);
-	for (const FString& Id : ChangedIds)
+	for (const std::string& Id : ChangedIds)
 	{
 		NotifySettingChanged(Id);
 	}
@@ -209,9 +208,9 @@ void FZQRuntime::AnnounceEngineValues(const FZQFactMap& PresetSnapshot, const TA
 
 void FZQRuntime::RefreshEngineValues()
 {
-	const FZQFactMap Snapshot = SnapshotPresetValues();
-	const TArray<FString> Changed = ReadBackEngineValues(false);
-	if (Changed.Num() > 0)
+	const FZQPresetSnapshot Snapshot = SnapshotPresetValues();
+	const std::vector<std::string> Changed = ReadBackEngineValues(false);
+	if (!Changed.empty())
 	{
 		AnnounceEngineValues(Snapshot, Changed);
 	}
@@ -230,13 +229,13 @@ bool FZQRuntime::RunQualityBenchmark()
 	}
 	GameUserSettings->RunHardwareBenchmark(10, 1.0f, 1.0f);
 	GameUserSettings->ApplyHardwareBenchmarkResults();
-	const FZQFactMap Snapshot = SnapshotPresetValues();
+	const FZQPresetSnapshot Snapshot = SnapshotPresetValues();
 	// The detected levels become the player's saved choice.
 	AnnounceEngineValues(Snapshot, ReadBackEngineValues(true));
 	return true;
 }
 
-void FZQRuntime::ApplySavedValues(uint8 Origin)
+void FZQRuntime::ApplySavedValues(EZQChangeOrigin Origin)
 {
 	int32 Count = 0;
 	ULocalPlayer* SharedPlayer = FindSharedValuesPlayer();
@@ -249,7 +248,7 @@ void FZQRuntime::ApplySavedValues(uint8 Origin)
 			{
 				continue;
 			}
-			const zq::StoreEntry* StoreEntry = SharedStore->FindEntry(Setting.id);
+			const zq::StoreEntry* StoreEntry = SharedValues.Store->FindEntry(Setting.id);
 			if (!StoreEntry || !HoldsValue(StoreEntry->Saved) || (bAwaitingAllModules && ZQDrivers::IsImageTechnologySetting(Setting)))
 			{
 				continue;
@@ -262,23 +261,23 @@ void FZQRuntime::ApplySavedValues(uint8 Origin)
 			const zq::Value Value = StoreEntry->Current;
 			// A saved choice among the machine's own options (a resolution, a device) may name one this
 			// machine lacks: it stays saved for a later start, and the engine's value is used now.
-			if (Setting.kind == zq::SettingKind::Choice && !Setting.optionSource.empty() && !IsOptionAllowed(Setting, Value, *SharedStore))
+			if (Setting.kind == zq::SettingKind::Choice && !Setting.optionSource.empty() && !IsOptionAllowed(Setting, Value, *SharedValues.Store))
 			{
 				UE_LOG(LogTavroSettings, Warning, TEXT("%s: the saved value %s is not offered here; it is not applied."), *ZQText::ToFString(Setting.id), *ZQDrivers::ValueToString(Value));
-				TakeEngineValue(Setting, 4);
+				TakeEngineValue(SharedValues, Setting, EZQChangeOrigin::Startup);
 				continue;
 			}
 			if (Driver->IsEngineSaved())
 			{
 				const FZQDriverContext Context{this, &Setting, Driver->IsPerPlayer() ? SharedPlayer : nullptr};
-				if (Driver->IsAvailable(Context) && zq::Value::Equals(zq::StoreOps::CoerceValue(*SharedStore, Setting, Driver->Read(Context)), Value) && !Driver->NeedsReapply(Context, Value))
+				if (Driver->IsAvailable(Context) && zq::Value::Equals(zq::StoreOps::CoerceValue(*SharedValues.Store, Setting, Driver->Read(Context)), Value) && !Driver->NeedsReapply(Context, Value))
 				{
 					continue;
 				}
 			}
-			if (!ApplySetting(Setting, Value))
+			if (!ApplySetting(SharedValues, Setting, Value))
 			{
-				ReportEngineKept(Setting, Origin);
+				ReportEngineKept(SharedValues, Setting, Origin);
 			}
 			++Count;
 		}
@@ -340,7 +339,7 @@ bool FZQRuntime::HasSavedPresetValues(const zq::Store& Store, const zq::Setting&
 void FZQRuntime::ApplyFirstLaunchQuality()
 {
 	const UTavroSettingsProjectSettings* ProjectSettings = GetDefault<UTavroSettingsProjectSettings>();
-	if (!SharedStore || !ProjectSettings)
+	if (!SharedValues.Store || !ProjectSettings)
 	{
 		return;
 	}
@@ -354,7 +353,7 @@ void FZQRuntime::ApplyFirstLaunchQuality()
 	}
 	const zq::Setting* Preset = FindQualityPresetSetting();
 	// Any saved quality value means the first launch is over.
-	if (!Preset || HasSavedPresetValues(*SharedStore, *Preset))
+	if (!Preset || HasSavedPresetValues(*SharedValues.Store, *Preset))
 	{
 		return;
 	}
@@ -370,7 +369,7 @@ void FZQRuntime::ApplyFirstLaunchQuality()
 	}
 	else
 	{
-		if (SetSharedValue(PresetId, zq::Value::FromString(ZQText::ToStdString(Word)), true) == 3)
+		if (SetScopeValue(SharedValues, *Preset, zq::Value::FromString(ZQText::ToStdString(Word)), true) == zq::ChangeRefused)
 		{
 			UE_LOG(LogTavroSettings, Warning, TEXT("First Launch Quality: %s has no level '%s'."), *PresetId, Word);
 			return;
@@ -383,10 +382,10 @@ void FZQRuntime::ApplyFirstLaunchQuality()
 	{
 		for (const zq::SetLine& Line : Option.sets)
 		{
-			const zq::StoreEntry* Entry = SharedStore->FindEntry(Line.setting);
+			const zq::StoreEntry* Entry = SharedValues.Store->FindEntry(Line.setting);
 			if (Entry && !HoldsValue(Entry->Saved) && HoldsValue(Entry->Current))
 			{
-				SharedStore->KeepCurrentValue(Line.setting);
+				SharedValues.Store->KeepCurrentValue(Line.setting);
 				bKept = true;
 			}
 		}

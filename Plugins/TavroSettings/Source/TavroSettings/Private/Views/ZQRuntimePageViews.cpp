@@ -44,7 +44,7 @@ namespace
 	// True when the context's player keeps the id in its own store.
 	bool IsPlayersOwn(const FZQPlayerContext& Context, const std::string& Id)
 	{
-		return Context.Entry && Context.Entry->Keeps(Id);
+		return Context.Entry && Context.Entry->Holds(Id);
 	}
 
 	// The shown value of a setting as the view's value fields.

@@ -2,6 +2,7 @@
 #include "Drivers/ZQSettingDriver.h"
 #include "Runtime/ZQRuntime.h"
 #include "TavroSettingsLog.h"
+#include "Views/ZQPageViews.h"
 #include "ZQModel.h"
 #include "ZQText.h"
 
@@ -80,13 +81,13 @@ TArray<FZQOptionView> FZQRuntime::BuildSettingOptions(const zq::Setting& Setting
 void FZQRuntime::StepSettingValue(const FString& SettingId, int32 Direction, bool bApplyNow, ULocalPlayer* Player)
 {
 	const zq::Setting* Setting = Compilation.model.FindSetting(ZQText::ToStdString(SettingId));
-	if (!Setting || !SharedStore)
+	if (!Setting || !SharedValues.Store)
 	{
 		return;
 	}
 	const int32 Step = Direction < 0 ? -1 : 1;
 	const FZQPlayerContext Context = GetPlayerContext(Player);
-	zq::Store& Store = Context.Entry && Context.Entry->Store->Serves(Setting->id) ? *Context.Entry->Store : *SharedStore;
+	zq::Store& Store = Context.Entry && Context.Entry->Store->Serves(Setting->id) ? *Context.Entry->Store : *SharedValues.Store;
 	const zq::Value Current = Store.GetPendingOrCurrentValue(Setting->id);
 
 	zq::Value Next;
