@@ -61,12 +61,11 @@ namespace
 		FEngineTestWorld World;
 		const TSharedRef<FZQRuntime> Runtime = FZQRuntime::Create();
 		Runtime->RegisterDriver(MakeShared<FBenchSliderDriver>());
-		Runtime->Compilation.model = CompileModel();
-		Runtime->SharedValues.Store = MakeUnique<zq::Store>(Runtime->Compilation.model);
-		Runtime->SharedValues.Store->Host = &*Runtime;
-		Runtime->CollectPerPlayerIds();
+		zq::Compilation Compilation;
+		Compilation.model = CompileModel();
+		Runtime->UseCompilation(MoveTemp(Compilation), false);
 		// Started, so that every change runs the forced-value follow-up as in a game.
-		Runtime->bStarted = true;
+		Runtime->Start();
 		const FString Id = TEXT("p.s0");
 		int Turn = 0;
 		for (auto _ : State)
@@ -74,8 +73,8 @@ namespace
 			benchmark::DoNotOptimize(Runtime->SetSettingValue(Id, Values[Turn], false, nullptr));
 			Turn ^= 1;
 		}
-		Runtime->bStarted = false;
-		State.counters["settings"] = double(Runtime->Compilation.model.settings.size());
+		Runtime->Shutdown();
+		State.counters["settings"] = double(Runtime->GetModel().settings.size());
 	}
 	BENCHMARK(BM_RuntimeSetSettingValue);
 

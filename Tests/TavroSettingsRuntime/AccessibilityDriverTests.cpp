@@ -159,9 +159,9 @@ TEST_F(FTavroAccessibilityDriverTest, SubtitlesSetTheEnginesFlagAndTheMenuFlagsB
 	StartGame(1);
 	// The start applies the saved flag; the tick after it keeps it.
 	Runtime->Start();
-	EXPECT_TRUE(Runtime->Facts.FindRef(TEXT("access.high_contrast")).boolean);
+	EXPECT_TRUE(Runtime->GetFacts().FindRef(TEXT("access.high_contrast")).boolean);
 	Tick();
-	EXPECT_TRUE(Runtime->Facts.FindRef(TEXT("access.high_contrast")).boolean);
+	EXPECT_TRUE(Runtime->GetFacts().FindRef(TEXT("access.high_contrast")).boolean);
 	EXPECT_TRUE(ReadSetting(*Runtime, "access.contrast").boolean);
 
 	struct FCase
@@ -186,8 +186,8 @@ TEST_F(FTavroAccessibilityDriverTest, SubtitlesSetTheEnginesFlagAndTheMenuFlagsB
 		EXPECT_EQ(ReadSetting(*Runtime, "access.subtitles").boolean, Case.bSubtitles);
 		EXPECT_EQ(ReadSetting(*Runtime, "access.motion").boolean, Case.bReduceMotion);
 		EXPECT_EQ(ReadSetting(*Runtime, "access.contrast").boolean, Case.bHighContrast);
-		EXPECT_EQ(Runtime->Facts.FindRef(TEXT("access.reduce_motion")).boolean, Case.bReduceMotion);
-		EXPECT_EQ(Runtime->Facts.FindRef(TEXT("access.high_contrast")).boolean, Case.bHighContrast);
+		EXPECT_EQ(Runtime->GetFacts().FindRef(TEXT("access.reduce_motion")).boolean, Case.bReduceMotion);
+		EXPECT_EQ(Runtime->GetFacts().FindRef(TEXT("access.high_contrast")).boolean, Case.bHighContrast);
 	}
 }
 
@@ -210,7 +210,7 @@ TEST_F(FTavroAccessibilityDriverTest, UiScaleScalesTheEnginesScaleFoundAtAttachA
 			const int32 Invalidations = StandIn::GetNumInvalidateAllWidgets(FSlateApplication::Get());
 			EXPECT_TRUE(ApplySetting(*Runtime, "access.scale", zq::Value::FromNumber(Case.Value)));
 			EXPECT_EQ(Settings->ApplicationScale, 1.25f * Case.Scale);
-			EXPECT_EQ(Runtime->UiScale, Case.Scale);
+			EXPECT_EQ(Runtime->GetScreenUiScale(), Case.Scale);
 			EXPECT_EQ(ReadSetting(*Runtime, "access.scale").number, double(Case.Scale));
 			EXPECT_EQ(StandIn::GetNumInvalidateAllWidgets(FSlateApplication::Get()), Invalidations + 1);
 		}
@@ -226,7 +226,7 @@ TEST_F(FTavroAccessibilityDriverTest, UiScaleScalesTheEnginesScaleFoundAtAttachA
 		SCOPED_TRACE(Case.Value);
 		EXPECT_TRUE(ApplySetting(*Runtime, "access.scale", zq::Value::FromNumber(Case.Value)));
 		EXPECT_EQ(Settings->ApplicationScale, 1.25f);
-		EXPECT_EQ(Runtime->UiScale, Case.Scale);
+		EXPECT_EQ(Runtime->GetScreenUiScale(), Case.Scale);
 	}
 }
 
@@ -335,9 +335,9 @@ TEST_F(FTavroAccessibilityDriverTest, TheCultureListComesFromTheGamesCulturesEls
 		TArray<FZQDriverOption> Options;
 		SettingDriver(*Runtime, "access.language").GetOptions(SettingContext(*Runtime, "access.language"), Options);
 		EXPECT_EQ(OptionRows(Options), Case.Options);
-		EXPECT_EQ(Runtime->Facts.FindRef(TEXT("cap.culture_switch")).boolean, Case.bSwitch);
+		EXPECT_EQ(Runtime->GetFacts().FindRef(TEXT("cap.culture_switch")).boolean, Case.bSwitch);
 		TArray<FZQDriverOption> Provided;
-		Runtime->OptionsProviders.FindChecked(FName(TEXT("cultures")))(*Runtime, *SettingContext(*Runtime, "access.language").Setting, Provided);
+		Runtime->GetDriverRegistry().GetOptionsProviders().FindChecked(FName(TEXT("cultures")))(*Runtime, *SettingContext(*Runtime, "access.language").Setting, Provided);
 		EXPECT_EQ(OptionRows(Provided), Case.Options);
 	}
 }

@@ -105,7 +105,7 @@ TEST_F(FTavroDisplayConfirmationTest, EveryDisplayChangeRestartsTheCountdownAndT
 	}
 	EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), "d.size"), "saved none, current 0.25, pending none");
 	EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), "d.scale"), "saved none, current 0.25, pending none");
-	EXPECT_FALSE(Runtime.bDirty);
+	EXPECT_FALSE(Runtime.GetSavedDocuments().IsDirty());
 }
 
 TEST_F(FTavroDisplayConfirmationTest, GoingBackEndsTheWaitingWithoutARevert)
@@ -199,7 +199,7 @@ TEST_F(FTavroDisplayConfirmationTest, KeepSavesTheValuesAndConfirmsTheVideoModeO
 		EXPECT_EQ(StandIn::GetGameUserSettingsCalls(GameUserSettings()).ConfirmVideoMode, Case.ConfirmedAtKeep);
 		EXPECT_EQ(StandIn::GetGameUserSettingsCalls(GameUserSettings()).SaveSettings, 0);
 		EXPECT_EQ(DescribeConfirmation(Runtime.GetDisplayConfirmation()), "idle left 0 of 15");
-		EXPECT_TRUE(Runtime.bDirty);
+		EXPECT_TRUE(Runtime.GetSavedDocuments().IsDirty());
 		if (Case.bSize)
 		{
 			EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), "d.size"), "saved 0.5, current 0.5, pending none");
@@ -229,7 +229,7 @@ TEST_F(FTavroDisplayConfirmationTest, KeepAndRevertWithNothingWaitingDoNothing)
 	EXPECT_EQ(Events.Settings.Num(), 0);
 	EXPECT_EQ(Events.ValuesChanged, 0);
 	EXPECT_EQ(Events.ConfirmationChanged, 0);
-	EXPECT_FALSE(Runtime.bDirty);
+	EXPECT_FALSE(Runtime.GetSavedDocuments().IsDirty());
 	EXPECT_EQ(U8(TakeApplies()), "");
 }
 

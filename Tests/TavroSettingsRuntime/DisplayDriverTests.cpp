@@ -177,7 +177,7 @@ TEST_F(FZQDisplayDriverTest, ResolutionOptionsFollowTheWindowModeLargestFirstWit
 	Settings()->SetScreenResolution(FIntPoint(1920, 1080));
 	EXPECT_FSTREQ(Labels(Options(Resolution)), FString(TEXT("1920 \u00D7 1080|1680 \u00D7 1050|1280 \u00D7 720")));
 	TArray<FZQDriverOption> FromProvider;
-	Runtime->OptionsProviders.FindChecked(FName(TEXT("resolutions")))(*Runtime, Resolution, FromProvider);
+	Runtime->GetDriverRegistry().GetOptionsProviders().FindChecked(FName(TEXT("resolutions")))(*Runtime, Resolution, FromProvider);
 	EXPECT_FSTREQ(Ids(FromProvider), Ids(Options(Resolution)));
 }
 
@@ -330,7 +330,7 @@ TEST_F(FZQDisplayDriverTest, ABatchAppliesTheVideoModeOnceAndThePollConfirmsItAf
 	// The runtime ends the batch with FinishApply on every touched driver.
 	for (const zq::Setting* Touched : {&WindowMode, &Resolution, &VSync})
 	{
-		Runtime->TouchedDrivers.Add(Runtime->Drivers.FindChecked(FName(Touched->bind.name.c_str())));
+		Runtime->GetDriverRegistry().Touch(Runtime->GetDriverRegistry().GetDrivers().FindChecked(FName(Touched->bind.name.c_str())));
 	}
 	Runtime->CommitTouchedDrivers();
 	TickFrames(2);
@@ -367,7 +367,7 @@ TEST_F(FZQDisplayDriverTest, WorkNotFinishedByTheBatchRunsOnTheNextTickAndSavesW
 
 TEST_F(FZQDisplayDriverTest, InformationValuesDescribeTheAdapterAndTheResolutions)
 {
-	auto Value = [this](const TCHAR* Name) { return Runtime->ValueProviders.FindChecked(FName(Name))(*Runtime).ToString(); };
+	auto Value = [this](const TCHAR* Name) { return (*Runtime->GetDriverRegistry().FindValueProvider(FName(Name)))(*Runtime).ToString(); };
 	StandIn::ResizeViewport(GEngine->GameViewport, FIntPoint(2560, 1440));
 	Variable(TEXT("r.ScreenPercentage"))->Set(TEXT("66.7"), ECVF_SetByConsole);
 	EXPECT_FSTREQ(Value(TEXT("gpu_name")), FString(TEXT("Stand-in GPU")));
@@ -421,7 +421,7 @@ TEST_F(FZQDisplayDriverTest, WithoutGameUserSettingsTheDriversAnswerNoneOrFalseA
 TEST_F(FZQDisplayDriverTest, TheMonitorDriverPublishesTheDisplayFactsAndFollowsDisplayChangesUntilDetached)
 {
 	const zq::Setting Monitor = SettingBoundTo("display.monitor");
-	auto Fact = [this](const TCHAR* Name) { return TextOf(Runtime->Facts.FindRef(Name)); };
+	auto Fact = [this](const TCHAR* Name) { return TextOf(Runtime->GetFacts().FindRef(Name)); };
 	FSlateApplication::Create();
 	int32 ValuesChanged = 0;
 	Runtime->OnValuesChanged().AddLambda([&ValuesChanged] { ++ValuesChanged; });

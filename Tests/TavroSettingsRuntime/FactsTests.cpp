@@ -167,7 +167,7 @@ TEST_F(FTavroFactsTest, TheKeyboardAndMouseFactsFollowTheGamepadFact)
 	for (const FCase& Case : Cases)
 	{
 		const TSharedRef<FZQRuntime> Runtime = MakeProviderRuntime(false);
-		Runtime->Facts.Remove(TEXT("input.gamepad"));
+		Runtime->GetFacts().Remove(TEXT("input.gamepad"));
 		if (Case.Gamepad)
 		{
 			Runtime->SetFactValue(TEXT("input.gamepad"), *Case.Gamepad);
@@ -243,15 +243,15 @@ TEST_F(FTavroFactsTest, PlatformFactsFollowTheEnvironmentTheDeviceAndThePlatform
 		StandIn::SetHandheldDevice(Case.bHandheld);
 		StandIn::SetPlatformName(Case.PlatformName);
 		const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
-		EXPECT_EQ(JoinTags(Runtime->PlatformTags), Case.Tags) << Case.Name;
+		EXPECT_EQ(JoinTags(Runtime->GetPlatformTags()), Case.Tags) << Case.Name;
 		int32 TrueFacts = 0;
 		for (const char* Word : {"desktop", "console", "handheld", "mobile", "windows", "linux", "mac", "xbox", "playstation", "switch", "steamdeck"})
 		{
-			const zq::Value* Fact = Runtime->Facts.Find(ZQText::ToFString(std::string("platform.") + Word));
+			const zq::Value* Fact = Runtime->GetFacts().Find(ZQText::ToFString(std::string("platform.") + Word));
 			ASSERT_NE(Fact, nullptr) << Word;
 			TrueFacts += Fact->IsTruthy() ? 1 : 0;
 		}
-		EXPECT_EQ(TrueFacts, int32(Runtime->PlatformTags.size())) << Case.Name;
+		EXPECT_EQ(TrueFacts, int32(Runtime->GetPlatformTags().size())) << Case.Name;
 	}
 }
 
@@ -299,8 +299,8 @@ TEST_F(FTavroFactsTest, AReloadRecomputesTheProjectFactsAndKeepsTheMenuAndInputF
 	{
 		EXPECT_EQ(Describe(Runtime->ResolveFact(Case.Name)), Case.Value) << Case.Name;
 	}
-	EXPECT_FALSE(Runtime->Facts.Contains(TEXT("project.stale")));
-	EXPECT_FALSE(Runtime->Facts.Contains(TEXT("project.audio.chatter")));
+	EXPECT_FALSE(Runtime->GetFacts().Contains(TEXT("project.stale")));
+	EXPECT_FALSE(Runtime->GetFacts().Contains(TEXT("project.audio.chatter")));
 	ProjectSettings->bSuspendFrameGenerationInMenu = true;
 	ProjectSettings->bMainMenu = false;
 	ProjectSettings->bPauseMenu = true;
@@ -337,7 +337,7 @@ TEST_F(FTavroFactsTest, MenuFactsChangeOnlyWhenTheOpenMenusChange)
 		EXPECT_EQ(Describe(Runtime->ResolveFact("menu.ingame")), Step.InGame) << "step " << Index;
 		EXPECT_EQ(Describe(Runtime->ResolveFact("menu.mainmenu")), Step.MainMenu) << "step " << Index;
 		EXPECT_EQ(Broadcasts, Step.Broadcasts) << "step " << Index;
-		EXPECT_EQ(Runtime->bMenuOpen, Step.bOpen) << "step " << Index;
+		EXPECT_EQ(Runtime->IsMenuOpen(), Step.bOpen) << "step " << Index;
 		// Closing clears the layout facts of the menu widget.
 		EXPECT_EQ(Describe(Runtime->ResolveFact("menu.compact")), Step.bOpen || Step.Broadcasts == 0 ? "true" : "false") << "step " << Index;
 		++Index;
@@ -347,7 +347,7 @@ TEST_F(FTavroFactsTest, MenuFactsChangeOnlyWhenTheOpenMenusChange)
 TEST_F(FTavroFactsTest, UnknownNamesInConditionsAreReportedOncePerCompile)
 {
 	const TSharedRef<FZQRuntime> Runtime = MakeProviderRuntime(true);
-	const zq::Setting* Probe = Runtime->Compilation.model.FindSetting("g.probe");
+	const zq::Setting* Probe = Runtime->GetModel().FindSetting("g.probe");
 	ASSERT_NE(Probe, nullptr);
 	const auto CountReports = [this] {
 		TArray<FString> Reported;
@@ -371,7 +371,7 @@ TEST_F(FTavroFactsTest, UnknownNamesInConditionsAreReportedOncePerCompile)
 	// A compile empties the notices: each name is reported again once.
 	Runtime->CompileRecipes(false);
 	ASSERT_TRUE(UseRecipe(*Runtime, ProviderRecipe));
-	zq::StoreOps::GetSettingState(*Runtime->GetSharedStore(), *Runtime->Compilation.model.FindSetting("g.probe"));
+	zq::StoreOps::GetSettingState(*Runtime->GetSharedStore(), *Runtime->GetModel().FindSetting("g.probe"));
 	Runtime->ReportUnknownNames(*Runtime->GetSharedStore());
 	EXPECT_EQ(CountReports().Num(), 4);
 }

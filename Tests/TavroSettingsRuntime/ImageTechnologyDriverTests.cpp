@@ -102,7 +102,7 @@ protected:
 		FTavroRuntimeTest::SetUp();
 		Runtime = MakeRuntime();
 		ASSERT_TRUE(UseRecipe(*Runtime, TechnologyRecipe));
-		Runtime->ImageQuality->Refresh();
+		Runtime->GetImageQuality().Refresh();
 	}
 
 	void TearDown() override
@@ -243,7 +243,7 @@ TEST_F(FTavroImageTechnologyDriverTest, AFrameGenerationThatNeedsARestartIsHeldA
 
 	EXPECT_TRUE(Apply("g.framegen", "xefg"));
 	EXPECT_EQ(Read("g.framegen"), "xefg");
-	EXPECT_EQ(U8(Runtime->ImageQuality->GetSelectedProvider(TEXT("framegen"))), "");
+	EXPECT_EQ(U8(Runtime->GetImageQuality().GetSelectedProvider(TEXT("framegen"))), "");
 	const FZQLaunchPlan Plan = ZQLaunch::ReadPlan(GGameUserSettingsIni);
 	EXPECT_EQ(U8(Plan.SwapChainProvider), "XeFGSwapchainProvider");
 
@@ -319,16 +319,16 @@ TEST_F(FTavroImageTechnologyDriverTest, FrameGenerationIsSuspendedWhileAMenuIsOp
 	const FStep Steps[] = {{true, ""}, {true, ""}, {false, "dlssfg"}};
 	for (const FStep& Step : Steps)
 	{
-		Runtime->bMenuOpen = Step.bMenuOpen;
+		Runtime->GetFacts().SetMenu(Step.bMenuOpen, false);
 		Runtime->OnValuesChanged().Broadcast();
-		EXPECT_EQ(U8(Runtime->ImageQuality->GetSelectedProvider(TEXT("framegen"))), Step.Expected) << Step.bMenuOpen;
+		EXPECT_EQ(U8(Runtime->GetImageQuality().GetSelectedProvider(TEXT("framegen"))), Step.Expected) << Step.bMenuOpen;
 	}
 
 	// Detaching while a menu is open gives frame generation back.
-	Runtime->bMenuOpen = true;
+	Runtime->GetFacts().SetMenu(true, false);
 	Runtime->OnValuesChanged().Broadcast();
 	Runtime->DetachDriver(Upscaler);
-	EXPECT_EQ(U8(Runtime->ImageQuality->GetSelectedProvider(TEXT("framegen"))), "dlssfg");
+	EXPECT_EQ(U8(Runtime->GetImageQuality().GetSelectedProvider(TEXT("framegen"))), "dlssfg");
 	Runtime->OnValuesChanged().Broadcast();
-	EXPECT_EQ(U8(Runtime->ImageQuality->GetSelectedProvider(TEXT("framegen"))), "dlssfg");
+	EXPECT_EQ(U8(Runtime->GetImageQuality().GetSelectedProvider(TEXT("framegen"))), "dlssfg");
 }

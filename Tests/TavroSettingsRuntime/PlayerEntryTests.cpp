@@ -115,11 +115,11 @@ TEST_F(FTavroPlayerEntryTest, EachLocalPlayerJoinsWithTheModeOfItsGameAndIndex)
 	EXPECT_EQ(CountLogLines(TEXT("Local player 0 joined: own values in memory (another game of this process, nothing saved).")), 1);
 	// The runtime had started when the player joined; its document number comes with the storage.
 	EXPECT_EQ(CountLogLinesContaining(TEXT("Local player 1 joined: own values")), 1);
-	EXPECT_EQ(Runtime.Players.Num(), 3);
+	EXPECT_EQ(Runtime.GetPlayerEntries().Num(), 3);
 	// Joining again changes nothing; the store returned is the entry's.
 	EXPECT_EQ(Runtime.AddPlayer(GetLocalPlayer(1)), Runtime.FindPlayerEntry(GetLocalPlayer(1))->Store.Get());
 	EXPECT_EQ(Runtime.AddPlayer(nullptr), nullptr);
-	EXPECT_EQ(Runtime.Players.Num(), 3);
+	EXPECT_EQ(Runtime.GetPlayerEntries().Num(), 3);
 	EXPECT_EQ(UTavroSettingsPlayerSubsystem::Get(GetLocalPlayer(1))->GetLocalPlayer(), GetLocalPlayer(1));
 }
 
@@ -129,12 +129,12 @@ TEST_F(FTavroPlayerEntryTest, PlayersThatLeaveTakeTheirEntriesAndTheOthersFactsF
 	UGameInstance* Game = GetGameInstance();
 	ULocalPlayer* Second = GetLocalPlayer(1);
 	Game->RemoveLocalPlayer(GetLocalPlayer(0));
-	EXPECT_EQ(Runtime.Players.Num(), 1);
+	EXPECT_EQ(Runtime.GetPlayerEntries().Num(), 1);
 	// The remaining player is index 0 now; its mode stays.
 	EXPECT_EQ(U8(DescribeEntry(Runtime, Second)), "own document, index 0, primary true");
 	EXPECT_EQ(Runtime.FindSharedPlayer(), nullptr);
 	Game->RemoveLocalPlayer(Second);
-	EXPECT_EQ(Runtime.Players.Num(), 0);
+	EXPECT_EQ(Runtime.GetPlayerEntries().Num(), 0);
 
 	// A player joining at index 0 later holds the shared values again.
 	FString Error;
@@ -179,7 +179,7 @@ TEST_F(FTavroPlayerEntryTest, OnlyUserValuesThatLiveInTheStoreOrPerLocalPlayerAr
 {
 	FZQRuntime& Runtime = StartWith(1);
 	TArray<FString> Ids;
-	for (const std::string& Id : Runtime.PerPlayerIds)
+	for (const std::string& Id : Runtime.GetPerPlayerIds())
 	{
 		Ids.Add(ZQText::ToFString(Id));
 	}
@@ -200,7 +200,7 @@ TEST_F(FTavroPlayerEntryTest, RegisteringAPerPlayerDriverGivesEachPlayerItsOwnVa
 	EXPECT_EQ(ShownValue(Runtime.GetSettingValueForPlayer(TEXT("p.late"), Second)), "0.75");
 
 	Runtime.RegisterDriver(MakeShared<FCountingDriver>(TEXT("test.late"), true));
-	EXPECT_TRUE(Runtime.PerPlayerIds.count("p.late"));
+	EXPECT_TRUE(Runtime.GetPerPlayerIds().count("p.late"));
 	EXPECT_EQ(ShownValue(Runtime.GetSettingValueForPlayer(TEXT("p.late"), Second)), "0.5");
 	EXPECT_EQ(ShownValue(Runtime.GetSettingValueForPlayer(TEXT("p.late"), GetLocalPlayer(0))), "0.75");
 	EXPECT_EQ(Entry.AsideValues.size(), 1u);
@@ -378,18 +378,18 @@ TEST_F(FTavroPlayerEntryTest, KeyBindingsAreKeptForPlayersWithValuesOfTheirOwn)
 	FZQRuntime& Runtime = StartWith(2);
 	zq::BindingOverrides Overrides;
 	Overrides["jump"] = {"SpaceBar"};
-	Runtime.bDirty = false;
+	Runtime.GetSavedDocuments().SetDirty(false);
 	Runtime.SetPlayerKeyBindings(GetLocalPlayer(0), Overrides);
 	EXPECT_EQ(Runtime.FindPlayerKeyBindings(GetLocalPlayer(0)), nullptr);
-	EXPECT_FALSE(Runtime.bDirty);
+	EXPECT_FALSE(Runtime.GetSavedDocuments().IsDirty());
 	Runtime.SetPlayerKeyBindings(GetLocalPlayer(1), Overrides);
 	ASSERT_NE(Runtime.FindPlayerKeyBindings(GetLocalPlayer(1)), nullptr);
 	EXPECT_EQ(Runtime.FindPlayerKeyBindings(GetLocalPlayer(1))->Find("jump")->front(), "SpaceBar");
-	EXPECT_TRUE(Runtime.bDirty);
+	EXPECT_TRUE(Runtime.GetSavedDocuments().IsDirty());
 	EXPECT_EQ(Runtime.FindPlayerKeyBindings(nullptr), nullptr);
 
 	// The input service's records: the shared player is primary, a player of its own is not.
-	FZQInputService& Input = *Runtime.Input;
+	FZQInputService& Input = Runtime.GetInputService();
 	EXPECT_TRUE(Input.Bridge.IsPrimaryPlayer(nullptr));
 	EXPECT_TRUE(Input.Bridge.IsPrimaryPlayer(GetLocalPlayer(0)));
 	EXPECT_FALSE(Input.Bridge.IsPrimaryPlayer(GetLocalPlayer(1)));
@@ -414,12 +414,12 @@ TEST_F(FTavroPlayerEntryTest, TheUiScaleAndKeyBindingAccessorsFollowTheHostThenT
 	ProjectSettings->bManageKeyBindings = false;
 	EXPECT_EQ(Runtime->GetUiScale(), 1.25f);
 	EXPECT_FALSE(Runtime->ManagesKeyBindings());
-	Runtime->Options.ManageKeyBindings = true;
+	Runtime->GetMutableOptions().ManageKeyBindings = true;
 	EXPECT_TRUE(Runtime->ManagesKeyBindings());
 	ZQLookOverride::Get().FontScale = 2.0f;
 	ZQLookOverride::Get().bSet = true;
 	EXPECT_EQ(Runtime->GetUiScale(), 1.25f);
-	Runtime->Options.bUseLookOverride = true;
+	Runtime->GetMutableOptions().bUseLookOverride = true;
 	EXPECT_EQ(Runtime->GetUiScale(), 2.0f);
 	ZQLookOverride::Get() = ZQLookOverride();
 	ProjectSettings->FontScale = 1.0f;
@@ -488,7 +488,7 @@ TEST_F(FTavroPlayerEntryTest, AProcessWideDriversOptionsAndReasonReachTheOptionR
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Id);
-		const zq::Setting& Setting = *Runtime->Compilation.model.FindSetting(Case.Id);
+		const zq::Setting& Setting = *Runtime->GetModel().FindSetting(Case.Id);
 		TArray<FString> Rows;
 		for (const FZQOptionView& Row : Runtime->BuildSettingOptions(Setting, *Runtime->GetSharedStore()))
 		{
@@ -556,7 +556,7 @@ TEST_F(FTavroPlayerRecompileTest, APlayersSavedValuesEngineDefaultsAndRestartFla
 	StartGame(2);
 	FZQRuntime& Runtime = RequireEngineRuntime();
 	ULocalPlayer* Second = GetLocalPlayer(1);
-	Runtime.EngineDefaults["p.gamma"] = zq::Value::FromNumber(3);
+	Runtime.RecordEngineDefault("p.gamma", zq::Value::FromNumber(3));
 	Runtime.FindPlayerEntry(Second)->Store->SetEngineDefault("p.gamma", zq::Value::FromNumber(3));
 	ASSERT_EQ(Runtime.SetSettingValue(TEXT("p.own"), zq::Value::FromNumber(0.5), false, Second), 1);
 	ASSERT_NE(Runtime.SetSettingValue(TEXT("p.restart"), zq::Value::FromNumber(0.75), false, Second), 3);

@@ -44,7 +44,7 @@ TEST_F(FTavroRecipeCompileTest, TheSummaryComesOnlyWithANewCompileAndDiagnostics
 {
 	WriteFile(ProjectRecipeDir() + TEXT("a.zqset"), "zqset 1\npage p \"P\" { }\nbogus\n");
 	const TSharedRef<FZQRuntime> Runtime = MakeFolderRuntime();
-	ASSERT_TRUE(Runtime->CompiledRecipes.IsValid());
+	ASSERT_TRUE(Runtime->GetRecipes().GetCompiledRecipes().IsValid());
 	EXPECT_EQ(CountLogLines(Summary(1, 0, 1)), 1) << ZQText::ToStdString(DescribeLog());
 
 	struct FStep
@@ -69,14 +69,14 @@ TEST_F(FTavroRecipeCompileTest, TheSummaryComesOnlyWithANewCompileAndDiagnostics
 		}
 		ClearLog();
 		const int32 CompilesBefore = FZQRecipeCache::Get().FullCompileCount;
-		const uint32 RevisionBefore = Runtime->RecipeRevision;
+		const uint32 RevisionBefore = Runtime->GetRecipeRevision();
 		Runtime->CompileRecipes(false);
 		EXPECT_EQ(FZQRecipeCache::Get().FullCompileCount - CompilesBefore, Step.NewCompiles);
 		EXPECT_EQ(CountLogLinesContaining(TEXT(" compiled (")), Step.Summaries);
 		EXPECT_EQ(CountLogLinesContaining(TEXT("a.zqset:")), Step.DiagnosticLines) << ZQText::ToStdString(DescribeLog());
-		EXPECT_EQ(Runtime->RecipeRevision, RevisionBefore + 1);
+		EXPECT_EQ(Runtime->GetRecipeRevision(), RevisionBefore + 1);
 	}
-	EXPECT_EQ(Runtime->Compilation.model.pages.size(), 2u);
+	EXPECT_EQ(Runtime->GetModel().pages.size(), 2u);
 }
 
 TEST_F(FTavroRecipeCompileTest, TheSeventhDistinctCompileEvictsTheLeastRecentlyUsedSet)
@@ -87,7 +87,7 @@ TEST_F(FTavroRecipeCompileTest, TheSeventhDistinctCompileEvictsTheLeastRecentlyU
 	{
 		WriteFile(ProjectRecipeDir() + TEXT("a.zqset"), "zqset 1\npage p" + std::to_string(Index) + " \"P\" { }\n");
 		Runtime->CompileRecipes(false);
-		Keys.Add(Runtime->CompiledRecipes->Key);
+		Keys.Add(Runtime->GetRecipes().GetCompiledRecipes()->Key);
 	}
 	const FZQRecipeCache::FSets& Sets = FZQRecipeCache::Get().FullSets;
 	ASSERT_EQ(Sets.Num(), 6);
@@ -149,7 +149,7 @@ TEST_F(FTavroRecipeCompileTest, AChangedImportedFileMakesTheSetStaleAndCompilesA
 			Runtime->CompileRecipes(false);
 		}
 		EXPECT_EQ(FZQRecipeCache::Get().FullCompileCount - CompilesBefore, Step.NewCompiles);
-		EXPECT_EQ(Runtime->Compilation.model.pages.size(), Step.Pages);
+		EXPECT_EQ(Runtime->GetModel().pages.size(), Step.Pages);
 	}
 }
 
@@ -157,8 +157,8 @@ TEST_F(FTavroRecipeCompileTest, AReloadKeepsSavedValuesEngineDefaultsAndRestartF
 {
 	WriteFile(ProjectRecipeDir() + TEXT("a.zqset"), SettingsRecipe);
 	const TSharedRef<FZQRuntime> Runtime = MakeFolderRuntime();
-	ASSERT_NE(Runtime->Compilation.model.FindSetting("g.level"), nullptr);
-	Runtime->EngineDefaults["g.gamma"] = zq::Value::FromNumber(3);
+	ASSERT_NE(Runtime->GetModel().FindSetting("g.level"), nullptr);
+	Runtime->RecordEngineDefault("g.gamma", zq::Value::FromNumber(3));
 	Runtime->GetSharedStore()->SetEngineDefault("g.gamma", zq::Value::FromNumber(3));
 	Runtime->GetSharedStore()->ChangeValue("g.level", zq::Value::FromNumber(7), nullptr);
 	Runtime->GetSharedStore()->ChangeValue("g.dx12", zq::Value::FromBool(true), nullptr);
@@ -230,10 +230,10 @@ TEST_F(FTavroRecipeCompileTest, BrokenRecipesLeaveTheRuntimeStartingWithWhatComp
 		ClearLog();
 		const TSharedRef<FZQRuntime> Runtime = MakeFolderRuntime();
 		Runtime->Start();
-		EXPECT_TRUE(Runtime->bStarted);
-		EXPECT_NE(Runtime->Compilation.model.FindSetting("g.level"), nullptr);
+		EXPECT_TRUE(Runtime->IsStarted());
+		EXPECT_NE(Runtime->GetModel().FindSetting("g.level"), nullptr);
 		EXPECT_EQ(CountLogLines(TEXT("The TavroSettings plugin folder was not found: the shipped recipes are not loaded.")), Case.bPlugin ? 0 : 1);
-		EXPECT_EQ(Runtime->Compilation.diagnostics.ErrorCount() > 0, *Case.Broken != 0);
+		EXPECT_EQ(Runtime->GetCompilation().diagnostics.ErrorCount() > 0, *Case.Broken != 0);
 		Runtime->Shutdown();
 	}
 }

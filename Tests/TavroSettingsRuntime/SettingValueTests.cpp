@@ -148,7 +148,7 @@ TEST_F(FTavroSettingValueTest, EachApplyModeGivesItsResultDriverCallsAnnouncemen
 			EXPECT_EQ(U8(Applies()), U8(Case.Applies));
 			EXPECT_EQ(U8(Events.Joined()), U8(Case.Announced));
 			EXPECT_EQ(StoreEntryText(*Runtime.GetPlayerContext(Player).Store, Case.Id), Case.Stored);
-			EXPECT_EQ(Runtime.bDirty, Case.bSaveScheduled);
+			EXPECT_EQ(Runtime.GetSavedDocuments().IsDirty(), Case.bSaveScheduled);
 			EXPECT_EQ(U8(FString::Join(Runtime.GetDisplayConfirmation().SettingIds, TEXT(","))), U8(Case.Confirmation));
 		}
 		StopGame();
@@ -183,7 +183,7 @@ TEST_F(FTavroSettingValueTest, RefusedAndUnchangedRequestsStoreAndAnnounceNothin
 		EXPECT_EQ(Events.Settings.Num(), 0);
 		EXPECT_EQ(Events.ValuesChanged, 0);
 		EXPECT_EQ(U8(Applies()), "");
-		EXPECT_FALSE(Runtime.bDirty);
+		EXPECT_FALSE(Runtime.GetSavedDocuments().IsDirty());
 	}
 }
 
@@ -253,7 +253,7 @@ TEST_F(FTavroSettingValueTest, DisplayChangesAwaitConfirmationGoBackAndAreRefuse
 		EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), "s.confirm"), "saved 0.5, current 0.5, pending none");
 		EXPECT_EQ(Runtime.GetDisplayConfirmation().SettingIds.Num(), 0);
 		EXPECT_EQ(Runtime.GetConfirmation().GetPreviousValues().size(), std::size_t(0));
-		EXPECT_TRUE(Runtime.bDirty);
+		EXPECT_TRUE(Runtime.GetSavedDocuments().IsDirty());
 		EXPECT_EQ(Events.ConfirmationChanged, 1);
 		EXPECT_EQ(Events.ValuesChanged, 1);
 		StopGame();
@@ -315,7 +315,7 @@ TEST_F(FTavroSettingValueTest, OriginsFourAndFiveNeverSaveAndTheEngineKeptValueI
 		ClearLog();
 		Runtime.ApplyChangeSet(Runtime.GetSharedValues(), std::vector<std::string>{"s.instant"}, EZQChangeOrigin(Case.Origin));
 		EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), "s.instant"), Case.Stored);
-		EXPECT_EQ(Runtime.bDirty, Case.bSaveScheduled);
+		EXPECT_EQ(Runtime.GetSavedDocuments().IsDirty(), Case.bSaveScheduled);
 		EXPECT_EQ(CountLogLinesContaining(TEXT("the engine kept")), Case.Message ? 1 : 0);
 		if (Case.Message)
 		{
@@ -423,7 +423,7 @@ TEST_F(FTavroSettingValueTest, ForcedValuesAreAppliedWhenTheirRuleStartsAndStops
 	ClearLog();
 	Runtime.OnValuesChanged().Broadcast();
 	EXPECT_EQ(CountLogLines(TEXT("s.limit: the engine refused the forced value 1.")), 1) << U8(DescribeLog());
-	EXPECT_TRUE(Runtime.ReportedNotices.Contains(TEXT("forced:s.limit")));
+	EXPECT_TRUE(Runtime.HasNotice(TEXT("forced:s.limit")));
 	EXPECT_EQ(CountLogLinesContaining(TEXT("the engine kept")), 0);
 }
 
@@ -456,7 +456,7 @@ TEST_F(FTavroSettingValueTest, WhoMayChangeSharedValues)
 		StandIn::FGameStartOptions Second;
 		Second.WorldType = EWorldType::PIE;
 		UGameInstance* SecondGame = StandIn::StartGame(Second);
-		Runtime.Options.SharedSettingsAccess = Case.Access;
+		Runtime.GetMutableOptions().SharedSettingsAccess = Case.Access;
 		ULocalPlayer* Player = Case.Player < 2 ? GetLocalPlayer(Case.Player) : SecondGame->GetLocalPlayers()[0];
 		EXPECT_EQ(Runtime.CanPlayerEditSharedValues(Player), Case.bCanEdit);
 		const FZQPlayerContext Context = Runtime.GetPlayerContext(Player);
@@ -487,7 +487,7 @@ TEST_F(FTavroSettingValueTest, TheUiScaleFollowsTheSettingBoundToItsDriver)
 	{
 		SCOPED_TRACE(Case.Value);
 		EXPECT_EQ(Runtime.SetSettingValue(TEXT("s.scale"), zq::Value::FromNumber(Case.Value), false, nullptr), 1);
-		EXPECT_EQ(Runtime.UiScale, Case.UiScale);
+		EXPECT_EQ(Runtime.GetScreenUiScale(), Case.UiScale);
 	}
 }
 

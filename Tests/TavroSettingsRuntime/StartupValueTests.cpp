@@ -194,7 +194,7 @@ TEST_F(FTavroStartupValueTest, EngineValuesAreReadOnceAsDefaultsWhereTheRecipeGi
 	}
 	// The per-player driver was read for the player of the shared values.
 	EXPECT_EQ(U8(FString::Join(Driver("test.player").Readers, TEXT(","))), "p0");
-	EXPECT_EQ(Runtime.EngineDefaults.count("q.given"), 0u);
+	EXPECT_EQ(Runtime.GetEngineDefaults().count("q.given"), 0u);
 	EXPECT_EQ(CountLogLines(TEXT("6 defaults read from the engine.")), 1) << U8(DescribeLog());
 	EXPECT_TRUE(TakeJournal().empty());
 }
@@ -244,7 +244,7 @@ TEST_F(FTavroStartupValueTest, SavedValuesAreAppliedPresetsFirstAndOnlyWhereThey
 		EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), "q.mode"), Case.ModeEntry);
 		const FString NotOffered = FString::Printf(TEXT("q.res: the saved value %hs is not offered here; it is not applied."), Case.SavedRes);
 		EXPECT_EQ(CountLogLines(NotOffered), Case.Journal.find("q.res") == std::string::npos ? 1 : 0) << U8(DescribeLog());
-		EXPECT_FALSE(Runtime.bDirty);
+		EXPECT_FALSE(Runtime.GetSavedDocuments().IsDirty());
 		StopGame();
 	}
 }
@@ -399,7 +399,7 @@ TEST_F(FTavroStartupValueTest, TheFirstLaunchChoosesTheProjectsQualityOnce)
 		ASSERT_TRUE(UseRecipe(Runtime, FirstLaunchRecipe));
 		Runtime.GetSharedStore()->SetValue("g.shadows", StartupNumber(Case.bSavedBefore ? 2 : 1), Case.bSavedBefore);
 		Scalability->EngineValue = StartupNumber(2);
-		Runtime.PlatformTags = {Case.PlatformTag};
+		Runtime.GetFacts().SetPlatformTags({Case.PlatformTag});
 		UGameUserSettings* GameUserSettings = GEngine->GetGameUserSettings();
 		StandIn::ClearGameUserSettingsCalls(GameUserSettings);
 		ClearLog();

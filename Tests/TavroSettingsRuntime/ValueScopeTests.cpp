@@ -60,7 +60,7 @@ protected:
 		return StartWith(ScopeRecipe, 2);
 	}
 
-	static const zq::Setting& SettingOf(FZQRuntime& Runtime, const char* Id) { return *Runtime.Compilation.model.FindSetting(Id); }
+	static const zq::Setting& SettingOf(FZQRuntime& Runtime, const char* Id) { return *Runtime.GetModel().FindSetting(Id); }
 };
 
 TEST_F(FTavroValueScopeTest, EveryOperationOverAScopeActsTheSameForTheSharedValuesAndForAPlayer)
@@ -88,7 +88,7 @@ TEST_F(FTavroValueScopeTest, EveryOperationOverAScopeActsTheSameForTheSharedValu
 	const auto Then = [](FStep First, std::function<void(FZQRuntime&, FZQValueScope&)> Second) {
 		return [=](FZQRuntime& Runtime, FZQValueScope& Scope) {
 			First(Runtime, Scope);
-			Runtime.bDirty = false;
+			Runtime.GetSavedDocuments().SetDirty(false);
 			Second(Runtime, Scope);
 			return -1;
 		};
@@ -156,7 +156,7 @@ TEST_F(FTavroValueScopeTest, EveryOperationOverAScopeActsTheSameForTheSharedValu
 			EXPECT_EQ(U8(TakeApplies()), ForScope(Case.Applies, Player, For));
 			EXPECT_EQ(U8(Events.Joined()), ForScope(Case.Events, Player, For));
 			EXPECT_EQ(StoreEntryText(*Scope.Store, Case.Id), Case.Entry);
-			EXPECT_EQ(Runtime.bDirty, Case.bSaveScheduled);
+			EXPECT_EQ(Runtime.GetSavedDocuments().IsDirty(), Case.bSaveScheduled);
 			EXPECT_EQ(CountLogLinesContaining(TEXT("the engine kept")), Case.Warning ? 1 : 0) << U8(DescribeLog());
 			if (Case.Warning)
 			{

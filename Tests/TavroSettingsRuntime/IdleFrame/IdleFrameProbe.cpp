@@ -62,7 +62,7 @@ int main()
 	std::printf("%lld allocations in %d idle frames\n", NumAllocations, CountedFrames);
 #if TAVRO_PROBE_WITH_PLUGIN
 	const UTavroSettingsSubsystem* Subsystem = UTavroSettingsSubsystem::Get();
-	const bool bStarted = Subsystem && Subsystem->GetRuntime().IsValid() && Subsystem->GetRuntime()->bStarted;
+	const bool bStarted = Subsystem && Subsystem->GetRuntime().IsValid() && Subsystem->GetRuntime()->IsStarted();
 	std::printf("settings runtime started: %s\n", bStarted ? "yes" : "no");
 #endif
 

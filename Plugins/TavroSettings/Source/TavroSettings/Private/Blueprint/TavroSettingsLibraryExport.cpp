@@ -93,22 +93,14 @@ TArray<FTavroSettingsText> UTavroSettingsLibrary::GetSettingsTexts()
 	{
 		return Rows;
 	}
-	if (Runtime->bRecipeAssetsDeferred && !Runtime->bStarted && (GIsRunning || (GEngine && GEngine->bIsInitialized)))
+	if (!Runtime->IsStarted() && (GIsRunning || (GEngine && GEngine->bIsInitialized)))
 	{
-		Runtime->bRecipeAssetsDeferred = false;
-		const UTavroSettingsProjectSettings* ProjectSettings = GetDefault<UTavroSettingsProjectSettings>();
-		if (!Runtime->Options.bIgnoreProject && ProjectSettings && ProjectSettings->Recipes.Num() > 0)
-		{
-			Runtime->CompileRecipes(false);
-		}
+		Runtime->CompileDeferredRecipeAssets();
 	}
-	std::vector<zq::Text> Candidates = Runtime->Compilation.model.CollectTexts();
-	if (Runtime->Input)
+	std::vector<zq::Text> Candidates = Runtime->GetModel().CollectTexts();
+	for (zq::Text& Category : Runtime->GetInputService().GetBindingCategories())
 	{
-		for (zq::Text& Category : Runtime->Input->GetBindingCategories())
-		{
-			Candidates.push_back(MoveTemp(Category));
-		}
+		Candidates.push_back(MoveTemp(Category));
 	}
 	TSet<FString> Seen;
 	for (const zq::Text& Candidate : Candidates)

@@ -22,7 +22,7 @@ FString FZQRuntime::MakeExportDocument()
 		return FString();
 	}
 	const zq::BindingOverrides Bindings = Input ? Input->GetSavedBindings(nullptr) : zq::BindingOverrides();
-	return ZQText::ToFString(zq::WriteSettingsExport(*SharedValues.Store, &Bindings, Compilation.model.schemaVersion, MakeEngineStamp()));
+	return ZQText::ToFString(zq::WriteSettingsExport(*SharedValues.Store, &Bindings, GetModel().schemaVersion, MakeEngineStamp()));
 }
 
 void FZQRuntime::ExportToFile(ULocalPlayer* Player)
@@ -70,7 +70,7 @@ FTavroSettingsImportResult FZQRuntime::ImportDocument(const FString& Text, bool 
 	std::map<std::string, zq::Value> Values;
 	std::map<std::string, std::vector<std::string>> Bindings;
 	zq::ImportResult Report;
-	Result.bSuccess = zq::ImportSettings(ZQText::ToStdString(Text), Compilation.model, Values, Bindings, Report);
+	Result.bSuccess = zq::ImportSettings(ZQText::ToStdString(Text), GetModel(), Values, Bindings, Report);
 	Result.Rejected = Report.Refused;
 	Result.Unknown = Report.Unknown;
 	for (const zq::Diagnostic& Diagnostic : Report.Diagnostics)
@@ -88,7 +88,7 @@ FTavroSettingsImportResult FZQRuntime::ImportDocument(const FString& Text, bool 
 	{
 		for (const auto& [Id, Value] : Values)
 		{
-			const zq::Setting* Setting = Compilation.model.FindSetting(Id);
+			const zq::Setting* Setting = GetModel().FindSetting(Id);
 			if (!Setting || zq::IsPresetSetting(*Setting) != bPresets)
 			{
 				continue;

@@ -75,21 +75,16 @@ void FZQRuntime::CompileRecipes(bool bKeepValues)
 
 	// The store refers to the model it is replaced over.
 	SharedValues.Store.Reset();
-	CompiledRecipes = Compiled;
-	Compilation = zq::Compilation();
-	Compilation.model = Compiled->Compilation.model;
-
-	StyleSet.Reset();
-	LastStyleText.Empty();
+	Recipes.TakeCompiled(Compiled);
 	CompileProjectStyle();
 	Compiled->ReleaseDocuments();
 
-	SharedValues.Store = MakeUnique<zq::Store>(Compilation.model);
+	SharedValues.Store = MakeUnique<zq::Store>(GetModel());
 	SharedValues.Store->Host = this;
-	SharedValues.Store->SetPlatforms(PlatformTags);
+	SharedValues.Store->SetPlatforms(Facts.GetPlatformTags());
 	for (const auto& [Id, Value] : EngineDefaults)
 	{
-		if (Compilation.model.FindSetting(Id))
+		if (GetModel().FindSetting(Id))
 		{
 			SharedValues.Store->SetEngineDefault(Id, Value);
 		}
@@ -106,11 +101,11 @@ void FZQRuntime::CompileRecipes(bool bKeepValues)
 	CollectPerPlayerIds();
 	RebuildPlayerStores(PlayerValues);
 
-	TextCache.Empty();
+	Recipes.ClearTextCache();
 	ReportedNotices.Empty();
-	++RecipeRevision;
+	Recipes.NextRevision();
 
-	for (const zq::Diagnostic& Diagnostic : Compilation.diagnostics)
+	for (const zq::Diagnostic& Diagnostic : GetCompilation().diagnostics)
 	{
 		ReportDiagnostic(Diagnostic);
 	}
@@ -118,15 +113,28 @@ void FZQRuntime::CompileRecipes(bool bKeepValues)
 	if (bNewCompile)
 	{
 		UE_LOG(LogTavroSettings, Log, TEXT("%d pages, %d settings, %d providers, %d themes compiled (%d errors, %d warnings)."),
-			int32(Compilation.model.pages.size()), int32(Compilation.model.settings.size()), int32(Compilation.model.providers.size()),
-			int32(GetThemesInForce().size()), int32(Compilation.diagnostics.ErrorCount()), int32(Compilation.diagnostics.WarningCount()));
+			int32(GetModel().pages.size()), int32(GetModel().settings.size()), int32(GetModel().providers.size()),
+			int32(GetThemesInForce().size()), int32(GetCompilation().diagnostics.ErrorCount()), int32(GetCompilation().diagnostics.WarningCount()));
 	}
+}
+
+void FZQRuntime::UseCompilation(zq::Compilation&& InCompilation, bool bKeepPlayerValues)
+{
+	// Player stores sit on the shared store: they are made anew over the new one.
+	const TArray<FZQPlayerValues> PlayerValues = TakePlayerValues(bKeepPlayerValues);
+	SharedValues.Store.Reset();
+	Recipes.UseCompilation(MoveTemp(InCompilation));
+	SharedValues.Store = MakeUnique<zq::Store>(GetModel());
+	SharedValues.Store->Host = this;
+	Recipes.NextRevision();
+	CollectPerPlayerIds();
+	RebuildPlayerStores(PlayerValues);
 }
 
 void FZQRuntime::ReloadRecipes()
 {
 	RevertDisplayChanges();
-	const FString ProvidersBefore = ZQRecipes::JoinProviderIds(Compilation.model);
+	const FString ProvidersBefore = ZQRecipes::JoinProviderIds(GetModel());
 	UpdatePlatformFacts();
 	RefreshDrivers();
 	CompileRecipes(true);
@@ -135,7 +143,7 @@ void FZQRuntime::ReloadRecipes()
 	if (bStarted && !HasStorageFolder())
 	{
 		ReadEngineValues();
-		if (!ZQRecipes::JoinProviderIds(Compilation.model).Equals(ProvidersBefore, ESearchCase::IgnoreCase))
+		if (!ZQRecipes::JoinProviderIds(GetModel()).Equals(ProvidersBefore, ESearchCase::IgnoreCase))
 		{
 			ImageQuality->Refresh();
 		}
@@ -209,7 +217,7 @@ void FZQRuntime::CollectRecipeSources(FZQRecipeSources& Sources)
 		const UTavroSettingsRecipe* Recipe = Reference.Get();
 		if (!Recipe)
 		{
-			if (bRecipeAssetsDeferred)
+			if (Recipes.AreAssetsDeferred())
 			{
 				continue;
 			}

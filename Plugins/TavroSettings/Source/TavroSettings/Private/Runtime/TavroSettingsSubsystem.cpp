@@ -131,7 +131,7 @@ FZQRuntime* UTavroSettingsSubsystem::GetStartedRuntime()
 		return nullptr;
 	}
 	FZQRuntime& Runtime = *Subsystem->Runtime;
-	if (!Runtime.bStarted && !Runtime.Options.bCommandlet && GEngine && GEngine->GetWorldContexts().Num() > 0)
+	if (!Runtime.IsStarted() && !Runtime.GetOptions().bCommandlet && GEngine && GEngine->GetWorldContexts().Num() > 0)
 	{
 		Runtime.Start();
 	}

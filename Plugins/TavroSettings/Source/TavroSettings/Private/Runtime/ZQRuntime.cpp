@@ -56,9 +56,9 @@ TSharedRef<FZQRuntime> FZQRuntime::Create()
 }
 
 FZQRuntime::FZQRuntime()
-	: Translations(MakeUnique<zq::TranslationTable>())
+	: Registry(*this)
 {
-	SharedValues.Store = MakeUnique<zq::Store>(Compilation.model);
+	SharedValues.Store = MakeUnique<zq::Store>(GetModel());
 	SharedValues.Store->Host = this;
 	ImageQuality = MakeUnique<FZQImageQualityResolver>(*this);
 	Input = MakeUnique<FZQInputService>(this);
@@ -80,7 +80,7 @@ void FZQRuntime::Configure(const FZQRuntimeOptions& InOptions)
 {
 	Options = InOptions;
 
-	if (Drivers.Num() == 0 && !HasStorageFolder())
+	if (Registry.Num() == 0 && !HasStorageFolder())
 	{
 		ZQBuiltinDrivers::RegisterCategories(*this);
 		RegisterLiveRuntime();
@@ -101,7 +101,7 @@ void FZQRuntime::Configure(const FZQRuntimeOptions& InOptions)
 	}
 
 	UpdatePlatformFacts();
-	bRecipeAssetsDeferred = !GIsRunning && !(GEngine && GEngine->bIsInitialized);
+	Recipes.SetAssetsDeferred(!GIsRunning && !(GEngine && GEngine->bIsInitialized));
 	CompileRecipes(false);
 
 	if (!CultureChangedHandle.IsValid())
@@ -139,21 +139,13 @@ void FZQRuntime::Start()
 
 	FZQGlyphManifest::LoadFromPlugin(ResourcesFolder, Options.bCommandlet);
 
-	if (bRecipeAssetsDeferred)
-	{
-		bRecipeAssetsDeferred = false;
-		const UTavroSettingsProjectSettings* ProjectSettings = GetDefault<UTavroSettingsProjectSettings>();
-		if (!Options.bIgnoreProject && ProjectSettings && ProjectSettings->Recipes.Num() > 0)
-		{
-			CompileRecipes(false);
-		}
-	}
+	CompileDeferredRecipeAssets();
 
 	if (!HasStorageFolder() || Options.bPrimary)
 	{
 		// A copy: an Attach may register further drivers.
 		TArray<TSharedRef<FZQSettingDriver>> ToAttach;
-		Drivers.GenerateValueArray(ToAttach);
+		Registry.GetDrivers().GenerateValueArray(ToAttach);
 		for (const TSharedRef<FZQSettingDriver>& Driver : ToAttach)
 		{
 			AttachDriver(*Driver);
@@ -232,7 +224,7 @@ void FZQRuntime::Shutdown()
 		}
 		RevertDisplayChanges();
 	}
-	if (bDirty)
+	if (Documents.IsDirty())
 	{
 		SaveDocuments();
 	}
@@ -249,12 +241,12 @@ void FZQRuntime::Shutdown()
 		Input->Unhook();
 	}
 
-	for (const TSharedRef<FZQSettingDriver>& Driver : CollectAllDrivers())
+	for (const TSharedRef<FZQSettingDriver>& Driver : Registry.CollectAll())
 	{
 		DetachDriver(*Driver);
 	}
 
-	RemoveTicker(SaveTicker);
+	Documents.DisarmSave();
 	Confirmation.Clear();
 	RemoveTicker(EngineValuesRereadTicker);
 	if (AllModulesLoadedHandle.IsValid())
@@ -273,11 +265,25 @@ void FZQRuntime::Shutdown()
 	bStarted = false;
 }
 
+void FZQRuntime::CompileDeferredRecipeAssets()
+{
+	if (!Recipes.AreAssetsDeferred())
+	{
+		return;
+	}
+	Recipes.SetAssetsDeferred(false);
+	const UTavroSettingsProjectSettings* ProjectSettings = GetDefault<UTavroSettingsProjectSettings>();
+	if (!Options.bIgnoreProject && ProjectSettings && ProjectSettings->Recipes.Num() > 0)
+	{
+		CompileRecipes(false);
+	}
+}
+
 void FZQRuntime::SetProjectRendering(const FZQProjectRendering& Record)
 {
 	ProjectRendering = Record;
 	ProjectRendering.bSet = true;
-	ZQProjectRendering::PublishFacts(ProjectRendering, Facts);
+	ZQProjectRendering::PublishFacts(ProjectRendering, Facts.GetMap());
 }
 
 bool FZQRuntime::CanApplyEngineValues() const
@@ -303,7 +309,7 @@ void FZQRuntime::ApplyDeferredImageSettings()
 	const UTavroSettingsProjectSettings* ProjectSettings = GetDefault<UTavroSettingsProjectSettings>();
 	const bool bApplySaved = !Options.bCommandlet && !HasStorageFolder() && ProjectSettings && ProjectSettings->bApplySavedSettingsAtStartup;
 	int32 Applied = 0;
-	for (const zq::Setting& Setting : Compilation.model.settings)
+	for (const zq::Setting& Setting : GetModel().settings)
 	{
 		if (!ZQDrivers::IsImageTechnologySetting(Setting))
 		{
@@ -331,7 +337,7 @@ void FZQRuntime::ApplyDeferredImageSettings()
 
 void FZQRuntime::ReadUiScale()
 {
-	for (const zq::Setting& Setting : Compilation.model.settings)
+	for (const zq::Setting& Setting : GetModel().settings)
 	{
 		if (Setting.bind.kind == 1 && Setting.bind.name == "display.ui_scale")
 		{

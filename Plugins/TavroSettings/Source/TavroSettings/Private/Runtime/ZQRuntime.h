@@ -5,8 +5,12 @@
 #include "CoreMinimal.h"
 #include "Misc/Optional.h"
 #include "Project/ZQProjectRendering.h"
+#include "Drivers/ZQDriverRegistry.h"
+#include "Recipes/ZQRecipesInForce.h"
 #include "Runtime/IZQRuntimeServices.h"
 #include "Runtime/ZQDisplayConfirmation.h"
+#include "Runtime/ZQFacts.h"
+#include "Storage/ZQSavedDocuments.h"
 #include "Runtime/ZQFactMap.h"
 #include "Runtime/ZQRuntimeOptions.h"
 #include "Values/ZQPlayerEntry.h"
@@ -70,6 +74,12 @@ public:
 	DECLARE_MULTICAST_DELEGATE_TwoParams(FOnSettingChanged, const FString&, ULocalPlayer*);
 	DECLARE_MULTICAST_DELEGATE_TwoParams(FOnCustomEvent, const FString&, const FString&);
 
+	// Where a local player's values live, a local player's part of the runtime, and the state of a
+	// stored document.
+	using EZQPlayerMode = ::EZQPlayerMode;
+	using FZQPlayerEntry = ::FZQPlayerEntry;
+	using FZQScopeDocument = ::FZQScopeDocument;
+
 	// A new runtime held by a shared reference.
 	static TSharedRef<FZQRuntime> Create();
 	~FZQRuntime() override;
@@ -81,12 +91,12 @@ public:
 	zq::Value CallConditionFunction(const std::string& Name, const std::vector<zq::Value>& Args) override;
 
 	// IZQRuntimeServices
-	const zq::Model& GetModel() const final { return Compilation.model; }
+	const zq::Model& GetModel() const final { return Recipes.GetModel(); }
 	TOptional<zq::Value> GetDefaultValue(const FString& SettingId) const final;
 	const zq::Value* FindFact(const FString& Name) const final { return Facts.Find(Name); }
 	bool UsesSharedValues(const ULocalPlayer* Player) const final;
 	const FZQRuntimeOptions& GetOptions() const final { return Options; }
-	bool IsMenuOpen() const final { return bMenuOpen; }
+	bool IsMenuOpen() const final { return Facts.IsMenuOpen(); }
 	bool IsAwaitingDisplayConfirmation() const final { return Confirmation.IsWaiting(); }
 	const FZQProjectRendering& GetProjectRendering() const final { return ProjectRendering; }
 	FZQImageQualityResolver& GetImageQuality() final { return *ImageQuality; }
@@ -148,6 +158,12 @@ public:
 
 	// Recipes: gathering, compiling through the process-wide cache, reloading.
 	void CompileRecipes(bool bKeepValues);
+	// The recipe assets that waited for the engine to run are compiled in, once.
+	void CompileDeferredRecipeAssets();
+	// Takes over a compilation made elsewhere in place of the recipes (a host that compiles its
+	// own, a test, a benchmark): the stores are made anew over its model, as after a compile, with
+	// the players' saved values kept when asked.
+	void UseCompilation(zq::Compilation&& InCompilation, bool bKeepPlayerValues);
 	void ReloadRecipes();
 	void CollectRecipeSources(TArray<TTuple<FString, FString>>& Sources);
 	// Appends the recipe written from the project settings over the first BaseCount sources.
@@ -200,60 +216,42 @@ public:
 	// The event action of a button: its event name and the button's setting id.
 	FOnCustomEvent& OnCustomEvent() { return CustomEvent; }
 
-	// Empty when the plugin was not found.
-	FString ResourcesFolder;
-	std::vector<std::string> PlatformTags;
-	std::map<std::string, zq::Value> EngineDefaults;
-	// Each once, in the order first touched; held so that a replaced driver outlives the batch.
-	TArray<TSharedRef<FZQSettingDriver>> TouchedDrivers;
-	bool bRecipeAssetsDeferred = false;
-	FDelegateHandle CultureChangedHandle;
-	FDelegateHandle ResolutionChangedHandle;
-	FDelegateHandle AllModulesLoadedHandle;
-	bool bAwaitingAllModules = false;
-	// The re-read of engine values on the next tick that a resolution change or a driver asked for.
-	FTSTicker::FDelegateHandle EngineValuesRereadTicker;
-	TSet<FString> ReportedNotices;
-	FTavroScreenInfo Screen;
-	TUniquePtr<FZQScreenAdapter> ScreenAdapter;
-	float UiScale = 1.0f;
-	bool bScreenReported = false;
-	FZQRuntimeOptions Options;
-	zq::Compilation Compilation;
-	TSharedPtr<const FZQCompiledRecipes> CompiledRecipes;
-	TSharedPtr<FZQProjectStyleSet> StyleSet;
-	FString LastStyleText;
-	// Resolved texts by "namespace:key" (ignoring case) for the current culture.
-	TMap<FString, FText> TextCache;
-	uint32 RecipeRevision = 0;
-	zq::Diagnostics CatalogDiagnostics;
+	// ---- The runtime's parts and state, as other parts, the menus and tests reach them ----
+
+	bool IsStarted() const { return bStarted; }
+	// A host's options may be changed while it runs (the tests of its settings do).
+	FZQRuntimeOptions& GetMutableOptions() { return Options; }
+	FZQDriverRegistry& GetDriverRegistry() { return Registry; }
+	FZQFacts& GetFacts() { return Facts; }
+	const FZQFacts& GetFacts() const { return Facts; }
+	const std::vector<std::string>& GetPlatformTags() const { return Facts.GetPlatformTags(); }
+	FZQRecipesInForce& GetRecipes() { return Recipes; }
+	const FZQRecipesInForce& GetRecipes() const { return Recipes; }
+	const zq::Compilation& GetCompilation() const { return Recipes.GetCompilation(); }
+	uint32 GetRecipeRevision() const { return Recipes.GetRevision(); }
 	// The shared values: the machine's and player 1's.
-	FZQValueScope SharedValues{true};
-	zq::Store* GetSharedStore() const { return SharedValues.Store.Get(); }
 	FZQValueScope& GetSharedValues() { return SharedValues; }
-	std::set<std::string> PerPlayerIds;
-	TUniquePtr<zq::TranslationTable> Translations;
-	TMap<FName, TSharedRef<FZQSettingDriver>> Drivers;
-	TMap<FName, TSharedRef<FZQSettingDriver>> ReplacedDrivers;
-	TSet<FZQSettingDriver*> AttachedDrivers;
-	TMap<FName, FOptionsProvider> OptionsProviders;
-	TMap<FName, FValueProvider> ValueProviders;
-	FZQFactMap Facts;
-	TUniquePtr<FZQImageQualityResolver> ImageQuality;
-	TUniquePtr<FZQInputService> Input;
-	bool bStarted = false;
-	bool bMenuOpen = false;
-	bool bDirty = false;
-	// Consecutive failed saves, 0 .. 6.
-	int32 SaveRetryCount = 0;
-	FTSTicker::FDelegateHandle SaveTicker;
-	FZQDisplayConfirmation Confirmation;
+	zq::Store* GetSharedStore() const { return SharedValues.Store.Get(); }
+	// One per local player, in joining order.
+	const TArray<TUniquePtr<FZQPlayerEntry>>& GetPlayerEntries() const { return Players; }
+	// The user settings each local player keeps for itself.
+	const std::set<std::string>& GetPerPlayerIds() const { return PerPlayerIds; }
+	// The values read from the engine that stand in for the defaults recipes do not give.
+	const std::map<std::string, zq::Value>& GetEngineDefaults() const { return EngineDefaults; }
+	void RecordEngineDefault(const std::string& SettingId, const zq::Value& Value) { EngineDefaults[SettingId] = Value; }
 	FZQDisplayConfirmation& GetConfirmation() { return Confirmation; }
-	FZQProjectRendering ProjectRendering;
-	// The value last applied per setting with force rules: under the setting id for the shared
-	// value, under the id, "|" and the player object's unique index for a player's own.
-	std::map<std::string, zq::Value> ForcedValues;
-	bool bApplyingForcedValues = false;
+	FZQSavedDocuments& GetSavedDocuments() { return Documents; }
+	// Null until a start or a save needed it.
+	FZQStorageBackend* GetStorage() const { return Documents.GetBackend(); }
+	FZQScreenAdapter& GetScreenAdapter() { return *ScreenAdapter; }
+	const FTavroScreenInfo& GetScreen() const { return Screen; }
+	// The UI scale the setting bound to "display.ui_scale" gives; the screen record follows it.
+	float GetScreenUiScale() const { return UiScale; }
+	// A notice key recorded in this compile.
+	bool HasNotice(const FString& Key) const { return ReportedNotices.Contains(Key); }
+	// Saved image-technology values wait until every module has loaded.
+	bool IsAwaitingAllModules() const { return bAwaitingAllModules; }
+	bool IsBoundToAllModulesLoaded() const { return AllModulesLoadedHandle.IsValid(); }
 
 	// ---- Facts and the screen record ----
 
@@ -282,15 +280,7 @@ public:
 	// without entry.
 	zq::Store* FindPlayerStore(const ULocalPlayer* Player) const;
 
-	// Whether the last ApplyScreenInfo found the record changed.
-	bool bLastScreenApplyChanged = false;
-
 	// ---- Values, apply modes and player entries ----
-
-	// Where a local player's values live, and a local player's part of the runtime.
-	using EZQPlayerMode = ::EZQPlayerMode;
-	using FZQPlayerEntry = ::FZQPlayerEntry;
-	using FZQScopeDocument = ::FZQScopeDocument;
 
 	// The entry point of every value change; the result is a zq::Change* code (0 unchanged,
 	// 1 applied, 2 held, 3 refused). Menus pass bApplyNow false, the Blueprint setters true.
@@ -347,6 +337,8 @@ public:
 	zq::Store* AddPlayer(ULocalPlayer* Player);
 	// Null drops only the entries whose player is gone.
 	void RemovePlayer(ULocalPlayer* Player);
+	// Takes an entry made outside AddPlayer (a host's own, a test's), as it is.
+	FZQPlayerEntry& AdoptPlayerEntry(TUniquePtr<FZQPlayerEntry> Entry);
 	FZQPlayerEntry* FindPlayerEntry(const ULocalPlayer* Player) const;
 	TUniquePtr<zq::Store> MakePlayerStore(FZQPlayerEntry& Entry);
 	void CollectPerPlayerIds();
@@ -392,6 +384,9 @@ public:
 	bool ActionTouchesSharedValues(const zq::Setting& Button, const FZQPlayerContext& Context) const;
 	// Replaces the menu request and announces it.
 	void PostMenuRequest(FName Kind, ULocalPlayer* Player, const FString& Argument, const FText& Message);
+	// The one pending request to the menu that shows a button; the menu clears it once handled.
+	const FZQMenuRequest& GetMenuRequest() const { return MenuRequest; }
+	void ClearMenuRequest();
 
 	// The pages a player may open; the full view of one page (blank when unknown or when it offers
 	// the player nothing of its own); one row by setting or key-binding id.
@@ -430,11 +425,6 @@ public:
 	// Whether the preset or any setting its options set holds a saved value in the store.
 	bool HasSavedPresetValues(const zq::Store& Store, const zq::Setting& Preset) const;
 
-	// One per local player, in joining order.
-	TArray<TUniquePtr<FZQPlayerEntry>> Players;
-	// The one pending request to the menu that shows a button; the menu clears it once handled.
-	FZQMenuRequest MenuRequest;
-	void ClearMenuRequest();
 
 	// ---- The keep-display countdown, pending values and resets ----
 
@@ -484,9 +474,6 @@ public:
 	// Saved values changed: saves one second after the last change.
 	void MarkDirty();
 
-	TUniquePtr<FZQStorageBackend> Storage;
-	// Set once the shared documents were read: before that, a save would write over them unread.
-	bool bSharedDocumentsRead = false;
 
 private:
 	// A setting that holds a value (toggle, slider or choice), or null.
@@ -513,9 +500,6 @@ private:
 	bool ReapplyScopeForcedValue(FZQValueScope& Scope, const zq::Setting& Setting, std::set<std::string>& SeenKeys);
 	// The registry's reference to the driver a setting's binding reaches; null for a store-only binding.
 	const TSharedRef<FZQSettingDriver>* FindDriverEntry(const zq::Setting& Setting) const;
-	// The driver joins TouchedDrivers once, held by the registry's reference so that a driver
-	// replaced in the batch outlives it.
-	void TouchDriver(const TSharedRef<FZQSettingDriver>& Driver);
 	// The settings the forced-value follow-up considers, in model order: those with force rules
 	// and those recorded in ForcedValues.
 	TArray<const zq::Setting*> FindForcedSettings(const std::set<std::string>& RecordedIds) const;
@@ -538,6 +522,41 @@ protected:
 	FZQRuntime();
 
 private:
+	FZQRuntimeOptions Options;
+	bool bStarted = false;
+	// Empty when the plugin was not found.
+	FString ResourcesFolder;
+	FZQRecipesInForce Recipes;
+	FZQDriverRegistry Registry;
+	FZQFacts Facts;
+	FZQProjectRendering ProjectRendering;
+	FZQValueScope SharedValues{true};
+	TArray<TUniquePtr<FZQPlayerEntry>> Players;
+	std::set<std::string> PerPlayerIds;
+	std::map<std::string, zq::Value> EngineDefaults;
+	// The value last applied per setting with force rules: under the setting id for the shared
+	// value, under the id, "|" and the player object's unique index for a player's own.
+	std::map<std::string, zq::Value> ForcedValues;
+	bool bApplyingForcedValues = false;
+	FZQDisplayConfirmation Confirmation;
+	FZQSavedDocuments Documents;
+	FZQMenuRequest MenuRequest;
+	TSet<FString> ReportedNotices;
+	TUniquePtr<FZQImageQualityResolver> ImageQuality;
+	TUniquePtr<FZQInputService> Input;
+	TUniquePtr<FZQScreenAdapter> ScreenAdapter;
+	FTavroScreenInfo Screen;
+	float UiScale = 1.0f;
+	bool bScreenReported = false;
+	// Whether the last ApplyScreenInfo found the record changed.
+	bool bLastScreenApplyChanged = false;
+	FDelegateHandle CultureChangedHandle;
+	FDelegateHandle ResolutionChangedHandle;
+	FDelegateHandle AllModulesLoadedHandle;
+	bool bAwaitingAllModules = false;
+	// The re-read of engine values on the next tick that a resolution change or a driver asked for.
+	FTSTicker::FDelegateHandle EngineValuesRereadTicker;
+
 	FOnRuntimeEvent ChangedEvent;
 	FOnBindingsChanged BindingsChangedEvent;
 	FOnRuntimeEvent DisplayConfirmationChangedEvent;
@@ -547,10 +566,6 @@ private:
 	FOnRuntimeEvent RecipesReloadedEvent;
 	FOnRuntimeEvent StartedEvent;
 	FOnCustomEvent CustomEvent;
-
-private:
-	// The registered drivers, then the replaced ones: a copy, since their hooks may register more.
-	TArray<TSharedRef<FZQSettingDriver>> CollectAllDrivers() const;
 };
 
 // True only for a non-null object that the weak reference currently points to.

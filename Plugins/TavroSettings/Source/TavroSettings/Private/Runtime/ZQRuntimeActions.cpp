@@ -41,7 +41,7 @@ void FZQRuntime::RunAction(const FString& SettingId, ULocalPlayer* Player)
 
 void FZQRuntime::ExecuteAction(const FString& SettingId, ULocalPlayer* Player)
 {
-	const zq::Setting* Setting = Compilation.model.FindSetting(ZQText::ToStdString(SettingId));
+	const zq::Setting* Setting = GetModel().FindSetting(ZQText::ToStdString(SettingId));
 	if (!Setting || Setting->kind != zq::SettingKind::Button)
 	{
 		return;
@@ -128,7 +128,7 @@ bool FZQRuntime::ActionTouchesSharedValues(const zq::Setting& Button, const FZQP
 	{
 		return false;
 	}
-	const zq::Page* Page = Compilation.model.FindPage(ZQText::ToStdString(GetResetPageId(Button)));
+	const zq::Page* Page = GetModel().FindPage(ZQText::ToStdString(GetResetPageId(Button)));
 	if (!Page || !Page->bindings.empty())
 	{
 		return false;
@@ -138,7 +138,7 @@ bool FZQRuntime::ActionTouchesSharedValues(const zq::Setting& Button, const FZQP
 	{
 		return false;
 	}
-	for (const zq::Setting& Setting : Compilation.model.settings)
+	for (const zq::Setting& Setting : GetModel().settings)
 	{
 		if (Setting.page == Page->id && PlayerStore->Serves(Setting.id))
 		{

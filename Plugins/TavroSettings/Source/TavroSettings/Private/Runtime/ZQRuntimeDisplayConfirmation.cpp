@@ -61,7 +61,7 @@ bool FZQRuntime::TickDisplayConfirmation(float)
 
 bool FZQRuntime::IsEngineSavedSetting(const std::string& SettingId) const
 {
-	const zq::Setting* Setting = Compilation.model.FindSetting(SettingId);
+	const zq::Setting* Setting = GetModel().FindSetting(SettingId);
 	const FZQSettingDriver* Driver = Setting ? FindDriver(*Setting) : nullptr;
 	return Driver && Driver->IsEngineSaved() && CanApplyEngineValues();
 }
@@ -108,7 +108,7 @@ void FZQRuntime::RevertDisplayChanges()
 	ClearDisplayConfirmation();
 	for (const std::string& Id : Reverted)
 	{
-		const zq::Setting* Setting = Compilation.model.FindSetting(Id);
+		const zq::Setting* Setting = GetModel().FindSetting(Id);
 		const auto Value = Previous.find(Id);
 		if (Setting && Value != Previous.end() && Value->second.kind != zq::ValueKind::None)
 		{

@@ -1,6 +1,7 @@
 // The runtime's driver registry: registering, attaching, detaching and committing drivers, the
 // saved values a late driver gets, the named providers, and the process-wide list of live runtimes.
 #include "Drivers/ZQDriverAdapter.h"
+#include "Drivers/ZQDriverRegistry.h"
 #include "Drivers/ZQLightingDrivers.h"
 #include "Drivers/ZQSettingDriver.h"
 #include "Runtime/ZQRuntime.h"
@@ -46,19 +47,7 @@ const TArray<TWeakPtr<FZQRuntime>>& FZQRuntime::GetLiveRuntimes()
 void FZQRuntime::RegisterDriver(const TSharedRef<FZQSettingDriver>& Driver)
 {
 	const FName Key = Driver->GetKey();
-	if (const TSharedRef<FZQSettingDriver>* Found = Drivers.Find(Key))
-	{
-		// Copies: a Detach may register drivers and move the maps' elements.
-		const TSharedRef<FZQSettingDriver> Current = *Found;
-		// The driver it replaced before leaves for good; the one it replaces now stays attached.
-		if (const TSharedRef<FZQSettingDriver>* FoundOlder = ReplacedDrivers.Find(Key))
-		{
-			const TSharedRef<FZQSettingDriver> Older = *FoundOlder;
-			DetachDriver(*Older);
-		}
-		ReplacedDrivers.Add(Key, Current);
-	}
-	Drivers.Add(Key, Driver);
+	Registry.Add(Driver);
 	if (bStarted && CanApplyEngineValues())
 	{
 		AttachDriver(*Driver);
@@ -94,11 +83,11 @@ void FZQRuntime::ReapplyDriverSettings(FName DriverKey)
 
 void FZQRuntime::RegisterLightingDrivers()
 {
-	if (!Drivers.Contains(FZQLightingMethodDriver::Key()))
+	if (!Registry.Contains(FZQLightingMethodDriver::Key()))
 	{
 		RegisterDriver(MakeShared<FZQLightingMethodDriver>());
 	}
-	if (!Drivers.Contains(FZQLumenHwrtDriver::Key()))
+	if (!Registry.Contains(FZQLumenHwrtDriver::Key()))
 	{
 		RegisterDriver(MakeShared<FZQLumenHwrtDriver>());
 	}
@@ -106,17 +95,17 @@ void FZQRuntime::RegisterLightingDrivers()
 
 void FZQRuntime::RegisterOptionsProvider(FName Name, FOptionsProvider Provider)
 {
-	OptionsProviders.Add(Name, MoveTemp(Provider));
+	Registry.AddOptionsProvider(Name, MoveTemp(Provider));
 }
 
 void FZQRuntime::RegisterValueProvider(FName Name, FValueProvider Provider)
 {
-	ValueProviders.Add(Name, MoveTemp(Provider));
+	Registry.AddValueProvider(Name, MoveTemp(Provider));
 }
 
 FZQSettingDriver* FZQRuntime::FindDriverByName(FName Key) const
 {
-	const TSharedRef<FZQSettingDriver>* Driver = Drivers.Find(Key);
+	const TSharedRef<FZQSettingDriver>* Driver = Registry.Find(Key);
 	return Driver ? &Driver->Get() : nullptr;
 }
 
@@ -141,12 +130,12 @@ const TSharedRef<FZQSettingDriver>* FZQRuntime::FindDriverEntry(const zq::Settin
 		// A setting of the model in force has its driver name made once.
 		const FZQModelIndex& Index = GetModelIndex();
 		const size_t Position = size_t(&Setting - Index.Settings);
-		return Drivers.Find(&Setting >= Index.Settings && Position < Index.Count ? Index.DriverNames[int32(Position)] : FName(ZQText::ToFString(Setting.bind.name)));
+		return Registry.Find(&Setting >= Index.Settings && Position < Index.Count ? Index.DriverNames[int32(Position)] : FName(ZQText::ToFString(Setting.bind.name)));
 	}
 	case 2:
-		return Drivers.Find(CVarKey);
+		return Registry.Find(CVarKey);
 	case 3:
-		return Drivers.Find(ReflectKey);
+		return Registry.Find(ReflectKey);
 	default:
 		return nullptr;
 	}
@@ -154,57 +143,28 @@ const TSharedRef<FZQSettingDriver>* FZQRuntime::FindDriverEntry(const zq::Settin
 
 void FZQRuntime::AttachDriver(FZQSettingDriver& Driver)
 {
-	bool bAlreadyAttached = false;
-	AttachedDrivers.Add(&Driver, &bAlreadyAttached);
-	if (!bAlreadyAttached)
-	{
-		Driver.Attach(*this);
-	}
+	Registry.Attach(Driver);
 }
 
 void FZQRuntime::DetachDriver(FZQSettingDriver& Driver)
 {
-	if (AttachedDrivers.Num() > 0 && AttachedDrivers.Remove(&Driver) > 0)
-	{
-		Driver.Detach(*this);
-	}
-}
-
-TArray<TSharedRef<FZQSettingDriver>> FZQRuntime::CollectAllDrivers() const
-{
-	TArray<TSharedRef<FZQSettingDriver>> All;
-	Drivers.GenerateValueArray(All);
-	TArray<TSharedRef<FZQSettingDriver>> Replaced;
-	ReplacedDrivers.GenerateValueArray(Replaced);
-	All.Append(Replaced);
-	return All;
+	Registry.Detach(Driver);
 }
 
 void FZQRuntime::RefreshDrivers()
 {
-	for (const TSharedRef<FZQSettingDriver>& Driver : CollectAllDrivers())
-	{
-		if (AttachedDrivers.Contains(&Driver.Get()))
-		{
-			Driver->Refresh(*this);
-		}
-	}
+	Registry.RefreshAttached();
 }
 
 void FZQRuntime::CommitTouchedDrivers()
 {
-	const TArray<TSharedRef<FZQSettingDriver>> Touched = MoveTemp(TouchedDrivers);
-	TouchedDrivers.Reset();
-	for (const TSharedRef<FZQSettingDriver>& Driver : Touched)
-	{
-		Driver->FinishApply(*this);
-	}
+	Registry.CommitTouched();
 }
 
 TArray<FString> FZQRuntime::FindSettingsBoundToDriver(FName DriverKey) const
 {
 	TArray<FString> Ids;
-	for (const zq::Setting& Setting : Compilation.model.settings)
+	for (const zq::Setting& Setting : GetModel().settings)
 	{
 		if (Setting.bind.kind == 1 && FName(ZQText::ToFString(Setting.bind.name)) == DriverKey)
 		{

@@ -21,7 +21,7 @@ void FZQRuntime::UpdateScreen()
 		return;
 	}
 	FZQDetectedScreen Detected = ScreenAdapter->Detect();
-	for (const zq::Setting& Setting : Compilation.model.settings)
+	for (const zq::Setting& Setting : GetModel().settings)
 	{
 		if (Setting.bind.kind == 1 && Setting.bind.name == "display.screen_profile")
 		{

@@ -1,11 +1,12 @@
-// The runtime's saved documents: choosing the storage back-end, loading the shared and the players'
-// documents into their stores, and the debounced save with its retries.
+// The runtime's saved documents: loading the shared and the players' documents into their scopes,
+// and the debounced save with its retries.
 #include "Containers/Ticker.h"
 #include "Engine/LocalPlayer.h"
 #include "Input/ZQInputService.h"
 #include "Misc/DateTime.h"
 #include "Misc/EngineVersion.h"
 #include "Runtime/ZQRuntime.h"
+#include "Storage/ZQSavedDocuments.h"
 #include "Storage/ZQStorage.h"
 #include "TavroSettingsLog.h"
 #include "ZQModel.h"
@@ -14,94 +15,10 @@
 
 namespace
 {
-	// A failed save waits 2, 4, 8, 16, 32 seconds, then 64 for every further failure.
-	constexpr int32 MaxSaveRetryExponent = 6;
-
-	enum class EZQDocumentLoad : uint8
-	{
-		Absent,
-		Parsed,
-		Unreadable,
-	};
-
 	// A commandlet runtime without a folder of its own neither saves nor schedules saves.
 	bool SavesNothing(const FZQRuntime& Runtime)
 	{
-		return Runtime.Options.bCommandlet && !Runtime.HasStorageFolder();
-	}
-
-	bool IsEmptyExtra(const zq::JsonValue& Extra)
-	{
-		return Extra.kind == zq::JsonKind::Null || (Extra.kind == zq::JsonKind::Object && Extra.Members().empty());
-	}
-
-	// Fetches and parses one document and brings it in line with the model, writing each of the
-	// migration's findings as a message. An empty text counts as no document.
-	EZQDocumentLoad LoadStoredDocument(FZQStorageBackend& Storage, const zq::Model& Model, zq::SettingScope Scope, int32 UserIndex, zq::SettingsDocument& OutDocument, FString& OutReason)
-	{
-		FString Text;
-		switch (Storage.Read(Scope, UserIndex, Text))
-		{
-		case EZQStorageRead::Absent:
-			return EZQDocumentLoad::Absent;
-		case EZQStorageRead::TooLarge:
-			OutReason = FString::Printf(TEXT("the document is larger than %lld bytes"), FZQStorageBackend::MaxDocumentBytes);
-			return EZQDocumentLoad::Unreadable;
-		case EZQStorageRead::LoadFailed:
-			OutReason = TEXT("the document could not be loaded");
-			return EZQDocumentLoad::Unreadable;
-		case EZQStorageRead::Found:
-			break;
-		}
-		if (Text.IsEmpty())
-		{
-			return EZQDocumentLoad::Absent;
-		}
-		zq::Diagnostics Diagnostics;
-		if (!zq::ReadSettingsDocument(ZQText::ToStdString(Text), OutDocument, Diagnostics))
-		{
-			// Messages are single lines.
-			OutReason = ZQText::ToFString(Diagnostics.ToText()).TrimEnd().Replace(TEXT("\n"), TEXT(" "));
-			return EZQDocumentLoad::Unreadable;
-		}
-		zq::Diagnostics Findings;
-		zq::MigrateDocument(Model, OutDocument, Findings);
-		for (const zq::Diagnostic& Finding : Findings)
-		{
-			if (Finding.severity == zq::Severity::Info)
-			{
-				UE_LOG(LogTavroSettings, Log, TEXT("%s"), *ZQText::ToFString(Finding.ToText()));
-			}
-			else
-			{
-				UE_LOG(LogTavroSettings, Warning, TEXT("%s"), *ZQText::ToFString(Finding.ToText()));
-			}
-		}
-		return EZQDocumentLoad::Parsed;
-	}
-
-	// Writes the document unless there is nothing to keep or its text, without the save time,
-	// is the one written last; false only when the write failed.
-	bool WriteScopeDocument(FZQStorageBackend& Storage, zq::SettingsDocument& Document, zq::SettingScope Scope, int32 UserIndex, bool& bPresent, std::string& LastText)
-	{
-		if (Document.Values.empty() && Document.Bindings.empty() && IsEmptyExtra(Document.Extra) && !bPresent)
-		{
-			return true;
-		}
-		Document.SavedAt.clear();
-		std::string Text = zq::WriteSettingsDocument(Document);
-		if (Text == LastText)
-		{
-			return true;
-		}
-		Document.SavedAt = ZQText::ToStdString(FDateTime::UtcNow().ToIso8601());
-		if (!Storage.Write(Scope, UserIndex, ZQText::ToFString(zq::WriteSettingsDocument(Document))))
-		{
-			return false;
-		}
-		LastText = MoveTemp(Text);
-		bPresent = true;
-		return true;
+		return Runtime.GetOptions().bCommandlet && !Runtime.HasStorageFolder();
 	}
 
 	// The document's values that the store can take, converted to their settings.
@@ -124,33 +41,18 @@ namespace
 
 void FZQRuntime::EnsureStorage()
 {
-	if (Storage)
-	{
-		return;
-	}
-	if (HasStorageFolder())
-	{
-		Storage = MakeUnique<FZQFileStorage>(Options.StorageFolder);
-	}
-	else if (Options.bCommandlet)
-	{
-		Storage = MakeUnique<FZQNoStorage>();
-	}
-	else
-	{
-		Storage = FZQStorageBackend::Create();
-	}
-	UE_LOG(LogTavroSettings, Log, TEXT("Storage: %s"), *Storage->Describe());
+	Documents.EnsureBackend(Options);
 }
 
 void FZQRuntime::LoadSharedDocument()
 {
 	EnsureStorage();
+	FZQStorageBackend* Storage = Documents.GetBackend();
 	if (!Storage)
 	{
 		return;
 	}
-	bSharedDocumentsRead = true;
+	Documents.NoteSharedDocumentsRead();
 	std::map<std::string, zq::Value> Values;
 	for (const zq::SettingScope Scope : {zq::SettingScope::Machine, zq::SettingScope::User})
 	{
@@ -179,6 +81,7 @@ void FZQRuntime::LoadPlayerDocument(FZQPlayerEntry& Entry)
 		return;
 	}
 	EnsureStorage();
+	const FZQStorageBackend* Storage = Documents.GetBackend();
 	if (!Storage)
 	{
 		return;
@@ -211,7 +114,7 @@ bool FZQRuntime::LoadScopeDocument(FZQValueScope& Scope, zq::SettingScope Docume
 	std::map<std::string, zq::Value>& Values)
 {
 	FString Reason;
-	const EZQDocumentLoad Load = LoadStoredDocument(*Storage, Compilation.model, DocumentScope, UserIndex, Document, Reason);
+	const EZQDocumentLoad Load = Documents.Read(GetModel(), DocumentScope, UserIndex, Document, Reason);
 	if (Load == EZQDocumentLoad::Absent)
 	{
 		return false;
@@ -222,7 +125,7 @@ bool FZQRuntime::LoadScopeDocument(FZQValueScope& Scope, zq::SettingScope Docume
 	if (Load == EZQDocumentLoad::Unreadable)
 	{
 		// Without a copy aside, the unreadable document is the only trace of what was saved.
-		State.bKeepBad = Scope.SavesDocument() && !Storage->Quarantine(DocumentScope, UserIndex);
+		State.bKeepBad = Scope.SavesDocument() && !Documents.GetBackend()->Quarantine(DocumentScope, UserIndex);
 		const ULocalPlayer* Player = Scope.GetPlayer();
 		if (Scope.IsShared() || !Player)
 		{
@@ -242,7 +145,7 @@ bool FZQRuntime::LoadScopeDocument(FZQValueScope& Scope, zq::SettingScope Docume
 	for (const auto& [Id, Value] : Document.Values)
 	{
 		// Ids the model does not know wait in the extra object, where the migration put them.
-		const zq::Setting* Setting = Compilation.model.FindSetting(Id);
+		const zq::Setting* Setting = GetModel().FindSetting(Id);
 		if (Setting && Scope.Holds(Id))
 		{
 			CollectLoadableValue(*Scope.Store, *Setting, Value, Values);
@@ -260,7 +163,7 @@ zq::SettingsDocument FZQRuntime::MakePlayerDocument(const FZQPlayerEntry& Entry)
 {
 	zq::SettingsDocument Document;
 	Document.Scope = zq::SettingScope::User;
-	Document.Schema = Compilation.model.schemaVersion;
+	Document.Schema = GetModel().schemaVersion;
 	if (Entry.Store)
 	{
 		// Saved values of ids the store's filter refuses are already left out.
@@ -278,14 +181,14 @@ zq::SettingsDocument FZQRuntime::MakePlayerDocument(const FZQPlayerEntry& Entry)
 
 void FZQRuntime::SaveDocuments()
 {
-	FTSTicker::RemoveTicker(SaveTicker);
-	SaveTicker.Reset();
-	bDirty = false;
+	Documents.DisarmSave();
+	Documents.SetDirty(false);
 	if (SavesNothing(*this))
 	{
 		return;
 	}
 	EnsureStorage();
+	const FZQStorageBackend* Storage = Documents.GetBackend();
 	if (!Storage)
 	{
 		return;
@@ -296,15 +199,15 @@ void FZQRuntime::SaveDocuments()
 	for (const zq::SettingScope Scope : {zq::SettingScope::Machine, zq::SettingScope::User})
 	{
 		FZQScopeDocument& State = SharedValues.GetDocument(Scope);
-		if (State.bKeepBad || !bSharedDocumentsRead)
+		if (State.bKeepBad || !Documents.HaveSharedDocumentsBeenRead())
 		{
 			continue;
 		}
 		const zq::BindingOverrides Bindings = Scope == zq::SettingScope::User ? Input->GetSavedBindings(nullptr) : zq::BindingOverrides();
-		zq::SettingsDocument Document = zq::MakeSettingsDocument(*SharedValues.Store, Scope, Scope == zq::SettingScope::User ? &Bindings : nullptr, Compilation.model.schemaVersion);
+		zq::SettingsDocument Document = zq::MakeSettingsDocument(*SharedValues.Store, Scope, Scope == zq::SettingScope::User ? &Bindings : nullptr, GetModel().schemaVersion);
 		Document.Extra = State.Extra;
 		Document.Engine = WriterStamp;
-		if (!WriteScopeDocument(*Storage, Document, Scope, 0, State.bPresent, State.LastText))
+		if (!Documents.Write(Document, Scope, 0, State))
 		{
 			UE_LOG(LogTavroSettings, Warning, TEXT("The %s settings could not be saved (%s)."), FZQStorageBackend::ScopeWord(Scope), *Storage->Describe());
 			bFailed = true;
@@ -315,14 +218,9 @@ void FZQRuntime::SaveDocuments()
 		bFailed |= !SavePlayerDocument(*Entry);
 	}
 
-	if (bFailed)
+	if (const TOptional<float> RetryDelay = Documents.NoteSaveResult(bFailed))
 	{
-		SaveRetryCount = FMath::Min(SaveRetryCount + 1, MaxSaveRetryExponent);
-		ScheduleSave(float(1 << SaveRetryCount));
-	}
-	else
-	{
-		SaveRetryCount = 0;
+		ScheduleSave(*RetryDelay);
 	}
 }
 
@@ -334,12 +232,13 @@ bool FZQRuntime::SavePlayerDocument(FZQPlayerEntry& Entry)
 		return true;
 	}
 	EnsureStorage();
+	const FZQStorageBackend* Storage = Documents.GetBackend();
 	if (!Storage)
 	{
 		return true;
 	}
 	zq::SettingsDocument Document = MakePlayerDocument(Entry);
-	if (!WriteScopeDocument(*Storage, Document, zq::SettingScope::User, Entry.DocumentNumber, State.bPresent, State.LastText))
+	if (!Documents.Write(Document, zq::SettingScope::User, Entry.DocumentNumber, State))
 	{
 		UE_LOG(LogTavroSettings, Warning, TEXT("The settings of local player document %d could not be saved (%s)."), Entry.DocumentNumber, *Storage->Describe());
 		return false;
@@ -353,13 +252,12 @@ void FZQRuntime::ScheduleSave(float DelaySeconds)
 	{
 		return;
 	}
-	bDirty = true;
-	FTSTicker::RemoveTicker(SaveTicker);
+	Documents.SetDirty(true);
 	const TWeakPtr<FZQRuntime> WeakThis = AsWeak();
-	SaveTicker = FTSTicker::GetCoreTicker().AddTicker(TEXT("TavroSettings.Save"), DelaySeconds, [WeakThis](float) {
+	Documents.ArmSave(DelaySeconds, [WeakThis](float) {
 		if (const TSharedPtr<FZQRuntime> This = WeakThis.Pin())
 		{
-			This->SaveTicker.Reset();
+			This->Documents.ForgetSaveTicker();
 			This->SaveDocuments();
 		}
 		return false;

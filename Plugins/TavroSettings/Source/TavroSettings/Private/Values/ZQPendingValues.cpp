@@ -106,7 +106,7 @@ bool FZQRuntime::ScopeHasPending(const FZQValueScope& Scope)
 
 void FZQRuntime::ResetSetting(const FString& SettingId, ULocalPlayer* Player)
 {
-	const zq::Setting* Setting = Compilation.model.FindSetting(ZQText::ToStdString(SettingId));
+	const zq::Setting* Setting = GetModel().FindSetting(ZQText::ToStdString(SettingId));
 	if (!Setting)
 	{
 		return;
@@ -142,7 +142,7 @@ void FZQRuntime::ResetScopeSetting(FZQValueScope& Scope, const zq::Setting& Sett
 void FZQRuntime::ResetPage(const FString& PageId, ULocalPlayer* Player)
 {
 	FZQPlayerEntry* Entry = FindOwnValuesEntry(*this, Player);
-	const zq::Page* Page = Compilation.model.FindPage(ZQText::ToStdString(PageId));
+	const zq::Page* Page = GetModel().FindPage(ZQText::ToStdString(PageId));
 	if (!Page)
 	{
 		return;
@@ -188,7 +188,7 @@ void FZQRuntime::ResetEntryPage(FZQPlayerEntry& Entry, const zq::Page& Page, boo
 	std::vector<std::string>& SharedChanged)
 {
 	bool bAsideRemoved = false;
-	for (const zq::Setting& Setting : Compilation.model.settings)
+	for (const zq::Setting& Setting : GetModel().settings)
 	{
 		if (Setting.page != Page.id)
 		{
@@ -230,7 +230,7 @@ void FZQRuntime::ResetAll(ULocalPlayer* Player)
 		Entry->Store->ResetAll(&OwnChanged);
 		Entry->AsideValues.clear();
 		// The per-player ids of the shared store are player 1's own.
-		for (const zq::Setting& Setting : Compilation.model.settings)
+		for (const zq::Setting& Setting : GetModel().settings)
 		{
 			if (bResetsShared && !PerPlayerIds.count(Setting.id))
 			{
@@ -280,7 +280,7 @@ void FZQRuntime::ResetPlayerBindings(ULocalPlayer* Player, bool bOwnValues, TOpt
 
 bool FZQRuntime::IsRestartRequired()
 {
-	for (const zq::Setting& Setting : Compilation.model.settings)
+	for (const zq::Setting& Setting : GetModel().settings)
 	{
 		const zq::StoreEntry* Entry = SharedValues.Store->FindOwnEntry(Setting.id);
 		if (!Entry)

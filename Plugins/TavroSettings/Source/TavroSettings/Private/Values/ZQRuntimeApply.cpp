@@ -35,7 +35,7 @@ namespace
 
 const zq::Setting* FZQRuntime::FindValueSetting(const FString& SettingId) const
 {
-	const zq::Setting* Setting = Compilation.model.FindSetting(ZQText::ToStdString(SettingId));
+	const zq::Setting* Setting = GetModel().FindSetting(ZQText::ToStdString(SettingId));
 	return Setting && IsValueKind(Setting->kind) ? Setting : nullptr;
 }
 
@@ -239,7 +239,7 @@ void FZQRuntime::AddHeldSettings(const FZQValueScope& Scope, const std::vector<s
 	{
 		if (Scope.Holds(Id))
 		{
-			if (const zq::Setting* Setting = Compilation.model.FindSetting(Id))
+			if (const zq::Setting* Setting = GetModel().FindSetting(Id))
 			{
 				Settings.AddUnique(Setting);
 			}
@@ -256,14 +256,6 @@ bool FZQRuntime::IsOptionAllowed(const zq::Setting& Setting, const zq::Value& Va
 	}
 	const FString Text = ZQDrivers::ValueToString(Value);
 	return Rows.ContainsByPredicate([&Text](const FZQOptionView& Row) { return Row.bEnabled && Row.Id.Equals(Text, ESearchCase::CaseSensitive); });
-}
-
-void FZQRuntime::TouchDriver(const TSharedRef<FZQSettingDriver>& Driver)
-{
-	if (!TouchedDrivers.ContainsByPredicate([&Driver](const TSharedRef<FZQSettingDriver>& Touched) { return &Touched.Get() == &Driver.Get(); }))
-	{
-		TouchedDrivers.Add(Driver);
-	}
 }
 
 std::string FZQRuntime::MakeForcedValueKey(const FZQValueScope& Scope, const zq::Setting& Setting)
@@ -299,7 +291,7 @@ bool FZQRuntime::ApplySetting(FZQValueScope& Scope, const zq::Setting& Setting, 
 	{
 		return true;
 	}
-	TouchDriver(*Registered);
+	Registry.Touch(*Registered);
 	if (Scope.IsShared() && (Driver->IsPerPlayer() || IsLocalPlayerReflect(Setting)))
 	{
 		return ApplyToSharedValuesPlayers(Setting, *Driver, ToApply) || bForced;
@@ -386,7 +378,7 @@ void FZQRuntime::ApplyChangeSet(FZQValueScope& Scope, const std::vector<std::str
 	FZQChangeSet Settings;
 	for (const std::string& Id : SettingIds)
 	{
-		if (const zq::Setting* Setting = Compilation.model.FindSetting(Id))
+		if (const zq::Setting* Setting = GetModel().FindSetting(Id))
 		{
 			Settings.Add(Setting);
 		}
@@ -401,7 +393,7 @@ void FZQRuntime::ApplyScopeSavedValues(FZQValueScope& Scope, FName DriverKey)
 		return;
 	}
 	const TArray<FName>& DriverNames = GetModelIndex().DriverNames;
-	const std::vector<zq::Setting>& Settings = Compilation.model.settings;
+	const std::vector<zq::Setting>& Settings = GetModel().settings;
 	for (int32 Index = 0; Index < DriverNames.Num(); ++Index)
 	{
 		const zq::Setting& Setting = Settings[Index];
@@ -476,7 +468,7 @@ void FZQRuntime::NotifyScopeSetting(const FZQValueScope& Scope, const zq::Settin
 
 void FZQRuntime::NotifySettingChanged(const std::string& SettingId)
 {
-	if (const zq::Setting* Setting = Compilation.model.FindSetting(SettingId))
+	if (const zq::Setting* Setting = GetModel().FindSetting(SettingId))
 	{
 		NotifySettingChanged(*Setting);
 	}
@@ -513,7 +505,7 @@ void FZQRuntime::NotifySettingChanged(const zq::Setting& Setting)
 FZQPresetSnapshot FZQRuntime::SnapshotPresetValues() const
 {
 	FZQPresetSnapshot Snapshot;
-	for (const zq::Setting& Setting : Compilation.model.settings)
+	for (const zq::Setting& Setting : GetModel().settings)
 	{
 		if (zq::IsPresetSetting(Setting))
 		{

@@ -100,13 +100,13 @@ bool FZQRuntime::ReapplyScopeForcedValue(FZQValueScope& Scope, const zq::Setting
 
 const FZQRuntime::FZQModelIndex& FZQRuntime::GetModelIndex() const
 {
-	const std::vector<zq::Setting>& Settings = Compilation.model.settings;
-	if (ModelIndex.Revision == RecipeRevision && ModelIndex.Settings == Settings.data() && ModelIndex.Count == Settings.size())
+	const std::vector<zq::Setting>& Settings = GetModel().settings;
+	if (ModelIndex.Revision == Recipes.GetRevision() && ModelIndex.Settings == Settings.data() && ModelIndex.Count == Settings.size())
 	{
 		return ModelIndex;
 	}
 	ModelIndex = FZQModelIndex();
-	ModelIndex.Revision = RecipeRevision;
+	ModelIndex.Revision = Recipes.GetRevision();
 	ModelIndex.Settings = Settings.data();
 	ModelIndex.Count = Settings.size();
 	for (size_t Index = 0; Index < Settings.size(); ++Index)
@@ -123,7 +123,7 @@ const FZQRuntime::FZQModelIndex& FZQRuntime::GetModelIndex() const
 
 TArray<const zq::Setting*> FZQRuntime::FindForcedSettings(const std::set<std::string>& RecordedIds) const
 {
-	const std::vector<zq::Setting>& Settings = Compilation.model.settings;
+	const std::vector<zq::Setting>& Settings = GetModel().settings;
 	const TArray<size_t>& Forced = GetModelIndex().Forced;
 	TArray<const zq::Setting*> Found;
 	if (Forced.Num() == 0 && RecordedIds.empty())
@@ -133,7 +133,7 @@ TArray<const zq::Setting*> FZQRuntime::FindForcedSettings(const std::set<std::st
 	TArray<size_t> Indices = Forced;
 	for (const std::string& Id : RecordedIds)
 	{
-		if (const zq::Setting* Setting = Compilation.model.FindSetting(Id))
+		if (const zq::Setting* Setting = GetModel().FindSetting(Id))
 		{
 			Indices.AddUnique(size_t(Setting - Settings.data()));
 		}

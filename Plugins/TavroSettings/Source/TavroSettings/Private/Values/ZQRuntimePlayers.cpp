@@ -127,6 +127,11 @@ zq::Store* FZQRuntime::AddPlayer(ULocalPlayer* Player)
 	return Entry.Store.Get();
 }
 
+FZQPlayerEntry& FZQRuntime::AdoptPlayerEntry(TUniquePtr<FZQPlayerEntry> Entry)
+{
+	return *Players.Add_GetRef(MoveTemp(Entry));
+}
+
 void FZQRuntime::RemovePlayer(ULocalPlayer* Player)
 {
 	bool bRemoved = false;
@@ -154,9 +159,9 @@ void FZQRuntime::RemovePlayer(ULocalPlayer* Player)
 
 TUniquePtr<zq::Store> FZQRuntime::MakePlayerStore(FZQPlayerEntry& Entry)
 {
-	TUniquePtr<zq::Store> Store = MakeUnique<zq::Store>(Compilation.model);
+	TUniquePtr<zq::Store> Store = MakeUnique<zq::Store>(GetModel());
 	Store->Host = this;
-	Store->SetPlatforms(PlatformTags);
+	Store->SetPlatforms(Facts.GetPlatformTags());
 	if (Entry.Mode == EZQPlayerMode::Shared)
 	{
 		// Facts of its own, every value from the shared store.
@@ -173,7 +178,7 @@ TUniquePtr<zq::Store> FZQRuntime::MakePlayerStore(FZQPlayerEntry& Entry)
 	}
 	for (const auto& [Id, Value] : EngineDefaults)
 	{
-		if (Compilation.model.FindSetting(Id))
+		if (GetModel().FindSetting(Id))
 		{
 			Store->SetEngineDefault(Id, Value);
 		}
@@ -206,7 +211,7 @@ void FZQRuntime::CollectPerPlayerIds()
 			return false;
 		}
 	};
-	for (const zq::Setting& Setting : Compilation.model.settings)
+	for (const zq::Setting& Setting : GetModel().settings)
 	{
 		if (!zq::IsPresetSetting(Setting) && KeepsPerPlayer(Setting))
 		{
@@ -214,7 +219,7 @@ void FZQRuntime::CollectPerPlayerIds()
 		}
 	}
 	// A preset is per player only when everything it sets is.
-	for (const zq::Setting& Setting : Compilation.model.settings)
+	for (const zq::Setting& Setting : GetModel().settings)
 	{
 		if (!zq::IsPresetSetting(Setting) || !KeepsPerPlayer(Setting))
 		{
@@ -343,7 +348,7 @@ void FZQRuntime::RebuildPlayerStores(const TArray<FZQPlayerValues>& PlayerValues
 			{
 				Kept.emplace(Id, Value);
 			}
-			else if (Entry.Mode != EZQPlayerMode::Shared && Compilation.model.FindSetting(Id))
+			else if (Entry.Mode != EZQPlayerMode::Shared && GetModel().FindSetting(Id))
 			{
 				Entry.AsideValues[Id] = Value;
 			}

@@ -56,7 +56,7 @@ const zq::BindingOverrides* FZQRuntime::FindPlayerKeyBindings(const ULocalPlayer
 TOptional<zq::Value> FZQRuntime::GetSettingValue(const FString& SettingId) const
 {
 	const std::string Id = ZQText::ToStdString(SettingId);
-	if (!Compilation.model.FindSetting(Id))
+	if (!GetModel().FindSetting(Id))
 	{
 		return TOptional<zq::Value>();
 	}
@@ -93,7 +93,7 @@ namespace
 void FZQRuntime::ReadEngineValues(FName DriverKey)
 {
 	int32 Count = 0;
-	for (const zq::Setting& Setting : Compilation.model.settings)
+	for (const zq::Setting& Setting : GetModel().settings)
 	{
 		if (HoldsValue(Setting.defaultValue) || !IsValueSetting(Setting) || !IsBoundToDriver(Setting, DriverKey) || EngineDefaults.count(Setting.id) > 0)
 		{
@@ -152,7 +152,7 @@ std::vector<std::string> FZQRuntime::ReadBackEngineValues(bool bSave)
 		return Changed;
 	}
 	ULocalPlayer* SharedPlayer = FindSharedValuesPlayer();
-	for (const zq::Setting& Setting : Compilation.model.settings)
+	for (const zq::Setting& Setting : GetModel().settings)
 	{
 		if (!CanApplyEngineValues())
 		{
@@ -242,7 +242,7 @@ void FZQRuntime::ApplySavedValues(EZQChangeOrigin Origin)
 	// Presets first, so that the settings they set are applied after them.
 	for (const bool bPresetPass : {true, false})
 	{
-		for (const zq::Setting& Setting : Compilation.model.settings)
+		for (const zq::Setting& Setting : GetModel().settings)
 		{
 			if (zq::IsPresetSetting(Setting) != bPresetPass || !IsValueSetting(Setting))
 			{
@@ -292,7 +292,7 @@ void FZQRuntime::ApplySavedValues(EZQChangeOrigin Origin)
 const zq::Setting* FZQRuntime::FindQualityPresetSetting() const
 {
 	const FName ScalabilityDriver(TEXT("render.scalability"));
-	for (const zq::Setting& Setting : Compilation.model.settings)
+	for (const zq::Setting& Setting : GetModel().settings)
 	{
 		if (!zq::IsPresetSetting(Setting))
 		{
@@ -302,7 +302,7 @@ const zq::Setting* FZQRuntime::FindQualityPresetSetting() const
 		{
 			for (const zq::SetLine& Line : Option.sets)
 			{
-				const zq::Setting* Target = Compilation.model.FindSetting(Line.setting);
+				const zq::Setting* Target = GetModel().FindSetting(Line.setting);
 				if (Target && IsBoundToDriver(*Target, ScalabilityDriver))
 				{
 					return &Setting;
@@ -343,7 +343,7 @@ void FZQRuntime::ApplyFirstLaunchQuality()
 	{
 		return;
 	}
-	const bool bHandheld = std::any_of(PlatformTags.begin(), PlatformTags.end(), [](const std::string& Tag) { return Tag == "handheld" || Tag == "steamdeck"; });
+	const bool bHandheld = std::any_of(Facts.GetPlatformTags().begin(), Facts.GetPlatformTags().end(), [](const std::string& Tag) { return Tag == "handheld" || Tag == "steamdeck"; });
 	const ETavroFirstLaunchQuality Level = bHandheld && ProjectSettings->bFirstLaunchQualityOnHandhelds ? ProjectSettings->FirstLaunchQualityOnHandhelds : ProjectSettings->FirstLaunchQuality;
 	const size_t LevelIndex = static_cast<size_t>(Level);
 	const TCHAR* const Word = LevelIndex < UE_ARRAY_COUNT(FirstLaunchQualityWords) ? FirstLaunchQualityWords[LevelIndex] : nullptr;

@@ -200,12 +200,12 @@ bool FZQRuntime::PageHasVisibleSetting(const zq::Page& Page, const FZQPlayerCont
 	}
 	for (const std::string& SectionId : Page.sections)
 	{
-		const zq::Section* Section = Compilation.model.FindSection(SectionId);
+		const zq::Section* Section = GetModel().FindSection(SectionId);
 		if (!Section || Section->hidden || !Context.Store->IsSectionShown(*Section))
 		{
 			continue;
 		}
-		for (const zq::Setting* Setting : Compilation.model.GetSectionSettings(*Section))
+		for (const zq::Setting* Setting : GetModel().GetSectionSettings(*Section))
 		{
 			if (BindDriver(*Setting, Context) && (Setting->kind != zq::SettingKind::Choice || !BuildSettingView(*Setting, LockedSettings, Context).Options.IsEmpty()))
 			{
@@ -233,7 +233,7 @@ void FZQRuntime::BuildPageList(FZQPageList& Out, const FZQPlayerContext& Context
 	const bool bRestricted = Context.Entry && (Context.bSharedReadOnly || Context.bSharedHidden);
 	const bool bManaged = ManagesKeyBindings();
 	const TMap<FString, FZQLockedSetting> Locked = GetLockedSettings();
-	for (const zq::Page& Page : Compilation.model.pages)
+	for (const zq::Page& Page : GetModel().pages)
 	{
 		if (Page.hidden || !Context.Store->IsPageShown(Page))
 		{
@@ -273,7 +273,7 @@ void FZQRuntime::BuildPageList(FZQPageList& Out, const FZQPlayerContext& Context
 void FZQRuntime::BuildPage(FZQPageView& Out, const FString& PageId, const FZQPlayerContext& Context)
 {
 	Out = FZQPageView();
-	const zq::Model& Model = Compilation.model;
+	const zq::Model& Model = GetModel();
 	const zq::Page* Page = Model.FindPage(ZQText::ToStdString(PageId));
 	if (!Page || !Context.Store)
 	{
@@ -414,7 +414,7 @@ FZQPageView FZQRuntime::BuildPageView(const FString& PageId, ULocalPlayer* Playe
 FZQSettingView FZQRuntime::BuildRowView(const FString& Id, ULocalPlayer* Player)
 {
 	const FZQPlayerContext Context = GetPlayerContext(Player);
-	if (const zq::Setting* Setting = Compilation.model.FindSetting(ZQText::ToStdString(Id)))
+	if (const zq::Setting* Setting = GetModel().FindSetting(ZQText::ToStdString(Id)))
 	{
 		return BuildSettingView(*Setting, GetLockedSettings(), Context);
 	}

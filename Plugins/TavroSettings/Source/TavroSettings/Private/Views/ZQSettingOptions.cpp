@@ -42,7 +42,7 @@ TArray<FZQOptionView> FZQRuntime::BuildSettingOptions(const zq::Setting& Setting
 	if (!Setting.optionSource.empty())
 	{
 		const FString SourceName = ZQText::ToFString(Setting.optionSource);
-		if (const FOptionsProvider* Provider = OptionsProviders.Find(FName(SourceName)))
+		if (const FOptionsProvider* Provider = Registry.FindOptionsProvider(FName(SourceName)))
 		{
 			(*Provider)(*this, Setting, SourceRows);
 		}
@@ -80,7 +80,7 @@ TArray<FZQOptionView> FZQRuntime::BuildSettingOptions(const zq::Setting& Setting
 
 void FZQRuntime::StepSettingValue(const FString& SettingId, int32 Direction, bool bApplyNow, ULocalPlayer* Player)
 {
-	const zq::Setting* Setting = Compilation.model.FindSetting(ZQText::ToStdString(SettingId));
+	const zq::Setting* Setting = GetModel().FindSetting(ZQText::ToStdString(SettingId));
 	if (!Setting || !SharedValues.Store)
 	{
 		return;
