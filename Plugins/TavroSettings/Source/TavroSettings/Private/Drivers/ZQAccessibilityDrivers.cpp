@@ -171,7 +171,7 @@ void FZQAccessibilityDrivers::SyncFlags()
 		{
 			if (Setting.bind.kind == 1 && ZQText::ToFString(Setting.bind.name) == FlagKeys[FlagIndex])
 			{
-				const bool bOn = Runtime->GetSettingValue(ZQText::ToFString(Setting.id)).Get(zq::Value()).IsTruthy();
+				const bool bOn = Runtime->GetSettingValue(Setting.id).Get(zq::Value()).IsTruthy();
 				GetFlag(FlagIndex) = bOn;
 				Runtime->SetFactValue(FlagKeys[FlagIndex], zq::Value::FromBool(bOn));
 			}

@@ -27,7 +27,7 @@ namespace
 	// The value is the setting's default in the runtime's shared store.
 	bool IsDefault(const IZQRuntimeServices& Runtime, const zq::Setting& Setting, const zq::Value& Value)
 	{
-		const TOptional<zq::Value> Default = Runtime.GetDefaultValue(ZQText::ToFString(Setting.id));
+		const TOptional<zq::Value> Default = Runtime.GetDefaultValue(Setting.id);
 		return Default && zq::Value::Equals(Value, *Default);
 	}
 }

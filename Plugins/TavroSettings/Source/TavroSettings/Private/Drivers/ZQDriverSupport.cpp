@@ -25,7 +25,7 @@ zq::Value FZQDrivers::FindSettingValueByDriver(const FZQDrivers& Category, const
 		// Driver bindings only, keys compared byte for byte.
 		if (Setting.bind.kind == 1 && Setting.bind.name == Key)
 		{
-			return Runtime->GetSettingValue(ZQText::ToFString(Setting.id)).Get(zq::Value());
+			return Runtime->GetSettingValue(Setting.id).Get(zq::Value());
 		}
 	}
 	return zq::Value();

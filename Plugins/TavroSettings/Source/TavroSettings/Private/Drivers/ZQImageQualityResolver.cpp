@@ -218,8 +218,12 @@ void FZQImageQualityResolver::CollectLockedSettings(TArray<TPair<FString, FStrin
 		for (const zq::ImpliedValue& Implied : Provider->implies)
 		{
 			const FString Target = ZQText::ToFString(Implied.setting);
-			TArray<FString> Ids = Runtime.FindSettingsBoundToDriver(FName(Target));
-			if (Ids.IsEmpty() && Runtime.GetSettingValue(Target).IsSet())
+			TArray<FString> Ids;
+			for (const zq::Setting* Bound : Runtime.FindSettingsBoundToDriver(FName(Target)))
+			{
+				Ids.Add(ZQText::ToFString(Bound->id));
+			}
+			if (Ids.IsEmpty() && Runtime.GetSettingValue(Implied.setting).IsSet())
 			{
 				Ids.Add(Target);
 			}

@@ -40,17 +40,13 @@ namespace
 	}
 
 	// The value of the first setting bound to the driver that has one.
-	zq::Value FirstBoundValue(IZQRuntimeServices& Runtime, const TCHAR* DriverKey, FString* OutId = nullptr)
+	zq::Value FirstBoundValue(IZQRuntimeServices& Runtime, const TCHAR* DriverKey)
 	{
-		for (const FString& Id : Runtime.FindSettingsBoundToDriver(FName(DriverKey)))
+		for (const zq::Setting* Setting : Runtime.FindSettingsBoundToDriver(FName(DriverKey)))
 		{
-			const zq::Value Value = Runtime.GetSettingValue(Id).Get(zq::Value());
+			const zq::Value Value = Runtime.GetSettingValue(Setting->id).Get(zq::Value());
 			if (Value.kind != zq::ValueKind::None)
 			{
-				if (OutId)
-				{
-					*OutId = Id;
-				}
 				return Value;
 			}
 		}
@@ -227,12 +223,12 @@ private:
 	// Sharpening, ray reconstruction and the resolution scale follow the upscaler.
 	static void ReapplyDependents(IZQRuntimeServices& Runtime, FZQImageQualityResolver& Resolver)
 	{
-		for (const FString& Id : Runtime.FindSettingsBoundToDriver(FName(TEXT("render.sharpness"))))
+		for (const zq::Setting* Setting : Runtime.FindSettingsBoundToDriver(FName(TEXT("render.sharpness"))))
 		{
-			const zq::Value Value = Runtime.GetSettingValue(Id).Get(zq::Value());
+			const zq::Value Value = Runtime.GetSettingValue(Setting->id).Get(zq::Value());
 			if (Value.kind != zq::ValueKind::None)
 			{
-				const TOptional<zq::Value> Default = Runtime.GetDefaultValue(Id);
+				const TOptional<zq::Value> Default = Runtime.GetDefaultValue(Setting->id);
 				if (Default && !zq::Value::Equals(Value, *Default))
 				{
 					Resolver.ApplySharpness(Value.ToNumber());
@@ -247,12 +243,12 @@ private:
 		}
 		if (FZQSettingDriver* Scale = Runtime.FindDriverByName(FName(TEXT("render.resolution_scale"))))
 		{
-			for (const FString& Id : Runtime.FindSettingsBoundToDriver(FName(TEXT("render.resolution_scale"))))
+			for (const zq::Setting* Setting : Runtime.FindSettingsBoundToDriver(FName(TEXT("render.resolution_scale"))))
 			{
-				const zq::Value Value = Runtime.GetSettingValue(Id).Get(zq::Value());
-				if (Value.kind != zq::ValueKind::None && !Resolver.IsSettingOwned(Id))
+				const zq::Value Value = Runtime.GetSettingValue(Setting->id).Get(zq::Value());
+				if (Value.kind != zq::ValueKind::None && !Resolver.IsSettingOwned(ZQText::ToFString(Setting->id)))
 				{
-					Scale->Apply(FZQDriverContext{&Runtime, FindSetting(Runtime, Id), nullptr}, Value);
+					Scale->Apply(FZQDriverContext{&Runtime, Setting, nullptr}, Value);
 				}
 			}
 		}
@@ -414,7 +410,7 @@ private:
 			Noted.Add(Entry.Key);
 			if (!Category->SavedValues.Contains(Entry.Key))
 			{
-				Category->SavedValues.Add(Entry.Key, Runtime.GetSettingValue(Entry.Key).Get(zq::Value()));
+				Category->SavedValues.Add(Entry.Key, Runtime.GetSettingValue(ZQText::ToStdString(Entry.Key)).Get(zq::Value()));
 			}
 			const FZQDriverContext Context{&Runtime, Setting, nullptr};
 			if (!FZQTechnologySelection::SameProvider(ZQDrivers::ValueToString(Driver->Read(Context)), Entry.Value))

@@ -7,6 +7,8 @@
 #include "Runtime/ZQRuntimeOptions.h"
 #include "ZQValue.h"
 
+#include <string>
+
 class FZQImageQualityResolver;
 class FZQInputService;
 class FZQSettingDriver;
@@ -39,11 +41,11 @@ public:
 	// The compiled model in force.
 	virtual const zq::Model& GetModel() const = 0;
 	// The value in effect in the shared store; unset when the model has no such setting.
-	virtual TOptional<zq::Value> GetSettingValue(const FString& SettingId) const = 0;
+	virtual TOptional<zq::Value> GetSettingValue(const std::string& SettingId) const = 0;
 	// The shared store's default of the setting; unset while there is no store.
-	virtual TOptional<zq::Value> GetDefaultValue(const FString& SettingId) const = 0;
-	// The ids of the settings whose binding names that driver, in model order.
-	virtual TArray<FString> FindSettingsBoundToDriver(FName DriverKey) const = 0;
+	virtual TOptional<zq::Value> GetDefaultValue(const std::string& SettingId) const = 0;
+	// The settings whose binding names that driver, in model order.
+	virtual TArray<const zq::Setting*> FindSettingsBoundToDriver(FName DriverKey) const = 0;
 
 	// Facts: runtime-wide ones, and a player's own (for a player with an entry).
 	virtual void SetFactValue(const FString& Name, const zq::Value& Value) = 0;

@@ -92,7 +92,7 @@ public:
 
 	// IZQRuntimeServices
 	const zq::Model& GetModel() const final { return Recipes.GetModel(); }
-	TOptional<zq::Value> GetDefaultValue(const FString& SettingId) const final;
+	TOptional<zq::Value> GetDefaultValue(const std::string& SettingId) const final;
 	const zq::Value* FindFact(const FString& Name) const final { return Facts.Find(Name); }
 	bool UsesSharedValues(const ULocalPlayer* Player) const final;
 	const FZQRuntimeOptions& GetOptions() const final { return Options; }
@@ -149,10 +149,12 @@ public:
 	void SetUiScale(float Scale) final;
 	// The font and size factor of menus, skins and widgets.
 	float GetUiScale() const;
-	// The value in effect in the shared store; unset when the model has no such setting.
-	TOptional<zq::Value> GetSettingValue(const FString& SettingId) const final;
-	// The ids of the settings whose binding names that driver, in model order.
-	TArray<FString> FindSettingsBoundToDriver(FName DriverKey) const final;
+	// The value in effect in the shared store; unset when the model has no such setting. The engine
+	// and Blueprint side name the setting by an engine string.
+	TOptional<zq::Value> GetSettingValue(const std::string& SettingId) const final;
+	TOptional<zq::Value> GetSettingValue(const FString& SettingId) const;
+	// The settings whose binding names that driver, in model order.
+	TArray<const zq::Setting*> FindSettingsBoundToDriver(FName DriverKey) const final;
 	// The value in effect for the player (null: the shared values).
 	zq::Value GetSettingValueForPlayer(const FString& SettingId, ULocalPlayer* Player) const;
 
@@ -285,6 +287,9 @@ public:
 	// The entry point of every value change; the result is a zq::Change* code (0 unchanged,
 	// 1 applied, 2 held, 3 refused). Menus pass bApplyNow false, the Blueprint setters true.
 	int32 SetSettingValue(const FString& SettingId, const zq::Value& Value, bool bApplyNow, ULocalPlayer* Player);
+	// The same for a setting found already: to the player's own values when it holds the setting,
+	// else to the shared values where it may change them.
+	int32 SetSettingValue(const zq::Setting& Setting, const zq::Value& Value, bool bApplyNow, ULocalPlayer* Player);
 	// A change of the shared values, as SetSettingValue without a player.
 	int32 SetSharedValue(const FString& SettingId, const zq::Value& Value, bool bApplyNow);
 	// One change within a scope, by the setting's apply mode. The shared values' Confirm-mode

@@ -161,15 +161,16 @@ void FZQRuntime::CommitTouchedDrivers()
 	Registry.CommitTouched();
 }
 
-TArray<FString> FZQRuntime::FindSettingsBoundToDriver(FName DriverKey) const
+TArray<const zq::Setting*> FZQRuntime::FindSettingsBoundToDriver(FName DriverKey) const
 {
-	TArray<FString> Ids;
-	for (const zq::Setting& Setting : GetModel().settings)
+	TArray<const zq::Setting*> Bound;
+	const TArray<FName>& DriverNames = GetModelIndex().DriverNames;
+	for (int32 Index = 0; Index < DriverNames.Num(); ++Index)
 	{
-		if (Setting.bind.kind == 1 && FName(ZQText::ToFString(Setting.bind.name)) == DriverKey)
+		if (!DriverNames[Index].IsNone() && DriverNames[Index] == DriverKey)
 		{
-			Ids.Add(ZQText::ToFString(Setting.id));
+			Bound.Add(&GetModel().settings[Index]);
 		}
 	}
-	return Ids;
+	return Bound;
 }

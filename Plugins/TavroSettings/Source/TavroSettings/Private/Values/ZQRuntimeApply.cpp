@@ -42,20 +42,21 @@ const zq::Setting* FZQRuntime::FindValueSetting(const FString& SettingId) const
 int32 FZQRuntime::SetSettingValue(const FString& SettingId, const zq::Value& Value, bool bApplyNow, ULocalPlayer* Player)
 {
 	const zq::Setting* Setting = SharedValues.Store ? FindValueSetting(SettingId) : nullptr;
-	if (!Setting)
-	{
-		return zq::ChangeRefused;
-	}
+	return Setting ? SetSettingValue(*Setting, Value, bApplyNow, Player) : zq::ChangeRefused;
+}
+
+int32 FZQRuntime::SetSettingValue(const zq::Setting& Setting, const zq::Value& Value, bool bApplyNow, ULocalPlayer* Player)
+{
 	FZQPlayerEntry* Entry = FindPlayerEntry(Player);
 	if (!Entry)
 	{
-		return SetScopeValue(SharedValues, *Setting, Value, bApplyNow);
+		return SetScopeValue(SharedValues, Setting, Value, bApplyNow);
 	}
-	if (Entry->Holds(Setting->id))
+	if (Entry->Holds(Setting.id))
 	{
-		return SetScopeValue(*Entry, *Setting, Value, bApplyNow);
+		return SetScopeValue(*Entry, Setting, Value, bApplyNow);
 	}
-	return CanEditSharedValues(*Entry) ? SetScopeValue(SharedValues, *Setting, Value, bApplyNow) : zq::ChangeRefused;
+	return CanEditSharedValues(*Entry) ? SetScopeValue(SharedValues, Setting, Value, bApplyNow) : zq::ChangeRefused;
 }
 
 int32 FZQRuntime::SetSharedValue(const FString& SettingId, const zq::Value& Value, bool bApplyNow)

@@ -53,19 +53,23 @@ const zq::BindingOverrides* FZQRuntime::FindPlayerKeyBindings(const ULocalPlayer
 	return Entry && Entry->Mode != EZQPlayerMode::Shared ? &Entry->BindingOverrides : nullptr;
 }
 
-TOptional<zq::Value> FZQRuntime::GetSettingValue(const FString& SettingId) const
+TOptional<zq::Value> FZQRuntime::GetSettingValue(const std::string& SettingId) const
 {
-	const std::string Id = ZQText::ToStdString(SettingId);
-	if (!GetModel().FindSetting(Id))
+	if (!GetModel().FindSetting(SettingId))
 	{
 		return TOptional<zq::Value>();
 	}
-	return SharedValues.Store->GetValue(Id);
+	return SharedValues.Store->GetValue(SettingId);
 }
 
-TOptional<zq::Value> FZQRuntime::GetDefaultValue(const FString& SettingId) const
+TOptional<zq::Value> FZQRuntime::GetSettingValue(const FString& SettingId) const
 {
-	return SharedValues.Store ? SharedValues.Store->GetDefaultValue(ZQText::ToStdString(SettingId)) : TOptional<zq::Value>();
+	return GetSettingValue(ZQText::ToStdString(SettingId));
+}
+
+TOptional<zq::Value> FZQRuntime::GetDefaultValue(const std::string& SettingId) const
+{
+	return SharedValues.Store ? SharedValues.Store->GetDefaultValue(SettingId) : TOptional<zq::Value>();
 }
 
 namespace
@@ -398,10 +402,10 @@ void FZQRuntime::ApplyFirstLaunchQuality()
 
 void FZQRuntime::UpdateLaunchPlan()
 {
-	const TArray<FString> Ids = FindSettingsBoundToDriver(FName(TEXT("render.frame_generation")));
-	if (ImageQuality && Ids.Num() > 0)
+	const TArray<const zq::Setting*> Bound = FindSettingsBoundToDriver(FName(TEXT("render.frame_generation")));
+	if (ImageQuality && Bound.Num() > 0)
 	{
-		ImageQuality->WriteLaunchPlan(ZQText::ToFString(GetSettingValue(Ids[0]).Get(zq::Value()).ToText()));
+		ImageQuality->WriteLaunchPlan(ZQText::ToFString(GetSettingValue(Bound[0]->id).Get(zq::Value()).ToText()));
 	}
 }
 

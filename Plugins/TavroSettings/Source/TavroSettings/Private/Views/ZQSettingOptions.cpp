@@ -129,5 +129,5 @@ void FZQRuntime::StepSettingValue(const FString& SettingId, int32 Direction, boo
 		// Buttons run their action and info rows have nothing to step; neither is a value.
 		return;
 	}
-	SetSettingValue(SettingId, Next, bApplyNow, Player);
+	SetSettingValue(*Setting, Next, bApplyNow, Player);
 }
