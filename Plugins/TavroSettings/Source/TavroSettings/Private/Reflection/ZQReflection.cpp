@@ -516,6 +516,81 @@ namespace ZQReflect
 		return true;
 	}
 
+	// A bool parameter from "true" or "false" (any case) or a number, not zero being true.
+	static bool BoolParamFromText(const FBoolProperty* Bool, void* Memory, const FString& Text, FString& OutError)
+	{
+		bool bValue = false;
+		const FString Trimmed = Text.TrimStartAndEnd();
+		if (ParseBoolWord(Text, bValue))
+		{
+			Bool->SetPropertyValue(Memory, bValue);
+			return true;
+		}
+		if (IsNumericText(Trimmed))
+		{
+			Bool->SetPropertyValue(Memory, FCString::Atod(*Trimmed) != 0.0);
+			return true;
+		}
+		OutError = FString::Printf(TEXT("'%s' is not true or false"), *Text);
+		return false;
+	}
+
+	// A number parameter from a number or "true" or "false"; whole-number types round half up.
+	static bool NumericParamFromText(const FNumericProperty* Numeric, void* Memory, const FString& Text, FString& OutError)
+	{
+		if (const UEnum* ByteEnum = Numeric->GetIntPropertyEnum())
+		{
+			return ParseEnumValue(ByteEnum, Numeric, Memory, Text, OutError);
+		}
+		const FString Trimmed = Text.TrimStartAndEnd();
+		double Number = 0.0;
+		bool bWord = false;
+		if (IsNumericText(Trimmed))
+		{
+			Number = FCString::Atod(*Trimmed);
+		}
+		else if (ParseBoolWord(Text, bWord))
+		{
+			Number = bWord ? 1.0 : 0.0;
+		}
+		else
+		{
+			OutError = FString::Printf(TEXT("'%s' is not a number"), *Text);
+			return false;
+		}
+		if (Numeric->IsFloatingPoint())
+		{
+			Numeric->SetFloatingPointPropertyValue(Memory, Number);
+		}
+		else
+		{
+			Numeric->SetIntPropertyValue(Memory, RoundHalfUp(Number));
+		}
+		return true;
+	}
+
+	// An object parameter takes the argument's object, or none for an empty text or "none".
+	static bool ObjectParamFromArg(const FObjectPropertyBase* Object, void* Memory, const FZQReflectArg& Arg, FString& OutError)
+	{
+		if (Arg.Object)
+		{
+			if (Object->PropertyClass && !Arg.Object->IsA(Object->PropertyClass))
+			{
+				OutError = FString::Printf(TEXT("%s is not a %s"), *Arg.Object->GetName(), *Object->PropertyClass->GetName());
+				return false;
+			}
+			Object->SetObjectPropertyValue(Memory, Arg.Object);
+			return true;
+		}
+		if (Arg.Value.IsEmpty() || Arg.Value.Equals(TEXT("none"), ESearchCase::IgnoreCase))
+		{
+			Object->SetObjectPropertyValue(Memory, nullptr);
+			return true;
+		}
+		OutError = TEXT("object parameters take an object, not a literal");
+		return false;
+	}
+
 	bool ParamFromValue(const FProperty* Property, void* Memory, const FZQReflectArg& Arg, FString& OutError)
 	{
 		const FString& Text = Arg.Value;
@@ -531,20 +606,7 @@ namespace ZQReflect
 		}
 		if (const FBoolProperty* Bool = CastField<FBoolProperty>(Property))
 		{
-			bool bValue = false;
-			const FString Trimmed = Text.TrimStartAndEnd();
-			if (ParseBoolWord(Text, bValue))
-			{
-				Bool->SetPropertyValue(Memory, bValue);
-				return true;
-			}
-			if (IsNumericText(Trimmed))
-			{
-				Bool->SetPropertyValue(Memory, FCString::Atod(*Trimmed) != 0.0);
-				return true;
-			}
-			OutError = FString::Printf(TEXT("'%s' is not true or false"), *Text);
-			return false;
+			return BoolParamFromText(Bool, Memory, Text, OutError);
 		}
 		if (const FEnumProperty* Enum = CastField<FEnumProperty>(Property))
 		{
@@ -552,35 +614,7 @@ namespace ZQReflect
 		}
 		if (const FNumericProperty* Numeric = CastField<FNumericProperty>(Property))
 		{
-			if (const UEnum* ByteEnum = Numeric->GetIntPropertyEnum())
-			{
-				return ParseEnumValue(ByteEnum, Numeric, Memory, Text, OutError);
-			}
-			const FString Trimmed = Text.TrimStartAndEnd();
-			double Number = 0.0;
-			bool bWord = false;
-			if (IsNumericText(Trimmed))
-			{
-				Number = FCString::Atod(*Trimmed);
-			}
-			else if (ParseBoolWord(Text, bWord))
-			{
-				Number = bWord ? 1.0 : 0.0;
-			}
-			else
-			{
-				OutError = FString::Printf(TEXT("'%s' is not a number"), *Text);
-				return false;
-			}
-			if (Numeric->IsFloatingPoint())
-			{
-				Numeric->SetFloatingPointPropertyValue(Memory, Number);
-			}
-			else
-			{
-				Numeric->SetIntPropertyValue(Memory, RoundHalfUp(Number));
-			}
-			return true;
+			return NumericParamFromText(Numeric, Memory, Text, OutError);
 		}
 		if (const FNameProperty* Name = CastField<FNameProperty>(Property))
 		{
@@ -598,23 +632,7 @@ namespace ZQReflect
 		}
 		if (const FObjectPropertyBase* Object = CastField<FObjectPropertyBase>(Property))
 		{
-			if (Arg.Object)
-			{
-				if (Object->PropertyClass && !Arg.Object->IsA(Object->PropertyClass))
-				{
-					OutError = FString::Printf(TEXT("%s is not a %s"), *Arg.Object->GetName(), *Object->PropertyClass->GetName());
-					return false;
-				}
-				Object->SetObjectPropertyValue(Memory, Arg.Object);
-				return true;
-			}
-			if (Text.IsEmpty() || Text.Equals(TEXT("none"), ESearchCase::IgnoreCase))
-			{
-				Object->SetObjectPropertyValue(Memory, nullptr);
-				return true;
-			}
-			OutError = TEXT("object parameters take an object, not a literal");
-			return false;
+			return ObjectParamFromArg(Object, Memory, Arg, OutError);
 		}
 		OutError = FString::Printf(TEXT("parameter type %s is not supported"), *Property->GetCPPType());
 		return false;

@@ -122,48 +122,13 @@ void FZQRuntime::Start()
 
 	if (!ProjectRendering.bSet && !HasStorageFolder())
 	{
-		if (Options.bCommandlet)
-		{
-			SetProjectRendering(GetCommandletProjectRendering());
-		}
-		else
-		{
-			SetProjectRendering(ZQProjectRendering::Detect(ZQProjectRendering::ReadSettings()));
-			const FString Description = ZQProjectRendering::Describe(ProjectRendering);
-			if (!Description.IsEmpty())
-			{
-				UE_LOG(LogTavroSettings, Log, TEXT("%s"), *Description);
-			}
-		}
+		DetectProjectRendering();
 	}
-
 	FZQGlyphManifest::LoadFromPlugin(ResourcesFolder, Options.bCommandlet);
-
 	CompileDeferredRecipeAssets();
-
 	if (!HasStorageFolder() || Options.bPrimary)
 	{
-		// A copy: an Attach may register further drivers.
-		TArray<TSharedRef<FZQSettingDriver>> ToAttach;
-		Registry.GetDrivers().GenerateValueArray(ToAttach);
-		for (const TSharedRef<FZQSettingDriver>& Driver : ToAttach)
-		{
-			AttachDriver(*Driver);
-		}
-		if (!HasStorageFolder())
-		{
-			if (IsEngineStartupModuleLoadingComplete())
-			{
-				ImageQuality->Refresh();
-			}
-			else if (!bAwaitingAllModules)
-			{
-				bAwaitingAllModules = true;
-				AllModulesLoadedHandle = FCoreDelegates::OnAllModuleLoadingPhasesComplete.AddRaw(this, &FZQRuntime::ApplyDeferredImageSettings);
-			}
-			Input->SetupFromRecipes();
-		}
-		ReadEngineValues();
+		StartEngineParts();
 	}
 
 	LoadSharedDocument();
@@ -183,19 +148,7 @@ void FZQRuntime::Start()
 
 	if (bServesGame)
 	{
-		const UTavroSettingsProjectSettings* ProjectSettings = GetDefault<UTavroSettingsProjectSettings>();
-		if (ProjectSettings && ProjectSettings->bApplySavedSettingsAtStartup)
-		{
-			ApplySavedValues(EZQChangeOrigin::Startup);
-			for (const TUniquePtr<FZQPlayerEntry>& Entry : Players)
-			{
-				if (Entry->Mode != EZQPlayerMode::Shared)
-				{
-					ApplyScopeSavedValues(*Entry);
-				}
-			}
-		}
-		ApplyFirstLaunchQuality();
+		ApplyStartupValues();
 	}
 	UpdateScreen();
 
@@ -211,6 +164,63 @@ void FZQRuntime::Start()
 	bApplyingForcedValues = false;
 	OnValuesChanged().Broadcast();
 	OnStarted().Broadcast();
+}
+
+void FZQRuntime::DetectProjectRendering()
+{
+	if (Options.bCommandlet)
+	{
+		SetProjectRendering(GetCommandletProjectRendering());
+		return;
+	}
+	SetProjectRendering(ZQProjectRendering::Detect(ZQProjectRendering::ReadSettings()));
+	const FString Description = ZQProjectRendering::Describe(ProjectRendering);
+	if (!Description.IsEmpty())
+	{
+		UE_LOG(LogTavroSettings, Log, TEXT("%s"), *Description);
+	}
+}
+
+void FZQRuntime::StartEngineParts()
+{
+	// A copy: an Attach may register further drivers.
+	TArray<TSharedRef<FZQSettingDriver>> ToAttach;
+	Registry.GetDrivers().GenerateValueArray(ToAttach);
+	for (const TSharedRef<FZQSettingDriver>& Driver : ToAttach)
+	{
+		AttachDriver(*Driver);
+	}
+	if (!HasStorageFolder())
+	{
+		if (IsEngineStartupModuleLoadingComplete())
+		{
+			ImageQuality->Refresh();
+		}
+		else if (!bAwaitingAllModules)
+		{
+			bAwaitingAllModules = true;
+			AllModulesLoadedHandle = FCoreDelegates::OnAllModuleLoadingPhasesComplete.AddRaw(this, &FZQRuntime::ApplyDeferredImageSettings);
+		}
+		Input->SetupFromRecipes();
+	}
+	ReadEngineValues();
+}
+
+void FZQRuntime::ApplyStartupValues()
+{
+	const UTavroSettingsProjectSettings* ProjectSettings = GetDefault<UTavroSettingsProjectSettings>();
+	if (ProjectSettings && ProjectSettings->bApplySavedSettingsAtStartup)
+	{
+		ApplySavedValues(EZQChangeOrigin::Startup);
+		for (const TUniquePtr<FZQPlayerEntry>& Entry : Players)
+		{
+			if (Entry->Mode != EZQPlayerMode::Shared)
+			{
+				ApplyScopeSavedValues(*Entry);
+			}
+		}
+	}
+	ApplyFirstLaunchQuality();
 }
 
 void FZQRuntime::Shutdown()

@@ -107,6 +107,12 @@ public:
 	void Configure(const FZQRuntimeOptions& InOptions);
 	// Once; later calls do nothing until Shutdown ran.
 	void Start();
+	// The steps of the start: the project's rendering set-up read once; the drivers attached, the
+	// image technologies, key bindings and engine values of a runtime that serves the engine; the
+	// saved values applied when the project asks for it, then the first-launch quality.
+	void DetectProjectRendering();
+	void StartEngineParts();
+	void ApplyStartupValues();
 	// Ends the engine-facing work; safe to call more than once.
 	void Shutdown();
 	// Enters the live-runtime list and adapts every process-wide driver.
@@ -400,6 +406,12 @@ public:
 	FZQSettingView BuildRowView(const FString& Id, ULocalPlayer* Player);
 	void BuildPageList(FZQPageList& Out, const FZQPlayerContext& Context);
 	void BuildPage(FZQPageView& Out, const FString& PageId, const FZQPlayerContext& Context);
+	// The parts of a page view: the sections of its settings, then its key-binding blocks.
+	void AddSettingSections(FZQPageView& Out, const zq::Page& Page, const FZQPlayerContext& Context);
+	void AddBindingSections(FZQPageView& Out, const zq::Page& Page, const FZQPlayerContext& Context);
+	void AddBindingBlockRows(FZQPageView& Out, const zq::BindingsEntry& Block, int32 BlockSlots, bool bGamepad, bool bGrouped, TArray<FZQSettingView>& Rows);
+	// The label the recipes give an input group; empty when they do not.
+	FText FindInputGroupLabel(const FString& GroupId);
 	// The settings the selected image technology imposes a value on; empty unless started without a
 	// storage folder of a host's own.
 	TMap<FString, FZQLockedSetting> GetLockedSettings() const;

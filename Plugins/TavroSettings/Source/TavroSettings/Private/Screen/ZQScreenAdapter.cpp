@@ -272,57 +272,7 @@ FZQDetectedScreen FZQScreenAdapter::Detect()
 
 	if (FSlateApplication::IsInitialized())
 	{
-		FDisplayMetrics Metrics;
-		FSlateApplication::Get().GetInitialDisplayMetrics(Metrics);
-		Detected.DisplayCount = FMath::Max(Metrics.MonitorInfo.Num(), 1);
-		if (!Window)
-		{
-			Point = FVector2D(Metrics.PrimaryDisplayWidth / 2.0, Metrics.PrimaryDisplayHeight / 2.0);
-		}
-		const int32 Index = FZQDisplayList{Metrics.MonitorInfo}.FindMonitorAt(Point);
-		if (Metrics.MonitorInfo.IsValidIndex(Index))
-		{
-			const FMonitorInfo& Monitor = Metrics.MonitorInfo[Index];
-			Detected.NativeHeight = Monitor.NativeHeight;
-			Detected.DisplayHeight = Monitor.DisplayRect.Bottom - Monitor.DisplayRect.Top;
-			if (!Window)
-			{
-				Point = FVector2D((Monitor.DisplayRect.Left + Monitor.DisplayRect.Right) / 2.0, (Monitor.DisplayRect.Top + Monitor.DisplayRect.Bottom) / 2.0);
-			}
-			if (Index != LastMonitorIndex)
-			{
-				LastMonitorIndex = Index;
-				bDisplayKindValid = false;
-			}
-		}
-
-		const FSlateApplication& Slate = FSlateApplication::Get();
-		if (Slate.IsCustomSafeZoneSet())
-		{
-			const FMargin& Ratio = Slate.GetCustomSafeZone();
-			Detected.SafeLeft = Ratio.Left;
-			Detected.SafeTop = Ratio.Top;
-			Detected.SafeRight = Ratio.Right;
-			Detected.SafeBottom = Ratio.Bottom;
-		}
-		else
-		{
-			const FVector4& Padding = Metrics.TitleSafePaddingSize;
-			const double Width = Metrics.PrimaryDisplayWidth;
-			const double Height = Metrics.PrimaryDisplayHeight;
-			Detected.SafeLeft = Width > 0 ? float(Padding.X * 2.0 / Width) : 0.0f;
-			Detected.SafeRight = Width > 0 ? float(Padding.Z * 2.0 / Width) : 0.0f;
-			Detected.SafeTop = Height > 0 ? float(Padding.Y * 2.0 / Height) : 0.0f;
-			Detected.SafeBottom = Height > 0 ? float(Padding.W * 2.0 / Height) : 0.0f;
-		}
-		const float DebugRatio = FDisplayMetrics::GetDebugTitleSafeZoneRatio();
-		if (std::isfinite(DebugRatio) && DebugRatio > 0.0f)
-		{
-			for (float* Side : {&Detected.SafeLeft, &Detected.SafeTop, &Detected.SafeRight, &Detected.SafeBottom})
-			{
-				*Side *= DebugRatio;
-			}
-		}
+		DetectDisplay(Detected, Point, Window.IsValid());
 	}
 
 	const float OsScaleOverride = CVarScreenOsScale.GetValueOnGameThread();
@@ -350,6 +300,65 @@ FZQDetectedScreen FZQScreenAdapter::Detect()
 	const UUserInterfaceSettings* UserInterface = GetDefault<UUserInterfaceSettings>();
 	Detected.ProjectDpiScale = UserInterface ? UserInterface->GetDPIScaleBasedOnSize(Detected.ViewportPixels) : 1.0f;
 	return Detected;
+}
+
+void FZQScreenAdapter::DetectDisplay(FZQDetectedScreen& Detected, FVector2D& Point, bool bHasWindow)
+{
+	FDisplayMetrics Metrics;
+	FSlateApplication::Get().GetInitialDisplayMetrics(Metrics);
+	Detected.DisplayCount = FMath::Max(Metrics.MonitorInfo.Num(), 1);
+	if (!bHasWindow)
+	{
+		Point = FVector2D(Metrics.PrimaryDisplayWidth / 2.0, Metrics.PrimaryDisplayHeight / 2.0);
+	}
+	const int32 Index = FZQDisplayList{Metrics.MonitorInfo}.FindMonitorAt(Point);
+	if (Metrics.MonitorInfo.IsValidIndex(Index))
+	{
+		const FMonitorInfo& Monitor = Metrics.MonitorInfo[Index];
+		Detected.NativeHeight = Monitor.NativeHeight;
+		Detected.DisplayHeight = Monitor.DisplayRect.Bottom - Monitor.DisplayRect.Top;
+		if (!bHasWindow)
+		{
+			Point = FVector2D((Monitor.DisplayRect.Left + Monitor.DisplayRect.Right) / 2.0, (Monitor.DisplayRect.Top + Monitor.DisplayRect.Bottom) / 2.0);
+		}
+		if (Index != LastMonitorIndex)
+		{
+			LastMonitorIndex = Index;
+			bDisplayKindValid = false;
+		}
+	}
+	DetectSafeZone(Detected, Metrics);
+}
+
+void FZQScreenAdapter::DetectSafeZone(FZQDetectedScreen& Detected, const FDisplayMetrics& Metrics)
+{
+	const FSlateApplication& Slate = FSlateApplication::Get();
+	if (Slate.IsCustomSafeZoneSet())
+	{
+		const FMargin& Ratio = Slate.GetCustomSafeZone();
+		Detected.SafeLeft = Ratio.Left;
+		Detected.SafeTop = Ratio.Top;
+		Detected.SafeRight = Ratio.Right;
+		Detected.SafeBottom = Ratio.Bottom;
+	}
+	else
+	{
+		const FVector4& Padding = Metrics.TitleSafePaddingSize;
+		const double Width = Metrics.PrimaryDisplayWidth;
+		const double Height = Metrics.PrimaryDisplayHeight;
+		Detected.SafeLeft = Width > 0 ? float(Padding.X * 2.0 / Width) : 0.0f;
+		Detected.SafeRight = Width > 0 ? float(Padding.Z * 2.0 / Width) : 0.0f;
+		Detected.SafeTop = Height > 0 ? float(Padding.Y * 2.0 / Height) : 0.0f;
+		Detected.SafeBottom = Height > 0 ? float(Padding.W * 2.0 / Height) : 0.0f;
+	}
+	const float DebugRatio = FDisplayMetrics::GetDebugTitleSafeZoneRatio();
+	if (std::isfinite(DebugRatio) && DebugRatio > 0.0f)
+	{
+		for (float* Side : {&Detected.SafeLeft, &Detected.SafeTop, &Detected.SafeRight, &Detected.SafeBottom})
+		{
+			*Side *= DebugRatio;
+		}
+	}
 }
 
 namespace ZQScreen

@@ -34,6 +34,9 @@ public:
 private:
 	void ApplyCommandLineSwitches();
 	void ProbePlatform();
+	// The monitor under the point (the screen's centre without a window) and the safe zone.
+	void DetectDisplay(FZQDetectedScreen& Detected, FVector2D& Point, bool bHasWindow);
+	static void DetectSafeZone(FZQDetectedScreen& Detected, const struct FDisplayMetrics& Metrics);
 	void HandleViewportResized(class FViewport* Viewport, uint32 Unused);
 	void HandleDisplayMetricsChanged(const struct FDisplayMetrics& Metrics);
 

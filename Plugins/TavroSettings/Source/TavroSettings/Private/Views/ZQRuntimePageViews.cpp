@@ -47,6 +47,20 @@ namespace
 		return Context.Entry && Context.Entry->Holds(Id);
 	}
 
+	// Group ids compare case-sensitively, as the rows name them.
+	int32 FindInBindingGroupOrder(const TArray<FString>& Order, const FString& GroupId)
+	{
+		return Order.IndexOfByPredicate([&GroupId](const FString& Id) { return Id.Equals(GroupId, ESearchCase::CaseSensitive); });
+	}
+
+	void AddToBindingGroupOrder(TArray<FString>& Order, const FString& GroupId)
+	{
+		if (FindInBindingGroupOrder(Order, GroupId) == INDEX_NONE)
+		{
+			Order.Add(GroupId);
+		}
+	}
+
 	// The shown value of a setting as the view's value fields.
 	void FillValue(FZQSettingView& View, const zq::Setting& Setting, const zq::Value& Value)
 	{
@@ -273,8 +287,7 @@ void FZQRuntime::BuildPageList(FZQPageList& Out, const FZQPlayerContext& Context
 void FZQRuntime::BuildPage(FZQPageView& Out, const FString& PageId, const FZQPlayerContext& Context)
 {
 	Out = FZQPageView();
-	const zq::Model& Model = GetModel();
-	const zq::Page* Page = Model.FindPage(ZQText::ToStdString(PageId));
+	const zq::Page* Page = GetModel().FindPage(ZQText::ToStdString(PageId));
 	if (!Page || !Context.Store)
 	{
 		return;
@@ -282,8 +295,18 @@ void FZQRuntime::BuildPage(FZQPageView& Out, const FString& PageId, const FZQPla
 	Out.Id = PageId;
 	Out.Label = Page->label.source.empty() ? FText::FromString(PageId) : MakeText(Page->label);
 	Out.Icon = Page->icon.empty() ? NAME_None : FName(ZQText::ToFString(Page->icon));
+	AddSettingSections(Out, *Page, Context);
+	if (ManagesKeyBindings() && Input)
+	{
+		AddBindingSections(Out, *Page, Context);
+	}
+}
+
+void FZQRuntime::AddSettingSections(FZQPageView& Out, const zq::Page& Page, const FZQPlayerContext& Context)
+{
+	const zq::Model& Model = GetModel();
 	const TMap<FString, FZQLockedSetting> Locked = GetLockedSettings();
-	for (const std::string& SectionId : Page->sections)
+	for (const std::string& SectionId : Page.sections)
 	{
 		const zq::Section* Section = Model.FindSection(SectionId);
 		if (!Section || Section->hidden || !Context.Store->IsSectionShown(*Section))
@@ -311,38 +334,20 @@ void FZQRuntime::BuildPage(FZQPageView& Out, const FString& PageId, const FZQPla
 			Out.Sections.Add(MoveTemp(SectionView));
 		}
 	}
-	if (!ManagesKeyBindings() || !Input)
-	{
-		return;
-	}
+}
 
-	// Group ids compare case-sensitively, as the rows name them.
-	TArray<FString> Order = {FString()};
-	const auto FindInOrder = [&Order](const FString& GroupId) { return Order.IndexOfByPredicate([&GroupId](const FString& Id) { return Id.Equals(GroupId, ESearchCase::CaseSensitive); }); };
-	const auto AddToOrder = [&Order, &FindInOrder](const FString& GroupId) {
-		if (FindInOrder(GroupId) == INDEX_NONE)
-		{
-			Order.Add(GroupId);
-		}
-	};
-	for (const zq::InputGroup& Group : Model.input.groups)
+void FZQRuntime::AddBindingSections(FZQPageView& Out, const zq::Page& Page, const FZQPlayerContext& Context)
+{
+	// The input groups of the recipes first, then those the rows name, in the order met.
+	TArray<FString> GroupOrder = {FString()};
+	for (const zq::InputGroup& Group : GetModel().input.groups)
 	{
-		AddToOrder(ZQText::ToFString(Group.id));
+		AddToBindingGroupOrder(GroupOrder, ZQText::ToFString(Group.id));
 	}
-	const auto FindGroupLabel = [this, &Model](const FString& GroupId) {
-		for (const zq::InputGroup& Group : Model.input.groups)
-		{
-			if (ZQText::ToFString(Group.id).Equals(GroupId, ESearchCase::CaseSensitive))
-			{
-				return MakeText(Group.label);
-			}
-		}
-		return FText::GetEmpty();
-	};
 	ULocalPlayer* Player = Context.Entry ? Context.Entry->Player.Get() : nullptr;
-	for (int32 BlockIndex = 0; BlockIndex < int32(Page->bindings.size()); ++BlockIndex)
+	for (int32 BlockIndex = 0; BlockIndex < int32(Page.bindings.size()); ++BlockIndex)
 	{
-		const zq::BindingsEntry& Block = Page->bindings[size_t(BlockIndex)];
+		const zq::BindingsEntry& Block = Page.bindings[size_t(BlockIndex)];
 		const bool bGamepad = Block.device == "gamepad";
 		const int32 BlockSlots = FMath::Max(Block.slots, 1);
 		if (BlockIndex == 0)
@@ -357,50 +362,70 @@ void FZQRuntime::BuildPage(FZQPageView& Out, const FString& PageId, const FZQPla
 		{
 			for (const FZQSettingView& Row : Rows)
 			{
-				AddToOrder(Row.GroupId);
+				AddToBindingGroupOrder(GroupOrder, Row.GroupId);
 			}
-			Rows.StableSort([&FindInOrder](const FZQSettingView& A, const FZQSettingView& B) { return FindInOrder(A.GroupId) < FindInOrder(B.GroupId); });
+			Rows.StableSort([&GroupOrder](const FZQSettingView& A, const FZQSettingView& B) {
+				return FindInBindingGroupOrder(GroupOrder, A.GroupId) < FindInBindingGroupOrder(GroupOrder, B.GroupId);
+			});
 		}
-		FZQSectionView Open;
-		FString OpenCategory;
-		FString OpenGroup;
-		int32 Counter = 0;
-		for (FZQSettingView& Row : Rows)
+		AddBindingBlockRows(Out, Block, BlockSlots, bGamepad, bGrouped, Rows);
+	}
+}
+
+void FZQRuntime::AddBindingBlockRows(FZQPageView& Out, const zq::BindingsEntry& Block, int32 BlockSlots, bool bGamepad, bool bGrouped, TArray<FZQSettingView>& Rows)
+{
+	// Rows of one category and group share a section, in the order they come.
+	FZQSectionView Open;
+	FString OpenCategory;
+	FString OpenGroup;
+	int32 Counter = 0;
+	for (FZQSettingView& Row : Rows)
+	{
+		Row.bGamepad = bGamepad;
+		while (Row.Keys.Num() < BlockSlots)
 		{
-			Row.bGamepad = bGamepad;
-			while (Row.Keys.Num() < BlockSlots)
-			{
-				Row.Keys.Add(FKey());
-			}
-			while (Row.DefaultKeys.Num() < BlockSlots)
-			{
-				Row.DefaultKeys.Add(FKey());
-			}
-			if (bGrouped && !Out.Groups.ContainsByPredicate([&Row](const FZQLabeledId& Group) { return Group.Id.Equals(Row.GroupId, ESearchCase::CaseSensitive); }))
-			{
-				Out.Groups.Add(FZQLabeledId{Row.GroupId, Row.GroupLabel.IsEmpty() ? FindGroupLabel(Row.GroupId) : Row.GroupLabel});
-			}
-			const FString Category = Row.Category.ToString();
-			const bool bJoins = Counter > 0 && Category.Equals(OpenCategory, ESearchCase::CaseSensitive) && Row.GroupId.Equals(OpenGroup, ESearchCase::CaseSensitive);
-			if (!bJoins)
-			{
-				if (!Open.Rows.IsEmpty())
-				{
-					Out.Sections.Add(MoveTemp(Open));
-				}
-				Open = FZQSectionView();
-				Open.Id = FString::Printf(TEXT("%s.%d"), *ZQText::ToFString(Block.id), Counter++);
-				Open.Label = Category.IsEmpty() ? MakeText(Block.label) : Row.Category;
-				OpenCategory = Category;
-				OpenGroup = Row.GroupId;
-			}
-			Open.Rows.Add(MoveTemp(Row));
+			Row.Keys.Add(FKey());
 		}
-		if (!Open.Rows.IsEmpty())
+		while (Row.DefaultKeys.Num() < BlockSlots)
 		{
-			Out.Sections.Add(MoveTemp(Open));
+			Row.DefaultKeys.Add(FKey());
+		}
+		if (bGrouped && !Out.Groups.ContainsByPredicate([&Row](const FZQLabeledId& Group) { return Group.Id.Equals(Row.GroupId, ESearchCase::CaseSensitive); }))
+		{
+			Out.Groups.Add(FZQLabeledId{Row.GroupId, Row.GroupLabel.IsEmpty() ? FindInputGroupLabel(Row.GroupId) : Row.GroupLabel});
+		}
+		const FString Category = Row.Category.ToString();
+		const bool bJoins = Counter > 0 && Category.Equals(OpenCategory, ESearchCase::CaseSensitive) && Row.GroupId.Equals(OpenGroup, ESearchCase::CaseSensitive);
+		if (!bJoins)
+		{
+			if (!Open.Rows.IsEmpty())
+			{
+				Out.Sections.Add(MoveTemp(Open));
+			}
+			Open = FZQSectionView();
+			Open.Id = FString::Printf(TEXT("%s.%d"), *ZQText::ToFString(Block.id), Counter++);
+			Open.Label = Category.IsEmpty() ? MakeText(Block.label) : Row.Category;
+			OpenCategory = Category;
+			OpenGroup = Row.GroupId;
+		}
+		Open.Rows.Add(MoveTemp(Row));
+	}
+	if (!Open.Rows.IsEmpty())
+	{
+		Out.Sections.Add(MoveTemp(Open));
+	}
+}
+
+FText FZQRuntime::FindInputGroupLabel(const FString& GroupId)
+{
+	for (const zq::InputGroup& Group : GetModel().input.groups)
+	{
+		if (ZQText::ToFString(Group.id).Equals(GroupId, ESearchCase::CaseSensitive))
+		{
+			return MakeText(Group.label);
 		}
 	}
+	return FText::GetEmpty();
 }
 
 FZQPageView FZQRuntime::BuildPageView(const FString& PageId, ULocalPlayer* Player)
