@@ -531,8 +531,12 @@ private:
 		TArray<size_t> Forced;
 		// The driver name of each setting's `driver` binding; none for other bindings.
 		TArray<FName> DriverNames;
+		// Each setting's id as an engine string, made once for the events that carry it.
+		TArray<FString> EngineIds;
 	};
 	const FZQModelIndex& GetModelIndex() const;
+	// The setting's id as an engine string: the model index's for a setting of the model in force.
+	FString MakeEngineId(const zq::Setting& Setting) const;
 	mutable FZQModelIndex ModelIndex;
 
 protected:

@@ -1,4 +1,4 @@
-// The runtime's driver registry: registering, attaching, detaching and committing drivers, the
+// The runtime's drivers through its registry: registering, attaching, detaching and committing, the
 // saved values a late driver gets, the named providers, and the process-wide list of live runtimes.
 #include "Drivers/ZQDriverAdapter.h"
 #include "Drivers/ZQDriverRegistry.h"

@@ -238,7 +238,8 @@ void FZQRuntime::AddHeldSettings(const FZQValueScope& Scope, const std::vector<s
 {
 	for (const std::string& Id : Ids)
 	{
-		if (Scope.Holds(Id))
+		const bool bKnown = Settings.ContainsByPredicate([&Id](const zq::Setting* Known) { return Known->id == Id; });
+		if (!bKnown && Scope.Holds(Id))
 		{
 			if (const zq::Setting* Setting = GetModel().FindSetting(Id))
 			{
@@ -463,7 +464,7 @@ void FZQRuntime::NotifyScopeSetting(const FZQValueScope& Scope, const zq::Settin
 	}
 	else if (ULocalPlayer* Player = Scope.GetPlayer())
 	{
-		OnSettingChanged().Broadcast(ZQText::ToFString(Setting.id), Player);
+		OnSettingChanged().Broadcast(MakeEngineId(Setting), Player);
 	}
 }
 
@@ -500,7 +501,7 @@ void FZQRuntime::NotifySettingChanged(const zq::Setting& Setting)
 	}
 	// A shared change of a per-player id is a change of player 1 only.
 	ULocalPlayer* Player = PerPlayerIds.count(Setting.id) ? FindSharedPlayer() : nullptr;
-	OnSettingChanged().Broadcast(ZQText::ToFString(Setting.id), Player);
+	OnSettingChanged().Broadcast(MakeEngineId(Setting), Player);
 }
 
 FZQPresetSnapshot FZQRuntime::SnapshotPresetValues() const

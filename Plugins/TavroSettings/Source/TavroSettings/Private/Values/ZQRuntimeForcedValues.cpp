@@ -117,8 +117,16 @@ const FZQRuntime::FZQModelIndex& FZQRuntime::GetModelIndex() const
 			ModelIndex.Forced.Add(Index);
 		}
 		ModelIndex.DriverNames.Add(Setting.bind.kind == 1 && !Setting.bind.name.empty() ? FName(ZQText::ToFString(Setting.bind.name)) : FName());
+		ModelIndex.EngineIds.Add(ZQText::ToFString(Setting.id));
 	}
 	return ModelIndex;
+}
+
+FString FZQRuntime::MakeEngineId(const zq::Setting& Setting) const
+{
+	const FZQModelIndex& Index = GetModelIndex();
+	const size_t Position = size_t(&Setting - Index.Settings);
+	return &Setting >= Index.Settings && Position < Index.Count ? Index.EngineIds[int32(Position)] : ZQText::ToFString(Setting.id);
 }
 
 TArray<const zq::Setting*> FZQRuntime::FindForcedSettings(const std::set<std::string>& RecordedIds) const

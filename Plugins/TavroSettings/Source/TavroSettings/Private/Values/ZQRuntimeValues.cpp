@@ -1,6 +1,6 @@
-// The runtime's facts, UI scale, key-binding accessors, value lookups and menu request, and the
-// steps of its lifecycle whose work belongs to the recipe, storage, screen and engine-value parts
-// of the runtime.
+// The engine's values: the defaults read from the engine, the values it changed read back, the
+// start-up application of saved values, the first-launch quality and the benchmark; and the value
+// lookups, UI scale, key-binding accessors and menu request the runtime answers.
 #include "Drivers/ZQDriverValues.h"
 #include "Drivers/ZQImageQualityResolver.h"
 #include "Drivers/ZQSettingDriver.h"
