@@ -1,6 +1,8 @@
 // The runtime's project style and texts, as the recipes in force give them.
 #include "Runtime/ZQRuntime.h"
 
+#include "Recipes/ZQRecipeSources.h"
+
 bool FZQRuntime::CompileProjectStyle()
 {
 	return Recipes.CompileProjectStyle(Options, GetReadRoots());
