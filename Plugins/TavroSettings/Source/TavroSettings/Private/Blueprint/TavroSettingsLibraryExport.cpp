@@ -6,6 +6,7 @@
 #include "Input/ZQInputService.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "Project/ZQProjectTexts.h"
 #include "Runtime/ZQRuntime.h"
 #include "TavroSettingsLibrary.h"
 #include "TavroSettingsLog.h"

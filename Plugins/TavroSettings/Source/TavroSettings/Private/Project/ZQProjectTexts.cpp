@@ -1,7 +1,8 @@
 // The texts the project settings give for the text keys of the project recipe, localized with the
 // project settings themselves.
+#include "Project/ZQProjectTexts.h"
+
 #include "TavroSettingsProjectSettings.h"
-#include "ZQText.h"
 
 bool ZQText::FindProjectText(const FString& Key, FText& OutText)
 {

@@ -6,6 +6,7 @@
 #include "Internationalization/Internationalization.h"
 #include "Misc/Paths.h"
 #include "Project/ZQProjectStyle.h"
+#include "Project/ZQProjectTexts.h"
 #include "Recipes/ZQRecipeCache.h"
 #include "Recipes/ZQRecipeSources.h"
 #include "Runtime/ZQRuntimeOptions.h"
