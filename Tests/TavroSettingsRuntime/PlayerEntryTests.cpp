@@ -8,6 +8,7 @@
 #include "ITavroSettingsDriver.h"
 #include "Input/ZQInputService.h"
 #include "Project/ZQProjectStyle.h"
+#include "Views/ZQPageViews.h"
 #include "RecipeFolderFixture.h"
 #include "RuntimeTestFixtures.h"
 #include "TavroSettingsPlayerSubsystem.h"
