@@ -4,6 +4,7 @@
 
 #include "Application/SlateApplicationBase.h"
 #include "AudioDevice.h"
+#include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/UserInterfaceSettings.h"
 #include "GameFramework/GameUserSettings.h"

@@ -3,13 +3,14 @@
 #pragma once
 
 #include "CoreMinimal.h"
-#include "Engine/Engine.h"
 #include "Rendering/RenderingCommon.h"
 
+enum class EDynamicResolutionStatus;
 class FAudioDevice;
 class FSlateApplicationBase;
 class FSlateRenderer;
 class SWindow;
+class UEngine;
 class UGameUserSettings;
 class USoundClass;
 class USoundMix;
