@@ -9,7 +9,6 @@
 #include "GenericPlatform/GenericApplication.h"
 #include "GenericPlatform/GenericWindow.h"
 #include "HAL/IConsoleManager.h"
-#include "HAL/PlatformApplicationMisc.h"
 #include "HAL/PlatformMisc.h"
 #include "Misc/CommandLine.h"
 #include "Misc/CoreDelegates.h"
@@ -20,6 +19,7 @@
 #include "UnrealClient.h"
 #include "UnrealEngine.h"
 #include "Widgets/SWindow.h"
+#include "ZQEngineCompat.h"
 #include "ZQModel.h"
 #include "ZQRuntime.h"
 #include "ZQText.h"
@@ -43,11 +43,6 @@ namespace
 	bool bCommandLineSwitchesApplied = false;
 
 	const TCHAR* const SteamDeckGpus[] = {TEXT("AMD Custom APU 0405"), TEXT("AMD Custom APU 0932")};
-
-	TSharedPtr<SWindow> GetGameWindow()
-	{
-		return GEngine && GEngine->GameViewport ? GEngine->GameViewport->GetWindow() : nullptr;
-	}
 
 	FViewport* GetGameViewport()
 	{
@@ -80,7 +75,7 @@ namespace
 			return Functions.GetAwareness(Functions.GetContext()) == DPI_AWARENESS_PER_MONITOR_AWARE;
 		}
 #endif
-		return FPlatformApplicationMisc::IsHighDPIAwarenessEnabled();
+		return ZQEngineCompat::IsHighDPIAwarenessEnabled();
 	}
 
 	void RemoveTicker(FTSTicker::FDelegateHandle& Handle)
@@ -127,12 +122,12 @@ void FZQScreenAdapter::ApplyCommandLineSwitches()
 	FString Profile;
 	if (FParse::Value(FCommandLine::Get(), TEXT("ZQScreenProfile="), Profile) && !Profile.IsEmpty())
 	{
-		CVarScreenProfile->Set(*Profile, SwitchPriority);
+		CVarScreenProfile->Set(*Profile, IConsoleVariable::FSetContext(SwitchPriority, NAME_None));
 	}
 	float OsScale = 0.0f;
 	if (FParse::Value(FCommandLine::Get(), TEXT("ZQOsScale="), OsScale))
 	{
-		CVarScreenOsScale->Set(*FString::Printf(TEXT("%g"), OsScale), SwitchPriority);
+		CVarScreenOsScale->Set(*FString::Printf(TEXT("%g"), OsScale), IConsoleVariable::FSetContext(SwitchPriority, NAME_None));
 	}
 }
 
@@ -236,7 +231,7 @@ void FZQScreenAdapter::ProbePlatform()
 		return;
 	}
 	bProbed = true;
-	const FString GpuBrand = FPlatformMisc::GetPrimaryGPUBrand();
+	const FString GpuBrand = ZQEngineCompat::GetPrimaryGPUBrand();
 	bSteamDeckGpu = false;
 	for (const TCHAR* Gpu : SteamDeckGpus)
 	{
@@ -244,7 +239,7 @@ void FZQScreenAdapter::ProbePlatform()
 	}
 	bSteamDeckEnv = ZQScreen::IsEnvironmentFlagSet(TEXT("SteamDeck"));
 	bSteamTenfootEnv = ZQScreen::IsEnvironmentFlagSet(TEXT("SteamTenfoot"));
-	bHandheldDevice = FPlatformMisc::IsRunningOnHandheld();
+	bHandheldDevice = FPlatformMisc::IsDeviceGamingHandheld();
 }
 
 FZQDetectedScreen FZQScreenAdapter::Detect()
@@ -273,7 +268,7 @@ FZQDetectedScreen FZQScreenAdapter::Detect()
 	}
 
 	FVector2D Point(0.0, 0.0);
-	const TSharedPtr<SWindow> Window = GetGameWindow();
+	const TSharedPtr<SWindow> Window = ZQEngineCompat::GetGameWindow();
 	if (Window)
 	{
 		Point = Window->GetPositionInScreen() + Window->GetSizeInScreen() / 2.0;
@@ -308,7 +303,7 @@ FZQDetectedScreen FZQScreenAdapter::Detect()
 		}
 
 		const FSlateApplication& Slate = FSlateApplication::Get();
-		if (Slate.IsCustomSafeZoneSet())
+		if (ZQEngineCompat::IsCustomSafeZoneSet(Slate))
 		{
 			const FMargin& Ratio = Slate.GetCustomSafeZone();
 			Detected.SafeLeft = Ratio.Left;
@@ -344,8 +339,8 @@ FZQDetectedScreen FZQScreenAdapter::Detect()
 	}
 	else
 	{
-		Detected.OsScale = FPlatformApplicationMisc::GetDPIScaleFactorAtPoint(float(Point.X), float(Point.Y));
-		Detected.bOsScaleKnown = IsPerMonitorDpiAware() && FPlatformApplicationMisc::IsHighDPIAwarenessEnabled() && Window.IsValid();
+		Detected.OsScale = ZQEngineCompat::GetDPIScaleFactorAtPoint(float(Point.X), float(Point.Y));
+		Detected.bOsScaleKnown = IsPerMonitorDpiAware() && ZQEngineCompat::IsHighDPIAwarenessEnabled() && Window.IsValid();
 	}
 
 	if (bHandheldDevice && !bSteamDeckGpu)
@@ -359,7 +354,7 @@ FZQDetectedScreen FZQScreenAdapter::Detect()
 	}
 
 	const UUserInterfaceSettings* UserInterface = GetDefault<UUserInterfaceSettings>();
-	Detected.ProjectDpiScale = UserInterface ? UserInterface->GetDPIScaleBasedOnSize(Detected.ViewportPixels) : 1.0f;
+	Detected.ProjectDpiScale = UserInterface ? ZQEngineCompat::GetDPIScaleBasedOnSize(*UserInterface, Detected.ViewportPixels) : 1.0f;
 	return Detected;
 }
 
@@ -427,7 +422,7 @@ namespace ZQDrivers
 {
 	int32 GetWindowMonitorIndex()
 	{
-		const TSharedPtr<SWindow> Window = GetGameWindow();
+		const TSharedPtr<SWindow> Window = ZQEngineCompat::GetGameWindow();
 		if (!Window || !FSlateApplication::IsInitialized())
 		{
 			return INDEX_NONE;
