@@ -2,6 +2,7 @@
 // Audio Modulation bus values, background audio, the dynamic-range presets, the output device
 // with its enumeration and switch, devices that come and go, and results that arrive too late.
 #include "AudioDevice.h"
+#include "AudioMixerSubmix.h"
 #include "Drivers/ZQAudioDrivers.h"
 #include "Drivers/ZQBuiltinDrivers.h"
 #include "Drivers/ZQSettingDriver.h"

@@ -6,6 +6,7 @@
 #include "Framework/Application/SlateApplication.h"
 #include "RHI.h"
 #include "StandIn/RHIStandIn.h"
+#include "StandIn/WindowsProbeStandIn.h"
 #include "TavroSettingsProjectSettings.h"
 #include "Widgets/SWindow.h"
 
@@ -200,7 +201,7 @@ TEST_F(FZQDisplayDriverTest, VSyncWritesTheConsoleVariableOnlyWhenItIsHeldAboveT
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.HeldBy);
-		IConsoleManager::Get().FindConsoleVariable(TEXT("r.VSync"))->Set(TEXT("0"), Case.HeldBy);
+		IConsoleManager::Get().FindConsoleVariable(TEXT("r.VSync"))->Set(TEXT("0"), IConsoleVariable::FSetContext(Case.HeldBy, NAME_None));
 		Settings()->SetVSyncEnabled(false);
 		EXPECT_TRUE(Apply(VSync, zq::Value::FromBool(true)));
 		EXPECT_TRUE(Settings()->IsVSyncEnabled());
@@ -241,6 +242,33 @@ TEST_F(FZQDisplayDriverTest, FrameLimitsReadRoundedAndListTheMonitorsRateAndTheC
 	EXPECT_FSTREQ(Labels(Options(Choice)), FString(TEXT("30 FPS|50 FPS|60 FPS|75 FPS|90 FPS|120 FPS|144 FPS|165 FPS|240 FPS|Unlimited")));
 }
 
+TEST_F(FZQDisplayDriverTest, WithoutRhiModesTheFrameLimitsListTheRateThePlatformReportsForTheMonitor)
+{
+	const zq::Setting Choice = SettingBoundTo("display.frame_limit");
+	struct FCase
+	{
+		const char* Name;
+		uint32 RefreshRate;
+		bool bSettingsFail;
+		const TCHAR* Ids;
+	};
+	const FCase Cases[] = {
+		{"a 100 Hz monitor", 100, false, TEXT("30,60,90,100,120,144,165,240,0")},
+		{"a 60 Hz monitor", 60, false, TEXT("30,60,90,120,144,165,240,0")},
+		{"below 60 Hz: at least 60", 50, false, TEXT("30,60,90,120,144,165,240,0")},
+		{"the hardware's default rate: 60", 1, false, TEXT("30,60,90,120,144,165,240,0")},
+		{"the mode cannot be read: 60", 100, true, TEXT("30,60,90,120,144,165,240,0")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		StandIn::ClearAvailableResolutions();
+		StandIn::FWindowsProbe& Probe = StandIn::GetWindowsProbe();
+		Probe.Monitors[0].RefreshRate = Case.RefreshRate;
+		Probe.bDisplaySettingsFail = Case.bSettingsFail;
+		EXPECT_FSTREQ(Ids(Options(Choice)), FString(Case.Ids)) << Case.Name;
+	}
+}
+
 TEST_F(FZQDisplayDriverTest, DynamicResolutionFollowsTheSettingsAndKeepsTheFrameTimeBudget)
 {
 	const zq::Setting Dynamic = SettingBoundTo("display.dynamic_resolution", zq::SettingKind::Toggle);
@@ -273,7 +301,7 @@ TEST_F(FZQDisplayDriverTest, DynamicResolutionFollowsTheSettingsAndKeepsTheFrame
 		EXPECT_FSTREQ(FString::Printf(TEXT("%.2f"), Variable(TEXT("r.DynamicRes.FrameTimeBudget"))->GetFloat()), FString(Case.Budget));
 	}
 	// A budget held above the game's override is left alone.
-	Variable(TEXT("r.DynamicRes.FrameTimeBudget"))->Set(TEXT("20"), ECVF_SetByConsole);
+	Variable(TEXT("r.DynamicRes.FrameTimeBudget"))->Set(TEXT("20"), IConsoleVariable::FSetContext(ECVF_SetByConsole, NAME_None));
 	EXPECT_TRUE(Apply(Limit, zq::Value::FromNumber(30.0)));
 	EXPECT_EQ(Variable(TEXT("r.DynamicRes.FrameTimeBudget"))->GetFloat(), 20.0f);
 
@@ -369,7 +397,7 @@ TEST_F(FZQDisplayDriverTest, InformationValuesDescribeTheAdapterAndTheResolution
 {
 	auto Value = [this](const TCHAR* Name) { return (*Runtime->GetDriverRegistry().FindValueProvider(FName(Name)))(*Runtime).ToString(); };
 	StandIn::ResizeViewport(GEngine->GameViewport, FIntPoint(2560, 1440));
-	Variable(TEXT("r.ScreenPercentage"))->Set(TEXT("66.7"), ECVF_SetByConsole);
+	Variable(TEXT("r.ScreenPercentage"))->Set(TEXT("66.7"), IConsoleVariable::FSetContext(ECVF_SetByConsole, NAME_None));
 	EXPECT_FSTREQ(Value(TEXT("gpu_name")), FString(TEXT("Stand-in GPU")));
 	EXPECT_FSTREQ(Value(TEXT("rhi_name")), FString(TEXT("DirectX 12")));
 	EXPECT_FSTREQ(Value(TEXT("output_resolution")), FString(TEXT("2560 \u00D7 1440")));

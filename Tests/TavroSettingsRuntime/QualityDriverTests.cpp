@@ -235,7 +235,7 @@ TEST_F(FZQQualityDriverTest, TheResolutionScaleGoesThroughTheSettingsUpTo100AndD
 		EXPECT_FSTREQ(FString::Printf(TEXT("%g"), Variable(TEXT("r.ScreenPercentage"))->GetFloat()), FString(Case.ScreenPercentage));
 		EXPECT_EQ(PriorityOf(TEXT("r.ScreenPercentage")), Case.Priority);
 	}
-	Variable(TEXT("r.ScreenPercentage"))->Set(TEXT("66.66"), ECVF_SetByConsole);
+	Variable(TEXT("r.ScreenPercentage"))->Set(TEXT("66.66"), IConsoleVariable::FSetContext(ECVF_SetByConsole, NAME_None));
 	EXPECT_FSTREQ(TextOf(Read(Scale)), FString(TEXT("66.7")));
 
 	// A setting's own range clamps first.

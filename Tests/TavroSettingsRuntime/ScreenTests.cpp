@@ -380,7 +380,7 @@ TEST_F(FTavroScreenTest, TheCommandLineSwitchesSetTheVariablesOncePerProcessWith
 	EXPECT_EQ(uint32(Profile->GetFlags()) & ECVF_SetByMask, 0x0D000000u);
 	EXPECT_EQ(uint32(OsScale->GetFlags()) & ECVF_SetByMask, 0x0D000000u);
 	// A second runtime of the process leaves the variables as the console set them.
-	Profile->Set(TEXT("desktop"), ECVF_SetByConsole);
+	Profile->Set(TEXT("desktop"), IConsoleVariable::FSetContext(ECVF_SetByConsole, NAME_None));
 	const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
 	Runtime->Start();
 	EXPECT_EQ(U8(Profile->GetString()), "desktop");
@@ -539,6 +539,36 @@ TEST_F(FTavroScreenTest, WhileAMenuIsOpenAMoveToAnotherMonitorUpdatesTheScreen)
 		// The system's scale changes unannounced; only a new computation sees it.
 		StandIn::SetDPIScaleFactor(1.5f);
 		TickFrames(2);
+		EXPECT_EQ(DescribeOsScale(Runtime->GetScreen()), Case.OsScale) << Case.Name;
+		StopGame();
+		RestorePlatform();
+	}
+}
+
+TEST_F(FTavroScreenTest, TwoMonitorsWithTheirOwnDpiGiveTheScaleOfTheOneHoldingTheWindow)
+{
+	struct FCase
+	{
+		const char* Name;
+		FVector2D WindowPosition;
+		const char* OsScale;
+	};
+	const FCase Cases[] = {
+		{"on the 96 DPI monitor", FVector2D(100.0, 100.0), "os 1.00 known"},
+		{"on the 144 DPI monitor", FVector2D(2400.0, 100.0), "os 1.50 known"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FMonitorInfo Left = StandIn::MakeMonitorInfo(TEXT("MON-A"), TEXT("Left"), FPlatformRect(0, 0, 1920, 1080), true, 1);
+		Left.DPI = 96;
+		FMonitorInfo Right = StandIn::MakeMonitorInfo(TEXT("MON-B"), TEXT("Right"), FPlatformRect(1920, 0, 4480, 1440), false, 2);
+		Right.DPI = 144;
+		StandIn::SetMonitors({Left, Right});
+		FSlateApplication::Create();
+		StartGame(1);
+		GetViewportClient()->GetWindow()->MoveWindowTo(Case.WindowPosition);
+		const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
+		Runtime->Start();
 		EXPECT_EQ(DescribeOsScale(Runtime->GetScreen()), Case.OsScale) << Case.Name;
 		StopGame();
 		RestorePlatform();

@@ -9,7 +9,7 @@
 #include "Engine/UserInterfaceSettings.h"
 #include "Framework/Application/SlateApplication.h"
 #include "Internationalization/Internationalization.h"
-#include "Internationalization/TextLocalizationManager.h"
+#include "Kismet/KismetInternationalizationLibrary.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Paths.h"
 #include "Recipes/ZQTranslationCatalogs.h"
@@ -18,6 +18,7 @@
 #include "TavroSettingsLog.h"
 #include "TavroSettingsProjectSettings.h"
 #include "Widgets/Layout/SSafeZone.h"
+#include "ZQEngineCompat.h"
 #include "ZQModel.h"
 #include "ZQText.h"
 
@@ -39,14 +40,14 @@ namespace
 	{
 		if (FSlateRenderer* Renderer = GetSlateRenderer())
 		{
-			Renderer->SetColorVisionDeficiencyType(EColorVisionDeficiency::NormalVision, 0, true, false);
+			ZQEngineCompat::SetColorVisionDeficiencyType(*Renderer, EColorVisionDeficiency::NormalVision, 0, true, false);
 		}
 	}
 
 	void ResetSafeZone(const TOptional<float>& GlobalScale)
 	{
 		FSlateApplication::Get().ResetCustomSafeZone();
-		SSafeZone::SetGlobalSafeZoneScale(GlobalScale);
+		ZQEngineCompat::SetGlobalSafeZoneScale(GlobalScale);
 	}
 
 	FText CultureLabel(const FString& Name)
@@ -97,10 +98,10 @@ void FZQColorVision::Apply() const
 	}
 	if (Deficiency == 0)
 	{
-		Renderer->SetColorVisionDeficiencyType(EColorVisionDeficiency::NormalVision, 0, true, false);
+		ZQEngineCompat::SetColorVisionDeficiencyType(*Renderer, EColorVisionDeficiency::NormalVision, 0, true, false);
 		return;
 	}
-	Renderer->SetColorVisionDeficiencyType(EColorVisionDeficiency(Deficiency), SeverityOf(Strength), true, false);
+	ZQEngineCompat::SetColorVisionDeficiencyType(*Renderer, EColorVisionDeficiency(Deficiency), SeverityOf(Strength), true, false);
 }
 
 void ZQCaps::RegisterAccessibility(FZQAccessibilityDrivers& Category, IZQRuntimeServices&)
@@ -111,7 +112,7 @@ void ZQCaps::RegisterAccessibility(FZQAccessibilityDrivers& Category, IZQRuntime
 	}
 	Category.bAttached = true;
 	Category.InitialApplicationScale = GetDefault<UUserInterfaceSettings>()->ApplicationScale;
-	Category.InitialSafeZoneScale = SSafeZone::GetGlobalSafeZoneScale();
+	Category.InitialSafeZoneScale = ZQEngineCompat::GetGlobalSafeZoneScale();
 	IZQRuntimeServices* Runtime = Category.GetRuntime();
 	for (const TCHAR* Key : FlagKeys)
 	{
@@ -183,7 +184,7 @@ void FZQAccessibilityDrivers::BuildCultureList()
 {
 	Cultures.Reset();
 	TArray<FString> Names;
-	for (const FString& Name : FTextLocalizationManager::Get().GetLocalizedCultureNames(ELocalizationLoadFlags::Game))
+	for (const FString& Name : UKismetInternationalizationLibrary::GetLocalizedCultures(ELocalizationLoadFlags::Game))
 	{
 		if (!Names.Contains(Name))
 		{
@@ -403,7 +404,7 @@ public:
 		{
 			return zq::Value::FromNumber(Category->SafeZone);
 		}
-		if (FSlateApplication::IsInitialized() && FSlateApplication::Get().IsCustomSafeZoneSet())
+		if (FSlateApplication::IsInitialized() && ZQEngineCompat::IsCustomSafeZoneSet(FSlateApplication::Get()))
 		{
 			return zq::Value::FromNumber(FMath::Clamp(1.0f - FSlateApplication::Get().GetCustomSafeZone().Left, 0.5f, 1.0f));
 		}
@@ -427,7 +428,7 @@ public:
 			else
 			{
 				FSlateApplication::Get().SetCustomSafeZone(FMargin(1.0f - Category->SafeZone));
-				SSafeZone::SetGlobalSafeZoneScale(1.0f);
+				ZQEngineCompat::SetGlobalSafeZoneScale(1.0f);
 			}
 		}
 		Context.Runtime->UpdateScreen();

@@ -5,6 +5,7 @@
 #include "AudioDevice.h"
 #include "AudioMixer.h"
 #include "AudioMixerDevice.h"
+#include "AudioMixerSubmix.h"
 #include "AudioThread.h"
 #include "Drivers/ZQAudioModulation.h"
 #include "Drivers/ZQBuiltinDrivers.h"
@@ -19,6 +20,7 @@
 #include "TavroSettingsLog.h"
 #include "TavroSettingsProjectSettings.h"
 #include "UObject/Package.h"
+#include "ZQEngineCompat.h"
 #include "ZQModel.h"
 #include "ZQText.h"
 
@@ -216,7 +218,7 @@ void ZQCaps::RegisterAudio(FZQAudioDrivers& Category, IZQRuntimeServices&)
 		return;
 	}
 	Category.bAttached = true;
-	Category.InitialUnfocusedVolume = FApp::GetUnfocusedVolumeMultiplier();
+	Category.InitialUnfocusedVolume = ZQEngineCompat::GetUnfocusedVolumeMultiplier();
 	Category.LoadChannels();
 	Category.PublishChannelFacts();
 	if (IZQRuntimeServices* Runtime = Category.GetRuntime())
@@ -288,7 +290,7 @@ void FZQAudioDrivers::Detach()
 	SwitchedDevices.Reset();
 	if (bBackgroundSet)
 	{
-		FApp::SetUnfocusedVolumeMultiplier(InitialUnfocusedVolume);
+		ZQEngineCompat::SetUnfocusedVolumeMultiplier(InitialUnfocusedVolume);
 	}
 }
 
@@ -383,7 +385,7 @@ void FZQAudioDrivers::ReloadChannels()
 				ZQAudio::ForEachAudioDevice([this, SoundClass](Audio::FDeviceId DeviceId, FAudioDevice& Device) {
 					if (MixPushedDevices.Contains(DeviceId))
 					{
-						Device.ClearSoundMixClassOverride(ChannelMix, SoundClass, OverrideFadeSeconds);
+						ZQEngineCompat::ClearSoundMixClassOverride(Device, ChannelMix, SoundClass, OverrideFadeSeconds);
 					}
 				});
 			}
@@ -479,7 +481,7 @@ void FZQAudioDrivers::ApplyChannelToDevice(Audio::FDeviceId DeviceId, FAudioDevi
 	}
 	for (USoundClass* SoundClass : Channel.SoundClasses)
 	{
-		Device.SetSoundMixClassOverride(ChannelMix, SoundClass, Channel.Volume, 1.0f, OverrideFadeSeconds, true);
+		ZQEngineCompat::SetSoundMixClassOverride(Device, ChannelMix, SoundClass, Channel.Volume, 1.0f, OverrideFadeSeconds, true);
 	}
 }
 
@@ -551,7 +553,7 @@ void FZQAudioDrivers::ApplyBackground(bool bKeepPlaying)
 	bBackgroundSet = true;
 	const float Initial = InitialUnfocusedVolume > 0.0f ? InitialUnfocusedVolume : 1.0f;
 	AppliedUnfocusedVolume = bKeepPlaying ? Initial : 0.0f;
-	FApp::SetUnfocusedVolumeMultiplier(AppliedUnfocusedVolume);
+	ZQEngineCompat::SetUnfocusedVolumeMultiplier(AppliedUnfocusedVolume);
 }
 
 void FZQAudioDrivers::SetDynamicRange(const FString& Mode)
@@ -615,7 +617,7 @@ void FZQAudioDrivers::AddDynamicsEffect(Audio::FDeviceId DeviceId, FAudioDevice&
 		return;
 	}
 	Effect->SetEnabled(true);
-	Mixer->AddMasterSubmixEffect(Effect);
+	Mixer->AddMainSubmixEffect(Effect);
 	DynamicsDevices.Add(DeviceId);
 }
 
@@ -624,7 +626,7 @@ void FZQAudioDrivers::RemoveDynamicsEffect(Audio::FDeviceId DeviceId, FAudioDevi
 	Audio::FMixerDevice* Mixer = AsMixerDevice(&Device);
 	if (DynamicsPreset && Mixer && DynamicsDevices.Contains(DeviceId))
 	{
-		Mixer->RemoveMasterSubmixEffect(DynamicsPreset->GetUniqueID());
+		Mixer->RemoveMainSubmixEffect(DynamicsPreset->GetUniqueID());
 	}
 }
 
@@ -891,7 +893,7 @@ public:
 	using FZQAudioDriverBase::FZQAudioDriverBase;
 	ZQ_DRIVER_KEY("audio.background")
 
-	zq::Value Read(const FZQDriverContext&) const override { return zq::Value::FromBool(FApp::GetUnfocusedVolumeMultiplier() > 0.0f); }
+	zq::Value Read(const FZQDriverContext&) const override { return zq::Value::FromBool(ZQEngineCompat::GetUnfocusedVolumeMultiplier() > 0.0f); }
 
 	bool Apply(const FZQDriverContext& Context, const zq::Value& Value) override
 	{

@@ -114,7 +114,7 @@ public:
 		}
 		else if (Setting.bind.priority == "current" && SetByOf(*Variable) != ECVF_SetByConstructor)
 		{
-			Variable->Set(*Wanted, static_cast<EConsoleVariableFlags>(SetByOf(*Variable)), Tag);
+			Variable->Set(*Wanted, IConsoleVariable::FSetContext(static_cast<EConsoleVariableFlags>(SetByOf(*Variable)), Tag));
 			if (ReadsBack())
 			{
 				return true;
@@ -137,7 +137,7 @@ public:
 		{
 			return false;
 		}
-		Variable->Set(*Wanted, static_cast<EConsoleVariableFlags>(Priority), Tag);
+		Variable->Set(*Wanted, IConsoleVariable::FSetContext(static_cast<EConsoleVariableFlags>(Priority), Tag));
 		return ReadsBack();
 	}
 

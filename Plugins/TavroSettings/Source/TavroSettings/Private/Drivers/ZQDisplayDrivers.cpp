@@ -8,13 +8,13 @@
 #include "Algo/IndexOf.h"
 #include "Drivers/ZQBuiltinDrivers.h"
 #include "DynamicRHI.h"
-#include "DynamicResolutionState.h"
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
 #include "Framework/Application/SlateApplication.h"
 #include "GameFramework/GameUserSettings.h"
 #include "GenericPlatform/GenericApplication.h"
 #include "HAL/IConsoleManager.h"
+#include "Kismet/KismetSystemLibrary.h"
 #include "LegacyScreenPercentageDriver.h"
 #include "Misc/CommandLine.h"
 #include "Misc/Parse.h"
@@ -490,12 +490,12 @@ namespace ZQDisplay
 				Highest = FMath::Max(Highest, int32(Mode.RefreshRate));
 			}
 		}
-		return Highest > 0 ? Highest : FMath::Max(60, ZQEngineCompat::GetPlatformRefreshRate());
+		return Highest > 0 ? Highest : FMath::Max(60, ZQEngineCompat::GetPlatformRefreshRate(Monitor));
 	}
 
 	bool IsDynamicResolutionAvailable()
 	{
-		return GEngine && GEngine->GetDynamicResolutionStatus() != EDynamicResolutionStatus::Unsupported;
+		return GEngine && ZQEngineCompat::GetDynamicResolutionStatus(*GEngine) != EDynamicResolutionStatus::Unsupported;
 	}
 
 	bool IsDynamicResolutionActive()
@@ -504,7 +504,7 @@ namespace ZQDisplay
 		{
 			return false;
 		}
-		const EDynamicResolutionStatus Status = GEngine->GetDynamicResolutionStatus();
+		const EDynamicResolutionStatus Status = ZQEngineCompat::GetDynamicResolutionStatus(*GEngine);
 		return Status == EDynamicResolutionStatus::Enabled || Status == EDynamicResolutionStatus::DebugForceEnabled;
 	}
 
@@ -566,7 +566,7 @@ namespace ZQDrivers
 
 	void GetWindowedResolutions(const FMonitorInfo* Monitor, TArray<FIntPoint>& OutResolutions)
 	{
-		ZQEngineCompat::GetConvenientWindowedResolutions(OutResolutions);
+		UKismetSystemLibrary::GetConvenientWindowedResolutions(OutResolutions);
 		if (Monitor)
 		{
 			const FPlatformRect& Work = Monitor->WorkArea;

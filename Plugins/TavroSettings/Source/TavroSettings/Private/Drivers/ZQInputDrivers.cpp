@@ -77,9 +77,10 @@ namespace
 
 	// The player input's own copies of its mappings, rebuilt from the contexts at every rebuild;
 	// the engine hands them out read-only, and modifiers placed on them reach this player alone.
-	TArray<FEnhancedActionKeyMapping>& GetPlayerMappings(UEnhancedPlayerInput& PlayerInput)
+	TArrayView<FEnhancedActionKeyMapping> GetPlayerMappings(UEnhancedPlayerInput& PlayerInput)
 	{
-		return const_cast<TArray<FEnhancedActionKeyMapping>&>(PlayerInput.GetEnhancedActionMappings());
+		const TConstArrayView<const FEnhancedActionKeyMapping> Mappings = PlayerInput.GetEnhancedActionMappingsView();
+		return TArrayView<FEnhancedActionKeyMapping>(const_cast<FEnhancedActionKeyMapping*>(Mappings.GetData()), Mappings.Num());
 	}
 
 	// Where a swizzle moves each component.
@@ -540,7 +541,7 @@ namespace ZQInput
 		{
 			return 0.0f;
 		}
-		for (const FEnhancedActionKeyMapping& Mapping : PlayerInput->GetEnhancedActionMappings())
+		for (const FEnhancedActionKeyMapping& Mapping : PlayerInput->GetEnhancedActionMappingsView())
 		{
 			const FAxisKeyRow* Row = FindAxisKeyRow(Mapping.Key);
 			if (!Row || Row->Group != Stick)

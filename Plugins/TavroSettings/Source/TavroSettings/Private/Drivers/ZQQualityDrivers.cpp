@@ -12,6 +12,7 @@
 #include "UObject/Class.h"
 #include "UObject/SoftObjectPath.h"
 #include "UObject/UnrealType.h"
+#include "ZQEngineCompat.h"
 #include "ZQModel.h"
 #include "ZQText.h"
 
@@ -325,7 +326,7 @@ public:
 		Level = FMath::Clamp(Level, 0, OverallLevelCount() - 1);
 		// The preset never changes the resolution scale.
 		float Normalized = 0.0f, Scale = 0.0f, MinScale = 0.0f, MaxScale = 0.0f;
-		Settings->GetResolutionScaleInformationEx(Normalized, Scale, MinScale, MaxScale);
+		ZQEngineCompat::GetResolutionScaleInformationEx(*Settings, Normalized, Scale, MinScale, MaxScale);
 		Settings->SetOverallScalabilityLevel(Level);
 		Settings->SetResolutionScaleValueEx(Scale);
 		Category->bApplyNonResolution = true;

@@ -38,7 +38,7 @@ void FZQFacts::UpdatePlatformAndProject(const FZQProjectRendering& ProjectRender
 	const FString PlatformName = FPlatformProperties::PlatformName();
 	bool Values[size_t(zq::Platform::Count)] = {};
 	Values[size_t(zq::Platform::Desktop)] = true;
-	Values[size_t(zq::Platform::Handheld)] = bSteamDeck || FPlatformMisc::IsRunningOnHandheld();
+	Values[size_t(zq::Platform::Handheld)] = bSteamDeck || FPlatformMisc::IsDeviceGamingHandheld();
 	Values[size_t(zq::Platform::Windows)] = true;
 	Values[size_t(zq::Platform::Xbox)] = PlatformName.StartsWith(TEXT("XSX")) || PlatformName.StartsWith(TEXT("XB1"));
 	Values[size_t(zq::Platform::PlayStation)] = PlatformName.StartsWith(TEXT("PS"));

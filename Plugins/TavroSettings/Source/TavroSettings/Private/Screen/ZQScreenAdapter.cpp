@@ -9,7 +9,6 @@
 #include "GenericPlatform/GenericApplication.h"
 #include "GenericPlatform/GenericWindow.h"
 #include "HAL/IConsoleManager.h"
-#include "HAL/PlatformApplicationMisc.h"
 #include "HAL/PlatformMisc.h"
 #include "Misc/CommandLine.h"
 #include "Misc/CoreDelegates.h"
@@ -21,6 +20,7 @@
 #include "UnrealClient.h"
 #include "UnrealEngine.h"
 #include "Widgets/SWindow.h"
+#include "ZQEngineCompat.h"
 #include "ZQModel.h"
 #include "ZQText.h"
 
@@ -43,11 +43,6 @@ namespace
 	bool bCommandLineSwitchesApplied = false;
 
 	const TCHAR* const SteamDeckGpus[] = {TEXT("AMD Custom APU 0405"), TEXT("AMD Custom APU 0932")};
-
-	TSharedPtr<SWindow> GetGameWindow()
-	{
-		return GEngine && GEngine->GameViewport ? GEngine->GameViewport->GetWindow() : nullptr;
-	}
 
 	FViewport* GetGameViewport()
 	{
@@ -80,7 +75,7 @@ namespace
 			return Functions.GetAwareness(Functions.GetContext()) == DPI_AWARENESS_PER_MONITOR_AWARE;
 		}
 #endif
-		return FPlatformApplicationMisc::IsHighDPIAwarenessEnabled();
+		return ZQEngineCompat::IsHighDPIAwarenessEnabled();
 	}
 
 	void RemoveTicker(FTSTicker::FDelegateHandle& Handle)
@@ -116,12 +111,12 @@ void FZQScreenAdapter::ApplyCommandLineSwitches()
 	FString Profile;
 	if (FParse::Value(FCommandLine::Get(), TEXT("ZQScreenProfile="), Profile) && !Profile.IsEmpty())
 	{
-		CVarScreenProfile->Set(*Profile, SwitchPriority);
+		CVarScreenProfile->Set(*Profile, IConsoleVariable::FSetContext(SwitchPriority, NAME_None));
 	}
 	float OsScale = 0.0f;
 	if (FParse::Value(FCommandLine::Get(), TEXT("ZQOsScale="), OsScale))
 	{
-		CVarScreenOsScale->Set(*FString::Printf(TEXT("%g"), OsScale), SwitchPriority);
+		CVarScreenOsScale->Set(*FString::Printf(TEXT("%g"), OsScale), IConsoleVariable::FSetContext(SwitchPriority, NAME_None));
 	}
 }
 
@@ -225,7 +220,7 @@ void FZQScreenAdapter::ProbePlatform()
 		return;
 	}
 	bProbed = true;
-	const FString GpuBrand = FPlatformMisc::GetPrimaryGPUBrand();
+	const FString GpuBrand = ZQEngineCompat::GetPrimaryGPUBrand();
 	bSteamDeckGpu = false;
 	for (const TCHAR* Gpu : SteamDeckGpus)
 	{
@@ -233,7 +228,7 @@ void FZQScreenAdapter::ProbePlatform()
 	}
 	bSteamDeckEnv = ZQScreen::IsEnvironmentFlagSet(TEXT("SteamDeck"));
 	bSteamTenfootEnv = ZQScreen::IsEnvironmentFlagSet(TEXT("SteamTenfoot"));
-	bHandheldDevice = FPlatformMisc::IsRunningOnHandheld();
+	bHandheldDevice = FPlatformMisc::IsDeviceGamingHandheld();
 }
 
 FZQDetectedScreen FZQScreenAdapter::Detect()
@@ -262,7 +257,7 @@ FZQDetectedScreen FZQScreenAdapter::Detect()
 	}
 
 	FVector2D Point(0.0, 0.0);
-	const TSharedPtr<SWindow> Window = GetGameWindow();
+	const TSharedPtr<SWindow> Window = ZQEngineCompat::GetGameWindow();
 	if (Window)
 	{
 		Point = Window->GetPositionInScreen() + Window->GetSizeInScreen() / 2.0;
@@ -283,8 +278,8 @@ FZQDetectedScreen FZQScreenAdapter::Detect()
 	}
 	else
 	{
-		Detected.OsScale = FPlatformApplicationMisc::GetDPIScaleFactorAtPoint(float(Point.X), float(Point.Y));
-		Detected.bOsScaleKnown = IsPerMonitorDpiAware() && FPlatformApplicationMisc::IsHighDPIAwarenessEnabled() && Window.IsValid();
+		Detected.OsScale = ZQEngineCompat::GetDPIScaleFactorAtPoint(float(Point.X), float(Point.Y));
+		Detected.bOsScaleKnown = IsPerMonitorDpiAware() && ZQEngineCompat::IsHighDPIAwarenessEnabled() && Window.IsValid();
 	}
 
 	if (bHandheldDevice && !bSteamDeckGpu)
@@ -298,7 +293,7 @@ FZQDetectedScreen FZQScreenAdapter::Detect()
 	}
 
 	const UUserInterfaceSettings* UserInterface = GetDefault<UUserInterfaceSettings>();
-	Detected.ProjectDpiScale = UserInterface ? UserInterface->GetDPIScaleBasedOnSize(Detected.ViewportPixels) : 1.0f;
+	Detected.ProjectDpiScale = UserInterface ? ZQEngineCompat::GetDPIScaleBasedOnSize(*UserInterface, Detected.ViewportPixels) : 1.0f;
 	return Detected;
 }
 
@@ -333,7 +328,7 @@ void FZQScreenAdapter::DetectDisplay(FZQDetectedScreen& Detected, FVector2D& Poi
 void FZQScreenAdapter::DetectSafeZone(FZQDetectedScreen& Detected, const FDisplayMetrics& Metrics)
 {
 	const FSlateApplication& Slate = FSlateApplication::Get();
-	if (Slate.IsCustomSafeZoneSet())
+	if (ZQEngineCompat::IsCustomSafeZoneSet(Slate))
 	{
 		const FMargin& Ratio = Slate.GetCustomSafeZone();
 		Detected.SafeLeft = Ratio.Left;
@@ -425,7 +420,7 @@ namespace ZQDrivers
 {
 	int32 GetWindowMonitorIndex()
 	{
-		const TSharedPtr<SWindow> Window = GetGameWindow();
+		const TSharedPtr<SWindow> Window = ZQEngineCompat::GetGameWindow();
 		if (!Window || !FSlateApplication::IsInitialized())
 		{
 			return INDEX_NONE;
