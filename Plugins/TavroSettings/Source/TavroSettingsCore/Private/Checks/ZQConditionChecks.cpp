@@ -129,7 +129,7 @@ void CheckComparedWord(CompileContext& context, const ExprRef& reference, const 
         {
             return;
         }
-        hint = DidYouMeanHint(word, accepted, "its options are: " + JoinNames(accepted, 12));
+        hint = context.RecipeHint(word, {accepted}, "its options are: " + JoinNames(accepted, 12));
     }
     else
     {
@@ -158,7 +158,7 @@ void CheckConditionPaths(CompileContext& context, const std::string& path, const
         }
         context.Warning(
             where, Diag::UnknownConditionName, "unknown path " + Quote(path) + ": it reads as false",
-            DidYouMeanHint(path, {context.SettingIdSuggestions(), context.PageSettingNameSuggestions(prefix), facts},
+            context.RecipeHint(path, {context.SettingIdSuggestions(), context.PageSettingNameSuggestions(prefix), facts},
                            "write a setting id (page.setting) or a fact (cap., platform., input., project., "
                            "menu., screen., game., net., player.)"));
         return;
@@ -217,7 +217,7 @@ void CheckConditionPaths(CompileContext& context, const std::string& path, const
     const std::vector<std::string> providers = context.ProviderIds();
     candidates.insert(candidates.end(), providers.begin(), providers.end());
     context.Warning(where, Diag::UnknownConditionName, "unknown capability " + Quote(path) + ": it reads as false",
-                    DidYouMeanHint(capability, candidates, "a capability is cap.<fact> or cap.<provider>[.supported]"));
+                    context.RecipeHint(capability, {candidates}, "a capability is cap.<fact> or cap.<provider>[.supported]"));
 }
 
 void CheckChangedCalls(CompileContext& context, const ExprRef& reference, const std::string& prefix)
@@ -233,7 +233,7 @@ void CheckChangedCalls(CompileContext& context, const ExprRef& reference, const 
         {
             context.Warning(reference.location, Diag::UnknownConditionName,
                             "changed() names " + Quote(argument) + ", which is not a setting",
-                            DidYouMeanHint(argument, {context.SettingIdSuggestions()}, "write changed(<setting id>)"));
+                            context.RecipeHint(argument, {context.SettingIdSuggestions()}, "write changed(<setting id>)"));
         }
         return;
     }
@@ -246,7 +246,7 @@ void CheckChangedCalls(CompileContext& context, const ExprRef& reference, const 
     {
         context.Warning(reference.location, Diag::UnknownConditionName,
                         reference.name + "() names " + Quote(argument) + ", which is not a provider",
-                        DidYouMeanHint(argument, context.ProviderIds(), "write " + reference.name + "(<provider id>)"));
+                        context.RecipeHint(argument, {context.ProviderIds()}, "write " + reference.name + "(<provider id>)"));
         return;
     }
     if (reference.name != "supported" || reference.args.size() < 2 || reference.args[1].empty())
@@ -263,7 +263,7 @@ void CheckChangedCalls(CompileContext& context, const ExprRef& reference, const 
     {
         context.Warning(reference.location, Diag::UnknownConditionName,
                         Quote(mode) + " is not a mode of provider " + Quote(provider->id),
-                        DidYouMeanHint(mode, modes, "its modes are: " + JoinNames(modes, 12)));
+                        context.RecipeHint(mode, {modes}, "its modes are: " + JoinNames(modes, 12)));
     }
 }
 

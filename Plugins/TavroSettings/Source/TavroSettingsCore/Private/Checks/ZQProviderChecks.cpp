@@ -84,14 +84,14 @@ void CheckProvider(CompileContext& context, Provider& provider)
         {
             return;
         }
-        if (targets.empty())
+        if (targets.empty() && context.Suggesting())
         {
             targets = OwnTargets(context.SettingIds());
         }
         context.Warning(where, Diag::UnknownReference,
                         "provider " + quotedId + " " + verb + " " + Quote(target) +
                             ", which is neither a setting nor a driver",
-                        DidYouMeanHint(target, targets, fallback));
+                        context.RecipeHint(target, {targets}, fallback));
     };
     for (const OwnedSetting& owned : provider.owns)
     {
@@ -111,7 +111,7 @@ void CheckProvider(CompileContext& context, Provider& provider)
         }
         context.Warning(where, Diag::UnknownReference,
                         "provider " + quotedId + " conflicts with " + Quote(other) + ", which is not a provider",
-                        DidYouMeanHint(other, context.ProviderIds(), "write conflicts <provider id> \xE2\x80\xA6"));
+                        context.RecipeHint(other, {context.ProviderIds()}, "write conflicts <provider id> \xE2\x80\xA6"));
     }
 }
 

@@ -19,7 +19,7 @@ void CheckMenuItemPages(CompileContext& context, const Menu& menu, MenuItem& ite
     {
         context.Error(item.location, Diag::UnknownReference,
                       "menu item " + Quote(item.id) + " opens page " + Quote(item.actionArg) + ", which does not exist",
-                      DidYouMeanHint(item.actionArg, context.PageIds(),
+                      context.RecipeHint(item.actionArg, {context.PageIds()},
                                      "write action settings <page id>, or action settings for the first page"));
         item.actionArg.clear();
     }
@@ -131,7 +131,7 @@ void CheckRenames(CompileContext& context)
         {
             context.Warning(
                 rename.location, Diag::BadRename, "rename target " + Quote(rename.second) + " is not a setting",
-                DidYouMeanHint(rename.second, {context.SettingIdSuggestions()}, "write rename <old id> <current id>"));
+                context.RecipeHint(rename.second, {context.SettingIdSuggestions()}, "write rename <old id> <current id>"));
         }
         if (context.SettingIndex(rename.first) >= 0)
         {

@@ -69,7 +69,7 @@ void CheckKindNeeds(CompileContext& context, const Setting& setting)
         if (context.PageIndex(target.text) < 0)
         {
             context.Error(target.where, Diag::UnknownReference, "there is no page " + Quote(target.text),
-                          DidYouMeanHint(target.text, context.PageIds(), "write action open_page <page id>"));
+                          context.RecipeHint(target.text, {context.PageIds()}, "write action open_page <page id>"));
         }
     }
 }
@@ -104,7 +104,7 @@ void CheckFallback(CompileContext& context, const Setting& setting, const Settin
             const std::vector<std::string> values = context.ValuesOf(setting);
             context.Error(where, Diag::BadPreset,
                           "fallback " + Quote(setting.fallback) + " is not an option of " + Quote(setting.id),
-                          DidYouMeanHint(setting.fallback, values, "add the option, e.g. custom \"Custom\""));
+                          context.RecipeHint(setting.fallback, {values}, "add the option, e.g. custom \"Custom\""));
         }
     }
 }
@@ -122,7 +122,7 @@ void CheckPlacement(CompileContext& context, const Setting& setting)
     {
         context.Warning(setting.location, Diag::BadOrder,
                         Quote(setting.id) + " is placed relative to " + Quote(placedBy) + ", which is not a setting",
-                        DidYouMeanHint(placedBy, {context.SettingIdSuggestions()}, "write after <setting id>"));
+                        context.RecipeHint(placedBy, {context.SettingIdSuggestions()}, "write after <setting id>"));
     }
     else if (other->section != setting.section)
     {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -192,6 +193,12 @@ private:
     std::vector<Slot> slots;
 };
 
+// What the did-you-mean searches of one recipe pass may spend, in rows and candidates read: a floor
+// that a recipe with a few unknown names never reaches, and a few steps for every byte of its
+// documents.
+constexpr std::size_t kSuggestionStepsAtLeast = std::size_t{1} << 16;
+constexpr std::size_t kSuggestionStepsPerByte = 4;
+
 // A few dozen options are scanned; a longer list is indexed, so reading an options block or
 // checking a value per line of a recipe against a choice of thousands stays linear.
 constexpr std::size_t kIndexedOptionsFrom = 32;
@@ -257,6 +264,12 @@ public:
     const SuggestionIndex& SettingIdSuggestions();
     const SuggestionIndex& PageSettingNameSuggestions(const std::string& pageId);
     std::vector<std::string> ValuesOf(const Setting& setting) const;
+    // The hint for a word that names none of the recipe's own records or names: "did you mean"
+    // while the compile's suggestion budget lasts, the fallback once it is spent.
+    std::string RecipeHint(std::string_view word, std::initializer_list<SuggestionSource> parts,
+                           const std::string& fallback) const;
+    // Whether the suggestion budget lasts, for a hint whose candidates cost a list of their own.
+    bool Suggesting() const { return suggestionBudget.Left() > 0; }
     // Whether ValuesOf would list the value, without building the list.
     bool HasValue(const Setting& setting, const std::string& value) const;
     // The hint for a word that is not one of ValuesOf: the value it likely meant, or the first values.
@@ -287,6 +300,9 @@ public:
     std::int32_t holdDocument = -1;
     std::map<std::string, GroupWork> groupWork;
     std::map<std::string, SourceLocation> contextLocations;
+    // What the did-you-mean searches of this pass may spend: the floor, which CompileRecipes raises
+    // by the size of the documents.
+    mutable SuggestionBudget suggestionBudget{kSuggestionStepsAtLeast};
     SuggestionIndex settingIdSuggestions;
     std::size_t settingIdSuggestionsFor = 0; // the settings it was made of, plus one
     std::map<std::string, SuggestionIndex> pageSettingNameSuggestions;

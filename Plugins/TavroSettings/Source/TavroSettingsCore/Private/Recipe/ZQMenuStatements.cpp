@@ -194,7 +194,7 @@ MenuItem* MenuReader::DeclareMenuItem(const Statement& statement, Menu& menu, co
         }
         Error(args[0].where, Diag::UnknownReference,
               "menu " + Quote(menu.id) + " has no item " + Quote(itemId) + " to override",
-              DidYouMeanHint(itemId, itemIds,
+              RecipeHint(itemId, {itemIds},
                              "override menu changes items an earlier layer declared; add one with menu " + menu.id +
                                  " { item " + itemId + " \"Label\" { \xE2\x80\xA6 } }"));
         return nullptr;

@@ -363,12 +363,18 @@ bool CompileContext::HasValue(const Setting& setting, const std::string& value) 
            std::find(std::begin(kQualityLevels), std::end(kQualityLevels), value) != std::end(kQualityLevels);
 }
 
+std::string CompileContext::RecipeHint(std::string_view word, std::initializer_list<SuggestionSource> parts,
+                                       const std::string& fallback) const
+{
+    return DidYouMeanHint(word, parts, fallback, &suggestionBudget);
+}
+
 std::string CompileContext::ValuesHint(const Setting& setting, const std::string& word) const
 {
     if (setting.options.size() < kIndexedOptionsFrom)
     {
         const std::vector<std::string> values = ValuesOf(setting);
-        return DidYouMeanHint(word, values, "its options are: " + JoinNames(values, 12));
+        return RecipeHint(word, {values}, "its options are: " + JoinNames(values, 12));
     }
     ChoiceValueIndex& index = OptionIndexOf(setting);
     if (!index.hasValues)
@@ -382,7 +388,7 @@ std::string CompileContext::ValuesHint(const Setting& setting, const std::string
     {
         first.push_back(setting.options[i].id);
     }
-    return DidYouMeanHint(word, {index.values}, "its options are: " + JoinNames(first, 12));
+    return RecipeHint(word, {index.values}, "its options are: " + JoinNames(first, 12));
 }
 
 } // namespace model_detail

@@ -110,7 +110,7 @@ void Compiler::ResolveValueLines(std::size_t settingIndex)
             {
                 Error(line.location, Diag::UnknownReference,
                       std::string(lineWord) + " names " + Quote(line.target) + ", which is not a setting",
-                      DidYouMeanHint(line.target, {SettingIdSuggestions()},
+                      RecipeHint(line.target, {SettingIdSuggestions()},
                                      line.unset ? "write unset <setting id>" : "write set <setting id> <value>"));
                 continue;
             }

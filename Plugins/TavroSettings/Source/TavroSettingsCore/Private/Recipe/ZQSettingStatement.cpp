@@ -172,9 +172,10 @@ void SettingReader::CompileOverride(const Statement& statement, const std::strin
     }
     if (position < 0)
     {
+        const std::string fallback =
+            "override changes a setting declared by an earlier layer; check the id (page.setting)";
         Error(args[0].where, Diag::UnknownReference, "there is no setting " + Quote(written) + " to override",
-              DidYouMeanHint(written, SettingIds(),
-                             "override changes a setting declared by an earlier layer; check the id (page.setting)"));
+              Suggesting() ? RecipeHint(written, {SettingIds()}, fallback) : fallback);
         return;
     }
     const auto index = static_cast<std::size_t>(position);
