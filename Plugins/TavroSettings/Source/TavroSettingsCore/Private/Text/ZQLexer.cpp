@@ -322,9 +322,11 @@ void Lexer::Run(std::vector<Token>& tokens)
 void Lexer::Scan(std::vector<Token>& tokens)
 {
     const std::size_t size = text.size();
-    // Recipe text runs at about one token per six bytes: growing the list token by token would
-    // move every token several times.
-    const std::size_t expected = tokens.size() + size / 6 + 1;
+    // Growing the list token by token would move every token several times. Recipe text runs at
+    // 3.5 to 3.7 tokens a line, dense or sparse, and at most about one token per six bytes: the
+    // lesser of the two sizes the list a little above the count; a text of longer lines grows it.
+    const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    const std::size_t expected = tokens.size() + std::min(size / 6, lines * 15 / 4) + 16;
     if (tokens.capacity() < expected)
     {
         tokens.reserve(expected);
