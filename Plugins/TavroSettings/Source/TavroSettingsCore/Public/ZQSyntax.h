@@ -178,5 +178,8 @@ DocumentName MakeSourceName(const std::string& name);
 // document, which is emptied first. True when no error was added.
 bool ParseText(std::string_view text, const std::string& documentName, Document& document,
                Diagnostics& diagnostics);
+// The same for a text the document takes over: it keeps the text without a copy.
+bool ParseTakenText(std::string text, const std::string& documentName, Document& document,
+                    Diagnostics& diagnostics);
 
 } // namespace zq

@@ -28,8 +28,8 @@ void FillMissingLabels(CompileContext& context, Setting& setting, const SettingC
         context.Warning(setting.location, Diag::MissingLabel, Quote(setting.id) + " has no label: it shows as " + Quote(shown),
                         std::string("write ") + KindName(setting.kind) + " " + LastIdSegment(setting.id) +
                             " \"Label\"");
-        setting.label = Text{record.ns, record.explicitKey.empty() ? QualifyId(setting.id, "label") : record.explicitKey,
-                             shown};
+        const std::string key = record.explicitKey.empty() ? QualifyId(setting.id, "label") : record.explicitKey;
+        setting.label = context.MakeTextIn(record.ns, key, shown);
     }
     for (Option& option : setting.options)
     {
@@ -38,9 +38,9 @@ void FillMissingLabels(CompileContext& context, Setting& setting, const SettingC
             continue;
         }
         const auto keyed = record.optionKeys.find(option.id);
-        option.label = Text{record.ns,
-                            keyed != record.optionKeys.end() ? keyed->second : QualifyId(setting.id, "opt." + option.id),
-                            DisplayNameFromId(option.id)};
+        const std::string key =
+            keyed != record.optionKeys.end() ? keyed->second : QualifyId(setting.id, "opt." + option.id);
+        option.label = context.MakeTextIn(record.ns, key, DisplayNameFromId(option.id));
     }
 }
 

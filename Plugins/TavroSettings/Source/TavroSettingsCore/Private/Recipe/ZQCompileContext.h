@@ -6,6 +6,7 @@
 #include "Text/ZQKeywords.h"
 #include "Text/ZQTextLists.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -87,12 +88,13 @@ struct SettingCompileRecord
     std::string explicitKey;
     std::map<std::string, std::string> optionKeys;
     std::vector<Assignment> defaults;
+    // The tokens of the range and step lines, in the documents being compiled.
     bool hasRange = false;
-    Token rangeMin;
-    Token rangeMax;
+    const Token* rangeMin = nullptr;
+    const Token* rangeMax = nullptr;
     SourceLocation rangeLocation;
     bool hasStep = false;
-    Token stepToken;
+    const Token* stepToken = nullptr;
     std::map<std::string, std::vector<Assignment>> optionLines;
     std::vector<model_detail::ForceLine> forceLines;
     SourceLocation fallbackLocation;
@@ -143,6 +145,13 @@ template <std::size_t N>
 std::vector<std::string> WordList(const char* const (&words)[N])
 {
     return std::vector<std::string>(words, words + N);
+}
+
+// A record's text that views a token's text where it is kept: in the sources of the documents the
+// model keeps, or among the texts kept for the process.
+inline ModelText ViewOf(const Token& token)
+{
+    return ModelText::Kept(token.text);
 }
 
 namespace model_detail
@@ -240,10 +249,15 @@ public:
     void Info(const SourceLocation& where, Diag code, std::string message, std::string hint);
 
     // Texts and ids.
-    // The keys are taken by value: most callers build them for the call, and a text keeps its key.
-    Text MakeText(std::string key, const std::string& source) const;
-    void AssignText(Text& field, const std::string& source, std::string defaultKey,
-                    const std::string& explicitKey) const;
+    // A record's text kept beside the documents' sources, in the model: for the texts this pass
+    // makes (qualified ids, keys) and any other text no token holds. A text equal to one of the
+    // last few kept (the namespace, the page and section of a run of settings) is kept once.
+    ModelText Keep(std::string_view text) const;
+    // A text of the current namespace, or of the one given; every part is kept.
+    Text MakeText(std::string_view key, std::string_view source) const;
+    Text MakeTextIn(std::string_view textNamespace, std::string_view key, std::string_view source) const;
+    void AssignText(Text& field, std::string_view source, std::string_view defaultKey,
+                    std::string_view explicitKey) const;
     void CheckIdCharacters(const std::string& id, const SourceLocation& where);
 
     // Lookups over the model being built; pointers stay valid until their list grows.
@@ -277,6 +291,8 @@ public:
 
     // The model being built, where its diagnostics go, and the document being read.
     Model* model;
+    // Where Keep puts its texts: a source of the model's own, with no text of a document.
+    TokenTexts* madeTexts = nullptr;
     Diagnostics* diagnostics;
     const CompileOptions* options;
     std::int32_t documentIndex = 0;
@@ -303,6 +319,11 @@ public:
     // What the did-you-mean searches of this pass may spend: the floor, which CompileRecipes raises
     // by the size of the documents.
     mutable SuggestionBudget suggestionBudget{kSuggestionStepsAtLeast};
+    // The references of the condition being checked (CheckValueReferences).
+    std::vector<ExprRef> referenceScratch;
+    // The texts Keep put last, looked at before a text is kept again.
+    mutable std::array<std::string_view, 4> recentlyKept{};
+    mutable std::size_t nextRecentlyKept = 0;
     SuggestionIndex settingIdSuggestions;
     std::size_t settingIdSuggestionsFor = 0; // the settings it was made of, plus one
     std::map<std::string, SuggestionIndex> pageSettingNameSuggestions;

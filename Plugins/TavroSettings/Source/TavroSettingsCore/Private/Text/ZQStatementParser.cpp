@@ -417,13 +417,19 @@ DocumentName MakeSourceName(const std::string& name)
 
 bool ParseText(std::string_view text, const std::string& documentName, Document& document, Diagnostics& diagnostics)
 {
+    return ParseTakenText(std::string(text), documentName, document, diagnostics);
+}
+
+bool ParseTakenText(std::string text, const std::string& documentName, Document& document,
+                    Diagnostics& diagnostics)
+{
     document.name = documentName;
     document.statements.clear();
     document.endComments.clear();
     const int errorsBefore = diagnostics.ErrorCount();
 
     auto source = std::make_shared<DocumentSource>();
-    source->text.assign(text);
+    source->text = std::move(text);
     document.source = source;
     Lexer lexer;
     lexer.text = source->text;
