@@ -187,11 +187,12 @@ public:
     void reserve(std::size_t count);
 
 private:
-    static constexpr std::size_t kEmpty = static_cast<std::size_t>(-1);
+    static constexpr std::uint32_t kEmpty = ~std::uint32_t{0};
+    // Eight bytes, so that the slots of a map of thousands of ids stay in the nearer caches.
     struct Slot
     {
-        std::uint64_t hash = 0;
-        std::size_t entry = kEmpty;
+        std::uint32_t hash = 0; // the high half of the id's hash; the low bits place the slot
+        std::uint32_t entry = kEmpty;
     };
 
     // The slot holding the id, or the empty slot where it would go.
