@@ -178,7 +178,7 @@ TEST_F(FZQDisplayDriverTest, ResolutionOptionsFollowTheWindowModeLargestFirstWit
 	Settings()->SetScreenResolution(FIntPoint(1920, 1080));
 	EXPECT_FSTREQ(Labels(Options(Resolution)), FString(TEXT("1920 \u00D7 1080|1680 \u00D7 1050|1280 \u00D7 720")));
 	TArray<FZQDriverOption> FromProvider;
-	Runtime->OptionsProviders.FindChecked(FName(TEXT("resolutions")))(*Runtime, Resolution, FromProvider);
+	Runtime->GetDriverRegistry().GetOptionsProviders().FindChecked(FName(TEXT("resolutions")))(*Runtime, Resolution, FromProvider);
 	EXPECT_FSTREQ(Ids(FromProvider), Ids(Options(Resolution)));
 }
 
@@ -351,14 +351,14 @@ TEST_F(FZQDisplayDriverTest, ABatchAppliesTheVideoModeOnceAndThePollConfirmsItAf
 	const zq::Setting WindowMode = SettingBoundTo("display.window_mode");
 	const zq::Setting Resolution = SettingBoundTo("display.resolution");
 	const zq::Setting VSync = SettingBoundTo("display.vsync", zq::SettingKind::Toggle);
-	Runtime->ConfirmationIds = {TEXT("video.window_mode")};
+	Runtime->GetConfirmation().Join({"video.window_mode"}, 15.0);
 	EXPECT_TRUE(Apply(WindowMode, Text("windowed")));
 	EXPECT_TRUE(Apply(Resolution, Text("1280x720")));
 	EXPECT_TRUE(Apply(VSync, zq::Value::FromBool(true)));
 	// The runtime ends the batch with FinishApply on every touched driver.
 	for (const zq::Setting* Touched : {&WindowMode, &Resolution, &VSync})
 	{
-		Runtime->TouchedDrivers.Add(Runtime->Drivers.FindChecked(FName(Touched->bind.name.c_str())));
+		Runtime->GetDriverRegistry().Touch(Runtime->GetDriverRegistry().GetDrivers().FindChecked(FName(Touched->bind.name.c_str())));
 	}
 	Runtime->CommitTouchedDrivers();
 	TickFrames(2);
@@ -369,7 +369,7 @@ TEST_F(FZQDisplayDriverTest, ABatchAppliesTheVideoModeOnceAndThePollConfirmsItAf
 	AdvanceTime(3.0);
 	EXPECT_EQ(Calls().ConfirmVideoMode, 0);
 
-	Runtime->ConfirmationIds.Reset();
+	Runtime->GetConfirmation().Clear();
 	EXPECT_EQ(Calls().ConfirmVideoMode, 0);
 	AdvanceTime(0.3);
 	EXPECT_EQ(Calls().ConfirmVideoMode, 1);
@@ -395,7 +395,7 @@ TEST_F(FZQDisplayDriverTest, WorkNotFinishedByTheBatchRunsOnTheNextTickAndSavesW
 
 TEST_F(FZQDisplayDriverTest, InformationValuesDescribeTheAdapterAndTheResolutions)
 {
-	auto Value = [this](const TCHAR* Name) { return Runtime->ValueProviders.FindChecked(FName(Name))(*Runtime).ToString(); };
+	auto Value = [this](const TCHAR* Name) { return (*Runtime->GetDriverRegistry().FindValueProvider(FName(Name)))(*Runtime).ToString(); };
 	StandIn::ResizeViewport(GEngine->GameViewport, FIntPoint(2560, 1440));
 	Variable(TEXT("r.ScreenPercentage"))->Set(TEXT("66.7"), IConsoleVariable::FSetContext(ECVF_SetByConsole, NAME_None));
 	EXPECT_FSTREQ(Value(TEXT("gpu_name")), FString(TEXT("Stand-in GPU")));
@@ -449,10 +449,10 @@ TEST_F(FZQDisplayDriverTest, WithoutGameUserSettingsTheDriversAnswerNoneOrFalseA
 TEST_F(FZQDisplayDriverTest, TheMonitorDriverPublishesTheDisplayFactsAndFollowsDisplayChangesUntilDetached)
 {
 	const zq::Setting Monitor = SettingBoundTo("display.monitor");
-	auto Fact = [this](const TCHAR* Name) { return TextOf(Runtime->Facts.FindRef(Name)); };
+	auto Fact = [this](const TCHAR* Name) { return TextOf(Runtime->GetFacts().FindRef(Name)); };
 	FSlateApplication::Create();
 	int32 ValuesChanged = 0;
-	Runtime->OnValuesChanged.AddLambda([&ValuesChanged] { ++ValuesChanged; });
+	Runtime->OnValuesChanged().AddLambda([&ValuesChanged] { ++ValuesChanged; });
 	Driver(Monitor).Attach(*Runtime);
 	EXPECT_FSTREQ(Fact(TEXT("cap.monitors")), FString(TEXT("false")));
 	EXPECT_FSTREQ(Fact(TEXT("cap.hdr")), FString(TEXT("false")));

@@ -243,7 +243,7 @@ TEST_F(FTavroGenericDriverTest, AHigherPriorityKeepsItsValueUnlessThePriorityIsC
 TEST_F(FTavroGenericDriverTest, ASettingBackAtTheEngineValueStopsOverridingTheEngine)
 {
 	UseRecipeText(CVarRecipe);
-	Runtime->SharedStore->SetEngineDefault("p.engine", zq::Value::FromNumber(40));
+	Runtime->GetSharedStore()->SetEngineDefault("p.engine", zq::Value::FromNumber(40));
 	EXPECT_TRUE(Driver(TEXT("cvar")).Apply(ContextOf("p.engine"), zq::Value::FromNumber(70)));
 	EXPECT_EQ(U8(Variable(TEXT("t.Engine")).GetString()), "70");
 

@@ -11,9 +11,9 @@
 #include "GameFramework/PlayerController.h"
 #include "HAL/IConsoleManager.h"
 #include "InputModifiers.h"
+#include "Runtime/ZQRuntime.h"
 #include "RuntimeTestFixtures.h"
 #include "ZQModel.h"
-#include "ZQRuntime.h"
 
 namespace
 {

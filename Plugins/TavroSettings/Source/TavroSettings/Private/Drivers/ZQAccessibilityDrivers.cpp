@@ -12,15 +12,15 @@
 #include "Kismet/KismetInternationalizationLibrary.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Paths.h"
+#include "Recipes/ZQTranslationCatalogs.h"
 #include "Rendering/SlateRenderer.h"
+#include "Runtime/IZQRuntimeServices.h"
 #include "TavroSettingsLog.h"
 #include "TavroSettingsProjectSettings.h"
 #include "Widgets/Layout/SSafeZone.h"
 #include "ZQEngineCompat.h"
 #include "ZQModel.h"
-#include "ZQRuntime.h"
 #include "ZQText.h"
-#include "ZQTranslationCatalogs.h"
 
 #include <cmath>
 
@@ -104,7 +104,7 @@ void FZQColorVision::Apply() const
 	ZQEngineCompat::SetColorVisionDeficiencyType(*Renderer, EColorVisionDeficiency(Deficiency), SeverityOf(Strength), true, false);
 }
 
-void ZQCaps::RegisterAccessibility(FZQAccessibilityDrivers& Category, FZQRuntime&)
+void ZQCaps::RegisterAccessibility(FZQAccessibilityDrivers& Category, IZQRuntimeServices&)
 {
 	if (Category.bAttached)
 	{
@@ -113,7 +113,7 @@ void ZQCaps::RegisterAccessibility(FZQAccessibilityDrivers& Category, FZQRuntime
 	Category.bAttached = true;
 	Category.InitialApplicationScale = GetDefault<UUserInterfaceSettings>()->ApplicationScale;
 	Category.InitialSafeZoneScale = ZQEngineCompat::GetGlobalSafeZoneScale();
-	FZQRuntime* Runtime = Category.GetRuntime();
+	IZQRuntimeServices* Runtime = Category.GetRuntime();
 	for (const TCHAR* Key : FlagKeys)
 	{
 		if (Runtime)
@@ -161,18 +161,18 @@ void FZQAccessibilityDrivers::Detach()
 
 void FZQAccessibilityDrivers::SyncFlags()
 {
-	FZQRuntime* Runtime = GetRuntime();
+	IZQRuntimeServices* Runtime = GetRuntime();
 	if (!Runtime)
 	{
 		return;
 	}
-	for (const zq::Setting& Setting : Runtime->Compilation.model.settings)
+	for (const zq::Setting& Setting : Runtime->GetModel().settings)
 	{
 		for (int32 FlagIndex = 0; FlagIndex < int32(UE_ARRAY_COUNT(FlagKeys)); ++FlagIndex)
 		{
 			if (Setting.bind.kind == 1 && ZQText::ToFString(Setting.bind.name) == FlagKeys[FlagIndex])
 			{
-				const bool bOn = Runtime->GetSettingValue(ZQText::ToFString(Setting.id)).Get(zq::Value()).IsTruthy();
+				const bool bOn = Runtime->GetSettingValue(Setting.id).Get(zq::Value()).IsTruthy();
 				GetFlag(FlagIndex) = bOn;
 				Runtime->SetFactValue(FlagKeys[FlagIndex], zq::Value::FromBool(bOn));
 			}
@@ -235,12 +235,12 @@ bool FZQAccessibilityDriverBase::IsAvailable(const FZQDriverContext&) const
 	return true;
 }
 
-void FZQAccessibilityDriverBase::Attach(FZQRuntime& Runtime)
+void FZQAccessibilityDriverBase::Attach(IZQRuntimeServices& Runtime)
 {
 	ZQCaps::RegisterAccessibility(*Category, Runtime);
 }
 
-void FZQAccessibilityDriverBase::Detach(FZQRuntime&)
+void FZQAccessibilityDriverBase::Detach(IZQRuntimeServices&)
 {
 	Category->Detach();
 }
@@ -498,7 +498,7 @@ public:
 
 namespace ZQBuiltinDrivers
 {
-	void RegisterAccessibility(FZQRuntime& Runtime)
+	void RegisterAccessibility(IZQRuntimeServices& Runtime)
 	{
 		const TSharedRef<FZQAccessibilityDrivers> Category = MakeShared<FZQAccessibilityDrivers>(Runtime);
 		Runtime.RegisterDriver(MakeShared<FZQColorBlindDriver>(Category));
@@ -511,7 +511,7 @@ namespace ZQBuiltinDrivers
 		Runtime.RegisterDriver(MakeShared<FZQScreenProfileDriver>(Category));
 		Runtime.RegisterDriver(MakeShared<FZQCultureDriver>(Category));
 		const TWeakPtr<FZQAccessibilityDrivers> Weak = Category;
-		Runtime.RegisterOptionsProvider(FName(TEXT("cultures")), [Weak](FZQRuntime&, const zq::Setting&, TArray<FZQDriverOption>& OutOptions) {
+		Runtime.RegisterOptionsProvider(FName(TEXT("cultures")), [Weak](IZQRuntimeServices&, const zq::Setting&, TArray<FZQDriverOption>& OutOptions) {
 			if (const TSharedPtr<FZQAccessibilityDrivers> Pinned = Weak.Pin())
 			{
 				Pinned->GetCultureOptions(OutOptions);

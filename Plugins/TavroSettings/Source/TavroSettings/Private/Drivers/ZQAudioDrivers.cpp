@@ -13,6 +13,7 @@
 #include "Engine/World.h"
 #include "HAL/PlatformTime.h"
 #include "Misc/App.h"
+#include "Runtime/IZQRuntimeServices.h"
 #include "Sound/SoundClass.h"
 #include "Sound/SoundMix.h"
 #include "SubmixEffects/SubmixEffectDynamicsProcessor.h"
@@ -21,7 +22,6 @@
 #include "UObject/Package.h"
 #include "ZQEngineCompat.h"
 #include "ZQModel.h"
-#include "ZQRuntime.h"
 #include "ZQText.h"
 
 namespace
@@ -211,7 +211,7 @@ FZQAudioDrivers* FZQAudioDrivers::Resolve(const TWeakPtr<FZQAudioDrivers>& Weak)
 	return Category && Category->GetRuntime() ? Category.Get() : nullptr;
 }
 
-void ZQCaps::RegisterAudio(FZQAudioDrivers& Category, FZQRuntime&)
+void ZQCaps::RegisterAudio(FZQAudioDrivers& Category, IZQRuntimeServices&)
 {
 	if (Category.bAttached)
 	{
@@ -221,7 +221,7 @@ void ZQCaps::RegisterAudio(FZQAudioDrivers& Category, FZQRuntime&)
 	Category.InitialUnfocusedVolume = ZQEngineCompat::GetUnfocusedVolumeMultiplier();
 	Category.LoadChannels();
 	Category.PublishChannelFacts();
-	if (FZQRuntime* Runtime = Category.GetRuntime())
+	if (IZQRuntimeServices* Runtime = Category.GetRuntime())
 	{
 		Runtime->SetFactValue(TEXT("cap.audio_devices"), zq::Value::FromBool(false));
 	}
@@ -416,12 +416,12 @@ void FZQAudioDrivers::ReloadChannels()
 
 void FZQAudioDrivers::PublishChannelFacts()
 {
-	FZQRuntime* Runtime = GetRuntime();
+	IZQRuntimeServices* Runtime = GetRuntime();
 	if (!Runtime)
 	{
 		return;
 	}
-	for (const zq::Setting& Setting : Runtime->Compilation.model.settings)
+	for (const zq::Setting& Setting : Runtime->GetModel().settings)
 	{
 		if (Setting.bind.kind != 1 || Setting.bind.name != "audio.channel")
 		{
@@ -698,12 +698,12 @@ void FZQAudioDrivers::SetDeviceList(TArray<FZQAudioDeviceEntry> List)
 		// The chosen device came back after a switch to it failed.
 		SelectOutputDevice(DesiredDeviceId);
 	}
-	if (FZQRuntime* Runtime = GetRuntime())
+	if (IZQRuntimeServices* Runtime = GetRuntime())
 	{
 		Runtime->SetFactValue(TEXT("cap.audio_devices"), zq::Value::FromBool(Devices.Num() > 0));
 		if (bChanged)
 		{
-			Runtime->OnValuesChanged.Broadcast();
+			Runtime->OnValuesChanged().Broadcast();
 		}
 	}
 }
@@ -794,17 +794,17 @@ bool FZQAudioDriverBase::IsAvailable(const FZQDriverContext&) const
 	return true;
 }
 
-void FZQAudioDriverBase::Attach(FZQRuntime& Runtime)
+void FZQAudioDriverBase::Attach(IZQRuntimeServices& Runtime)
 {
 	ZQCaps::RegisterAudio(*Category, Runtime);
 }
 
-void FZQAudioDriverBase::Refresh(FZQRuntime&)
+void FZQAudioDriverBase::Refresh(IZQRuntimeServices&)
 {
 	Category->Refresh();
 }
 
-void FZQAudioDriverBase::Detach(FZQRuntime&)
+void FZQAudioDriverBase::Detach(IZQRuntimeServices&)
 {
 	Category->Detach();
 }
@@ -925,7 +925,7 @@ public:
 
 namespace ZQBuiltinDrivers
 {
-	void RegisterAudio(FZQRuntime& Runtime)
+	void RegisterAudio(IZQRuntimeServices& Runtime)
 	{
 		const TSharedRef<FZQAudioDrivers> Category = MakeShared<FZQAudioDrivers>(Runtime);
 		Runtime.RegisterDriver(MakeShared<FZQMasterVolumeDriver>(Category));
@@ -934,7 +934,7 @@ namespace ZQBuiltinDrivers
 		Runtime.RegisterDriver(MakeShared<FZQAudioBackgroundDriver>(Category));
 		Runtime.RegisterDriver(MakeShared<FZQDynamicRangeDriver>(Category));
 		const TWeakPtr<FZQAudioDrivers> Weak = Category;
-		Runtime.RegisterOptionsProvider(FName(TEXT("audio_devices")), [Weak](FZQRuntime&, const zq::Setting&, TArray<FZQDriverOption>& OutOptions) {
+		Runtime.RegisterOptionsProvider(FName(TEXT("audio_devices")), [Weak](IZQRuntimeServices&, const zq::Setting&, TArray<FZQDriverOption>& OutOptions) {
 			if (const TSharedPtr<FZQAudioDrivers> Pinned = Weak.Pin())
 			{
 				Pinned->GetDeviceOptions(OutOptions);
