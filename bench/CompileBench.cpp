@@ -3,7 +3,10 @@
 // slower per byte than that parse, and its time per setting stays flat as the recipe grows.
 // BM_CopyTodaysResults is what copying and freeing the results costs in today's data shapes: no
 // floor under a compile, which can build leaner records or move them instead.
-// BM_CompileShape runs recipes of one shape each, with their findings, at 1,000 and 10,000 lines.
+// BM_CompileShape runs recipes of one shape each, with their findings, at 1,000 and 10,000 lines
+// and at the sizes the goals name: 3,000 unknown condition paths cost at most 3 times 3,000 known
+// ones (UnknownNames, UnknownLongNames and KnownNames at 9,000 lines), and 20,000 options at most
+// 12 times 2,000 (ManyOptions and UnknownOptions at 40,000 and 4,000 lines).
 // The compiles and the parse report what one run allocates ("allocs") and the bytes it allocates
 // per byte of text ("alloc_bytes_per_byte", 20 at most for the compile), counted by the test
 // programs' allocation functions.
@@ -408,6 +411,18 @@ std::string MakeUnknownNames(int lines)
     return MakeConditionPaths(lines, true);
 }
 
+// Toggles whose conditions read settings by their own ids with one segment more: near many ids at
+// once, so that each search for a suggestion has many candidates within its bound.
+std::string MakeUnknownLongNames(int lines)
+{
+    std::string text = "page p \"P\" {\n";
+    for (int n = 0; n < lines / 3; ++n)
+    {
+        text += "  toggle t" + FixedId(n) + " \"T\" {\n    visible when p.t" + FixedId(n == 0 ? 0 : n - 1) + ".on\n  }\n";
+    }
+    return text + "}\n";
+}
+
 std::string MakeKnownNames(int lines)
 {
     return MakeConditionPaths(lines, false);
@@ -471,12 +486,21 @@ struct Shape
 {
     const char* name;
     std::string (*make)(int lines);
+    // Lines beyond 1,000 and 10,000 that a goal names: 9,000 lines read 3,000 condition paths;
+    // 4,000 and 40,000 lines hold 2,000 and 20,000 options.
+    std::vector<int> goalLines;
 };
 
 const Shape kShapes[] = {
-    {"ManyOptions", MakeManyOptions}, {"UnknownOptions", MakeUnknownOptions},
-    {"KnownNames", MakeKnownNames},   {"UnknownNames", MakeUnknownNames}, {"UnknownHides", MakeUnknownHides},
-    {"RenameChain", MakeRenameChain}, {"ForceCycle", MakeForceCycle}, {"DeepPresets", MakeDeepPresets},
+    {"ManyOptions", MakeManyOptions, {4000, 40000}},
+    {"UnknownOptions", MakeUnknownOptions, {4000, 40000}},
+    {"KnownNames", MakeKnownNames, {9000}},
+    {"UnknownNames", MakeUnknownNames, {9000}},
+    {"UnknownLongNames", MakeUnknownLongNames, {9000}},
+    {"UnknownHides", MakeUnknownHides, {}},
+    {"RenameChain", MakeRenameChain, {}},
+    {"ForceCycle", MakeForceCycle, {}},
+    {"DeepPresets", MakeDeepPresets, {}},
 };
 
 // The whole compile of one shape, findings included: these recipes are meant to report.
@@ -501,10 +525,15 @@ void BM_CompileShape(benchmark::State& state, const Shape& shape)
 const bool kShapesRegistered = [] {
     for (const Shape& shape : kShapes)
     {
-        benchmark::RegisterBenchmark((std::string("BM_CompileShape/") + shape.name).c_str(), BM_CompileShape, shape)
-            ->Arg(1000)
-            ->Arg(10000)
-            ->Unit(benchmark::kMillisecond);
+        benchmark::internal::Benchmark* run =
+            benchmark::RegisterBenchmark((std::string("BM_CompileShape/") + shape.name).c_str(), BM_CompileShape, shape)
+                ->Arg(1000)
+                ->Arg(10000)
+                ->Unit(benchmark::kMillisecond);
+        for (const int lines : shape.goalLines)
+        {
+            run->Arg(lines);
+        }
     }
     return true;
 }();

@@ -2,9 +2,9 @@
 // store asks the runtime for each through ResolveFact, beside the same model with those facts set
 // in the store itself.
 #include "EngineTestHarness.h"
+#include "Runtime/ZQRuntime.h"
 #include "ZQCompile.h"
 #include "ZQModel.h"
-#include "ZQRuntime.h"
 #include "ZQStore.h"
 
 #include <benchmark/benchmark.h>
@@ -46,10 +46,10 @@ namespace
 			Runtime->Configure(FZQRuntimeOptions());
 			zq::SourceSet Sources;
 			Sources.sources.push_back({"bench.zqset", RecipeText()});
-			Runtime->SharedStore.Reset();
-			Runtime->Compilation = zq::Compilation();
-			Sources.Compile(Runtime->Compilation, zq::CompileOptions());
-			Store = std::make_unique<zq::Store>(Runtime->Compilation.model);
+			zq::Compilation Compilation;
+			Sources.Compile(Compilation, zq::CompileOptions());
+			Runtime->UseCompilation(MoveTemp(Compilation), false);
+			Store = std::make_unique<zq::Store>(Runtime->GetModel());
 			Store->Host = Runtime.Get();
 			if (bFactsInStore)
 			{
@@ -67,14 +67,14 @@ namespace
 		int64_t Visible = 0;
 		for (auto _ : State)
 		{
-			for (const zq::Setting& Setting : World.Runtime->Compilation.model.settings)
+			for (const zq::Setting& Setting : World.Runtime->GetModel().settings)
 			{
 				const zq::SettingState SettingState = zq::StoreOps::GetSettingState(*World.Store, Setting);
 				Visible += SettingState.bVisible ? 1 : 0;
 			}
 		}
 		benchmark::DoNotOptimize(Visible);
-		State.counters["settings"] = double(World.Runtime->Compilation.model.settings.size());
+		State.counters["settings"] = double(World.Runtime->GetModel().settings.size());
 		State.counters["unknown"] = double(World.Store->UnknownNames.size());
 	}
 

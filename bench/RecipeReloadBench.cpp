@@ -4,7 +4,7 @@
 #include "HAL/FileManager.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
-#include "ZQRuntime.h"
+#include "Runtime/ZQRuntime.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,7 +76,7 @@ namespace
 		{
 			World.Runtime->ReloadRecipes();
 		}
-		State.counters["settings"] = double(World.Runtime->Compilation.model.settings.size());
+		State.counters["settings"] = double(World.Runtime->GetModel().settings.size());
 	}
 	BENCHMARK(BM_ReloadUnchanged)->Unit(benchmark::kMillisecond);
 
@@ -93,7 +93,7 @@ namespace
 			State.ResumeTiming();
 			World.Runtime->ReloadRecipes();
 		}
-		State.counters["settings"] = double(World.Runtime->Compilation.model.settings.size());
+		State.counters["settings"] = double(World.Runtime->GetModel().settings.size());
 	}
 	BENCHMARK(BM_ReloadOneFileChanged)->Unit(benchmark::kMillisecond);
 }

@@ -1,10 +1,10 @@
 // A reflected setter with two text arguments, called by name as a reflect binding calls it, beside
 // the same function called through ProcessEvent with a parameter block prepared once.
 #include "ReflectBenchTypes.h"
+#include "Reflection/ZQReflection.h"
 #include "StandIn/CoreStandIn.h"
 #include "UObject/Class.h"
 #include "UObject/UObjectGlobals.h"
-#include "ZQReflection.h"
 
 #include <benchmark/benchmark.h>
 

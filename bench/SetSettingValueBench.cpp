@@ -2,9 +2,9 @@
 // settings, beside zq::Store::ChangeValue of the same value on the same model.
 #include "Drivers/ZQSettingDriver.h"
 #include "EngineTestHarness.h"
+#include "Runtime/ZQRuntime.h"
 #include "ZQCompile.h"
 #include "ZQModel.h"
-#include "ZQRuntime.h"
 #include "ZQStore.h"
 
 #include <benchmark/benchmark.h>
@@ -61,12 +61,11 @@ namespace
 		FEngineTestWorld World;
 		const TSharedRef<FZQRuntime> Runtime = FZQRuntime::Create();
 		Runtime->RegisterDriver(MakeShared<FBenchSliderDriver>());
-		Runtime->Compilation.model = CompileModel();
-		Runtime->SharedStore = MakeUnique<zq::Store>(Runtime->Compilation.model);
-		Runtime->SharedStore->Host = &*Runtime;
-		Runtime->CollectPerPlayerIds();
+		zq::Compilation Compilation;
+		Compilation.model = CompileModel();
+		Runtime->UseCompilation(MoveTemp(Compilation), false);
 		// Started, so that every change runs the forced-value follow-up as in a game.
-		Runtime->bStarted = true;
+		Runtime->Start();
 		const FString Id = TEXT("p.s0");
 		int Turn = 0;
 		for (auto _ : State)
@@ -74,8 +73,8 @@ namespace
 			benchmark::DoNotOptimize(Runtime->SetSettingValue(Id, Values[Turn], false, nullptr));
 			Turn ^= 1;
 		}
-		Runtime->bStarted = false;
-		State.counters["settings"] = double(Runtime->Compilation.model.settings.size());
+		Runtime->Shutdown();
+		State.counters["settings"] = double(Runtime->GetModel().settings.size());
 	}
 	BENCHMARK(BM_RuntimeSetSettingValue);
 

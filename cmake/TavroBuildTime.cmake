@@ -10,7 +10,9 @@ if(TAVRO_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
   # GCC takes the sources a batch includes for headers and warns about every type of theirs that
   # uses an anonymous namespace; in a source of its own that is no fault.
-  add_compile_options(-Wno-subobject-linkage)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-subobject-linkage)
+  endif()
 endif()
 
 

@@ -31,12 +31,17 @@ apt_get() {
 # four font packages give the engine stand-in its fonts; librsvg, SDL2 and Xvfb are optional for
 # the build (vector icons, the runner's window and its test), installed so that both paths run;
 # Google Benchmark, Cairo (with pixman), RapidJSON and nlohmann/json only build the benchmarks under
-# bench/, which time the code beside them.
+# bench/, which time the code beside them. The plugin's shipped fonts are copies of files of the
+# next twelve font packages, which the tests compare them with; Python runs the menu sound script
+# and its test.
 install_packages() {
   local packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libpng-dev
                   libfreetype-dev libharfbuzz-dev fonts-roboto-unhinted fonts-noto-ui-core fonts-noto-core
                   fonts-droid-fallback librsvg2-dev libsdl2-dev xvfb xauth libbenchmark-dev
-                  libcairo2-dev rapidjson-dev nlohmann-json3-dev)
+                  libcairo2-dev rapidjson-dev nlohmann-json3-dev
+                  fonts-3270 fonts-b612 fonts-bebas-neue fonts-sixtyfour fonts-comic-neue fonts-inter
+                  fonts-jetbrains-mono fonts-league-spartan fonts-le-murmure fonts-quicksand
+                  fonts-roboto-slab fonts-vollkorn python3)
   local missing=() p
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -3,12 +3,12 @@
 
 #include "EngineTestHarness.h"
 #include "InputCoreTypes.h"
+#include "Project/ZQProjectRecipe.h"
+#include "Project/ZQQuality.h"
 #include "TavroSettingsProjectSettings.h"
 #include "UObject/StrongObjectPtr.h"
 #include "ZQCompile.h"
 #include "ZQLexer.h"
-#include "ZQProjectRecipe.h"
-#include "ZQQuality.h"
 #include "ZQText.h"
 
 #include <cmath>

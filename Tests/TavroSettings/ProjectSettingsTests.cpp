@@ -3,12 +3,12 @@
 
 #include "EngineGameTest.h"
 #include "EngineTestHarness.h"
+#include "Project/ZQThemeIds.h"
+#include "Runtime/ZQRuntime.h"
 #include "TavroSettingsProjectSettings.h"
 #include "TavroSettingsSubsystem.h"
 #include "UObject/Class.h"
 #include "UObject/UnrealType.h"
-#include "ZQRuntime.h"
-#include "ZQThemeIds.h"
 
 namespace
 {
@@ -296,13 +296,13 @@ TEST_F(FTavroThemeIdsGameTest, ThemeIdsFollowTheEngineRuntimesCompiledThemes)
 	FZQRuntime* Runtime = Subsystem->GetRuntime().Get();
 	ASSERT_NE(Runtime, nullptr);
 	// Without a project style the runtime's own themes are the themes in force.
-	Runtime->StyleSet.Reset();
-	Runtime->Compilation.themes.clear();
+	Runtime->GetRecipes().ResetStyleSet();
+	Runtime->GetRecipes().GetMutableCompilation().themes.clear();
 	for (const char* Id : {"base", "studio", "paper"})
 	{
 		zq::Theme Theme;
 		Theme.Id = Id;
-		Runtime->Compilation.themes.push_back(Theme);
+		Runtime->GetRecipes().GetMutableCompilation().themes.push_back(Theme);
 	}
 	EXPECT_EQ(UTavroSettingsProjectSettings::GetThemeIds(), TArray<FString>({TEXT("paper"), TEXT("studio")}));
 	StopGame();

@@ -138,7 +138,7 @@ TEST_F(FLaunchConsoleVariableTest, AValueSetAtAHigherPriorityStays)
 	{
 		SCOPED_TRACE(TCHAR_TO_UTF8(GetConsoleVariableSetByName(Case.SetBefore)));
 		IConsoleVariable* Variable = Find(TEXT("test.Int"));
-		Variable->Set(TEXT("1"), Case.SetBefore);
+		Variable->Set(TEXT("1"), IConsoleVariable::FSetContext(Case.SetBefore, NAME_None));
 		ZQLaunch::ApplyConsoleVariables(PlanOf({TEXT("test.Int=5")}));
 		EXPECT_EQ(Variable->GetInt(), Case.Expected);
 		Variable->Unset(Case.SetBefore);

@@ -112,7 +112,7 @@ TEST_F(FTavroAccessibilityDriverTest, ColourVisionAndStrengthFollowEachOthersSet
 		SCOPED_TRACE(Step.Value.ToText());
 		if (Step.bStored)
 		{
-			Runtime->SharedStore->SetValue(Step.SettingId, Step.Value, true);
+			Runtime->GetSharedStore()->SetValue(Step.SettingId, Step.Value, true);
 		}
 		EXPECT_TRUE(ApplySetting(*Runtime, Step.SettingId, Step.Value));
 		const StandIn::FColorVisionState State = RendererState();
@@ -136,13 +136,13 @@ TEST_F(FTavroAccessibilityDriverTest, StrengthReadsTheStoredValueUntilColourVisi
 	FZQRuntimeOptions Host;
 	Host.StorageFolder = TEXT("Host");
 	const TSharedRef<FZQRuntime> Runtime = StartRuntime(Host);
-	Runtime->SharedStore->SetValue("access.strength", zq::Value::FromNumber(0.4), true);
+	Runtime->GetSharedStore()->SetValue("access.strength", zq::Value::FromNumber(0.4), true);
 	EXPECT_NEAR(ReadSetting(*Runtime, "access.strength").number, 0.4, 1e-9);
 
 	// The values are kept, the renderer is not told.
-	Runtime->SharedStore->SetValue("access.vision", zq::Value::FromString("tritanopia"), true);
+	Runtime->GetSharedStore()->SetValue("access.vision", zq::Value::FromString("tritanopia"), true);
 	EXPECT_TRUE(ApplySetting(*Runtime, "access.vision", zq::Value::FromString("tritanopia")));
-	Runtime->SharedStore->SetValue("access.strength", zq::Value::FromNumber(0.6), true);
+	Runtime->GetSharedStore()->SetValue("access.strength", zq::Value::FromNumber(0.6), true);
 	EXPECT_TRUE(ApplySetting(*Runtime, "access.strength", zq::Value::FromNumber(0.6)));
 	EXPECT_EQ(ReadSetting(*Runtime, "access.vision").text, "tritanopia");
 	EXPECT_NEAR(ReadSetting(*Runtime, "access.strength").number, 0.6, 1e-6);
@@ -155,13 +155,13 @@ TEST_F(FTavroAccessibilityDriverTest, SubtitlesSetTheEnginesFlagAndTheMenuFlagsB
 	ASSERT_TRUE(UseRecipe(*Runtime, AccessRecipe));
 	// Without an engine subtitles read as on.
 	EXPECT_TRUE(ReadSetting(*Runtime, "access.subtitles").boolean);
-	Runtime->SharedStore->SetValue("access.contrast", zq::Value::FromBool(true), true);
+	Runtime->GetSharedStore()->SetValue("access.contrast", zq::Value::FromBool(true), true);
 	StartGame(1);
 	// The start applies the saved flag; the tick after it keeps it.
 	Runtime->Start();
-	EXPECT_TRUE(Runtime->Facts.FindRef(TEXT("access.high_contrast")).boolean);
+	EXPECT_TRUE(Runtime->GetFacts().FindRef(TEXT("access.high_contrast")).boolean);
 	Tick();
-	EXPECT_TRUE(Runtime->Facts.FindRef(TEXT("access.high_contrast")).boolean);
+	EXPECT_TRUE(Runtime->GetFacts().FindRef(TEXT("access.high_contrast")).boolean);
 	EXPECT_TRUE(ReadSetting(*Runtime, "access.contrast").boolean);
 
 	struct FCase
@@ -186,8 +186,8 @@ TEST_F(FTavroAccessibilityDriverTest, SubtitlesSetTheEnginesFlagAndTheMenuFlagsB
 		EXPECT_EQ(ReadSetting(*Runtime, "access.subtitles").boolean, Case.bSubtitles);
 		EXPECT_EQ(ReadSetting(*Runtime, "access.motion").boolean, Case.bReduceMotion);
 		EXPECT_EQ(ReadSetting(*Runtime, "access.contrast").boolean, Case.bHighContrast);
-		EXPECT_EQ(Runtime->Facts.FindRef(TEXT("access.reduce_motion")).boolean, Case.bReduceMotion);
-		EXPECT_EQ(Runtime->Facts.FindRef(TEXT("access.high_contrast")).boolean, Case.bHighContrast);
+		EXPECT_EQ(Runtime->GetFacts().FindRef(TEXT("access.reduce_motion")).boolean, Case.bReduceMotion);
+		EXPECT_EQ(Runtime->GetFacts().FindRef(TEXT("access.high_contrast")).boolean, Case.bHighContrast);
 	}
 }
 
@@ -210,7 +210,7 @@ TEST_F(FTavroAccessibilityDriverTest, UiScaleScalesTheEnginesScaleFoundAtAttachA
 			const int32 Invalidations = StandIn::GetNumInvalidateAllWidgets(FSlateApplication::Get());
 			EXPECT_TRUE(ApplySetting(*Runtime, "access.scale", zq::Value::FromNumber(Case.Value)));
 			EXPECT_EQ(Settings->ApplicationScale, 1.25f * Case.Scale);
-			EXPECT_EQ(Runtime->UiScale, Case.Scale);
+			EXPECT_EQ(Runtime->GetScreenUiScale(), Case.Scale);
 			EXPECT_EQ(ReadSetting(*Runtime, "access.scale").number, double(Case.Scale));
 			EXPECT_EQ(StandIn::GetNumInvalidateAllWidgets(FSlateApplication::Get()), Invalidations + 1);
 		}
@@ -226,7 +226,7 @@ TEST_F(FTavroAccessibilityDriverTest, UiScaleScalesTheEnginesScaleFoundAtAttachA
 		SCOPED_TRACE(Case.Value);
 		EXPECT_TRUE(ApplySetting(*Runtime, "access.scale", zq::Value::FromNumber(Case.Value)));
 		EXPECT_EQ(Settings->ApplicationScale, 1.25f);
-		EXPECT_EQ(Runtime->UiScale, Case.Scale);
+		EXPECT_EQ(Runtime->GetScreenUiScale(), Case.Scale);
 	}
 }
 
@@ -303,7 +303,7 @@ TEST_F(FTavroAccessibilityDriverTest, TheScreenProfileIsThePlayersOnlyWhereThePr
 	ProjectSettings->ScreenProfile = ETavroScreenProfile::Auto;
 
 	EXPECT_EQ(ReadSetting(*Runtime, "access.screen").text, "auto");
-	Runtime->SharedStore->SetValue("access.screen", zq::Value::FromString("tv"), true);
+	Runtime->GetSharedStore()->SetValue("access.screen", zq::Value::FromString("tv"), true);
 	EXPECT_EQ(ReadSetting(*Runtime, "access.screen").text, "tv");
 	EXPECT_TRUE(ApplySetting(*Runtime, "access.screen", zq::Value::FromString("tv")));
 }
@@ -335,9 +335,9 @@ TEST_F(FTavroAccessibilityDriverTest, TheCultureListComesFromTheGamesCulturesEls
 		TArray<FZQDriverOption> Options;
 		SettingDriver(*Runtime, "access.language").GetOptions(SettingContext(*Runtime, "access.language"), Options);
 		EXPECT_EQ(OptionRows(Options), Case.Options);
-		EXPECT_EQ(Runtime->Facts.FindRef(TEXT("cap.culture_switch")).boolean, Case.bSwitch);
+		EXPECT_EQ(Runtime->GetFacts().FindRef(TEXT("cap.culture_switch")).boolean, Case.bSwitch);
 		TArray<FZQDriverOption> Provided;
-		Runtime->OptionsProviders.FindChecked(FName(TEXT("cultures")))(*Runtime, *SettingContext(*Runtime, "access.language").Setting, Provided);
+		Runtime->GetDriverRegistry().GetOptionsProviders().FindChecked(FName(TEXT("cultures")))(*Runtime, *SettingContext(*Runtime, "access.language").Setting, Provided);
 		EXPECT_EQ(OptionRows(Provided), Case.Options);
 	}
 }
@@ -365,7 +365,7 @@ TEST_F(FTavroAccessibilityDriverTest, SwitchingTheCultureSavesItAndRefusesOneThe
 	StandIn::SetLocalizedCultureNames({TEXT("en"), TEXT("de"), TEXT("fr")});
 	const TSharedRef<FZQRuntime> Runtime = StartRuntime();
 	int32 ValuesChanged = 0;
-	Runtime->OnValuesChanged.AddLambda([&ValuesChanged]() { ++ValuesChanged; });
+	Runtime->OnValuesChanged().AddLambda([&ValuesChanged]() { ++ValuesChanged; });
 	struct FCase
 	{
 		const char* Value;

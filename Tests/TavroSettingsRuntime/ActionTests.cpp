@@ -6,11 +6,11 @@
 #include "HAL/PlatformApplicationMisc.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "Runtime/ZQRuntime.h"
 #include "RuntimeTestFixtures.h"
 #include "TavroSettingsSubsystem.h"
 #include "UObject/StrongObjectPtr.h"
 #include "ZQModel.h"
-#include "ZQRuntime.h"
 #include "ZQText.h"
 
 namespace
@@ -85,7 +85,7 @@ page keys "Keys" {
 	// "<kind> <argument> <message>" of the runtime's menu request, "none" without one.
 	std::string DescribeRequest(const FZQRuntime& Runtime)
 	{
-		const FZQMenuRequest& Request = Runtime.MenuRequest;
+		const FZQMenuRequest& Request = Runtime.GetMenuRequest();
 		if (Request.Kind.IsNone())
 		{
 			return "none";
@@ -128,7 +128,7 @@ TEST_F(FTavroActionTest, ButtonsLeaveTheRequestOfTheirWordAndOtherIdsNothing)
 		EXPECT_EQ(Events.ValuesChanged, Case.Announced);
 	}
 	Runtime.RunAction(TEXT("video.open"), GetLocalPlayer(0));
-	EXPECT_EQ(Runtime.MenuRequest.Player.Get(), GetLocalPlayer(0));
+	EXPECT_EQ(Runtime.GetMenuRequest().Player.Get(), GetLocalPlayer(0));
 }
 
 TEST_F(FTavroActionTest, OnlyTheLastRequestOfAFrameReachesTheMenu)
@@ -143,7 +143,7 @@ TEST_F(FTavroActionTest, OnlyTheLastRequestOfAFrameReachesTheMenu)
 	Runtime.RunAction(TEXT("video.open"), nullptr);
 	Runtime.RunAction(TEXT("video.export"), nullptr);
 	EXPECT_EQ(DescribeRequest(Runtime), "message  The settings could not be exported.");
-	EXPECT_EQ(Runtime.MenuRequest.Player.Get(), nullptr);
+	EXPECT_EQ(Runtime.GetMenuRequest().Player.Get(), nullptr);
 	// The clipboard gets the text all the same.
 	FString Clipboard;
 	FPlatformApplicationMisc::ClipboardPaste(Clipboard);
@@ -227,7 +227,7 @@ TEST_F(FTavroActionTest, ButtonsTouchSharedValuesByWordAndByThePageTheyReset)
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(std::string(Case.Button) + " " + std::to_string(Case.Player));
-		const zq::Setting* Button = Runtime.Compilation.model.FindSetting(Case.Button);
+		const zq::Setting* Button = Runtime.GetModel().FindSetting(Case.Button);
 		ASSERT_NE(Button, nullptr);
 		const FZQPlayerContext Context = Runtime.GetPlayerContext(Case.Player >= 0 ? GetLocalPlayer(Case.Player) : nullptr);
 		EXPECT_EQ(Runtime.ActionTouchesSharedValues(*Button, Context), Case.bTouches);
@@ -239,7 +239,7 @@ TEST_F(FTavroActionTest, AnUnknownWordIsReportedOncePerCompileAndDoesNothing)
 	ClearLog();
 	FZQRuntime& Runtime = StartWith(1);
 	// The compiler refuses unknown words; a model made elsewhere may still hold one.
-	for (zq::Setting& Setting : Runtime.Compilation.model.settings)
+	for (zq::Setting& Setting : Runtime.GetRecipes().GetMutableCompilation().model.settings)
 	{
 		if (Setting.id == "video.open")
 		{
@@ -250,7 +250,7 @@ TEST_F(FTavroActionTest, AnUnknownWordIsReportedOncePerCompileAndDoesNothing)
 	Runtime.RunAction(TEXT("video.open"), nullptr);
 	Runtime.RunAction(TEXT("video.open"), nullptr);
 	EXPECT_EQ(CountLogLines(TEXT("video.open: unknown action 'dance'.")), 1) << U8(DescribeLog());
-	EXPECT_TRUE(Runtime.ReportedNotices.Contains(TEXT("action:dance")));
+	EXPECT_TRUE(Runtime.HasNotice(TEXT("action:dance")));
 	EXPECT_EQ(DescribeRequest(Runtime), "none");
 	EXPECT_EQ(Events.ValuesChanged, 0);
 }

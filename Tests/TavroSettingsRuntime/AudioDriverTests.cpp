@@ -2,6 +2,7 @@
 // Audio Modulation bus values, background audio, the dynamic-range presets, the output device
 // with its enumeration and switch, devices that come and go, and results that arrive too late.
 #include "AudioDevice.h"
+#include "AudioMixerSubmix.h"
 #include "Drivers/ZQAudioDrivers.h"
 #include "Drivers/ZQBuiltinDrivers.h"
 #include "Drivers/ZQSettingDriver.h"
@@ -186,7 +187,7 @@ TEST_F(FTavroAudioDriverTest, ChannelVolumesOverrideTheirSoundClassesInOnePushed
 	{
 		SCOPED_TRACE(Case.SettingId);
 		EXPECT_EQ(SettingDriver(*Runtime, Case.SettingId).IsAvailable(SettingContext(*Runtime, Case.SettingId)), Case.bAvailable);
-		const zq::Value* Fact = Runtime->Facts.Find(Case.Fact);
+		const zq::Value* Fact = Runtime->GetFacts().Find(Case.Fact);
 		ASSERT_NE(Fact, nullptr);
 		EXPECT_EQ(Fact->boolean, Case.bFact);
 	}
@@ -308,7 +309,7 @@ TEST_F(FTavroAudioDriverTest, ReloadedChannelsKeepVolumesByNameAndUndoWhatRemove
 	ASSERT_EQ(StandIn::GetBusMixCalls().Num(), CallsBefore + 1);
 	EXPECT_FSTREQ(StandIn::GetBusMixCalls().Last().Function, FString(TEXT("ClearGlobalBusMixValue")));
 	EXPECT_EQ(StandIn::GetBusMixCalls().Last().FadeTime, 0.1f);
-	EXPECT_FALSE(Runtime->Facts.FindRef(TEXT("project.audio.voice")).boolean);
+	EXPECT_FALSE(Runtime->GetFacts().FindRef(TEXT("project.audio.voice")).boolean);
 }
 
 TEST_F(FTavroAudioDriverTest, BackgroundAudioUsesTheMultiplierFoundAtAttachAndDetachRestoresIt)
@@ -412,10 +413,10 @@ TEST_F(FTavroAudioDriverTest, OutputDevicesAreListedSwitchedRetriedAndShownDisco
 	Platform.OutputDevices = {{TEXT("spk"), TEXT("Speakers"), true}, {TEXT("usb"), TEXT("USB Headset")}, {TEXT("bad"), TEXT("Broken"), false, true}};
 	const TSharedRef<FZQRuntime> Runtime = StartRuntime();
 	int32 ValuesChanged = 0;
-	Runtime->OnValuesChanged.AddLambda([&ValuesChanged]() { ++ValuesChanged; });
-	EXPECT_FALSE(Runtime->Facts.FindRef(TEXT("cap.audio_devices")).boolean);
+	Runtime->OnValuesChanged().AddLambda([&ValuesChanged]() { ++ValuesChanged; });
+	EXPECT_FALSE(Runtime->GetFacts().FindRef(TEXT("cap.audio_devices")).boolean);
 	RunAudioThread();
-	EXPECT_TRUE(Runtime->Facts.FindRef(TEXT("cap.audio_devices")).boolean);
+	EXPECT_TRUE(Runtime->GetFacts().FindRef(TEXT("cap.audio_devices")).boolean);
 	EXPECT_EQ(ValuesChanged, 1);
 	// A device whose information cannot be read is left out.
 	EXPECT_EQ(AudioOptionRows(Options(*Runtime, "audio.device")),

@@ -3,17 +3,17 @@
 #include "HAL/FileManager.h"
 #include "Internationalization/Internationalization.h"
 #include "Misc/Paths.h"
+#include "Project/ZQProjectStyle.h"
 #include "RecipeFolderFixture.h"
+#include "Recipes/ZQRecipeCache.h"
+#include "Recipes/ZQTranslationCatalogs.h"
 #include "StandIn/PluginStandIn.h"
 #include "TavroSettingsProjectSettings.h"
 #include "UI/ZQFontCatalog.h"
 #include "ZQCulture.h"
 #include "ZQFonts.h"
 #include "ZQModel.h"
-#include "ZQProjectStyle.h"
-#include "ZQRecipeCache.h"
 #include "ZQText.h"
-#include "ZQTranslationCatalogs.h"
 
 namespace
 {
@@ -63,7 +63,7 @@ protected:
 	static std::string Translate(const FZQRuntime& Runtime, const char* Culture)
 	{
 		const zq::Text Text{"TavroSettings", "g.level", "Level"};
-		const std::string* Found = Runtime.Translations->Translate(Culture, Text);
+		const std::string* Found = Runtime.GetRecipes().GetTranslations().Translate(Culture, Text);
 		return Found ? *Found : std::string("<none>");
 	}
 };
@@ -122,11 +122,11 @@ TEST_F(FTavroCatalogsAndStyleTest, CatalogsOfAFolderLoadInNameOrderAndABrokenOne
 	const TSharedRef<FZQRuntime> Runtime = MakeFolderRuntime();
 	EXPECT_EQ(Translate(*Runtime, "fr"), "Niveau (b)");
 	EXPECT_EQ(Translate(*Runtime, "pt-BR"), "Nível");
-	ASSERT_FALSE(Runtime->CatalogDiagnostics.empty());
-	const std::string Finding = Runtime->CatalogDiagnostics.front().ToText();
+	ASSERT_FALSE(Runtime->GetRecipes().GetCatalogDiagnostics().empty());
+	const std::string Finding = Runtime->GetRecipes().GetCatalogDiagnostics().front().ToText();
 	EXPECT_NE(Finding.find("broken.po:4:"), std::string::npos) << Finding;
 	// The runtime's list ends with the catalog findings.
-	EXPECT_EQ(Runtime->Compilation.diagnostics.back().ToText(), Runtime->CatalogDiagnostics.back().ToText());
+	EXPECT_EQ(Runtime->GetCompilation().diagnostics.back().ToText(), Runtime->GetRecipes().GetCatalogDiagnostics().back().ToText());
 }
 
 TEST_F(FTavroCatalogsAndStyleTest, AFolderOffersTheCulturesItsCatalogsName)
@@ -147,14 +147,14 @@ TEST_F(FTavroCatalogsAndStyleTest, AFolderOffersTheCulturesItsCatalogsName)
 TEST_F(FTavroCatalogsAndStyleTest, ACultureChangeEmptiesTheTextCacheAndAnnouncesItOnce)
 {
 	const TSharedRef<FZQRuntime> Runtime = MakeFolderRuntime();
-	Runtime->TextCache.Add(TEXT("TavroSettings:g.level"), FText::FromString(TEXT("Level")));
-	const uint32 Revision = Runtime->RecipeRevision;
+	Runtime->GetRecipes().CacheText(TEXT("TavroSettings:g.level"), FText::FromString(TEXT("Level")));
+	const uint32 Revision = Runtime->GetRecipeRevision();
 	int32 Broadcasts = 0;
-	Runtime->OnValuesChanged.AddLambda([&Broadcasts] { ++Broadcasts; });
+	Runtime->OnValuesChanged().AddLambda([&Broadcasts] { ++Broadcasts; });
 	FInternationalization::Get().SetCurrentCulture(TEXT("de"));
 	EXPECT_EQ(Broadcasts, 1);
-	EXPECT_EQ(Runtime->TextCache.Num(), 0);
-	EXPECT_EQ(Runtime->RecipeRevision, Revision);
+	EXPECT_EQ(Runtime->GetRecipes().NumCachedTexts(), 0);
+	EXPECT_EQ(Runtime->GetRecipeRevision(), Revision);
 }
 
 TEST_F(FTavroCatalogsAndStyleTest, FontFoldersListTrueTypeAndOpenTypeNamesInOrderIgnoringCase)
@@ -243,28 +243,28 @@ TEST_F(FTavroCatalogsAndStyleTest, TheProjectStyleCompilesOverTheRecipesAndIsFet
 {
 	WriteFile(ResourcesDir() + TEXT("themes/themes.zqset"), ThemesRecipe);
 	const TSharedRef<FZQRuntime> Runtime = MakeFolderRuntime();
-	ASSERT_TRUE(Runtime->StyleSet.IsValid());
+	ASSERT_TRUE(Runtime->GetRecipes().GetStyleSet().IsValid());
 	// Without edits the themes in force are the recipes' own.
-	EXPECT_EQ(Runtime->StyleSet->Base.Get(), Runtime->CompiledRecipes.Get());
+	EXPECT_EQ(Runtime->GetRecipes().GetStyleSet()->Base.Get(), Runtime->GetRecipes().GetCompiledRecipes().Get());
 	EXPECT_EQ(Runtime->GetThemesInForce().size(), 3u);
 
 	ProjectSettings().PaletteOverrides.Add(TEXT("accent"), FLinearColor(1.0f, 0.0f, 0.0f));
 	Runtime->CompileRecipes(false);
-	const TSharedPtr<FZQProjectStyleSet> Styled = Runtime->StyleSet;
+	const TSharedPtr<FZQProjectStyleSet> Styled = Runtime->GetRecipes().GetStyleSet();
 	ASSERT_TRUE(Styled.IsValid());
 	EXPECT_FALSE(Styled->Base.IsValid());
-	EXPECT_TRUE(Runtime->LastStyleText.Contains(TEXT("#FF0000"))) << ZQText::ToStdString(Runtime->LastStyleText);
+	EXPECT_TRUE(Runtime->GetRecipes().GetLastStyleText().Contains(TEXT("#FF0000"))) << ZQText::ToStdString(Runtime->GetRecipes().GetLastStyleText());
 	const zq::Theme* Noir = zq::ThemeSet::Find(Runtime->GetThemesInForce(), "noir");
 	ASSERT_NE(Noir, nullptr);
 
 	// Unchanged text: the style compile is skipped, and a recompile fetches the cached set.
 	EXPECT_FALSE(Runtime->CompileProjectStyle());
 	Runtime->CompileRecipes(false);
-	EXPECT_EQ(Runtime->StyleSet, Styled);
+	EXPECT_EQ(Runtime->GetRecipes().GetStyleSet(), Styled);
 
 	ProjectSettings().PaletteOverrides.Add(TEXT("accent"), FLinearColor(0.0f, 0.0f, 1.0f));
 	Runtime->CompileRecipes(false);
-	EXPECT_NE(Runtime->StyleSet, Styled);
+	EXPECT_NE(Runtime->GetRecipes().GetStyleSet(), Styled);
 }
 
 TEST_F(FTavroCatalogsAndStyleTest, FindThemeFallsBackToNoirBaseAndTheFirstTheme)
@@ -301,6 +301,6 @@ TEST_F(FTavroCatalogsAndStyleTest, FindThemeFallsBackToNoirBaseAndTheFirstTheme)
 		EXPECT_FSTREQ(UsedId, Case.UsedId);
 		const FString Notice = FString::Printf(TEXT("Theme '%s' is not a style of the recipes; the menu uses Noir."), Case.ProjectTheme);
 		EXPECT_EQ(CountLogLines(Notice), Case.bReported ? 1 : 0);
-		EXPECT_EQ(Runtime->ReportedNotices.Contains(TEXT("unknown_theme")), Case.bReported);
+		EXPECT_EQ(Runtime->HasNotice(TEXT("unknown_theme")), Case.bReported);
 	}
 }

@@ -18,7 +18,7 @@ protected:
 		Runtime.RegisterDriver(Shared.ToSharedRef());
 		Runtime.RegisterDriver(PerPlayer.ToSharedRef());
 		EXPECT_TRUE(UseRecipe(Runtime, Recipe));
-		Runtime.bDirty = false;
+		Runtime.GetSavedDocuments().SetDirty(false);
 		return Runtime;
 	}
 

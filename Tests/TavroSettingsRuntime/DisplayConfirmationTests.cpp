@@ -7,7 +7,7 @@
 #include "StandIn/CoreStandIn.h"
 #include "StandIn/GameUserSettingsStandIn.h"
 #include "TavroSettingsProjectSettings.h"
-#include "TavroSettingsTypes.h"
+#include "TavroSettingsValueTypes.h"
 
 #include <limits>
 
@@ -103,9 +103,9 @@ TEST_F(FTavroDisplayConfirmationTest, EveryDisplayChangeRestartsTheCountdownAndT
 		EXPECT_EQ(DescribeConfirmation(Runtime.GetDisplayConfirmation()), Step.State);
 		EXPECT_EQ(U8(TakeApplies()), U8(Step.Applies));
 	}
-	EXPECT_EQ(StoreEntryText(*Runtime.SharedStore, "d.size"), "saved none, current 0.25, pending none");
-	EXPECT_EQ(StoreEntryText(*Runtime.SharedStore, "d.scale"), "saved none, current 0.25, pending none");
-	EXPECT_FALSE(Runtime.bDirty);
+	EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), "d.size"), "saved none, current 0.25, pending none");
+	EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), "d.scale"), "saved none, current 0.25, pending none");
+	EXPECT_FALSE(Runtime.GetSavedDocuments().IsDirty());
 }
 
 TEST_F(FTavroDisplayConfirmationTest, GoingBackEndsTheWaitingWithoutARevert)
@@ -116,7 +116,7 @@ TEST_F(FTavroDisplayConfirmationTest, GoingBackEndsTheWaitingWithoutARevert)
 	EXPECT_EQ(DescribeConfirmation(Runtime.GetDisplayConfirmation()), "idle left 0 of 15");
 	// The countdown went with the last waiting setting: its deadline applies nothing.
 	TickFrames(2);
-	EXPECT_FALSE(Runtime.ConfirmTicker.IsValid());
+	EXPECT_FALSE(Runtime.GetConfirmation().IsTickerArmed());
 	Tick(20.0f);
 	EXPECT_EQ(U8(TakeApplies()), "- 0.5, - 0.25");
 }
@@ -145,7 +145,7 @@ TEST_F(FTavroDisplayConfirmationTest, TheCountdownLastsTheProjectsSecondsWithinO
 		EXPECT_TRUE(Runtime.GetDisplayConfirmation().bWaiting);
 		Tick(0.25f);
 		EXPECT_FALSE(Runtime.GetDisplayConfirmation().bWaiting);
-		EXPECT_EQ(ShownValue(Runtime.SharedStore->GetCurrentValue("d.size")), "0.25");
+		EXPECT_EQ(ShownValue(Runtime.GetSharedStore()->GetCurrentValue("d.size")), "0.25");
 	}
 
 	// Past the deadline, before the countdown's frame has run, no second is left, none below.
@@ -199,14 +199,14 @@ TEST_F(FTavroDisplayConfirmationTest, KeepSavesTheValuesAndConfirmsTheVideoModeO
 		EXPECT_EQ(StandIn::GetGameUserSettingsCalls(GameUserSettings()).ConfirmVideoMode, Case.ConfirmedAtKeep);
 		EXPECT_EQ(StandIn::GetGameUserSettingsCalls(GameUserSettings()).SaveSettings, 0);
 		EXPECT_EQ(DescribeConfirmation(Runtime.GetDisplayConfirmation()), "idle left 0 of 15");
-		EXPECT_TRUE(Runtime.bDirty);
+		EXPECT_TRUE(Runtime.GetSavedDocuments().IsDirty());
 		if (Case.bSize)
 		{
-			EXPECT_EQ(StoreEntryText(*Runtime.SharedStore, "d.size"), "saved 0.5, current 0.5, pending none");
+			EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), "d.size"), "saved 0.5, current 0.5, pending none");
 		}
 		if (Case.bWindow)
 		{
-			EXPECT_EQ(StoreEntryText(*Runtime.SharedStore, "d.window"), "saved fullscreen, current fullscreen, pending none");
+			EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), "d.window"), "saved fullscreen, current fullscreen, pending none");
 		}
 		// The display drivers' poll confirms and saves the engine's video mode after the answer.
 		Tick(0.3f);
@@ -229,7 +229,7 @@ TEST_F(FTavroDisplayConfirmationTest, KeepAndRevertWithNothingWaitingDoNothing)
 	EXPECT_EQ(Events.Settings.Num(), 0);
 	EXPECT_EQ(Events.ValuesChanged, 0);
 	EXPECT_EQ(Events.ConfirmationChanged, 0);
-	EXPECT_FALSE(Runtime.bDirty);
+	EXPECT_FALSE(Runtime.GetSavedDocuments().IsDirty());
 	EXPECT_EQ(U8(TakeApplies()), "");
 }
 
@@ -241,7 +241,7 @@ TEST_F(FTavroDisplayConfirmationTest, RevertAnnouncesEveryWaitingSettingButAppli
 	TakeApplies();
 	// The recipes no longer know d.size, and d.scale lost its previous value.
 	ASSERT_TRUE(UseRecipe(Runtime, std::string(DisplayRecipe).replace(std::string(DisplayRecipe).find("slider size"), 11, "slider width")));
-	Runtime.PreviousValues.Remove(TEXT("d.scale"));
+	Runtime.GetConfirmation().ForgetPreviousValue("d.scale");
 	FValueEventLog Events(Runtime);
 	Runtime.RevertDisplayChanges();
 	EXPECT_EQ(U8(TakeApplies()), "");
@@ -295,8 +295,8 @@ TEST_F(FTavroDisplayConfirmationTest, EveryRoadToRevertPutsBackTheValuesInForceB
 		EXPECT_EQ(DescribeConfirmation(Runtime.GetDisplayConfirmation()), "idle left 0 of 15");
 		if (Case.bSameRecipe)
 		{
-			EXPECT_EQ(StoreEntryText(*Runtime.SharedStore, "d.size"), "saved none, current 0.25, pending none");
-			EXPECT_EQ(StoreEntryText(*Runtime.SharedStore, "d.scale"), "saved none, current 0.25, pending none");
+			EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), "d.size"), "saved none, current 0.25, pending none");
+			EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), "d.scale"), "saved none, current 0.25, pending none");
 		}
 		StandIn::SetEngineExitRequested(false);
 		StopGame();
@@ -326,7 +326,7 @@ TEST_F(FTavroDisplayConfirmationTest, ShutdownSavesTheEnginesUserSettingsOnlyAft
 		StandIn::ClearGameUserSettingsCalls(GameUserSettings());
 		Runtime.Shutdown();
 		EXPECT_EQ(StandIn::GetGameUserSettingsCalls(GameUserSettings()).SaveSettings, Case.Saved);
-		EXPECT_EQ(StoreEntryText(*Runtime.SharedStore, U8(Case.Id)), Case.Stored);
+		EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), U8(Case.Id)), Case.Stored);
 		StopGame();
 	}
 }

@@ -6,6 +6,7 @@
 #include "Framework/Application/SlateApplication.h"
 #include "RHI.h"
 #include "StandIn/RHIStandIn.h"
+#include "StandIn/WindowsProbeStandIn.h"
 #include "TavroSettingsProjectSettings.h"
 #include "Widgets/SWindow.h"
 
@@ -177,7 +178,7 @@ TEST_F(FZQDisplayDriverTest, ResolutionOptionsFollowTheWindowModeLargestFirstWit
 	Settings()->SetScreenResolution(FIntPoint(1920, 1080));
 	EXPECT_FSTREQ(Labels(Options(Resolution)), FString(TEXT("1920 \u00D7 1080|1680 \u00D7 1050|1280 \u00D7 720")));
 	TArray<FZQDriverOption> FromProvider;
-	Runtime->OptionsProviders.FindChecked(FName(TEXT("resolutions")))(*Runtime, Resolution, FromProvider);
+	Runtime->GetDriverRegistry().GetOptionsProviders().FindChecked(FName(TEXT("resolutions")))(*Runtime, Resolution, FromProvider);
 	EXPECT_FSTREQ(Ids(FromProvider), Ids(Options(Resolution)));
 }
 
@@ -200,7 +201,7 @@ TEST_F(FZQDisplayDriverTest, VSyncWritesTheConsoleVariableOnlyWhenItIsHeldAboveT
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.HeldBy);
-		IConsoleManager::Get().FindConsoleVariable(TEXT("r.VSync"))->Set(TEXT("0"), Case.HeldBy);
+		IConsoleManager::Get().FindConsoleVariable(TEXT("r.VSync"))->Set(TEXT("0"), IConsoleVariable::FSetContext(Case.HeldBy, NAME_None));
 		Settings()->SetVSyncEnabled(false);
 		EXPECT_TRUE(Apply(VSync, zq::Value::FromBool(true)));
 		EXPECT_TRUE(Settings()->IsVSyncEnabled());
@@ -241,6 +242,33 @@ TEST_F(FZQDisplayDriverTest, FrameLimitsReadRoundedAndListTheMonitorsRateAndTheC
 	EXPECT_FSTREQ(Labels(Options(Choice)), FString(TEXT("30 FPS|50 FPS|60 FPS|75 FPS|90 FPS|120 FPS|144 FPS|165 FPS|240 FPS|Unlimited")));
 }
 
+TEST_F(FZQDisplayDriverTest, WithoutRhiModesTheFrameLimitsListTheRateThePlatformReportsForTheMonitor)
+{
+	const zq::Setting Choice = SettingBoundTo("display.frame_limit");
+	struct FCase
+	{
+		const char* Name;
+		uint32 RefreshRate;
+		bool bSettingsFail;
+		const TCHAR* Ids;
+	};
+	const FCase Cases[] = {
+		{"a 100 Hz monitor", 100, false, TEXT("30,60,90,100,120,144,165,240,0")},
+		{"a 60 Hz monitor", 60, false, TEXT("30,60,90,120,144,165,240,0")},
+		{"below 60 Hz: at least 60", 50, false, TEXT("30,60,90,120,144,165,240,0")},
+		{"the hardware's default rate: 60", 1, false, TEXT("30,60,90,120,144,165,240,0")},
+		{"the mode cannot be read: 60", 100, true, TEXT("30,60,90,120,144,165,240,0")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		StandIn::ClearAvailableResolutions();
+		StandIn::FWindowsProbe& Probe = StandIn::GetWindowsProbe();
+		Probe.Monitors[0].RefreshRate = Case.RefreshRate;
+		Probe.bDisplaySettingsFail = Case.bSettingsFail;
+		EXPECT_FSTREQ(Ids(Options(Choice)), FString(Case.Ids)) << Case.Name;
+	}
+}
+
 TEST_F(FZQDisplayDriverTest, DynamicResolutionFollowsTheSettingsAndKeepsTheFrameTimeBudget)
 {
 	const zq::Setting Dynamic = SettingBoundTo("display.dynamic_resolution", zq::SettingKind::Toggle);
@@ -273,7 +301,7 @@ TEST_F(FZQDisplayDriverTest, DynamicResolutionFollowsTheSettingsAndKeepsTheFrame
 		EXPECT_FSTREQ(FString::Printf(TEXT("%.2f"), Variable(TEXT("r.DynamicRes.FrameTimeBudget"))->GetFloat()), FString(Case.Budget));
 	}
 	// A budget held above the game's override is left alone.
-	Variable(TEXT("r.DynamicRes.FrameTimeBudget"))->Set(TEXT("20"), ECVF_SetByConsole);
+	Variable(TEXT("r.DynamicRes.FrameTimeBudget"))->Set(TEXT("20"), IConsoleVariable::FSetContext(ECVF_SetByConsole, NAME_None));
 	EXPECT_TRUE(Apply(Limit, zq::Value::FromNumber(30.0)));
 	EXPECT_EQ(Variable(TEXT("r.DynamicRes.FrameTimeBudget"))->GetFloat(), 20.0f);
 
@@ -323,14 +351,14 @@ TEST_F(FZQDisplayDriverTest, ABatchAppliesTheVideoModeOnceAndThePollConfirmsItAf
 	const zq::Setting WindowMode = SettingBoundTo("display.window_mode");
 	const zq::Setting Resolution = SettingBoundTo("display.resolution");
 	const zq::Setting VSync = SettingBoundTo("display.vsync", zq::SettingKind::Toggle);
-	Runtime->ConfirmationIds = {TEXT("video.window_mode")};
+	Runtime->GetConfirmation().Join({"video.window_mode"}, 15.0);
 	EXPECT_TRUE(Apply(WindowMode, Text("windowed")));
 	EXPECT_TRUE(Apply(Resolution, Text("1280x720")));
 	EXPECT_TRUE(Apply(VSync, zq::Value::FromBool(true)));
 	// The runtime ends the batch with FinishApply on every touched driver.
 	for (const zq::Setting* Touched : {&WindowMode, &Resolution, &VSync})
 	{
-		Runtime->TouchedDrivers.Add(Runtime->Drivers.FindChecked(FName(Touched->bind.name.c_str())));
+		Runtime->GetDriverRegistry().Touch(Runtime->GetDriverRegistry().GetDrivers().FindChecked(FName(Touched->bind.name.c_str())));
 	}
 	Runtime->CommitTouchedDrivers();
 	TickFrames(2);
@@ -341,7 +369,7 @@ TEST_F(FZQDisplayDriverTest, ABatchAppliesTheVideoModeOnceAndThePollConfirmsItAf
 	AdvanceTime(3.0);
 	EXPECT_EQ(Calls().ConfirmVideoMode, 0);
 
-	Runtime->ConfirmationIds.Reset();
+	Runtime->GetConfirmation().Clear();
 	EXPECT_EQ(Calls().ConfirmVideoMode, 0);
 	AdvanceTime(0.3);
 	EXPECT_EQ(Calls().ConfirmVideoMode, 1);
@@ -367,9 +395,9 @@ TEST_F(FZQDisplayDriverTest, WorkNotFinishedByTheBatchRunsOnTheNextTickAndSavesW
 
 TEST_F(FZQDisplayDriverTest, InformationValuesDescribeTheAdapterAndTheResolutions)
 {
-	auto Value = [this](const TCHAR* Name) { return Runtime->ValueProviders.FindChecked(FName(Name))(*Runtime).ToString(); };
+	auto Value = [this](const TCHAR* Name) { return (*Runtime->GetDriverRegistry().FindValueProvider(FName(Name)))(*Runtime).ToString(); };
 	StandIn::ResizeViewport(GEngine->GameViewport, FIntPoint(2560, 1440));
-	Variable(TEXT("r.ScreenPercentage"))->Set(TEXT("66.7"), ECVF_SetByConsole);
+	Variable(TEXT("r.ScreenPercentage"))->Set(TEXT("66.7"), IConsoleVariable::FSetContext(ECVF_SetByConsole, NAME_None));
 	EXPECT_FSTREQ(Value(TEXT("gpu_name")), FString(TEXT("Stand-in GPU")));
 	EXPECT_FSTREQ(Value(TEXT("rhi_name")), FString(TEXT("DirectX 12")));
 	EXPECT_FSTREQ(Value(TEXT("output_resolution")), FString(TEXT("2560 \u00D7 1440")));
@@ -421,10 +449,10 @@ TEST_F(FZQDisplayDriverTest, WithoutGameUserSettingsTheDriversAnswerNoneOrFalseA
 TEST_F(FZQDisplayDriverTest, TheMonitorDriverPublishesTheDisplayFactsAndFollowsDisplayChangesUntilDetached)
 {
 	const zq::Setting Monitor = SettingBoundTo("display.monitor");
-	auto Fact = [this](const TCHAR* Name) { return TextOf(Runtime->Facts.FindRef(Name)); };
+	auto Fact = [this](const TCHAR* Name) { return TextOf(Runtime->GetFacts().FindRef(Name)); };
 	FSlateApplication::Create();
 	int32 ValuesChanged = 0;
-	Runtime->OnValuesChanged.AddLambda([&ValuesChanged] { ++ValuesChanged; });
+	Runtime->OnValuesChanged().AddLambda([&ValuesChanged] { ++ValuesChanged; });
 	Driver(Monitor).Attach(*Runtime);
 	EXPECT_FSTREQ(Fact(TEXT("cap.monitors")), FString(TEXT("false")));
 	EXPECT_FSTREQ(Fact(TEXT("cap.hdr")), FString(TEXT("false")));

@@ -98,9 +98,9 @@ TEST_F(FTavroDriverCatalogueTest, TheNineCategoriesAndTheLightingDriversRegister
 {
 	const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
 	TArray<FName> Keys;
-	Runtime->Drivers.GenerateKeyArray(Keys);
+	Runtime->GetDriverRegistry().GetDrivers().GenerateKeyArray(Keys);
 	ASSERT_EQ(Keys.Num(), int32(UE_ARRAY_COUNT(Catalogue)));
-	EXPECT_EQ(Runtime->ReplacedDrivers.Num(), 0);
+	EXPECT_EQ(Runtime->GetDriverRegistry().GetReplacedDrivers().Num(), 0);
 
 	const FZQDriverContext Context{&Runtime.Get(), nullptr, nullptr};
 	const TSet<FString> EngineWorkExists = {TEXT("render.upscaler"), TEXT("render.upscaler_mode"), TEXT("render.sharpness"), TEXT("render.frame_generation"),
@@ -165,9 +165,9 @@ TEST_F(FTavroDriverCatalogueTest, TheCategoriesRegisterTheirOptionAndValueProvid
 {
 	const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
 	TArray<FName> OptionsProviders;
-	Runtime->OptionsProviders.GenerateKeyArray(OptionsProviders);
+	Runtime->GetDriverRegistry().GetOptionsProviders().GenerateKeyArray(OptionsProviders);
 	TArray<FName> ValueProviders;
-	Runtime->ValueProviders.GenerateKeyArray(ValueProviders);
+	Runtime->GetDriverRegistry().GetValueProviders().GenerateKeyArray(ValueProviders);
 	const TArray<FString> ExpectedOptions = {TEXT("monitors"), TEXT("resolutions"), TEXT("frame_limits"), TEXT("rhis"), TEXT("quality_levels"),
 		TEXT("upscalers"), TEXT("upscaler_modes"), TEXT("framegen_modes"), TEXT("latency_modes"), TEXT("audio_devices"), TEXT("cultures")};
 	const TArray<FString> ExpectedValues = {TEXT("gpu_name"), TEXT("rhi_name"), TEXT("render_resolution"), TEXT("output_resolution"), TEXT("vram_total")};
@@ -180,6 +180,6 @@ TEST_F(FTavroDriverCatalogueTest, AStorageFolderRuntimeRegistersNoBuiltInDriver)
 	FZQRuntimeOptions Options;
 	Options.StorageFolder = TEXT("Host");
 	const TSharedRef<FZQRuntime> Runtime = MakeRuntime(Options);
-	EXPECT_EQ(Runtime->Drivers.Num(), 0);
-	EXPECT_EQ(Runtime->OptionsProviders.Num(), 0);
+	EXPECT_EQ(Runtime->GetDriverRegistry().GetDrivers().Num(), 0);
+	EXPECT_EQ(Runtime->GetDriverRegistry().GetOptionsProviders().Num(), 0);
 }

@@ -3,9 +3,9 @@
 // process through the public interface.
 #include "Drivers/ZQDriverAdapter.h"
 #include "ITavroSettingsDriver.h"
+#include "Runtime/ZQRuntimeListener.h"
 #include "RuntimeTestFixtures.h"
 #include "ZQModel.h"
-#include "ZQRuntimeListener.h"
 
 namespace
 {
@@ -94,7 +94,7 @@ TEST_F(FTavroDriverRegistryTest, StartAndShutdownAttachAndDetachEachDriverOncePe
 		Runtime->RegisterDriver(Driver(TEXT("test.a"), TEXT("a")));
 		Runtime->RegisterDriver(Driver(TEXT("test.b"), TEXT("b")));
 		int32 StartedBroadcasts = 0;
-		Runtime->OnStarted.AddLambda([&StartedBroadcasts] { ++StartedBroadcasts; });
+		Runtime->OnStarted().AddLambda([&StartedBroadcasts] { ++StartedBroadcasts; });
 		TArray<FString> Steps;
 		FString(Case.Steps).ParseIntoArray(Steps, TEXT(" "));
 		for (const FString& Step : Steps)
@@ -115,7 +115,7 @@ TEST_F(FTavroDriverRegistryTest, StartAndShutdownAttachAndDetachEachDriverOncePe
 		// The built-in drivers attach and detach silently; only the journal drivers write.
 		EXPECT_EQ(Journal, Case.Journal);
 		EXPECT_EQ(StartedBroadcasts, Case.StartedBroadcasts);
-		EXPECT_EQ(Runtime->bStarted, Steps.Num() > 0 && Steps.Last() != TEXT("shutdown"));
+		EXPECT_EQ(Runtime->IsStarted(), Steps.Num() > 0 && Steps.Last() != TEXT("shutdown"));
 	}
 }
 
@@ -161,7 +161,7 @@ TEST_F(FTavroDriverRegistryTest, ASecondDriverOfAKeyServesItAndTheOneItReplacedS
 	Runtime->RegisterDriver(Driver(TEXT("test.k"), TEXT("first")));
 	Runtime->RegisterDriver(Driver(TEXT("test.k"), TEXT("second")));
 	EXPECT_EQ(Journal, TArray<FString>({TEXT("Attach first"), TEXT("Attach second")}));
-	EXPECT_EQ(Runtime->FindDriverByName(FName(TEXT("test.k"))), &Runtime->Drivers.FindChecked(FName(TEXT("test.k"))).Get());
+	EXPECT_EQ(Runtime->FindDriverByName(FName(TEXT("test.k"))), &Runtime->GetDriverRegistry().GetDrivers().FindChecked(FName(TEXT("test.k"))).Get());
 
 	Runtime->RegisterDriver(Driver(TEXT("test.k"), TEXT("third")));
 	EXPECT_EQ(Journal, TArray<FString>({TEXT("Attach first"), TEXT("Attach second"), TEXT("Detach first"), TEXT("Attach third")}));
@@ -189,11 +189,12 @@ TEST_F(FTavroDriverRegistryTest, RefreshReachesAttachedDriversAndABatchFinishesE
 	EXPECT_EQ(Journal, TArray<FString>({TEXT("Refresh a"), TEXT("Refresh b")}));
 
 	Journal.Reset();
-	Runtime->TouchedDrivers = {B, A};
+	Runtime->GetDriverRegistry().Touch(B);
+	Runtime->GetDriverRegistry().Touch(A);
 	Runtime->CommitTouchedDrivers();
 	Runtime->CommitTouchedDrivers();
 	EXPECT_EQ(Journal, TArray<FString>({TEXT("FinishApply b"), TEXT("FinishApply a")}));
-	EXPECT_EQ(Runtime->TouchedDrivers.Num(), 0);
+	EXPECT_EQ(Runtime->GetDriverRegistry().GetTouchedDrivers().Num(), 0);
 }
 
 TEST_F(FTavroDriverRegistryTest, TheLiveListHoldsEachRuntimeOnceAndDropsTheDeadAtTheNextRegistration)
@@ -225,21 +226,21 @@ TEST_F(FTavroDriverRegistryTest, AProcessWideDriverTakesTheBuiltInKeyInRuntimesT
 	ASSERT_NE(Adapter, nullptr);
 	EXPECT_TRUE(Adapter->IsPerPlayer());
 	EXPECT_TRUE(Adapter->GetAuxFlag());
-	ASSERT_TRUE(After->ReplacedDrivers.Contains(FName(TEXT("display.vsync"))));
-	EXPECT_FALSE(After->ReplacedDrivers.FindChecked(FName(TEXT("display.vsync")))->GetAuxFlag());
+	ASSERT_TRUE(After->GetDriverRegistry().GetReplacedDrivers().Contains(FName(TEXT("display.vsync"))));
+	EXPECT_FALSE(After->GetDriverRegistry().GetReplacedDrivers().FindChecked(FName(TEXT("display.vsync")))->GetAuxFlag());
 
 	// The runtime that was live before keeps its built-in driver.
 	EXPECT_EQ(Before->FindDriverByName(FName(TEXT("display.vsync"))), BuiltIn);
 
 	// The adapter hands the setting's id and the binding's parameters on, and keeps the wrapped
 	// driver out of the engine-facing hooks.
-	const FZQDriverContext Context{&After.Get(), After->Compilation.model.FindSetting("display.vsync"), nullptr};
+	const FZQDriverContext Context{&After.Get(), After->GetModel().FindSetting("display.vsync"), nullptr};
 	EXPECT_TRUE(Adapter->IsAvailable(Context));
 	EXPECT_FSTREQ(Public->LastContext.SettingId, FString(TEXT("display.vsync")));
 	EXPECT_FALSE(Adapter->IsEngineSaved());
 	EXPECT_FALSE(Adapter->NeedsReapply(Context, zq::Value::FromBool(true)));
 	EXPECT_FALSE(Adapter->RequiresRestart(Context, zq::Value::FromBool(true)));
-	After->TouchedDrivers = {After->Drivers.FindChecked(FName(TEXT("display.vsync")))};
+	After->GetDriverRegistry().Touch(After->GetDriverRegistry().GetDrivers().FindChecked(FName(TEXT("display.vsync"))));
 	After->CommitTouchedDrivers();
 	EXPECT_EQ(Public->FinishApplyCount, 1);
 }
@@ -334,12 +335,12 @@ TEST_F(FTavroDriverRegistryTest, AListenerUnbindsItsHandlersItsTickerAndWhatItCa
 		TArray<FString> Heard;
 		FZQRuntimeListener Listener;
 		Listener.Runtime = Runtime;
-		Listener.RecipesReloadedHandle = Runtime->OnRecipesReloaded.AddLambda([&Heard] { Heard.Add(TEXT("recipes")); });
-		Listener.ValuesChangedHandle = Runtime->OnValuesChanged.AddLambda([&Heard] { Heard.Add(TEXT("values")); });
-		Listener.SettingChangedHandle = Runtime->OnSettingChanged.AddLambda([&Heard](const FString& Id, ULocalPlayer*) { Heard.Add(Id); });
-		Runtime->OnChanged.AddRaw(&Listener, &FZQRuntimeListener::Unbind);
+		Listener.RecipesReloadedHandle = Runtime->OnRecipesReloaded().AddLambda([&Heard] { Heard.Add(TEXT("recipes")); });
+		Listener.ValuesChangedHandle = Runtime->OnValuesChanged().AddLambda([&Heard] { Heard.Add(TEXT("values")); });
+		Listener.SettingChangedHandle = Runtime->OnSettingChanged().AddLambda([&Heard](const FString& Id, ULocalPlayer*) { Heard.Add(Id); });
+		Runtime->OnChanged().AddRaw(&Listener, &FZQRuntimeListener::Unbind);
 		// Not the listener's: stays bound.
-		Runtime->OnValuesChanged.AddLambda([&Heard] { Heard.Add(TEXT("other")); });
+		Runtime->OnValuesChanged().AddLambda([&Heard] { Heard.Add(TEXT("other")); });
 		Listener.Ticker = FTSTicker::GetCoreTicker().AddTicker(TEXT("Listener"), 0.0f, [&Heard](float) {
 			Heard.Add(TEXT("tick"));
 			return true;
@@ -355,10 +356,10 @@ TEST_F(FTavroDriverRegistryTest, AListenerUnbindsItsHandlersItsTickerAndWhatItCa
 		Tick();
 		if (Runtime.IsValid())
 		{
-			Runtime->OnRecipesReloaded.Broadcast();
-			Runtime->OnValuesChanged.Broadcast();
-			Runtime->OnSettingChanged.Broadcast(TEXT("display.vsync"), nullptr);
-			EXPECT_FALSE(Runtime->OnChanged.IsBound());
+			Runtime->OnRecipesReloaded().Broadcast();
+			Runtime->OnValuesChanged().Broadcast();
+			Runtime->OnSettingChanged().Broadcast(TEXT("display.vsync"), nullptr);
+			EXPECT_FALSE(Runtime->OnChanged().IsBound());
 		}
 		EXPECT_EQ(Heard, Case.bRuntimeAlive ? TArray<FString>({TEXT("other")}) : TArray<FString>());
 		EXPECT_FALSE(Listener.Runtime.IsValid());

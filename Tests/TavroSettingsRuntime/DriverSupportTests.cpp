@@ -92,7 +92,7 @@ TEST_F(FTavroDriverSupportTest, SetUiScaleClampsToHalfToThreeAndTakesOneForNonFi
 		SCOPED_TRACE(Case.Scale);
 		Runtime->SetUiScale(2.0f);
 		Runtime->SetUiScale(Case.Scale);
-		EXPECT_EQ(Runtime->UiScale, Case.Stored);
+		EXPECT_EQ(Runtime->GetScreenUiScale(), Case.Stored);
 	}
 }
 
@@ -117,23 +117,23 @@ TEST_F(FTavroDriverSupportTest, StartTakesTheUiScaleFromTheFirstSettingBoundToTh
 		ASSERT_TRUE(UseRecipe(*Runtime, ScaleRecipe));
 		if (Case.Stored.kind != zq::ValueKind::None)
 		{
-			Runtime->SharedStore->SetValue("ui.scale", Case.Stored, true);
+			Runtime->GetSharedStore()->SetValue("ui.scale", Case.Stored, true);
 		}
 		Runtime->Start();
-		EXPECT_EQ(Runtime->UiScale, Case.UiScale);
+		EXPECT_EQ(Runtime->GetScreenUiScale(), Case.UiScale);
 	}
 
 	// Without such a setting the scale stays at 1.
 	const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
 	Runtime->Start();
-	EXPECT_EQ(Runtime->UiScale, 1.0f);
+	EXPECT_EQ(Runtime->GetScreenUiScale(), 1.0f);
 }
 
 TEST_F(FTavroDriverSupportTest, FindSettingValueByDriverReadsTheFirstSettingBoundToTheKey)
 {
 	const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
 	ASSERT_TRUE(UseRecipe(*Runtime, ScaleRecipe));
-	Runtime->SharedStore->SetValue("ui.other", zq::Value::FromNumber(6.0), true);
+	Runtime->GetSharedStore()->SetValue("ui.other", zq::Value::FromNumber(6.0), true);
 	const FTestDrivers Category(*Runtime);
 	struct FCase
 	{

@@ -5,8 +5,8 @@
 #include "CoreMinimal.h"
 #include "Drivers/ZQSettingDriver.h"
 #include "Engine/LocalPlayer.h"
+#include "Runtime/ZQRuntime.h"
 #include "ZQModel.h"
-#include "ZQRuntime.h"
 #include "ZQText.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +41,7 @@ public:
 		return true;
 	}
 	void GetOptions(const FZQDriverContext&, TArray<FZQDriverOption>& OutOptions) const override { OutOptions.Append(Options); }
-	void FinishApply(FZQRuntime&) override { ++Finishes; }
+	void FinishApply(IZQRuntimeServices&) override { ++Finishes; }
 
 	static FString PlayerName(const ULocalPlayer* Player);
 
@@ -67,18 +67,18 @@ class FValueEventLog
 public:
 	explicit FValueEventLog(FZQRuntime& InRuntime) : Runtime(InRuntime.AsWeak())
 	{
-		SettingHandle = InRuntime.OnSettingChanged.AddLambda([this](const FString& Id, ULocalPlayer* Player) { Settings.Add(Id + TEXT(" ") + FCountingDriver::PlayerName(Player)); });
-		ValuesHandle = InRuntime.OnValuesChanged.AddLambda([this] { ++ValuesChanged; });
-		ConfirmationHandle = InRuntime.OnDisplayConfirmationChanged.AddLambda([this] { ++ConfirmationChanged; });
+		SettingHandle = InRuntime.OnSettingChanged().AddLambda([this](const FString& Id, ULocalPlayer* Player) { Settings.Add(Id + TEXT(" ") + FCountingDriver::PlayerName(Player)); });
+		ValuesHandle = InRuntime.OnValuesChanged().AddLambda([this] { ++ValuesChanged; });
+		ConfirmationHandle = InRuntime.OnDisplayConfirmationChanged().AddLambda([this] { ++ConfirmationChanged; });
 	}
 	// The runtime may have gone first, with the game that held it.
 	~FValueEventLog()
 	{
 		if (const TSharedPtr<FZQRuntime> Live = Runtime.Pin())
 		{
-			Live->OnSettingChanged.Remove(SettingHandle);
-			Live->OnValuesChanged.Remove(ValuesHandle);
-			Live->OnDisplayConfirmationChanged.Remove(ConfirmationHandle);
+			Live->OnSettingChanged().Remove(SettingHandle);
+			Live->OnValuesChanged().Remove(ValuesHandle);
+			Live->OnDisplayConfirmationChanged().Remove(ConfirmationHandle);
 		}
 	}
 	FValueEventLog(const FValueEventLog&) = delete;

@@ -77,16 +77,16 @@ TEST_F(FTavroEngineSubsystemTest, ACommandletConfiguresTheRuntimeButNeverStartsI
 		StartGame();
 		FZQRuntime* Runtime = GetEngineRuntime();
 		ASSERT_NE(Runtime, nullptr);
-		EXPECT_EQ(Runtime->Options.bCommandlet, Case.bCommandlet);
+		EXPECT_EQ(Runtime->GetOptions().bCommandlet, Case.bCommandlet);
 		// Configured either way: the built-in drivers are registered.
-		EXPECT_EQ(Runtime->Drivers.Num(), 49);
+		EXPECT_EQ(Runtime->GetDriverRegistry().GetDrivers().Num(), 49);
 		TArray<FString> Journal;
 		Runtime->RegisterDriver(MakeShared<FJournalDriver>(TEXT("test.j"), TEXT("j"), Journal));
 
 		// Neither the accessor nor a further post-engine-init starts a commandlet's runtime.
 		EXPECT_EQ(UTavroSettingsSubsystem::GetStartedRuntime(), Runtime);
 		FCoreDelegates::OnPostEngineInit.Broadcast();
-		EXPECT_EQ(Runtime->bStarted, Case.bStarted);
+		EXPECT_EQ(Runtime->IsStarted(), Case.bStarted);
 		EXPECT_EQ(PreProcessorNames(), Case.PreProcessors);
 
 		StopGame();
@@ -115,15 +115,15 @@ TEST_F(FTavroEngineSubsystemTest, TheRuntimeStartsInsideInitializeWhenTheEngineR
 		const TStrongObjectPtr<UTavroSettingsSubsystem> Subsystem(NewObject<UTavroSettingsSubsystem>());
 		Subsystem->Initialize(Collection);
 		ASSERT_TRUE(Subsystem->GetRuntime().IsValid());
-		EXPECT_EQ(Subsystem->GetRuntime()->bStarted, Case.bStartedByInitialize);
+		EXPECT_EQ(Subsystem->GetRuntime()->IsStarted(), Case.bStartedByInitialize);
 		FCoreDelegates::OnPostEngineInit.Broadcast();
-		EXPECT_TRUE(Subsystem->GetRuntime()->bStarted);
+		EXPECT_TRUE(Subsystem->GetRuntime()->IsStarted());
 
 		// Pre-exit shuts the runtime down and keeps it; Deinitialize releases it.
 		const TWeakPtr<FZQRuntime> Weak = Subsystem->GetRuntime();
 		FCoreDelegates::OnEnginePreExit.Broadcast();
 		ASSERT_TRUE(Weak.IsValid());
-		EXPECT_FALSE(Weak.Pin()->bStarted);
+		EXPECT_FALSE(Weak.Pin()->IsStarted());
 		Subsystem->Deinitialize();
 		EXPECT_FALSE(Weak.IsValid());
 		EXPECT_FALSE(Subsystem->GetRuntime().IsValid());
@@ -145,15 +145,15 @@ TEST_F(FTavroEngineSubsystemTest, GetStartedRuntimeStartsTheRuntimeOnceAWorldCon
 	ASSERT_NE(Runtime, nullptr);
 	Runtime->Shutdown();
 	int32 StartedBroadcasts = 0;
-	Runtime->OnStarted.AddLambda([&StartedBroadcasts] { ++StartedBroadcasts; });
+	Runtime->OnStarted().AddLambda([&StartedBroadcasts] { ++StartedBroadcasts; });
 
 	// No world context yet: the runtime comes back as it is.
 	EXPECT_EQ(UTavroSettingsSubsystem::GetStartedRuntime(), Runtime);
-	EXPECT_FALSE(Runtime->bStarted);
+	EXPECT_FALSE(Runtime->IsStarted());
 
 	StartGame();
 	EXPECT_EQ(UTavroSettingsSubsystem::GetStartedRuntime(), Runtime);
-	EXPECT_TRUE(Runtime->bStarted);
+	EXPECT_TRUE(Runtime->IsStarted());
 	EXPECT_EQ(UTavroSettingsSubsystem::GetStartedRuntime(), Runtime);
 	EXPECT_EQ(StartedBroadcasts, 1);
 }
@@ -164,7 +164,7 @@ TEST_F(FTavroEngineSubsystemTest, TheEnginesExitShutsTheRuntimeDownBeforeTheEngi
 	TOptional<bool> bStartedAtPreExit;
 	FCoreDelegates::OnEnginePreExit.AddLambda([&bStartedAtPreExit] {
 		const FZQRuntime* Runtime = GetEngineRuntime();
-		bStartedAtPreExit = Runtime && Runtime->bStarted;
+		bStartedAtPreExit = Runtime && Runtime->IsStarted();
 	});
 	StartGame();
 	FZQRuntime* Runtime = GetEngineRuntime();
@@ -186,8 +186,8 @@ TEST_F(FTavroEngineSubsystemTest, AMenuThatStillHoldsTheRuntimeKeepsAShutDownOne
 	const TSharedPtr<FZQRuntime> Held = UTavroSettingsSubsystem::Get()->GetRuntime();
 	StopGame();
 	ASSERT_TRUE(Held.IsValid());
-	EXPECT_FALSE(Held->bStarted);
-	EXPECT_EQ(Held->Drivers.Num(), 49);
+	EXPECT_FALSE(Held->IsStarted());
+	EXPECT_EQ(Held->GetDriverRegistry().GetDrivers().Num(), 49);
 }
 
 struct FPreProcessorCase
@@ -272,7 +272,7 @@ TEST_F(FTavroEngineSubsystemTest, ASharedChangeReachesBlueprintsWithIndexMinusOn
 	TArray<FString> Expected;
 	for (const FCase& Case : Cases)
 	{
-		Runtime->OnSettingChanged.Broadcast(Case.SettingId, Case.Player);
+		Runtime->OnSettingChanged().Broadcast(Case.SettingId, Case.Player);
 		Expected.Add(Case.Line);
 	}
 	EXPECT_EQ(Recorder->Lines, Expected);
@@ -280,7 +280,7 @@ TEST_F(FTavroEngineSubsystemTest, ASharedChangeReachesBlueprintsWithIndexMinusOn
 	// After Deinitialize the runtime no longer reaches the subsystem.
 	const TSharedPtr<FZQRuntime> Held = Subsystem->GetRuntime();
 	StopGame();
-	Held->OnSettingChanged.Broadcast(TEXT("display.vsync"), nullptr);
+	Held->OnSettingChanged().Broadcast(TEXT("display.vsync"), nullptr);
 	EXPECT_EQ(Recorder->Lines.Num(), Expected.Num());
 }
 
@@ -309,7 +309,7 @@ TEST_F(FTavroEngineSubsystemTest, WithoutThePluginFolderTheRuntimeSaysSoAndStill
 		StartGame();
 		FZQRuntime* Runtime = GetEngineRuntime();
 		ASSERT_NE(Runtime, nullptr);
-		EXPECT_TRUE(Runtime->bStarted);
+		EXPECT_TRUE(Runtime->IsStarted());
 		EXPECT_TRUE(Runtime->GetPluginFolder().EndsWith(Case.FolderEnd)) << TCHAR_TO_UTF8(*Runtime->GetPluginFolder());
 		EXPECT_EQ(Runtime->GetPluginFolder().IsEmpty(), !Case.bPlugin);
 		int32 Warnings = 0;
@@ -334,7 +334,7 @@ TEST_F(FTavroEngineSubsystemTest, ASecondSubsystemOfTheProcessInstallsNoSecondPa
 	FSubsystemCollection<UEngineSubsystem> Collection;
 	const TStrongObjectPtr<UTavroSettingsSubsystem> Second(NewObject<UTavroSettingsSubsystem>());
 	Second->Initialize(Collection);
-	EXPECT_TRUE(Second->GetRuntime()->bStarted);
+	EXPECT_TRUE(Second->GetRuntime()->IsStarted());
 	EXPECT_EQ(PreProcessorNames(), TArray<FString>({TEXT("TavroSettingsPadAccept")}));
 	Second->Deinitialize();
 	EXPECT_EQ(PreProcessorNames(), TArray<FString>());

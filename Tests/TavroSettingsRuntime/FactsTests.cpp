@@ -6,11 +6,11 @@
 #include "Flow/ZQMenuController.h"
 #include "Flow/ZQMenuFacts.h"
 #include "RuntimeTestFixtures.h"
+#include "Screen/ZQScreenAdapter.h"
 #include "StandIn/CoreStandIn.h"
 #include "TavroMenuSubsystem.h"
 #include "TavroSettingsLog.h"
 #include "TavroSettingsProjectSettings.h"
-#include "ZQScreenAdapter.h"
 #include "ZQStore.h"
 
 #include <string>
@@ -167,7 +167,7 @@ TEST_F(FTavroFactsTest, TheKeyboardAndMouseFactsFollowTheGamepadFact)
 	for (const FCase& Case : Cases)
 	{
 		const TSharedRef<FZQRuntime> Runtime = MakeProviderRuntime(false);
-		Runtime->Facts.Remove(TEXT("input.gamepad"));
+		Runtime->GetFacts().Remove(TEXT("input.gamepad"));
 		if (Case.Gamepad)
 		{
 			Runtime->SetFactValue(TEXT("input.gamepad"), *Case.Gamepad);
@@ -243,15 +243,15 @@ TEST_F(FTavroFactsTest, PlatformFactsFollowTheEnvironmentTheDeviceAndThePlatform
 		StandIn::SetHandheldDevice(Case.bHandheld);
 		StandIn::SetPlatformName(Case.PlatformName);
 		const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
-		EXPECT_EQ(JoinTags(Runtime->PlatformTags), Case.Tags) << Case.Name;
+		EXPECT_EQ(JoinTags(Runtime->GetPlatformTags()), Case.Tags) << Case.Name;
 		int32 TrueFacts = 0;
 		for (const char* Word : {"desktop", "console", "handheld", "mobile", "windows", "linux", "mac", "xbox", "playstation", "switch", "steamdeck"})
 		{
-			const zq::Value* Fact = Runtime->Facts.Find(ZQText::ToFString(std::string("platform.") + Word));
+			const zq::Value* Fact = Runtime->GetFacts().Find(ZQText::ToFString(std::string("platform.") + Word));
 			ASSERT_NE(Fact, nullptr) << Word;
 			TrueFacts += Fact->IsTruthy() ? 1 : 0;
 		}
-		EXPECT_EQ(TrueFacts, int32(Runtime->PlatformTags.size())) << Case.Name;
+		EXPECT_EQ(TrueFacts, int32(Runtime->GetPlatformTags().size())) << Case.Name;
 	}
 }
 
@@ -299,8 +299,8 @@ TEST_F(FTavroFactsTest, AReloadRecomputesTheProjectFactsAndKeepsTheMenuAndInputF
 	{
 		EXPECT_EQ(Describe(Runtime->ResolveFact(Case.Name)), Case.Value) << Case.Name;
 	}
-	EXPECT_FALSE(Runtime->Facts.Contains(TEXT("project.stale")));
-	EXPECT_FALSE(Runtime->Facts.Contains(TEXT("project.audio.chatter")));
+	EXPECT_FALSE(Runtime->GetFacts().Contains(TEXT("project.stale")));
+	EXPECT_FALSE(Runtime->GetFacts().Contains(TEXT("project.audio.chatter")));
 	ProjectSettings->bSuspendFrameGenerationInMenu = true;
 	ProjectSettings->bMainMenu = false;
 	ProjectSettings->bPauseMenu = true;
@@ -327,7 +327,7 @@ TEST_F(FTavroFactsTest, MenuFactsChangeOnlyWhenTheOpenMenusChange)
 	};
 	const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
 	int32 Broadcasts = 0;
-	Runtime->OnValuesChanged.AddLambda([&Broadcasts] { ++Broadcasts; });
+	Runtime->OnValuesChanged().AddLambda([&Broadcasts] { ++Broadcasts; });
 	int32 Index = 0;
 	for (const FStep& Step : Steps)
 	{
@@ -337,7 +337,7 @@ TEST_F(FTavroFactsTest, MenuFactsChangeOnlyWhenTheOpenMenusChange)
 		EXPECT_EQ(Describe(Runtime->ResolveFact("menu.ingame")), Step.InGame) << "step " << Index;
 		EXPECT_EQ(Describe(Runtime->ResolveFact("menu.mainmenu")), Step.MainMenu) << "step " << Index;
 		EXPECT_EQ(Broadcasts, Step.Broadcasts) << "step " << Index;
-		EXPECT_EQ(Runtime->bMenuOpen, Step.bOpen) << "step " << Index;
+		EXPECT_EQ(Runtime->IsMenuOpen(), Step.bOpen) << "step " << Index;
 		// Closing clears the layout facts of the menu widget.
 		EXPECT_EQ(Describe(Runtime->ResolveFact("menu.compact")), Step.bOpen || Step.Broadcasts == 0 ? "true" : "false") << "step " << Index;
 		++Index;
@@ -347,7 +347,7 @@ TEST_F(FTavroFactsTest, MenuFactsChangeOnlyWhenTheOpenMenusChange)
 TEST_F(FTavroFactsTest, UnknownNamesInConditionsAreReportedOncePerCompile)
 {
 	const TSharedRef<FZQRuntime> Runtime = MakeProviderRuntime(true);
-	const zq::Setting* Probe = Runtime->Compilation.model.FindSetting("g.probe");
+	const zq::Setting* Probe = Runtime->GetModel().FindSetting("g.probe");
 	ASSERT_NE(Probe, nullptr);
 	const auto CountReports = [this] {
 		TArray<FString> Reported;
@@ -363,16 +363,16 @@ TEST_F(FTavroFactsTest, UnknownNamesInConditionsAreReportedOncePerCompile)
 	const TArray<FString> Expected = {TEXT("Unknown name 'Cap.dlss' in a condition: read as false."), TEXT("Unknown name 'other.word' in a condition: read as false.")};
 	for (int32 Round = 0; Round < 2; ++Round)
 	{
-		zq::StoreOps::GetSettingState(*Runtime->SharedStore, *Probe);
-		Runtime->ReportUnknownNames(*Runtime->SharedStore);
+		zq::StoreOps::GetSettingState(*Runtime->GetSharedStore(), *Probe);
+		Runtime->ReportUnknownNames(*Runtime->GetSharedStore());
 	}
 	EXPECT_EQ(CountReports(), Expected);
-	EXPECT_TRUE(Runtime->SharedStore->UnknownNames.empty());
+	EXPECT_TRUE(Runtime->GetSharedStore()->UnknownNames.empty());
 	// A compile empties the notices: each name is reported again once.
 	Runtime->CompileRecipes(false);
 	ASSERT_TRUE(UseRecipe(*Runtime, ProviderRecipe));
-	zq::StoreOps::GetSettingState(*Runtime->SharedStore, *Runtime->Compilation.model.FindSetting("g.probe"));
-	Runtime->ReportUnknownNames(*Runtime->SharedStore);
+	zq::StoreOps::GetSettingState(*Runtime->GetSharedStore(), *Runtime->GetModel().FindSetting("g.probe"));
+	Runtime->ReportUnknownNames(*Runtime->GetSharedStore());
 	EXPECT_EQ(CountReports().Num(), 4);
 }
 
@@ -438,14 +438,14 @@ TEST_F(FTavroGameFactsTest, SetMenuFactStoresTheGameFactAndBroadcastsOnlyAChange
 	ASSERT_NE(Runtime, nullptr);
 	int32 Broadcasts = 0;
 	// The engine's runtime outlives this test's counter.
-	const FDelegateHandle Counter = Runtime->OnValuesChanged.AddLambda([&Broadcasts] { ++Broadcasts; });
+	const FDelegateHandle Counter = Runtime->OnValuesChanged().AddLambda([&Broadcasts] { ++Broadcasts; });
 	for (const FStep& Step : Steps)
 	{
 		Broadcasts = 0;
 		GetMenus()->SetMenuFact(FName(Step.Name), Step.bValue);
 		EXPECT_EQ(Broadcasts, Step.Broadcasts) << U8(Step.Name);
 	}
-	Runtime->OnValuesChanged.Remove(Counter);
+	Runtime->OnValuesChanged().Remove(Counter);
 	const TMap<FString, bool>& GameFacts = GetMenus()->GetMenuController()->GameFacts;
 	EXPECT_EQ(GameFacts.Num(), 2);
 	EXPECT_EQ(GameFacts.FindRef(TEXT("coop")), false);

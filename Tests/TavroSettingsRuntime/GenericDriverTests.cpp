@@ -190,7 +190,7 @@ TEST_F(FTavroGenericDriverTest, ConsoleVariableTextsReadAsSettingValues)
 	static const char* const Kinds[] = {"none", "bool", "number", "string"};
 	for (const FCase& Case : Cases)
 	{
-		Variable(Case.Variable).Set(Case.Text, ECVF_SetByConsole);
+		Variable(Case.Variable).Set(Case.Text, IConsoleVariable::FSetContext(ECVF_SetByConsole, NAME_None));
 		const zq::Value Value = Driver(TEXT("cvar")).Read(ContextOf(Case.Id));
 		EXPECT_EQ(std::string(Kinds[int(Value.kind)]) + " " + Value.ToText(), Case.Expected) << Case.Id << " " << U8(Case.Text);
 	}
@@ -230,11 +230,11 @@ TEST_F(FTavroGenericDriverTest, AppliedValuesSetTheirTextsAtTheDriversPriority)
 TEST_F(FTavroGenericDriverTest, AHigherPriorityKeepsItsValueUnlessThePriorityIsCurrent)
 {
 	UseRecipeText(CVarRecipe);
-	Variable(TEXT("t.Plain")).Set(TEXT("0.9"), ECVF_SetByCommandline);
+	Variable(TEXT("t.Plain")).Set(TEXT("0.9"), IConsoleVariable::FSetContext(ECVF_SetByCommandline, NAME_None));
 	EXPECT_FALSE(Driver(TEXT("cvar")).Apply(ContextOf("p.plain"), zq::Value::FromNumber(0.5)));
 	EXPECT_EQ(U8(Variable(TEXT("t.Plain")).GetString()), "0.9");
 
-	Variable(TEXT("t.Current")).Set(TEXT("9"), ECVF_SetByCommandline);
+	Variable(TEXT("t.Current")).Set(TEXT("9"), IConsoleVariable::FSetContext(ECVF_SetByCommandline, NAME_None));
 	EXPECT_TRUE(Driver(TEXT("cvar")).Apply(ContextOf("p.current"), zq::Value::FromNumber(3)));
 	EXPECT_EQ(U8(Variable(TEXT("t.Current")).GetString()), "3");
 	EXPECT_EQ(SetBy(TEXT("t.Current")), uint32(ECVF_SetByCommandline));
@@ -243,14 +243,14 @@ TEST_F(FTavroGenericDriverTest, AHigherPriorityKeepsItsValueUnlessThePriorityIsC
 TEST_F(FTavroGenericDriverTest, ASettingBackAtTheEngineValueStopsOverridingTheEngine)
 {
 	UseRecipeText(CVarRecipe);
-	Runtime->SharedStore->SetEngineDefault("p.engine", zq::Value::FromNumber(40));
+	Runtime->GetSharedStore()->SetEngineDefault("p.engine", zq::Value::FromNumber(40));
 	EXPECT_TRUE(Driver(TEXT("cvar")).Apply(ContextOf("p.engine"), zq::Value::FromNumber(70)));
 	EXPECT_EQ(U8(Variable(TEXT("t.Engine")).GetString()), "70");
 
 	EXPECT_TRUE(Driver(TEXT("cvar")).Apply(ContextOf("p.engine"), zq::Value::FromNumber(40)));
 	EXPECT_EQ(U8(Variable(TEXT("t.Engine")).GetString()), "40");
 	// The engine's own later change shows through.
-	Variable(TEXT("t.Engine")).Set(TEXT("55"), ECVF_SetByScalability);
+	Variable(TEXT("t.Engine")).Set(TEXT("55"), IConsoleVariable::FSetContext(ECVF_SetByScalability, NAME_None));
 	EXPECT_EQ(Driver(TEXT("cvar")).Read(ContextOf("p.engine")).ToNumber(), 55.0);
 }
 

@@ -1,17 +1,17 @@
 // The image technology drivers over the resolver: upscaler and mode, sharpening, frame generation
 // with the latency setting it overrides and the launch plan, and ray reconstruction through the
 // DLSS plugin present and absent.
-#include "Drivers/ZQImageTechnologyDrivers.h"
 #include "CoreGlobals.h"
+#include "DriverTestSupport.h"
+#include "Drivers/ZQImageQualityResolver.h"
+#include "Drivers/ZQImageTechnologyDrivers.h"
 #include "HAL/IConsoleManager.h"
 #include "Misc/ConfigCacheIni.h"
-#include "DriverTestSupport.h"
 #include "RuntimeTestFixtures.h"
 #include "StandIn/OptionalPluginsStandIn.h"
 #include "StandIn/RHIStandIn.h"
 #include "StandIn/RenderCoreStandIn.h"
 #include "TavroSettingsProjectSettings.h"
-#include "ZQImageQualityResolver.h"
 #include "ZQLaunchPlan.h"
 #include "ZQModel.h"
 #include "ZQText.h"
@@ -102,7 +102,7 @@ protected:
 		FTavroRuntimeTest::SetUp();
 		Runtime = MakeRuntime();
 		ASSERT_TRUE(UseRecipe(*Runtime, TechnologyRecipe));
-		Runtime->ImageQuality->Refresh();
+		Runtime->GetImageQuality().Refresh();
 	}
 
 	void TearDown() override
@@ -243,7 +243,7 @@ TEST_F(FTavroImageTechnologyDriverTest, AFrameGenerationThatNeedsARestartIsHeldA
 
 	EXPECT_TRUE(Apply("g.framegen", "xefg"));
 	EXPECT_EQ(Read("g.framegen"), "xefg");
-	EXPECT_EQ(U8(Runtime->ImageQuality->GetSelectedProvider(TEXT("framegen"))), "");
+	EXPECT_EQ(U8(Runtime->GetImageQuality().GetSelectedProvider(TEXT("framegen"))), "");
 	const FZQLaunchPlan Plan = ZQLaunch::ReadPlan(GGameUserSettingsIni);
 	EXPECT_EQ(U8(Plan.SwapChainProvider), "XeFGSwapchainProvider");
 
@@ -319,16 +319,16 @@ TEST_F(FTavroImageTechnologyDriverTest, FrameGenerationIsSuspendedWhileAMenuIsOp
 	const FStep Steps[] = {{true, ""}, {true, ""}, {false, "dlssfg"}};
 	for (const FStep& Step : Steps)
 	{
-		Runtime->bMenuOpen = Step.bMenuOpen;
-		Runtime->OnValuesChanged.Broadcast();
-		EXPECT_EQ(U8(Runtime->ImageQuality->GetSelectedProvider(TEXT("framegen"))), Step.Expected) << Step.bMenuOpen;
+		Runtime->GetFacts().SetMenu(Step.bMenuOpen, false);
+		Runtime->OnValuesChanged().Broadcast();
+		EXPECT_EQ(U8(Runtime->GetImageQuality().GetSelectedProvider(TEXT("framegen"))), Step.Expected) << Step.bMenuOpen;
 	}
 
 	// Detaching while a menu is open gives frame generation back.
-	Runtime->bMenuOpen = true;
-	Runtime->OnValuesChanged.Broadcast();
+	Runtime->GetFacts().SetMenu(true, false);
+	Runtime->OnValuesChanged().Broadcast();
 	Runtime->DetachDriver(Upscaler);
-	EXPECT_EQ(U8(Runtime->ImageQuality->GetSelectedProvider(TEXT("framegen"))), "dlssfg");
-	Runtime->OnValuesChanged.Broadcast();
-	EXPECT_EQ(U8(Runtime->ImageQuality->GetSelectedProvider(TEXT("framegen"))), "dlssfg");
+	EXPECT_EQ(U8(Runtime->GetImageQuality().GetSelectedProvider(TEXT("framegen"))), "dlssfg");
+	Runtime->OnValuesChanged().Broadcast();
+	EXPECT_EQ(U8(Runtime->GetImageQuality().GetSelectedProvider(TEXT("framegen"))), "dlssfg");
 }

@@ -4,16 +4,16 @@
 #include "DriverTestSupport.h"
 #include "Engine/LocalPlayer.h"
 #include "HAL/FileManager.h"
-#include "Input/ZQInputService.h"
 #include "HAL/PlatformApplicationMisc.h"
+#include "ImportExport/ZQImportExport.h"
+#include "Input/ZQInputService.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "Runtime/ZQRuntime.h"
 #include "RuntimeTestFixtures.h"
 #include "TavroSettingsLibrary.h"
 #include "TavroSettingsProjectSettings.h"
-#include "ZQPageViews.h"
-#include "ZQImportExport.h"
-#include "ZQRuntime.h"
+#include "Views/ZQPageViews.h"
 #include "ZQText.h"
 
 namespace
@@ -101,10 +101,10 @@ TEST_F(FTavroImportExportTest, TheMenusExportWritesTheFileAndTheClipboardAndSays
 	FString Clipboard;
 	FPlatformApplicationMisc::ClipboardPaste(Clipboard);
 	EXPECT_EQ(U8(Clipboard), U8(Text));
-	EXPECT_EQ(Runtime.MenuRequest.Kind, FName(TEXT("message")));
-	EXPECT_EQ(U8(Runtime.MenuRequest.Message.ToString()), "Settings exported.");
-	EXPECT_EQ(U8(Runtime.MenuRequest.Argument), U8(FPaths::ConvertRelativePathToFull(ZQRuntimePrivate::GetExportPath())));
-	EXPECT_EQ(Runtime.MenuRequest.Player.Get(), GetLocalPlayer(0));
+	EXPECT_EQ(Runtime.GetMenuRequest().Kind, FName(TEXT("message")));
+	EXPECT_EQ(U8(Runtime.GetMenuRequest().Message.ToString()), "Settings exported.");
+	EXPECT_EQ(U8(Runtime.GetMenuRequest().Argument), U8(FPaths::ConvertRelativePathToFull(ZQRuntimePrivate::GetExportPath())));
+	EXPECT_EQ(Runtime.GetMenuRequest().Player.Get(), GetLocalPlayer(0));
 	EXPECT_EQ(Events.ValuesChanged, 1);
 }
 
@@ -142,8 +142,8 @@ TEST_F(FTavroImportExportTest, TheMenusImportReadsTheClipboardThenTheExportFile)
 			ASSERT_TRUE(ZQRuntimePrivate::WriteUtf8File(ZQRuntimePrivate::GetExportPath(), Case.File.GetValue()));
 		}
 		Runtime.ImportExportFile(GetLocalPlayer(0));
-		EXPECT_EQ(Runtime.MenuRequest.Kind, FName(TEXT("message")));
-		EXPECT_EQ(U8(Runtime.MenuRequest.Message.ToString()), Case.Message);
+		EXPECT_EQ(Runtime.GetMenuRequest().Kind, FName(TEXT("message")));
+		EXPECT_EQ(U8(Runtime.GetMenuRequest().Message.ToString()), Case.Message);
 		EXPECT_EQ(ValueOf(Runtime, TEXT("p.detail")), Case.Detail);
 	}
 }
@@ -171,7 +171,7 @@ TEST_F(FTavroImportExportTest, ImportsCountWhatWasAppliedRefusedAndUnknownAndSet
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Values);
-		Runtime.SharedStore->ResetAll(nullptr);
+		Runtime.GetSharedStore()->ResetAll(nullptr);
 		EXPECT_EQ(DescribeResult(UTavroSettingsLibrary::ImportSettingsFromJson(MakeExport(Case.Values))), Case.Result);
 		EXPECT_EQ(ValueOf(Runtime, TEXT("p.detail")), Case.Detail);
 		EXPECT_EQ(ValueOf(Runtime, TEXT("p.quality")), Case.Quality);
@@ -184,7 +184,7 @@ TEST_F(FTavroImportExportTest, ImportsCountWhatWasAppliedRefusedAndUnknownAndSet
 	};
 	for (const TPair<FString, const char*>& Case : Refused)
 	{
-		Runtime.SharedStore->ResetAll(nullptr);
+		Runtime.GetSharedStore()->ResetAll(nullptr);
 		ClearLog();
 		EXPECT_EQ(DescribeResult(UTavroSettingsLibrary::ImportSettingsFromJson(Case.Key)), Case.Value);
 		EXPECT_EQ(ValueOf(Runtime, TEXT("p.detail")), "0.5");
@@ -197,13 +197,13 @@ TEST_F(FTavroImportExportTest, AnImportFromTheMenuConfirmsDisplayChangesAndTheLi
 	FZQRuntime& Runtime = StartWithRecipe();
 	const FString Text = MakeExport(R"("p.mode": "fullscreen")");
 	EXPECT_TRUE(UTavroSettingsLibrary::ImportSettingsFromJson(Text).bSuccess);
-	EXPECT_EQ(Runtime.ConfirmationIds.Num(), 0);
+	EXPECT_EQ(Runtime.GetDisplayConfirmation().SettingIds.Num(), 0);
 	EXPECT_EQ(ValueOf(Runtime, TEXT("p.mode")), "fullscreen");
 
-	Runtime.SharedStore->ResetAll(nullptr);
+	Runtime.GetSharedStore()->ResetAll(nullptr);
 	FPlatformApplicationMisc::ClipboardCopy(*Text);
 	Runtime.ImportExportFile(nullptr);
-	EXPECT_EQ(U8(FString::Join(Runtime.ConfirmationIds, TEXT(","))), "p.mode");
+	EXPECT_EQ(U8(FString::Join(Runtime.GetDisplayConfirmation().SettingIds, TEXT(","))), "p.mode");
 }
 
 TEST_F(FTavroImportExportTest, TheLibrarysFileFunctionsTakeTheirPathOrTheExportFile)
@@ -214,7 +214,7 @@ TEST_F(FTavroImportExportTest, TheLibrarysFileFunctionsTakeTheirPathOrTheExportF
 	EXPECT_EQ(U8(Written), U8(FPaths::ConvertRelativePathToFull(Folder / TEXT("Mine.json"))));
 	EXPECT_EQ(U8(UTavroSettingsLibrary::ExportSettingsToFile(FString())), U8(FPaths::ConvertRelativePathToFull(ZQRuntimePrivate::GetExportPath())));
 	// Neither touches the clipboard or the menu.
-	EXPECT_TRUE(Runtime.MenuRequest.Kind.IsNone());
+	EXPECT_TRUE(Runtime.GetMenuRequest().Kind.IsNone());
 
 	const FString Large = FPaths::ProjectSavedDir() / TEXT("Large.json");
 	ASSERT_TRUE(ZQRuntimePrivate::WriteUtf8File(Large, FString::ChrN(4194305, TEXT(' '))));
@@ -317,7 +317,7 @@ TEST_F(FTavroImportExportTest, KeyBindingsOfAnImportBecomeTheSharedPlayersAndGoO
 	// Applied counts values; the rows go to the input service whole.
 	EXPECT_EQ(DescribeResult(UTavroSettingsLibrary::ImportSettingsFromJson(Text)), "accepted, 0 applied, 0 refused, 0 unknown: ");
 	std::string Saved;
-	for (const auto& [Action, Keys] : Runtime.Input->GetSavedBindings(nullptr))
+	for (const auto& [Action, Keys] : Runtime.GetInputService().GetSavedBindings(nullptr))
 	{
 		Saved += Action + ":";
 		for (const std::string& Key : Keys)

@@ -11,9 +11,9 @@
 #include "GameFramework/PlayerController.h"
 #include "HAL/IConsoleManager.h"
 #include "InputModifiers.h"
+#include "Runtime/ZQRuntime.h"
 #include "RuntimeTestFixtures.h"
 #include "ZQModel.h"
-#include "ZQRuntime.h"
 
 namespace
 {
@@ -170,7 +170,7 @@ TEST_F(FZQInputDriverTest, ModifiersArePlacedOnceAndComeBackAfterARebuild)
 	}
 	auto OwnModifiers = [this] {
 		TArray<int32> Counts;
-		for (const FEnhancedActionKeyMapping& Mapping : GetEnhancedPlayerInput(0)->GetEnhancedActionMappings())
+		for (const FEnhancedActionKeyMapping& Mapping : GetEnhancedPlayerInput(0)->GetEnhancedActionMappingsView())
 		{
 			Counts.Add(CountOwnModifiers(Mapping));
 		}
@@ -188,7 +188,7 @@ TEST_F(FZQInputDriverTest, ModifiersArePlacedOnceAndComeBackAfterARebuild)
 	EXPECT_FSTREQ(ReadActions(0), FString(TEXT("look X=1.000 Y=1.000 | stick X=1.000 Y=1.000 | move X=0.500 Y=0.500")));
 
 	// A player who never changed a value gets none.
-	for (const FEnhancedActionKeyMapping& Mapping : GetEnhancedPlayerInput(1)->GetEnhancedActionMappings())
+	for (const FEnhancedActionKeyMapping& Mapping : GetEnhancedPlayerInput(1)->GetEnhancedActionMappingsView())
 	{
 		EXPECT_EQ(CountOwnModifiers(Mapping), 0);
 	}
@@ -286,13 +286,13 @@ TEST_F(FZQInputDriverTest, DeadZonesTakeTheGamesOwnModifiersAndReadThemWhenNotSe
 	EXPECT_DOUBLE_EQ(Read(*Runtime, Left, 0).number, 0.25);
 
 	auto PlayerDeadZone = [this](int32 Player) {
-		return Cast<UInputModifierDeadZone>(GetEnhancedPlayerInput(Player)->GetEnhancedActionMappings()[0].Modifiers[0].Get())->LowerThreshold;
+		return Cast<UInputModifierDeadZone>(GetEnhancedPlayerInput(Player)->GetEnhancedActionMappingsView()[0].Modifiers[0].Get())->LowerThreshold;
 	};
 	// The game's dead zone takes the value, kept below its upper threshold; no modifier of ours.
 	// The player's mapping gets a copy of it: the context and the other player keep theirs.
 	Apply(*Runtime, Left, zq::Value::FromNumber(0.7), 0);
 	EXPECT_FLOAT_EQ(PlayerDeadZone(0), 0.49f);
-	EXPECT_EQ(CountOwnModifiers(GetEnhancedPlayerInput(0)->GetEnhancedActionMappings()[0]), 0);
+	EXPECT_EQ(CountOwnModifiers(GetEnhancedPlayerInput(0)->GetEnhancedActionMappingsView()[0]), 0);
 	EXPECT_FLOAT_EQ(EngineDeadZone->LowerThreshold, 0.25f);
 	EXPECT_DOUBLE_EQ(Read(*Runtime, Left, 1).number, 0.25);
 	for (int32 Round = 0; Round < 2; ++Round)
@@ -436,7 +436,7 @@ TEST_F(FZQInputDriverTest, DetachTakesTheModifiersAwayAndGivesForceFeedbackBack)
 	{
 		SCOPED_TRACE(Player);
 		EXPECT_TRUE(GetPlayerController(Player)->bForceFeedbackEnabled);
-		for (const FEnhancedActionKeyMapping& Mapping : GetEnhancedPlayerInput(Player)->GetEnhancedActionMappings())
+		for (const FEnhancedActionKeyMapping& Mapping : GetEnhancedPlayerInput(Player)->GetEnhancedActionMappingsView())
 		{
 			EXPECT_EQ(CountOwnModifiers(Mapping), 0);
 		}

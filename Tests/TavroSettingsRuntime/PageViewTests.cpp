@@ -4,15 +4,15 @@
 #include "DriverTestSupport.h"
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
-#include "RuntimeTestFixtures.h"
 #include "Internationalization/Internationalization.h"
+#include "Runtime/ZQRuntime.h"
+#include "RuntimeTestFixtures.h"
 #include "StandIn/CoreStandIn.h"
 #include "StandIn/EngineStandIn.h"
 #include "TavroSettingsProjectSettings.h"
+#include "Views/ZQPageViews.h"
 #include "ZQCulture.h"
 #include "ZQModel.h"
-#include "ZQPageViews.h"
-#include "ZQRuntime.h"
 #include "ZQText.h"
 
 namespace
@@ -159,13 +159,13 @@ TEST_F(FTavroPageViewTest, PagesOfSharedValuesAreBlankForRestrictedPlayersAndRow
 TEST_F(FTavroPageViewTest, KeyBindingPagesAreListedOnlyWhileBindingsAreManaged)
 {
 	FZQRuntime& Runtime = StartWith(1);
-	Runtime.Options.ManageKeyBindings = false;
+	Runtime.GetMutableOptions().ManageKeyBindings = false;
 	FZQPageList List;
 	Runtime.BuildPages(List, nullptr);
 	EXPECT_EQ(DescribePages(List), "Settings: {shared 'Shared'} {mixed 'Mixed'} {bare 'Bare'}");
 	EXPECT_EQ(DescribePage(Runtime.BuildPageView(TEXT("keys"), nullptr)), "keys 'Keys'");
 
-	Runtime.Options.ManageKeyBindings = true;
+	Runtime.GetMutableOptions().ManageKeyBindings = true;
 	const FZQPageView Keys = Runtime.BuildPageView(TEXT("keys"), nullptr);
 	EXPECT_EQ(DescribePage(Keys), "keys 'Keys' bindings");
 	EXPECT_FALSE(Keys.bGamepad);
@@ -203,13 +203,13 @@ TEST_F(FTavroPageViewTest, MissingDriversAndUnknownNamesAreReportedOncePerCompil
 TEST_F(FTavroPageViewTest, LabelsComeFromTheEnginesTranslationsThenTheCatalogsForTheCurrentCulture)
 {
 	FZQRuntime& Runtime = StartWith(1);
-	const zq::Text& Shared = Runtime.Compilation.model.FindPage("shared")->label;
-	const zq::Text& Mixed = Runtime.Compilation.model.FindPage("mixed")->label;
+	const zq::Text& Shared = Runtime.GetModel().FindPage("shared")->label;
+	const zq::Text& Mixed = Runtime.GetModel().FindPage("mixed")->label;
 	zq::PoCatalog Catalog;
 	Catalog.Language = "de";
 	Catalog.Entries.push_back({Shared.ns.empty() ? "TavroSettings" : Shared.ns, Shared.key, Shared.source, "Geteilt", false});
 	Catalog.Entries.push_back({Mixed.ns.empty() ? "TavroSettings" : Mixed.ns, Mixed.key, Mixed.source, "Gemischt", false});
-	Runtime.Translations->AddCatalog(Catalog);
+	Runtime.GetRecipes().GetTranslations().AddCatalog(Catalog);
 	StandIn::AddTranslation(TEXT("de"), ZQText::ToFString(Mixed.ns.empty() ? "TavroSettings" : Mixed.ns), ZQText::ToFString(Mixed.key), TEXT("Mixed"), TEXT("Vermischt"));
 	ASSERT_TRUE(FInternationalization::Get().SetCurrentCulture(TEXT("de")));
 	Runtime.ClearTextCache();

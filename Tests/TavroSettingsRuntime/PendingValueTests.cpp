@@ -96,8 +96,8 @@ protected:
 		StandIn::FGameStartOptions Second;
 		Second.WorldType = EWorldType::PIE;
 		SecondGame = StandIn::StartGame(Second);
-		Runtime.Options.SharedSettingsAccess = Access;
-		BindingsHandle = Runtime.OnBindingsChanged.AddLambda([this](ULocalPlayer* Player, TOptional<uint8> Device) {
+		Runtime.GetMutableOptions().SharedSettingsAccess = Access;
+		BindingsHandle = Runtime.OnBindingsChanged().AddLambda([this](ULocalPlayer* Player, TOptional<uint8> Device) {
 			Bindings.Add(NameOf(Player) + TEXT(" ") + (Device.IsSet() ? FString::FromInt(Device.GetValue()) : FString(TEXT("all"))));
 		});
 		return Runtime;
@@ -201,7 +201,7 @@ TEST_F(FTavroPendingValueTest, PendingValuesApplyOrAreDiscardedForThePlayerAndWh
 			EXPECT_EQ(U8(Events.Joined()), U8(Case.Announced));
 			EXPECT_GE(Events.ValuesChanged, 1);
 		}
-		EXPECT_EQ(StoreEntryText(*Runtime.SharedStore, "s.pending"), Case.Shared);
+		EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), "s.pending"), Case.Shared);
 		EXPECT_EQ(StoreEntryText(StoreOf(Runtime, EWho::P1), "s.own_pending"), Case.OfP1);
 		EXPECT_EQ(StoreEntryText(StoreOf(Runtime, EWho::G2), "s.own_pending"), Case.OfG2);
 		StopGame();
@@ -250,7 +250,7 @@ TEST_F(FTavroPendingValueTest, NothingPendingAppliesNothingAndAPlayersHeldDispla
 		Runtime.ApplyPending(Get(EWho::P1));
 		EXPECT_EQ(Events.Settings.Num(), 0);
 		EXPECT_EQ(Events.ValuesChanged, 0);
-		EXPECT_FALSE(Runtime.bDirty);
+		EXPECT_FALSE(Runtime.GetSavedDocuments().IsDirty());
 	}
 	// A Confirm-mode value kept per player waits as a pending value and is saved once applied.
 	ASSERT_EQ(Runtime.SetSettingValue(TEXT("s.own_confirm"), zq::Value::FromNumber(0.5), false, Get(EWho::P1)), 2);
@@ -258,8 +258,8 @@ TEST_F(FTavroPendingValueTest, NothingPendingAppliesNothingAndAPlayersHeldDispla
 	EXPECT_EQ(StoreEntryText(StoreOf(Runtime, EWho::P1), "s.own_confirm"), "saved 0.5, current 0.5, pending none");
 	EXPECT_EQ(U8(TakeApplies()), "p1 0.5");
 	EXPECT_FALSE(Runtime.GetDisplayConfirmation().bWaiting);
-	EXPECT_FALSE(Runtime.ConfirmTicker.IsValid());
-	EXPECT_TRUE(Runtime.bDirty);
+	EXPECT_FALSE(Runtime.GetConfirmation().IsTickerArmed());
+	EXPECT_TRUE(Runtime.GetSavedDocuments().IsDirty());
 }
 
 TEST_F(FTavroPendingValueTest, ResetsReachThePlayersOwnValuesAndTheSharedOnesOnlyWhereAllowed)
@@ -329,7 +329,7 @@ TEST_F(FTavroPendingValueTest, ResetsReachThePlayersOwnValuesAndTheSharedOnesOnl
 		ASSERT_EQ(Runtime.SetSettingValue(TEXT("s.own"), Half, true, Get(EWho::G2)), 1);
 		FZQRuntime::FZQPlayerEntry& EntryOfP1 = *Runtime.FindPlayerEntry(Get(EWho::P1));
 		EntryOfP1.AsideValues = {{"s.instant", Half}, {"t.other", Half}};
-		Runtime.bDirty = false;
+		Runtime.GetSavedDocuments().SetDirty(false);
 		Bindings.Reset();
 		{
 			FValueEventLog Events(Runtime);
@@ -357,7 +357,7 @@ TEST_F(FTavroPendingValueTest, ResetsReachThePlayersOwnValuesAndTheSharedOnesOnl
 		}
 		EXPECT_EQ(Joined(Aside), U8(Case.Aside));
 		EXPECT_EQ(U8(FString::Join(Bindings, TEXT(", "))), U8(Case.Bindings));
-		EXPECT_EQ(Runtime.bDirty, Case.bSave);
+		EXPECT_EQ(Runtime.GetSavedDocuments().IsDirty(), Case.bSave);
 		StopGame();
 	}
 }

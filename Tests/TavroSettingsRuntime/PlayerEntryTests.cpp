@@ -1,18 +1,19 @@
 // Player entries: the mode each local player joins with, leaving and joining again, document
 // numbers, per-player ids that follow compiles and driver registration with set-aside values,
 // player contexts, facts and key bindings, and the runtime's key-binding and UI-scale accessors.
-#include "Drivers/ZQDriverAdapter.h"
 #include "DriverTestSupport.h"
+#include "Drivers/ZQDriverAdapter.h"
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
 #include "ITavroSettingsDriver.h"
 #include "Input/ZQInputService.h"
+#include "Project/ZQProjectStyle.h"
+#include "Views/ZQPageViews.h"
 #include "RecipeFolderFixture.h"
 #include "RuntimeTestFixtures.h"
 #include "TavroSettingsPlayerSubsystem.h"
 #include "TavroSettingsProjectSettings.h"
 #include "ZQModel.h"
-#include "ZQProjectStyle.h"
 #include "ZQStore.h"
 #include "ZQText.h"
 
@@ -115,11 +116,11 @@ TEST_F(FTavroPlayerEntryTest, EachLocalPlayerJoinsWithTheModeOfItsGameAndIndex)
 	EXPECT_EQ(CountLogLines(TEXT("Local player 0 joined: own values in memory (another game of this process, nothing saved).")), 1);
 	// The runtime had started when the player joined; its document number comes with the storage.
 	EXPECT_EQ(CountLogLinesContaining(TEXT("Local player 1 joined: own values")), 1);
-	EXPECT_EQ(Runtime.Players.Num(), 3);
+	EXPECT_EQ(Runtime.GetPlayerEntries().Num(), 3);
 	// Joining again changes nothing; the store returned is the entry's.
 	EXPECT_EQ(Runtime.AddPlayer(GetLocalPlayer(1)), Runtime.FindPlayerEntry(GetLocalPlayer(1))->Store.Get());
 	EXPECT_EQ(Runtime.AddPlayer(nullptr), nullptr);
-	EXPECT_EQ(Runtime.Players.Num(), 3);
+	EXPECT_EQ(Runtime.GetPlayerEntries().Num(), 3);
 	EXPECT_EQ(UTavroSettingsPlayerSubsystem::Get(GetLocalPlayer(1))->GetLocalPlayer(), GetLocalPlayer(1));
 }
 
@@ -129,12 +130,12 @@ TEST_F(FTavroPlayerEntryTest, PlayersThatLeaveTakeTheirEntriesAndTheOthersFactsF
 	UGameInstance* Game = GetGameInstance();
 	ULocalPlayer* Second = GetLocalPlayer(1);
 	Game->RemoveLocalPlayer(GetLocalPlayer(0));
-	EXPECT_EQ(Runtime.Players.Num(), 1);
+	EXPECT_EQ(Runtime.GetPlayerEntries().Num(), 1);
 	// The remaining player is index 0 now; its mode stays.
 	EXPECT_EQ(U8(DescribeEntry(Runtime, Second)), "own document, index 0, primary true");
 	EXPECT_EQ(Runtime.FindSharedPlayer(), nullptr);
 	Game->RemoveLocalPlayer(Second);
-	EXPECT_EQ(Runtime.Players.Num(), 0);
+	EXPECT_EQ(Runtime.GetPlayerEntries().Num(), 0);
 
 	// A player joining at index 0 later holds the shared values again.
 	FString Error;
@@ -179,7 +180,7 @@ TEST_F(FTavroPlayerEntryTest, OnlyUserValuesThatLiveInTheStoreOrPerLocalPlayerAr
 {
 	FZQRuntime& Runtime = StartWith(1);
 	TArray<FString> Ids;
-	for (const std::string& Id : Runtime.PerPlayerIds)
+	for (const std::string& Id : Runtime.GetPerPlayerIds())
 	{
 		Ids.Add(ZQText::ToFString(Id));
 	}
@@ -192,7 +193,7 @@ TEST_F(FTavroPlayerEntryTest, RegisteringAPerPlayerDriverGivesEachPlayerItsOwnVa
 {
 	FZQRuntime& Runtime = StartWith(2);
 	ULocalPlayer* Second = GetLocalPlayer(1);
-	Runtime.SharedStore->LoadValues({{"p.late", zq::Value::FromNumber(0.75)}});
+	Runtime.GetSharedStore()->LoadValues({{"p.late", zq::Value::FromNumber(0.75)}});
 	FZQRuntime::FZQPlayerEntry& Entry = *Runtime.FindPlayerEntry(Second);
 	// Read from its document while the id was shared.
 	Entry.AsideValues["p.late"] = zq::Value::FromNumber(0.5);
@@ -200,7 +201,7 @@ TEST_F(FTavroPlayerEntryTest, RegisteringAPerPlayerDriverGivesEachPlayerItsOwnVa
 	EXPECT_EQ(ShownValue(Runtime.GetSettingValueForPlayer(TEXT("p.late"), Second)), "0.75");
 
 	Runtime.RegisterDriver(MakeShared<FCountingDriver>(TEXT("test.late"), true));
-	EXPECT_TRUE(Runtime.PerPlayerIds.count("p.late"));
+	EXPECT_TRUE(Runtime.GetPerPlayerIds().count("p.late"));
 	EXPECT_EQ(ShownValue(Runtime.GetSettingValueForPlayer(TEXT("p.late"), Second)), "0.5");
 	EXPECT_EQ(ShownValue(Runtime.GetSettingValueForPlayer(TEXT("p.late"), GetLocalPlayer(0))), "0.75");
 	EXPECT_EQ(Entry.AsideValues.size(), 1u);
@@ -236,7 +237,7 @@ TEST_F(FTavroPlayerEntryTest, ADriverRegisteredWhileRunningGetsTheSavedValuesOfI
 	FZQRuntime& Runtime = RequireEngineRuntime();
 	ASSERT_TRUE(UseRecipe(Runtime, LateRecipe));
 	const zq::Value Saved = zq::Value::FromNumber(0.75);
-	Runtime.SharedStore->LoadValues({{"r.shared", Saved}, {"r.mine", Saved}, {"r.refused", Saved}});
+	Runtime.GetSharedStore()->LoadValues({{"r.shared", Saved}, {"r.mine", Saved}, {"r.refused", Saved}});
 	// Read from the second player's document while no driver made the id per player.
 	Runtime.FindPlayerEntry(GetLocalPlayer(1))->AsideValues["r.mine"] = zq::Value::FromNumber(0.5);
 	struct FCase
@@ -268,7 +269,7 @@ TEST_F(FTavroPlayerEntryTest, ADriverRegisteredWhileRunningGetsTheSavedValuesOfI
 		Runtime.RegisterDriver(Driver);
 		EXPECT_EQ(U8(FString::Join(Driver->Applies, TEXT(", "))), U8(Case.Applies));
 		EXPECT_EQ(Driver->Finishes, Case.Finishes);
-		EXPECT_EQ(StoreEntryText(*Runtime.SharedStore, Case.Id), Case.Shared);
+		EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), Case.Id), Case.Shared);
 		EXPECT_GE(Events.ValuesChanged, 1);
 	}
 	StopGame();
@@ -281,7 +282,7 @@ TEST_F(FTavroPlayerEntryTest, ADriverRegisteredWhileRunningGetsTheSavedValuesOfI
 		SCOPED_TRACE(bHostFolder ? "host folder" : "not started");
 		const TSharedRef<FZQRuntime> Other = MakeRuntime(bHostFolder ? HostOptions : FZQRuntimeOptions());
 		ASSERT_TRUE(UseRecipe(*Other, LateRecipe));
-		Other->SharedStore->LoadValues({{"r.shared", Saved}});
+		Other->GetSharedStore()->LoadValues({{"r.shared", Saved}});
 		const TSharedRef<FCountingDriver> Driver = MakeShared<FCountingDriver>(TEXT("test.shared"), false);
 		Other->RegisterDriver(Driver);
 		if (bHostFolder)
@@ -315,7 +316,7 @@ TEST_F(FTavroPlayerEntryTest, AValueWhoseIdStopsBeingPerPlayerWaitsAsideAcrossCo
 TEST_F(FTavroPlayerEntryTest, ReadersGetTheirPlayersStoreForPerPlayerIdsAndTheSharedOneForTheRest)
 {
 	FZQRuntime& Runtime = StartWith(2);
-	Runtime.SharedStore->LoadValues({{"p.own", zq::Value::FromNumber(0.75)}, {"p.machine", zq::Value::FromNumber(0.75)}});
+	Runtime.GetSharedStore()->LoadValues({{"p.own", zq::Value::FromNumber(0.75)}, {"p.machine", zq::Value::FromNumber(0.75)}});
 	ASSERT_EQ(Runtime.SetSettingValue(TEXT("p.own"), zq::Value::FromNumber(0.5), true, GetLocalPlayer(1)), 1);
 	struct FCase
 	{
@@ -378,18 +379,18 @@ TEST_F(FTavroPlayerEntryTest, KeyBindingsAreKeptForPlayersWithValuesOfTheirOwn)
 	FZQRuntime& Runtime = StartWith(2);
 	zq::BindingOverrides Overrides;
 	Overrides["jump"] = {"SpaceBar"};
-	Runtime.bDirty = false;
+	Runtime.GetSavedDocuments().SetDirty(false);
 	Runtime.SetPlayerKeyBindings(GetLocalPlayer(0), Overrides);
 	EXPECT_EQ(Runtime.FindPlayerKeyBindings(GetLocalPlayer(0)), nullptr);
-	EXPECT_FALSE(Runtime.bDirty);
+	EXPECT_FALSE(Runtime.GetSavedDocuments().IsDirty());
 	Runtime.SetPlayerKeyBindings(GetLocalPlayer(1), Overrides);
 	ASSERT_NE(Runtime.FindPlayerKeyBindings(GetLocalPlayer(1)), nullptr);
 	EXPECT_EQ(Runtime.FindPlayerKeyBindings(GetLocalPlayer(1))->Find("jump")->front(), "SpaceBar");
-	EXPECT_TRUE(Runtime.bDirty);
+	EXPECT_TRUE(Runtime.GetSavedDocuments().IsDirty());
 	EXPECT_EQ(Runtime.FindPlayerKeyBindings(nullptr), nullptr);
 
 	// The input service's records: the shared player is primary, a player of its own is not.
-	FZQInputService& Input = *Runtime.Input;
+	FZQInputService& Input = Runtime.GetInputService();
 	EXPECT_TRUE(Input.Bridge.IsPrimaryPlayer(nullptr));
 	EXPECT_TRUE(Input.Bridge.IsPrimaryPlayer(GetLocalPlayer(0)));
 	EXPECT_FALSE(Input.Bridge.IsPrimaryPlayer(GetLocalPlayer(1)));
@@ -414,12 +415,12 @@ TEST_F(FTavroPlayerEntryTest, TheUiScaleAndKeyBindingAccessorsFollowTheHostThenT
 	ProjectSettings->bManageKeyBindings = false;
 	EXPECT_EQ(Runtime->GetUiScale(), 1.25f);
 	EXPECT_FALSE(Runtime->ManagesKeyBindings());
-	Runtime->Options.ManageKeyBindings = true;
+	Runtime->GetMutableOptions().ManageKeyBindings = true;
 	EXPECT_TRUE(Runtime->ManagesKeyBindings());
 	ZQLookOverride::Get().FontScale = 2.0f;
 	ZQLookOverride::Get().bSet = true;
 	EXPECT_EQ(Runtime->GetUiScale(), 1.25f);
-	Runtime->Options.bUseLookOverride = true;
+	Runtime->GetMutableOptions().bUseLookOverride = true;
 	EXPECT_EQ(Runtime->GetUiScale(), 2.0f);
 	ZQLookOverride::Get() = ZQLookOverride();
 	ProjectSettings->FontScale = 1.0f;
@@ -488,9 +489,9 @@ TEST_F(FTavroPlayerEntryTest, AProcessWideDriversOptionsAndReasonReachTheOptionR
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Id);
-		const zq::Setting& Setting = *Runtime->Compilation.model.FindSetting(Case.Id);
+		const zq::Setting& Setting = *Runtime->GetModel().FindSetting(Case.Id);
 		TArray<FString> Rows;
-		for (const FZQOptionView& Row : Runtime->BuildSettingOptions(Setting, *Runtime->SharedStore))
+		for (const FZQOptionView& Row : Runtime->BuildSettingOptions(Setting, *Runtime->GetSharedStore()))
 		{
 			Rows.Add(FString::Printf(TEXT("%s %s %s"), *Row.Id, *Row.Label.ToString(), Row.bEnabled ? TEXT("on") : TEXT("off")) +
 				(Row.Reason.IsEmpty() ? FString() : TEXT(" (") + Row.Reason.ToString() + TEXT(")")));
@@ -556,7 +557,7 @@ TEST_F(FTavroPlayerRecompileTest, APlayersSavedValuesEngineDefaultsAndRestartFla
 	StartGame(2);
 	FZQRuntime& Runtime = RequireEngineRuntime();
 	ULocalPlayer* Second = GetLocalPlayer(1);
-	Runtime.EngineDefaults["p.gamma"] = zq::Value::FromNumber(3);
+	Runtime.RecordEngineDefault("p.gamma", zq::Value::FromNumber(3));
 	Runtime.FindPlayerEntry(Second)->Store->SetEngineDefault("p.gamma", zq::Value::FromNumber(3));
 	ASSERT_EQ(Runtime.SetSettingValue(TEXT("p.own"), zq::Value::FromNumber(0.5), false, Second), 1);
 	ASSERT_NE(Runtime.SetSettingValue(TEXT("p.restart"), zq::Value::FromNumber(0.75), false, Second), 3);

@@ -79,7 +79,7 @@ protected:
 		RenderFrame(Extensions);
 		StandIn::RunGameThreadTasks();
 		Runtime = MakeRuntime();
-		Runtime->ProjectRendering.bSet = true;
+		Runtime->SetProjectRendering(FZQProjectRendering());
 		ASSERT_TRUE(UseRecipe(*Runtime, PictureRecipe));
 	}
 
@@ -200,11 +200,11 @@ TEST_F(FTavroPostProcessDriverTest, EffectScalesNeedAKnownEffect)
 TEST_F(FTavroPostProcessDriverTest, EffectsTheProjectsViewsUseAreReportedOnce)
 {
 	int32 ValuesChanged = 0;
-	Runtime->OnValuesChanged.AddLambda([&ValuesChanged]() { ++ValuesChanged; });
+	Runtime->OnValuesChanged().AddLambda([&ValuesChanged]() { ++ValuesChanged; });
 	Runtime->AttachDriver(*Runtime->FindDriverByName(FName(TEXT("post.scale"))));
 	for (const TCHAR* Effect : {TEXT("bloom"), TEXT("motion_blur"), TEXT("lens_flares")})
 	{
-		EXPECT_TRUE(Runtime->ProjectRendering.IsEffectUnknown(Effect)) << U8(Effect);
+		EXPECT_TRUE(Runtime->GetProjectRendering().IsEffectUnknown(Effect)) << U8(Effect);
 	}
 
 	int32 Extensions = 0;
@@ -214,7 +214,7 @@ TEST_F(FTavroPostProcessDriverTest, EffectsTheProjectsViewsUseAreReportedOnce)
 	EXPECT_EQ(ValuesChanged, 3);
 	for (const TCHAR* Effect : {TEXT("bloom"), TEXT("motion_blur"), TEXT("lens_flares")})
 	{
-		EXPECT_FALSE(Runtime->ProjectRendering.IsEffectUnknown(Effect)) << U8(Effect);
+		EXPECT_FALSE(Runtime->GetProjectRendering().IsEffectUnknown(Effect)) << U8(Effect);
 	}
 
 	// Everything reported and the picture neutral: the extension stays out of the next frames.

@@ -108,7 +108,7 @@ TEST_F(FZQQualityDriverTest, TheGraphicsApiIsChosenAmongTheTargetedOnesAndWritte
 	{
 		StandIn::SetRHIInterfaceType(Case.Type);
 		EXPECT_FSTREQ(TextOf(Read(Rhi)), FString(Case.Id));
-		EXPECT_FSTREQ(Runtime->ValueProviders.FindChecked(FName(TEXT("rhi_name")))(*Runtime).ToString(), FString(Case.Name));
+		EXPECT_FSTREQ(Runtime->GetDriverRegistry().GetValueProviders().FindChecked(FName(TEXT("rhi_name")))(*Runtime).ToString(), FString(Case.Name));
 	}
 	StandIn::SetNoRHI();
 	EXPECT_FSTREQ(TextOf(Read(Rhi)), FString(TEXT("<none>")));
@@ -202,7 +202,7 @@ TEST_F(FZQQualityDriverTest, QualityOptionsListTheLevelsAndThePresetAddsAnUnavai
 	EXPECT_FALSE(Rows.Last().bAvailable);
 	EXPECT_FSTREQ(Rows.Last().Reason.ToString(), FString(TEXT("Change a quality setting to customize.")));
 	TArray<FZQDriverOption> FromProvider;
-	Runtime->OptionsProviders.FindChecked(FName(TEXT("quality_levels")))(*Runtime, Group, FromProvider);
+	Runtime->GetDriverRegistry().GetOptionsProviders().FindChecked(FName(TEXT("quality_levels")))(*Runtime, Group, FromProvider);
 	EXPECT_FSTREQ(Ids(FromProvider), Ids(Options(Group)));
 }
 
@@ -235,7 +235,7 @@ TEST_F(FZQQualityDriverTest, TheResolutionScaleGoesThroughTheSettingsUpTo100AndD
 		EXPECT_FSTREQ(FString::Printf(TEXT("%g"), Variable(TEXT("r.ScreenPercentage"))->GetFloat()), FString(Case.ScreenPercentage));
 		EXPECT_EQ(PriorityOf(TEXT("r.ScreenPercentage")), Case.Priority);
 	}
-	Variable(TEXT("r.ScreenPercentage"))->Set(TEXT("66.66"), ECVF_SetByConsole);
+	Variable(TEXT("r.ScreenPercentage"))->Set(TEXT("66.66"), IConsoleVariable::FSetContext(ECVF_SetByConsole, NAME_None));
 	EXPECT_FSTREQ(TextOf(Read(Scale)), FString(TEXT("66.7")));
 
 	// A setting's own range clamps first.

@@ -3,10 +3,11 @@
 #include "HAL/FileManager.h"
 #include "Misc/Paths.h"
 #include "RecipeFolderFixture.h"
+#include "Recipes/ZQRecipeCache.h"
+#include "Runtime/ZQEngineRuntime.h"
 #include "StandIn/PluginStandIn.h"
 #include "TavroSettingsSubsystem.h"
 #include "ZQModel.h"
-#include "ZQRecipeCache.h"
 #include "ZQText.h"
 
 namespace
@@ -43,7 +44,7 @@ TEST_F(FTavroRecipeCompileTest, TheSummaryComesOnlyWithANewCompileAndDiagnostics
 {
 	WriteFile(ProjectRecipeDir() + TEXT("a.zqset"), "zqset 1\npage p \"P\" { }\nbogus\n");
 	const TSharedRef<FZQRuntime> Runtime = MakeFolderRuntime();
-	ASSERT_TRUE(Runtime->CompiledRecipes.IsValid());
+	ASSERT_TRUE(Runtime->GetRecipes().GetCompiledRecipes().IsValid());
 	EXPECT_EQ(CountLogLines(Summary(1, 0, 1)), 1) << ZQText::ToStdString(DescribeLog());
 
 	struct FStep
@@ -68,14 +69,14 @@ TEST_F(FTavroRecipeCompileTest, TheSummaryComesOnlyWithANewCompileAndDiagnostics
 		}
 		ClearLog();
 		const int32 CompilesBefore = FZQRecipeCache::Get().FullCompileCount;
-		const uint32 RevisionBefore = Runtime->RecipeRevision;
+		const uint32 RevisionBefore = Runtime->GetRecipeRevision();
 		Runtime->CompileRecipes(false);
 		EXPECT_EQ(FZQRecipeCache::Get().FullCompileCount - CompilesBefore, Step.NewCompiles);
 		EXPECT_EQ(CountLogLinesContaining(TEXT(" compiled (")), Step.Summaries);
 		EXPECT_EQ(CountLogLinesContaining(TEXT("a.zqset:")), Step.DiagnosticLines) << ZQText::ToStdString(DescribeLog());
-		EXPECT_EQ(Runtime->RecipeRevision, RevisionBefore + 1);
+		EXPECT_EQ(Runtime->GetRecipeRevision(), RevisionBefore + 1);
 	}
-	EXPECT_EQ(Runtime->Compilation.model.pages.size(), 2u);
+	EXPECT_EQ(Runtime->GetModel().pages.size(), 2u);
 }
 
 TEST_F(FTavroRecipeCompileTest, TheSeventhDistinctCompileEvictsTheLeastRecentlyUsedSet)
@@ -86,7 +87,7 @@ TEST_F(FTavroRecipeCompileTest, TheSeventhDistinctCompileEvictsTheLeastRecentlyU
 	{
 		WriteFile(ProjectRecipeDir() + TEXT("a.zqset"), "zqset 1\npage p" + std::to_string(Index) + " \"P\" { }\n");
 		Runtime->CompileRecipes(false);
-		Keys.Add(Runtime->CompiledRecipes->Key);
+		Keys.Add(Runtime->GetRecipes().GetCompiledRecipes()->Key);
 	}
 	const FZQRecipeCache::FSets& Sets = FZQRecipeCache::Get().FullSets;
 	ASSERT_EQ(Sets.Num(), 6);
@@ -148,7 +149,7 @@ TEST_F(FTavroRecipeCompileTest, AChangedImportedFileMakesTheSetStaleAndCompilesA
 			Runtime->CompileRecipes(false);
 		}
 		EXPECT_EQ(FZQRecipeCache::Get().FullCompileCount - CompilesBefore, Step.NewCompiles);
-		EXPECT_EQ(Runtime->Compilation.model.pages.size(), Step.Pages);
+		EXPECT_EQ(Runtime->GetModel().pages.size(), Step.Pages);
 	}
 }
 
@@ -156,15 +157,15 @@ TEST_F(FTavroRecipeCompileTest, AReloadKeepsSavedValuesEngineDefaultsAndRestartF
 {
 	WriteFile(ProjectRecipeDir() + TEXT("a.zqset"), SettingsRecipe);
 	const TSharedRef<FZQRuntime> Runtime = MakeFolderRuntime();
-	ASSERT_NE(Runtime->Compilation.model.FindSetting("g.level"), nullptr);
-	Runtime->EngineDefaults["g.gamma"] = zq::Value::FromNumber(3);
-	Runtime->SharedStore->SetEngineDefault("g.gamma", zq::Value::FromNumber(3));
-	Runtime->SharedStore->ChangeValue("g.level", zq::Value::FromNumber(7), nullptr);
-	Runtime->SharedStore->ChangeValue("g.dx12", zq::Value::FromBool(true), nullptr);
+	ASSERT_NE(Runtime->GetModel().FindSetting("g.level"), nullptr);
+	Runtime->RecordEngineDefault("g.gamma", zq::Value::FromNumber(3));
+	Runtime->GetSharedStore()->SetEngineDefault("g.gamma", zq::Value::FromNumber(3));
+	Runtime->GetSharedStore()->ChangeValue("g.level", zq::Value::FromNumber(7), nullptr);
+	Runtime->GetSharedStore()->ChangeValue("g.dx12", zq::Value::FromBool(true), nullptr);
 
 	TArray<FString> Events;
-	Runtime->OnRecipesReloaded.AddLambda([&Events] { Events.Add(TEXT("recipes reloaded")); });
-	Runtime->OnValuesChanged.AddLambda([&Events] { Events.Add(TEXT("values changed")); });
+	Runtime->OnRecipesReloaded().AddLambda([&Events] { Events.Add(TEXT("recipes reloaded")); });
+	Runtime->OnValuesChanged().AddLambda([&Events] { Events.Add(TEXT("values changed")); });
 	// A new file: the reload compiles a new set.
 	WriteFile(ProjectRecipeDir() + TEXT("b.zqset"), "zqset 1\npage h \"H\" { }\n");
 	ClearLog();
@@ -187,7 +188,7 @@ TEST_F(FTavroRecipeCompileTest, AReloadKeepsSavedValuesEngineDefaultsAndRestartF
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Id);
-		const zq::StoreEntry* Entry = Runtime->SharedStore->FindEntry(Case.Id);
+		const zq::StoreEntry* Entry = Runtime->GetSharedStore()->FindEntry(Case.Id);
 		ASSERT_NE(Entry, nullptr);
 		EXPECT_EQ(Entry->Current.ToText(), Case.Value);
 		EXPECT_EQ(Entry->bRestartRequired, Case.bRestart);
@@ -229,10 +230,10 @@ TEST_F(FTavroRecipeCompileTest, BrokenRecipesLeaveTheRuntimeStartingWithWhatComp
 		ClearLog();
 		const TSharedRef<FZQRuntime> Runtime = MakeFolderRuntime();
 		Runtime->Start();
-		EXPECT_TRUE(Runtime->bStarted);
-		EXPECT_NE(Runtime->Compilation.model.FindSetting("g.level"), nullptr);
+		EXPECT_TRUE(Runtime->IsStarted());
+		EXPECT_NE(Runtime->GetModel().FindSetting("g.level"), nullptr);
 		EXPECT_EQ(CountLogLines(TEXT("The TavroSettings plugin folder was not found: the shipped recipes are not loaded.")), Case.bPlugin ? 0 : 1);
-		EXPECT_EQ(Runtime->Compilation.diagnostics.ErrorCount() > 0, *Case.Broken != 0);
+		EXPECT_EQ(Runtime->GetCompilation().diagnostics.ErrorCount() > 0, *Case.Broken != 0);
 		Runtime->Shutdown();
 	}
 }

@@ -3,11 +3,11 @@
 #include "HAL/FileManager.h"
 #include "Misc/Paths.h"
 #include "RecipeFolderFixture.h"
+#include "Recipes/ZQRecipeSources.h"
 #include "StandIn/ObjectStandIn.h"
 #include "StandIn/PluginStandIn.h"
 #include "TavroSettingsProjectSettings.h"
 #include "TavroSettingsRecipe.h"
-#include "ZQRecipeSources.h"
 #include "ZQText.h"
 
 class FTavroRecipeSourcesTest : public FTavroRecipeFolderTest
@@ -200,7 +200,7 @@ TEST_F(FTavroRecipeSourcesTest, RecipeAssetsFollowTheFoldersAndAFileAlreadyReadI
 	ProjectSettings().Recipes.Add(TSoftObjectPtr<UTavroSettingsRecipe>(FSoftObjectPath(TEXT("/Game/Recipes/Missing.Missing"))));
 
 	const TSharedRef<FZQRuntime> Runtime = MakeFolderRuntime();
-	Runtime->bRecipeAssetsDeferred = false;
+	Runtime->GetRecipes().SetAssetsDeferred(false);
 	ClearLog();
 	FZQRecipeSources Sources;
 	Runtime->CollectRecipeSources(Sources);
@@ -213,7 +213,7 @@ TEST_F(FTavroRecipeSourcesTest, RecipeAssetsFollowTheFoldersAndAFileAlreadyReadI
 
 	// While assets are deferred, an asset not loaded yet is left out silently.
 	ClearLog();
-	Runtime->bRecipeAssetsDeferred = true;
+	Runtime->GetRecipes().SetAssetsDeferred(true);
 	Sources.Empty();
 	Runtime->CollectRecipeSources(Sources);
 	EXPECT_EQ(CountLogLinesContaining(TEXT("cannot be loaded")), 0);
@@ -252,7 +252,7 @@ TEST_F(FTavroRecipeSourcesTest, AnImportIsReadOnlyInsideThePluginProjectRecipeCo
 		WriteFile(ProjectRecipeDir() + TEXT("main.zqset"), "zqset 1\nimport \"" + ZQText::ToStdString(Case.Import) + "\"\n");
 		const TSharedRef<FZQRuntime> Runtime = MakeFolderRuntime(true);
 		TArray<FString> Lines;
-		for (const zq::Diagnostic& Diagnostic : Runtime->Compilation.diagnostics)
+		for (const zq::Diagnostic& Diagnostic : Runtime->GetCompilation().diagnostics)
 		{
 			Lines.Add(Relative(ZQText::ToFString(Diagnostic.ToText())));
 		}

@@ -1,12 +1,12 @@
 // Calls of reflected functions by name: text conversions of every parameter kind, results read
 // back, targets of each scope, and the calls that are refused.
-#include "ReflectTestTypes.h"
 #include "DriverTestSupport.h"
+#include "ReflectTestTypes.h"
+#include "Reflection/ZQReflection.h"
 #include "RuntimeTestFixtures.h"
 #include "StandIn/ObjectStandIn.h"
 #include "UObject/UObjectGlobals.h"
 #include "ZQModel.h"
-#include "ZQReflection.h"
 #include "ZQText.h"
 
 #include <thread>

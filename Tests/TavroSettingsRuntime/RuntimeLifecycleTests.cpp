@@ -29,19 +29,19 @@ TEST_F(FTavroRuntimeLifecycleTest, BeforeEveryModuleHasLoadedTheStartWaitsForThe
 		StandIn::SetEngineStartupModuleLoadingComplete(Case.bModulesLoaded);
 		const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
 		Runtime->Start();
-		EXPECT_EQ(Runtime->bAwaitingAllModules, Case.bAwaitingAfterStart);
-		EXPECT_EQ(Runtime->AllModulesLoadedHandle.IsValid(), Case.bAwaitingAfterStart);
+		EXPECT_EQ(Runtime->IsAwaitingAllModules(), Case.bAwaitingAfterStart);
+		EXPECT_EQ(Runtime->IsBoundToAllModulesLoaded(), Case.bAwaitingAfterStart);
 		if (Case.bShutdownFirst)
 		{
 			Runtime->Shutdown();
 		}
 		int32 Broadcasts = 0;
-		Runtime->OnValuesChanged.AddLambda([&Broadcasts] { ++Broadcasts; });
+		Runtime->OnValuesChanged().AddLambda([&Broadcasts] { ++Broadcasts; });
 		FCoreDelegates::OnAllModuleLoadingPhasesComplete.Broadcast();
 		FCoreDelegates::OnAllModuleLoadingPhasesComplete.Broadcast();
 		EXPECT_EQ(Broadcasts, Case.DeferredBroadcasts);
-		EXPECT_FALSE(Runtime->bAwaitingAllModules);
-		EXPECT_FALSE(Runtime->AllModulesLoadedHandle.IsValid());
+		EXPECT_FALSE(Runtime->IsAwaitingAllModules());
+		EXPECT_FALSE(Runtime->IsBoundToAllModulesLoaded());
 		EXPECT_FALSE(FCoreDelegates::OnAllModuleLoadingPhasesComplete.IsBound());
 	}
 }
@@ -54,8 +54,8 @@ TEST_F(FTavroRuntimeLifecycleTest, ARuntimeConfiguredInACommandletAndDestroyedNe
 		Options.bCommandlet = true;
 		const TSharedRef<FZQRuntime> Runtime = MakeRuntime(Options);
 		Runtime->RegisterDriver(MakeShared<FJournalDriver>(TEXT("test.j"), TEXT("j"), Journal));
-		EXPECT_FALSE(Runtime->bStarted);
-		EXPECT_EQ(Runtime->Drivers.Num(), 50);
+		EXPECT_FALSE(Runtime->IsStarted());
+		EXPECT_EQ(Runtime->GetDriverRegistry().GetDrivers().Num(), 50);
 	}
 	EXPECT_EQ(Journal, TArray<FString>());
 	// The destroyed runtime leaves no binding behind.

@@ -11,13 +11,13 @@
 #include "Misc/CommandLine.h"
 #include "Misc/CoreDelegates.h"
 #include "RuntimeTestFixtures.h"
+#include "Screen/ZQScreenAdapter.h"
+#include "Screen/ZQScreenInfo.h"
 #include "StandIn/ApplicationCoreStandIn.h"
 #include "StandIn/CoreStandIn.h"
 #include "StandIn/EngineStandIn.h"
 #include "StandIn/WindowsProbeStandIn.h"
 #include "Widgets/SWindow.h"
-#include "ZQScreenAdapter.h"
-#include "ZQScreenInfo.h"
 
 #include <functional>
 #include <string>
@@ -360,8 +360,8 @@ TEST_F(FTavroScreenTest, TheAdapterDetectsTheScreenFromTheStandInsPlatform)
 			// A runtime that starts in the running game, as one whose engine starts with it does.
 			const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
 			Runtime->Start();
-			EXPECT_EQ(DescribeScreen(Runtime->Screen), Case.Screen) << Case.Name;
-			EXPECT_EQ(DescribeOsScale(Runtime->Screen), Case.OsScale) << Case.Name;
+			EXPECT_EQ(DescribeScreen(Runtime->GetScreen()), Case.Screen) << Case.Name;
+			EXPECT_EQ(DescribeOsScale(Runtime->GetScreen()), Case.OsScale) << Case.Name;
 		}
 		StopGame();
 		RestorePlatform();
@@ -380,11 +380,11 @@ TEST_F(FTavroScreenTest, TheCommandLineSwitchesSetTheVariablesOncePerProcessWith
 	EXPECT_EQ(uint32(Profile->GetFlags()) & ECVF_SetByMask, 0x0D000000u);
 	EXPECT_EQ(uint32(OsScale->GetFlags()) & ECVF_SetByMask, 0x0D000000u);
 	// A second runtime of the process leaves the variables as the console set them.
-	Profile->Set(TEXT("desktop"), ECVF_SetByConsole);
+	Profile->Set(TEXT("desktop"), IConsoleVariable::FSetContext(ECVF_SetByConsole, NAME_None));
 	const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
 	Runtime->Start();
 	EXPECT_EQ(U8(Profile->GetString()), "desktop");
-	EXPECT_EQ(Runtime->Screen.Profile, ETavroScreenProfile::Desktop);
+	EXPECT_EQ(Runtime->GetScreen().Profile, ETavroScreenProfile::Desktop);
 }
 
 TEST_F(FTavroScreenTest, AnUnknownProfileTextIsReadAsAutoAndReportedOnceInARow)
@@ -411,7 +411,7 @@ TEST_F(FTavroScreenTest, AnUnknownProfileTextIsReadAsAutoAndReportedOnceInARow)
 		Profile->Set(Step.Text);
 		Runtime->UpdateScreen();
 		EXPECT_EQ(CountLines(TEXT("TavroSettings.Screen.Profile: unknown value")) - Before, Step.Reports) << U8(Step.Text);
-		EXPECT_EQ(Runtime->Screen.Source, ETavroScreenProfileSource::Detected) << U8(Step.Text);
+		EXPECT_EQ(Runtime->GetScreen().Source, ETavroScreenProfileSource::Detected) << U8(Step.Text);
 	}
 	EXPECT_EQ(CountLines(TEXT("TavroSettings.Screen.Profile: unknown value 'banana', read as auto (auto, desktop, handheld or tv).")), 2);
 }
@@ -433,14 +433,14 @@ TEST_F(FTavroScreenTest, ThePlayersProfileAndUiScaleReachTheScreenRecord)
 }
 )"));
 	Runtime->Start();
-	EXPECT_EQ(DescribeScreen(Runtime->Screen), "tv player 'Screen Type' scale 1.45 layout 1324x745 capped no");
-	Runtime->SharedStore->SetValue("d.screen", zq::Value::FromString("handheld"), true);
+	EXPECT_EQ(DescribeScreen(Runtime->GetScreen()), "tv player 'Screen Type' scale 1.45 layout 1324x745 capped no");
+	Runtime->GetSharedStore()->SetValue("d.screen", zq::Value::FromString("handheld"), true);
 	Runtime->SetUiScale(2.0f);
-	EXPECT_EQ(DescribeScreen(Runtime->Screen), "handheld player 'Screen Type' scale 2.00 layout 960x540 capped no");
-	EXPECT_EQ(Runtime->Screen.InterfaceSize, 2.0f);
-	Runtime->SharedStore->SetValue("d.screen", zq::Value::FromString("auto"), true);
+	EXPECT_EQ(DescribeScreen(Runtime->GetScreen()), "handheld player 'Screen Type' scale 2.00 layout 960x540 capped no");
+	EXPECT_EQ(Runtime->GetScreen().InterfaceSize, 2.0f);
+	Runtime->GetSharedStore()->SetValue("d.screen", zq::Value::FromString("auto"), true);
 	Runtime->SetUiScale(1.0f);
-	EXPECT_EQ(DescribeScreen(Runtime->Screen), "desktop detected 'default' scale 1.00 layout 1920x1080 capped no");
+	EXPECT_EQ(DescribeScreen(Runtime->GetScreen()), "desktop detected 'default' scale 1.00 layout 1920x1080 capped no");
 	EXPECT_TRUE(Runtime->ResolveFact("screen.desktop").IsTruthy());
 }
 
@@ -451,11 +451,11 @@ TEST_F(FTavroScreenTest, AScreenRecordIsReportedAndAnnouncedOncePerChange)
 	Runtime->Start();
 	int32 ScreenChanges = 0;
 	int32 ValueChanges = 0;
-	Runtime->OnScreenChanged.AddLambda([&ScreenChanges] { ++ScreenChanges; });
-	Runtime->OnValuesChanged.AddLambda([&ValueChanges] { ++ValueChanges; });
+	Runtime->OnScreenChanged().AddLambda([&ScreenChanges] { ++ScreenChanges; });
+	Runtime->OnValuesChanged().AddLambda([&ValueChanges] { ++ValueChanges; });
 
 	const auto WithViewport = [&Runtime](int32 Width, int32 Height, ETavroScreenProfile Profile) {
-		FTavroScreenInfo Info = Runtime->Screen;
+		FTavroScreenInfo Info = Runtime->GetScreen();
 		Info.ViewportPixels = FIntPoint(Width, Height);
 		Info.Profile = Profile;
 		return Info;
@@ -470,9 +470,9 @@ TEST_F(FTavroScreenTest, AScreenRecordIsReportedAndAnnouncedOncePerChange)
 		int32 Revision;
 		const char* ScreenFacts;
 	};
-	const int32 Start = Runtime->Screen.Revision;
+	const int32 Start = Runtime->GetScreen().Revision;
 	const FStep Steps[] = {
-		{"the record in force", Runtime->Screen, 0, 0, 0, Start, "desktop"},
+		{"the record in force", Runtime->GetScreen(), 0, 0, 0, Start, "desktop"},
 		{"another viewport", WithViewport(1600, 900, ETavroScreenProfile::Desktop), 1, 1, 0, Start + 1, "desktop"},
 		{"the same again", WithViewport(1600, 900, ETavroScreenProfile::Desktop), 0, 0, 0, Start + 1, "desktop"},
 		{"a minor change", WithViewport(1280, 720, ETavroScreenProfile::Desktop), 1, 1, 0, Start + 2, "desktop"},
@@ -489,7 +489,7 @@ TEST_F(FTavroScreenTest, AScreenRecordIsReportedAndAnnouncedOncePerChange)
 		EXPECT_EQ(CountLines(TEXT("Screen: ")) - Lines, Step.Lines) << Step.Name;
 		EXPECT_EQ(ScreenChanges, Step.ScreenChanges) << Step.Name;
 		EXPECT_EQ(ValueChanges, Step.ValueChanges) << Step.Name;
-		EXPECT_EQ(Runtime->Screen.Revision, Step.Revision) << Step.Name;
+		EXPECT_EQ(Runtime->GetScreen().Revision, Step.Revision) << Step.Name;
 		std::string Facts;
 		for (const char* Word : {"desktop", "handheld", "tv"})
 		{
@@ -539,7 +539,37 @@ TEST_F(FTavroScreenTest, WhileAMenuIsOpenAMoveToAnotherMonitorUpdatesTheScreen)
 		// The system's scale changes unannounced; only a new computation sees it.
 		StandIn::SetDPIScaleFactor(1.5f);
 		TickFrames(2);
-		EXPECT_EQ(DescribeOsScale(Runtime->Screen), Case.OsScale) << Case.Name;
+		EXPECT_EQ(DescribeOsScale(Runtime->GetScreen()), Case.OsScale) << Case.Name;
+		StopGame();
+		RestorePlatform();
+	}
+}
+
+TEST_F(FTavroScreenTest, TwoMonitorsWithTheirOwnDpiGiveTheScaleOfTheOneHoldingTheWindow)
+{
+	struct FCase
+	{
+		const char* Name;
+		FVector2D WindowPosition;
+		const char* OsScale;
+	};
+	const FCase Cases[] = {
+		{"on the 96 DPI monitor", FVector2D(100.0, 100.0), "os 1.00 known"},
+		{"on the 144 DPI monitor", FVector2D(2400.0, 100.0), "os 1.50 known"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FMonitorInfo Left = StandIn::MakeMonitorInfo(TEXT("MON-A"), TEXT("Left"), FPlatformRect(0, 0, 1920, 1080), true, 1);
+		Left.DPI = 96;
+		FMonitorInfo Right = StandIn::MakeMonitorInfo(TEXT("MON-B"), TEXT("Right"), FPlatformRect(1920, 0, 4480, 1440), false, 2);
+		Right.DPI = 144;
+		StandIn::SetMonitors({Left, Right});
+		FSlateApplication::Create();
+		StartGame(1);
+		GetViewportClient()->GetWindow()->MoveWindowTo(Case.WindowPosition);
+		const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
+		Runtime->Start();
+		EXPECT_EQ(DescribeOsScale(Runtime->GetScreen()), Case.OsScale) << Case.Name;
 		StopGame();
 		RestorePlatform();
 	}
@@ -569,10 +599,10 @@ TEST_F(FTavroScreenTest, RuntimesThatServeNoGameScreenCarryTheReferenceRecord)
 		const int32 Lines = CountLines(TEXT("Screen: "));
 		Runtime->UpdateScreen();
 		Runtime->UpdateScreen();
-		EXPECT_EQ(DescribeScreen(Runtime->Screen), "desktop detected '1920x1080 reference' scale 1.00 layout 1920x1080 capped no") << Case.Name;
-		EXPECT_EQ(DescribeOsScale(Runtime->Screen), "os 1.00 unknown") << Case.Name;
+		EXPECT_EQ(DescribeScreen(Runtime->GetScreen()), "desktop detected '1920x1080 reference' scale 1.00 layout 1920x1080 capped no") << Case.Name;
+		EXPECT_EQ(DescribeOsScale(Runtime->GetScreen()), "os 1.00 unknown") << Case.Name;
 		EXPECT_EQ(CountLines(TEXT("Screen: ")) - Lines, Case.Lines) << Case.Name;
-		EXPECT_FALSE(Runtime->ScreenAdapter->IsStarted()) << Case.Name;
+		EXPECT_FALSE(Runtime->GetScreenAdapter().IsStarted()) << Case.Name;
 	}
 }
 
@@ -601,20 +631,20 @@ TEST_F(FTavroScreenTest, TheAdaptersEventsUpdateTheScreenOnTheNextTickUntilItSto
 		Case.Raise();
 		Case.Raise();
 		int32 Updates = 0;
-		const FDelegateHandle Counter = Runtime->OnScreenChanged.AddLambda([&Updates] { ++Updates; });
-		EXPECT_EQ(DescribeOsScale(Runtime->Screen), "os 1.00 known") << Case.Name;
+		const FDelegateHandle Counter = Runtime->OnScreenChanged().AddLambda([&Updates] { ++Updates; });
+		EXPECT_EQ(DescribeOsScale(Runtime->GetScreen()), "os 1.00 known") << Case.Name;
 		TickFrames(2);
-		EXPECT_EQ(DescribeOsScale(Runtime->Screen), "os 1.50 known") << Case.Name;
+		EXPECT_EQ(DescribeOsScale(Runtime->GetScreen()), "os 1.50 known") << Case.Name;
 		EXPECT_EQ(Updates, 1) << Case.Name;
-		Runtime->OnScreenChanged.Remove(Counter);
+		Runtime->OnScreenChanged().Remove(Counter);
 
 		Runtime->Shutdown();
 		Runtime->Shutdown();
 		StandIn::SetDPIScaleFactor(1.0f);
 		Case.Raise();
 		TickFrames(2);
-		EXPECT_EQ(DescribeOsScale(Runtime->Screen), "os 1.50 known") << Case.Name;
-		EXPECT_FALSE(Runtime->ScreenAdapter->IsStarted()) << Case.Name;
+		EXPECT_EQ(DescribeOsScale(Runtime->GetScreen()), "os 1.50 known") << Case.Name;
+		EXPECT_FALSE(Runtime->GetScreenAdapter().IsStarted()) << Case.Name;
 	}
 }
 
@@ -623,17 +653,17 @@ TEST_F(FTavroScreenTest, AnUpdateAskedOfAnAdapterThatIsNotStartedEndsWithItsRunt
 	int32 Updates = 0;
 	{
 		const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
-		Runtime->OnScreenChanged.AddLambda([&Updates] { ++Updates; });
-		Runtime->ScreenAdapter->RequestUpdate();
-		Runtime->ScreenAdapter->RequestUpdate();
+		Runtime->OnScreenChanged().AddLambda([&Updates] { ++Updates; });
+		Runtime->GetScreenAdapter().RequestUpdate();
+		Runtime->GetScreenAdapter().RequestUpdate();
 	}
 	TickFrames(2);
 	EXPECT_EQ(Updates, 0);
 
 	const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
-	Runtime->OnScreenChanged.AddLambda([&Updates] { ++Updates; });
-	Runtime->ScreenAdapter->RequestUpdate();
-	Runtime->ScreenAdapter->RequestUpdate();
+	Runtime->OnScreenChanged().AddLambda([&Updates] { ++Updates; });
+	Runtime->GetScreenAdapter().RequestUpdate();
+	Runtime->GetScreenAdapter().RequestUpdate();
 	TickFrames(2);
 	// The first computation of a fresh runtime: a new record, announced once.
 	EXPECT_EQ(Updates, 1);

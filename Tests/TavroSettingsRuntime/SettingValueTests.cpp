@@ -148,8 +148,8 @@ TEST_F(FTavroSettingValueTest, EachApplyModeGivesItsResultDriverCallsAnnouncemen
 			EXPECT_EQ(U8(Applies()), U8(Case.Applies));
 			EXPECT_EQ(U8(Events.Joined()), U8(Case.Announced));
 			EXPECT_EQ(StoreEntryText(*Runtime.GetPlayerContext(Player).Store, Case.Id), Case.Stored);
-			EXPECT_EQ(Runtime.bDirty, Case.bSaveScheduled);
-			EXPECT_EQ(U8(FString::Join(Runtime.ConfirmationIds, TEXT(","))), U8(Case.Confirmation));
+			EXPECT_EQ(Runtime.GetSavedDocuments().IsDirty(), Case.bSaveScheduled);
+			EXPECT_EQ(U8(FString::Join(Runtime.GetDisplayConfirmation().SettingIds, TEXT(","))), U8(Case.Confirmation));
 		}
 		StopGame();
 	}
@@ -183,7 +183,7 @@ TEST_F(FTavroSettingValueTest, RefusedAndUnchangedRequestsStoreAndAnnounceNothin
 		EXPECT_EQ(Events.Settings.Num(), 0);
 		EXPECT_EQ(Events.ValuesChanged, 0);
 		EXPECT_EQ(U8(Applies()), "");
-		EXPECT_FALSE(Runtime.bDirty);
+		EXPECT_FALSE(Runtime.GetSavedDocuments().IsDirty());
 	}
 }
 
@@ -196,7 +196,7 @@ TEST_F(FTavroSettingValueTest, PendingValuesAreDroppedByTheCurrentValueAndByADir
 		FValueEventLog Events(Runtime);
 		EXPECT_EQ(Runtime.SetSettingValue(TEXT("s.pending"), zq::Value::FromNumber(0.25), false, nullptr), 2);
 		EXPECT_EQ(U8(Events.Joined()), "s.pending -");
-		EXPECT_EQ(StoreEntryText(*Runtime.SharedStore, "s.pending"), "saved none, current 0.25, pending none");
+		EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), "s.pending"), "saved none, current 0.25, pending none");
 	}
 	ASSERT_EQ(Runtime.SetSettingValue(TEXT("s.pending"), zq::Value::FromNumber(0.5), false, nullptr), 2);
 	{
@@ -205,7 +205,7 @@ TEST_F(FTavroSettingValueTest, PendingValuesAreDroppedByTheCurrentValueAndByADir
 		EXPECT_EQ(Runtime.SetSettingValue(TEXT("s.pending"), zq::Value::FromNumber(0.25), true, nullptr), 0);
 		EXPECT_EQ(U8(Events.Joined()), "s.pending -");
 		EXPECT_EQ(Events.ValuesChanged, 1);
-		EXPECT_EQ(StoreEntryText(*Runtime.SharedStore, "s.pending"), "saved none, current 0.25, pending none");
+		EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), "s.pending"), "saved none, current 0.25, pending none");
 		EXPECT_EQ(U8(Applies()), "");
 	}
 }
@@ -220,11 +220,11 @@ TEST_F(FTavroSettingValueTest, DisplayChangesAwaitConfirmationGoBackAndAreRefuse
 		ASSERT_EQ(Runtime.SetSettingValue(TEXT("s.confirm"), zq::Value::FromNumber(0.5), false, nullptr), 2);
 		ASSERT_EQ(Runtime.SetSettingValue(TEXT("s.confirm"), zq::Value::FromNumber(0.75), false, nullptr), 2);
 		ASSERT_EQ(Runtime.SetSettingValue(TEXT("s.confirm2"), zq::Value::FromNumber(1), false, nullptr), 2);
-		EXPECT_EQ(ShownValue(Runtime.PreviousValues.FindRef(TEXT("s.confirm"))), "0.25");
+		EXPECT_EQ(ShownValue(Runtime.GetConfirmation().FindPreviousValue("s.confirm")), "0.25");
 		FValueEventLog Events(Runtime);
 		EXPECT_EQ(Runtime.SetSettingValue(TEXT("s.confirm"), zq::Value::FromNumber(0.25), false, nullptr), 1);
-		EXPECT_EQ(U8(FString::Join(Runtime.ConfirmationIds, TEXT(","))), "s.confirm2");
-		EXPECT_FALSE(Runtime.PreviousValues.Contains(TEXT("s.confirm")));
+		EXPECT_EQ(U8(FString::Join(Runtime.GetDisplayConfirmation().SettingIds, TEXT(","))), "s.confirm2");
+		EXPECT_FALSE(Runtime.GetConfirmation().HasPreviousValue("s.confirm"));
 		EXPECT_EQ(U8(Events.Joined()), "s.confirm -");
 		EXPECT_EQ(Events.ConfirmationChanged, 1);
 		EXPECT_EQ(U8(Applies()), "- 0.5, - 0.75, - 1, - 0.25");
@@ -238,9 +238,9 @@ TEST_F(FTavroSettingValueTest, DisplayChangesAwaitConfirmationGoBackAndAreRefuse
 		FValueEventLog Events(Runtime);
 		EXPECT_EQ(Runtime.SetSettingValue(TEXT("s.confirm"), zq::Value::FromNumber(0.75), false, nullptr), 3);
 		// Back to the value before the first unconfirmed change, still waiting.
-		EXPECT_EQ(StoreEntryText(*Runtime.SharedStore, "s.confirm"), "saved none, current 0.25, pending none");
+		EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), "s.confirm"), "saved none, current 0.25, pending none");
 		EXPECT_EQ(U8(Applies()), "- 0.5, - 0.75, - 0.25");
-		EXPECT_EQ(U8(FString::Join(Runtime.ConfirmationIds, TEXT(","))), "s.confirm");
+		EXPECT_EQ(U8(FString::Join(Runtime.GetDisplayConfirmation().SettingIds, TEXT(","))), "s.confirm");
 		EXPECT_EQ(U8(Events.Joined()), "s.confirm -");
 		StopGame();
 	}
@@ -250,10 +250,10 @@ TEST_F(FTavroSettingValueTest, DisplayChangesAwaitConfirmationGoBackAndAreRefuse
 		ASSERT_EQ(Runtime.SetSettingValue(TEXT("s.confirm"), zq::Value::FromNumber(0.5), false, nullptr), 2);
 		FValueEventLog Events(Runtime);
 		EXPECT_EQ(Runtime.SetSettingValue(TEXT("s.confirm"), zq::Value::FromNumber(0.5), true, nullptr), 0);
-		EXPECT_EQ(StoreEntryText(*Runtime.SharedStore, "s.confirm"), "saved 0.5, current 0.5, pending none");
-		EXPECT_EQ(Runtime.ConfirmationIds.Num(), 0);
-		EXPECT_EQ(Runtime.PreviousValues.Num(), 0);
-		EXPECT_TRUE(Runtime.bDirty);
+		EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), "s.confirm"), "saved 0.5, current 0.5, pending none");
+		EXPECT_EQ(Runtime.GetDisplayConfirmation().SettingIds.Num(), 0);
+		EXPECT_EQ(Runtime.GetConfirmation().GetPreviousValues().size(), std::size_t(0));
+		EXPECT_TRUE(Runtime.GetSavedDocuments().IsDirty());
 		EXPECT_EQ(Events.ConfirmationChanged, 1);
 		EXPECT_EQ(Events.ValuesChanged, 1);
 		StopGame();
@@ -275,12 +275,12 @@ TEST_F(FTavroSettingValueTest, APresetAndItsTargetsAreOneChangeSet)
 		FValueEventLog Events(Runtime);
 		EXPECT_EQ(Runtime.SetSettingValue(TEXT("s.instant"), zq::Value::FromNumber(0.5), true, nullptr), 1);
 		EXPECT_EQ(U8(Events.Joined()), "s.instant -, s.quality -");
-		EXPECT_EQ(ShownValue(Runtime.SharedStore->GetCurrentValue("s.quality")), "custom");
+		EXPECT_EQ(ShownValue(Runtime.GetSharedStore()->GetCurrentValue("s.quality")), "custom");
 	}
 	Shared->Applies.Reset();
 	// In a change set only the first id may be a preset: presets further down were applied
 	// through their targets.
-	Runtime.ApplyChangeSet({TEXT("s.instant"), TEXT("s.quality"), TEXT("S.INSTANT"), TEXT("s.restart"), TEXT("s.unknown")}, 0);
+	Runtime.ApplyChangeSet(Runtime.GetSharedValues(), std::vector<std::string>{"s.instant", "s.quality", "S.INSTANT", "s.restart", "s.unknown"}, EZQChangeOrigin::Change);
 	EXPECT_EQ(U8(Applies()), "- 0.5, - 1");
 }
 
@@ -311,11 +311,11 @@ TEST_F(FTavroSettingValueTest, OriginsFourAndFiveNeverSaveAndTheEngineKeptValueI
 		FZQRuntime& Runtime = StartWith(ApplyModeRecipe, 1);
 		Shared->bRefuse = Case.bRefuse;
 		Shared->EngineValue = zq::Value::FromNumber(0.75);
-		Runtime.SharedStore->SetValue("s.instant", zq::Value::FromNumber(0.5), false);
+		Runtime.GetSharedStore()->SetValue("s.instant", zq::Value::FromNumber(0.5), false);
 		ClearLog();
-		Runtime.ApplyChangeSet({TEXT("s.instant")}, Case.Origin);
-		EXPECT_EQ(StoreEntryText(*Runtime.SharedStore, "s.instant"), Case.Stored);
-		EXPECT_EQ(Runtime.bDirty, Case.bSaveScheduled);
+		Runtime.ApplyChangeSet(Runtime.GetSharedValues(), std::vector<std::string>{"s.instant"}, EZQChangeOrigin(Case.Origin));
+		EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), "s.instant"), Case.Stored);
+		EXPECT_EQ(Runtime.GetSavedDocuments().IsDirty(), Case.bSaveScheduled);
 		EXPECT_EQ(CountLogLinesContaining(TEXT("the engine kept")), Case.Message ? 1 : 0);
 		if (Case.Message)
 		{
@@ -332,7 +332,7 @@ TEST_F(FTavroSettingValueTest, APlayersRefusedValueIsReadBackForThatPlayer)
 	PerPlayer->EngineValue = zq::Value::FromNumber(0.75);
 	EXPECT_EQ(Runtime.SetSettingValue(TEXT("s.own"), zq::Value::FromNumber(0.5), false, GetLocalPlayer(1)), 1);
 	EXPECT_EQ(StoreEntryText(*Runtime.GetPlayerContext(GetLocalPlayer(1)).Store, "s.own"), "saved 0.75, current 0.75, pending none");
-	EXPECT_EQ(StoreEntryText(*Runtime.SharedStore, "s.own"), "saved none, current 0.25, pending none");
+	EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), "s.own"), "saved none, current 0.25, pending none");
 	EXPECT_EQ(CountLogLines(TEXT("s.own: the engine kept 0.75 for local player 1.")), 1) << U8(DescribeLog());
 }
 
@@ -358,7 +358,7 @@ TEST_F(FTavroSettingValueTest, APerPlayerDriverGetsTheSharedValueOnceForEachPlay
 		ASSERT_TRUE(UseRecipe(*Runtime, ApplyModeRecipe));
 		EXPECT_EQ(Runtime->SetSettingValue(TEXT("s.own"), zq::Value::FromNumber(0.5), false, nullptr), 1);
 		EXPECT_EQ(Driver->Applies.Num(), 0);
-		EXPECT_EQ(StoreEntryText(*Runtime->SharedStore, "s.own"), "saved 0.5, current 0.5, pending none");
+		EXPECT_EQ(StoreEntryText(*Runtime->GetSharedStore(), "s.own"), "saved 0.5, current 0.5, pending none");
 	}
 }
 
@@ -381,7 +381,7 @@ TEST_F(FTavroSettingValueTest, ForcedValuesAreAppliedWhenTheirRuleStartsAndStops
 )";
 	FZQRuntime& Runtime = StartWith(Recipe.c_str(), 2);
 	// The first pass records what is in force; no rule holds yet, so nothing is applied.
-	Runtime.OnValuesChanged.Broadcast();
+	Runtime.OnValuesChanged().Broadcast();
 	EXPECT_EQ(U8(Applies()), "");
 	struct FStep
 	{
@@ -405,7 +405,7 @@ TEST_F(FTavroSettingValueTest, ForcedValuesAreAppliedWhenTheirRuleStartsAndStops
 		PerPlayer->Applies.Reset();
 		ClearLog();
 		FValueEventLog Events(Runtime);
-		Runtime.OnValuesChanged.Broadcast();
+		Runtime.OnValuesChanged().Broadcast();
 		EXPECT_EQ(U8(Applies()), U8(Step.Applies));
 		EXPECT_EQ(U8(Events.Joined()), U8(Step.Announced));
 		EXPECT_EQ(CountLogLinesContaining(TEXT("in force.")), Step.Message ? 2 : 0) << U8(DescribeLog());
@@ -421,9 +421,9 @@ TEST_F(FTavroSettingValueTest, ForcedValuesAreAppliedWhenTheirRuleStartsAndStops
 	Shared->bRefuse = true;
 	Runtime.SetFactValue(TEXT("game.hard"), zq::Value::FromBool(true));
 	ClearLog();
-	Runtime.OnValuesChanged.Broadcast();
+	Runtime.OnValuesChanged().Broadcast();
 	EXPECT_EQ(CountLogLines(TEXT("s.limit: the engine refused the forced value 1.")), 1) << U8(DescribeLog());
-	EXPECT_TRUE(Runtime.ReportedNotices.Contains(TEXT("forced:s.limit")));
+	EXPECT_TRUE(Runtime.HasNotice(TEXT("forced:s.limit")));
 	EXPECT_EQ(CountLogLinesContaining(TEXT("the engine kept")), 0);
 }
 
@@ -456,7 +456,7 @@ TEST_F(FTavroSettingValueTest, WhoMayChangeSharedValues)
 		StandIn::FGameStartOptions Second;
 		Second.WorldType = EWorldType::PIE;
 		UGameInstance* SecondGame = StandIn::StartGame(Second);
-		Runtime.Options.SharedSettingsAccess = Case.Access;
+		Runtime.GetMutableOptions().SharedSettingsAccess = Case.Access;
 		ULocalPlayer* Player = Case.Player < 2 ? GetLocalPlayer(Case.Player) : SecondGame->GetLocalPlayers()[0];
 		EXPECT_EQ(Runtime.CanPlayerEditSharedValues(Player), Case.bCanEdit);
 		const FZQPlayerContext Context = Runtime.GetPlayerContext(Player);
@@ -487,7 +487,7 @@ TEST_F(FTavroSettingValueTest, TheUiScaleFollowsTheSettingBoundToItsDriver)
 	{
 		SCOPED_TRACE(Case.Value);
 		EXPECT_EQ(Runtime.SetSettingValue(TEXT("s.scale"), zq::Value::FromNumber(Case.Value), false, nullptr), 1);
-		EXPECT_EQ(Runtime.UiScale, Case.UiScale);
+		EXPECT_EQ(Runtime.GetScreenUiScale(), Case.UiScale);
 	}
 }
 
@@ -562,7 +562,7 @@ TEST_F(FTavroSettingValueTest, SteppingMovesToTheNextValueAPlayerMayChoose)
 			ASSERT_EQ(Runtime.SetSettingValue(Case.StartId, Case.Start, true, nullptr), 1);
 		}
 		Runtime.StepSettingValue(Case.Id, Case.Direction, false, nullptr);
-		EXPECT_EQ(ShownValue(Runtime.SharedStore->GetPendingOrCurrentValue(ZQText::ToStdString(Case.Id))), Case.Expected);
+		EXPECT_EQ(ShownValue(Runtime.GetSharedStore()->GetPendingOrCurrentValue(ZQText::ToStdString(Case.Id))), Case.Expected);
 	}
 	// An id that names no setting does nothing.
 	Runtime.StepSettingValue(TEXT("s.none"), 1, false, nullptr);

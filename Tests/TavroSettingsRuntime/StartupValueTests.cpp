@@ -168,9 +168,9 @@ TEST_F(FTavroStartupValueTest, EngineValuesAreReadOnceAsDefaultsWhereTheRecipeGi
 	Driver("test.player").EngineValue = StartupNumber(2);
 	Runtime.ReadEngineValues(FName(TEXT("TEST.SHARED")));
 	// Only the named driver's settings were read; the recipe's default of q.given wins.
-	EXPECT_EQ(StoreEntryText(*Runtime.SharedStore, "q.shadows"), "saved none, current 3, pending none");
-	EXPECT_EQ(StoreEntryText(*Runtime.SharedStore, "q.given"), "saved none, current 2, pending none");
-	EXPECT_EQ(StoreEntryText(*Runtime.SharedStore, "q.player"), "saved none, current 0, pending none");
+	EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), "q.shadows"), "saved none, current 3, pending none");
+	EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), "q.given"), "saved none, current 2, pending none");
+	EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), "q.player"), "saved none, current 0, pending none");
 	EXPECT_EQ(CountLogLines(TEXT("1 defaults read from the engine.")), 1) << U8(DescribeLog());
 
 	Driver("test.shared").EngineValue = StartupNumber(0);
@@ -190,11 +190,11 @@ TEST_F(FTavroStartupValueTest, EngineValuesAreReadOnceAsDefaultsWhereTheRecipeGi
 	};
 	for (const auto& Case : Cases)
 	{
-		EXPECT_EQ(StoreEntryText(*Runtime.SharedStore, Case.Id), Case.Entry) << Case.Id;
+		EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), Case.Id), Case.Entry) << Case.Id;
 	}
 	// The per-player driver was read for the player of the shared values.
 	EXPECT_EQ(U8(FString::Join(Driver("test.player").Readers, TEXT(","))), "p0");
-	EXPECT_EQ(Runtime.EngineDefaults.count("q.given"), 0u);
+	EXPECT_EQ(Runtime.GetEngineDefaults().count("q.given"), 0u);
 	EXPECT_EQ(CountLogLines(TEXT("6 defaults read from the engine.")), 1) << U8(DescribeLog());
 	EXPECT_TRUE(TakeJournal().empty());
 }
@@ -232,19 +232,19 @@ TEST_F(FTavroStartupValueTest, SavedValuesAreAppliedPresetsFirstAndOnlyWhereThey
 		FZQRuntime& Runtime = StartRuntime();
 		Driver("test.saved").EngineValue = StartupNumber(Case.EngineMode);
 		Driver("test.saved").bNeedsReapply = Case.bNeedsReapply;
-		Runtime.SharedStore->SetValue("q.shadows", StartupNumber(3), true);
-		Runtime.SharedStore->SetValue("q.quality", zq::Value::FromString("high"), true);
-		Runtime.SharedStore->SetValue("q.mode", StartupNumber(2), true);
-		Runtime.SharedStore->SetValue("q.res", zq::Value::FromString(Case.SavedRes), true);
+		Runtime.GetSharedStore()->SetValue("q.shadows", StartupNumber(3), true);
+		Runtime.GetSharedStore()->SetValue("q.quality", zq::Value::FromString("high"), true);
+		Runtime.GetSharedStore()->SetValue("q.mode", StartupNumber(2), true);
+		Runtime.GetSharedStore()->SetValue("q.res", zq::Value::FromString(Case.SavedRes), true);
 		ClearLog();
-		Runtime.ApplySavedValues(4);
+		Runtime.ApplySavedValues(EZQChangeOrigin::Startup);
 		EXPECT_EQ(TakeJournal(), Case.Journal);
 		EXPECT_EQ(CountLogLines(FString::Printf(TEXT("%d saved settings applied."), Case.Applied)), 1) << U8(DescribeLog());
-		EXPECT_EQ(StoreEntryText(*Runtime.SharedStore, "q.res"), Case.ResEntry);
-		EXPECT_EQ(StoreEntryText(*Runtime.SharedStore, "q.mode"), Case.ModeEntry);
+		EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), "q.res"), Case.ResEntry);
+		EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), "q.mode"), Case.ModeEntry);
 		const FString NotOffered = FString::Printf(TEXT("q.res: the saved value %hs is not offered here; it is not applied."), Case.SavedRes);
 		EXPECT_EQ(CountLogLines(NotOffered), Case.Journal.find("q.res") == std::string::npos ? 1 : 0) << U8(DescribeLog());
-		EXPECT_FALSE(Runtime.bDirty);
+		EXPECT_FALSE(Runtime.GetSavedDocuments().IsDirty());
 		StopGame();
 	}
 }
@@ -255,10 +255,10 @@ TEST_F(FTavroStartupValueTest, ARefusedSavedValueKeepsTheEngineValueWithoutSavin
 	FZQRuntime& Runtime = StartRuntime();
 	Driver("test.shared").bRefuse = true;
 	Driver("test.shared").EngineValue = StartupNumber(1);
-	Runtime.SharedStore->SetValue("q.shadows", StartupNumber(3), true);
-	Runtime.ApplySavedValues(4);
+	Runtime.GetSharedStore()->SetValue("q.shadows", StartupNumber(3), true);
+	Runtime.ApplySavedValues(EZQChangeOrigin::Startup);
 	EXPECT_EQ(TakeJournal(), "q.shadows 3");
-	EXPECT_EQ(StoreEntryText(*Runtime.SharedStore, "q.shadows"), "saved 3, current 1, pending none");
+	EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), "q.shadows"), "saved 3, current 1, pending none");
 	EXPECT_EQ(CountLogLines(TEXT("q.shadows: the engine kept 1.")), 1) << U8(DescribeLog());
 }
 
@@ -269,8 +269,8 @@ TEST_F(FTavroStartupValueTest, AResolutionChangeRereadsTheEngineOnTheNextTick)
 	Runtime.ReadEngineValues();
 	EXPECT_EQ(Runtime.SetSharedValue(TEXT("q.wait"), StartupNumber(2), false), 2);
 	Runtime.SetSharedValue(TEXT("q.shown"), StartupNumber(2), false);
-	ASSERT_EQ(U8(FString::Join(Runtime.ConfirmationIds, TEXT(","))), "q.shown");
-	Runtime.SharedStore->SetValue("q.res", zq::Value::FromString("1920x1080"), true);
+	ASSERT_EQ(U8(FString::Join(Runtime.GetDisplayConfirmation().SettingIds, TEXT(","))), "q.shown");
+	Runtime.GetSharedStore()->SetValue("q.res", zq::Value::FromString("1920x1080"), true);
 	TakeJournal();
 	const FValueEventLog Events(Runtime);
 
@@ -279,7 +279,7 @@ TEST_F(FTavroStartupValueTest, AResolutionChangeRereadsTheEngineOnTheNextTick)
 	Driver("test.other").EngineValue = StartupNumber(0);
 	FCoreDelegates::OnSystemResolutionChanged.Broadcast(1280, 720);
 	FCoreDelegates::OnSystemResolutionChanged.Broadcast(1280, 720);
-	EXPECT_EQ(StoreEntryText(*Runtime.SharedStore, "q.res"), "saved 1920x1080, current 1920x1080, pending none");
+	EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), "q.res"), "saved 1920x1080, current 1920x1080, pending none");
 	Tick(0.0f);
 
 	const struct
@@ -297,7 +297,7 @@ TEST_F(FTavroStartupValueTest, AResolutionChangeRereadsTheEngineOnTheNextTick)
 	};
 	for (const auto& Case : Cases)
 	{
-		EXPECT_EQ(StoreEntryText(*Runtime.SharedStore, Case.Id), Case.Entry) << Case.Id;
+		EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), Case.Id), Case.Entry) << Case.Id;
 	}
 	// Shadows at 3 is what the preset's high level sets, so the preset is announced too.
 	EXPECT_EQ(U8(Events.Joined()), "q.quality -, q.shadows -, q.res -, q.given -");
@@ -397,16 +397,16 @@ TEST_F(FTavroStartupValueTest, TheFirstLaunchChoosesTheProjectsQualityOnce)
 		const TSharedRef<FEngineValueDriver> Scalability = MakeShared<FEngineValueDriver>(TEXT("render.scalability"), Journal);
 		Runtime.RegisterDriver(Scalability);
 		ASSERT_TRUE(UseRecipe(Runtime, FirstLaunchRecipe));
-		Runtime.SharedStore->SetValue("g.shadows", StartupNumber(Case.bSavedBefore ? 2 : 1), Case.bSavedBefore);
+		Runtime.GetSharedStore()->SetValue("g.shadows", StartupNumber(Case.bSavedBefore ? 2 : 1), Case.bSavedBefore);
 		Scalability->EngineValue = StartupNumber(2);
-		Runtime.PlatformTags = {Case.PlatformTag};
+		Runtime.GetFacts().SetPlatformTags({Case.PlatformTag});
 		UGameUserSettings* GameUserSettings = GEngine->GetGameUserSettings();
 		StandIn::ClearGameUserSettingsCalls(GameUserSettings);
 		ClearLog();
 
 		Runtime.ApplyFirstLaunchQuality();
 		EXPECT_EQ(TakeJournal(), Case.Journal);
-		EXPECT_EQ(StoreEntryText(*Runtime.SharedStore, "g.shadows"), Case.Shadows);
+		EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), "g.shadows"), Case.Shadows);
 		const TArray<FString> Messages = GetLogMessages(FName(TEXT("LogTavroSettings")));
 		EXPECT_EQ(Messages.Num() > 0 ? U8(Messages[0]) : std::string(), Case.Log) << U8(DescribeLog());
 		const StandIn::FGameUserSettingsCalls Calls = StandIn::GetGameUserSettingsCalls(GameUserSettings);
@@ -430,14 +430,14 @@ TEST_F(FTavroStartupValueTest, TheFirstLaunchChoosesTheProjectsQualityOnce)
 TEST_F(FTavroStartupValueTest, TheBenchmarkWithoutGameUserSettingsChangesNothing)
 {
 	FZQRuntime& Runtime = StartRuntime();
-	Runtime.SharedStore->SetValue("q.shadows", StartupNumber(1), false);
+	Runtime.GetSharedStore()->SetValue("q.shadows", StartupNumber(1), false);
 	Driver("test.shared").EngineValue = StartupNumber(3);
 	StandIn::SetGameUserSettingsAvailable(false);
 	EXPECT_FALSE(Runtime.RunQualityBenchmark());
 	StandIn::SetGameUserSettingsAvailable(true);
-	EXPECT_EQ(StoreEntryText(*Runtime.SharedStore, "q.shadows"), "saved none, current 1, pending none");
+	EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), "q.shadows"), "saved none, current 1, pending none");
 	EXPECT_TRUE(Runtime.RunQualityBenchmark());
-	EXPECT_EQ(StoreEntryText(*Runtime.SharedStore, "q.shadows"), "saved 3, current 3, pending none");
+	EXPECT_EQ(StoreEntryText(*Runtime.GetSharedStore(), "q.shadows"), "saved 3, current 3, pending none");
 }
 
 // Saved image-technology settings wait for every module to load, then are applied once.
@@ -464,8 +464,8 @@ TEST_F(FTavroStartupValueTest, SavedImageTechnologiesWaitUntilEveryModuleHasLoad
   }
 }
 )"));
-	Runtime->SharedStore->SetValue("i.detail", StartupNumber(2), true);
-	Runtime->SharedStore->SetValue("i.upscaler", zq::Value::FromString("sharp"), true);
+	Runtime->GetSharedStore()->SetValue("i.detail", StartupNumber(2), true);
+	Runtime->GetSharedStore()->SetValue("i.upscaler", zq::Value::FromString("sharp"), true);
 	StandIn::SetEngineStartupModuleLoadingComplete(false);
 	StartGame(1);
 	Runtime->Start();
@@ -474,5 +474,5 @@ TEST_F(FTavroStartupValueTest, SavedImageTechnologiesWaitUntilEveryModuleHasLoad
 	FCoreDelegates::OnAllModuleLoadingPhasesComplete.Broadcast();
 	EXPECT_EQ(TakeJournal(), "i.upscaler sharp");
 	EXPECT_EQ(CountLogLines(TEXT("1 saved image technology settings applied once every plugin was loaded.")), 1) << U8(DescribeLog());
-	EXPECT_EQ(StoreEntryText(*Runtime->SharedStore, "i.upscaler"), "saved sharp, current sharp, pending none");
+	EXPECT_EQ(StoreEntryText(*Runtime->GetSharedStore(), "i.upscaler"), "saved sharp, current sharp, pending none");
 }

@@ -2,17 +2,17 @@
 // crash-safe file saves and documents that cannot be read.
 #include "DriverTestSupport.h"
 #include "HAL/FileManager.h"
+#include "Kismet/GameplayStatics.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "RuntimeTestFixtures.h"
-#include "Kismet/GameplayStatics.h"
-#include "StandIn/ObjectStandIn.h"
 #include "StandIn/EngineStandIn.h"
 #include "StandIn/FileStandIn.h"
+#include "StandIn/ObjectStandIn.h"
+#include "Storage/ZQStorage.h"
 #include "StorageTestTypes.h"
 #include "TavroSettingsLibrary.h"
 #include "TavroSettingsProjectSettings.h"
-#include "ZQStorage.h"
 
 #include <string>
 
@@ -125,7 +125,7 @@ protected:
 
 	static void Change(FZQRuntime& Runtime, const char* Id, const zq::Value& Value)
 	{
-		Runtime.SharedStore->ChangeValue(Id, Value, nullptr);
+		Runtime.GetSharedStore()->ChangeValue(Id, Value, nullptr);
 		Runtime.MarkDirty();
 	}
 };
@@ -155,7 +155,7 @@ TEST_F(FTavroStorageTest, TheFileBackEndReadsTheDocumentOrItsTmpFileUpToTheSizeL
 		{"a .tmp over the limit", TEXT("User0.json.tmp"), Limit + "x", zq::SettingScope::User, 0, EZQStorageRead::TooLarge, ""},
 	};
 	const TSharedRef<FZQRuntime> Runtime = StartFolderRuntime();
-	ASSERT_TRUE(Runtime->Storage.IsValid());
+	ASSERT_TRUE(Runtime->GetStorage() != nullptr);
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Name);
@@ -165,7 +165,7 @@ TEST_F(FTavroStorageTest, TheFileBackEndReadsTheDocumentOrItsTmpFileUpToTheSizeL
 			WriteBytes(DocPath(Case.File), Case.Bytes);
 		}
 		FString Text;
-		EXPECT_EQ(Runtime->Storage->Read(Case.Scope, Case.UserIndex, Text), Case.Result);
+		EXPECT_EQ(Runtime->GetStorage()->Read(Case.Scope, Case.UserIndex, Text), Case.Result);
 		EXPECT_EQ(U8(Text), Case.Text);
 	}
 
@@ -173,7 +173,7 @@ TEST_F(FTavroStorageTest, TheFileBackEndReadsTheDocumentOrItsTmpFileUpToTheSizeL
 	WriteBytes(DocPath(TEXT("Machine.json")), "{}");
 	StandIn::FailFileStep({StandIn::EFileStep::Read, TEXT("Machine.json")});
 	FString Text;
-	EXPECT_EQ(Runtime->Storage->Read(zq::SettingScope::Machine, 0, Text), EZQStorageRead::LoadFailed);
+	EXPECT_EQ(Runtime->GetStorage()->Read(zq::SettingScope::Machine, 0, Text), EZQStorageRead::LoadFailed);
 }
 
 TEST_F(FTavroStorageTest, ValuesAreSavedOneSecondAfterTheLastChangeAndReadAtTheNextStart)
@@ -186,9 +186,9 @@ TEST_F(FTavroStorageTest, ValuesAreSavedOneSecondAfterTheLastChangeAndReadAtTheN
 		Change(*Runtime, "p.mode", zq::Value::FromString("fullscreen"));
 		AdvanceTime(0.9);
 		EXPECT_EQ(ReadBytes(DocPath(TEXT("Machine.json"))), "-");
-		EXPECT_TRUE(Runtime->bDirty);
+		EXPECT_TRUE(Runtime->GetSavedDocuments().IsDirty());
 		AdvanceTime(0.2);
-		EXPECT_FALSE(Runtime->bDirty);
+		EXPECT_FALSE(Runtime->GetSavedDocuments().IsDirty());
 		EXPECT_EQ(MaskSaveTime(ReadBytes(DocPath(TEXT("Machine.json")))),
 			"{\n  \"engine\": \"unreal 5.8.0\",\n  \"format\": \"tavro-settings/1\",\n  \"saved_at\": \"<time>\",\n  \"schema\": 1,\n"
 			"  \"scope\": \"machine\",\n  \"values\": {\n    \"p.mode\": \"fullscreen\"\n  }\n}\n");
@@ -238,13 +238,13 @@ TEST_F(FTavroStorageTest, AFailedSaveIsRetriedAfter2To32SecondsThenEvery64AndACh
 		AdvanceTime(0.5, 0.5f);
 		EXPECT_EQ(CountLogLines(Failure), ++Failures);
 	}
-	EXPECT_EQ(Runtime->SaveRetryCount, 6);
+	EXPECT_EQ(Runtime->GetSavedDocuments().GetRetryCount(), 6);
 
 	// The next attempt writes, and a later failure waits two seconds again.
 	StandIn::ClearFileFailures();
 	AdvanceTime(64, 0.5f);
-	EXPECT_EQ(Runtime->SaveRetryCount, 0);
-	EXPECT_FALSE(Runtime->bDirty);
+	EXPECT_EQ(Runtime->GetSavedDocuments().GetRetryCount(), 0);
+	EXPECT_FALSE(Runtime->GetSavedDocuments().IsDirty());
 	EXPECT_NE(ReadBytes(DocPath(TEXT("User0.json"))).find("\"p.volume\": 0.25"), std::string::npos);
 	StandIn::FailFileStep({StandIn::EFileStep::Move, TEXT("User0.json")});
 	Change(*Runtime, "p.volume", zq::Value::FromNumber(0.75));
@@ -271,7 +271,7 @@ TEST_F(FTavroStorageTest, ADocumentIsWrittenOnlyWhenItsTextWithoutTheSaveTimeCha
 	const auto Volume = [](double Number) { return [Number](FZQRuntime& Runtime) { Change(Runtime, "p.volume", zq::Value::FromNumber(Number)); }; };
 	const auto Nothing = [](FZQRuntime& Runtime) { Runtime.MarkDirty(); };
 	const auto ResetAll = [](FZQRuntime& Runtime) {
-		Runtime.SharedStore->ResetAll(nullptr);
+		Runtime.GetSharedStore()->ResetAll(nullptr);
 		Runtime.MarkDirty();
 	};
 	const char* const StoredVolume = "{\"format\": \"tavro-settings/1\", \"scope\": \"user\", \"values\": {\"p.volume\": 0.5}}";
@@ -479,13 +479,13 @@ TEST_F(FTavroStorageTest, TheProjectSettingsChooseTheBackEndOnceForTheRuntimesLi
 		Options.bCommandlet = Case.bCommandlet;
 		const TSharedRef<FZQRuntime> Runtime = MakeRuntime(Options);
 		Runtime->EnsureStorage();
-		EXPECT_FSTREQ(Runtime->Storage->Describe(), Case.Description);
-		EXPECT_EQ(Runtime->Storage->UsesPlatformUserIndex(), Case.bPlatformUsers);
+		EXPECT_FSTREQ(Runtime->GetStorage()->Describe(), Case.Description);
+		EXPECT_EQ(Runtime->GetStorage()->UsesPlatformUserIndex(), Case.bPlatformUsers);
 		EXPECT_EQ(CountLogLines(TEXT("Storage: ") + Case.Description), 1);
 		// A later change of the setting is for the next runtime.
 		Settings.Storage = ETavroSettingsStorage::SaveSlots;
 		Runtime->EnsureStorage();
-		EXPECT_FSTREQ(Runtime->Storage->Describe(), Case.Description);
+		EXPECT_FSTREQ(Runtime->GetStorage()->Describe(), Case.Description);
 		ClearLog();
 	}
 }
@@ -507,13 +507,13 @@ TEST_F(FTavroStorageTest, SaveSlotsAndTheGamesStorageObjectKeepTheDocumentsAndTh
 	{
 		const TSharedRef<FZQRuntime> Runtime = StartRuntime();
 		FString Text;
-		EXPECT_EQ(Runtime->Storage->Read(zq::SettingScope::Machine, 4, Text), EZQStorageRead::Absent);
-		EXPECT_FALSE(Runtime->Storage->Write(zq::SettingScope::User, 2, FString()));
+		EXPECT_EQ(Runtime->GetStorage()->Read(zq::SettingScope::Machine, 4, Text), EZQStorageRead::Absent);
+		EXPECT_FALSE(Runtime->GetStorage()->Write(zq::SettingScope::User, 2, FString()));
 		EXPECT_EQ(SlotBytes(TEXT("TavroSettings_User"), 2), "-");
 		Change(*Runtime, "p.mode", zq::Value::FromString("fullscreen"));
 		AdvanceTime(1.5);
 		EXPECT_NE(SlotBytes(TEXT("TavroSettings_Machine"), 0).find("\"p.mode\": \"fullscreen\""), std::string::npos);
-		EXPECT_EQ(Runtime->Storage->Read(zq::SettingScope::Machine, 4, Text), EZQStorageRead::Found);
+		EXPECT_EQ(Runtime->GetStorage()->Read(zq::SettingScope::Machine, 4, Text), EZQStorageRead::Found);
 	}
 	ASSERT_TRUE(UGameplayStatics::SaveDataToSlot({'{'}, TEXT("TavroSettings_User"), 0));
 	{
@@ -555,8 +555,8 @@ TEST_F(FTavroStorageTest, SaveSlotsAndTheGamesStorageObjectKeepTheDocumentsAndTh
 	const TSharedRef<FZQRuntime> Nowhere = StartRuntime();
 	Change(*Nowhere, "p.volume", zq::Value::FromNumber(0.5));
 	AdvanceTime(1.5);
-	EXPECT_FALSE(Nowhere->bDirty);
-	EXPECT_EQ(Nowhere->SaveRetryCount, 0);
+	EXPECT_FALSE(Nowhere->GetSavedDocuments().IsDirty());
+	EXPECT_EQ(Nowhere->GetSavedDocuments().GetRetryCount(), 0);
 	EXPECT_EQ(CountLogLinesContaining(TEXT("could not be saved")), 0);
 	EXPECT_FALSE(IFileManager::Get().DirectoryExists(*(FPaths::ProjectSavedDir() / TEXT("TavroSettings"))));
 }
@@ -584,11 +584,11 @@ TEST_F(FTavroStorageTest, ACommandletRuntimeWithoutAFolderNeitherSchedulesNorWri
 	ASSERT_TRUE(UseRecipe(*Runtime, StorageRecipe));
 	Runtime->Start();
 	Change(*Runtime, "p.volume", zq::Value::FromNumber(0.5));
-	EXPECT_FALSE(Runtime->bDirty);
+	EXPECT_FALSE(Runtime->GetSavedDocuments().IsDirty());
 	Runtime->SaveDocuments();
 	FString Text;
-	EXPECT_EQ(Runtime->Storage->Read(zq::SettingScope::User, 0, Text), EZQStorageRead::Absent);
-	EXPECT_TRUE(Runtime->Storage->Write(zq::SettingScope::User, 0, TEXT("{}")));
+	EXPECT_EQ(Runtime->GetStorage()->Read(zq::SettingScope::User, 0, Text), EZQStorageRead::Absent);
+	EXPECT_TRUE(Runtime->GetStorage()->Write(zq::SettingScope::User, 0, TEXT("{}")));
 	EXPECT_FALSE(IFileManager::Get().DirectoryExists(*(FPaths::ProjectSavedDir() / TEXT("TavroSettings"))));
 }
 
@@ -601,9 +601,9 @@ TEST_F(FTavroStorageTest, SaveSettingsNowStartsTheEnginesRuntimeWhenItCanAndWrit
 	FZQRuntime* Runtime = GetEngineRuntime();
 	ASSERT_NE(Runtime, nullptr);
 	ASSERT_TRUE(UseRecipe(*Runtime, StorageRecipe));
-	Runtime->SharedStore->ChangeValue("p.volume", zq::Value::FromNumber(0.5), nullptr);
+	Runtime->GetSharedStore()->ChangeValue("p.volume", zq::Value::FromNumber(0.5), nullptr);
 	UTavroSettingsLibrary::SaveSettingsNow();
-	EXPECT_TRUE(Runtime->bStarted);
+	EXPECT_TRUE(Runtime->IsStarted());
 	EXPECT_NE(ReadBytes(FPaths::ProjectSavedDir() / TEXT("TavroSettings/User0.json")).find("\"p.volume\": 0.5"), std::string::npos);
 }
 
@@ -616,9 +616,9 @@ TEST_F(FTavroStorageTest, APlayersOwnDocumentKeepsItsValuesAsideWhenTheyAreNotPe
 		TUniquePtr<FZQRuntime::FZQPlayerEntry> Entry = MakeUnique<FZQRuntime::FZQPlayerEntry>();
 		Entry->Player = Player;
 		Entry->Mode = Mode;
-		Entry->Store = MakeUnique<zq::Store>(Runtime->Compilation.model);
-		zq::SetParentLayer(*Entry->Store, Runtime->SharedStore.Get(), [](const std::string& Id) { return Id == "p.volume"; });
-		return *Runtime->Players.Add_GetRef(MoveTemp(Entry));
+		Entry->Store = MakeUnique<zq::Store>(Runtime->GetModel());
+		zq::SetParentLayer(*Entry->Store, Runtime->GetSharedStore(), [](const std::string& Id) { return Id == "p.volume"; });
+		return Runtime->AdoptPlayerEntry(MoveTemp(Entry));
 	};
 	WriteBytes(DocPath(TEXT("User1.json")), "{\"format\": \"tavro-settings/1\", \"scope\": \"user\", \"values\": "
 											"{\"p.volume\": 0.3, \"p.subtitles\": true, \"p.mode\": \"fullscreen\"}}");
@@ -638,7 +638,7 @@ TEST_F(FTavroStorageTest, APlayersOwnDocumentKeepsItsValuesAsideWhenTheyAreNotPe
 	FZQRuntime::FZQPlayerEntry& InMemory = AddEntry(GetLocalPlayer(2), FZQRuntime::EZQPlayerMode::InMemory);
 	Runtime->LoadPlayerDocument(InMemory);
 	EXPECT_EQ(InMemory.DocumentNumber, 2);
-	EXPECT_FALSE(InMemory.bPresent);
+	EXPECT_FALSE(InMemory.GetDocument(zq::SettingScope::User).bPresent);
 	EXPECT_EQ(ReadBytes(DocPath(TEXT("User2.json.bad"))), "-");
 	EXPECT_EQ(CountLogLinesContaining(TEXT("The saved settings of local player 2 cannot be read (")), 1);
 
@@ -658,9 +658,9 @@ TEST_F(FTavroStorageTest, APlayersOwnDocumentKeepsItsValuesAsideWhenTheyAreNotPe
 	Own.Store->ChangeValue("p.volume", zq::Value::FromNumber(0.7), nullptr);
 	Runtime->SaveDocuments();
 	EXPECT_EQ(CountLogLines(TEXT("The settings of local player document 1 could not be saved (files: ") + DocsDir() + TEXT(").")), 1);
-	EXPECT_EQ(Runtime->SaveRetryCount, 1);
+	EXPECT_EQ(Runtime->GetSavedDocuments().GetRetryCount(), 1);
 	AdvanceTime(2.5);
-	EXPECT_EQ(Runtime->SaveRetryCount, 0);
+	EXPECT_EQ(Runtime->GetSavedDocuments().GetRetryCount(), 0);
 	EXPECT_NE(ReadBytes(DocPath(TEXT("User1.json"))).find("\"p.volume\": 0.7"), std::string::npos);
 }
 

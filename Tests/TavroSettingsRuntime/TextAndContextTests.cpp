@@ -43,10 +43,10 @@ TEST_F(FTavroTextAndContextTest, StringsCrossTheSeamAsUtf8)
 TEST_F(FTavroTextAndContextTest, FactsAreReplacedByNameIgnoringCase)
 {
 	const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
-	const int32 Configured = Runtime->Facts.Num();
+	const int32 Configured = Runtime->GetFacts().Num();
 	Runtime->SetFactValue(TEXT("cap.hdr"), zq::Value::FromBool(false));
 	Runtime->SetFactValue(TEXT("Cap.HDR"), zq::Value::FromBool(true));
-	EXPECT_EQ(Runtime->Facts.Num(), Configured + 1);
+	EXPECT_EQ(Runtime->GetFacts().Num(), Configured + 1);
 	EXPECT_TRUE(zq::Value::Equals(Runtime->ResolveFact("cap.hdr"), zq::Value::FromBool(true)));
 }
 
@@ -59,7 +59,7 @@ TEST_F(FTavroTextAndContextTest, DriversSeeTheBindingsParameters)
 									"    range 0 .. 1\n"
 									"  }\n"
 									"}\n"));
-	const FZQDriverContext Context{&Runtime.Get(), Runtime->Compilation.model.FindSetting("audio.music"), nullptr};
+	const FZQDriverContext Context{&Runtime.Get(), Runtime->GetModel().FindSetting("audio.music"), nullptr};
 	ASSERT_NE(Context.Setting, nullptr);
 	EXPECT_FSTREQ(Context.GetParam(TEXT("name"), TEXT("none")), FString(TEXT("music")));
 	EXPECT_FSTREQ(Context.GetParam(TEXT("group"), TEXT("none")), FString(TEXT("none")));

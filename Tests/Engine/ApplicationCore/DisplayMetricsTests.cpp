@@ -1,9 +1,10 @@
 // Display metrics as the platform reports them: monitors with their rectangles, the primary
-// display, work areas by point and the debug safe zones.
+// display, work areas by point, the display scale at a point and the debug safe zones.
 
 #include "EngineTestHarness.h"
 #include "GenericPlatform/GenericApplication.h"
 #include "HAL/IConsoleManager.h"
+#include "HAL/PlatformApplicationMisc.h"
 #include "StandIn/ApplicationCoreStandIn.h"
 
 class FDisplayMetricsTest : public FEngineTest
@@ -94,10 +95,39 @@ TEST_F(FDisplayMetricsTest, DebugSafeZoneRatiosPadEveryEdge)
 	// A ratio of 1 keeps the platform's padding.
 	EXPECT_EQ(Metrics.TitleSafePaddingSize, FVector4(8.0, 4.0, 8.0, 4.0));
 
-	IConsoleManager::Get().FindConsoleVariable(TEXT("r.DebugSafeZone.TitleRatio"))->Set(TEXT("0.9"), ECVF_SetByConsole);
+	IConsoleManager::Get().FindConsoleVariable(TEXT("r.DebugSafeZone.TitleRatio"))->Set(TEXT("0.9"), IConsoleVariable::FSetContext(ECVF_SetByConsole, NAME_None));
 	Metrics.ApplyDefaultSafeZones();
 	EXPECT_NEAR(Metrics.TitleSafePaddingSize.X, 96.0, 1e-3);
 	EXPECT_NEAR(Metrics.TitleSafePaddingSize.Y, 54.0, 1e-3);
 	EXPECT_NEAR(Metrics.TitleSafePaddingSize.W, 54.0, 1e-3);
 	EXPECT_EQ(Metrics.ActionSafePaddingSize, FVector4(8.0, 4.0, 8.0, 4.0));
+}
+
+TEST_F(FDisplayMetricsTest, TheScaleAtAPointIsThatOfTheMonitorHoldingIt)
+{
+	FMonitorInfo Left = StandIn::MakeMonitorInfo(TEXT("MON-A"), TEXT("Left"), FPlatformRect(0, 0, 1920, 1080), true, 1);
+	FMonitorInfo Right = StandIn::MakeMonitorInfo(TEXT("MON-B"), TEXT("Right"), FPlatformRect(1920, 0, 4480, 1440), false, 2);
+	Right.DPI = 144;
+	FMonitorInfo Own = StandIn::MakeMonitorInfo(TEXT("MON-C"), TEXT("Below"), FPlatformRect(0, 1080, 1920, 2160), false, 3);
+	Own.DPI = 96;
+	StandIn::SetMonitors({Left, Right, Own});
+	StandIn::SetDPIScaleFactor(1.25f);
+	struct FCase
+	{
+		const char* Name;
+		float X;
+		float Y;
+		float Scale;
+	};
+	const FCase Cases[] = {
+		{"a monitor without a DPI of its own: the system's scale", 100.0f, 100.0f, 1.25f},
+		{"a monitor of 144 DPI", 2400.0f, 100.0f, 1.5f},
+		{"a monitor of 96 DPI", 100.0f, 1200.0f, 1.0f},
+		{"the left edge belongs to the monitor", 1920.0f, 0.0f, 1.5f},
+		{"no monitor: the system's scale", 5000.0f, 5000.0f, 1.25f},
+	};
+	for (const FCase& Case : Cases)
+	{
+		EXPECT_FLOAT_EQ(FPlatformApplicationMisc::GetDPIScaleFactorAtPoint(Case.X, Case.Y), Case.Scale) << Case.Name;
+	}
 }

@@ -159,3 +159,36 @@ TEST_F(FWindowsProbeTest, MonitorInfoReportsTheMonitorAndFailsWhenAskedWrongly)
 	StandIn::GetWindowsProbe().bMonitorInfoFails = true;
 	EXPECT_FALSE(GetMonitorInfoW(MonitorFromPoint(POINT{10, 10}, MONITOR_DEFAULTTONEAREST), &Info));
 }
+
+TEST_F(FWindowsProbeTest, TheCurrentDisplayModeIsTheNamedMonitorsAndFailsWhenAskedWrongly)
+{
+	StandIn::FWindowsProbe& Probe = StandIn::GetWindowsProbe();
+	Probe.Monitors.Add({TEXT("\\\\.\\DISPLAY2"), FPlatformRect(1920, 0, 4480, 1440), FPlatformRect(1920, 0, 4480, 1440), false, 144});
+	struct FCase
+	{
+		const char* Name;
+		const TCHAR* Device;
+		DWORD Mode;
+		bool bFails;
+		BOOL Result;
+		DWORD Frequency;
+		DWORD Width;
+	};
+	const FCase Cases[] = {
+		{"the primary monitor, by name", TEXT("\\\\.\\DISPLAY1"), ENUM_CURRENT_SETTINGS, false, TRUE, 60, 1920},
+		{"a name in other letter case", TEXT("\\\\.\\display2"), ENUM_CURRENT_SETTINGS, false, TRUE, 144, 2560},
+		{"no name: the primary monitor", nullptr, ENUM_CURRENT_SETTINGS, false, TRUE, 60, 1920},
+		{"a name no monitor has", TEXT("\\\\.\\DISPLAY9"), ENUM_CURRENT_SETTINGS, false, FALSE, 0, 0},
+		{"a mode number (only the current mode is kept)", TEXT("\\\\.\\DISPLAY1"), 0, false, FALSE, 0, 0},
+		{"the call fails", TEXT("\\\\.\\DISPLAY1"), ENUM_CURRENT_SETTINGS, true, FALSE, 0, 0},
+	};
+	for (const FCase& Case : Cases)
+	{
+		Probe.bDisplaySettingsFail = Case.bFails;
+		DEVMODEW Mode{};
+		Mode.dmSize = sizeof(Mode);
+		EXPECT_EQ(EnumDisplaySettingsW(Case.Device, Case.Mode, &Mode), Case.Result) << Case.Name;
+		EXPECT_EQ(Mode.dmDisplayFrequency, Case.Frequency) << Case.Name;
+		EXPECT_EQ(Mode.dmPelsWidth, Case.Width) << Case.Name;
+	}
+}

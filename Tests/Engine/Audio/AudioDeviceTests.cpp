@@ -5,6 +5,7 @@
 #include "AudioDeviceManager.h"
 #include "AudioMixer.h"
 #include "AudioMixerDevice.h"
+#include "AudioMixerSubmix.h"
 #include "AudioThread.h"
 #include "CountdownSoundWave.h"
 #include "Async/Async.h"
@@ -290,8 +291,8 @@ TEST_F(FAudioDeviceTest, DynamicsEffectsJoinTheMainSubmixOnceAndLeaveByPresetId)
 		FSoundEffectBasePtr Registered = Effect;
 		FromPreset.AddEffectInstance(Registered);
 		Effect->SetEnabled(true);
-		Device.AddMasterSubmixEffect(Effect);
-		Device.AddMasterSubmixEffect(Effect);
+		Device.AddMainSubmixEffect(Effect);
+		Device.AddMainSubmixEffect(Effect);
 		return Effect;
 	};
 	const FSoundEffectSubmixPtr MainEffect = AddEffect(Main, *Preset);
@@ -317,7 +318,7 @@ TEST_F(FAudioDeviceTest, DynamicsEffectsJoinTheMainSubmixOnceAndLeaveByPresetId)
 	EXPECT_EQ(StandIn::GetAppliedDynamicsSettings(Running).ThresholdDb, -30.0f) << "new settings reach running instances";
 	EXPECT_EQ(StandIn::GetAppliedDynamicsSettings(Running).Ratio, 4.0f);
 
-	StandIn::GetMixerDevice(Main)->RemoveMasterSubmixEffect(Preset->GetUniqueID());
+	StandIn::GetMixerDevice(Main)->RemoveMainSubmixEffect(Preset->GetUniqueID());
 	MainChain = StandIn::GetMainSubmixEffects(Main);
 	ASSERT_EQ(MainChain.Num(), 1);
 	EXPECT_EQ(MainChain[0]->GetParentPresetId(), OtherPreset->GetUniqueID());

@@ -76,7 +76,7 @@ TEST_F(FConsoleVariablesTest, PriorityLadderKeepsOneValuePerPriorityAndTag)
 		{
 			if (Step.Op == EOp::Set)
 			{
-				Variable->Set(Step.Value, EConsoleVariableFlags(Step.Priority), TagOf(Step.Tag));
+				Variable->Set(Step.Value, IConsoleVariable::FSetContext(EConsoleVariableFlags(Step.Priority), TagOf(Step.Tag)));
 			}
 			else
 			{
@@ -105,6 +105,38 @@ TEST_F(FConsoleVariablesTest, EachLevelOutranksTheOnesBeforeIt)
 		EXPECT_EQ(Variable->GetInt(), int32(UE_ARRAY_COUNT(Ladder)) - 1 + 10) << "set below the top at level " << Index;
 	}
 	EXPECT_EQ(uint32(ECVF_SetByConsoleVariablesIni), 0x09000000u);
+}
+
+TEST_F(FConsoleVariablesTest, ASetContextSetsAtItsPriorityOrReplacesTheValueInForce)
+{
+	struct FCase
+	{
+		const char* Name;
+		IConsoleVariable::FSetContext::EPriorityMode Mode;
+		EConsoleVariableFlags MaxPriority;
+		uint32 ExpectedPriority;
+		int32 ExpectedValue;
+	};
+	const FCase Cases[] = {
+		// The variable holds 2 at Console over 1 at Scalability; each case writes 9 at Game Setting.
+		{"set: kept below the top", IConsoleVariable::FSetContext::Set, ECVF_SetByConstructor, ECVF_SetByConsole, 2},
+		{"replace current: at the top's priority", IConsoleVariable::FSetContext::ReplaceCurrent, ECVF_SetByConstructor, ECVF_SetByConsole, 9},
+		{"replace current, bounded: at the bound", IConsoleVariable::FSetContext::ReplaceCurrent, ECVF_SetByCode, ECVF_SetByConsole, 2},
+	};
+	for (int32 Index = 0; Index < int32(UE_ARRAY_COUNT(Cases)); ++Index)
+	{
+		const FCase& Case = Cases[Index];
+		SCOPED_TRACE(Case.Name);
+		IConsoleVariable* Variable = Register(*FString::Printf(TEXT("Test.Context%d"), Index), 0);
+		Variable->Set(TEXT("1"), IConsoleVariable::FSetContext(ECVF_SetByScalability, NAME_None));
+		Variable->Set(TEXT("2"), IConsoleVariable::FSetContext(ECVF_SetByConsole, NAME_None));
+		IConsoleVariable::FSetContext Context(ECVF_SetByGameSetting, NAME_None);
+		Context.PriorityMode = Case.Mode;
+		Context.MaxPriority = Case.MaxPriority;
+		Variable->Set(TEXT("9"), Context);
+		EXPECT_EQ(uint32(Variable->GetFlags()) & ECVF_SetByMask, Case.ExpectedPriority);
+		EXPECT_EQ(Variable->GetInt(), Case.ExpectedValue);
+	}
 }
 
 TEST_F(FConsoleVariablesTest, ChangeCallbacksFollowTheValueInForce)
@@ -173,7 +205,7 @@ TEST_F(FConsoleVariablesTest, ReadsConvertBetweenKinds)
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Name);
-		Case.Variable->Set(Case.Value, ECVF_SetByCode);
+		Case.Variable->Set(Case.Value, IConsoleVariable::FSetContext(ECVF_SetByCode, NAME_None));
 		EXPECT_EQ(Case.Variable->GetInt(), Case.Int);
 		EXPECT_FLOAT_EQ(Case.Variable->GetFloat(), Case.Float);
 		EXPECT_EQ(Case.Variable->GetBool(), Case.Bool);
@@ -216,7 +248,7 @@ TEST_F(FConsoleVariablesTest, ConsoleInputSetsAtConsolePriority)
 
 TEST_F(FConsoleVariablesTest, ANewWorldKeepsStaticVariablesAndDropsTheRest)
 {
-	CVarStaticScale->Set(TEXT("1.5"), ECVF_SetByConsole);
+	CVarStaticScale->Set(TEXT("1.5"), IConsoleVariable::FSetContext(ECVF_SetByConsole, NAME_None));
 	CVarStaticScale->OnChangedDelegate().AddLambda([](IConsoleVariable*) { ADD_FAILURE() << "a callback of an earlier world ran"; });
 	Register(TEXT("Test.Dynamic"));
 	SetFromIni(GGameIni, TEXT("Test.Pending"), TEXT("3"), ECVF_SetByConsoleVariablesIni);
@@ -228,7 +260,7 @@ TEST_F(FConsoleVariablesTest, ANewWorldKeepsStaticVariablesAndDropsTheRest)
 	EXPECT_EQ(IConsoleManager::Get().FindConsoleVariable(TEXT("Test.StaticScale")), CVarStaticScale.AsVariable());
 	EXPECT_EQ(IConsoleManager::Get().FindConsoleVariable(TEXT("Test.Dynamic")), nullptr);
 	EXPECT_EQ(Register(TEXT("Test.Pending"), 1)->GetInt(), 1);
-	CVarStaticScale->Set(TEXT("2"), ECVF_SetByCode);
+	CVarStaticScale->Set(TEXT("2"), IConsoleVariable::FSetContext(ECVF_SetByCode, NAME_None));
 }
 
 TEST_F(FConsoleVariablesTest, AnUnregisteredVariableStaysAllocatedFoundByNothingAndComesBackAsTheSameObject)

@@ -2,7 +2,6 @@
 // confirming do (and how often they ran), the monitor the window goes fullscreen on, HDR, dynamic resolution, the
 // scalability groups, the resolution scale and the hardware benchmark.
 
-#include "DynamicResolutionState.h"
 #include "Engine/Engine.h"
 #include "CoreGlobals.h"
 #include "EngineTestHarness.h"
@@ -225,7 +224,7 @@ TEST_F(FGameUserSettingsTest, OtherSettingsApplyAtTheGameSettingLevel)
 	EXPECT_EQ(Variable(TEXT("t.MaxFPS"))->GetFloat(), 144.0f);
 
 	// A project setting outranks the game user settings.
-	Variable(TEXT("r.VSync"))->Set(TEXT("0"), ECVF_SetByProjectSetting);
+	Variable(TEXT("r.VSync"))->Set(TEXT("0"), IConsoleVariable::FSetContext(ECVF_SetByProjectSetting, NAME_None));
 	User->ApplyNonResolutionSettings();
 	EXPECT_EQ(Variable(TEXT("r.VSync"))->GetInt(), 0);
 }
@@ -255,7 +254,7 @@ TEST_F(FGameUserSettingsTest, DynamicResolutionStatusFollowsModeSettingAndPlatfo
 		SCOPED_TRACE(Case.Name);
 		StandIn::SetDynamicResolutionSupported(Case.bSupported);
 		StandIn::SetDynamicResolutionForcedForDebug(Case.bForced);
-		Variable(TEXT("r.DynamicRes.OperationMode"))->Set(Case.OperationMode, ECVF_SetByConsole);
+		Variable(TEXT("r.DynamicRes.OperationMode"))->Set(Case.OperationMode, IConsoleVariable::FSetContext(ECVF_SetByConsole, NAME_None));
 		User->SetDynamicResolutionEnabled(Case.bUserSetting);
 		User->ApplyNonResolutionSettings();
 		EXPECT_EQ(GEngine->GetDynamicResolutionUserSetting(), Case.bUserSetting);
@@ -281,8 +280,8 @@ TEST_F(FGameUserSettingsTest, HdrTurnsOnOnlyWhereSupported)
 
 TEST_F(FGameUserSettingsTest, QualityLevelsAreClampedToTheGroupsLevelCounts)
 {
-	Variable(TEXT("sg.ShadowQuality.NumLevels"))->Set(TEXT("3"), ECVF_SetByConsole);
-	Variable(TEXT("sg.TextureQuality.NumLevels"))->Set(TEXT("0"), ECVF_SetByConsole);
+	Variable(TEXT("sg.ShadowQuality.NumLevels"))->Set(TEXT("3"), IConsoleVariable::FSetContext(ECVF_SetByConsole, NAME_None));
+	Variable(TEXT("sg.TextureQuality.NumLevels"))->Set(TEXT("0"), IConsoleVariable::FSetContext(ECVF_SetByConsole, NAME_None));
 	const Scalability::FQualityLevels Counts = Scalability::GetQualityLevelCounts();
 	EXPECT_EQ(Counts.ShadowQuality, 3);
 	EXPECT_EQ(Counts.TextureQuality, 1);
@@ -423,7 +422,7 @@ TEST_F(FGameUserSettingsTest, MinimumUiResolutionIsClamped)
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(TCHAR_TO_UTF8(Case.Value));
-		Variable(TEXT("r.MinYResolutionForUI"))->Set(Case.Value, ECVF_SetByConsole);
+		Variable(TEXT("r.MinYResolutionForUI"))->Set(Case.Value, IConsoleVariable::FSetContext(ECVF_SetByConsole, NAME_None));
 		EXPECT_EQ(GetMinYResolutionForUI(), Case.Expected);
 	}
 }

@@ -112,8 +112,8 @@ TEST_F(FProjectSettingsTest, StaticScreenPercentageHeuristic)
 TEST_F(FProjectSettingsTest, TheHeuristicPullsItsSettingsFromVariablesAndConfiguration)
 {
 	WriteProjectFile(TEXT("Config/DefaultEngine.ini"), TEXT("[Rendering.AutoScreenPercentage]\nMaxRenderingResolution=1080\n"));
-	IConsoleManager::Get().FindConsoleVariable(TEXT("r.ScreenPercentage.Default.Desktop.Mode"))->Set(TEXT("7"), ECVF_SetByConsole);
-	IConsoleManager::Get().FindConsoleVariable(TEXT("r.ScreenPercentage.Default"))->Set(TEXT("80"), ECVF_SetByConsole);
+	IConsoleManager::Get().FindConsoleVariable(TEXT("r.ScreenPercentage.Default.Desktop.Mode"))->Set(TEXT("7"), IConsoleVariable::FSetContext(ECVF_SetByConsole, NAME_None));
+	IConsoleManager::Get().FindConsoleVariable(TEXT("r.ScreenPercentage.Default"))->Set(TEXT("80"), IConsoleVariable::FSetContext(ECVF_SetByConsole, NAME_None));
 	FStaticResolutionFractionHeuristic Heuristic;
 	Heuristic.Settings.PullRunTimeRenderingSettings();
 	EXPECT_EQ(Heuristic.Settings.Mode, EScreenPercentageMode::BasedOnDPIScale);

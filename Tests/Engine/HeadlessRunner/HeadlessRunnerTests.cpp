@@ -344,3 +344,22 @@ TEST_F(FHeadlessRunnerTest, ConsoleVariablesAskedForArePrintedWithTheirPriority)
 	EXPECT_NE(Find(Run, "Console variable r.VSync = \"0\" (set by Constructor)"), std::string::npos) << Run.Output;
 	EXPECT_NE(Find(Run, "Console variable no.Such.Variable is not registered"), std::string::npos) << Run.Output;
 }
+
+TEST_F(FHeadlessRunnerTest, MessagesNameTheProjectsOwnFilesAtThePathTheUserGave)
+{
+	WriteFile(Folder / "Game.uproject", "{ \"FileVersion\": 3, \"Plugins\": [ { \"Name\": \"TavroSettings\", \"Enabled\": true } ] }\n");
+	WriteFile(Folder / "Config" / "TavroSettings" / "game.zqset", "zqset 1\npage graphics \"Graphics\" {\n  section quality \"Quality\" {\n    colour red\n  }\n}\n");
+	const std::filesystem::path TempFolder = Folder / "Temp";
+	std::filesystem::create_directories(TempFolder);
+	// Given relative to the folder it is started in, through a detour the path keeps.
+	const std::string Command = "cd '" + Folder.parent_path().string() + "' && TMPDIR='" + TempFolder.string() + "' '" + HEADLESS_RUNNER_PATH + "' --project=./"
+		+ Folder.filename().string() + "/../" + Folder.filename().string() + "/Game.uproject --frames=1";
+	const FProgramRun Run = ::RunProgram(Command);
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
+	const std::string Recipe = (Folder / "Config" / "TavroSettings" / "game.zqset").string();
+	EXPECT_NE(Run.Output.find("Starting " + (Folder / "Game.uproject").string() + "\n"), std::string::npos) << Run.Output;
+	EXPECT_NE(Run.Output.find(Recipe + ":4:5: error ZQ401: unknown keyword 'colour' in a section"), std::string::npos) << Run.Output;
+	EXPECT_NE(Run.Output.find("Storage: files: " + (Folder / "Saved" / "TavroSettings").string()), std::string::npos) << Run.Output;
+	EXPECT_EQ(Run.Output.find(TempFolder.string()), std::string::npos) << "no message names the runner's temporary folder\n" << Run.Output;
+	EXPECT_TRUE(std::filesystem::is_empty(TempFolder)) << Run.Output;
+}

@@ -258,5 +258,47 @@ TEST(ZQCompileVisibility, MenuItemsAreNamedWithTheirMenu)
     EXPECT_TRUE(pause.items[1].hidden);
 }
 
+// Each unknown hide id is looked for among every section, page, provider and menu item: a recipe
+// of many sections and many such lines spends the compile's suggestion budget, after which the
+// lines get the fallback. Every suggestion given is the one a search without a budget gives.
+TEST(ZQCompileVisibility, ManyUnknownHideIdsSpendTheSuggestionBudget)
+{
+    constexpr int kSections = 1500;
+    std::string text = "page p \"P\" {\n";
+    for (int n = 0; n < kSections; ++n)
+    {
+        text += "  section s" + std::to_string(10000 + n) + " \"S\"\n";
+    }
+    text += "}\n";
+    for (int n = 0; n < kSections; ++n)
+    {
+        text += "hide p.s" + std::to_string(10000 + n) + "x\n";
+    }
+    const Compilation compilation = CompileText(text);
+    ASSERT_EQ(compilation.diagnostics.size(), static_cast<std::size_t>(kSections));
+    std::size_t suggested = 0;
+    bool fellBack = false;
+    for (int n = 0; n < kSections; ++n)
+    {
+        const Diagnostic& diagnostic = compilation.diagnostics[static_cast<std::size_t>(n)];
+        const std::string id = "p.s" + std::to_string(10000 + n);
+        SCOPED_TRACE(id);
+        EXPECT_EQ(diagnostic.message, "nothing is named '" + id + "x' to hide");
+        if (diagnostic.hint == "did you mean '" + id + "'?")
+        {
+            // Once spent, the budget gives no more suggestions.
+            EXPECT_FALSE(fellBack);
+            ++suggested;
+        }
+        else
+        {
+            EXPECT_EQ(diagnostic.hint, kHideFallback);
+            fellBack = true;
+        }
+    }
+    EXPECT_GT(suggested, 10u);
+    EXPECT_TRUE(fellBack);
+}
+
 } // namespace
 } // namespace zq

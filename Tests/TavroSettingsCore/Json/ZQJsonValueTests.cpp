@@ -244,6 +244,145 @@ TEST(JsonValue, AKeyFromTheValueItselfOutlivesTheChange)
     EXPECT_EQ(Compact(object), R"({"b":2})");
 }
 
+// The same value with storage of its own at every level, built by Set and Append.
+JsonValue Built(const JsonValue& parsed)
+{
+    switch (parsed.kind)
+    {
+    case JsonKind::String:
+        return JsonValue::FromString(parsed.String());
+    case JsonKind::Array:
+    {
+        JsonValue array;
+        array.kind = JsonKind::Array;
+        for (const JsonValue& item : parsed.Items())
+        {
+            array.Append(Built(item));
+        }
+        return array;
+    }
+    case JsonKind::Object:
+    {
+        JsonValue object = JsonValue::MakeObject();
+        for (const auto& member : parsed.Members())
+        {
+            object.Set(member.first, Built(member.second));
+        }
+        return object;
+    }
+    default:
+        return parsed;
+    }
+}
+
+// The part of value a path of steps names: a step of digits is an item, any other a member.
+const JsonValue& PartOf(const JsonValue& value, const std::string& step)
+{
+    return !step.empty() && step.find_first_not_of("0123456789") == std::string::npos
+               ? value.Items()[std::stoul(step)]
+               : value.Member(step);
+}
+
+// Walking a document by assigning each part to the value that holds it: the part is copied or taken
+// whole before the value lets go of the storage the part lives in.
+TEST(JsonValue, AValueAssignedAPartOfItselfKeepsThePart)
+{
+    struct Case
+    {
+        bool built; // the document rebuilt with storage of its own at every level
+        const char* document;
+        std::vector<std::string> steps; // one assignment per step
+        const char* expected;
+    };
+    const Case cases[] = {
+        {false, R"([{"a":1}])", {"0"}, R"({"a":1})"},
+        {false, R"({"k":{"a":[1,2]}})", {"k"}, R"({"a":[1,2]})"},
+        {false, R"({"k":[{"a":"xyz"}]})", {"k", "0"}, R"({"a":"xyz"})"},
+        {true, R"([{}])", {"0"}, "{}"},
+        {true, R"([{"s":"a long string value that is not small"}])", {"0"}, R"({"s":"a long string value that is not small"})"},
+        {false, R"({"k":"a long string value that is not small"})", {"k"}, R"("a long string value that is not small")"},
+        {true, R"({"k":"a long string value that is not small"})", {"k"}, R"("a long string value that is not small")"},
+        // Every kind of item of a one-item parsed array.
+        {false, R"(["a long string value that is not small"])", {"0"}, R"("a long string value that is not small")"},
+        {false, "[5]", {"0"}, "5"},
+        {false, "[true]", {"0"}, "true"},
+        {false, "[null]", {"0"}, "null"},
+        {false, "[[1,[2]]]", {"0", "1"}, "[2]"},
+        {true, R"([{"k":[1,[2]]}])", {"0", "k", "1"}, "[2]"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(std::string(test.built ? "built " : "parsed ") + test.document);
+        // Each value is the only holder of its storage: nothing else keeps the part alive.
+        JsonValue copied = test.built ? Built(Parse(test.document)) : Parse(test.document);
+        JsonValue moved = test.built ? Built(Parse(test.document)) : Parse(test.document);
+        for (const std::string& step : test.steps)
+        {
+            copied = PartOf(copied, step);
+            // Parts are read only, so std::move of one copies it too.
+            moved = std::move(PartOf(moved, step));
+        }
+        EXPECT_EQ(Compact(copied), test.expected);
+        EXPECT_EQ(Compact(moved), test.expected);
+    }
+}
+
+// A member that Set returns is a part that can be moved from: the value takes it whole.
+TEST(JsonValue, AValueMovedAPartOfItselfTakesThePart)
+{
+    for (const bool built : {false, true})
+    {
+        SCOPED_TRACE(built ? "built" : "parsed");
+        const JsonValue document = Parse(R"({"k":[{"a":"a long string value that is not small"}],"z":[3]})");
+        JsonValue value = built ? Built(document) : document;
+        JsonValue& part = value.Set("k", value.Member("k"));
+        value = std::move(part);
+        EXPECT_EQ(Compact(value), R"([{"a":"a long string value that is not small"}])");
+
+        JsonValue& list = value.Set("list", value);
+        list.Append(JsonValue::FromString("another string long enough to need the heap"));
+        value = std::move(list);
+        EXPECT_EQ(Compact(value), R"([{"a":"a long string value that is not small"},"another string long enough to need the heap"])");
+    }
+}
+
+// Assigning a value, a text or a storage reference to itself, by copy or by move, keeps it whole.
+TEST(JsonValue, SelfAssignmentKeepsTheValue)
+{
+    const char* const document = R"({"k":[1,{"a":"a long string value that is not small"}],"s":"text"})";
+    for (const bool built : {false, true})
+    {
+        SCOPED_TRACE(built ? "built" : "parsed");
+        JsonValue value = built ? Built(Parse(document)) : Parse(document);
+        JsonValue& same = value;
+        value = same;
+        EXPECT_EQ(Compact(value), document);
+        value = std::move(same);
+        EXPECT_EQ(Compact(value), document);
+
+        zq::JsonStorageRef<zq::JsonObject>& sameObject = value.object;
+        const zq::JsonObject* const storage = &*value.object;
+        value.object = sameObject;
+        EXPECT_EQ(&*value.object, storage);
+        value.object = std::move(sameObject);
+        EXPECT_EQ(&*value.object, storage);
+        EXPECT_EQ(value.object.use_count(), 1);
+        EXPECT_EQ(Compact(value), document);
+
+        JsonValue text = value.Member("k").Items()[1].Member("a");
+        zq::JsonText& sameText = text.text;
+        text.text = sameText;
+        EXPECT_EQ(text.String(), "a long string value that is not small");
+        text.text = std::move(sameText);
+        EXPECT_EQ(text.String(), "a long string value that is not small");
+    }
+    zq::JsonText owned("a text of its own, long enough for the heap");
+    zq::JsonText& sameOwned = owned;
+    owned = sameOwned;
+    owned = std::move(sameOwned);
+    EXPECT_EQ(owned, "a text of its own, long enough for the heap");
+}
+
 // Values nested far deeper than any document the reader takes are written and freed without
 // recursion.
 TEST(JsonValue, DeepValuesAreWrittenAndFreedWithoutRecursion)

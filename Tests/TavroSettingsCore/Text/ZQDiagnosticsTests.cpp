@@ -36,9 +36,16 @@ struct Report
 
 TEST(Diagnostic, TextForm)
 {
+    // A report's fields, then the text it must give.
     struct Case
     {
-        Report report;
+        const char* document;
+        int line;
+        int column;
+        zq::Severity severity;
+        const char* code;
+        const char* message;
+        const char* hint;
         const char* text;
     };
     const char* nested = "blocks are nested more than 64 levels deep";
@@ -64,8 +71,7 @@ TEST(Diagnostic, TextForm)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.text);
-        const Report& r = c.report;
-        const zq::Diagnostic d{r.severity, At(r.document, r.line, r.column), r.code, r.message, r.hint};
+        const zq::Diagnostic d{c.severity, At(c.document, c.line, c.column), c.code, c.message, c.hint};
         EXPECT_EQ(d.ToText(), c.text);
     }
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,8 @@ TEST(ClosestMatch, Matches)
         {"seven letters take distance 3", "abcdefg", {"abcdxyz"}, "abcdxyz"},
         {"seven letters refuse distance 4", "abcdefg", {"abcwxyz"}, ""},
         {"a tie goes to the earlier", "slidr", {"slide", "slider"}, "slide"},
+        {"a tie goes to the earlier that sorts later", "slidec", {"slideb", "slidea"}, "slideb"},
+        {"a tie goes to the earliest of three", "slidec", {"slidez", "slideb", "slidea"}, "slidez"},
         {"a strictly closer later one wins", "slidr", {"sliders", "slider"}, "slider"},
         {"empty candidates are skipped", "togle", {"", "toggle"}, "toggle"},
         {"prefix of one candidate", "tog", {"toggle", "slider"}, "toggle"},
@@ -180,6 +183,93 @@ TEST(ClosestMatch, BoundedSearchesGiveTheFullScansAnswer)
         EXPECT_EQ(zq::ClosestMatch(word, {front, backIndex}), expected);
         EXPECT_EQ(zq::ClosestMatch(word, {frontIndex, backIndex}), expected);
     }
+}
+
+// Lists of ids of one pattern in shuffled order, and words near them or one segment off, from a
+// fixed seed: the walk that skips runs by their lengths and their first places in the list gives
+// what a scan of every full distance gives.
+TEST(ClosestMatch, SkippedRunsNeverHideTheAnswer)
+{
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    const auto randomText = [&next](std::size_t most) {
+        static constexpr char letters[] = "ab01._xA";
+        std::string text;
+        const std::size_t size = 1 + next(static_cast<std::uint32_t>(most));
+        for (std::size_t i = 0; i < size; ++i)
+        {
+            text += letters[next(sizeof(letters) - 1)];
+        }
+        return text;
+    };
+    for (int round = 0; round < 40; ++round)
+    {
+        std::vector<std::string> candidates;
+        const std::string stem = round % 2 == 0 ? "p.t" : randomText(4);
+        for (int n = 0; n < 300; ++n)
+        {
+            candidates.push_back(round % 3 == 0 ? randomText(9) : stem + std::to_string(1000 + next(400)));
+        }
+        for (std::size_t i = candidates.size(); i > 1; --i)
+        {
+            std::swap(candidates[i - 1], candidates[next(static_cast<std::uint32_t>(i))]);
+        }
+        const zq::SuggestionIndex index(candidates);
+        for (int w = 0; w < 30; ++w)
+        {
+            std::string word = candidates[next(static_cast<std::uint32_t>(candidates.size()))];
+            switch (next(5))
+            {
+            case 0:
+                word.insert(next(static_cast<std::uint32_t>(word.size() + 1)), 1, 'b');
+                break;
+            case 1:
+                word.erase(next(static_cast<std::uint32_t>(word.size())), 1);
+                break;
+            case 2:
+                word += "." + randomText(3);
+                break;
+            case 3:
+                word = randomText(11);
+                break;
+            default:
+                word[next(static_cast<std::uint32_t>(word.size()))] = 'X';
+                break;
+            }
+            SCOPED_TRACE(word);
+            const std::string expected = ScanEveryDistance(word, candidates);
+            EXPECT_EQ(zq::ClosestMatch(word, {index}), expected);
+            EXPECT_EQ(zq::ClosestMatch(word, candidates), expected);
+        }
+    }
+}
+
+// A budget bounds the work of many searches: while it lasts they answer as without one; a search
+// that overruns it, and every one after, gives no suggestion, so the hint falls back.
+TEST(ClosestMatch, ABudgetEndsTheSuggestionsWhenSpent)
+{
+    std::vector<std::string> ids;
+    for (int n = 0; n < 2000; ++n)
+    {
+        ids.push_back("page.setting_" + std::to_string(10000 + n));
+    }
+    const zq::SuggestionIndex index(ids);
+    zq::SuggestionBudget plenty(1000000);
+    EXPECT_EQ(zq::DidYouMeanHint("page.setitng_10005", {index}, "write an id", &plenty),
+              "did you mean 'page.setting_10005'?");
+    EXPECT_EQ(zq::DidYouMeanHint("page.setting_1000x", {ids}, "write an id", &plenty),
+              "did you mean 'page.setting_10000'?");
+    EXPECT_LT(plenty.Left(), 1000000u);
+
+    zq::SuggestionBudget scant(40);
+    EXPECT_EQ(zq::DidYouMeanHint("page.setitng_10005", {index}, "write an id", &scant), "write an id");
+    EXPECT_EQ(scant.Left(), 0u);
+    // Spent for good: even a word that is a candidate gets the fallback.
+    EXPECT_EQ(zq::DidYouMeanHint("page.setting_10005", {index}, "write an id", &scant), "write an id");
+    EXPECT_EQ(zq::DidYouMeanHint("page.setting_10005", {index}, "write an id"), "did you mean 'page.setting_10005'?");
 }
 
 TEST(DidYouMeanHint, HintOrFallback)

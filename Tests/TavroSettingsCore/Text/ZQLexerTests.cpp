@@ -293,6 +293,46 @@ TEST(Lexer, SnippetWithoutNameOrDiagnostics)
     EXPECT_EQ(tokens[0].where.document, nullptr);
 }
 
+// A run without kept texts keeps each token's own text for the process, never the text it lexed:
+// a process that lexes many texts keeps only their distinct snippets, and lexing one again adds none.
+TEST(Lexer, ARunWithoutKeptTextsKeepsOnlyItsTokensTexts)
+{
+    std::string text;
+    for (int line = 0; line < 2000; ++line)
+    {
+        text += "volume \"Loud\\n\" 60hz // note\n";
+    }
+    std::vector<const char*> firstRun;
+    for (int run = 0; run < 2; ++run)
+    {
+        const std::string copy = text;
+        const LexResult result = Lex(copy);
+        ASSERT_EQ(result.tokens.size(), 2000u * 5 + 1);
+        for (std::size_t i = 0; i < result.tokens.size(); ++i)
+        {
+            const zq::Token& token = result.tokens[i];
+            SCOPED_TRACE(token.Describe());
+            // The text is the kept snippet itself, not a part of a kept copy of the whole text (line
+            // feeds and the End view constants of their own).
+            if (token.kind != zq::TokenKind::Symbol || token.IsComment())
+            {
+                EXPECT_EQ(token.text.data(), zq::KeepForProcess(token.text).data());
+            }
+            EXPECT_EQ(token.unit.data(), zq::KeepForProcess(token.unit).data());
+            if (run == 0)
+            {
+                firstRun.push_back(token.text.data());
+            }
+            else
+            {
+                EXPECT_EQ(token.text.data(), firstRun[i]);
+            }
+        }
+        EXPECT_EQ(DumpTokens({result.tokens.begin(), result.tokens.begin() + 5}),
+                  "volume str(Loud\\n) num(60|hz=60) sym(// note) NL");
+    }
+}
+
 TEST(Lexer, DecodeUtf8OrReplace)
 {
     struct Case

@@ -6,11 +6,11 @@
 #include "Engine/Engine.h"
 #include "GameFramework/GameUserSettings.h"
 #include "HAL/IConsoleManager.h"
+#include "Runtime/ZQRuntime.h"
 #include "RuntimeTestFixtures.h"
 #include "StandIn/ApplicationCoreStandIn.h"
 #include "StandIn/GameUserSettingsStandIn.h"
 #include "ZQModel.h"
-#include "ZQRuntime.h"
 
 namespace ZQDisplayTest
 {

@@ -39,23 +39,17 @@ bool FTavroRuntimeTest::UseRecipe(FZQRuntime& Runtime, const std::string& Text, 
 {
 	zq::SourceSet Sources;
 	Sources.sources.push_back({"test.zqset", Text});
-	// Player stores sit on the shared store: they are rebuilt over the new one, as a compile does.
-	const TArray<FZQRuntime::FZQPlayerValues> PlayerValues = Runtime.TakePlayerValues(bKeepPlayerValues);
-	Runtime.SharedStore.Reset();
-	Runtime.Compilation = zq::Compilation();
-	const bool bCompiled = Sources.Compile(Runtime.Compilation, zq::CompileOptions());
-	for (const zq::Diagnostic& Diagnostic : Runtime.Compilation.diagnostics)
+	zq::Compilation Compilation;
+	const bool bCompiled = Sources.Compile(Compilation, zq::CompileOptions());
+	for (const zq::Diagnostic& Diagnostic : Compilation.diagnostics)
 	{
 		if (Diagnostic.severity == zq::Severity::Error)
 		{
 			ADD_FAILURE() << Diagnostic.ToText();
 		}
 	}
-	Runtime.SharedStore = MakeUnique<zq::Store>(Runtime.Compilation.model);
-	Runtime.SharedStore->Host = &Runtime;
-	++Runtime.RecipeRevision;
-	Runtime.CollectPerPlayerIds();
-	Runtime.RebuildPlayerStores(PlayerValues);
+	// Player stores sit on the shared store: they are rebuilt over the new one, as a compile does.
+	Runtime.UseCompilation(MoveTemp(Compilation), bKeepPlayerValues);
 	return bCompiled;
 }
 
@@ -69,14 +63,14 @@ FZQRuntime& FTavroRuntimeTest::StartGameWithRecipe(int32 NumPlayers, const std::
 
 FZQDriverContext FTavroRuntimeTest::SettingContext(FZQRuntime& Runtime, const char* SettingId)
 {
-	const zq::Setting* Setting = Runtime.Compilation.model.FindSetting(SettingId);
+	const zq::Setting* Setting = Runtime.GetModel().FindSetting(SettingId);
 	EXPECT_NE(Setting, nullptr) << SettingId;
 	return FZQDriverContext{&Runtime, Setting, nullptr};
 }
 
 FZQSettingDriver& FTavroRuntimeTest::SettingDriver(FZQRuntime& Runtime, const char* SettingId)
 {
-	const zq::Setting* Setting = Runtime.Compilation.model.FindSetting(SettingId);
+	const zq::Setting* Setting = Runtime.GetModel().FindSetting(SettingId);
 	FZQSettingDriver* Driver = Setting ? Runtime.FindDriver(*Setting) : nullptr;
 	// A test without its driver cannot go on.
 	if (!Driver)

@@ -6,11 +6,11 @@
 #include "Camera/CameraShakeBase.h"
 #include "CoreMinimal.h"
 #include "Drivers/ZQSettingDriver.h"
-#include "GameFramework/Actor.h"
 #include "EngineGameTest.h"
-#include "TavroSettingsTypes.h"
+#include "GameFramework/Actor.h"
+#include "Runtime/ZQRuntime.h"
+#include "TavroSettingsValueTypes.h"
 #include "UObject/Object.h"
-#include "ZQRuntime.h"
 #include "RuntimeTestFixtures.generated.h"
 
 class UTavroSettingsSubsystem;
@@ -62,10 +62,10 @@ public:
 	FName GetKey() const override { return Key; }
 	zq::Value Read(const FZQDriverContext&) const override { return zq::Value(); }
 	bool Apply(const FZQDriverContext&, const zq::Value&) override { return true; }
-	void FinishApply(FZQRuntime&) override { Journal.Add(TEXT("FinishApply ") + Name); }
-	void Attach(FZQRuntime&) override { Journal.Add(TEXT("Attach ") + Name); }
-	void Refresh(FZQRuntime&) override { Journal.Add(TEXT("Refresh ") + Name); }
-	void Detach(FZQRuntime&) override { Journal.Add(TEXT("Detach ") + Name); }
+	void FinishApply(IZQRuntimeServices&) override { Journal.Add(TEXT("FinishApply ") + Name); }
+	void Attach(IZQRuntimeServices&) override { Journal.Add(TEXT("Attach ") + Name); }
+	void Refresh(IZQRuntimeServices&) override { Journal.Add(TEXT("Refresh ") + Name); }
+	void Detach(IZQRuntimeServices&) override { Journal.Add(TEXT("Detach ") + Name); }
 
 private:
 	FName Key;

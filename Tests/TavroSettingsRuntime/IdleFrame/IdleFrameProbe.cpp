@@ -10,8 +10,8 @@
 #include "StandIn/EngineStandIn.h"
 #include "StandIn/FrameStandIn.h"
 #if TAVRO_PROBE_WITH_PLUGIN
+#include "Runtime/ZQRuntime.h"
 #include "TavroSettingsSubsystem.h"
-#include "ZQRuntime.h"
 #endif
 
 #include <cstdio>
@@ -62,7 +62,7 @@ int main()
 	std::printf("%lld allocations in %d idle frames\n", NumAllocations, CountedFrames);
 #if TAVRO_PROBE_WITH_PLUGIN
 	const UTavroSettingsSubsystem* Subsystem = UTavroSettingsSubsystem::Get();
-	const bool bStarted = Subsystem && Subsystem->GetRuntime().IsValid() && Subsystem->GetRuntime()->bStarted;
+	const bool bStarted = Subsystem && Subsystem->GetRuntime().IsValid() && Subsystem->GetRuntime()->IsStarted();
 	std::printf("settings runtime started: %s\n", bStarted ? "yes" : "no");
 #endif
 

@@ -288,12 +288,13 @@ namespace
 		return Text;
 	}
 
-	// A root for the engine whose Project folder is the project's own folder.
+	// A root for the engine: its content links to the build tree's fonts. The project stays in its
+	// own folder, so that every message names the project's files where the user keeps them.
 	struct FEngineRoot
 	{
 		std::filesystem::path Root;
 
-		bool Make(const std::filesystem::path& ProjectFolder)
+		bool Make()
 		{
 			std::string Pattern = (std::filesystem::temp_directory_path() / "tavro-runner-XXXXXX").string();
 			if (!mkdtemp(Pattern.data()))
@@ -301,13 +302,8 @@ namespace
 				return false;
 			}
 			Root = Pattern;
-			std::error_code Error;
-			std::filesystem::create_directory_symlink(ProjectFolder, Root / "Project", Error);
-			if (Error)
-			{
-				return false;
-			}
 			// The engine's fonts from the build tree, as an installed engine has them in its content.
+			std::error_code Error;
 			std::filesystem::create_directories(Root / "Engine/Content/Slate", Error);
 			std::filesystem::create_directory_symlink(TAVRO_ENGINE_FONT_DIR, Root / FontsLink, Error);
 			return !Error;
@@ -320,8 +316,7 @@ namespace
 			if (!Root.empty())
 			{
 				std::error_code Error;
-				// The links go first, so that nothing of the project or the build tree is ever removed.
-				std::filesystem::remove(Root / "Project", Error);
+				// The link goes first, so that nothing of the build tree is ever removed.
 				std::filesystem::remove(Root / FontsLink, Error);
 				std::filesystem::remove_all(Root, Error);
 			}
@@ -606,7 +601,8 @@ int main(int Argc, char** Argv)
 	}
 #endif
 	std::error_code Error;
-	const std::filesystem::path ProjectFile = std::filesystem::absolute(Options.Project, Error);
+	// The path as given, made absolute without resolving links, so that messages name it.
+	const std::filesystem::path ProjectFile = std::filesystem::absolute(Options.Project, Error).lexically_normal();
 	if (Error || !std::filesystem::is_regular_file(ProjectFile, Error) || ProjectFile.extension() != ".uproject")
 	{
 		std::fprintf(stderr, "HeadlessRunner: no project file at %s\n", Options.Project.string().c_str());
@@ -628,7 +624,7 @@ int main(int Argc, char** Argv)
 	}
 
 	FEngineRoot EngineRoot;
-	if (!EngineRoot.Make(ProjectFile.parent_path()))
+	if (!EngineRoot.Make())
 	{
 		std::fprintf(stderr, "HeadlessRunner: cannot prepare the engine's folders for %s\n", ProjectFile.string().c_str());
 		return ExitStartFailed;
@@ -636,6 +632,7 @@ int main(int Argc, char** Argv)
 	FConsoleOutput Console;
 	GLog->AddOutputDevice(&Console);
 	StandIn::SetRootDirectory(FString(UTF8_TO_TCHAR(EngineRoot.Root.string().c_str())));
+	StandIn::SetProjectFile(FString(UTF8_TO_TCHAR(ProjectFile.string().c_str())));
 	StandIn::ResetWorld();
 	StandIn::SetGameThreadToCurrent();
 	// A game has Slate, which paints the game window each frame, and draws text in the real fonts.

@@ -25,7 +25,8 @@ namespace
 		Monitor.DisplayRect = DisplayRect;
 		Monitor.WorkArea = WorkArea;
 		Monitor.bIsPrimary = bPrimary;
-		Monitor.DPI = 96;
+		// No DPI of its own: the system scale (StandIn::SetDPIScaleFactor) answers for it.
+		Monitor.DPI = 0;
 		Monitor.NativeHandle = NativeHandle;
 		return Monitor;
 	}

@@ -1,5 +1,6 @@
 #include "HAL/PlatformApplicationMisc.h"
 
+#include "GenericPlatform/GenericApplication.h"
 #include "StandIn/ApplicationCoreStandIn.h"
 #include "StandIn/CoreStandIn.h"
 
@@ -25,8 +26,18 @@ namespace
 
 float FPlatformApplicationMisc::GetDPIScaleFactorAtPoint(float X, float Y)
 {
-	(void)X;
-	(void)Y;
+	// The monitor that holds the point answers with its own DPI; elsewhere, or on a monitor
+	// without one, the scale a test set.
+	FDisplayMetrics Metrics;
+	FDisplayMetrics::RebuildDisplayMetrics(Metrics);
+	for (const FMonitorInfo& Monitor : Metrics.MonitorInfo)
+	{
+		const FPlatformRect& Rect = Monitor.DisplayRect;
+		if (X >= float(Rect.Left) && X < float(Rect.Right) && Y >= float(Rect.Top) && Y < float(Rect.Bottom))
+		{
+			return Monitor.DPI > 0 ? float(Monitor.DPI) / 96.0f : DPIScaleFactor.load();
+		}
+	}
 	return DPIScaleFactor.load();
 }
 

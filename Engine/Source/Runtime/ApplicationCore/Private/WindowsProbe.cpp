@@ -208,6 +208,29 @@ BOOL GetMonitorInfoW(HMONITOR hMonitor, LPMONITORINFO lpmi)
 	return TRUE;
 }
 
+BOOL EnumDisplaySettingsW(LPCWSTR lpszDeviceName, DWORD iModeNum, DEVMODEW* lpDevMode)
+{
+	const StandIn::FWindowsProbe& State = Probe();
+	if (State.bDisplaySettingsFail || !lpDevMode || iModeNum != ENUM_CURRENT_SETTINGS)
+	{
+		return FALSE;
+	}
+	const int32 Index = State.Monitors.IndexOfByPredicate([lpszDeviceName](const StandIn::FWindowsMonitor& Monitor) {
+		return lpszDeviceName ? Monitor.DeviceName.Equals(lpszDeviceName, ESearchCase::IgnoreCase) : Monitor.bPrimary;
+	});
+	if (Index == INDEX_NONE)
+	{
+		return FALSE;
+	}
+	const StandIn::FWindowsMonitor& Monitor = State.Monitors[Index];
+	CopyName(Monitor.DeviceName, lpDevMode->dmDeviceName);
+	lpDevMode->dmPelsWidth = DWORD(Monitor.Rect.Right - Monitor.Rect.Left);
+	lpDevMode->dmPelsHeight = DWORD(Monitor.Rect.Bottom - Monitor.Rect.Top);
+	lpDevMode->dmBitsPerPel = 32;
+	lpDevMode->dmDisplayFrequency = Monitor.RefreshRate;
+	return TRUE;
+}
+
 LONG GetDisplayConfigBufferSizes(UINT32 flags, UINT32* numPathArrayElements, UINT32* numModeInfoArrayElements)
 {
 	const StandIn::FWindowsProbe& State = Probe();

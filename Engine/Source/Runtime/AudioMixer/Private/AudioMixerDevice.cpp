@@ -1,6 +1,7 @@
 #include "AudioMixerDevice.h"
 
 #include "AudioMixer.h"
+#include "AudioMixerSubmix.h"
 
 namespace Audio
 {
@@ -25,17 +26,22 @@ namespace Audio
 
 	FMixerDevice::~FMixerDevice() = default;
 
-	void FMixerDevice::AddMasterSubmixEffect(FSoundEffectSubmixPtr SoundEffect)
+	FMixerSubmixWeakPtr FMixerDevice::GetMainSubmix()
+	{
+		return MainSubmix;
+	}
+
+	void FMixerDevice::AddMainSubmixEffect(FSoundEffectSubmixPtr SoundEffect)
 	{
 		MainSubmix->AddSoundEffectSubmix(SoundEffect);
 	}
 
-	void FMixerDevice::RemoveMasterSubmixEffect(uint32 SubmixEffectId)
+	void FMixerDevice::RemoveMainSubmixEffect(uint32 SubmixEffectId)
 	{
 		MainSubmix->RemoveSoundEffectSubmix(SubmixEffectId);
 	}
 
-	void FMixerDevice::ClearMasterSubmixEffects()
+	void FMixerDevice::ClearMainSubmixEffects()
 	{
 		MainSubmix->ClearSoundEffectSubmixes();
 	}

@@ -1,6 +1,7 @@
 #include "StandIn/AudioMixerStandIn.h"
 
 #include "AudioDeviceManager.h"
+#include "AudioMixerSubmix.h"
 #include "AudioThread.h"
 
 namespace Audio
@@ -119,7 +120,7 @@ namespace StandIn
 
 	TArray<FSoundEffectSubmixPtr> GetMainSubmixEffects(Audio::FDeviceId DeviceId)
 	{
-		const Audio::FMixerDevice* Device = GetMixerDevice(DeviceId);
+		Audio::FMixerDevice* Device = GetMixerDevice(DeviceId);
 		const Audio::FMixerSubmixPtr Submix = Device ? Device->GetMainSubmix().Pin() : nullptr;
 		return Submix ? Audio::FMixerSubmixAccess::EffectChain(*Submix) : TArray<FSoundEffectSubmixPtr>();
 	}

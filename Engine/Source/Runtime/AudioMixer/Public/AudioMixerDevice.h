@@ -1,4 +1,4 @@
-// Mirrors the engine's AudioMixerDevice.h: Audio::FMixerSubmix, Audio::FMixerDevice.
+// Mirrors the engine's AudioMixerDevice.h: Audio::FMixerDevice (its submixes are in AudioMixerSubmix.h).
 #pragma once
 
 #include "AudioDevice.h"
@@ -9,24 +9,7 @@ namespace Audio
 {
 	class IAudioMixerPlatformInterface;
 
-	// A submix of a mixer device: its output volume and its chain of effects.
-	class AUDIOMIXER_API FMixerSubmix
-	{
-	public:
-		void SetOutputVolume(float InOutputVolume) { OutputVolume = InOutputVolume; }
-		float GetOutputVolume() const { return OutputVolume; }
-
-		// Effects process in chain order; an effect already in the chain is not added again.
-		void AddSoundEffectSubmix(FSoundEffectSubmixPtr InSoundEffectSubmix);
-		// Removes every effect made from the preset with this unique id.
-		void RemoveSoundEffectSubmix(uint32 SubmixPresetId);
-		void ClearSoundEffectSubmixes() { EffectChain.Reset(); }
-
-	private:
-		friend struct FMixerSubmixAccess;
-		float OutputVolume = 1.0f;
-		TArray<FSoundEffectSubmixPtr> EffectChain;
-	};
+	class FMixerSubmix;
 
 	using FMixerSubmixPtr = TSharedPtr<FMixerSubmix, ESPMode::ThreadSafe>;
 	using FMixerSubmixWeakPtr = TWeakPtr<FMixerSubmix, ESPMode::ThreadSafe>;
@@ -41,10 +24,10 @@ namespace Audio
 		bool IsAudioMixerEnabled() const override { return true; }
 		IAudioMixerPlatformInterface* GetAudioMixerPlatform() const { return AudioMixerPlatform.Get(); }
 
-		FMixerSubmixWeakPtr GetMainSubmix() const { return MainSubmix; }
-		void AddMasterSubmixEffect(FSoundEffectSubmixPtr SoundEffect);
-		void RemoveMasterSubmixEffect(uint32 SubmixEffectId);
-		void ClearMasterSubmixEffects();
+		FMixerSubmixWeakPtr GetMainSubmix();
+		void AddMainSubmixEffect(FSoundEffectSubmixPtr SoundEffect);
+		void RemoveMainSubmixEffect(uint32 SubmixEffectId);
+		void ClearMainSubmixEffects();
 
 	private:
 		TUniquePtr<IAudioMixerPlatformInterface> AudioMixerPlatform;

@@ -60,9 +60,10 @@ namespace
 		bool IsVariableFloat() const override { return Type == EVariableType::Float; }
 		bool IsVariableString() const override { return Type == EVariableType::String; }
 
-		void Set(const TCHAR* InValue, EConsoleVariableFlags SetBy, FName Tag) override
+		void Set(const TCHAR* InValue, const FResolvedContext& Context) override
 		{
-			const uint32 Priority = PriorityOf(SetBy);
+			const FName Tag = Context.Tag;
+			const uint32 Priority = PriorityOf(Context.Flags);
 			if ((Flags & ECVF_ReadOnly) && Priority == ECVF_SetByConsole)
 			{
 				UE_LOG(LogConsoleManager, Warning, TEXT("Console variable '%s' is read only."), *Name);
@@ -467,7 +468,7 @@ namespace
 				OutputDevice.Log(FString::Printf(TEXT("%s = \"%s\""), *Name, *Variable->GetString()));
 				return true;
 			}
-			Variable->Set(*Rest.TrimQuotes(), ECVF_SetByConsole);
+			Variable->Set(*Rest.TrimQuotes(), IConsoleVariable::FSetContext(ECVF_SetByConsole, NAME_None));
 			OutputDevice.Log(FString::Printf(TEXT("%s = \"%s\""), *Name, *Variable->GetString()));
 			return true;
 		}
@@ -484,7 +485,7 @@ namespace
 			IConsoleVariable* Variable = FindConsoleVariable(Name, false);
 			if (Variable)
 			{
-				Variable->Set(Value, EConsoleVariableFlags(SetBy), Tag);
+				Variable->Set(Value, IConsoleVariable::FSetContext(EConsoleVariableFlags(SetBy), Tag));
 				return;
 			}
 			std::lock_guard<std::recursive_mutex> Lock(Mutex);
@@ -559,7 +560,7 @@ namespace
 			{
 				for (const FPendingValue& Value : Waiting)
 				{
-					Raw->Set(*Value.Value, EConsoleVariableFlags(Value.SetBy), Value.Tag);
+					Raw->Set(*Value.Value, IConsoleVariable::FSetContext(EConsoleVariableFlags(Value.SetBy), Value.Tag));
 				}
 			}
 			return Raw;

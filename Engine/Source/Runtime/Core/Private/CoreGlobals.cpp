@@ -267,10 +267,9 @@ FString FPlatformMisc::GetPrimaryGPUBrand()
 	return GetCoreState().PrimaryGPUBrand;
 }
 
-bool FPlatformMisc::IsRunningOnHandheld()
+bool FPlatformMisc::IsDeviceGamingHandheld()
 {
-	const FString Brand = GetPrimaryGPUBrand();
-	return GetCoreState().bHandheldDevice || Brand.Contains(TEXT("AMD Custom APU 0405")) || Brand.Contains(TEXT("AMD Custom APU 0932"));
+	return GetCoreState().bHandheldDevice;
 }
 
 void FPlatformMisc::RequestExit(bool bForce, const TCHAR* CallSite)

@@ -19,6 +19,8 @@ namespace UE::Core::Private
 		std::mutex Mutex;
 		std::atomic<double> Clock{0.0};
 		FString RootDir;
+		// The project file the game runs; empty: Root/Project/TavroSettingsDemo.uproject.
+		FString ProjectFile;
 		FString BaseDir;
 		FString UserDir;
 		FString TempDir;

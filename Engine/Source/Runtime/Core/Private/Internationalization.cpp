@@ -363,9 +363,8 @@ FTextLocalizationManager& FTextLocalizationManager::Get()
 	return Instance;
 }
 
-TArray<FString> FTextLocalizationManager::GetLocalizedCultureNames(ELocalizationLoadFlags LoadFlags) const
+TArray<FString> StandIn::GetLocalizedCultureNames()
 {
-	(void)LoadFlags;
 	UE::Core::Private::FTextState& State = UE::Core::Private::GetTextState();
 	std::lock_guard<std::mutex> Lock(State.Mutex);
 	return State.LocalizedCultureNames;

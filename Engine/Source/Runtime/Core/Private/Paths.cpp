@@ -58,7 +58,8 @@ FString FPaths::EnginePluginsDir()
 
 FString FPaths::ProjectDir()
 {
-	return Root() / TEXT("Project/");
+	const FString& ProjectFile = UE::Core::Private::GetCoreState().ProjectFile;
+	return ProjectFile.IsEmpty() ? Root() / TEXT("Project/") : GetPath(ProjectFile) + TEXT("/");
 }
 
 FString FPaths::ProjectContentDir()
@@ -103,7 +104,8 @@ FString FPaths::GameAgnosticSavedDir()
 
 FString FPaths::GetProjectFilePath()
 {
-	return ProjectDir() / TEXT("TavroSettingsDemo.uproject");
+	const FString& ProjectFile = UE::Core::Private::GetCoreState().ProjectFile;
+	return ProjectFile.IsEmpty() ? ProjectDir() / TEXT("TavroSettingsDemo.uproject") : ProjectFile;
 }
 
 FString FPaths::LaunchDir()

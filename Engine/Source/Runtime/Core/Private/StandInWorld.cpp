@@ -99,9 +99,20 @@ void StandIn::SetRootDirectory(const FString& RootDirectory)
 	}
 	FCoreState& State = GetCoreState();
 	State.RootDir = Root;
+	State.ProjectFile.Empty();
 	State.BaseDir = Root + TEXT("Binaries/Win64/");
 	State.UserDir = Root + TEXT("User/");
 	State.TempDir = Root + TEXT("Temp/");
+	UpdateConfigFileNames();
+	UE::Core::Private::ResetConfigCache(GetConfigCache());
+}
+
+void StandIn::SetProjectFile(const FString& ProjectFile)
+{
+	using namespace UE::Core::Private;
+	FString File = ProjectFile;
+	FPaths::NormalizeFilename(File);
+	GetCoreState().ProjectFile = File;
 	UpdateConfigFileNames();
 	UE::Core::Private::ResetConfigCache(GetConfigCache());
 }

@@ -1,7 +1,6 @@
 // The engine object's platform part: its game user settings, the system resolution and dynamic
 // resolution, with the console variables they drive.
 
-#include "DynamicResolutionState.h"
 #include "Engine/Engine.h"
 #include "GameFramework/GameUserSettings.h"
 #include "HAL/IConsoleManager.h"

@@ -35,7 +35,7 @@ namespace
 	{
 		if (IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(Name))
 		{
-			Variable->Set(*Value, SetBy);
+			Variable->Set(*Value, IConsoleVariable::FSetContext(SetBy, NAME_None));
 		}
 	}
 

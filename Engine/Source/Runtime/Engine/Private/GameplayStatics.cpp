@@ -6,7 +6,10 @@
 #include "EngineLog.h"
 #include "GameFramework/PlayerController.h"
 #include "HAL/FileManager.h"
+#include "Kismet/KismetInternationalizationLibrary.h"
 #include "Kismet/KismetSystemLibrary.h"
+#include "GenericPlatform/GenericApplication.h"
+#include "StandIn/CoreStandIn.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "StandIn/EngineStandIn.h"
@@ -110,4 +113,34 @@ void UKismetSystemLibrary::QuitGame(const UObject* WorldContextObject, APlayerCo
 	}
 	// Sending a game to the background is a mobile platform's; everywhere else both preferences quit.
 	Controller->ConsoleCommand(TEXT("quit"));
+}
+
+bool UKismetSystemLibrary::GetConvenientWindowedResolutions(TArray<FIntPoint>& Resolutions)
+{
+	Resolutions.Reset();
+	FDisplayMetrics Metrics;
+	FDisplayMetrics::RebuildDisplayMetrics(Metrics);
+	const FPlatformRect& Work = Metrics.PrimaryDisplayWorkAreaRect;
+	const FIntPoint Limit = Work.Right > Work.Left && Work.Bottom > Work.Top ? FIntPoint(Work.Right - Work.Left, Work.Bottom - Work.Top)
+																			: FIntPoint(Metrics.PrimaryDisplayWidth, Metrics.PrimaryDisplayHeight);
+	if (Limit.X <= 0 || Limit.Y <= 0)
+	{
+		return false;
+	}
+	static const FIntPoint UsualSizes[] = {{800, 600}, {1024, 768}, {1280, 720}, {1280, 800}, {1366, 768}, {1440, 900}, {1600, 900}, {1680, 1050}, {1920, 1080},
+		{1920, 1200}, {2560, 1440}, {2560, 1600}, {3840, 2160}};
+	for (const FIntPoint& Size : UsualSizes)
+	{
+		if (Size.X <= Limit.X && Size.Y <= Limit.Y)
+		{
+			Resolutions.Add(Size);
+		}
+	}
+	return true;
+}
+
+TArray<FString> UKismetInternationalizationLibrary::GetLocalizedCultures(const ELocalizationLoadFlags LoadFlags)
+{
+	(void)LoadFlags;
+	return StandIn::GetLocalizedCultureNames();
 }

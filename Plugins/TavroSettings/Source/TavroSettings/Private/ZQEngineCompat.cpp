@@ -1,20 +1,28 @@
-// Engine calls the plugin needs that the engine's API reference does not document for every
-// release, each written on documented calls only.
+// Engine calls the plugin needs that the engine's API reference has no page for: each is reached
+// through this one file, so that a release which renames or drops one is mended here alone.
 #include "ZQEngineCompat.h"
 
+#include "Application/SlateApplicationBase.h"
+#include "AudioDevice.h"
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
+#include "Engine/UserInterfaceSettings.h"
+#include "GameFramework/GameUserSettings.h"
 #include "GenericPlatform/GenericApplication.h"
 #include "HAL/IConsoleManager.h"
+#include "HAL/PlatformApplicationMisc.h"
+#include "HAL/PlatformMisc.h"
+#include "Misc/App.h"
+#include "Rendering/SlateRenderer.h"
+#include "Widgets/Layout/SSafeZone.h"
 #include "Widgets/SWindow.h"
+
+#if PLATFORM_WINDOWS
+#include "Windows/WindowsHWrapper.h"
+#endif
 
 namespace
 {
-	TSharedPtr<SWindow> GetGameWindow()
-	{
-		return GEngine && GEngine->GameViewport ? GEngine->GameViewport->GetWindow() : nullptr;
-	}
-
 	IConsoleVariable* FindPaperWhiteVariable()
 	{
 		return IConsoleManager::Get().FindConsoleVariable(TEXT("r.HDR.UI.Luminance"));
@@ -23,6 +31,11 @@ namespace
 
 namespace ZQEngineCompat
 {
+	TSharedPtr<SWindow> GetGameWindow()
+	{
+		return GEngine && GEngine->GameViewport ? GEngine->GameViewport->GetWindow() : nullptr;
+	}
+
 	int32 FindWindowMonitorIndex(const FDisplayMetrics& Metrics)
 	{
 		const TSharedPtr<SWindow> Window = GetGameWindow();
@@ -60,18 +73,103 @@ namespace ZQEngineCompat
 	{
 		if (IConsoleVariable* Variable = FindPaperWhiteVariable())
 		{
-			Variable->Set(Nits, ECVF_SetByGameSetting);
+			Variable->Set(*FString::SanitizeFloat(Nits), IConsoleVariable::FSetContext(ECVF_SetByGameSetting, NAME_None));
 		}
 	}
 
-	int32 GetPlatformRefreshRate()
+	int32 GetPlatformRefreshRate(const FMonitorInfo* Monitor)
 	{
+#if PLATFORM_WINDOWS
+		// The monitor's GDI device name, then the frequency of that device's current mode.
+		MONITORINFOEXW MonitorInfo = {};
+		MonitorInfo.cbSize = sizeof(MonitorInfo);
+		const POINT At = Monitor ? POINT{LONG(Monitor->DisplayRect.Left), LONG(Monitor->DisplayRect.Top)} : POINT{0, 0};
+		const HMONITOR Handle = MonitorFromPoint(At, Monitor ? MONITOR_DEFAULTTONULL : MONITOR_DEFAULTTOPRIMARY);
+		if (!Handle || !GetMonitorInfoW(Handle, &MonitorInfo))
+		{
+			return 0;
+		}
+		DEVMODEW Mode = {};
+		Mode.dmSize = sizeof(Mode);
+		if (!EnumDisplaySettingsW(MonitorInfo.szDevice, ENUM_CURRENT_SETTINGS, &Mode))
+		{
+			return 0;
+		}
+		// 0 and 1 stand for the hardware's default rate, which the system does not name.
+		return Mode.dmDisplayFrequency > 1 ? int32(Mode.dmDisplayFrequency) : 0;
+#else
+		(void)Monitor;
 		return 0;
+#endif
 	}
 
-	void GetConvenientWindowedResolutions(TArray<FIntPoint>& OutResolutions)
+	void SetColorVisionDeficiencyType(FSlateRenderer& Renderer, EColorVisionDeficiency Type, int32 Severity, bool bCorrectDeficiency, bool bShowCorrectionWithDeficiency)
 	{
-		OutResolutions = {FIntPoint(800, 600), FIntPoint(1024, 768), FIntPoint(1280, 720), FIntPoint(1280, 800), FIntPoint(1366, 768), FIntPoint(1440, 900), FIntPoint(1600, 900),
-			FIntPoint(1680, 1050), FIntPoint(1920, 1080), FIntPoint(1920, 1200), FIntPoint(2560, 1440), FIntPoint(2560, 1600), FIntPoint(3840, 2160)};
+		Renderer.SetColorVisionDeficiencyType(Type, Severity, bCorrectDeficiency, bShowCorrectionWithDeficiency);
+	}
+
+	TOptional<float> GetGlobalSafeZoneScale()
+	{
+		return SSafeZone::GetGlobalSafeZoneScale();
+	}
+
+	void SetGlobalSafeZoneScale(TOptional<float> Scale)
+	{
+		SSafeZone::SetGlobalSafeZoneScale(Scale);
+	}
+
+	bool IsCustomSafeZoneSet(const FSlateApplicationBase& Application)
+	{
+		return Application.IsCustomSafeZoneSet();
+	}
+
+	float GetDPIScaleFactorAtPoint(float X, float Y)
+	{
+		return FPlatformApplicationMisc::GetDPIScaleFactorAtPoint(X, Y);
+	}
+
+	bool IsHighDPIAwarenessEnabled()
+	{
+		return FPlatformApplicationMisc::IsHighDPIAwarenessEnabled();
+	}
+
+	FString GetPrimaryGPUBrand()
+	{
+		return FPlatformMisc::GetPrimaryGPUBrand();
+	}
+
+	float GetDPIScaleBasedOnSize(const UUserInterfaceSettings& Settings, FIntPoint Size)
+	{
+		return Settings.GetDPIScaleBasedOnSize(Size);
+	}
+
+	void GetResolutionScaleInformationEx(const UGameUserSettings& Settings, float& CurrentScaleNormalized, float& CurrentScaleValue, float& MinScaleValue, float& MaxScaleValue)
+	{
+		Settings.GetResolutionScaleInformationEx(CurrentScaleNormalized, CurrentScaleValue, MinScaleValue, MaxScaleValue);
+	}
+
+	EDynamicResolutionStatus GetDynamicResolutionStatus(const UEngine& Engine)
+	{
+		return Engine.GetDynamicResolutionStatus();
+	}
+
+	void SetSoundMixClassOverride(FAudioDevice& Device, USoundMix* SoundMix, USoundClass* SoundClass, float Volume, float Pitch, float FadeInTime, bool bApplyToChildren)
+	{
+		Device.SetSoundMixClassOverride(SoundMix, SoundClass, Volume, Pitch, FadeInTime, bApplyToChildren);
+	}
+
+	void ClearSoundMixClassOverride(FAudioDevice& Device, USoundMix* SoundMix, USoundClass* SoundClass, float FadeOutTime)
+	{
+		Device.ClearSoundMixClassOverride(SoundMix, SoundClass, FadeOutTime);
+	}
+
+	float GetUnfocusedVolumeMultiplier()
+	{
+		return FApp::GetUnfocusedVolumeMultiplier();
+	}
+
+	void SetUnfocusedVolumeMultiplier(float Multiplier)
+	{
+		FApp::SetUnfocusedVolumeMultiplier(Multiplier);
 	}
 }

@@ -1,14 +1,28 @@
-// Engine calls the plugin needs that the engine's API reference does not document for every
-// release, each written on documented calls only.
+// Engine calls the plugin needs that the engine's API reference has no page for: each is reached
+// through this one file, so that a release which renames or drops one is mended here alone.
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Rendering/RenderingCommon.h"
 
+enum class EDynamicResolutionStatus;
+class FAudioDevice;
+class FSlateApplicationBase;
+class FSlateRenderer;
+class SWindow;
+class UEngine;
+class UGameUserSettings;
+class USoundClass;
+class USoundMix;
+class UUserInterfaceSettings;
 struct FDisplayMetrics;
 struct FMonitorInfo;
 
 namespace ZQEngineCompat
 {
+	// The game viewport's window (UGameViewportClient::GetWindow); null without one.
+	TSharedPtr<SWindow> GetGameWindow();
+
 	// Stands in for UGameUserSettings::GetDisplayID/GetDisplayIndex: the monitor that holds the
 	// game window's position; INDEX_NONE without a window or when no monitor holds it.
 	int32 FindWindowMonitorIndex(const FDisplayMetrics& Metrics);
@@ -22,11 +36,35 @@ namespace ZQEngineCompat
 	float GetHDRPaperWhiteNits();
 	void SetHDRPaperWhiteNits(float Nits);
 
-	// Stands in for the platform's current refresh rate of the desktop (FPlatformMisc's, not
-	// documented for every release): 0 when it cannot be read.
-	int32 GetPlatformRefreshRate();
+	// The desktop refresh rate of the monitor (the primary one without it) as the platform reports
+	// its current mode; 0 when it cannot be read.
+	int32 GetPlatformRefreshRate(const FMonitorInfo* Monitor);
 
-	// Stands in for the engine's convenient windowed resolutions (UKismetSystemLibrary): the usual
-	// window sizes, smallest first.
-	void GetConvenientWindowedResolutions(TArray<FIntPoint>& OutResolutions);
+	// FSlateRenderer::SetColorVisionDeficiencyType.
+	void SetColorVisionDeficiencyType(FSlateRenderer& Renderer, EColorVisionDeficiency Type, int32 Severity, bool bCorrectDeficiency, bool bShowCorrectionWithDeficiency);
+	// SSafeZone::Get/SetGlobalSafeZoneScale.
+	TOptional<float> GetGlobalSafeZoneScale();
+	void SetGlobalSafeZoneScale(TOptional<float> Scale);
+	// FSlateApplicationBase::IsCustomSafeZoneSet.
+	bool IsCustomSafeZoneSet(const FSlateApplicationBase& Application);
+
+	// FPlatformApplicationMisc::GetDPIScaleFactorAtPoint and IsHighDPIAwarenessEnabled.
+	float GetDPIScaleFactorAtPoint(float X, float Y);
+	bool IsHighDPIAwarenessEnabled();
+	// FPlatformMisc::GetPrimaryGPUBrand.
+	FString GetPrimaryGPUBrand();
+
+	// UUserInterfaceSettings::GetDPIScaleBasedOnSize.
+	float GetDPIScaleBasedOnSize(const UUserInterfaceSettings& Settings, FIntPoint Size);
+	// UGameUserSettings::GetResolutionScaleInformationEx.
+	void GetResolutionScaleInformationEx(const UGameUserSettings& Settings, float& CurrentScaleNormalized, float& CurrentScaleValue, float& MinScaleValue, float& MaxScaleValue);
+	// UEngine::GetDynamicResolutionStatus.
+	EDynamicResolutionStatus GetDynamicResolutionStatus(const UEngine& Engine);
+
+	// FAudioDevice::SetSoundMixClassOverride and ClearSoundMixClassOverride, on one device.
+	void SetSoundMixClassOverride(FAudioDevice& Device, USoundMix* SoundMix, USoundClass* SoundClass, float Volume, float Pitch, float FadeInTime, bool bApplyToChildren);
+	void ClearSoundMixClassOverride(FAudioDevice& Device, USoundMix* SoundMix, USoundClass* SoundClass, float FadeOutTime);
+	// FApp::Get/SetUnfocusedVolumeMultiplier.
+	float GetUnfocusedVolumeMultiplier();
+	void SetUnfocusedVolumeMultiplier(float Multiplier);
 }

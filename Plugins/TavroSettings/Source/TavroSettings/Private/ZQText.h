@@ -19,8 +19,4 @@ namespace ZQText
 	std::string ToUtf8String(const FString& Text);
 	// The UTF-8 C string of the standard string (up to its first NUL) as an engine string.
 	FString CStrToFString(const std::string& Text);
-
-	// The non-empty text the project settings give for a text key of the project recipe: the game
-	// title, a conflict group's label, a custom setting's label, description or option label.
-	bool FindProjectText(const FString& Key, FText& OutText);
 }

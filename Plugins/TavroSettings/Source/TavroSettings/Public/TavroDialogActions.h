@@ -4,7 +4,7 @@
 #include "CoreMinimal.h"
 #include "Engine/CancellableAsyncAction.h"
 #include "TavroSettingsDelegates.h"
-#include "TavroSettingsTypes.h"
+#include "TavroSettingsMenuTypes.h"
 #include "TavroDialogActions.generated.h"
 
 class APlayerController;

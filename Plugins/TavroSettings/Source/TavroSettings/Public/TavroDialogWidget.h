@@ -3,7 +3,7 @@
 
 #include "Blueprint/UserWidget.h"
 #include "CoreMinimal.h"
-#include "TavroSettingsTypes.h"
+#include "TavroSettingsMenuTypes.h"
 #include "TavroDialogWidget.generated.h"
 
 // A widget Blueprint derived from this class replaces the built-in dialog.

@@ -4,7 +4,8 @@
 #include "Components/Widget.h"
 #include "CoreMinimal.h"
 #include "InputCoreTypes.h"
-#include "TavroSettingsTypes.h"
+#include "TavroSettingsInputTypes.h"
+#include "TavroSettingsValueTypes.h"
 #include "TavroInputPrompt.generated.h"
 
 class UInputAction;

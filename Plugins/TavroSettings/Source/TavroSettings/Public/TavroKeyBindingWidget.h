@@ -4,7 +4,7 @@
 #include "Blueprint/UserWidget.h"
 #include "CoreMinimal.h"
 #include "InputCoreTypes.h"
-#include "TavroSettingsTypes.h"
+#include "TavroSettingsInputTypes.h"
 #include "TavroKeyBindingWidget.generated.h"
 
 class UButton;

@@ -3,7 +3,7 @@
 
 #include "Blueprint/UserWidget.h"
 #include "CoreMinimal.h"
-#include "TavroSettingsTypes.h"
+#include "TavroSettingsMenuTypes.h"
 #include "TavroMenuScreenWidget.generated.h"
 
 // A widget Blueprint derived from this class replaces the built-in main or pause menu screen.

@@ -4,7 +4,7 @@
 #include "CoreMinimal.h"
 #include "Subsystems/GameInstanceSubsystem.h"
 #include "TavroSettingsDelegates.h"
-#include "TavroSettingsTypes.h"
+#include "TavroSettingsMenuTypes.h"
 #include "TavroMenuSubsystem.generated.h"
 
 class APlayerController;

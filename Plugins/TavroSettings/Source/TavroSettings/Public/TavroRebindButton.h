@@ -5,7 +5,7 @@
 #include "CoreMinimal.h"
 #include "InputCoreTypes.h"
 #include "TavroSettingsDelegates.h"
-#include "TavroSettingsTypes.h"
+#include "TavroSettingsInputTypes.h"
 #include "TavroRebindButton.generated.h"
 
 class UInputAction;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
-#include "TavroSettingsTypes.h"
+#include "TavroSettingsMenuTypes.h"
 #include "UObject/Object.h"
 #include "TavroScreenPresenter.generated.h"
 

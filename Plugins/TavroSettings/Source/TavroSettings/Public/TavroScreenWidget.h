@@ -3,7 +3,7 @@
 
 #include "Components/Widget.h"
 #include "CoreMinimal.h"
-#include "TavroSettingsTypes.h"
+#include "TavroSettingsMenuTypes.h"
 #include "TavroScreenWidget.generated.h"
 
 // Made by the framework for each screen it hands to a presenter; never picked in the editor.

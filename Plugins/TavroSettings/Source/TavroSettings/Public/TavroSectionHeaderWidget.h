@@ -3,7 +3,7 @@
 
 #include "Blueprint/UserWidget.h"
 #include "CoreMinimal.h"
-#include "TavroSettingsTypes.h"
+#include "TavroSettingsPageTypes.h"
 #include "TavroSectionHeaderWidget.generated.h"
 
 class UTextBlock;

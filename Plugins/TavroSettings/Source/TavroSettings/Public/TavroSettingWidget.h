@@ -3,7 +3,7 @@
 
 #include "Blueprint/UserWidget.h"
 #include "CoreMinimal.h"
-#include "TavroSettingsTypes.h"
+#include "TavroSettingsValueTypes.h"
 #include "Types/SlateEnums.h"
 #include "TavroSettingWidget.generated.h"
 

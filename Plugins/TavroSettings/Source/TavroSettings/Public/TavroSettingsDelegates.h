@@ -3,7 +3,9 @@
 
 #include "CoreMinimal.h"
 #include "InputCoreTypes.h"
-#include "TavroSettingsTypes.h"
+#include "TavroSettingsInputTypes.h"
+#include "TavroSettingsMenuTypes.h"
+#include "TavroSettingsValueTypes.h"
 #include "TavroSettingsDelegates.generated.h"
 
 class APlayerController;

@@ -5,7 +5,11 @@
 #include "Fonts/SlateFontInfo.h"
 #include "InputCoreTypes.h"
 #include "Kismet/BlueprintFunctionLibrary.h"
-#include "TavroSettingsTypes.h"
+#include "TavroSettingsInputTypes.h"
+#include "TavroSettingsMenuTypes.h"
+#include "TavroSettingsPageTypes.h"
+#include "TavroSettingsScreenTypes.h"
+#include "TavroSettingsValueTypes.h"
 #include "TavroSettingsLibrary.generated.h"
 
 class APlayerController;

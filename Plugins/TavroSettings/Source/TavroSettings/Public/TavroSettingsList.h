@@ -3,7 +3,7 @@
 
 #include "Blueprint/UserWidget.h"
 #include "CoreMinimal.h"
-#include "TavroSettingsTypes.h"
+#include "TavroSettingsValueTypes.h"
 #include "Templates/SubclassOf.h"
 #include "TavroSettingsList.generated.h"
 

@@ -5,7 +5,9 @@
 #include "InputCoreTypes.h"
 #include "Subsystems/LocalPlayerSubsystem.h"
 #include "TavroSettingsDelegates.h"
-#include "TavroSettingsTypes.h"
+#include "TavroSettingsInputTypes.h"
+#include "TavroSettingsMenuTypes.h"
+#include "TavroSettingsValueTypes.h"
 #include "TavroSettingsPlayerSubsystem.generated.h"
 
 class UGameInstance;

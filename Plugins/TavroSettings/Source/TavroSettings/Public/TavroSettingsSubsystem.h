@@ -3,7 +3,7 @@
 
 #include "CoreMinimal.h"
 #include "Subsystems/EngineSubsystem.h"
-#include "TavroSettingsTypes.h"
+#include "TavroSettingsValueTypes.h"
 #include "TavroSettingsSubsystem.generated.h"
 
 class FZQDebugKeyProcessor;
@@ -50,6 +50,7 @@ public:
 	void HandlePostEngineInit();
 	void HandleEnginePreExit();
 	void HandleSettingChanged(const FString& SettingId, ULocalPlayer* Player);
+	void HandleCustomEvent(const FString& EventName, const FString& SettingId);
 
 private:
 	TSharedPtr<FZQRuntime> Runtime;

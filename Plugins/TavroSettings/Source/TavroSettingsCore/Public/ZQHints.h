@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -32,9 +33,29 @@ private:
     };
     std::vector<Entry> entries; // by lowered text, without empty names
     // For entry i and a depth d from 1 to its length, at runEnds[runStarts[i] + d - 1]: the first
-    // entry after i whose text does not start with the first d bytes of entry i's.
+    // entry after i whose text does not start with the first d bytes of entry i's; at the same
+    // place in runShortest and runLongest, the shortest and the longest text of that run, and in
+    // runFirst the earliest position in the list of its candidates.
     std::vector<std::size_t> runStarts;
     std::vector<std::size_t> runEnds;
+    std::vector<std::uint32_t> runShortest;
+    std::vector<std::uint32_t> runLongest;
+    std::vector<std::size_t> runFirst;
+};
+
+// The work the suggestion searches of one compile may still do, in rows of their distance tables
+// and candidates read. A search that would overrun it gives no suggestion, and so does every search
+// after it: a recipe with many unknown names gets its hints' fallbacks once the budget is spent,
+// and what the searches cost stays proportional to the recipe.
+class SuggestionBudget
+{
+public:
+    explicit SuggestionBudget(std::size_t steps = 0) : left(steps) {}
+    std::size_t Left() const { return left; }
+
+private:
+    friend class SuggestionSearch;
+    std::size_t left;
 };
 
 // A part of the candidates of one look-up: a list, read in order, or the index of one.
@@ -48,14 +69,16 @@ struct SuggestionSource
 
 // The candidate (with its own letter case) that the word most likely meant, or an empty string.
 std::string ClosestMatch(std::string_view word, const std::vector<std::string>& candidates);
-// The same over the parts taken as one list, one after another.
-std::string ClosestMatch(std::string_view word, std::initializer_list<SuggestionSource> parts);
+// The same over the parts taken as one list, one after another; with a budget, the search spends
+// from it and gives no suggestion once it is spent.
+std::string ClosestMatch(std::string_view word, std::initializer_list<SuggestionSource> parts,
+                         SuggestionBudget* budget = nullptr);
 
 // "did you mean 'x'?" when a candidate is close enough, else the fallback.
 std::string DidYouMeanHint(std::string_view word, const std::vector<std::string>& candidates,
                            const std::string& fallback);
 std::string DidYouMeanHint(std::string_view word, std::initializer_list<SuggestionSource> parts,
-                           const std::string& fallback);
+                           const std::string& fallback, SuggestionBudget* budget = nullptr);
 
 // The text between single quotes; control bytes are escaped so the message stays one line.
 std::string Quote(std::string_view text);

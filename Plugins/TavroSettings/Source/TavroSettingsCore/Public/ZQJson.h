@@ -274,6 +274,25 @@ private:
 // never changed in place.
 struct JsonValue
 {
+    JsonValue() noexcept = default;
+    JsonValue(const JsonValue&) = default;
+    JsonValue(JsonValue&&) noexcept = default;
+    // The source may be a part of this value (walking a document by node = node.Member(...)): it
+    // is copied or taken whole before this value lets go of the storage it lives in.
+    JsonValue& operator=(const JsonValue& other)
+    {
+        JsonValue copy(other);
+        Swap(copy);
+        return *this;
+    }
+    JsonValue& operator=(JsonValue&& other) noexcept
+    {
+        JsonValue taken(std::move(other));
+        Swap(taken);
+        return *this;
+    }
+    ~JsonValue() = default;
+
     JsonKind kind = JsonKind::Null;
     bool boolean = false;
     double number = 0.0;
@@ -302,6 +321,17 @@ struct JsonValue
     void Remove(std::string_view key);
     // A value of another kind becomes an Array first.
     void Append(JsonValue value);
+
+private:
+    void Swap(JsonValue& other) noexcept
+    {
+        std::swap(kind, other.kind);
+        std::swap(boolean, other.boolean);
+        std::swap(number, other.number);
+        std::swap(text, other.text);
+        std::swap(array, other.array);
+        std::swap(object, other.object);
+    }
 };
 
 // One member of an object: its key and its value.

@@ -120,8 +120,9 @@ struct Lexer
 {
     std::string_view text;
     DocumentName documentName;
-    // Given kept texts, the tokens view `text` and them, and both must outlive the tokens; without,
-    // they view copies kept until the process ends (KeepForProcess): for short snippets only.
+    // Given kept texts, the tokens view `text` and them, and both must outlive the tokens. Without,
+    // each token views a copy of its own text kept until the process ends (KeepForProcess): for
+    // short snippets only; every document is lexed with kept texts.
     TokenTexts* keptTexts = nullptr;
     Diagnostics* diagnostics = nullptr;
     bool keepComments = false;
@@ -135,6 +136,7 @@ struct Lexer
     void Run(std::vector<Token>& tokens);
 
 private:
+    void Scan(std::vector<Token>& tokens);
     SourceLocation Here() const;
     Token& Emit(std::vector<Token>& tokens, TokenKind kind, int atLine, int atColumn, std::string_view tokenText = {});
     void MarkValue(bool isValue);

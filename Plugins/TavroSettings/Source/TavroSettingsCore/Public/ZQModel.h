@@ -4,6 +4,7 @@
 #include "ZQCondition.h"
 #include "ZQDiagnostics.h"
 #include "ZQLexer.h"
+#include "ZQModelText.h"
 #include "ZQValue.h"
 
 #include <cstddef>
@@ -24,9 +25,16 @@ namespace zq
 // source counts as absent wherever texts are listed.
 struct Text
 {
-    std::string ns;
-    std::string key;
-    std::string source;
+    ModelText ns;
+    ModelText key;
+    ModelText source;
+
+    Text() = default;
+    // Each part is copied; the compiler sets the parts of its texts to texts the model keeps.
+    Text(std::string_view textNamespace, std::string_view textKey, std::string_view sourceText)
+        : ns(textNamespace), key(textKey), source(sourceText)
+    {
+    }
 
     // This text's namespace, ':' and the given key (the namespace part is written even when empty).
     std::string CatalogKey(const std::string& otherKey) const;
@@ -150,22 +158,22 @@ struct ForceRule
 
 struct PlatformDefault
 {
-    std::string platform;
+    ModelText platform;
     Value value;
 };
 
 // What choosing an option sets; an `unset` line leaves the value of kind None.
 struct SetLine
 {
-    std::string setting;
+    ModelText setting;
     Value value;
     SourceLocation location;
 };
 
 struct StringPair
 {
-    std::string first;
-    std::string second;
+    ModelText first;
+    ModelText second;
 };
 
 // One name=value argument, the value as its token so that checks can point at it.
@@ -177,7 +185,7 @@ struct Parameter
 
 struct Option
 {
-    std::string id;
+    ModelText id;
     Text label;
     std::vector<ConditionalText> available;
     std::vector<ConditionalText> enabled;
@@ -190,15 +198,16 @@ struct Option
 struct BindSpec
 {
     std::uint8_t kind = 0;
+    // A string of its own: callers hand it on as a C string.
     std::string name;
     std::vector<Parameter> params;
-    std::string priority;
+    ModelText priority;
     double scale = 1.0;
     std::vector<StringPair> map;
-    std::string getter;
-    std::string setter;
-    std::string save;
-    std::string reflectScope;
+    ModelText getter;
+    ModelText setter;
+    ModelText save;
+    ModelText reflectScope;
     SourceLocation location;
 
     // The first parameter with exactly this name, or null.
@@ -221,26 +230,26 @@ struct Assignment
 // One row of the settings menu.
 struct Setting
 {
-    std::string id;
-    std::string page;
-    std::string section;
+    ModelText id;
+    ModelText page;
+    ModelText section;
     SettingKind kind = SettingKind::Toggle;
     Text label;
     Text desc;
     Text keywords;
-    std::string icon;
+    ModelText icon;
     Value defaultValue;
     std::vector<PlatformDefault> platformDefaults;
     bool hasRange = false;
     double min = 0.0;
     double max = 1.0;
     double step = 0.0;
-    std::string format;
+    ModelText format;
     bool wholeNumbers = false;
     std::vector<Option> options;
-    std::string optionSource;
+    ModelText optionSource;
     std::vector<Parameter> optionSourceParams;
-    std::string fallback;
+    ModelText fallback;
     BindSpec bind;
     ApplyMode applyMode = ApplyMode::Instant;
     SettingScope scope = SettingScope::User;
@@ -257,15 +266,15 @@ struct Setting
     bool optin = false;
     bool optinEnabled = false;
     bool hidden = false;
-    std::string preview;
-    std::string previewImage;
-    std::string action;
+    ModelText preview;
+    ModelText previewImage;
+    ModelText action;
     std::vector<Parameter> actionParams;
     Text confirm;
-    std::string valueSource;
+    ModelText valueSource;
     std::int32_t order = 0;
-    std::string after;
-    std::string before;
+    ModelText after;
+    ModelText before;
     SourceLocation location;
 };
 
@@ -543,7 +552,8 @@ struct Model
     IdIndex sectionIndex;
     IdIndex settingIndex;
     IdIndex providerIndex;
-    // The parsed texts its records' tokens view, kept for as long as the model.
+    // The parsed texts its records' tokens and texts view, and the texts its compile made, kept for
+    // as long as the model and shared by its copies.
     std::vector<std::shared_ptr<const DocumentSource>> sources;
 
     const Page* FindPage(const std::string& id) const;

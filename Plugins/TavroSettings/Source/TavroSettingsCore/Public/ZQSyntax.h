@@ -27,6 +27,75 @@ struct TokenSpan
     const Token& operator[](std::size_t index) const { return first[index]; }
 };
 
+// A list or a text kept beside its holder, on the heap once it is not empty: most statements have
+// no comments, and carry one pointer for each kind of them. It reads as the value it holds.
+template <typename T>
+class SideValue
+{
+public:
+    SideValue() noexcept = default;
+    SideValue(const SideValue& other) : value(other.empty() ? nullptr : std::make_unique<T>(*other.value)) {}
+    SideValue(SideValue&&) noexcept = default;
+    SideValue& operator=(const SideValue& other)
+    {
+        SideValue copy(other);
+        value = std::move(copy.value);
+        return *this;
+    }
+    SideValue& operator=(SideValue&&) noexcept = default;
+    ~SideValue() = default;
+
+    // An empty value frees the room.
+    SideValue& operator=(T replacement)
+    {
+        if (replacement.empty())
+        {
+            value.reset();
+        }
+        else if (value != nullptr)
+        {
+            *value = std::move(replacement);
+        }
+        else
+        {
+            value = std::make_unique<T>(std::move(replacement));
+        }
+        return *this;
+    }
+
+    const T& Get() const { return value != nullptr ? *value : Empty(); }
+    operator const T&() const { return Get(); }
+    // The value to change in place, made when there is none.
+    T& Edit()
+    {
+        if (value == nullptr)
+        {
+            value = std::make_unique<T>();
+        }
+        return *value;
+    }
+
+    bool empty() const { return value == nullptr || value->empty(); }
+    std::size_t size() const { return Get().size(); }
+    auto begin() const { return Get().begin(); }
+    auto end() const { return Get().end(); }
+    void push_back(typename T::value_type item) { Edit().push_back(std::move(item)); }
+
+private:
+    static const T& Empty()
+    {
+        static const T empty;
+        return empty;
+    }
+
+    std::unique_ptr<T> value;
+};
+
+std::string operator+(const std::string& left, const SideValue<std::string>& right);
+std::string operator+(const SideValue<std::string>& left, const std::string& right);
+std::string operator+(const char* left, const SideValue<std::string>& right);
+std::string operator+(const SideValue<std::string>& left, const char* right);
+
 // A head token, its arguments up to the end of the line and an optional block, with its comments.
 struct Statement
 {
@@ -35,14 +104,14 @@ struct Statement
     // `arguments`, valid while they live.
     TokenRun args;
     std::vector<Statement> block;
-    bool hasBlock = false;
     SourceLocation where;
     // Comment lines before the statement; an empty text marks blank lines at that place.
-    std::vector<std::string> leadingComments;
+    SideValue<std::vector<std::string>> leadingComments;
     // Comments on the statement's own line, joined by a blank.
-    std::string trailingComment;
+    SideValue<std::string> trailingComment;
     // Comment lines and blank-line markers after the block's last statement.
-    std::vector<std::string> closingComments;
+    SideValue<std::vector<std::string>> closingComments;
+    bool hasBlock = false;
 
     // The arguments from `index` on; empty, with the statement's location, past the end.
     TokenSpan ArgsFrom(std::size_t index) const;
@@ -109,5 +178,8 @@ DocumentName MakeSourceName(const std::string& name);
 // document, which is emptied first. True when no error was added.
 bool ParseText(std::string_view text, const std::string& documentName, Document& document,
                Diagnostics& diagnostics);
+// The same for a text the document takes over: it keeps the text without a copy.
+bool ParseTakenText(std::string text, const std::string& documentName, Document& document,
+                    Diagnostics& diagnostics);
 
 } // namespace zq

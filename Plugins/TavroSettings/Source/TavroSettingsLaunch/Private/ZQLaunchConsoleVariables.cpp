@@ -27,7 +27,7 @@ namespace
 			return ESetResult::Refused;
 		}
 		static const FName SetByTag(TEXT("TavroSettings"));
-		Variable->Set(*Entry.Value, ECVF_SetByConsoleVariablesIni, SetByTag);
+		Variable->Set(*Entry.Value, IConsoleVariable::FSetContext(ECVF_SetByConsoleVariablesIni, SetByTag));
 		return ESetResult::Set;
 	}
 

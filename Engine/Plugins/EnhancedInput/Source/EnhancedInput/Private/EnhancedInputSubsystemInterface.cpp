@@ -87,7 +87,7 @@ TArray<FKey> IEnhancedInputSubsystemInterface::QueryKeysMappedToAction(const UIn
 	TArray<FKey> Keys;
 	if (const UEnhancedPlayerInput* PlayerInput = GetPlayerInput())
 	{
-		for (const FEnhancedActionKeyMapping& Mapping : PlayerInput->GetEnhancedActionMappings())
+		for (const FEnhancedActionKeyMapping& Mapping : PlayerInput->GetEnhancedActionMappingsView())
 		{
 			if (Action && Mapping.Action == Action)
 			{

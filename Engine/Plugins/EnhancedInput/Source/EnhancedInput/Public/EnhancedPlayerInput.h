@@ -1,6 +1,7 @@
 // Mirrors the engine's Plugins/EnhancedInput/Source/EnhancedInput/Public/EnhancedPlayerInput.h: the player input that turns keys into action events.
 #pragma once
 
+#include "Containers/ArrayView.h"
 #include "CoreMinimal.h"
 #include "EnhancedActionKeyMapping.h"
 #include "GameFramework/PlayerInput.h"
@@ -21,7 +22,7 @@ class ENHANCEDINPUT_API UEnhancedPlayerInput : public UPlayerInput
 
 public:
 	// This player's copies of the applied contexts' mappings, highest priority first.
-	const TArray<FEnhancedActionKeyMapping>& GetEnhancedActionMappings() const { return EnhancedActionMappings; }
+	TConstArrayView<const FEnhancedActionKeyMapping> GetEnhancedActionMappingsView() const { return EnhancedActionMappings; }
 	// The contexts applied to this player and their priorities.
 	const TMap<TObjectPtr<const UInputMappingContext>, int32>& GetAppliedInputContexts() const { return AppliedInputContexts; }
 

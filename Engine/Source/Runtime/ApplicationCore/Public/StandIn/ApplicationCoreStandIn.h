@@ -8,6 +8,8 @@
 
 namespace StandIn
 {
+	// The system's display scale, answered for points on monitors without a DPI of their own
+	// (FMonitorInfo::DPI 0, as the stand-in makes them); a monitor with one answers DPI / 96.
 	void SetDPIScaleFactor(float Scale);
 	void SetHighDPIAwarenessEnabled(bool bEnabled);
 

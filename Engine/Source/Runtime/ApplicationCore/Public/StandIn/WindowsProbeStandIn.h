@@ -3,7 +3,7 @@
 
 // The answers of the stand-in's Windows calls (Windows/WindowsHWrapper.h), for tests. Engine-side
 // code never includes this header. A fresh world has user32.dll with all its functions, a
-// per-monitor DPI-aware thread, one primary monitor "\\.\DISPLAY1" at 0,0 1920x1080 and one
+// per-monitor DPI-aware thread, one primary monitor "\\.\DISPLAY1" at 0,0 1920x1080 at 60 Hz and one
 // active display path of that source over HDMI.
 
 #include "CoreMinimal.h"
@@ -17,6 +17,8 @@ namespace StandIn
 		FPlatformRect Rect;
 		FPlatformRect WorkArea;
 		bool bPrimary = false;
+		// The current mode's frequency, as EnumDisplaySettingsW reports it (0 or 1: the hardware's default).
+		uint32 RefreshRate = 60;
 	};
 
 	struct FWindowsDisplayPath
@@ -37,6 +39,7 @@ namespace StandIn
 		bool bMonitorInfoFails = false;
 		bool bDisplayConfigFails = false;
 		bool bDeviceInfoFails = false;
+		bool bDisplaySettingsFail = false;
 
 		// How often GetProcAddress was asked, so that "looked up once" can be checked.
 		int32 NumProcAddressLookups = 0;

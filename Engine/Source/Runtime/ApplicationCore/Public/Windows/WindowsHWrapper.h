@@ -1,8 +1,8 @@
-// Mirrors the engine's Windows/WindowsHWrapper.h: POINT, RECT, MONITORINFO, MONITORINFOEXW, LUID, DISPLAYCONFIG_PATH_SOURCE_INFO and more.
+// Mirrors the engine's Windows/WindowsHWrapper.h: POINT, RECT, MONITORINFO, MONITORINFOEXW, DEVMODEW, LUID, DISPLAYCONFIG_PATH_SOURCE_INFO and more.
 #pragma once
 
 // The part of the Windows API that the plugin calls: DPI awareness of the thread, the monitor at
-// a point, and the active display paths with their output technology. The stand-in answers from
+// a point, its current display mode, and the active display paths with their output technology. The stand-in answers from
 // a probe that tests set (StandIn/WindowsProbeStandIn.h); handles and strings follow the Windows
 // types (WCHAR is a 16-bit character, as TCHAR).
 
@@ -31,6 +31,7 @@ using LPCSTR = const char*;
 #define MONITORINFOF_PRIMARY 0x00000001
 #define QDC_ALL_PATHS 0x00000001
 #define QDC_ONLY_ACTIVE_PATHS 0x00000002
+#define ENUM_CURRENT_SETTINGS ((DWORD)-1)
 
 struct HINSTANCE__;
 using HMODULE = HINSTANCE__*;
@@ -163,6 +164,22 @@ struct DISPLAYCONFIG_SOURCE_DEVICE_NAME
 	WCHAR viewGdiDeviceName[CCHDEVICENAME];
 };
 
+// The display settings of a device; the stand-in fills the size fields and the frequency.
+struct DEVMODEW
+{
+	WCHAR dmDeviceName[CCHDEVICENAME];
+	WORD dmSpecVersion;
+	WORD dmDriverVersion;
+	WORD dmSize;
+	WORD dmDriverExtra;
+	DWORD dmFields;
+	DWORD dmBitsPerPel;
+	DWORD dmPelsWidth;
+	DWORD dmPelsHeight;
+	DWORD dmDisplayFlags;
+	DWORD dmDisplayFrequency;
+};
+
 // Modules: only "user32.dll" exists.
 HMODULE GetModuleHandleW(LPCWSTR lpModuleName);
 HMODULE LoadLibraryW(LPCWSTR lpLibFileName);
@@ -175,6 +192,10 @@ DPI_AWARENESS GetAwarenessFromDpiAwarenessContext(DPI_AWARENESS_CONTEXT value);
 
 HMONITOR MonitorFromPoint(POINT pt, DWORD dwFlags);
 BOOL GetMonitorInfoW(HMONITOR hMonitor, LPMONITORINFO lpmi);
+
+// ENUM_CURRENT_SETTINGS only: the mode of the monitor with that GDI device name (the primary
+// one for a null name).
+BOOL EnumDisplaySettingsW(LPCWSTR lpszDeviceName, DWORD iModeNum, DEVMODEW* lpDevMode);
 
 LONG GetDisplayConfigBufferSizes(UINT32 flags, UINT32* numPathArrayElements, UINT32* numModeInfoArrayElements);
 LONG QueryDisplayConfig(UINT32 flags, UINT32* numPathArrayElements, DISPLAYCONFIG_PATH_INFO* pathArray, UINT32* numModeInfoArrayElements,

@@ -91,7 +91,39 @@ public:
 class IConsoleVariable : public IConsoleObject
 {
 public:
-	virtual void Set(const TCHAR* InValue, EConsoleVariableFlags SetBy = ECVF_SetByCode, FName Tag = NAME_None) = 0;
+	// The priority and tag a Set writes at, once resolved against the variable.
+	struct FResolvedContext
+	{
+		EConsoleVariableFlags Flags = ECVF_SetByCode;
+		FName Tag;
+	};
+
+	// How a string Set chooses its priority: at Flags, or at the priority now in force.
+	struct FSetContext
+	{
+		enum EPriorityMode
+		{
+			Set,
+			ReplaceCurrent,
+		};
+
+		// Spelled out rather than defaulted, so that a default argument in the enclosing class can
+		// make one.
+		FSetContext() : Flags(ECVF_SetByCode), MaxPriority(ECVF_SetByConstructor), PriorityMode(Set) {}
+		explicit FSetContext(EConsoleVariableFlags InFlags, FName InTag) : Flags(InFlags), Tag(InTag), MaxPriority(ECVF_SetByConstructor), PriorityMode(Set) {}
+
+		EConsoleVariableFlags Flags;
+		FName Tag;
+		// Bounds ReplaceCurrent to this priority when set (not ECVF_SetByConstructor).
+		EConsoleVariableFlags MaxPriority;
+		EPriorityMode PriorityMode;
+	};
+
+	virtual void Set(const TCHAR* InValue, const FResolvedContext& Context) = 0;
+	void Set(const TCHAR* InValue, const FSetContext& Context = FSetContext()) { Set(InValue, Resolve(Context)); }
+	// The string forms take a set context in the releases the plugin is built for; an old-style
+	// call must not turn into the bool overload here.
+	void Set(const TCHAR* InValue, EConsoleVariableFlags SetBy, FName Tag = NAME_None) = delete;
 	// Removes the value set at this priority with this tag; the constructor's value cannot be unset.
 	virtual void Unset(EConsoleVariableFlags SetBy, FName Tag = NAME_None) = 0;
 	virtual bool GetBool() const = 0;
@@ -103,17 +135,30 @@ public:
 	virtual void SetOnChangedCallback(const FConsoleVariableDelegate& Callback) = 0;
 	virtual FConsoleVariableMulticastDelegate& OnChangedDelegate() = 0;
 
-	void Set(bool InValue, EConsoleVariableFlags SetBy = ECVF_SetByCode, FName Tag = NAME_None) { Set(InValue ? TEXT("1") : TEXT("0"), SetBy, Tag); }
-	void Set(int32 InValue, EConsoleVariableFlags SetBy = ECVF_SetByCode, FName Tag = NAME_None) { Set(*FString::Printf(TEXT("%d"), InValue), SetBy, Tag); }
-	void Set(float InValue, EConsoleVariableFlags SetBy = ECVF_SetByCode, FName Tag = NAME_None) { Set(*FString::SanitizeFloat(InValue), SetBy, Tag); }
-	void Set(const FString& InValue, EConsoleVariableFlags SetBy = ECVF_SetByCode, FName Tag = NAME_None) { Set(*InValue, SetBy, Tag); }
-	void SetWithCurrentPriority(const TCHAR* InValue, FName Tag = NAME_None) { Set(InValue, EConsoleVariableFlags(uint32(GetFlags()) & ECVF_SetByMask), Tag); }
+	void Set(bool InValue, EConsoleVariableFlags SetBy = ECVF_SetByCode, FName Tag = NAME_None) { Set(InValue ? TEXT("1") : TEXT("0"), FResolvedContext{SetBy, Tag}); }
+	void Set(int32 InValue, EConsoleVariableFlags SetBy = ECVF_SetByCode, FName Tag = NAME_None) { Set(*FString::Printf(TEXT("%d"), InValue), FResolvedContext{SetBy, Tag}); }
+	void Set(float InValue, EConsoleVariableFlags SetBy = ECVF_SetByCode, FName Tag = NAME_None) { Set(*FString::SanitizeFloat(InValue), FResolvedContext{SetBy, Tag}); }
 	void GetValue(int32& OutIntValue) const { OutIntValue = GetInt(); }
 	void GetValue(bool& OutBoolValue) const { OutBoolValue = GetBool(); }
 	void GetValue(float& OutFloatValue) const { OutFloatValue = GetFloat(); }
 	void GetValue(FString& OutStringValue) const { OutStringValue = GetString(); }
 
 	IConsoleVariable* AsVariable() override { return this; }
+
+private:
+	FResolvedContext Resolve(const FSetContext& Context) const
+	{
+		if (Context.PriorityMode == FSetContext::Set)
+		{
+			return {Context.Flags, Context.Tag};
+		}
+		uint32 Priority = uint32(GetFlags()) & ECVF_SetByMask;
+		if (Context.MaxPriority != ECVF_SetByConstructor)
+		{
+			Priority = Priority < uint32(Context.MaxPriority) ? Priority : uint32(Context.MaxPriority);
+		}
+		return {EConsoleVariableFlags(Priority), Context.Tag};
+	}
 };
 
 class IConsoleCommand : public IConsoleObject

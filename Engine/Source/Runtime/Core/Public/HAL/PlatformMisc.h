@@ -15,8 +15,9 @@ struct FPlatformMisc
 	static FString GetCPUVendor() { return TEXT("StandIn"); }
 	static FString GetDeviceMakeAndModel() { return TEXT("StandIn|Desktop"); }
 	static FString GetOSVersion() { return TEXT("10.0.19045.1.256.64bit"); }
-	// True on a handheld PC (the engine knows their device family and GPUs).
-	static bool IsRunningOnHandheld();
+	// True on a gaming handheld; the engine decides once at startup, the stand-in answers what a
+	// test set with StandIn::SetHandheldDevice.
+	static bool IsDeviceGamingHandheld();
 	static int32 NumberOfCores() { return 8; }
 	static int32 NumberOfCoresIncludingHyperthreads() { return 16; }
 	static bool IsDebuggerPresent() { return false; }

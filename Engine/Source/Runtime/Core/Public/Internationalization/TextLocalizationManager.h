@@ -9,8 +9,6 @@ class FTextLocalizationManager
 {
 public:
 	static FTextLocalizationManager& Get();
-	// Cultures that have translations for the game, as the packaged game lists them.
-	TArray<FString> GetLocalizedCultureNames(ELocalizationLoadFlags LoadFlags) const;
 	DECLARE_EVENT(FTextLocalizationManager, FTextRevisionChangedEvent);
 	FTextRevisionChangedEvent OnTextRevisionChangedEvent;
 	uint16 GetTextRevision() const;

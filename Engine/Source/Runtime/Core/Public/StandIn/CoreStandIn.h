@@ -20,6 +20,9 @@ namespace StandIn
 	// Root/Engine/. Both get their usual subfolders on demand.
 	void SetRootDirectory(const FString& RootDirectory);
 	const FString& GetRootDirectory();
+	// Runs the project of that file, in the file's own folder, in place of Root/Project/ (until the
+	// root is set again), as a game started with a project path does.
+	void SetProjectFile(const FString& ProjectFile);
 
 	// Environment variables as the engine reads them; the process's real environment is never read.
 	void SetEnvironmentVariable(const FString& Name, const FString& Value);
@@ -43,6 +46,7 @@ namespace StandIn
 	// give them) and the cultures the game reports as localized.
 	void AddTranslation(const FString& Culture, const FString& Namespace, const FString& Key, const FString& Source, const FString& Translation);
 	void SetLocalizedCultureNames(const TArray<FString>& CultureNames);
+	TArray<FString> GetLocalizedCultureNames();
 
 	// The game thread is the thread that called this; other threads are not.
 	void SetGameThreadToCurrent();

@@ -27,7 +27,7 @@ inline constexpr uint32 HashCombineFast(uint32 A, uint32 B)
 	return A ^ (B + 0x9e3779b9 + (A << 6) + (A >> 2));
 }
 
-inline constexpr uint32 PointerHash(const void* Key)
+inline uint32 PointerHash(const void* Key)
 {
 	const UPTRINT Value = reinterpret_cast<UPTRINT>(Key);
 	return static_cast<uint32>(Value >> 4) ^ static_cast<uint32>(static_cast<uint64>(Value) >> 36);

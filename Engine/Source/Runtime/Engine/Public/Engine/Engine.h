@@ -1,4 +1,4 @@
-// Mirrors the engine's Engine/Engine.h: FNamedNetDriver, FSeamlessTravelHandler, FWorldContext, UEngine.
+// Mirrors the engine's Engine/Engine.h: EDynamicResolutionStatus, FNamedNetDriver, FSeamlessTravelHandler, FWorldContext, UEngine.
 #pragma once
 
 #include "Containers/IndirectArray.h"
@@ -17,7 +17,6 @@ class FAudioDeviceManager;
 class FSceneViewExtensions;
 class IEngineLoop;
 class UGameUserSettings;
-enum class EDynamicResolutionStatus;
 class UGameInstance;
 class UGameViewportClient;
 class ULocalPlayer;
@@ -29,6 +28,16 @@ namespace StandIn
 {
 	struct FTravelAccess;
 }
+
+// Whether the engine changes the render resolution to hold the frame-time budget.
+enum class EDynamicResolutionStatus
+{
+	Unsupported,
+	Disabled,
+	Paused,
+	Enabled,
+	DebugForceEnabled,
+};
 
 // A net driver a world context runs under its name.
 struct FNamedNetDriver

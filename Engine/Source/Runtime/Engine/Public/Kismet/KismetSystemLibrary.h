@@ -26,4 +26,9 @@ public:
 	// Recorded (StandIn::GetRecordedCalls); quitting runs the console command "quit" on the given
 	// player, else on the first player of the object's world, and nothing happens without one.
 	static void QuitGame(const UObject* WorldContextObject, APlayerController* SpecificPlayer, TEnumAsByte<EQuitPreference::Type> QuitPreference, bool bIgnorePlatformRestrictions);
+
+	// Window sizes convenient on the primary display. The stand-in's rule: the usual sizes from
+	// 800 x 600 to 3840 x 2160 that fit the primary display's work area as the display metrics a
+	// test set give it, smallest first; false, and none, without a primary display.
+	static bool GetConvenientWindowedResolutions(TArray<FIntPoint>& Resolutions);
 };

@@ -3,7 +3,7 @@
 
 #include "CoreMinimal.h"
 
-class FSlateShaderResourceProxy;
+struct FSlateShaderResourceProxy;
 
 // Shared between a renderer's resource and the handles to it.
 class FSlateSharedHandleData

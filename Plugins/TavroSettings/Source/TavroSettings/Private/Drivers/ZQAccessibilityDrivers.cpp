@@ -9,17 +9,18 @@
 #include "Engine/UserInterfaceSettings.h"
 #include "Framework/Application/SlateApplication.h"
 #include "Internationalization/Internationalization.h"
-#include "Internationalization/TextLocalizationManager.h"
+#include "Kismet/KismetInternationalizationLibrary.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Paths.h"
+#include "Recipes/ZQTranslationCatalogs.h"
 #include "Rendering/SlateRenderer.h"
+#include "Runtime/IZQRuntimeServices.h"
 #include "TavroSettingsLog.h"
 #include "TavroSettingsProjectSettings.h"
 #include "Widgets/Layout/SSafeZone.h"
+#include "ZQEngineCompat.h"
 #include "ZQModel.h"
-#include "ZQRuntime.h"
 #include "ZQText.h"
-#include "ZQTranslationCatalogs.h"
 
 #include <cmath>
 
@@ -39,14 +40,14 @@ namespace
 	{
 		if (FSlateRenderer* Renderer = GetSlateRenderer())
 		{
-			Renderer->SetColorVisionDeficiencyType(EColorVisionDeficiency::NormalVision, 0, true, false);
+			ZQEngineCompat::SetColorVisionDeficiencyType(*Renderer, EColorVisionDeficiency::NormalVision, 0, true, false);
 		}
 	}
 
 	void ResetSafeZone(const TOptional<float>& GlobalScale)
 	{
 		FSlateApplication::Get().ResetCustomSafeZone();
-		SSafeZone::SetGlobalSafeZoneScale(GlobalScale);
+		ZQEngineCompat::SetGlobalSafeZoneScale(GlobalScale);
 	}
 
 	FText CultureLabel(const FString& Name)
@@ -97,13 +98,13 @@ void FZQColorVision::Apply() const
 	}
 	if (Deficiency == 0)
 	{
-		Renderer->SetColorVisionDeficiencyType(EColorVisionDeficiency::NormalVision, 0, true, false);
+		ZQEngineCompat::SetColorVisionDeficiencyType(*Renderer, EColorVisionDeficiency::NormalVision, 0, true, false);
 		return;
 	}
-	Renderer->SetColorVisionDeficiencyType(EColorVisionDeficiency(Deficiency), SeverityOf(Strength), true, false);
+	ZQEngineCompat::SetColorVisionDeficiencyType(*Renderer, EColorVisionDeficiency(Deficiency), SeverityOf(Strength), true, false);
 }
 
-void ZQCaps::RegisterAccessibility(FZQAccessibilityDrivers& Category, FZQRuntime&)
+void ZQCaps::RegisterAccessibility(FZQAccessibilityDrivers& Category, IZQRuntimeServices&)
 {
 	if (Category.bAttached)
 	{
@@ -111,8 +112,8 @@ void ZQCaps::RegisterAccessibility(FZQAccessibilityDrivers& Category, FZQRuntime
 	}
 	Category.bAttached = true;
 	Category.InitialApplicationScale = GetDefault<UUserInterfaceSettings>()->ApplicationScale;
-	Category.InitialSafeZoneScale = SSafeZone::GetGlobalSafeZoneScale();
-	FZQRuntime* Runtime = Category.GetRuntime();
+	Category.InitialSafeZoneScale = ZQEngineCompat::GetGlobalSafeZoneScale();
+	IZQRuntimeServices* Runtime = Category.GetRuntime();
 	for (const TCHAR* Key : FlagKeys)
 	{
 		if (Runtime)
@@ -160,18 +161,18 @@ void FZQAccessibilityDrivers::Detach()
 
 void FZQAccessibilityDrivers::SyncFlags()
 {
-	FZQRuntime* Runtime = GetRuntime();
+	IZQRuntimeServices* Runtime = GetRuntime();
 	if (!Runtime)
 	{
 		return;
 	}
-	for (const zq::Setting& Setting : Runtime->Compilation.model.settings)
+	for (const zq::Setting& Setting : Runtime->GetModel().settings)
 	{
 		for (int32 FlagIndex = 0; FlagIndex < int32(UE_ARRAY_COUNT(FlagKeys)); ++FlagIndex)
 		{
 			if (Setting.bind.kind == 1 && ZQText::ToFString(Setting.bind.name) == FlagKeys[FlagIndex])
 			{
-				const bool bOn = Runtime->GetSettingValue(ZQText::ToFString(Setting.id)).Get(zq::Value()).IsTruthy();
+				const bool bOn = Runtime->GetSettingValue(Setting.id).Get(zq::Value()).IsTruthy();
 				GetFlag(FlagIndex) = bOn;
 				Runtime->SetFactValue(FlagKeys[FlagIndex], zq::Value::FromBool(bOn));
 			}
@@ -183,7 +184,7 @@ void FZQAccessibilityDrivers::BuildCultureList()
 {
 	Cultures.Reset();
 	TArray<FString> Names;
-	for (const FString& Name : FTextLocalizationManager::Get().GetLocalizedCultureNames(ELocalizationLoadFlags::Game))
+	for (const FString& Name : UKismetInternationalizationLibrary::GetLocalizedCultures(ELocalizationLoadFlags::Game))
 	{
 		if (!Names.Contains(Name))
 		{
@@ -234,12 +235,12 @@ bool FZQAccessibilityDriverBase::IsAvailable(const FZQDriverContext&) const
 	return true;
 }
 
-void FZQAccessibilityDriverBase::Attach(FZQRuntime& Runtime)
+void FZQAccessibilityDriverBase::Attach(IZQRuntimeServices& Runtime)
 {
 	ZQCaps::RegisterAccessibility(*Category, Runtime);
 }
 
-void FZQAccessibilityDriverBase::Detach(FZQRuntime&)
+void FZQAccessibilityDriverBase::Detach(IZQRuntimeServices&)
 {
 	Category->Detach();
 }
@@ -403,7 +404,7 @@ public:
 		{
 			return zq::Value::FromNumber(Category->SafeZone);
 		}
-		if (FSlateApplication::IsInitialized() && FSlateApplication::Get().IsCustomSafeZoneSet())
+		if (FSlateApplication::IsInitialized() && ZQEngineCompat::IsCustomSafeZoneSet(FSlateApplication::Get()))
 		{
 			return zq::Value::FromNumber(FMath::Clamp(1.0f - FSlateApplication::Get().GetCustomSafeZone().Left, 0.5f, 1.0f));
 		}
@@ -427,7 +428,7 @@ public:
 			else
 			{
 				FSlateApplication::Get().SetCustomSafeZone(FMargin(1.0f - Category->SafeZone));
-				SSafeZone::SetGlobalSafeZoneScale(1.0f);
+				ZQEngineCompat::SetGlobalSafeZoneScale(1.0f);
 			}
 		}
 		Context.Runtime->UpdateScreen();
@@ -497,7 +498,7 @@ public:
 
 namespace ZQBuiltinDrivers
 {
-	void RegisterAccessibility(FZQRuntime& Runtime)
+	void RegisterAccessibility(IZQRuntimeServices& Runtime)
 	{
 		const TSharedRef<FZQAccessibilityDrivers> Category = MakeShared<FZQAccessibilityDrivers>(Runtime);
 		Runtime.RegisterDriver(MakeShared<FZQColorBlindDriver>(Category));
@@ -510,7 +511,7 @@ namespace ZQBuiltinDrivers
 		Runtime.RegisterDriver(MakeShared<FZQScreenProfileDriver>(Category));
 		Runtime.RegisterDriver(MakeShared<FZQCultureDriver>(Category));
 		const TWeakPtr<FZQAccessibilityDrivers> Weak = Category;
-		Runtime.RegisterOptionsProvider(FName(TEXT("cultures")), [Weak](FZQRuntime&, const zq::Setting&, TArray<FZQDriverOption>& OutOptions) {
+		Runtime.RegisterOptionsProvider(FName(TEXT("cultures")), [Weak](IZQRuntimeServices&, const zq::Setting&, TArray<FZQDriverOption>& OutOptions) {
 			if (const TSharedPtr<FZQAccessibilityDrivers> Pinned = Weak.Pin())
 			{
 				Pinned->GetCultureOptions(OutOptions);

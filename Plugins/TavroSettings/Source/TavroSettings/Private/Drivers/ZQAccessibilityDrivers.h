@@ -35,7 +35,7 @@ namespace ZQCaps
 {
 	// The accessibility category's Attach: the first call keeps the engine's interface scale and
 	// safe zone, publishes the flags and the culture switch, and takes the stored flags next tick.
-	void RegisterAccessibility(FZQAccessibilityDrivers& Category, FZQRuntime& Runtime);
+	void RegisterAccessibility(FZQAccessibilityDrivers& Category, IZQRuntimeServices& Runtime);
 }
 
 // What the accessibility and language drivers share: colour vision, the accessibility flags, the
@@ -77,6 +77,6 @@ public:
 	using TZQCategoryDriver<FZQAccessibilityDrivers>::TZQCategoryDriver;
 
 	bool IsAvailable(const FZQDriverContext& Context) const override;
-	void Attach(FZQRuntime& Runtime) override;
-	void Detach(FZQRuntime& Runtime) override;
+	void Attach(IZQRuntimeServices& Runtime) override;
+	void Detach(IZQRuntimeServices& Runtime) override;
 };

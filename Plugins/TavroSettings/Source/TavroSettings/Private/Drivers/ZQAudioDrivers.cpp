@@ -5,6 +5,7 @@
 #include "AudioDevice.h"
 #include "AudioMixer.h"
 #include "AudioMixerDevice.h"
+#include "AudioMixerSubmix.h"
 #include "AudioThread.h"
 #include "Drivers/ZQAudioModulation.h"
 #include "Drivers/ZQBuiltinDrivers.h"
@@ -12,14 +13,15 @@
 #include "Engine/World.h"
 #include "HAL/PlatformTime.h"
 #include "Misc/App.h"
+#include "Runtime/IZQRuntimeServices.h"
 #include "Sound/SoundClass.h"
 #include "Sound/SoundMix.h"
 #include "SubmixEffects/SubmixEffectDynamicsProcessor.h"
 #include "TavroSettingsLog.h"
 #include "TavroSettingsProjectSettings.h"
 #include "UObject/Package.h"
+#include "ZQEngineCompat.h"
 #include "ZQModel.h"
-#include "ZQRuntime.h"
 #include "ZQText.h"
 
 namespace
@@ -209,17 +211,17 @@ FZQAudioDrivers* FZQAudioDrivers::Resolve(const TWeakPtr<FZQAudioDrivers>& Weak)
 	return Category && Category->GetRuntime() ? Category.Get() : nullptr;
 }
 
-void ZQCaps::RegisterAudio(FZQAudioDrivers& Category, FZQRuntime&)
+void ZQCaps::RegisterAudio(FZQAudioDrivers& Category, IZQRuntimeServices&)
 {
 	if (Category.bAttached)
 	{
 		return;
 	}
 	Category.bAttached = true;
-	Category.InitialUnfocusedVolume = FApp::GetUnfocusedVolumeMultiplier();
+	Category.InitialUnfocusedVolume = ZQEngineCompat::GetUnfocusedVolumeMultiplier();
 	Category.LoadChannels();
 	Category.PublishChannelFacts();
-	if (FZQRuntime* Runtime = Category.GetRuntime())
+	if (IZQRuntimeServices* Runtime = Category.GetRuntime())
 	{
 		Runtime->SetFactValue(TEXT("cap.audio_devices"), zq::Value::FromBool(false));
 	}
@@ -288,7 +290,7 @@ void FZQAudioDrivers::Detach()
 	SwitchedDevices.Reset();
 	if (bBackgroundSet)
 	{
-		FApp::SetUnfocusedVolumeMultiplier(InitialUnfocusedVolume);
+		ZQEngineCompat::SetUnfocusedVolumeMultiplier(InitialUnfocusedVolume);
 	}
 }
 
@@ -383,7 +385,7 @@ void FZQAudioDrivers::ReloadChannels()
 				ZQAudio::ForEachAudioDevice([this, SoundClass](Audio::FDeviceId DeviceId, FAudioDevice& Device) {
 					if (MixPushedDevices.Contains(DeviceId))
 					{
-						Device.ClearSoundMixClassOverride(ChannelMix, SoundClass, OverrideFadeSeconds);
+						ZQEngineCompat::ClearSoundMixClassOverride(Device, ChannelMix, SoundClass, OverrideFadeSeconds);
 					}
 				});
 			}
@@ -414,12 +416,12 @@ void FZQAudioDrivers::ReloadChannels()
 
 void FZQAudioDrivers::PublishChannelFacts()
 {
-	FZQRuntime* Runtime = GetRuntime();
+	IZQRuntimeServices* Runtime = GetRuntime();
 	if (!Runtime)
 	{
 		return;
 	}
-	for (const zq::Setting& Setting : Runtime->Compilation.model.settings)
+	for (const zq::Setting& Setting : Runtime->GetModel().settings)
 	{
 		if (Setting.bind.kind != 1 || Setting.bind.name != "audio.channel")
 		{
@@ -479,7 +481,7 @@ void FZQAudioDrivers::ApplyChannelToDevice(Audio::FDeviceId DeviceId, FAudioDevi
 	}
 	for (USoundClass* SoundClass : Channel.SoundClasses)
 	{
-		Device.SetSoundMixClassOverride(ChannelMix, SoundClass, Channel.Volume, 1.0f, OverrideFadeSeconds, true);
+		ZQEngineCompat::SetSoundMixClassOverride(Device, ChannelMix, SoundClass, Channel.Volume, 1.0f, OverrideFadeSeconds, true);
 	}
 }
 
@@ -551,7 +553,7 @@ void FZQAudioDrivers::ApplyBackground(bool bKeepPlaying)
 	bBackgroundSet = true;
 	const float Initial = InitialUnfocusedVolume > 0.0f ? InitialUnfocusedVolume : 1.0f;
 	AppliedUnfocusedVolume = bKeepPlaying ? Initial : 0.0f;
-	FApp::SetUnfocusedVolumeMultiplier(AppliedUnfocusedVolume);
+	ZQEngineCompat::SetUnfocusedVolumeMultiplier(AppliedUnfocusedVolume);
 }
 
 void FZQAudioDrivers::SetDynamicRange(const FString& Mode)
@@ -615,7 +617,7 @@ void FZQAudioDrivers::AddDynamicsEffect(Audio::FDeviceId DeviceId, FAudioDevice&
 		return;
 	}
 	Effect->SetEnabled(true);
-	Mixer->AddMasterSubmixEffect(Effect);
+	Mixer->AddMainSubmixEffect(Effect);
 	DynamicsDevices.Add(DeviceId);
 }
 
@@ -624,7 +626,7 @@ void FZQAudioDrivers::RemoveDynamicsEffect(Audio::FDeviceId DeviceId, FAudioDevi
 	Audio::FMixerDevice* Mixer = AsMixerDevice(&Device);
 	if (DynamicsPreset && Mixer && DynamicsDevices.Contains(DeviceId))
 	{
-		Mixer->RemoveMasterSubmixEffect(DynamicsPreset->GetUniqueID());
+		Mixer->RemoveMainSubmixEffect(DynamicsPreset->GetUniqueID());
 	}
 }
 
@@ -696,12 +698,12 @@ void FZQAudioDrivers::SetDeviceList(TArray<FZQAudioDeviceEntry> List)
 		// The chosen device came back after a switch to it failed.
 		SelectOutputDevice(DesiredDeviceId);
 	}
-	if (FZQRuntime* Runtime = GetRuntime())
+	if (IZQRuntimeServices* Runtime = GetRuntime())
 	{
 		Runtime->SetFactValue(TEXT("cap.audio_devices"), zq::Value::FromBool(Devices.Num() > 0));
 		if (bChanged)
 		{
-			Runtime->OnValuesChanged.Broadcast();
+			Runtime->OnValuesChanged().Broadcast();
 		}
 	}
 }
@@ -792,17 +794,17 @@ bool FZQAudioDriverBase::IsAvailable(const FZQDriverContext&) const
 	return true;
 }
 
-void FZQAudioDriverBase::Attach(FZQRuntime& Runtime)
+void FZQAudioDriverBase::Attach(IZQRuntimeServices& Runtime)
 {
 	ZQCaps::RegisterAudio(*Category, Runtime);
 }
 
-void FZQAudioDriverBase::Refresh(FZQRuntime&)
+void FZQAudioDriverBase::Refresh(IZQRuntimeServices&)
 {
 	Category->Refresh();
 }
 
-void FZQAudioDriverBase::Detach(FZQRuntime&)
+void FZQAudioDriverBase::Detach(IZQRuntimeServices&)
 {
 	Category->Detach();
 }
@@ -891,7 +893,7 @@ public:
 	using FZQAudioDriverBase::FZQAudioDriverBase;
 	ZQ_DRIVER_KEY("audio.background")
 
-	zq::Value Read(const FZQDriverContext&) const override { return zq::Value::FromBool(FApp::GetUnfocusedVolumeMultiplier() > 0.0f); }
+	zq::Value Read(const FZQDriverContext&) const override { return zq::Value::FromBool(ZQEngineCompat::GetUnfocusedVolumeMultiplier() > 0.0f); }
 
 	bool Apply(const FZQDriverContext& Context, const zq::Value& Value) override
 	{
@@ -923,7 +925,7 @@ public:
 
 namespace ZQBuiltinDrivers
 {
-	void RegisterAudio(FZQRuntime& Runtime)
+	void RegisterAudio(IZQRuntimeServices& Runtime)
 	{
 		const TSharedRef<FZQAudioDrivers> Category = MakeShared<FZQAudioDrivers>(Runtime);
 		Runtime.RegisterDriver(MakeShared<FZQMasterVolumeDriver>(Category));
@@ -932,7 +934,7 @@ namespace ZQBuiltinDrivers
 		Runtime.RegisterDriver(MakeShared<FZQAudioBackgroundDriver>(Category));
 		Runtime.RegisterDriver(MakeShared<FZQDynamicRangeDriver>(Category));
 		const TWeakPtr<FZQAudioDrivers> Weak = Category;
-		Runtime.RegisterOptionsProvider(FName(TEXT("audio_devices")), [Weak](FZQRuntime&, const zq::Setting&, TArray<FZQDriverOption>& OutOptions) {
+		Runtime.RegisterOptionsProvider(FName(TEXT("audio_devices")), [Weak](IZQRuntimeServices&, const zq::Setting&, TArray<FZQDriverOption>& OutOptions) {
 			if (const TSharedPtr<FZQAudioDrivers> Pinned = Weak.Pin())
 			{
 				Pinned->GetDeviceOptions(OutOptions);

@@ -5,7 +5,7 @@
 #include "Containers/Ticker.h"
 #include "CoreMinimal.h"
 #include "Drivers/ZQBuiltinDriver.h"
-#include "TavroSettingsTypes.h"
+#include "TavroSettingsProjectTypes.h"
 #include "UObject/GCObject.h"
 
 class FAudioDevice;
@@ -37,7 +37,7 @@ namespace ZQCaps
 {
 	// The audio category's Attach: the first call keeps the engine's background volume, loads the
 	// channels, publishes their facts, lists the output devices and installs the category's hooks.
-	void RegisterAudio(FZQAudioDrivers& Category, FZQRuntime& Runtime);
+	void RegisterAudio(FZQAudioDrivers& Category, IZQRuntimeServices& Runtime);
 }
 
 // What the audio drivers share: the values applied so far, the sound objects they made, the
@@ -100,7 +100,7 @@ public:
 	bool bBusWarningGiven = false;
 
 private:
-	friend void ZQCaps::RegisterAudio(FZQAudioDrivers& Category, FZQRuntime& Runtime);
+	friend void ZQCaps::RegisterAudio(FZQAudioDrivers& Category, IZQRuntimeServices& Runtime);
 
 	void LoadChannels();
 	void ReloadChannels();
@@ -128,9 +128,9 @@ public:
 	using TZQCategoryDriver<FZQAudioDrivers>::TZQCategoryDriver;
 
 	bool IsAvailable(const FZQDriverContext& Context) const override;
-	void Attach(FZQRuntime& Runtime) override;
-	void Refresh(FZQRuntime& Runtime) override;
-	void Detach(FZQRuntime& Runtime) override;
+	void Attach(IZQRuntimeServices& Runtime) override;
+	void Refresh(IZQRuntimeServices& Runtime) override;
+	void Detach(IZQRuntimeServices& Runtime) override;
 };
 
 namespace ZQAudio

@@ -3,13 +3,13 @@
 #include "Drivers/ZQBuiltinDrivers.h"
 #include "Drivers/ZQDriverValues.h"
 #include "HAL/IConsoleManager.h"
+#include "Reflection/ZQReflection.h"
+#include "Runtime/IZQRuntimeServices.h"
 #include "TavroSettingsLog.h"
 #include "UObject/Class.h"
 #include "UObject/UnrealType.h"
 #include "UObject/WeakObjectPtr.h"
 #include "ZQModel.h"
-#include "ZQReflection.h"
-#include "ZQRuntime.h"
 #include "ZQText.h"
 
 namespace
@@ -22,6 +22,13 @@ namespace
 	uint32 SetByOf(const IConsoleVariable& Variable)
 	{
 		return static_cast<uint32>(Variable.GetFlags()) & ECVF_SetByMask;
+	}
+
+	// The value is the setting's default in the runtime's shared store.
+	bool IsDefault(const IZQRuntimeServices& Runtime, const zq::Setting& Setting, const zq::Value& Value)
+	{
+		const TOptional<zq::Value> Default = Runtime.GetDefaultValue(Setting.id);
+		return Default && zq::Value::Equals(Value, *Default);
 	}
 }
 
@@ -107,7 +114,7 @@ public:
 		}
 		else if (Setting.bind.priority == "current" && SetByOf(*Variable) != ECVF_SetByConstructor)
 		{
-			Variable->Set(*Wanted, static_cast<EConsoleVariableFlags>(SetByOf(*Variable)), Tag);
+			Variable->Set(*Wanted, IConsoleVariable::FSetContext(static_cast<EConsoleVariableFlags>(SetByOf(*Variable)), Tag));
 			if (ReadsBack())
 			{
 				return true;
@@ -116,7 +123,7 @@ public:
 
 		// A setting whose default is the engine's own value gives the engine its value back.
 		const bool bEngineDefault = Setting.defaultValue.kind == zq::ValueKind::None && Setting.platformDefaults.empty();
-		if (bEngineDefault && Context.Runtime && Context.Runtime->SharedStore && zq::Value::Equals(Value, Context.Runtime->SharedStore->GetDefaultValue(Setting.id)))
+		if (bEngineDefault && Context.Runtime && IsDefault(*Context.Runtime, Setting, Value))
 		{
 			Variable->Unset(static_cast<EConsoleVariableFlags>(Priority), Tag);
 			if (ReadsBack())
@@ -130,7 +137,7 @@ public:
 		{
 			return false;
 		}
-		Variable->Set(*Wanted, static_cast<EConsoleVariableFlags>(Priority), Tag);
+		Variable->Set(*Wanted, IConsoleVariable::FSetContext(static_cast<EConsoleVariableFlags>(Priority), Tag));
 		return ReadsBack();
 	}
 
@@ -221,12 +228,7 @@ public:
 		if (!Class)
 		{
 			// An ambiguous class name is the recipe's fault: said once per compile.
-			bool bReported = true;
-			if (!ClassError.IsEmpty() && Context.Runtime)
-			{
-				Context.Runtime->ReportedNotices.Add(TEXT("reflect:") + ZQText::ToFString(Bind.name), &bReported);
-			}
-			if (!bReported)
+			if (!ClassError.IsEmpty() && Context.Runtime && Context.Runtime->NoteMissingAdapter(TEXT("reflect:") + ZQText::ToFString(Bind.name)))
 			{
 				UE_LOG(LogTavroSettings, Warning, TEXT("%s: %s"), *SettingId(Context), *ClassError);
 			}
@@ -341,7 +343,7 @@ public:
 	}
 
 	// Each queued follow-up runs once per batch, however many settings named it.
-	void FinishApply(FZQRuntime&) override
+	void FinishApply(IZQRuntimeServices&) override
 	{
 		const TArray<FPendingCall> Calls = MoveTemp(PendingCalls);
 		PendingCalls.Reset();
@@ -371,7 +373,7 @@ private:
 
 namespace ZQBuiltinDrivers
 {
-	void RegisterBindingDrivers(FZQRuntime& Runtime)
+	void RegisterBindingDrivers(IZQRuntimeServices& Runtime)
 	{
 		Runtime.RegisterDriver(MakeShared<FZQCVarDriver>());
 		Runtime.RegisterDriver(MakeShared<FZQReflectDriver>());

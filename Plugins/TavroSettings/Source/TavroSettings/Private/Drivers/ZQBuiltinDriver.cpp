@@ -1,7 +1,7 @@
 // What every built-in driver shares, and the registration of its category's providers.
 #include "Drivers/ZQBuiltinDriver.h"
 
-#include "ZQRuntime.h"
+#include "Runtime/IZQRuntimeServices.h"
 
 bool FZQBuiltinDriver::IsAvailable(const FZQDriverContext&) const
 {
@@ -20,15 +20,15 @@ bool FZQBuiltinDriver::Apply(const FZQDriverContext&, const zq::Value&)
 
 namespace ZQBuiltinDrivers
 {
-	void RegisterProviders(FZQRuntime& Runtime, std::initializer_list<const TCHAR*> OptionsProviders, std::initializer_list<const TCHAR*> ValueProviders)
+	void RegisterProviders(IZQRuntimeServices& Runtime, std::initializer_list<const TCHAR*> OptionsProviders, std::initializer_list<const TCHAR*> ValueProviders)
 	{
 		for (const TCHAR* Name : OptionsProviders)
 		{
-			Runtime.RegisterOptionsProvider(FName(Name), [](FZQRuntime&, const zq::Setting&, TArray<FZQDriverOption>&) {});
+			Runtime.RegisterOptionsProvider(FName(Name), [](IZQRuntimeServices&, const zq::Setting&, TArray<FZQDriverOption>&) {});
 		}
 		for (const TCHAR* Name : ValueProviders)
 		{
-			Runtime.RegisterValueProvider(FName(Name), [](FZQRuntime&) { return FText::GetEmpty(); });
+			Runtime.RegisterValueProvider(FName(Name), [](IZQRuntimeServices&) { return FText::GetEmpty(); });
 		}
 	}
 }

@@ -13,15 +13,15 @@ class ULocalPlayer;
 class FZQDrivers
 {
 public:
-	explicit FZQDrivers(FZQRuntime& InRuntime);
-	FZQRuntime* GetRuntime() const { return Runtime.Pin().Get(); }
+	explicit FZQDrivers(IZQRuntimeServices& InRuntime);
+	IZQRuntimeServices* GetRuntime() const { return Runtime.Pin().Get(); }
 
 	// The value in effect of the first setting of the model bound to that driver key; none when no
 	// setting is bound to it or the runtime is gone.
 	static zq::Value FindSettingValueByDriver(const FZQDrivers& Category, const FString& DriverKey);
 
 private:
-	TWeakPtr<FZQRuntime> Runtime;
+	TWeakPtr<IZQRuntimeServices> Runtime;
 };
 
 // A built-in driver that knows its key and flags. Until its category's engine work exists it
@@ -64,5 +64,5 @@ namespace ZQBuiltinDrivers
 {
 	// Option providers and value providers of a category, registered under their names; they list
 	// no options and give empty texts until the category's engine work exists.
-	void RegisterProviders(FZQRuntime& Runtime, std::initializer_list<const TCHAR*> OptionsProviders, std::initializer_list<const TCHAR*> ValueProviders = {});
+	void RegisterProviders(IZQRuntimeServices& Runtime, std::initializer_list<const TCHAR*> OptionsProviders, std::initializer_list<const TCHAR*> ValueProviders = {});
 }

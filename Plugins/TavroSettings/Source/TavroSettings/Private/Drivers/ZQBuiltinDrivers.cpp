@@ -3,7 +3,7 @@
 
 namespace ZQBuiltinDrivers
 {
-	void RegisterCategories(FZQRuntime& Runtime)
+	void RegisterCategories(IZQRuntimeServices& Runtime)
 	{
 		RegisterDisplay(Runtime);
 		RegisterImageTechnology(Runtime);

@@ -1,20 +1,20 @@
 // The registration functions of the built-in driver categories.
 #pragma once
 
-class FZQRuntime;
+class IZQRuntimeServices;
 
 namespace ZQBuiltinDrivers
 {
-	void RegisterDisplay(FZQRuntime& Runtime);
-	void RegisterImageTechnology(FZQRuntime& Runtime);
-	void RegisterPostProcess(FZQRuntime& Runtime);
-	void RegisterAudio(FZQRuntime& Runtime);
-	void RegisterInput(FZQRuntime& Runtime);
-	void RegisterCamera(FZQRuntime& Runtime);
-	void RegisterAccessibility(FZQRuntime& Runtime);
-	void RegisterBindingDrivers(FZQRuntime& Runtime);
-	void RegisterOverlay(FZQRuntime& Runtime);
+	void RegisterDisplay(IZQRuntimeServices& Runtime);
+	void RegisterImageTechnology(IZQRuntimeServices& Runtime);
+	void RegisterPostProcess(IZQRuntimeServices& Runtime);
+	void RegisterAudio(IZQRuntimeServices& Runtime);
+	void RegisterInput(IZQRuntimeServices& Runtime);
+	void RegisterCamera(IZQRuntimeServices& Runtime);
+	void RegisterAccessibility(IZQRuntimeServices& Runtime);
+	void RegisterBindingDrivers(IZQRuntimeServices& Runtime);
+	void RegisterOverlay(IZQRuntimeServices& Runtime);
 
 	// The nine categories in the order every runtime registers them.
-	void RegisterCategories(FZQRuntime& Runtime);
+	void RegisterCategories(IZQRuntimeServices& Runtime);
 }

@@ -9,8 +9,8 @@
 #include "Drivers/ZQPlayerEntries.h"
 #include "Engine/LocalPlayer.h"
 #include "GameFramework/PlayerController.h"
+#include "Runtime/IZQRuntimeServices.h"
 #include "TavroSettingsProjectSettings.h"
-#include "ZQRuntime.h"
 
 namespace
 {
@@ -114,8 +114,8 @@ namespace ZQCamera
 {
 	void ApplyFov(FZQCameraDrivers& Category, const FZQDriverContext& Context)
 	{
-		const FZQRuntime* Runtime = Context.Runtime ? Context.Runtime : Category.GetRuntime();
-		if (!Runtime || Runtime->Options.bCommandlet || !Runtime->CanApplyEngineValues())
+		const IZQRuntimeServices* Runtime = Context.Runtime ? Context.Runtime : Category.GetRuntime();
+		if (!Runtime || Runtime->GetOptions().bCommandlet || !Runtime->CanApplyEngineValues())
 		{
 			return;
 		}
@@ -135,7 +135,7 @@ namespace ZQCamera
 
 namespace ZQBuiltinDrivers
 {
-	void RegisterCamera(FZQRuntime& Runtime)
+	void RegisterCamera(IZQRuntimeServices& Runtime)
 	{
 		const TSharedRef<FZQCameraDrivers> Category = MakeShared<FZQCameraDrivers>(Runtime);
 		Runtime.RegisterDriver(MakeShared<FZQCameraFovDriver>(Category));

@@ -4,7 +4,7 @@
 
 #include "Camera/CameraModifier.h"
 #include "CoreMinimal.h"
-#include "TavroSettingsTypes.h"
+#include "TavroSettingsProjectTypes.h"
 #include "UObject/WeakObjectPtr.h"
 #include "ZQCameraModifier.generated.h"
 

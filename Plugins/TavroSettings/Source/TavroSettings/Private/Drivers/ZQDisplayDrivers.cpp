@@ -7,23 +7,23 @@
 #include "Algo/Count.h"
 #include "Algo/IndexOf.h"
 #include "Drivers/ZQBuiltinDrivers.h"
-#include "DynamicResolutionState.h"
-#include "Engine/GameViewportClient.h"
 #include "DynamicRHI.h"
 #include "Engine/Engine.h"
+#include "Engine/GameViewportClient.h"
 #include "Framework/Application/SlateApplication.h"
 #include "GameFramework/GameUserSettings.h"
 #include "GenericPlatform/GenericApplication.h"
 #include "HAL/IConsoleManager.h"
+#include "Kismet/KismetSystemLibrary.h"
 #include "LegacyScreenPercentageDriver.h"
 #include "Misc/CommandLine.h"
 #include "Misc/Parse.h"
 #include "RHI.h"
+#include "Runtime/IZQRuntimeServices.h"
 #include "TavroSettingsProjectSettings.h"
 #include "UnrealEngine.h"
 #include "ZQEngineCompat.h"
 #include "ZQModel.h"
-#include "ZQRuntime.h"
 #include "ZQText.h"
 
 #include <cmath>
@@ -148,7 +148,7 @@ namespace
 		ZQDisplay::SortResolutions(OutResolutions);
 	}
 
-	void GetResolutionOptions(const FZQRuntime* Runtime, TArray<FZQDriverOption>& OutOptions)
+	void GetResolutionOptions(const IZQRuntimeServices* Runtime, TArray<FZQDriverOption>& OutOptions)
 	{
 		FDisplayMetrics Metrics;
 		ZQDisplay::GetDisplayMetrics(Metrics);
@@ -180,7 +180,7 @@ namespace
 		}
 	}
 
-	void GetMonitorOptions(const FZQRuntime* Runtime, TArray<FZQDriverOption>& OutOptions)
+	void GetMonitorOptions(const IZQRuntimeServices* Runtime, TArray<FZQDriverOption>& OutOptions)
 	{
 		FDisplayMetrics Metrics;
 		ZQDisplay::GetDisplayMetrics(Metrics);
@@ -198,7 +198,7 @@ namespace
 		}
 	}
 
-	void GetFrameLimitOptions(const FZQRuntime* Runtime, TArray<FZQDriverOption>& OutOptions)
+	void GetFrameLimitOptions(const IZQRuntimeServices* Runtime, TArray<FZQDriverOption>& OutOptions)
 	{
 		TArray<int32> Limits = {30, 60, 90, 120, 144, 165, 240};
 		FDisplayMetrics Metrics;
@@ -364,7 +364,7 @@ void FZQDisplayDrivers::RunWork()
 	{
 		Settings->SaveSettings();
 	}
-	if (FZQRuntime* Runtime = GetRuntime(); Runtime && (bRefresh || bResolution))
+	if (IZQRuntimeServices* Runtime = GetRuntime(); Runtime && (bRefresh || bResolution))
 	{
 		Runtime->RequestEngineValuesReread();
 	}
@@ -395,12 +395,12 @@ void FZQDisplayDrivers::ScheduleVideoModeConfirmation()
 	TWeakPtr<FZQDisplayDrivers> WeakThis = AsWeak();
 	ConfirmTicker = FTSTicker::GetCoreTicker().AddTicker(TEXT("TavroSettings.VideoModeConfirmation"), 0.25f, [WeakThis, Confirm](float) {
 		const TSharedPtr<FZQDisplayDrivers> This = WeakThis.Pin();
-		FZQRuntime* Runtime = This ? This->GetRuntime() : nullptr;
+		IZQRuntimeServices* Runtime = This ? This->GetRuntime() : nullptr;
 		if (!Runtime)
 		{
 			return false;
 		}
-		if (Runtime->ConfirmationIds.Num() > 0)
+		if (Runtime->IsAwaitingDisplayConfirmation())
 		{
 			return true;
 		}
@@ -490,12 +490,12 @@ namespace ZQDisplay
 				Highest = FMath::Max(Highest, int32(Mode.RefreshRate));
 			}
 		}
-		return Highest > 0 ? Highest : FMath::Max(60, ZQEngineCompat::GetPlatformRefreshRate());
+		return Highest > 0 ? Highest : FMath::Max(60, ZQEngineCompat::GetPlatformRefreshRate(Monitor));
 	}
 
 	bool IsDynamicResolutionAvailable()
 	{
-		return GEngine && GEngine->GetDynamicResolutionStatus() != EDynamicResolutionStatus::Unsupported;
+		return GEngine && ZQEngineCompat::GetDynamicResolutionStatus(*GEngine) != EDynamicResolutionStatus::Unsupported;
 	}
 
 	bool IsDynamicResolutionActive()
@@ -504,16 +504,16 @@ namespace ZQDisplay
 		{
 			return false;
 		}
-		const EDynamicResolutionStatus Status = GEngine->GetDynamicResolutionStatus();
+		const EDynamicResolutionStatus Status = ZQEngineCompat::GetDynamicResolutionStatus(*GEngine);
 		return Status == EDynamicResolutionStatus::Enabled || Status == EDynamicResolutionStatus::DebugForceEnabled;
 	}
 
-	FText GetText(const FZQRuntime*, const TCHAR*, const TCHAR* Default)
+	FText GetText(const IZQRuntimeServices*, const TCHAR*, const TCHAR* Default)
 	{
 		return FText::FromString(Default);
 	}
 
-	FText FormatResolution(const FZQRuntime* Runtime, FIntPoint Size)
+	FText FormatResolution(const IZQRuntimeServices* Runtime, FIntPoint Size)
 	{
 		return FText::Format(GetText(Runtime, TEXT("resolution_label"), TEXT("{0} \u00D7 {1}")), FText::AsCultureInvariant(FString::FromInt(Size.X)),
 			FText::AsCultureInvariant(FString::FromInt(Size.Y)));
@@ -566,7 +566,7 @@ namespace ZQDrivers
 
 	void GetWindowedResolutions(const FMonitorInfo* Monitor, TArray<FIntPoint>& OutResolutions)
 	{
-		ZQEngineCompat::GetConvenientWindowedResolutions(OutResolutions);
+		UKismetSystemLibrary::GetConvenientWindowedResolutions(OutResolutions);
 		if (Monitor)
 		{
 			const FPlatformRect& Work = Monitor->WorkArea;
@@ -621,7 +621,7 @@ namespace ZQDrivers
 
 namespace ZQCaps
 {
-	void RegisterDisplay(FZQRuntime& Runtime)
+	void RegisterDisplay(IZQRuntimeServices& Runtime)
 	{
 		FDisplayMetrics Metrics;
 		ZQDisplay::GetDisplayMetrics(Metrics);
@@ -694,7 +694,7 @@ public:
 		GetMonitorOptions(Context.Runtime, OutOptions);
 	}
 
-	void Attach(FZQRuntime& Runtime) override
+	void Attach(IZQRuntimeServices& Runtime) override
 	{
 		ZQCaps::RegisterDisplay(Runtime);
 		if (FSlateApplication::IsInitialized() && !Category->MetricsChangedHandle.IsValid())
@@ -704,17 +704,17 @@ public:
 				TWeakPtr<FZQDisplayDrivers> WeakCategory = Category;
 				Category->MetricsChangedHandle = Platform->OnDisplayMetricsChanged().AddLambda([WeakCategory](const FDisplayMetrics&) {
 					const TSharedPtr<FZQDisplayDrivers> Pinned = WeakCategory.Pin();
-					if (FZQRuntime* Live = Pinned ? Pinned->GetRuntime() : nullptr)
+					if (IZQRuntimeServices* Live = Pinned ? Pinned->GetRuntime() : nullptr)
 					{
 						ZQCaps::RegisterDisplay(*Live);
-						Live->OnValuesChanged.Broadcast();
+						Live->OnValuesChanged().Broadcast();
 					}
 				});
 			}
 		}
 	}
 
-	void Detach(FZQRuntime&) override { Category->RemoveHooks(); }
+	void Detach(IZQRuntimeServices&) override { Category->RemoveHooks(); }
 };
 
 class FZQWindowModeDriver final : public FZQDisplayDriverBase
@@ -1001,7 +1001,7 @@ public:
 
 namespace ZQBuiltinDrivers
 {
-	void RegisterDisplay(FZQRuntime& Runtime)
+	void RegisterDisplay(IZQRuntimeServices& Runtime)
 	{
 		const TSharedRef<FZQDisplayDrivers> Category = MakeShared<FZQDisplayDrivers>(Runtime);
 		Runtime.RegisterDriver(MakeShared<FZQMonitorDriver>(Category));
@@ -1014,13 +1014,13 @@ namespace ZQBuiltinDrivers
 		Runtime.RegisterDriver(MakeShared<FZQHdrPaperWhiteDriver>(Category));
 		ZQQuality::RegisterDrivers(Runtime, Category);
 
-		Runtime.RegisterOptionsProvider(FName(TEXT("monitors")), [](FZQRuntime& Owner, const zq::Setting&, TArray<FZQDriverOption>& Out) { GetMonitorOptions(&Owner, Out); });
-		Runtime.RegisterOptionsProvider(FName(TEXT("resolutions")), [](FZQRuntime& Owner, const zq::Setting&, TArray<FZQDriverOption>& Out) { GetResolutionOptions(&Owner, Out); });
-		Runtime.RegisterOptionsProvider(FName(TEXT("frame_limits")), [](FZQRuntime& Owner, const zq::Setting&, TArray<FZQDriverOption>& Out) { GetFrameLimitOptions(&Owner, Out); });
+		Runtime.RegisterOptionsProvider(FName(TEXT("monitors")), [](IZQRuntimeServices& Owner, const zq::Setting&, TArray<FZQDriverOption>& Out) { GetMonitorOptions(&Owner, Out); });
+		Runtime.RegisterOptionsProvider(FName(TEXT("resolutions")), [](IZQRuntimeServices& Owner, const zq::Setting&, TArray<FZQDriverOption>& Out) { GetResolutionOptions(&Owner, Out); });
+		Runtime.RegisterOptionsProvider(FName(TEXT("frame_limits")), [](IZQRuntimeServices& Owner, const zq::Setting&, TArray<FZQDriverOption>& Out) { GetFrameLimitOptions(&Owner, Out); });
 		ZQQuality::RegisterOptionsProviders(Runtime);
-		Runtime.RegisterValueProvider(FName(TEXT("gpu_name")), [](FZQRuntime&) { return FText::FromString(GRHIAdapterName); });
-		Runtime.RegisterValueProvider(FName(TEXT("rhi_name")), [](FZQRuntime&) { return ZQQuality::GetCurrentRhiName(); });
-		Runtime.RegisterValueProvider(FName(TEXT("render_resolution")), [](FZQRuntime& Owner) {
+		Runtime.RegisterValueProvider(FName(TEXT("gpu_name")), [](IZQRuntimeServices&) { return FText::FromString(GRHIAdapterName); });
+		Runtime.RegisterValueProvider(FName(TEXT("rhi_name")), [](IZQRuntimeServices&) { return ZQQuality::GetCurrentRhiName(); });
+		Runtime.RegisterValueProvider(FName(TEXT("render_resolution")), [](IZQRuntimeServices& Owner) {
 			if (ZQDisplay::IsDynamicResolutionActive())
 			{
 				return ZQDisplay::GetText(&Owner, TEXT("render_resolution_dynamic"), TEXT("Dynamic"));
@@ -1030,8 +1030,8 @@ namespace ZQBuiltinDrivers
 			const FIntPoint Render(FMath::Max(1, RoundHalfUp(Output.X * Scale)), FMath::Max(1, RoundHalfUp(Output.Y * Scale)));
 			return ZQDisplay::FormatResolution(&Owner, Render);
 		});
-		Runtime.RegisterValueProvider(FName(TEXT("output_resolution")), [](FZQRuntime& Owner) { return ZQDisplay::FormatResolution(&Owner, ZQDrivers::GetViewportSize()); });
-		Runtime.RegisterValueProvider(FName(TEXT("vram_total")), [](FZQRuntime& Owner) {
+		Runtime.RegisterValueProvider(FName(TEXT("output_resolution")), [](IZQRuntimeServices& Owner) { return ZQDisplay::FormatResolution(&Owner, ZQDrivers::GetViewportSize()); });
+		Runtime.RegisterValueProvider(FName(TEXT("vram_total")), [](IZQRuntimeServices& Owner) {
 			FTextureMemoryStats Stats;
 			RHIGetTextureMemoryStats(Stats);
 			return Stats.DedicatedVideoMemory > 0 ? FText::AsMemory(uint64(Stats.DedicatedVideoMemory)) : ZQDisplay::GetText(&Owner, TEXT("unknown"), TEXT("Unknown"));

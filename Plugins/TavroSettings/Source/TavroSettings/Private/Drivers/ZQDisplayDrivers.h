@@ -52,7 +52,7 @@ public:
 	using TZQCategoryDriver<FZQDisplayDrivers>::TZQCategoryDriver;
 	bool IsAvailable(const FZQDriverContext&) const override { return true; }
 	bool IsEngineSaved() const override { return true; }
-	void FinishApply(FZQRuntime&) override { Category->RunWork(); }
+	void FinishApply(IZQRuntimeServices&) override { Category->RunWork(); }
 	// A runtime that may not change engine state succeeds without touching the engine.
 	bool Apply(const FZQDriverContext& Context, const zq::Value& Value) final;
 
@@ -78,9 +78,9 @@ namespace ZQDisplay
 	bool IsDynamicResolutionAvailable();
 	bool IsDynamicResolutionActive();
 	// The English default of a player-facing text.
-	FText GetText(const FZQRuntime* Runtime, const TCHAR* Key, const TCHAR* Default);
+	FText GetText(const IZQRuntimeServices* Runtime, const TCHAR* Key, const TCHAR* Default);
 	// "{0} × {1}" of a size, without digit grouping.
-	FText FormatResolution(const FZQRuntime* Runtime, FIntPoint Size);
+	FText FormatResolution(const IZQRuntimeServices* Runtime, FIntPoint Size);
 	// "%dx%d".
 	FString ResolutionId(FIntPoint Size);
 	// Larger pixel counts first; for equal counts the wider first.
@@ -105,15 +105,15 @@ namespace ZQCaps
 	// The graphics API ids the project targets, plus the running one unless it is null.
 	TArray<FString> GetAvailableRhis();
 	// Publishes the display capability facts.
-	void RegisterDisplay(FZQRuntime& Runtime);
+	void RegisterDisplay(IZQRuntimeServices& Runtime);
 }
 
 namespace ZQQuality
 {
 	// The rendering quality drivers of the category, registered after the display drivers.
-	void RegisterDrivers(FZQRuntime& Runtime, const TSharedRef<FZQDisplayDrivers>& Category);
+	void RegisterDrivers(IZQRuntimeServices& Runtime, const TSharedRef<FZQDisplayDrivers>& Category);
 	// The option providers "rhis" and "quality_levels".
-	void RegisterOptionsProviders(FZQRuntime& Runtime);
+	void RegisterOptionsProviders(IZQRuntimeServices& Runtime);
 	// The current graphics API id: dx12, dx11, vulkan, metal, opengl or null.
 	FString GetCurrentRhiId();
 	// Its display name ("DirectX 12"); an id without one is shown as itself.

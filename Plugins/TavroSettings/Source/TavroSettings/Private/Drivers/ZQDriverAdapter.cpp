@@ -2,8 +2,8 @@
 // process-wide registry itself.
 #include "Drivers/ZQDriverAdapter.h"
 
+#include "Blueprint/ZQLibraryValues.h"
 #include "ITavroSettingsDriver.h"
-#include "ZQLibraryValues.h"
 #include "ZQModel.h"
 #include "ZQText.h"
 
@@ -101,7 +101,7 @@ bool FZQDriverAdapter::GetAuxFlag() const
 	return Driver->GetAuxFlag();
 }
 
-void FZQDriverAdapter::FinishApply(FZQRuntime&)
+void FZQDriverAdapter::FinishApply(IZQRuntimeServices&)
 {
 	Driver->FinishApply();
 }

@@ -24,7 +24,7 @@ public:
 	void GetOptions(const FZQDriverContext& Context, TArray<FZQDriverOption>& OutOptions) const override;
 	bool IsPerPlayer() const override;
 	bool GetAuxFlag() const override;
-	void FinishApply(FZQRuntime& Runtime) override;
+	void FinishApply(IZQRuntimeServices& Runtime) override;
 
 private:
 	TSharedRef<ITavroSettingsDriver> Driver;

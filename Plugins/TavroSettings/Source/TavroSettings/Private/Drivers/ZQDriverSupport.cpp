@@ -4,28 +4,28 @@
 
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
+#include "Runtime/IZQRuntimeServices.h"
 #include "ZQModel.h"
-#include "ZQRuntime.h"
 #include "ZQText.h"
 
-FZQDrivers::FZQDrivers(FZQRuntime& InRuntime) : Runtime(InRuntime.AsWeak())
+FZQDrivers::FZQDrivers(IZQRuntimeServices& InRuntime) : Runtime(InRuntime.AsWeakServices())
 {
 }
 
 zq::Value FZQDrivers::FindSettingValueByDriver(const FZQDrivers& Category, const FString& DriverKey)
 {
-	FZQRuntime* Runtime = Category.GetRuntime();
+	IZQRuntimeServices* Runtime = Category.GetRuntime();
 	if (!Runtime)
 	{
 		return zq::Value();
 	}
 	const std::string Key = ZQText::ToStdString(DriverKey);
-	for (const zq::Setting& Setting : Runtime->Compilation.model.settings)
+	for (const zq::Setting& Setting : Runtime->GetModel().settings)
 	{
 		// Driver bindings only, keys compared byte for byte.
 		if (Setting.bind.kind == 1 && Setting.bind.name == Key)
 		{
-			return Runtime->GetSettingValue(ZQText::ToFString(Setting.id)).Get(zq::Value());
+			return Runtime->GetSettingValue(Setting.id).Get(zq::Value());
 		}
 	}
 	return zq::Value();
@@ -35,7 +35,7 @@ namespace ZQDrivers
 {
 	bool MayChangeEngine(const FZQDriverContext& Context)
 	{
-		return Context.Runtime && !Context.Runtime->Options.bCommandlet && Context.Runtime->CanApplyEngineValues();
+		return Context.Runtime && !Context.Runtime->GetOptions().bCommandlet && Context.Runtime->CanApplyEngineValues();
 	}
 
 	ULocalPlayer* GetFirstLocalPlayer()

@@ -142,7 +142,7 @@ namespace ZQDrivers
 		{
 			return;
 		}
-		Variable->Set(*Value, static_cast<EConsoleVariableFlags>(SetBy), GetSetByTag());
+		Variable->Set(*Value, IConsoleVariable::FSetContext(static_cast<EConsoleVariableFlags>(SetBy), GetSetByTag()));
 	}
 
 	bool IsImageTechnologySetting(const zq::Setting& Setting)

@@ -2,8 +2,8 @@
 #include "Drivers/ZQDriversOverlay.h"
 
 #include "Drivers/ZQBuiltinDrivers.h"
+#include "Runtime/IZQRuntimeServices.h"
 #include "TavroSettingsProjectSettings.h"
-#include "ZQRuntime.h"
 #include "ZQText.h"
 
 // The ticker and the handlers point at this object: they go with it.
@@ -46,11 +46,11 @@ void FZQDriversOverlay::Start()
 		ShowCounter();
 		return true;
 	}));
-	if (FZQRuntime* Runtime = GetRuntime())
+	if (IZQRuntimeServices* Runtime = GetRuntime())
 	{
-		RecipesReloadedHandle = Runtime->OnRecipesReloaded.AddLambda([this]() { ApplyLook(false); });
-		ChangedHandle = Runtime->OnChanged.AddLambda([this]() { ApplyLook(false); });
-		ValuesChangedHandle = Runtime->OnValuesChanged.AddLambda([this]() { ApplyLook(false); });
+		RecipesReloadedHandle = Runtime->OnRecipesReloaded().AddLambda([this]() { ApplyLook(false); });
+		ChangedHandle = Runtime->OnChanged().AddLambda([this]() { ApplyLook(false); });
+		ValuesChangedHandle = Runtime->OnValuesChanged().AddLambda([this]() { ApplyLook(false); });
 	}
 	ApplyLook(true);
 }
@@ -62,11 +62,11 @@ void FZQDriversOverlay::Shutdown()
 		FTSTicker::RemoveTicker(FrameTicker);
 		FrameTicker.Reset();
 	}
-	if (FZQRuntime* Runtime = GetRuntime())
+	if (IZQRuntimeServices* Runtime = GetRuntime())
 	{
-		Runtime->OnRecipesReloaded.Remove(RecipesReloadedHandle);
-		Runtime->OnChanged.Remove(ChangedHandle);
-		Runtime->OnValuesChanged.Remove(ValuesChangedHandle);
+		Runtime->OnRecipesReloaded().Remove(RecipesReloadedHandle);
+		Runtime->OnChanged().Remove(ChangedHandle);
+		Runtime->OnValuesChanged().Remove(ValuesChangedHandle);
 	}
 	RecipesReloadedHandle.Reset();
 	ChangedHandle.Reset();
@@ -113,12 +113,12 @@ public:
 		return true;
 	}
 
-	void Detach(FZQRuntime&) override { Category->Shutdown(); }
+	void Detach(IZQRuntimeServices&) override { Category->Shutdown(); }
 };
 
 namespace ZQBuiltinDrivers
 {
-	void RegisterOverlay(FZQRuntime& Runtime)
+	void RegisterOverlay(IZQRuntimeServices& Runtime)
 	{
 		Runtime.RegisterDriver(MakeShared<FZQFpsCounterDriver>(MakeShared<FZQDriversOverlay>(Runtime)));
 	}

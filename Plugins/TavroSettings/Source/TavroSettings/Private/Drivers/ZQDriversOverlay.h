@@ -4,7 +4,7 @@
 #include "Containers/Ticker.h"
 #include "CoreMinimal.h"
 #include "Drivers/ZQBuiltinDriver.h"
-#include "TavroSettingsTypes.h"
+#include "TavroSettingsScreenTypes.h"
 #include "UI/ZQFpsDisplay.h"
 
 // What the overlay drivers share: the FPS counter's mode, smoother, ticker and event bindings. The

@@ -4,13 +4,13 @@
 
 #include "Drivers/ZQBuiltinDrivers.h"
 #include "Drivers/ZQDriverValues.h"
+#include "Drivers/ZQImageQualityResolver.h"
 #include "HAL/IConsoleManager.h"
 #include "RHI.h"
+#include "Reflection/ZQReflection.h"
 #include "RenderUtils.h"
-#include "ZQImageQualityResolver.h"
+#include "Runtime/IZQRuntimeServices.h"
 #include "ZQModel.h"
-#include "ZQReflection.h"
-#include "ZQRuntime.h"
 #include "ZQText.h"
 
 namespace
@@ -24,12 +24,12 @@ namespace
 
 	FZQImageQualityResolver* ResolverOf(const FZQDriverContext& Context)
 	{
-		return Context.Runtime ? Context.Runtime->ImageQuality.Get() : nullptr;
+		return Context.Runtime ? &Context.Runtime->GetImageQuality() : nullptr;
 	}
 
-	const zq::Setting* FindSetting(const FZQRuntime& Runtime, const FString& Id)
+	const zq::Setting* FindSetting(const IZQRuntimeServices& Runtime, const FString& Id)
 	{
-		for (const zq::Setting& Setting : Runtime.Compilation.model.settings)
+		for (const zq::Setting& Setting : Runtime.GetModel().settings)
 		{
 			if (ZQText::ToFString(Setting.id) == Id)
 			{
@@ -40,17 +40,13 @@ namespace
 	}
 
 	// The value of the first setting bound to the driver that has one.
-	zq::Value FirstBoundValue(FZQRuntime& Runtime, const TCHAR* DriverKey, FString* OutId = nullptr)
+	zq::Value FirstBoundValue(IZQRuntimeServices& Runtime, const TCHAR* DriverKey)
 	{
-		for (const FString& Id : Runtime.FindSettingsBoundToDriver(FName(DriverKey)))
+		for (const zq::Setting* Setting : Runtime.FindSettingsBoundToDriver(FName(DriverKey)))
 		{
-			const zq::Value Value = Runtime.GetSettingValue(Id).Get(zq::Value());
+			const zq::Value Value = Runtime.GetSettingValue(Setting->id).Get(zq::Value());
 			if (Value.kind != zq::ValueKind::None)
 			{
-				if (OutId)
-				{
-					*OutId = Id;
-				}
 				return Value;
 			}
 		}
@@ -136,8 +132,8 @@ bool FZQTechnologySelection::SameProvider(const FString& A, const FString& B)
 
 FZQImageQualityResolver* FZQImageTechnologyDrivers::GetResolver() const
 {
-	FZQRuntime* Runtime = GetRuntime();
-	return Runtime ? Runtime->ImageQuality.Get() : nullptr;
+	IZQRuntimeServices* Runtime = GetRuntime();
+	return Runtime ? &Runtime->GetImageQuality() : nullptr;
 }
 
 using FZQImageTechnologyDriver = TZQCategoryDriver<FZQImageTechnologyDrivers>;
@@ -177,7 +173,7 @@ public:
 		{
 			return false;
 		}
-		FZQRuntime& Runtime = *Context.Runtime;
+		IZQRuntimeServices& Runtime = *Context.Runtime;
 		const FString Provider = FZQTechnologySelection::Parse(ZQText::ToFString(Value.ToText())).Provider;
 		// The chosen mode stays when the new upscaler has a mode of that name.
 		FString Mode = ZQDrivers::ValueToString(FirstBoundValue(Runtime, TEXT("render.upscaler_mode")));
@@ -193,46 +189,47 @@ public:
 		return bResolved;
 	}
 
-	void Attach(FZQRuntime& Runtime) override
+	void Attach(IZQRuntimeServices& Runtime) override
 	{
 		if (Runtime.HasStorageFolder() || ValuesChanged.IsValid())
 		{
 			return;
 		}
 		const TWeakPtr<FZQImageTechnologyDrivers> WeakCategory = Category;
-		ValuesChanged = Runtime.OnValuesChanged.AddLambda([WeakCategory, WeakRuntime = Runtime.AsWeak()]() {
+		ValuesChanged = Runtime.OnValuesChanged().AddLambda([WeakCategory, WeakRuntime = Runtime.AsWeakServices()]() {
 			const TSharedPtr<FZQImageTechnologyDrivers> PinnedCategory = WeakCategory.Pin();
-			const TSharedPtr<FZQRuntime> PinnedRuntime = WeakRuntime.Pin();
-			if (!PinnedCategory || !PinnedRuntime || PinnedRuntime->bMenuOpen == PinnedCategory->bMenuOpenSeen || !PinnedRuntime->CanApplyEngineValues())
+			const TSharedPtr<IZQRuntimeServices> PinnedRuntime = WeakRuntime.Pin();
+			if (!PinnedCategory || !PinnedRuntime || PinnedRuntime->IsMenuOpen() == PinnedCategory->bMenuOpenSeen || !PinnedRuntime->CanApplyEngineValues())
 			{
 				return;
 			}
-			PinnedCategory->bMenuOpenSeen = PinnedRuntime->bMenuOpen;
-			PinnedRuntime->ImageQuality->SuspendFrameGeneration(PinnedRuntime->bMenuOpen);
+			PinnedCategory->bMenuOpenSeen = PinnedRuntime->IsMenuOpen();
+			PinnedRuntime->GetImageQuality().SuspendFrameGeneration(PinnedRuntime->IsMenuOpen());
 		});
 	}
 
-	void Detach(FZQRuntime& Runtime) override
+	void Detach(IZQRuntimeServices& Runtime) override
 	{
-		Runtime.OnValuesChanged.Remove(ValuesChanged);
+		Runtime.OnValuesChanged().Remove(ValuesChanged);
 		ValuesChanged.Reset();
 		if (Category->bMenuOpenSeen)
 		{
 			Category->bMenuOpenSeen = false;
-			Runtime.ImageQuality->SuspendFrameGeneration(false);
+			Runtime.GetImageQuality().SuspendFrameGeneration(false);
 		}
 	}
 
 private:
 	// Sharpening, ray reconstruction and the resolution scale follow the upscaler.
-	static void ReapplyDependents(FZQRuntime& Runtime, FZQImageQualityResolver& Resolver)
+	static void ReapplyDependents(IZQRuntimeServices& Runtime, FZQImageQualityResolver& Resolver)
 	{
-		for (const FString& Id : Runtime.FindSettingsBoundToDriver(FName(TEXT("render.sharpness"))))
+		for (const zq::Setting* Setting : Runtime.FindSettingsBoundToDriver(FName(TEXT("render.sharpness"))))
 		{
-			const zq::Value Value = Runtime.GetSettingValue(Id).Get(zq::Value());
+			const zq::Value Value = Runtime.GetSettingValue(Setting->id).Get(zq::Value());
 			if (Value.kind != zq::ValueKind::None)
 			{
-				if (Runtime.SharedStore && !zq::Value::Equals(Value, Runtime.SharedStore->GetDefaultValue(ZQText::ToStdString(Id))))
+				const TOptional<zq::Value> Default = Runtime.GetDefaultValue(Setting->id);
+				if (Default && !zq::Value::Equals(Value, *Default))
 				{
 					Resolver.ApplySharpness(Value.ToNumber());
 				}
@@ -246,12 +243,12 @@ private:
 		}
 		if (FZQSettingDriver* Scale = Runtime.FindDriverByName(FName(TEXT("render.resolution_scale"))))
 		{
-			for (const FString& Id : Runtime.FindSettingsBoundToDriver(FName(TEXT("render.resolution_scale"))))
+			for (const zq::Setting* Setting : Runtime.FindSettingsBoundToDriver(FName(TEXT("render.resolution_scale"))))
 			{
-				const zq::Value Value = Runtime.GetSettingValue(Id).Get(zq::Value());
-				if (Value.kind != zq::ValueKind::None && !Resolver.IsSettingOwned(Id))
+				const zq::Value Value = Runtime.GetSettingValue(Setting->id).Get(zq::Value());
+				if (Value.kind != zq::ValueKind::None && !Resolver.IsSettingOwned(ZQText::ToFString(Setting->id)))
 				{
-					Scale->Apply(FZQDriverContext{&Runtime, FindSetting(Runtime, Id), nullptr}, Value);
+					Scale->Apply(FZQDriverContext{&Runtime, Setting, nullptr}, Value);
 				}
 			}
 		}
@@ -396,7 +393,7 @@ public:
 	}
 
 private:
-	void BringOverriddenInStep(FZQRuntime& Runtime, FZQImageQualityResolver& Resolver)
+	void BringOverriddenInStep(IZQRuntimeServices& Runtime, FZQImageQualityResolver& Resolver)
 	{
 		TArray<TPair<FString, FString>> Locked;
 		TArray<FText> Reasons;
@@ -413,7 +410,7 @@ private:
 			Noted.Add(Entry.Key);
 			if (!Category->SavedValues.Contains(Entry.Key))
 			{
-				Category->SavedValues.Add(Entry.Key, Runtime.GetSettingValue(Entry.Key).Get(zq::Value()));
+				Category->SavedValues.Add(Entry.Key, Runtime.GetSettingValue(ZQText::ToStdString(Entry.Key)).Get(zq::Value()));
 			}
 			const FZQDriverContext Context{&Runtime, Setting, nullptr};
 			if (!FZQTechnologySelection::SameProvider(ZQDrivers::ValueToString(Driver->Read(Context)), Entry.Value))
@@ -554,7 +551,7 @@ public:
 	bool IsAvailable(const FZQDriverContext& Context) const override
 	{
 		const FZQImageQualityResolver* Resolver = ResolverOf(Context);
-		const zq::Value* RayTracing = Context.Runtime ? Context.Runtime->Facts.Find(TEXT("cap.raytracing")) : nullptr;
+		const zq::Value* RayTracing = Context.Runtime ? Context.Runtime->FindFact(TEXT("cap.raytracing")) : nullptr;
 		return Resolver && Resolver->HasProvider(TEXT("dlss")) && ZQDrivers::IsTechnologyAllowed(TEXT("dlss")) && RayTracing && RayTracing->IsTruthy();
 	}
 
@@ -580,7 +577,7 @@ public:
 
 namespace ZQBuiltinDrivers
 {
-	void RegisterImageTechnology(FZQRuntime& Runtime)
+	void RegisterImageTechnology(IZQRuntimeServices& Runtime)
 	{
 		const TSharedRef<FZQImageTechnologyDrivers> Category = MakeShared<FZQImageTechnologyDrivers>(Runtime);
 		Runtime.RegisterDriver(MakeShared<FZQUpscalerDriver>(Category));
@@ -589,22 +586,22 @@ namespace ZQBuiltinDrivers
 		Runtime.RegisterDriver(MakeShared<FZQFrameGenerationDriver>(Category));
 		Runtime.RegisterDriver(MakeShared<FZQLatencyDriver>(Category));
 		Runtime.RegisterDriver(MakeShared<FZQRayReconstructionDriver>());
-		Runtime.RegisterOptionsProvider(FName(TEXT("upscalers")), [](FZQRuntime& Owner, const zq::Setting&, TArray<FZQDriverOption>& OutOptions) {
-			Owner.ImageQuality->GetProviderOptions(TEXT("upscaler"), OutOptions);
+		Runtime.RegisterOptionsProvider(FName(TEXT("upscalers")), [](IZQRuntimeServices& Owner, const zq::Setting&, TArray<FZQDriverOption>& OutOptions) {
+			Owner.GetImageQuality().GetProviderOptions(TEXT("upscaler"), OutOptions);
 		});
-		Runtime.RegisterOptionsProvider(FName(TEXT("upscaler_modes")), [](FZQRuntime& Owner, const zq::Setting& Setting, TArray<FZQDriverOption>& OutOptions) {
+		Runtime.RegisterOptionsProvider(FName(TEXT("upscaler_modes")), [](IZQRuntimeServices& Owner, const zq::Setting& Setting, TArray<FZQDriverOption>& OutOptions) {
 			FString Provider;
 			for (const zq::Parameter& Param : Setting.optionSourceParams)
 			{
 				Provider = Param.name == "provider" && Provider.IsEmpty() ? ZQText::ToFString(Param.value.text) : Provider;
 			}
-			Owner.ImageQuality->GetModeAvailability(Provider.IsEmpty() ? Owner.ImageQuality->GetSelectedProvider(TEXT("upscaler")) : Provider, OutOptions);
+			Owner.GetImageQuality().GetModeAvailability(Provider.IsEmpty() ? Owner.GetImageQuality().GetSelectedProvider(TEXT("upscaler")) : Provider, OutOptions);
 		});
-		Runtime.RegisterOptionsProvider(FName(TEXT("framegen_modes")), [](FZQRuntime& Owner, const zq::Setting&, TArray<FZQDriverOption>& OutOptions) {
-			Owner.ImageQuality->GetComboOptions(TEXT("framegen"), OutOptions);
+		Runtime.RegisterOptionsProvider(FName(TEXT("framegen_modes")), [](IZQRuntimeServices& Owner, const zq::Setting&, TArray<FZQDriverOption>& OutOptions) {
+			Owner.GetImageQuality().GetComboOptions(TEXT("framegen"), OutOptions);
 		});
-		Runtime.RegisterOptionsProvider(FName(TEXT("latency_modes")), [](FZQRuntime& Owner, const zq::Setting&, TArray<FZQDriverOption>& OutOptions) {
-			Owner.ImageQuality->GetComboOptions(TEXT("latency"), OutOptions);
+		Runtime.RegisterOptionsProvider(FName(TEXT("latency_modes")), [](IZQRuntimeServices& Owner, const zq::Setting&, TArray<FZQDriverOption>& OutOptions) {
+			Owner.GetImageQuality().GetComboOptions(TEXT("latency"), OutOptions);
 		});
 	}
 }

@@ -5,15 +5,15 @@
 #include "Drivers/ZQBuiltinDrivers.h"
 #include "Drivers/ZQDriverValues.h"
 #include "Drivers/ZQPlayerEntries.h"
+#include "Engine/LocalPlayer.h"
 #include "EnhancedInputSubsystems.h"
 #include "EnhancedPlayerInput.h"
-#include "Engine/LocalPlayer.h"
 #include "GameFramework/PlayerController.h"
 #include "HAL/IConsoleManager.h"
 #include "Input/ZQInputRelay.h"
 #include "Input/ZQInputService.h"
 #include "InputModifiers.h"
-#include "ZQRuntime.h"
+#include "Runtime/IZQRuntimeServices.h"
 #include "ZQText.h"
 
 #include <cmath>
@@ -77,9 +77,10 @@ namespace
 
 	// The player input's own copies of its mappings, rebuilt from the contexts at every rebuild;
 	// the engine hands them out read-only, and modifiers placed on them reach this player alone.
-	TArray<FEnhancedActionKeyMapping>& GetPlayerMappings(UEnhancedPlayerInput& PlayerInput)
+	TArrayView<FEnhancedActionKeyMapping> GetPlayerMappings(UEnhancedPlayerInput& PlayerInput)
 	{
-		return const_cast<TArray<FEnhancedActionKeyMapping>&>(PlayerInput.GetEnhancedActionMappings());
+		const TConstArrayView<const FEnhancedActionKeyMapping> Mappings = PlayerInput.GetEnhancedActionMappingsView();
+		return TArrayView<FEnhancedActionKeyMapping>(const_cast<FEnhancedActionKeyMapping*>(Mappings.GetData()), Mappings.Num());
 	}
 
 	// Where a swizzle moves each component.
@@ -248,8 +249,8 @@ void FZQInputDrivers::UpdateModifierValues(FZQPlayerInputDriverState& State)
 
 void FZQInputDrivers::ApplyToPlayers(const FZQDriverContext& Context)
 {
-	const FZQRuntime* Runtime = Context.Runtime ? Context.Runtime : GetRuntime();
-	if (!Runtime || Runtime->Options.bCommandlet || !Runtime->CanApplyEngineValues())
+	const IZQRuntimeServices* Runtime = Context.Runtime ? Context.Runtime : GetRuntime();
+	if (!Runtime || Runtime->GetOptions().bCommandlet || !Runtime->CanApplyEngineValues())
 	{
 		return;
 	}
@@ -459,7 +460,7 @@ void FZQInputDrivers::SetupPlayerMappings(ULocalPlayer* Player)
 
 void FZQInputDrivers::SyncGlyphFamily()
 {
-	FZQRuntime* Runtime = GetRuntime();
+	IZQRuntimeServices* Runtime = GetRuntime();
 	const zq::Value Value = FindSettingValueByDriver(*this, TEXT("input.glyphs"));
 	if (!Runtime || Value.kind != zq::ValueKind::String)
 	{
@@ -499,19 +500,19 @@ void FZQInputDrivers::Detach()
 	ForceFeedbackOff.Reset();
 }
 
-void FZQInputDriverBase::Attach(FZQRuntime& Runtime)
+void FZQInputDriverBase::Attach(IZQRuntimeServices& Runtime)
 {
 	ZQCaps::RegisterInput(*Category, Runtime);
 }
 
-void FZQInputDriverBase::Detach(FZQRuntime&)
+void FZQInputDriverBase::Detach(IZQRuntimeServices&)
 {
 	Category->Detach();
 }
 
 namespace ZQCaps
 {
-	void RegisterInput(FZQInputDrivers& Category, FZQRuntime& Runtime)
+	void RegisterInput(FZQInputDrivers& Category, IZQRuntimeServices& Runtime)
 	{
 		if (Category.bAttached)
 		{
@@ -540,7 +541,7 @@ namespace ZQInput
 		{
 			return 0.0f;
 		}
-		for (const FEnhancedActionKeyMapping& Mapping : PlayerInput->GetEnhancedActionMappings())
+		for (const FEnhancedActionKeyMapping& Mapping : PlayerInput->GetEnhancedActionMappingsView())
 		{
 			const FAxisKeyRow* Row = FindAxisKeyRow(Mapping.Key);
 			if (!Row || Row->Group != Stick)
@@ -734,14 +735,14 @@ public:
 		const std::string Family = Value.kind == zq::ValueKind::String && !Value.text.empty() ? Value.text : std::string("auto");
 		const FString FamilyText = ZQText::ToFString(Family);
 		Category->ForEachState(Context, [&FamilyText](FZQPlayerInputDriverState& State) { State.GlyphFamily = FamilyText; });
-		FZQRuntime* Runtime = Context.Runtime;
+		IZQRuntimeServices* Runtime = Context.Runtime;
 		if (!Runtime)
 		{
 			return true;
 		}
 		// The primary player's family, or the one for every player, is also the runtime's.
 		const zq::Value FamilyValue = zq::Value::FromString(Family);
-		if (!Context.Player || !Runtime->Input || Runtime->Input->Bridge.IsPrimaryPlayer(Context.Player))
+		if (!Context.Player || Runtime->GetInputService().Bridge.IsPrimaryPlayer(Context.Player))
 		{
 			Runtime->SetFactValue(TEXT("input.glyphs"), FamilyValue);
 		}
@@ -755,7 +756,7 @@ public:
 
 namespace ZQBuiltinDrivers
 {
-	void RegisterInput(FZQRuntime& Runtime)
+	void RegisterInput(IZQRuntimeServices& Runtime)
 	{
 		const TSharedRef<FZQInputDrivers> Category = MakeShared<FZQInputDrivers>(Runtime);
 		Runtime.RegisterDriver(MakeShared<FZQMouseSensitivityDriver>(Category));

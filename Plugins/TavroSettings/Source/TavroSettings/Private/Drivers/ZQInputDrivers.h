@@ -95,14 +95,14 @@ public:
 	bool IsAvailable(const FZQDriverContext&) const override { return true; }
 	bool IsPerPlayer() const override { return true; }
 	bool GetAuxFlag() const override { return true; }
-	void Attach(FZQRuntime& Runtime) override;
-	void Detach(FZQRuntime& Runtime) override;
+	void Attach(IZQRuntimeServices& Runtime) override;
+	void Detach(IZQRuntimeServices& Runtime) override;
 };
 
 namespace ZQCaps
 {
 	// The input category's Attach: the glyph fact, then the glyph family synced on the next tick.
-	void RegisterInput(FZQInputDrivers& Category, FZQRuntime& Runtime);
+	void RegisterInput(FZQInputDrivers& Category, IZQRuntimeServices& Runtime);
 }
 
 namespace ZQInput

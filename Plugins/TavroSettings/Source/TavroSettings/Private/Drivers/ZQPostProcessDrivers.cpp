@@ -5,9 +5,10 @@
 #include "Async/Async.h"
 #include "Drivers/ZQBuiltinDrivers.h"
 #include "Engine/Engine.h"
+#include "Project/ZQProjectRendering.h"
+#include "Runtime/IZQRuntimeServices.h"
 #include "SceneView.h"
 #include "ZQModel.h"
-#include "ZQRuntime.h"
 
 #include <cmath>
 
@@ -150,7 +151,7 @@ void FZQPostViewExtension::SetupView(FSceneViewFamily& Family, FSceneView& View)
 	}
 }
 
-FZQPostProcessDrivers::FZQPostProcessDrivers(FZQRuntime& InRuntime) : FZQDrivers(InRuntime), Effects(MakeShared<FZQPostEffects, ESPMode::ThreadSafe>())
+FZQPostProcessDrivers::FZQPostProcessDrivers(IZQRuntimeServices& InRuntime) : FZQDrivers(InRuntime), Effects(MakeShared<FZQPostEffects, ESPMode::ThreadSafe>())
 {
 }
 
@@ -212,19 +213,19 @@ public:
 		return true;
 	}
 
-	void Attach(FZQRuntime& Runtime) override
+	void Attach(IZQRuntimeServices& Runtime) override
 	{
 		FZQPostEffects& Effects = *Category->Effects;
 		const bool bWatch = Category->GetRuntime() == &Runtime && !Runtime.HasStorageFolder();
 		for (const EZQPostEffect Effect : DetectableEffects)
 		{
-			Effects.DetectFlags[IndexOf(Effect)] = bWatch && Runtime.ProjectRendering.IsEffectUnknown(ZQPostEffects::GetName(Effect));
+			Effects.DetectFlags[IndexOf(Effect)] = bWatch && Runtime.GetProjectRendering().IsEffectUnknown(ZQPostEffects::GetName(Effect));
 		}
 		Effects.OnEffectSeen = nullptr;
 		if (bWatch)
 		{
-			Effects.OnEffectSeen = [WeakRuntime = Runtime.AsWeak()](const TCHAR* Name) {
-				if (const TSharedPtr<FZQRuntime> Pinned = WeakRuntime.Pin())
+			Effects.OnEffectSeen = [WeakRuntime = Runtime.AsWeakServices()](const TCHAR* Name) {
+				if (const TSharedPtr<IZQRuntimeServices> Pinned = WeakRuntime.Pin())
 				{
 					Pinned->NoteEffectSeen(Name);
 				}
@@ -233,7 +234,7 @@ public:
 		Category->EnsureViewExtension();
 	}
 
-	void Detach(FZQRuntime&) override
+	void Detach(IZQRuntimeServices&) override
 	{
 		FZQPostEffects& Effects = *Category->Effects;
 		for (bool& bFlag : Effects.DetectFlags)
@@ -258,8 +259,8 @@ public:
 	using TZQCategoryDriver<FZQPostProcessDrivers>::TZQCategoryDriver;
 	bool GetAuxFlag() const override { return true; }
 	bool IsAvailable(const FZQDriverContext&) const override { return true; }
-	void Attach(FZQRuntime&) override { Category->EnsureViewExtension(); }
-	void Detach(FZQRuntime&) override { Category->ReleaseViewExtension(); }
+	void Attach(IZQRuntimeServices&) override { Category->EnsureViewExtension(); }
+	void Detach(IZQRuntimeServices&) override { Category->ReleaseViewExtension(); }
 };
 
 class FZQBrightnessDriver final : public FZQPictureDriver
@@ -298,7 +299,7 @@ public:
 
 namespace ZQBuiltinDrivers
 {
-	void RegisterPostProcess(FZQRuntime& Runtime)
+	void RegisterPostProcess(IZQRuntimeServices& Runtime)
 	{
 		const TSharedRef<FZQPostProcessDrivers> Category = MakeShared<FZQPostProcessDrivers>(Runtime);
 		Runtime.RegisterDriver(MakeShared<FZQPostScaleDriver>(Category));

@@ -67,7 +67,7 @@ private:
 class FZQPostProcessDrivers : public FZQDrivers
 {
 public:
-	explicit FZQPostProcessDrivers(FZQRuntime& InRuntime);
+	explicit FZQPostProcessDrivers(IZQRuntimeServices& InRuntime);
 
 	// Made when first needed while the engine runs; registered while held here.
 	void EnsureViewExtension();

@@ -7,12 +7,13 @@
 #include "GameFramework/GameUserSettings.h"
 #include "HAL/IConsoleManager.h"
 #include "Misc/ConfigCacheIni.h"
+#include "Runtime/IZQRuntimeServices.h"
 #include "Scalability.h"
 #include "UObject/Class.h"
 #include "UObject/SoftObjectPath.h"
 #include "UObject/UnrealType.h"
+#include "ZQEngineCompat.h"
 #include "ZQModel.h"
-#include "ZQRuntime.h"
 #include "ZQText.h"
 
 #include <cmath>
@@ -164,7 +165,7 @@ namespace
 		return Parameter ? FindGroup(ZQText::ToFString(Parameter->value.text)) : nullptr;
 	}
 
-	void GetQualityOptions(const FZQRuntime* Runtime, const zq::Setting* Setting, TArray<FZQDriverOption>& OutOptions)
+	void GetQualityOptions(const IZQRuntimeServices* Runtime, const zq::Setting* Setting, TArray<FZQDriverOption>& OutOptions)
 	{
 		const FQualityGroup* Group = FindSettingGroup(Setting);
 		const int32 Count = Group ? GroupLevelCount(*Group) : OverallLevelCount();
@@ -325,7 +326,7 @@ public:
 		Level = FMath::Clamp(Level, 0, OverallLevelCount() - 1);
 		// The preset never changes the resolution scale.
 		float Normalized = 0.0f, Scale = 0.0f, MinScale = 0.0f, MaxScale = 0.0f;
-		Settings->GetResolutionScaleInformationEx(Normalized, Scale, MinScale, MaxScale);
+		ZQEngineCompat::GetResolutionScaleInformationEx(*Settings, Normalized, Scale, MinScale, MaxScale);
 		Settings->SetOverallScalabilityLevel(Level);
 		Settings->SetResolutionScaleValueEx(Scale);
 		Category->bApplyNonResolution = true;
@@ -433,7 +434,7 @@ public:
 
 namespace ZQQuality
 {
-	void RegisterDrivers(FZQRuntime& Runtime, const TSharedRef<FZQDisplayDrivers>& Category)
+	void RegisterDrivers(IZQRuntimeServices& Runtime, const TSharedRef<FZQDisplayDrivers>& Category)
 	{
 		Runtime.RegisterDriver(MakeShared<FZQRhiDriver>(Category));
 		Runtime.RegisterDriver(MakeShared<FZQQualityPresetDriver>(Category));
@@ -441,10 +442,10 @@ namespace ZQQuality
 		Runtime.RegisterDriver(MakeShared<FZQResolutionScaleDriver>(Category));
 	}
 
-	void RegisterOptionsProviders(FZQRuntime& Runtime)
+	void RegisterOptionsProviders(IZQRuntimeServices& Runtime)
 	{
-		Runtime.RegisterOptionsProvider(FName(TEXT("rhis")), [](FZQRuntime&, const zq::Setting&, TArray<FZQDriverOption>& Out) { GetRhiOptions(Out); });
-		Runtime.RegisterOptionsProvider(FName(TEXT("quality_levels")), [](FZQRuntime& Owner, const zq::Setting& Setting, TArray<FZQDriverOption>& Out) { GetQualityOptions(&Owner, &Setting, Out); });
+		Runtime.RegisterOptionsProvider(FName(TEXT("rhis")), [](IZQRuntimeServices&, const zq::Setting&, TArray<FZQDriverOption>& Out) { GetRhiOptions(Out); });
+		Runtime.RegisterOptionsProvider(FName(TEXT("quality_levels")), [](IZQRuntimeServices& Owner, const zq::Setting& Setting, TArray<FZQDriverOption>& Out) { GetQualityOptions(&Owner, &Setting, Out); });
 	}
 
 	FText GetCurrentRhiName()

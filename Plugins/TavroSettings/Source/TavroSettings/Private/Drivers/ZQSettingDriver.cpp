@@ -55,18 +55,18 @@ bool FZQSettingDriver::GetAuxFlag() const
 	return false;
 }
 
-void FZQSettingDriver::FinishApply(FZQRuntime&)
+void FZQSettingDriver::FinishApply(IZQRuntimeServices&)
 {
 }
 
-void FZQSettingDriver::Attach(FZQRuntime&)
+void FZQSettingDriver::Attach(IZQRuntimeServices&)
 {
 }
 
-void FZQSettingDriver::Refresh(FZQRuntime&)
+void FZQSettingDriver::Refresh(IZQRuntimeServices&)
 {
 }
 
-void FZQSettingDriver::Detach(FZQRuntime&)
+void FZQSettingDriver::Detach(IZQRuntimeServices&)
 {
 }

@@ -4,7 +4,7 @@
 #include "CoreMinimal.h"
 #include "ZQValue.h"
 
-class FZQRuntime;
+class IZQRuntimeServices;
 class ULocalPlayer;
 
 namespace zq
@@ -15,7 +15,7 @@ namespace zq
 // The call context of a driver operation on a setting.
 struct FZQDriverContext
 {
-	FZQRuntime* Runtime = nullptr;
+	IZQRuntimeServices* Runtime = nullptr;
 	const zq::Setting* Setting = nullptr;
 	// Set only when the runtime reads or applies a per-player value.
 	ULocalPlayer* Player = nullptr;
@@ -60,11 +60,11 @@ public:
 	// A further flag that nothing in the framework consults.
 	virtual bool GetAuxFlag() const;
 	// Once after a batch of applies that touched this driver.
-	virtual void FinishApply(FZQRuntime& Runtime);
+	virtual void FinishApply(IZQRuntimeServices& Runtime);
 	// Joins a running runtime: publishes capabilities and installs engine hooks.
-	virtual void Attach(FZQRuntime& Runtime);
+	virtual void Attach(IZQRuntimeServices& Runtime);
 	// The recipes were reloaded.
-	virtual void Refresh(FZQRuntime& Runtime);
+	virtual void Refresh(IZQRuntimeServices& Runtime);
 	// Leaves the runtime: gives back the engine state its category changed and removes its hooks.
-	virtual void Detach(FZQRuntime& Runtime);
+	virtual void Detach(IZQRuntimeServices& Runtime);
 };

@@ -5,36 +5,16 @@
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
 #include "Flow/ZQMenuFacts.h"
-#include "TavroSettingsProjectSettings.h"
-#include "TavroSettingsSubsystem.h"
-#include "ZQRuntime.h"
-
-namespace
-{
-	FZQRuntime* FindRuntime()
-	{
-		const UTavroSettingsSubsystem* Subsystem = UTavroSettingsSubsystem::Get();
-		return Subsystem ? Subsystem->GetRuntime().Get() : nullptr;
-	}
-}
+#include "Runtime/ZQEngineRuntime.h"
+#include "Runtime/ZQRuntime.h"
 
 namespace ZQMenuFacts
 {
-	void SetProjectFlags(FZQRuntime& Runtime)
-	{
-		const UTavroSettingsProjectSettings* ProjectSettings = GetDefault<UTavroSettingsProjectSettings>();
-		if (ProjectSettings)
-		{
-			Runtime.SetFactValue(TEXT("project.main_menu"), zq::Value::FromBool(ProjectSettings->bMainMenu));
-			Runtime.SetFactValue(TEXT("project.pause_menu"), zq::Value::FromBool(ProjectSettings->bPauseMenu));
-		}
-	}
-
 	void PublishProjectFlags()
 	{
-		if (FZQRuntime* Runtime = FindRuntime())
+		if (FZQRuntime* Runtime = ZQEngineRuntime::Find())
 		{
-			SetProjectFlags(*Runtime);
+			Runtime->PublishMenuFlags();
 		}
 	}
 }
@@ -54,7 +34,7 @@ void FZQMenuController::HandleWorldBeginPlay(const UWorld& World)
 
 bool FZQMenuController::UpdatePlayerFacts(ULocalPlayer* Player) const
 {
-	FZQRuntime* Runtime = FindRuntime();
+	FZQRuntime* Runtime = ZQEngineRuntime::Find();
 	if (!Runtime || !Runtime->FindPlayerStore(Player))
 	{
 		return false;

@@ -3,12 +3,9 @@
 
 #include "CoreMinimal.h"
 
-class FZQRuntime;
-
 namespace ZQMenuFacts
 {
-	// project.main_menu and project.pause_menu from the project settings.
-	void SetProjectFlags(FZQRuntime& Runtime);
-	// The same on the engine's runtime, when there is one.
+	// project.main_menu and project.pause_menu from the project settings, on the engine's runtime
+	// when there is one.
 	void PublishProjectFlags();
 }

@@ -2,12 +2,11 @@
 #include "Input/ZQInputBridge.h"
 
 #include "Drivers/ZQPlayerEntries.h"
-#include "ZQRuntime.h"
+#include "Runtime/IZQRuntimeServices.h"
 
 bool FZQInputBridge::IsPrimaryPlayer(const ULocalPlayer* Player) const
 {
-	const FZQRuntime::FZQPlayerEntry* Entry = Player ? Runtime.FindPlayerEntry(Player) : nullptr;
-	return !Entry || Entry->Mode == FZQRuntime::EZQPlayerMode::Shared;
+	return Runtime.UsesSharedValues(Player);
 }
 
 const FZQInputRecord* FZQInputBridge::FindPlayerRecord(const ULocalPlayer* Player) const

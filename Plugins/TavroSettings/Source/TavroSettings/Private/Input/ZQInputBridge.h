@@ -6,7 +6,7 @@
 #include "UObject/WeakObjectPtr.h"
 #include "ZQInputBindings.h"
 
-class FZQRuntime;
+class IZQRuntimeServices;
 class ULocalPlayer;
 
 // One player's key bindings as the input service holds them.
@@ -22,7 +22,7 @@ struct FZQInputRecord
 class FZQInputBridge
 {
 public:
-	explicit FZQInputBridge(const FZQRuntime& InRuntime) : Runtime(InRuntime) {}
+	explicit FZQInputBridge(const IZQRuntimeServices& InRuntime) : Runtime(InRuntime) {}
 
 	// A null player is primary; a player with values of its own is not.
 	bool IsPrimaryPlayer(const ULocalPlayer* Player) const;
@@ -37,5 +37,5 @@ public:
 	TMap<TWeakObjectPtr<ULocalPlayer>, FZQInputRecord> PlayerRecords;
 
 private:
-	const FZQRuntime& Runtime;
+	const IZQRuntimeServices& Runtime;
 };

@@ -2,8 +2,6 @@
 // arrives with the menus' input handling; until then they let every event through.
 #include "Input/ZQInputProcessors.h"
 
-#include "TavroSettingsSubsystem.h"
-
 void FZQPadAcceptProcessor::Tick(const float, FSlateApplication&, TSharedRef<ICursor>)
 {
 }

@@ -3,11 +3,11 @@
 // records that the key profile applies once it exists.
 #include "Input/ZQInputService.h"
 
+#include "Runtime/IZQRuntimeServices.h"
+#include "Views/ZQPageViews.h"
 #include "ZQModel.h"
-#include "ZQPageViews.h"
-#include "ZQRuntime.h"
 
-FZQInputService::FZQInputService(FZQRuntime* InRuntime) : Bridge(*InRuntime), Runtime(InRuntime)
+FZQInputService::FZQInputService(IZQRuntimeServices* InRuntime) : Bridge(*InRuntime), Runtime(InRuntime)
 {
 }
 

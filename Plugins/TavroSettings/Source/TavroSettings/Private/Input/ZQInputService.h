@@ -6,7 +6,7 @@
 
 #include <vector>
 
-class FZQRuntime;
+class IZQRuntimeServices;
 class ULocalPlayer;
 struct FZQSettingView;
 
@@ -18,7 +18,7 @@ namespace zq
 class FZQInputService
 {
 public:
-	explicit FZQInputService(FZQRuntime* InRuntime);
+	explicit FZQInputService(IZQRuntimeServices* InRuntime);
 	~FZQInputService();
 
 	// (Re)builds the key-binding set-up from the compiled recipes.
@@ -43,6 +43,6 @@ public:
 	FZQInputBridge Bridge;
 
 private:
-	FZQRuntime* Runtime;
+	IZQRuntimeServices* Runtime;
 	zq::BindingOverrides SharedBindings;
 };

@@ -62,9 +62,9 @@ void CheckValueReferences(CompileContext& context, const Condition& condition, c
     {
         return;
     }
-    // A condition names a few ids: one allocation instead of growing 1, 2, 4.
-    std::vector<ExprRef> references;
-    references.reserve(4);
+    // The context's list, which keeps its room from condition to condition.
+    std::vector<ExprRef>& references = context.referenceScratch;
+    references.clear();
     condition.expr->CollectRefs(references);
     for (const ExprRef& reference : references)
     {
@@ -129,7 +129,7 @@ void CheckComparedWord(CompileContext& context, const ExprRef& reference, const 
         {
             return;
         }
-        hint = DidYouMeanHint(word, accepted, "its options are: " + JoinNames(accepted, 12));
+        hint = context.RecipeHint(word, {accepted}, "its options are: " + JoinNames(accepted, 12));
     }
     else
     {
@@ -156,11 +156,11 @@ void CheckConditionPaths(CompileContext& context, const std::string& path, const
         {
             facts.push_back(std::string(name) + "." + rest);
         }
-        context.Warning(
-            where, Diag::UnknownConditionName, "unknown path " + Quote(path) + ": it reads as false",
-            DidYouMeanHint(path, {context.SettingIdSuggestions(), context.PageSettingNameSuggestions(prefix), facts},
-                           "write a setting id (page.setting) or a fact (cap., platform., input., project., "
-                           "menu., screen., game., net., player.)"));
+        context.Warning(where, Diag::UnknownConditionName, "unknown path " + Quote(path) + ": it reads as false",
+                        context.RecipeHint(
+                            path, {context.SettingIdSuggestions(), context.PageSettingNameSuggestions(prefix), facts},
+                            "write a setting id (page.setting) or a fact (cap., platform., input., project., "
+                            "menu., screen., game., net., player.)"));
         return;
     }
     if (rest.empty())
@@ -216,8 +216,9 @@ void CheckConditionPaths(CompileContext& context, const std::string& path, const
     std::vector<std::string> candidates = WordList(kCapabilities);
     const std::vector<std::string> providers = context.ProviderIds();
     candidates.insert(candidates.end(), providers.begin(), providers.end());
-    context.Warning(where, Diag::UnknownConditionName, "unknown capability " + Quote(path) + ": it reads as false",
-                    DidYouMeanHint(capability, candidates, "a capability is cap.<fact> or cap.<provider>[.supported]"));
+    context.Warning(
+        where, Diag::UnknownConditionName, "unknown capability " + Quote(path) + ": it reads as false",
+        context.RecipeHint(capability, {candidates}, "a capability is cap.<fact> or cap.<provider>[.supported]"));
 }
 
 void CheckChangedCalls(CompileContext& context, const ExprRef& reference, const std::string& prefix)
@@ -231,9 +232,10 @@ void CheckChangedCalls(CompileContext& context, const ExprRef& reference, const 
     {
         if (context.ResolveSetting(argument, prefix) == nullptr)
         {
-            context.Warning(reference.location, Diag::UnknownConditionName,
-                            "changed() names " + Quote(argument) + ", which is not a setting",
-                            DidYouMeanHint(argument, {context.SettingIdSuggestions()}, "write changed(<setting id>)"));
+            context.Warning(
+                reference.location, Diag::UnknownConditionName,
+                "changed() names " + Quote(argument) + ", which is not a setting",
+                context.RecipeHint(argument, {context.SettingIdSuggestions()}, "write changed(<setting id>)"));
         }
         return;
     }
@@ -244,9 +246,10 @@ void CheckChangedCalls(CompileContext& context, const ExprRef& reference, const 
     const Provider* provider = context.FindProvider(argument);
     if (provider == nullptr)
     {
-        context.Warning(reference.location, Diag::UnknownConditionName,
-                        reference.name + "() names " + Quote(argument) + ", which is not a provider",
-                        DidYouMeanHint(argument, context.ProviderIds(), "write " + reference.name + "(<provider id>)"));
+        context.Warning(
+            reference.location, Diag::UnknownConditionName,
+            reference.name + "() names " + Quote(argument) + ", which is not a provider",
+            context.RecipeHint(argument, {context.ProviderIds()}, "write " + reference.name + "(<provider id>)"));
         return;
     }
     if (reference.name != "supported" || reference.args.size() < 2 || reference.args[1].empty())
@@ -263,7 +266,7 @@ void CheckChangedCalls(CompileContext& context, const ExprRef& reference, const 
     {
         context.Warning(reference.location, Diag::UnknownConditionName,
                         Quote(mode) + " is not a mode of provider " + Quote(provider->id),
-                        DidYouMeanHint(mode, modes, "its modes are: " + JoinNames(modes, 12)));
+                        context.RecipeHint(mode, {modes}, "its modes are: " + JoinNames(modes, 12)));
     }
 }
 

@@ -39,10 +39,9 @@ void CheckMenus(CompileContext& context)
                 context.Warning(item.location, Diag::MissingLabel,
                                 "menu item " + Quote(item.id) + " has no label: it shows as " + Quote(shown),
                                 "write item " + LastIdSegment(item.id) + " \"Label\" { \xE2\x80\xA6 }");
-                item.label = Text{record.ns,
-                                  record.explicitKey.empty() ? QualifyId("menu." + item.id, "label")
-                                                             : record.explicitKey,
-                                  shown};
+                const std::string key =
+                    record.explicitKey.empty() ? QualifyId("menu." + item.id, "label") : record.explicitKey;
+                item.label = context.MakeTextIn(record.ns, key, shown);
             }
             CheckMenuItemPages(context, menu, item);
             for (const ConditionalText& line : item.visible)
@@ -86,8 +85,9 @@ void CheckInputGroups(CompileContext& context)
             context.Warning(group.location, Diag::MissingLabel,
                             "group " + Quote(group.id) + " has no label: its block shows as " + Quote(shown),
                             "write group " + group.id + " \"Label\" { \xE2\x80\xA6 }");
-            group.label = Text{work.ns, work.explicitKey.empty() ? QualifyId("input.group", group.id) : work.explicitKey,
-                               shown};
+            const std::string key =
+                work.explicitKey.empty() ? QualifyId("input.group", group.id) : work.explicitKey;
+            group.label = context.MakeTextIn(work.ns, key, shown);
         }
         std::vector<std::string> stayed;
         stayed.reserve(group.contexts.size());

@@ -47,7 +47,7 @@ void CheckProvider(CompileContext& context, Provider& provider)
                         "write provider " + provider.id +
                             " \"Label\" (vendor names as the vendor writes them, e.g. \"NVIDIA DLSS\")");
         const bool keyed = record != nullptr && !record->explicitKey.empty();
-        provider.label = Text{textNamespace, keyed ? record->explicitKey : keyBase, provider.id};
+        provider.label = context.MakeTextIn(textNamespace, keyed ? record->explicitKey : keyBase, provider.id);
     }
     std::vector<std::string> modeIds;
     for (ProviderMode& mode : provider.modes)
@@ -67,7 +67,7 @@ void CheckProvider(CompileContext& context, Provider& provider)
                 key = keyed->second;
             }
         }
-        mode.label = Text{textNamespace, std::move(key), DisplayNameFromId(mode.id)};
+        mode.label = context.MakeTextIn(textNamespace, std::move(key), DisplayNameFromId(mode.id));
     }
     if (!provider.defaultMode.empty() &&
         std::find(modeIds.begin(), modeIds.end(), provider.defaultMode) == modeIds.end())
@@ -84,14 +84,14 @@ void CheckProvider(CompileContext& context, Provider& provider)
         {
             return;
         }
-        if (targets.empty())
+        if (targets.empty() && context.Suggesting())
         {
             targets = OwnTargets(context.SettingIds());
         }
         context.Warning(where, Diag::UnknownReference,
                         "provider " + quotedId + " " + verb + " " + Quote(target) +
                             ", which is neither a setting nor a driver",
-                        DidYouMeanHint(target, targets, fallback));
+                        context.RecipeHint(target, {targets}, fallback));
     };
     for (const OwnedSetting& owned : provider.owns)
     {
@@ -109,9 +109,10 @@ void CheckProvider(CompileContext& context, Provider& provider)
         {
             continue;
         }
-        context.Warning(where, Diag::UnknownReference,
-                        "provider " + quotedId + " conflicts with " + Quote(other) + ", which is not a provider",
-                        DidYouMeanHint(other, context.ProviderIds(), "write conflicts <provider id> \xE2\x80\xA6"));
+        context.Warning(
+            where, Diag::UnknownReference,
+            "provider " + quotedId + " conflicts with " + Quote(other) + ", which is not a provider",
+            context.RecipeHint(other, {context.ProviderIds()}, "write conflicts <provider id> \xE2\x80\xA6"));
     }
 }
 

@@ -19,8 +19,8 @@ void CheckMenuItemPages(CompileContext& context, const Menu& menu, MenuItem& ite
     {
         context.Error(item.location, Diag::UnknownReference,
                       "menu item " + Quote(item.id) + " opens page " + Quote(item.actionArg) + ", which does not exist",
-                      DidYouMeanHint(item.actionArg, context.PageIds(),
-                                     "write action settings <page id>, or action settings for the first page"));
+                      context.RecipeHint(item.actionArg, {context.PageIds()},
+                                         "write action settings <page id>, or action settings for the first page"));
         item.actionArg.clear();
     }
     if (menu.id != "main")
@@ -129,9 +129,10 @@ void CheckRenames(CompileContext& context)
         const NamePair& rename = renames[line];
         if (context.SettingIndex(rename.second) < 0)
         {
-            context.Warning(
-                rename.location, Diag::BadRename, "rename target " + Quote(rename.second) + " is not a setting",
-                DidYouMeanHint(rename.second, {context.SettingIdSuggestions()}, "write rename <old id> <current id>"));
+            context.Warning(rename.location, Diag::BadRename,
+                            "rename target " + Quote(rename.second) + " is not a setting",
+                            context.RecipeHint(rename.second, {context.SettingIdSuggestions()},
+                                               "write rename <old id> <current id>"));
         }
         if (context.SettingIndex(rename.first) >= 0)
         {
@@ -160,8 +161,8 @@ void CheckPageLabel(CompileContext& context, std::size_t pageIndex)
         context.Warning(page.location, Diag::MissingLabel,
                         "page " + Quote(page.id) + " has no label: it shows as " + Quote(shown),
                         "write page " + page.id + " \"Label\"");
-        page.label = Text{record.ns, record.explicitKey.empty() ? QualifyId("page", page.id) : record.explicitKey,
-                          shown};
+        const std::string key = record.explicitKey.empty() ? QualifyId("page", page.id) : record.explicitKey;
+        page.label = context.MakeTextIn(record.ns, key, shown);
     }
     for (const ConditionalText& line : page.visible)
     {

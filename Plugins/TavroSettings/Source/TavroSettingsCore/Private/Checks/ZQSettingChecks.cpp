@@ -28,8 +28,8 @@ void FillMissingLabels(CompileContext& context, Setting& setting, const SettingC
         context.Warning(setting.location, Diag::MissingLabel, Quote(setting.id) + " has no label: it shows as " + Quote(shown),
                         std::string("write ") + KindName(setting.kind) + " " + LastIdSegment(setting.id) +
                             " \"Label\"");
-        setting.label = Text{record.ns, record.explicitKey.empty() ? QualifyId(setting.id, "label") : record.explicitKey,
-                             shown};
+        const std::string key = record.explicitKey.empty() ? QualifyId(setting.id, "label") : record.explicitKey;
+        setting.label = context.MakeTextIn(record.ns, key, shown);
     }
     for (Option& option : setting.options)
     {
@@ -38,9 +38,9 @@ void FillMissingLabels(CompileContext& context, Setting& setting, const SettingC
             continue;
         }
         const auto keyed = record.optionKeys.find(option.id);
-        option.label = Text{record.ns,
-                            keyed != record.optionKeys.end() ? keyed->second : QualifyId(setting.id, "opt." + option.id),
-                            DisplayNameFromId(option.id)};
+        const std::string key =
+            keyed != record.optionKeys.end() ? keyed->second : QualifyId(setting.id, "opt." + option.id);
+        option.label = context.MakeTextIn(record.ns, key, DisplayNameFromId(option.id));
     }
 }
 
@@ -69,7 +69,7 @@ void CheckKindNeeds(CompileContext& context, const Setting& setting)
         if (context.PageIndex(target.text) < 0)
         {
             context.Error(target.where, Diag::UnknownReference, "there is no page " + Quote(target.text),
-                          DidYouMeanHint(target.text, context.PageIds(), "write action open_page <page id>"));
+                          context.RecipeHint(target.text, {context.PageIds()}, "write action open_page <page id>"));
         }
     }
 }
@@ -104,7 +104,7 @@ void CheckFallback(CompileContext& context, const Setting& setting, const Settin
             const std::vector<std::string> values = context.ValuesOf(setting);
             context.Error(where, Diag::BadPreset,
                           "fallback " + Quote(setting.fallback) + " is not an option of " + Quote(setting.id),
-                          DidYouMeanHint(setting.fallback, values, "add the option, e.g. custom \"Custom\""));
+                          context.RecipeHint(setting.fallback, {values}, "add the option, e.g. custom \"Custom\""));
         }
     }
 }
@@ -122,7 +122,7 @@ void CheckPlacement(CompileContext& context, const Setting& setting)
     {
         context.Warning(setting.location, Diag::BadOrder,
                         Quote(setting.id) + " is placed relative to " + Quote(placedBy) + ", which is not a setting",
-                        DidYouMeanHint(placedBy, {context.SettingIdSuggestions()}, "write after <setting id>"));
+                        context.RecipeHint(placedBy, {context.SettingIdSuggestions()}, "write after <setting id>"));
     }
     else if (other->section != setting.section)
     {

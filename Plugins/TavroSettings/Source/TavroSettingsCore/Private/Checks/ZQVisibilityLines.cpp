@@ -26,7 +26,7 @@ void EnableOptin(LineReader& reader, const Token& argument, const std::string& i
     if (setting < 0)
     {
         reader.Warning(argument.where, Diag::UnknownReference, "there is no setting " + Quote(id) + " to enable",
-                       DidYouMeanHint(id, {reader.SettingIdSuggestions()}, "check the id (page.setting)"));
+                       reader.RecipeHint(id, {reader.SettingIdSuggestions()}, "check the id (page.setting)"));
         return;
     }
     Setting& record = reader.model->settings[static_cast<std::size_t>(setting)];
@@ -79,15 +79,18 @@ std::string UnknownHideHint(LineReader& reader, const std::string& id)
         }
     }
     std::vector<std::string> others;
-    for (const Section& section : reader.model->sections)
+    if (reader.Suggesting())
     {
-        others.push_back(section.id);
+        for (const Section& section : reader.model->sections)
+        {
+            others.push_back(section.id);
+        }
+        AppendIds(others, reader.PageIds());
+        AppendIds(others, reader.ProviderIds());
+        AppendIds(others, itemIds);
     }
-    AppendIds(others, reader.PageIds());
-    AppendIds(others, reader.ProviderIds());
-    AppendIds(others, itemIds);
-    return DidYouMeanHint(id, {reader.SettingIdSuggestions(), others},
-                          "hide takes the id of a setting, a section, a page, a provider or a menu item (pause.quit)");
+    return reader.RecipeHint(id, {reader.SettingIdSuggestions(), others},
+                             "hide takes the id of a setting, a section, a page, a provider or a menu item (pause.quit)");
 }
 
 // Hidden providers leave the model; their swap-chain lines stay, since they act before any plugin

@@ -73,7 +73,7 @@ void ActionReader::ReadSettingAction(const Statement& statement, Setting& settin
     {
         return;
     }
-    setting.action = name;
+    setting.action = Keep(name);
     setting.actionParams = std::move(parameters);
 }
 

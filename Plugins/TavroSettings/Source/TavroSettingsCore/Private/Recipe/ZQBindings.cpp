@@ -73,7 +73,7 @@ bool ActionReader::ReadParameters(TokenRun tokens, std::size_t first, std::size_
             Error(name.where, Diag::GivenTwice, "parameter " + Quote(name.text) + " is given twice", "keep one");
             return false;
         }
-        list.push_back(Parameter{name.text, value});
+        list.push_back(Parameter{ViewOf(name), value});
     }
     return true;
 }
@@ -145,7 +145,7 @@ bool ActionReader::ReadBindCvar(const Statement& statement, BindSpec& binding)
                       DidYouMeanHint(priority, WordList(kCvarPriorities), "write priority game|override|current"));
                 return false;
             }
-            binding.priority = priority;
+            binding.priority = ViewOf(args[i + 1]);
             i += 2;
         }
         else if (word.IsWord("scale") && hasNext && args[i + 1].kind == TokenKind::Number)
@@ -196,7 +196,7 @@ bool ActionReader::ReadBindCvar(const Statement& statement, BindSpec& binding)
             Error(entry.where, Diag::GivenTwice, "map entry " + Quote(key) + " is given twice", "keep one");
             return false;
         }
-        binding.map.push_back(StringPair{std::move(key), TokenValueText(entry.args[0])});
+        binding.map.push_back(StringPair{Keep(key), Keep(TokenValueText(entry.args[0]))});
     }
     return true;
 }
@@ -253,19 +253,19 @@ bool ActionReader::ReadReflectBinding(const Statement& statement, BindSpec& bind
         const std::string& word = args[i + 1].text;
         if (clause.text == "get")
         {
-            binding.getter = word;
+            binding.getter = ViewOf(args[i + 1]);
         }
         else if (clause.text == "set")
         {
-            binding.setter = word;
+            binding.setter = ViewOf(args[i + 1]);
         }
         else if (clause.text == "save")
         {
-            binding.save = word;
+            binding.save = ViewOf(args[i + 1]);
         }
         else if (IsOneOf(word, kReflectScopes))
         {
-            binding.reflectScope = word;
+            binding.reflectScope = ViewOf(args[i + 1]);
         }
         else
         {

@@ -17,22 +17,21 @@ void EraseEmptyConditions(std::vector<ConditionalText>& lines)
 namespace model_detail
 {
 
-bool LineReader::ReadIcon(const Statement& statement, std::string& out)
+const Token* LineReader::ReadIcon(const Statement& statement)
 {
     const std::string usage = "icon \"name\"";
     if (!CheckArgCount(statement, 1, 1, usage) || !CheckNoBlock(statement))
     {
-        return false;
+        return nullptr;
     }
     const Token& argument = statement.args[0];
     if (argument.kind != TokenKind::Word && argument.kind != TokenKind::String)
     {
         Error(argument.where, Diag::WrongArgumentKind,
               "an icon is a file name of icons/ without .svg, found " + argument.Describe(), "write icon \"graphics\"");
-        return false;
+        return nullptr;
     }
-    out = argument.text;
-    return true;
+    return &argument;
 }
 
 bool LineReader::ReadStateCondition(const Statement& statement, StateLines& lines, bool allowEnabled,

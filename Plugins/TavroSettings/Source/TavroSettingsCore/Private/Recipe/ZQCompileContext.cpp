@@ -3,6 +3,7 @@
 
 #include "ZQHints.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -23,6 +24,9 @@ CompileContext::CompileContext(Model& targetModel, Diagnostics& targetDiagnostic
                                const CompileOptions& compileOptions)
     : model(&targetModel), diagnostics(&targetDiagnostics), options(&compileOptions)
 {
+    auto made = std::make_shared<DocumentSource>();
+    madeTexts = &made->kept;
+    model->sources.push_back(std::move(made));
 }
 
 void CompileContext::Error(const SourceLocation& where, Diag code, std::string message, std::string hint)
@@ -40,15 +44,43 @@ void CompileContext::Info(const SourceLocation& where, Diag code, std::string me
     diagnostics->Info(where, code, std::move(message), std::move(hint));
 }
 
-Text CompileContext::MakeText(std::string key, const std::string& source) const
+ModelText CompileContext::Keep(std::string_view text) const
 {
-    return Text{ns, std::move(key), source};
+    if (text.empty())
+    {
+        return ModelText();
+    }
+    for (const std::string_view kept : recentlyKept)
+    {
+        if (kept == text)
+        {
+            return ModelText::Kept(kept);
+        }
+    }
+    const std::string_view kept = madeTexts->Keep(text);
+    recentlyKept[nextRecentlyKept] = kept;
+    nextRecentlyKept = (nextRecentlyKept + 1) % recentlyKept.size();
+    return ModelText::Kept(kept);
 }
 
-void CompileContext::AssignText(Text& field, const std::string& source, std::string defaultKey,
-                          const std::string& explicitKey) const
+Text CompileContext::MakeText(std::string_view key, std::string_view source) const
 {
-    field = MakeText(explicitKey.empty() ? std::move(defaultKey) : explicitKey, source);
+    return MakeTextIn(ns, key, source);
+}
+
+Text CompileContext::MakeTextIn(std::string_view textNamespace, std::string_view key, std::string_view source) const
+{
+    Text text;
+    text.ns = Keep(textNamespace);
+    text.key = Keep(key);
+    text.source = Keep(source);
+    return text;
+}
+
+void CompileContext::AssignText(Text& field, std::string_view source, std::string_view defaultKey,
+                                std::string_view explicitKey) const
+{
+    field = MakeText(explicitKey.empty() ? defaultKey : explicitKey, source);
 }
 
 void CompileContext::CheckIdCharacters(const std::string& id, const SourceLocation& where)

@@ -6,8 +6,10 @@
 #include "Text/ZQKeywords.h"
 #include "Text/ZQTextLists.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -86,12 +88,13 @@ struct SettingCompileRecord
     std::string explicitKey;
     std::map<std::string, std::string> optionKeys;
     std::vector<Assignment> defaults;
+    // The tokens of the range and step lines, in the documents being compiled.
     bool hasRange = false;
-    Token rangeMin;
-    Token rangeMax;
+    const Token* rangeMin = nullptr;
+    const Token* rangeMax = nullptr;
     SourceLocation rangeLocation;
     bool hasStep = false;
-    Token stepToken;
+    const Token* stepToken = nullptr;
     std::map<std::string, std::vector<Assignment>> optionLines;
     std::vector<model_detail::ForceLine> forceLines;
     SourceLocation fallbackLocation;
@@ -144,6 +147,13 @@ std::vector<std::string> WordList(const char* const (&words)[N])
     return std::vector<std::string>(words, words + N);
 }
 
+// A record's text that views a token's text where it is kept: in the sources of the documents the
+// model keeps, or among the texts kept for the process.
+inline ModelText ViewOf(const Token& token)
+{
+    return ModelText::Kept(token.text);
+}
+
 namespace model_detail
 {
 
@@ -177,11 +187,12 @@ public:
     void reserve(std::size_t count);
 
 private:
-    static constexpr std::size_t kEmpty = static_cast<std::size_t>(-1);
+    static constexpr std::uint32_t kEmpty = ~std::uint32_t{0};
+    // Eight bytes, so that the slots of a map of thousands of ids stay in the nearer caches.
     struct Slot
     {
-        std::uint64_t hash = 0;
-        std::size_t entry = kEmpty;
+        std::uint32_t hash = 0; // the high half of the id's hash; the low bits place the slot
+        std::uint32_t entry = kEmpty;
     };
 
     // The slot holding the id, or the empty slot where it would go.
@@ -191,6 +202,12 @@ private:
     std::vector<Entry> entries;
     std::vector<Slot> slots;
 };
+
+// What the did-you-mean searches of one recipe pass may spend, in rows and candidates read: a floor
+// that a recipe with a few unknown names never reaches, and a few steps for every byte of its
+// documents.
+constexpr std::size_t kSuggestionStepsAtLeast = std::size_t{1} << 16;
+constexpr std::size_t kSuggestionStepsPerByte = 4;
 
 // A few dozen options are scanned; a longer list is indexed, so reading an options block or
 // checking a value per line of a recipe against a choice of thousands stays linear.
@@ -233,10 +250,15 @@ public:
     void Info(const SourceLocation& where, Diag code, std::string message, std::string hint);
 
     // Texts and ids.
-    // The keys are taken by value: most callers build them for the call, and a text keeps its key.
-    Text MakeText(std::string key, const std::string& source) const;
-    void AssignText(Text& field, const std::string& source, std::string defaultKey,
-                    const std::string& explicitKey) const;
+    // A record's text kept beside the documents' sources, in the model: for the texts this pass
+    // makes (qualified ids, keys) and any other text no token holds. A text equal to one of the
+    // last few kept (the namespace, the page and section of a run of settings) is kept once.
+    ModelText Keep(std::string_view text) const;
+    // A text of the current namespace, or of the one given; every part is kept.
+    Text MakeText(std::string_view key, std::string_view source) const;
+    Text MakeTextIn(std::string_view textNamespace, std::string_view key, std::string_view source) const;
+    void AssignText(Text& field, std::string_view source, std::string_view defaultKey,
+                    std::string_view explicitKey) const;
     void CheckIdCharacters(const std::string& id, const SourceLocation& where);
 
     // Lookups over the model being built; pointers stay valid until their list grows.
@@ -257,6 +279,12 @@ public:
     const SuggestionIndex& SettingIdSuggestions();
     const SuggestionIndex& PageSettingNameSuggestions(const std::string& pageId);
     std::vector<std::string> ValuesOf(const Setting& setting) const;
+    // The hint for a word that names none of the recipe's own records or names: "did you mean"
+    // while the compile's suggestion budget lasts, the fallback once it is spent.
+    std::string RecipeHint(std::string_view word, std::initializer_list<SuggestionSource> parts,
+                           const std::string& fallback) const;
+    // Whether the suggestion budget lasts, for a hint whose candidates cost a list of their own.
+    bool Suggesting() const { return suggestionBudget.Left() > 0; }
     // Whether ValuesOf would list the value, without building the list.
     bool HasValue(const Setting& setting, const std::string& value) const;
     // The hint for a word that is not one of ValuesOf: the value it likely meant, or the first values.
@@ -264,6 +292,8 @@ public:
 
     // The model being built, where its diagnostics go, and the document being read.
     Model* model;
+    // Where Keep puts its texts: a source of the model's own, with no text of a document.
+    TokenTexts* madeTexts = nullptr;
     Diagnostics* diagnostics;
     const CompileOptions* options;
     std::int32_t documentIndex = 0;
@@ -287,6 +317,14 @@ public:
     std::int32_t holdDocument = -1;
     std::map<std::string, GroupWork> groupWork;
     std::map<std::string, SourceLocation> contextLocations;
+    // What the did-you-mean searches of this pass may spend: the floor, which CompileRecipes raises
+    // by the size of the documents.
+    mutable SuggestionBudget suggestionBudget{kSuggestionStepsAtLeast};
+    // The references of the condition being checked (CheckValueReferences).
+    std::vector<ExprRef> referenceScratch;
+    // The texts Keep put last, looked at before a text is kept again.
+    mutable std::array<std::string_view, 4> recentlyKept{};
+    mutable std::size_t nextRecentlyKept = 0;
     SuggestionIndex settingIdSuggestions;
     std::size_t settingIdSuggestionsFor = 0; // the settings it was made of, plus one
     std::map<std::string, SuggestionIndex> pageSettingNameSuggestions;

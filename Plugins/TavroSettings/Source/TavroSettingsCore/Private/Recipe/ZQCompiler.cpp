@@ -83,6 +83,20 @@ std::size_t CountSettingStatements(const std::vector<const Document*>& documents
     return count;
 }
 
+// What the did-you-mean searches of one pass over the documents may spend.
+std::size_t SuggestionSteps(const std::vector<const Document*>& documents)
+{
+    std::size_t bytes = 0;
+    for (const Document* document : documents)
+    {
+        if (document != nullptr && document->source != nullptr)
+        {
+            bytes += document->source->text.size();
+        }
+    }
+    return model_detail::kSuggestionStepsAtLeast + model_detail::kSuggestionStepsPerByte * bytes;
+}
+
 } // namespace
 
 bool CompileRecipes(const std::vector<const Document*>& documents, Model& model,
@@ -91,6 +105,7 @@ bool CompileRecipes(const std::vector<const Document*>& documents, Model& model,
     const int errorsBefore = diagnostics.ErrorCount();
     model = Model();
     model_detail::Compiler compiler(model, diagnostics, options);
+    compiler.suggestionBudget = SuggestionBudget(SuggestionSteps(documents));
     const std::size_t settings = CountSettingStatements(documents);
     model.settings.reserve(settings);
     compiler.settingWork.reserve(settings);

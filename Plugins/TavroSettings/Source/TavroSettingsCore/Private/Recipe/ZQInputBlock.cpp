@@ -271,7 +271,7 @@ void InputReader::CompileGroup(const Statement& statement)
         {
             if (ReadString(line, text, kKeyUsage))
             {
-                group.label.key = text;
+                group.label.key = Keep(text);
                 work.explicitKey = std::move(text);
             }
         }
@@ -393,7 +393,7 @@ void InputReader::CompileBindingsBlock(const Statement& statement, std::size_t p
     }
     else if (!key.empty())
     {
-        entry->label.key = key;
+        entry->label.key = Keep(key);
     }
     if (created && !deviceRead)
     {

@@ -38,7 +38,8 @@ public:
     bool ReadDuration(const Statement& statement, double minimum, double maximum, double& out);
 
     // State lines, icons and the conditional lines of a setting.
-    bool ReadIcon(const Statement& statement, std::string& out);
+    // The token of an icon line, or null when the line is wrong.
+    const Token* ReadIcon(const Statement& statement);
     bool ReadStateCondition(const Statement& statement, StateLines& lines, bool allowEnabled,
                             const std::string& keyBase);
     bool ReadReason(const Statement& statement, bool elseAllowed, const std::string& prefix, std::size_t index,

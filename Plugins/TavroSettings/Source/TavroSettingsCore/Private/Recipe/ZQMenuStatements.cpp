@@ -194,9 +194,9 @@ MenuItem* MenuReader::DeclareMenuItem(const Statement& statement, Menu& menu, co
         }
         Error(args[0].where, Diag::UnknownReference,
               "menu " + Quote(menu.id) + " has no item " + Quote(itemId) + " to override",
-              DidYouMeanHint(itemId, itemIds,
-                             "override menu changes items an earlier layer declared; add one with menu " + menu.id +
-                                 " { item " + itemId + " \"Label\" { \xE2\x80\xA6 } }"));
+              RecipeHint(itemId, {itemIds},
+                         "override menu changes items an earlier layer declared; add one with menu " + menu.id +
+                             " { item " + itemId + " \"Label\" { \xE2\x80\xA6 } }"));
         return nullptr;
     }
     MenuItemCompileRecord& record = menuItemWork[fullId];
@@ -308,7 +308,7 @@ void MenuReader::CompileMenuItem(const Statement& statement, Menu& menu, bool is
         {
             if (ReadString(line, text, kKeyUsage))
             {
-                item.label.key = text;
+                item.label.key = Keep(text);
                 record.explicitKey = std::move(text);
             }
         }

@@ -60,7 +60,7 @@ bool ReadSharedLine(LineReader& reader, const Statement& line, std::int32_t& ord
         std::string key;
         if (reader.ReadString(line, key, kKeyUsage))
         {
-            label.key = key;
+            label.key = reader.Keep(key);
             explicitKey = std::move(key);
         }
         return true;
@@ -131,10 +131,9 @@ void PageReader::CompilePage(const Statement& statement)
         SettingKind kind{};
         if (word == "icon")
         {
-            std::string icon;
-            if (ReadIcon(line, icon))
+            if (const Token* icon = ReadIcon(line))
             {
-                page.icon = std::move(icon);
+                page.icon = icon->text;
             }
         }
         else if (word == "scope")

@@ -175,7 +175,7 @@ void ProviderReader::CompileProvider(const Statement& statement)
             if (ReadString(line, key, kKeyUsage))
             {
                 record.explicitKey = key;
-                provider.label.key = std::move(key);
+                provider.label.key = Keep(key);
             }
         }
         else
@@ -404,7 +404,7 @@ void ProviderReader::CompileProviderMode(const Statement& statement, Provider& p
             {
                 record.modeKeys[id] = key;
                 explicitKey = key;
-                mode->label.key = std::move(key);
+                mode->label.key = Keep(key);
             }
         }
         else

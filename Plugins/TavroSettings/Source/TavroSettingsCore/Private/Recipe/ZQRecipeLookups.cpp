@@ -85,10 +85,11 @@ namespace model_detail
 std::size_t IdMap::SlotOf(std::string_view id, std::uint64_t hash) const
 {
     const std::size_t mask = slots.size() - 1;
+    const auto high = static_cast<std::uint32_t>(hash >> 32);
     for (std::size_t at = static_cast<std::size_t>(hash) & mask;; at = (at + 1) & mask)
     {
         const Slot& slot = slots[at];
-        if (slot.entry == kEmpty || (slot.hash == hash && entries[slot.entry].first == id))
+        if (slot.entry == kEmpty || (slot.hash == high && entries[slot.entry].first == id))
         {
             return at;
         }
@@ -134,8 +135,8 @@ std::pair<IdMap::Entry*, bool> IdMap::emplace(const std::string& id, std::int64_
     {
         return {&entries[slot.entry], false};
     }
-    slot.hash = hash;
-    slot.entry = entries.size();
+    slot.hash = static_cast<std::uint32_t>(hash >> 32);
+    slot.entry = static_cast<std::uint32_t>(entries.size());
     entries.push_back(Entry{id, position});
     return {&entries.back(), true};
 }
@@ -172,7 +173,7 @@ void IdMap::Grow(std::size_t slotCount)
         {
             at = (at + 1) & mask;
         }
-        slots[at] = Slot{hash, i};
+        slots[at] = Slot{static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(i)};
     }
 }
 
@@ -363,12 +364,18 @@ bool CompileContext::HasValue(const Setting& setting, const std::string& value) 
            std::find(std::begin(kQualityLevels), std::end(kQualityLevels), value) != std::end(kQualityLevels);
 }
 
+std::string CompileContext::RecipeHint(std::string_view word, std::initializer_list<SuggestionSource> parts,
+                                       const std::string& fallback) const
+{
+    return DidYouMeanHint(word, parts, fallback, &suggestionBudget);
+}
+
 std::string CompileContext::ValuesHint(const Setting& setting, const std::string& word) const
 {
     if (setting.options.size() < kIndexedOptionsFrom)
     {
         const std::vector<std::string> values = ValuesOf(setting);
-        return DidYouMeanHint(word, values, "its options are: " + JoinNames(values, 12));
+        return RecipeHint(word, {values}, "its options are: " + JoinNames(values, 12));
     }
     ChoiceValueIndex& index = OptionIndexOf(setting);
     if (!index.hasValues)
@@ -382,7 +389,7 @@ std::string CompileContext::ValuesHint(const Setting& setting, const std::string
     {
         first.push_back(setting.options[i].id);
     }
-    return DidYouMeanHint(word, {index.values}, "its options are: " + JoinNames(first, 12));
+    return RecipeHint(word, {index.values}, "its options are: " + JoinNames(first, 12));
 }
 
 } // namespace model_detail

@@ -24,8 +24,8 @@ void Compiler::CheckSliderRange(std::size_t settingIndex)
     const auto quotedId = [&] { return Quote(setting.id); };
     if (record.hasRange)
     {
-        const double low = ScaleByUnit(*this, setting, record.rangeMin);
-        const double high = ScaleByUnit(*this, setting, record.rangeMax);
+        const double low = ScaleByUnit(*this, setting, *record.rangeMin);
+        const double high = ScaleByUnit(*this, setting, *record.rangeMax);
         if (low < high)
         {
             setting.hasRange = true;
@@ -46,10 +46,10 @@ void Compiler::CheckSliderRange(std::size_t settingIndex)
     }
     if (record.hasStep)
     {
-        setting.step = ScaleByUnit(*this, setting, record.stepToken);
+        setting.step = ScaleByUnit(*this, setting, *record.stepToken);
         if (setting.hasRange && setting.step > setting.max - setting.min)
         {
-            Warning(record.stepToken.where, Diag::ValueDoesNotFit,
+            Warning(record.stepToken->where, Diag::ValueDoesNotFit,
                     "the step of " + quotedId() + " is larger than its range", "write a smaller step");
         }
     }
@@ -59,7 +59,7 @@ void Compiler::CheckSliderRange(std::size_t settingIndex)
                                                        IsWholeNumber(setting.max) && IsWholeNumber(step) && step > 0.0);
     if (setting.wholeNumbers && record.hasStep && !StoreOps::StepGridHoldsWholeNumber(setting))
     {
-        Warning(record.stepToken.where, Diag::StepGridNotWhole,
+        Warning(record.stepToken->where, Diag::StepGridNotWhole,
                 "the step grid of " + quotedId() + " holds no whole number",
                 "start the range at a whole number or use a whole step");
     }
@@ -87,7 +87,7 @@ void Compiler::ResolveValueLines(std::size_t settingIndex)
         }
         else
         {
-            setting.platformDefaults.push_back(PlatformDefault{line.platform, std::move(value)});
+            setting.platformDefaults.push_back(PlatformDefault{Keep(line.platform), std::move(value)});
         }
     }
 
@@ -110,8 +110,8 @@ void Compiler::ResolveValueLines(std::size_t settingIndex)
             {
                 Error(line.location, Diag::UnknownReference,
                       std::string(lineWord) + " names " + Quote(line.target) + ", which is not a setting",
-                      DidYouMeanHint(line.target, {SettingIdSuggestions()},
-                                     line.unset ? "write unset <setting id>" : "write set <setting id> <value>"));
+                      RecipeHint(line.target, {SettingIdSuggestions()},
+                                 line.unset ? "write unset <setting id>" : "write set <setting id> <value>"));
                 continue;
             }
             if (target == &setting)

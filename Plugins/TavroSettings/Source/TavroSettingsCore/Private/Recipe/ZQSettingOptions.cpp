@@ -105,7 +105,7 @@ void ValueReader::ReadOptions(const Statement& statement, Setting& setting, Sett
             return;
         }
         const std::string& source = args[1].text;
-        setting.optionSource = source;
+        setting.optionSource = ViewOf(args[1]);
         setting.optionSourceParams = std::move(parameters);
         // A project adapter may serve a source of its own, so the word is kept.
         if (!IsOneOf(source, kOptionSources))
@@ -124,7 +124,7 @@ void ValueReader::ReadOptions(const Statement& statement, Setting& setting, Sett
         if (entry.head.IsWord("fallback") && entry.args.size() == 1 && entry.args[0].kind != TokenKind::String &&
             !entry.hasBlock)
         {
-            setting.fallback = TokenValueText(entry.args[0]);
+            setting.fallback = Keep(TokenValueText(entry.args[0]));
             record.fallbackLocation = entry.args[0].where;
             continue;
         }
@@ -182,7 +182,7 @@ void ValueReader::ReadOption(const Statement& statement, Setting& setting, Setti
     if (option == nullptr)
     {
         Option& added = setting.options.emplace_back();
-        added.id = id;
+        added.id = Keep(id);
         added.location = statement.where;
         option = &added;
         seen.Added(setting.options);
@@ -236,7 +236,7 @@ void ValueReader::ReadOption(const Statement& statement, Setting& setting, Setti
             {
                 explicitKey = key;
                 record.optionKeys[id] = key;
-                option->label.key = std::move(key);
+                option->label.key = Keep(key);
             }
         }
         else
@@ -334,8 +334,8 @@ void ValueReader::ReadPreview(const Statement& statement, Setting& setting)
                   "write preview image \"previews/fov.png\"");
             return;
         }
-        setting.previewImage = args[1].text;
-        setting.preview = kind;
+        setting.previewImage = ViewOf(args[1]);
+        setting.preview = ViewOf(args[0]);
         return;
     }
     if (args.size() > 1)
@@ -345,7 +345,7 @@ void ValueReader::ReadPreview(const Statement& statement, Setting& setting)
         return;
     }
     setting.previewImage.clear();
-    setting.preview = kind;
+    setting.preview = ViewOf(args[0]);
 }
 
 } // namespace zq::model_detail

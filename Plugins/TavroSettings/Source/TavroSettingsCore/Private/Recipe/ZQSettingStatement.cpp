@@ -92,9 +92,9 @@ std::int64_t SettingReader::DeclareSetting(const Statement& statement, SettingKi
         position = static_cast<std::int64_t>(model->settings.size());
         entry.second = position;
         Setting& setting = model->settings.emplace_back();
-        setting.id = id;
-        setting.page = pageId;
-        setting.section = sectionId;
+        setting.id = Keep(id);
+        setting.page = Keep(pageId);
+        setting.section = Keep(sectionId);
         setting.kind = kind;
         setting.location = statement.where;
         SettingCompileRecord& record = settingWork.emplace_back();
@@ -132,8 +132,8 @@ std::int64_t SettingReader::DeclareSetting(const Statement& statement, SettingKi
                 {
                     std::erase(model->sections[static_cast<std::size_t>(old)].settings, id);
                 }
-                setting.page = pageId;
-                setting.section = sectionId;
+                setting.page = Keep(pageId);
+                setting.section = Keep(sectionId);
                 AddToSection(static_cast<std::size_t>(position), sectionId);
             }
         }
@@ -172,9 +172,10 @@ void SettingReader::CompileOverride(const Statement& statement, const std::strin
     }
     if (position < 0)
     {
+        const std::string fallback =
+            "override changes a setting declared by an earlier layer; check the id (page.setting)";
         Error(args[0].where, Diag::UnknownReference, "there is no setting " + Quote(written) + " to override",
-              DidYouMeanHint(written, SettingIds(),
-                             "override changes a setting declared by an earlier layer; check the id (page.setting)"));
+              Suggesting() ? RecipeHint(written, {SettingIds()}, fallback) : fallback);
         return;
     }
     const auto index = static_cast<std::size_t>(position);
@@ -270,7 +271,7 @@ void SettingReader::ReadProperty(const Statement& line, const SettingPropertyInf
         if (ReadString(line, key, usage))
         {
             record.explicitKey = key;
-            setting.label.key = std::move(key);
+            setting.label.key = Keep(key);
         }
         break;
     }
@@ -291,7 +292,7 @@ void SettingReader::ReadProperty(const Statement& line, const SettingPropertyInf
                       "write step 0.05");
                 break;
             }
-            record.stepToken = step;
+            record.stepToken = &step;
             record.hasStep = true;
         }
         break;
@@ -304,7 +305,7 @@ void SettingReader::ReadProperty(const Statement& line, const SettingPropertyInf
     case SettingProperty::Fallback:
         if (CheckArgCount(line, 1, 1, usage) && CheckNoBlock(line))
         {
-            setting.fallback = TokenValueText(line.args[0]);
+            setting.fallback = Keep(TokenValueText(line.args[0]));
             record.fallbackLocation = line.args[0].where;
         }
         break;
@@ -374,7 +375,10 @@ void SettingReader::ReadProperty(const Statement& line, const SettingPropertyInf
         ReadPreview(line, setting);
         break;
     case SettingProperty::Icon:
-        ReadIcon(line, setting.icon);
+        if (const Token* icon = ReadIcon(line))
+        {
+            setting.icon = ViewOf(*icon);
+        }
         break;
     case SettingProperty::Order: {
         std::int32_t order = 0;
@@ -398,7 +402,7 @@ void SettingReader::ReadProperty(const Statement& line, const SettingPropertyInf
             }
             // A setting is placed by one neighbour: the later line wins.
             const bool after = word == "after";
-            (after ? setting.after : setting.before) = target.text;
+            (after ? setting.after : setting.before) = ViewOf(target);
             (after ? setting.before : setting.after).clear();
         }
         break;
@@ -453,7 +457,7 @@ void SettingReader::ReadValueSource(const Statement& statement, Setting& setting
         return;
     }
     const std::string& source = args[1].text;
-    setting.valueSource = source;
+    setting.valueSource = ViewOf(args[1]);
     // An adapter may still serve it, so the source stays set.
     if (!IsOneOf(source, kValueSources))
     {

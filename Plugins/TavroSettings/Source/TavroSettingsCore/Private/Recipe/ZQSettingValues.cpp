@@ -125,8 +125,8 @@ void ValueReader::ReadRange(const Statement& statement, SettingCompileRecord& re
         return;
     }
     record.hasRange = true;
-    record.rangeMin = args[0];
-    record.rangeMax = args[2];
+    record.rangeMin = &args[0];
+    record.rangeMax = &args[2];
     record.rangeLocation = statement.where;
 }
 
@@ -147,12 +147,12 @@ void ValueReader::ReadFormat(const Statement& statement, Setting& setting)
                     "the pattern " + Quote(argument.text) + " has no {0}: the value will not show",
                     "write format \"{0} px\"");
         }
-        setting.format = argument.text;
+        setting.format = ViewOf(argument);
         return;
     }
     if (IndexOf(argument, kNamedFormats) < std::size(kNamedFormats))
     {
-        setting.format = argument.text;
+        setting.format = ViewOf(argument);
         return;
     }
     Error(argument.where, Diag::WrongArgumentKind, "unknown format " + argument.Describe(),

@@ -124,8 +124,9 @@ void ImportResolver::Run()
     for (std::size_t i = 0; i < units_.size(); ++i)
     {
         SourceUnit& unit = *units_[i];
-        ParseText(unit.text, unit.name, unit.document, diagnostics_);
-        std::string().swap(unit.text); // the document holds all that is read of it from here on
+        // The document holds all that is read of the text from here on.
+        ParseTakenText(std::move(unit.text), unit.name, unit.document, diagnostics_);
+        unit.text.clear();
         for (const Statement& statement : unit.document.statements)
         {
             // Other shapes of import line are reported by the recipe pass.

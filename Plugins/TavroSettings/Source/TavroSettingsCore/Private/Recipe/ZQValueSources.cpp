@@ -93,7 +93,7 @@ bool ActionReader::ReadWriteBlock(const Statement& statement, WriteSpec& out, co
         const std::string& name = entry.head.text;
         const std::string& text = entry.args[0].text;
         spec.reasonTexts.push_back(MakeText(keyBase + ".reason." + name, text));
-        spec.reasonEntries.push_back(StringPair{name, text});
+        spec.reasonEntries.push_back(StringPair{ViewOf(entry.head), ViewOf(entry.args[0])});
     }
     out = std::move(spec);
     return true;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace zq
@@ -126,9 +127,13 @@ SuggestionIndex::SuggestionIndex(const std::vector<std::string>& candidates)
         runStarts[i + 1] = runStarts[i] + entries[i].lowered.size();
     }
     runEnds.assign(runStarts.back(), 0);
+    runShortest.assign(runStarts.back(), 0);
+    runLongest.assign(runStarts.back(), 0);
+    runFirst.assign(runStarts.back(), 0);
     for (std::size_t i = entries.size(); i-- > 0;)
     {
         const std::string& text = entries[i].lowered;
+        const auto size = static_cast<std::uint32_t>(text.size());
         std::size_t shared = 0;
         if (i + 1 < entries.size())
         {
@@ -140,7 +145,20 @@ SuggestionIndex::SuggestionIndex(const std::vector<std::string>& candidates)
         }
         for (std::size_t depth = 1; depth <= text.size(); ++depth)
         {
-            runEnds[runStarts[i] + depth - 1] = depth > shared ? i + 1 : runEnds[runStarts[i + 1] + depth - 1];
+            const std::size_t at = runStarts[i] + depth - 1;
+            if (depth > shared)
+            {
+                runEnds[at] = i + 1;
+                runShortest[at] = size;
+                runLongest[at] = size;
+                runFirst[at] = entries[i].first;
+                continue;
+            }
+            const std::size_t next = runStarts[i + 1] + depth - 1;
+            runEnds[at] = runEnds[next];
+            runShortest[at] = std::min(size, runShortest[next]);
+            runLongest[at] = std::max(size, runLongest[next]);
+            runFirst[at] = std::min(entries[i].first, runFirst[next]);
         }
     }
 }
@@ -150,14 +168,20 @@ SuggestionIndex::SuggestionIndex(const std::vector<std::string>& candidates)
 class SuggestionSearch
 {
 public:
-    explicit SuggestionSearch(std::string_view word)
-        : lowered(LowerAscii(word)),
+    SuggestionSearch(std::string_view word, SuggestionBudget* searchBudget)
+        : budget(searchBudget),
+          lowered(LowerAscii(word)),
           length(lowered.size()),
           limit(MatchLimit(length)),
           widest(limit - 1),
           far(limit),
           width(static_cast<std::size_t>(2 * widest + 3))
     {
+        // A text ends within this many rows: past the word's length by more than the widest bound,
+        // every cell of a row is past it.
+        const std::size_t rows = length + static_cast<std::size_t>(widest) + 3;
+        cells.reserve(rows * width);
+        rowMins.reserve(rows);
         cells.assign(width, far);
         for (std::size_t k = 0; k <= length && k <= static_cast<std::size_t>(widest) + 1; ++k)
         {
@@ -183,6 +207,10 @@ public:
                 WalkIndex(*part.index);
             }
         }
+        if (overrun)
+        {
+            return {};
+        }
         if (best != nullptr)
         {
             return *best;
@@ -196,6 +224,10 @@ public:
         {
             if (part.list != nullptr)
             {
+                if (!Spend(part.list->size()))
+                {
+                    return {};
+                }
                 for (const std::string& candidate : *part.list)
                 {
                     if (candidate.size() > length && StartsWithWord(candidate))
@@ -234,10 +266,21 @@ private:
         return cells[Slot(t, k)];
     }
 
-    // Row t from the two rows before it. In a row, slot s holds the cell of word prefix
-    // k = s + t - widest - 1, so the cells a cell reads sit at fixed slots: above at s + 1 of the row
-    // before, diagonal at s of it, left at s - 1, and the transposed pair at s of row t - 2.
-    void ComputeRow(std::size_t t, std::string_view text, int bound)
+    // How far a text of `shortest` to `longest` bytes stays from the word in length after row t and
+    // word prefix k: every later edit keeps that difference or narrows it by one at most.
+    int LengthGap(std::size_t t, std::size_t k, std::size_t shortest, std::size_t longest) const
+    {
+        // The text length at which what is left of the text and of the word are alike long.
+        const std::size_t even = length - k + t;
+        const std::size_t gap = even < shortest ? shortest - even : even > longest ? even - longest : 0;
+        return static_cast<int>(std::min(gap, static_cast<std::size_t>(far)));
+    }
+
+    // Row t from the two rows before it; returns its floor for texts of `shortest` to `longest`
+    // bytes (RowFloor). In a row, slot s holds the cell of word prefix k = s + t - widest - 1, so the
+    // cells a cell reads sit at fixed slots: above at s + 1 of the row before, diagonal at s of it,
+    // left at s - 1, and the transposed pair at s of row t - 2.
+    int ComputeRow(std::size_t t, std::string_view text, int bound, std::size_t shortest, std::size_t longest)
     {
         if (cells.size() < (t + 1) * width)
         {
@@ -250,9 +293,11 @@ private:
         std::fill(row, row + width, far);
         const std::size_t centre = static_cast<std::size_t>(widest) + 1;
         int rowMin = far;
+        int floor = far;
         if (t <= centre)
         {
             row[centre - t] = rowMin = std::min(static_cast<int>(t), far);
+            floor = rowMin + LengthGap(t, 0, shortest, longest);
         }
         const char byte = LowerAscii(text[t - 1]);
         const char before = t > 1 ? LowerAscii(text[t - 2]) : '\0';
@@ -269,14 +314,43 @@ private:
             }
             row[s] = std::min(cell, far);
             rowMin = std::min(rowMin, row[s]);
+            floor = std::min(floor, row[s] + LengthGap(t, k, shortest, longest));
         }
         rowMins[t] = rowMin;
+        return floor;
+    }
+
+    // The least distance a text of `shortest` to `longest` bytes can end at from row t: a cell of
+    // the row plus the difference in length still left.
+    int RowFloor(std::size_t t, std::size_t shortest, std::size_t longest) const
+    {
+        const int* const row = cells.data() + t * width;
+        int floor = far;
+        for (std::size_t s = 0; s < width; ++s)
+        {
+            // Slot s of row t holds the cell of word prefix k = s + t - widest - 1.
+            if (row[s] >= floor || s + t < static_cast<std::size_t>(widest) + 1)
+            {
+                continue;
+            }
+            const std::size_t k = s + t - static_cast<std::size_t>(widest) - 1;
+            if (k <= length)
+            {
+                floor = std::min(floor, row[s] + LengthGap(t, k, shortest, longest));
+            }
+        }
+        return floor;
     }
 
     // Reads the rows of the text past those it shares with the text read before: the depth at which
-    // every text with that prefix is past the bound, or 0 when the whole text was read. A cell
-    // within the bound is exact; the bound only shrinks, so rows kept from before stay right.
-    std::size_t ReadRows(std::string_view text, int bound)
+    // every text with that prefix is past the bound (or, by `firsts`, comes at or after `before` in
+    // the list), or 0 when the whole text was read. The texts of that prefix are from
+    // `shortest[depth - 1]` to `longest[depth - 1]` bytes long; without those, the text is the only
+    // one. A cell within the bound is exact; the bound only shrinks, so rows kept from before stay
+    // right.
+    std::size_t ReadRows(std::string_view text, int bound, const std::uint32_t* shortest = nullptr,
+                         const std::uint32_t* longest = nullptr, const std::size_t* firsts = nullptr,
+                         std::size_t before = 0)
     {
         const std::size_t most = std::min({keptRows, previous.size(), text.size()});
         std::size_t shared = 0;
@@ -287,10 +361,23 @@ private:
         previous = text;
         for (std::size_t t = shared + 1; t <= text.size(); ++t)
         {
-            ComputeRow(t, text, bound);
-            // A row follows from the row before and, one more away, the row before that: a row past
-            // the bound after one at least at the bound ends every longer text.
-            if (rowMins[t] > bound && rowMins[t - 1] >= bound)
+            // A run whose every candidate comes after `before` in the list cannot give the answer.
+            if (firsts != nullptr && firsts[t - 1] >= before)
+            {
+                keptRows = t - 1;
+                return t;
+            }
+            if (!Spend(1))
+            {
+                keptRows = t - 1;
+                return t;
+            }
+            const std::size_t shortestText = shortest != nullptr ? shortest[t - 1] : text.size();
+            const std::size_t longestText = longest != nullptr ? longest[t - 1] : text.size();
+            // A row follows from the row before and, one more away, the row before that: every
+            // longer text passes one of the two, the row before at one more edit.
+            if (ComputeRow(t, text, bound, shortestText, longestText) > bound &&
+                (rowMins[t - 1] >= bound || RowFloor(t - 1, shortestText, longestText) + 1 > bound))
             {
                 keptRows = t;
                 return t;
@@ -298,6 +385,23 @@ private:
         }
         keptRows = text.size();
         return 0;
+    }
+
+    // Counts work against the budget; false, for good, once it is spent.
+    bool Spend(std::size_t steps)
+    {
+        if (budget == nullptr)
+        {
+            return true;
+        }
+        if (overrun || budget->left < steps)
+        {
+            budget->left = 0;
+            overrun = true;
+            return false;
+        }
+        budget->left -= steps;
+        return true;
     }
 
     // The distance of a text whose rows were read whole, when it is a match at most `bound` away.
@@ -312,7 +416,7 @@ private:
         for (const std::string& candidate : candidates)
         {
             const int bound = limit - 1;
-            if (bound < 0)
+            if (bound < 0 || !Spend(1))
             {
                 return;
             }
@@ -354,13 +458,25 @@ private:
             const Entry* found = nullptr;
             for (std::size_t i = 0; i < entries.size();)
             {
-                // No length test here: the rows of a text too long end it where its prefix gets too
-                // far, which skips its whole run, and those of a text too short are those of its run.
+                // The lengths of the texts that share each prefix end a run once no length left can
+                // come within the bound; the rows of a text too short are those of its run.
                 const Entry& entry = entries[i];
-                const std::size_t depth = ReadRows(entry.lowered, bound);
+                const std::size_t run = index.runStarts[i];
+                if (!Spend(1))
+                {
+                    return;
+                }
+                const std::size_t depth =
+                    ReadRows(entry.lowered, bound, index.runShortest.data() + run, index.runLongest.data() + run,
+                             found != nullptr ? index.runFirst.data() + run : nullptr,
+                             found != nullptr ? found->first : 0);
+                if (overrun)
+                {
+                    return;
+                }
                 if (depth != 0)
                 {
-                    i = index.runEnds[index.runStarts[i] + depth - 1];
+                    i = index.runEnds[run + depth - 1];
                     continue;
                 }
                 int distance = 0;
@@ -430,6 +546,8 @@ private:
         CountStart(first->spelling);
     }
 
+    SuggestionBudget* budget = nullptr;
+    bool overrun = false; // the budget ran out: the search gives no suggestion
     std::string lowered;
     std::size_t length = 0;
     int limit = 0; // a match must be closer than this
@@ -451,9 +569,14 @@ std::string ClosestMatch(std::string_view word, const std::vector<std::string>& 
     return ClosestMatch(word, {SuggestionSource(candidates)});
 }
 
-std::string ClosestMatch(std::string_view word, std::initializer_list<SuggestionSource> parts)
+std::string ClosestMatch(std::string_view word, std::initializer_list<SuggestionSource> parts,
+                         SuggestionBudget* budget)
 {
-    return SuggestionSearch(word).Run(parts);
+    if (budget != nullptr && budget->Left() == 0)
+    {
+        return {};
+    }
+    return SuggestionSearch(word, budget).Run(parts);
 }
 
 std::string DidYouMeanHint(std::string_view word, const std::vector<std::string>& candidates,
@@ -463,9 +586,9 @@ std::string DidYouMeanHint(std::string_view word, const std::vector<std::string>
 }
 
 std::string DidYouMeanHint(std::string_view word, std::initializer_list<SuggestionSource> parts,
-                           const std::string& fallback)
+                           const std::string& fallback, SuggestionBudget* budget)
 {
-    const std::string match = ClosestMatch(word, parts);
+    const std::string match = ClosestMatch(word, parts, budget);
     if (match.empty())
     {
         return fallback;

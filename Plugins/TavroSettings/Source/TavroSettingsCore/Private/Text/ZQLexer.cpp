@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 #include <mutex>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -188,18 +189,62 @@ std::string Token::Describe() const
     return Quote(text);
 }
 
+namespace
+{
+
+// The texts kept until the process ends. Never destroyed, so tokens held by other statics stay
+// valid while those are torn down; the set's nodes never move, so a kept text stays where it is as
+// the set grows.
+struct ProcessTexts
+{
+    std::mutex lock;
+    std::unordered_set<std::string> kept;
+
+    static ProcessTexts& Get()
+    {
+        static auto* texts = new ProcessTexts();
+        return *texts;
+    }
+
+    // Call with the lock held.
+    std::string_view Keep(std::string_view text)
+    {
+        return text.empty() ? std::string_view() : std::string_view(*kept.emplace(text).first);
+    }
+};
+
+// Points every text of the tokens that views `source` at a kept copy of that text alone.
+void KeepTokenTextsForProcess(std::span<Token> tokens, std::string_view source)
+{
+    const auto inSource = [source](std::string_view text) {
+        return !text.empty() && text.data() >= source.data() && text.data() < source.data() + source.size();
+    };
+    ProcessTexts& texts = ProcessTexts::Get();
+    const std::lock_guard<std::mutex> guard(texts.lock);
+    for (Token& token : tokens)
+    {
+        if (inSource(token.text))
+        {
+            token.text = texts.Keep(token.text);
+        }
+        if (inSource(token.unit))
+        {
+            token.unit = texts.Keep(token.unit);
+        }
+    }
+}
+
+} // namespace
+
 std::string_view KeepForProcess(std::string_view text)
 {
     if (text.empty())
     {
         return {};
     }
-    static std::mutex lock;
-    // Never destroyed, so tokens held by other statics stay valid while those are torn down; the
-    // set's nodes never move, so a kept text stays where it is as the set grows.
-    static auto* kept = new std::unordered_set<std::string>();
-    const std::lock_guard<std::mutex> guard(lock);
-    return *kept->emplace(text).first;
+    ProcessTexts& texts = ProcessTexts::Get();
+    const std::lock_guard<std::mutex> guard(texts.lock);
+    return texts.Keep(text);
 }
 
 Token MakeToken(TokenKind kind, std::string text, const SourceLocation& where)
@@ -266,14 +311,22 @@ std::string_view Lexer::Keep(std::string_view value)
 
 void Lexer::Run(std::vector<Token>& tokens)
 {
+    const std::size_t firstToken = tokens.size();
+    Scan(tokens);
     if (keptTexts == nullptr)
     {
-        text = KeepForProcess(text);
+        KeepTokenTextsForProcess(std::span<Token>(tokens).subspan(firstToken), text);
     }
+}
+
+void Lexer::Scan(std::vector<Token>& tokens)
+{
     const std::size_t size = text.size();
-    // Recipe text runs at about one token per six bytes: growing the list token by token would
-    // move every token several times.
-    const std::size_t expected = tokens.size() + size / 6 + 1;
+    // Growing the list token by token would move every token several times. Recipe text runs at
+    // 3.5 to 3.7 tokens a line, dense or sparse, and at most about one token per six bytes: the
+    // lesser of the two sizes the list a little above the count; a text of longer lines grows it.
+    const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    const std::size_t expected = tokens.size() + std::min(size / 6, lines * 15 / 4) + 16;
     if (tokens.capacity() < expected)
     {
         tokens.reserve(expected);

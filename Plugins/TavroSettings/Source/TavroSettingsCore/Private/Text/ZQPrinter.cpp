@@ -264,7 +264,7 @@ void PrintStatements(const std::vector<Statement>& statements, int depth, std::s
     for (const Statement& statement : statements)
     {
         PrintCommentLines(statement.leadingComments, depth, out, lastLineBlank);
-        const TrailingComments trailing = SplitTrailingComment(statement.trailingComment);
+        const TrailingComments trailing = SplitTrailingComment(statement.trailingComment.Get());
         const std::string tail = trailing.onLine.empty() ? std::string() : " " + std::string(trailing.onLine);
         Indent(out, depth);
         if (!statement.hasBlock)

@@ -50,6 +50,26 @@ void MoveToClosing(std::vector<std::string>& pending, std::vector<std::string>& 
 
 } // namespace
 
+std::string operator+(const std::string& left, const SideValue<std::string>& right)
+{
+    return left + right.Get();
+}
+
+std::string operator+(const SideValue<std::string>& left, const std::string& right)
+{
+    return left.Get() + right;
+}
+
+std::string operator+(const char* left, const SideValue<std::string>& right)
+{
+    return left + right.Get();
+}
+
+std::string operator+(const SideValue<std::string>& left, const char* right)
+{
+    return left.Get() + right;
+}
+
 TokenSpan Statement::ArgsFrom(std::size_t index) const
 {
     TokenSpan span;
@@ -158,7 +178,7 @@ int StatementParser::ParseStatements(std::vector<Statement>& list, std::vector<s
         {
             if (!atLineStart && !parsed.empty() && lastEndLine == token.where.line && parsed.back().trailingComment.empty())
             {
-                parsed.back().trailingComment = std::move(CurrentToTake().text);
+                parsed.back().trailingComment = std::string(CurrentToTake().text);
             }
             else
             {
@@ -250,7 +270,7 @@ int StatementParser::ParseStatement(Statement& statement, int depth)
         }
         if (token.IsComment())
         {
-            AppendComment(statement.trailingComment, token.text);
+            AppendComment(statement.trailingComment.Edit(), token.text);
             Next();
             continue;
         }
@@ -311,12 +331,14 @@ int StatementParser::ParseBlock(Statement& statement, int depth, int braceLine)
     // writes them back.
     while (Current().IsComment())
     {
-        AppendComment(statement.trailingComment, Current().text);
+        AppendComment(statement.trailingComment.Edit(), Current().text);
         Next();
     }
     if (depth + 1 < MaxDepth)
     {
-        const int closeLine = ParseStatements(statement.block, statement.closingComments, depth + 1, &brace, false);
+        std::vector<std::string> closing;
+        const int closeLine = ParseStatements(statement.block, closing, depth + 1, &brace, false);
+        statement.closingComments = std::move(closing);
         if (closeLine > 0 && Current().IsComment())
         {
             // Likewise after the "}": a second comment there must not fall to the next statement.
@@ -325,7 +347,7 @@ int StatementParser::ParseBlock(Statement& statement, int depth, int braceLine)
             {
                 if (trailingFree)
                 {
-                    AppendComment(statement.trailingComment, Current().text);
+                    AppendComment(statement.trailingComment.Edit(), Current().text);
                 }
                 else
                 {
@@ -395,13 +417,19 @@ DocumentName MakeSourceName(const std::string& name)
 
 bool ParseText(std::string_view text, const std::string& documentName, Document& document, Diagnostics& diagnostics)
 {
+    return ParseTakenText(std::string(text), documentName, document, diagnostics);
+}
+
+bool ParseTakenText(std::string text, const std::string& documentName, Document& document,
+                    Diagnostics& diagnostics)
+{
     document.name = documentName;
     document.statements.clear();
     document.endComments.clear();
     const int errorsBefore = diagnostics.ErrorCount();
 
     auto source = std::make_shared<DocumentSource>();
-    source->text.assign(text);
+    source->text = std::move(text);
     document.source = source;
     Lexer lexer;
     lexer.text = source->text;

@@ -99,7 +99,8 @@ const ThemeDecl& ThemeExtendsResolver::Resolve(const std::string& id)
         else
         {
             laid.Label =
-                Text{declaration.TextNamespace, "theme." + layerId, laid.Label ? laid.Label->source : layerId};
+                Text{declaration.TextNamespace, "theme." + layerId,
+                     laid.Label ? std::string_view(laid.Label->source) : std::string_view(layerId)};
         }
         laid.Extends = declaration.Extends;
         laid.MergeFrom(declaration, false);

@@ -5,11 +5,11 @@
 
 class FSlateApplication;
 class ICursor;
-class FCharacterEvent;
-class FKeyEvent;
-class FAnalogInputEvent;
-class FMotionEvent;
-class FPointerEvent;
+struct FCharacterEvent;
+struct FKeyEvent;
+struct FAnalogInputEvent;
+struct FMotionEvent;
+struct FPointerEvent;
 
 // Sees input before Slate routes it to widgets; a handler that returns true consumes the event.
 class IInputProcessor

@@ -1,0 +1,79 @@
+// The runtime's driver registry: registering, attaching, detaching, refreshing and committing drivers.
+#include "Drivers/ZQDriverRegistry.h"
+
+#include "Drivers/ZQSettingDriver.h"
+
+void FZQDriverRegistry::Add(const TSharedRef<FZQSettingDriver>& Driver)
+{
+	const FName Key = Driver->GetKey();
+	if (const TSharedRef<FZQSettingDriver>* Found = Drivers.Find(Key))
+	{
+		// Copies: a Detach may register drivers and move the maps' elements.
+		const TSharedRef<FZQSettingDriver> Current = *Found;
+		// The driver it replaced before leaves for good; the one it replaces now stays attached.
+		if (const TSharedRef<FZQSettingDriver>* FoundOlder = ReplacedDrivers.Find(Key))
+		{
+			const TSharedRef<FZQSettingDriver> Older = *FoundOlder;
+			Detach(*Older);
+		}
+		ReplacedDrivers.Add(Key, Current);
+	}
+	Drivers.Add(Key, Driver);
+}
+
+TArray<TSharedRef<FZQSettingDriver>> FZQDriverRegistry::CollectAll() const
+{
+	TArray<TSharedRef<FZQSettingDriver>> All;
+	Drivers.GenerateValueArray(All);
+	TArray<TSharedRef<FZQSettingDriver>> Replaced;
+	ReplacedDrivers.GenerateValueArray(Replaced);
+	All.Append(Replaced);
+	return All;
+}
+
+void FZQDriverRegistry::Attach(FZQSettingDriver& Driver)
+{
+	bool bAlreadyAttached = false;
+	AttachedDrivers.Add(&Driver, &bAlreadyAttached);
+	if (!bAlreadyAttached)
+	{
+		Driver.Attach(Runtime);
+	}
+}
+
+void FZQDriverRegistry::Detach(FZQSettingDriver& Driver)
+{
+	if (AttachedDrivers.Num() > 0 && AttachedDrivers.Remove(&Driver) > 0)
+	{
+		Driver.Detach(Runtime);
+	}
+}
+
+void FZQDriverRegistry::RefreshAttached()
+{
+	for (const TSharedRef<FZQSettingDriver>& Driver : CollectAll())
+	{
+		if (IsAttached(*Driver))
+		{
+			Driver->Refresh(Runtime);
+		}
+	}
+}
+
+void FZQDriverRegistry::Touch(const TSharedRef<FZQSettingDriver>& Driver)
+{
+	if (!TouchedDrivers.ContainsByPredicate([&Driver](const TSharedRef<FZQSettingDriver>& Touched) { return &Touched.Get() == &Driver.Get(); }))
+	{
+		TouchedDrivers.Add(Driver);
+	}
+}
+
+void FZQDriverRegistry::CommitTouched()
+{
+	const TArray<TSharedRef<FZQSettingDriver>> Touched = MoveTemp(TouchedDrivers);
+	TouchedDrivers.Reset();
+	for (const TSharedRef<FZQSettingDriver>& Driver : Touched)
+	{
+		Driver->FinishApply(Runtime);
+	}
+}

@@ -1,0 +1,215 @@
+// The recipes in force: the compiled set and its model, the project style compiled over it, the
+// translation catalogs with the diagnostics they join, the text cache that follows the culture, and
+// the texts of the model and of the framework's own keys.
+#include "Recipes/ZQRecipesInForce.h"
+
+#include "Internationalization/Internationalization.h"
+#include "Misc/Paths.h"
+#include "Project/ZQProjectStyle.h"
+#include "Project/ZQProjectTexts.h"
+#include "Recipes/ZQRecipeCache.h"
+#include "Recipes/ZQRecipeSources.h"
+#include "Runtime/ZQRuntimeOptions.h"
+#include "TavroSettingsLog.h"
+#include "TavroSettingsProjectSettings.h"
+#include "ZQCulture.h"
+#include "ZQModel.h"
+#include "ZQPoCatalog.h"
+#include "ZQText.h"
+#include "ZQTheme.h"
+
+FZQRecipesInForce::FZQRecipesInForce() : Translations(MakeUnique<zq::TranslationTable>())
+{
+}
+
+FZQRecipesInForce::~FZQRecipesInForce() = default;
+
+void FZQRecipesInForce::TakeCompiled(const TSharedRef<const FZQCompiledRecipes>& Compiled)
+{
+	CompiledRecipes = Compiled;
+	Compilation = zq::Compilation();
+	Compilation.model = Compiled->Compilation.model;
+	StyleSet.Reset();
+	LastStyleText.Empty();
+}
+
+void FZQRecipesInForce::UseCompilation(zq::Compilation&& InCompilation)
+{
+	Compilation = MoveTemp(InCompilation);
+}
+
+void FZQRecipesInForce::LoadCatalogs(const FString& ResourcesFolder, const FZQRuntimeOptions& Options)
+{
+	Translations = MakeUnique<zq::TranslationTable>();
+	CatalogDiagnostics.clear();
+
+	FZQRecipeSources Files;
+	if (!ResourcesFolder.IsEmpty())
+	{
+		ZQFiles::ReadFolder(FPaths::Combine(ResourcesFolder, TEXT("loc")), TEXT("po"), Files);
+	}
+	if (!Options.bIgnoreProject)
+	{
+		ZQFiles::ReadFolder(FPaths::Combine(FPaths::ProjectConfigDir(), TEXT("TavroSettings/loc")), TEXT("po"), Files);
+	}
+	if (!Options.RecipeFolder.IsEmpty())
+	{
+		ZQFiles::ReadFolder(FPaths::Combine(Options.RecipeFolder, TEXT("loc")), TEXT("po"), Files);
+	}
+	for (const TTuple<FString, FString>& File : Files)
+	{
+		zq::PoCatalog Catalog;
+		zq::Diagnostics Findings;
+		zq::PoCatalog::Parse(ZQText::ToStdString(File.Get<1>()), ZQText::ToStdString(File.Get<0>()), Catalog, Findings);
+		if (Catalog.Language.empty())
+		{
+			Catalog.Language = ZQText::ToStdString(FPaths::GetBaseFilename(File.Get<0>()));
+		}
+		Translations->AddCatalog(Catalog);
+		CatalogDiagnostics.Append(Findings);
+	}
+	RebuildDiagnostics();
+}
+
+void FZQRecipesInForce::RebuildDiagnostics()
+{
+	Compilation.diagnostics = CompiledRecipes ? CompiledRecipes->Compilation.diagnostics : zq::Diagnostics();
+	if (StyleSet)
+	{
+		Compilation.diagnostics.Append(StyleSet->Diagnostics);
+	}
+	Compilation.diagnostics.Append(CatalogDiagnostics);
+}
+
+void FZQRecipesInForce::ClearTextCache()
+{
+	TextCache.Empty();
+}
+
+FText FZQRecipesInForce::MakeText(const zq::Text& Text)
+{
+	if (Text.source.empty())
+	{
+		return FText::GetEmpty();
+	}
+	if (Text.key.empty())
+	{
+		return FText::FromString(ZQText::ToFString(Text.source));
+	}
+	const FString CacheKey = (Text.ns.empty() ? FString(TEXT("TavroSettings")) : ZQText::ToFString(Text.ns)) + TEXT(":") + ZQText::ToFString(Text.key);
+	if (const FText* Cached = TextCache.Find(CacheKey))
+	{
+		return *Cached;
+	}
+	FText Made;
+	if (!Text.ns.empty() && ZQText::ToFString(Text.ns).Equals(TEXT("TavroSettings.Project"), ESearchCase::IgnoreCase) && ZQText::FindProjectText(ZQText::ToFString(Text.key), Made))
+	{
+		TextCache.Add(CacheKey, Made);
+		return Made;
+	}
+	Made = TranslateText(Text);
+	TextCache.Add(CacheKey, Made);
+	return Made;
+}
+
+FText FZQRecipesInForce::TranslateText(const zq::Text& Text) const
+{
+	const FString Namespace = Text.ns.empty() ? FString(TEXT("TavroSettings")) : ZQText::ToFString(Text.ns);
+	const FString Key = ZQText::ToFString(Text.key);
+	const FString Source = ZQText::ToFString(Text.source);
+	// The engine's own compiled translations come first, then the catalogs of the recipes.
+	const FText Localizable = FText::AsLocalizable_Advanced(*Namespace, *Key, *Source);
+	if (Localizable.ToString() != Source || !Translations)
+	{
+		return Localizable;
+	}
+	const std::string Culture = ZQText::ToStdString(FInternationalization::Get().GetCurrentCulture()->GetName());
+	zq::Text Keyed = Text;
+	Keyed.ns = ZQText::ToStdString(Namespace);
+	const std::string* Translation = Translations->Translate(Culture, Keyed);
+	return Translation && !Translation->empty() ? FText::FromString(ZQText::ToFString(*Translation)) : Localizable;
+}
+
+FText FZQRecipesInForce::GetText(const FString& Key, const FString& Default) const
+{
+	if (const zq::Text* RecipeText = Compilation.model.FindString(ZQText::ToStdString(Key)))
+	{
+		const FText Text = RecipeText->source.empty() ? FText::GetEmpty() : RecipeText->key.empty() ? FText::FromString(ZQText::ToFString(RecipeText->source)) : TranslateText(*RecipeText);
+		if (!Text.IsEmpty())
+		{
+			return Text;
+		}
+	}
+	return FText::FromString(Default.IsEmpty() ? Key : Default);
+}
+
+bool FZQRecipesInForce::CompileProjectStyle(const FZQRuntimeOptions& Options, const FZQReadRoots& Roots)
+{
+	if (!CompiledRecipes)
+	{
+		return false;
+	}
+	const UTavroSettingsProjectSettings* Settings = GetDefault<UTavroSettingsProjectSettings>();
+	const ZQLookOverride& Override = ZQLookOverride::Get();
+	const FString Text = Settings
+		? ZQProjectStyle::WriteThemeText(*Settings, CompiledRecipes->Compilation.themes, Options.bUseLookOverride && Override.bSet ? &Override : nullptr)
+		: FString();
+	if (StyleSet && Text.Equals(LastStyleText, ESearchCase::IgnoreCase))
+	{
+		return false;
+	}
+	LastStyleText = Text;
+	FString SourceName = FPaths::ConvertRelativePathToFull(FPaths::Combine(FPaths::ProjectConfigDir(), TEXT("TavroSettings")));
+	SourceName.ReplaceInline(TEXT("\\"), TEXT("/"));
+	SourceName += TEXT("/<Project Settings: style>");
+	StyleSet = FZQRecipeCache::Get().FindOrCompileStyle(CompiledRecipes.ToSharedRef(), SourceName, Text, ZQRuntimePrivate::MakeCompileOptions(Roots));
+	return true;
+}
+
+const std::vector<zq::Theme>& FZQRecipesInForce::GetThemesInForce() const
+{
+	if (!StyleSet)
+	{
+		return Compilation.themes;
+	}
+	return StyleSet->Base ? StyleSet->Base->Compilation.themes : StyleSet->Themes;
+}
+
+bool FZQRecipesInForce::CheckProjectTheme() const
+{
+	const UTavroSettingsProjectSettings* Settings = GetDefault<UTavroSettingsProjectSettings>();
+	const std::vector<zq::Theme>& Themes = GetThemesInForce();
+	if (!Settings || Settings->Theme.IsEmpty() || Themes.empty() || zq::ThemeSet::Find(Themes, ZQText::ToStdString(Settings->Theme)))
+	{
+		return true;
+	}
+	UE_LOG(LogTavroSettings, Warning, TEXT("Theme '%s' is not a style of the recipes; the menu uses Noir."), *Settings->Theme);
+	return false;
+}
+
+const zq::Theme* FZQRecipesInForce::FindTheme(const FString& ThemeId, FString& OutUsedId) const
+{
+	FString Id = ThemeId;
+	const UTavroSettingsProjectSettings* Settings = GetDefault<UTavroSettingsProjectSettings>();
+	if (Id.IsEmpty() && Settings)
+	{
+		Id = Settings->Theme;
+	}
+	OutUsedId = Id;
+	const std::vector<zq::Theme>& Themes = GetThemesInForce();
+	if (!Id.IsEmpty())
+	{
+		if (const zq::Theme* Theme = zq::ThemeSet::Find(Themes, ZQText::ToStdString(Id)))
+		{
+			return Theme;
+		}
+	}
+	for (const char* Fallback : {"noir", "base"})
+	{
+		if (const zq::Theme* Theme = zq::ThemeSet::Find(Themes, Fallback))
+		{
+			return Theme;
+		}
+	}
+	return Themes.empty() ? nullptr : &Themes.front();
+}

@@ -1,0 +1,178 @@
+// The runtime's facts: the names it answers for conditions, the condition function supported(),
+// the platform, project, menu and screen facts it publishes, and the reports of unknown names.
+#include "Drivers/ZQImageQualityResolver.h"
+#include "Drivers/ZQSettingDriver.h"
+#include "Project/ZQProjectRendering.h"
+#include "Runtime/ZQRuntime.h"
+#include "Screen/ZQScreenAdapter.h"
+#include "TavroSettingsLog.h"
+#include "TavroSettingsProjectSettings.h"
+#include "ZQModel.h"
+#include "ZQText.h"
+
+
+namespace
+{
+	const TCHAR* const CapPrefix = TEXT("cap.");
+
+	bool IsDisabledByProject(const FString& Provider)
+	{
+		const UTavroSettingsProjectSettings* Settings = GetDefault<UTavroSettingsProjectSettings>();
+		return Settings && Settings->DisabledTechnologies.ContainsByPredicate([&Provider](const FString& Entry) {
+			return Entry.TrimStartAndEnd().Equals(Provider, ESearchCase::IgnoreCase);
+		});
+	}
+}
+
+bool FZQRuntime::ServesEngine() const
+{
+	return bStarted && !HasStorageFolder();
+}
+
+zq::Value FZQRuntime::ResolveFact(const std::string& Name)
+{
+	const FString FactName = ZQText::ToFString(Name);
+	if (FactName.StartsWith(CapPrefix, ESearchCase::CaseSensitive))
+	{
+		const FString Rest = FactName.RightChop(FCString::Strlen(CapPrefix));
+		FString Provider = Rest;
+		FString Attribute;
+		Rest.Split(TEXT("."), &Provider, &Attribute, ESearchCase::CaseSensitive, ESearchDir::FromStart);
+		const bool bReason = Attribute.Equals(TEXT("reason"), ESearchCase::IgnoreCase);
+
+		if (IsDisabledByProject(Provider))
+		{
+			// What the resolver published no longer holds for a technology the project turned off.
+			return bReason ? zq::Value::FromString(ZQText::ToStdString(GetText(TEXT("disabled_by_project"), TEXT("Disabled by the project.")).ToString()))
+						   : zq::Value::FromBool(false);
+		}
+		if (const zq::Value* Published = Facts.Find(FactName))
+		{
+			return *Published;
+		}
+		if (ServesEngine() && GetModel().FindProvider(ZQText::ToStdString(Provider)))
+		{
+			if (const TOptional<FZQTechnologyState> State = ImageQuality->FindTechnology(Provider))
+			{
+				if (Attribute.IsEmpty())
+				{
+					return zq::Value::FromBool(State->bPresent);
+				}
+				if (Attribute.Equals(TEXT("supported"), ESearchCase::IgnoreCase))
+				{
+					return zq::Value::FromBool(State->bPresent && State->bSupported);
+				}
+				if (bReason)
+				{
+					return zq::Value::FromString(ZQText::ToStdString(State->Reason.ToString()));
+				}
+			}
+		}
+		return bReason ? zq::Value::FromString(std::string()) : zq::Value::FromBool(false);
+	}
+
+	return Facts.Resolve(FactName);
+}
+
+zq::Value FZQRuntime::CallConditionFunction(const std::string& Name, const std::vector<zq::Value>& Args)
+{
+	if (Args.empty() || Name != "supported")
+	{
+		return zq::Value();
+	}
+	const FString Provider = ZQText::ToFString(Args[0].ToText());
+	const TOptional<FZQTechnologyState> State = ServesEngine() && !IsDisabledByProject(Provider) ? ImageQuality->FindTechnology(Provider) : TOptional<FZQTechnologyState>();
+	if (!State || !State->bPresent || !State->bSupported || !ZQDrivers::IsTechnologyAllowed(Provider))
+	{
+		return zq::Value::FromBool(false);
+	}
+	if (Args.size() == 1)
+	{
+		return zq::Value::FromBool(true);
+	}
+	const FString Mode = ZQText::ToFString(Args[1].ToText());
+	TArray<FZQDriverOption> Modes;
+	ImageQuality->GetModeAvailability(Provider, Modes);
+	return zq::Value::FromBool(Modes.ContainsByPredicate([&Mode](const FZQDriverOption& Row) { return Row.bAvailable && Row.Id.Equals(Mode, ESearchCase::CaseSensitive); }));
+}
+
+void FZQRuntime::SetFactValue(const FString& Name, const zq::Value& Value)
+{
+	Facts.Set(Name, Value);
+}
+
+void FZQRuntime::UpdatePlatformFacts()
+{
+	Facts.UpdatePlatformAndProject(ProjectRendering);
+	UpdateScreenFacts();
+}
+
+void FZQRuntime::PublishMenuFlags()
+{
+	const UTavroSettingsProjectSettings* ProjectSettings = GetDefault<UTavroSettingsProjectSettings>();
+	if (ProjectSettings)
+	{
+		SetFactValue(TEXT("project.main_menu"), zq::Value::FromBool(ProjectSettings->bMainMenu));
+		SetFactValue(TEXT("project.pause_menu"), zq::Value::FromBool(ProjectSettings->bPauseMenu));
+	}
+}
+
+void FZQRuntime::UpdateScreenFacts()
+{
+	Facts.UpdateScreen(Screen.Profile);
+}
+
+void FZQRuntime::SetMenuFacts(bool bOpen, bool bMainMenu)
+{
+	if (!Facts.SetMenu(bOpen, bMainMenu))
+	{
+		return;
+	}
+	ScreenAdapter->WatchMonitor(bOpen);
+	if (bOpen)
+	{
+		RefreshEngineValues();
+		UpdateScreen();
+		if (!bLastScreenApplyChanged)
+		{
+			// The facts follow the record even when the computation found nothing new.
+			ApplyScreenInfo(Screen);
+		}
+	}
+	OnValuesChanged().Broadcast();
+}
+
+void FZQRuntime::ReportUnknownNames(zq::Store& Store)
+{
+	for (const std::string& Name : Store.UnknownNames)
+	{
+		bool bReported = false;
+		ReportedNotices.Add(TEXT("path:") + ZQText::ToFString(Name), &bReported);
+		if (!bReported)
+		{
+			UE_LOG(LogTavroSettings, Warning, TEXT("Unknown name '%s' in a condition: read as false."), *ZQText::ToFString(Name));
+		}
+	}
+	Store.UnknownNames.clear();
+}
+
+zq::Store* FZQRuntime::FindPlayerStore(const ULocalPlayer* Player) const
+{
+	const FZQPlayerEntry* Entry = FindPlayerEntry(Player);
+	if (!Entry)
+	{
+		return nullptr;
+	}
+	return Entry->Store ? Entry->Store.Get() : SharedValues.Store.Get();
+}
+
+void FZQRuntime::NoteEffectSeen(const FString& Effect)
+{
+	bool bAlreadySeen = false;
+	ProjectRendering.EffectsSeen.Add(Effect.ToLower(), &bAlreadySeen);
+	if (!bAlreadySeen)
+	{
+		ZQProjectRendering::PublishFacts(ProjectRendering, Facts.GetMap());
+		OnValuesChanged().Broadcast();
+	}
+}

@@ -1,0 +1,26 @@
+// What a page view tells about the player who sees it.
+#include "Views/ZQPageViews.h"
+
+#include "Values/ZQPlayerEntry.h"
+#include "ZQModel.h"
+#include "ZQText.h"
+
+bool ZQPageViews::HasOnlySharedRows(const FZQPageView& Page, const FZQPlayerContext& Context)
+{
+	if (!Context.Entry || (!Context.bSharedReadOnly && !Context.bSharedHidden) || Page.bBindings)
+	{
+		return false;
+	}
+	const zq::Store* PlayerStore = Context.Entry->Store.Get();
+	for (const FZQSectionView& Section : Page.Sections)
+	{
+		for (const FZQSettingView& Row : Section.Rows)
+		{
+			if (Row.Kind <= uint8(zq::SettingKind::Choice) && (!PlayerStore || PlayerStore->Serves(ZQText::ToStdString(Row.Id))))
+			{
+				return false;
+			}
+		}
+	}
+	return true;
+}

@@ -1,0 +1,133 @@
+// The option rows of a choice as a player's store sees them, and stepping a row to its next value.
+#include "Drivers/ZQSettingDriver.h"
+#include "Runtime/ZQRuntime.h"
+#include "TavroSettingsLog.h"
+#include "Views/ZQPageViews.h"
+#include "ZQModel.h"
+#include "ZQText.h"
+
+namespace
+{
+	FText OptionLabel(const zq::Text& Label, const FString& Id)
+	{
+		return Label.source.empty() ? FText::FromString(Id) : FText::FromString(ZQText::ToFString(Label.source));
+	}
+}
+
+TArray<FZQOptionView> FZQRuntime::BuildSettingOptions(const zq::Setting& Setting, zq::Store& Store)
+{
+	TArray<FZQOptionView> Rows;
+	for (const zq::Option& Option : Setting.options)
+	{
+		if (!Store.IsOptionShown(Setting, Option))
+		{
+			continue;
+		}
+		FZQOptionView& Row = Rows.AddDefaulted_GetRef();
+		Row.Id = ZQText::ToFString(Option.id);
+		Row.Label = OptionLabel(Option.label, Row.Id);
+		Row.bFallback = zq::IsPresetSetting(Setting) && Option.id == Setting.fallback;
+		zq::Text Reason;
+		Row.bEnabled = Store.IsOptionAvailable(Setting, Option, &Reason);
+		if (!Row.bEnabled && !Reason.source.empty())
+		{
+			Row.Reason = FText::FromString(ZQText::ToFString(Reason.source));
+		}
+	}
+
+	// Rows of the setting's option source, or of its driver; recipe options win over equal ids.
+	TArray<FZQDriverOption> SourceRows;
+	FZQSettingDriver* Driver = FindDriver(Setting);
+	const FZQDriverContext Context{this, &Setting, nullptr};
+	if (!Setting.optionSource.empty())
+	{
+		const FString SourceName = ZQText::ToFString(Setting.optionSource);
+		if (const FOptionsProvider* Provider = Registry.FindOptionsProvider(FName(SourceName)))
+		{
+			(*Provider)(*this, Setting, SourceRows);
+		}
+		else if (Driver)
+		{
+			Driver->GetOptions(Context, SourceRows);
+		}
+		else
+		{
+			UE_LOG(LogTavroSettings, Warning, TEXT("%s: no option source '%s' in this adapter."), *ZQText::ToFString(Setting.id), *SourceName);
+			NoteMissingAdapter(TEXT("options:") + SourceName);
+		}
+	}
+	else if (Setting.options.empty() && Driver)
+	{
+		Driver->GetOptions(Context, SourceRows);
+	}
+	for (FZQDriverOption& Source : SourceRows)
+	{
+		if (Rows.ContainsByPredicate([&Source](const FZQOptionView& Row) { return Row.Id.Equals(Source.Id, ESearchCase::CaseSensitive); }))
+		{
+			continue;
+		}
+		FZQOptionView& Row = Rows.AddDefaulted_GetRef();
+		Row.Id = Source.Id;
+		Row.Label = Source.Label.IsEmpty() ? FText::FromString(Source.Id) : Source.Label;
+		Row.bEnabled = Source.bAvailable;
+		Row.Reason = Source.Reason;
+		Row.bFallback = Source.bFallback;
+		Row.GroupLabel = Source.GroupLabel;
+		Row.ModeLabel = Source.ModeLabel;
+	}
+	return Rows;
+}
+
+void FZQRuntime::StepSettingValue(const FString& SettingId, int32 Direction, bool bApplyNow, ULocalPlayer* Player)
+{
+	const zq::Setting* Setting = GetModel().FindSetting(ZQText::ToStdString(SettingId));
+	if (!Setting || !SharedValues.Store)
+	{
+		return;
+	}
+	const int32 Step = Direction < 0 ? -1 : 1;
+	const FZQPlayerContext Context = GetPlayerContext(Player);
+	zq::Store& Store = Context.Entry && Context.Entry->Store->Serves(Setting->id) ? *Context.Entry->Store : *SharedValues.Store;
+	const zq::Value Current = Store.GetPendingOrCurrentValue(Setting->id);
+
+	zq::Value Next;
+	switch (Setting->kind)
+	{
+	case zq::SettingKind::Toggle:
+		Next = zq::Value::FromBool(!Current.IsTruthy());
+		break;
+	case zq::SettingKind::Slider:
+	{
+		const double Min = Setting->hasRange ? Setting->min : 0.0;
+		const double Max = Setting->hasRange ? Setting->max : 1.0;
+		const double StepSize = Setting->step > 0.0 ? Setting->step : (Max - Min) * 0.05;
+		if (StepSize <= 0.0)
+		{
+			return;
+		}
+		Next = zq::Value::FromNumber(Current.ToNumber() + Step * StepSize);
+		break;
+	}
+	case zq::SettingKind::Choice:
+	{
+		TArray<FZQOptionView> Rows = BuildSettingOptions(*Setting, Store);
+		const bool bPreset = zq::IsPresetSetting(*Setting);
+		const FString Fallback = ZQText::ToFString(Setting->fallback);
+		Rows.RemoveAll([bPreset, &Fallback](const FZQOptionView& Row) { return !Row.bEnabled || (bPreset && Row.Id.Equals(Fallback, ESearchCase::IgnoreCase)); });
+		if (Rows.Num() == 0)
+		{
+			return;
+		}
+		const FString CurrentId = ZQText::ToFString(bPreset ? Store.MatchingPresetOption(*Setting) : Current.ToText());
+		const int32 Found = Rows.IndexOfByPredicate([&CurrentId](const FZQOptionView& Row) { return Row.Id.Equals(CurrentId, ESearchCase::CaseSensitive); });
+		const int32 Count = Rows.Num();
+		const int32 Target = Found != INDEX_NONE ? (Count + Found + Step) % Count : (Step < 0 ? Count - 1 : 0);
+		Next = zq::Value::FromString(ZQText::ToStdString(Rows[Target].Id));
+		break;
+	}
+	default:
+		// Buttons run their action and info rows have nothing to step; neither is a value.
+		return;
+	}
+	SetSettingValue(*Setting, Next, bApplyNow, Player);
+}

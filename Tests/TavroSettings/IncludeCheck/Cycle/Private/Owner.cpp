@@ -1,0 +1,4 @@
+// The owner's source includes its part.
+#include "Owner.h"
+
+#include "Parts/Part.h"

@@ -1,0 +1,4 @@
+// The owner of a part.
+#pragma once
+
+class FPart;

@@ -1,0 +1,2 @@
+// The fixture engine's test harness.
+#pragma once

@@ -1,0 +1,2 @@
+// A header private to the fixture engine's module.
+#pragma once

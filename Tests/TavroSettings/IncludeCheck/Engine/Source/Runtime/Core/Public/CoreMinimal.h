@@ -1,0 +1,2 @@
+// The fixture engine's one public header.
+#pragma once

@@ -1,0 +1,2 @@
+// A stand-in hook: public folder, not the engine's API.
+#pragma once

@@ -1,0 +1,2 @@
+// The helper's source.
+#include "Area/Helper.h"

@@ -1,0 +1,4 @@
+// A helper of the good module.
+#pragma once
+
+#include "CoreMinimal.h"

@@ -1,0 +1,4 @@
+// A public header of the good module.
+#pragma once
+
+#include "CoreMinimal.h"
