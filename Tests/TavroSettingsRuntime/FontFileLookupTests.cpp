@@ -2,9 +2,9 @@
 // plugin font folder last, the read roots of the runtime the skin was built from, and the cache.
 #include "Misc/Paths.h"
 #include "RecipeFolderFixture.h"
+#include "Recipes/ZQRecipeSources.h"
 #include "StandIn/FileStandIn.h"
 #include "UI/ZQMenuSkin.h"
-#include "ZQRecipeSources.h"
 #include "ZQTheme.h"
 
 class FZQFontFileLookupTest : public FTavroRecipeFolderTest

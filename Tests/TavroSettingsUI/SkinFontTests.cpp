@@ -186,9 +186,9 @@ protected:
 	{
 		StartGame(1);
 		FZQRuntime& Runtime = RequireEngineRuntime();
-		Runtime.StyleSet.Reset();
-		Runtime.Compilation = Compilation;
-		++Runtime.RecipeRevision;
+		Runtime.GetRecipes().ResetStyleSet();
+		Runtime.GetRecipes().GetMutableCompilation() = Compilation;
+		Runtime.GetRecipes().NextRevision();
 		return Runtime;
 	}
 };

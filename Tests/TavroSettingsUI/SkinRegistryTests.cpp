@@ -5,12 +5,12 @@
 #include "SkinTestSupport.h"
 #include "SlateTestWidgets.h"
 #include "StandIn/SlateCoreStandIn.h"
-#include "Widgets/SBoxPanel.h"
 #include "TavroSettingsProjectSettings.h"
 #include "UI/ZQMenuSkin.h"
 #include "UI/ZQRuntimeLook.h"
 #include "UI/ZQSkinRegistry.h"
-#include "ZQUI.h"
+#include "UI/ZQUI.h"
+#include "Widgets/SBoxPanel.h"
 #include "ZQValue.h"
 
 using namespace SkinTest;

@@ -1,8 +1,8 @@
 // The containment of files that themes and the glyph manifest name.
 #include "UI/ZQFileChecks.h"
 
+#include "Recipes/ZQRecipeSources.h"
 #include "TavroSettingsLog.h"
-#include "ZQRecipeSources.h"
 
 bool ZQFileChecks::IsReadable(const FZQReadRoots& Roots, const FString& Path, const FZQReadRoots* FurtherRoots)
 {

@@ -4,10 +4,10 @@
 #include "HAL/FileManager.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "Recipes/ZQTranslationCatalogs.h"
 #include "UI/ZQFontCache.h"
 #include "ZQFonts.h"
 #include "ZQText.h"
-#include "ZQTranslationCatalogs.h"
 
 #include <algorithm>
 #include <map>

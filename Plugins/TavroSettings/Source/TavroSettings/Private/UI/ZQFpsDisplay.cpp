@@ -1,7 +1,7 @@
 // The FPS counter's modes, the smoothing of the frame times it shows and its text.
 #include "UI/ZQFpsDisplay.h"
 
-#include "ZQRuntime.h"
+#include "Runtime/IZQRuntimeServices.h"
 
 #include <cmath>
 
@@ -79,7 +79,7 @@ bool FZQFpsSmoother::AddFrame(double DeltaSeconds)
 	return true;
 }
 
-FText ZQFpsText::Format(const FZQRuntime* Runtime, EZQFpsMode Mode, double Fps, double FrameMs)
+FText ZQFpsText::Format(const IZQRuntimeServices* Runtime, EZQFpsMode Mode, double Fps, double FrameMs)
 {
 	if (Mode == EZQFpsMode::Off)
 	{

@@ -3,7 +3,7 @@
 
 #include "CoreMinimal.h"
 
-class FZQRuntime;
+class IZQRuntimeServices;
 
 enum class EZQFpsMode : uint8
 {
@@ -44,5 +44,5 @@ namespace ZQFpsText
 	// The counter's line in the player's language: "60 FPS", or "60 FPS · 16.8 ms" for FpsMs
 	// (the runtime's texts "fps_label" and "fps_counter_frame_time" when a runtime is given); empty
 	// when off.
-	FText Format(const FZQRuntime* Runtime, EZQFpsMode Mode, double Fps, double FrameMs);
+	FText Format(const IZQRuntimeServices* Runtime, EZQFpsMode Mode, double Fps, double FrameMs);
 }

@@ -5,10 +5,10 @@
 #include "Interfaces/IPluginManager.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "Recipes/ZQRecipeSources.h"
 #include "TavroSettingsLog.h"
 #include "UI/ZQFileChecks.h"
 #include "ZQJson.h"
-#include "ZQRecipeSources.h"
 #include "ZQText.h"
 
 namespace

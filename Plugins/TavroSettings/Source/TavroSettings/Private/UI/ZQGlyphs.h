@@ -4,7 +4,7 @@
 
 #include "CoreMinimal.h"
 #include "InputCoreTypes.h"
-#include "TavroSettingsTypes.h"
+#include "TavroSettingsInputTypes.h"
 #include "UI/ZQStyleRecords.h"
 #include "UI/ZQTextPaint.h"
 

@@ -3,11 +3,11 @@
 #include "UI/ZQMenuSkin.h"
 
 #include "Misc/App.h"
+#include "Recipes/ZQRecipeSources.h"
 #include "Styling/CoreStyle.h"
 #include "UI/ZQColor.h"
 #include "UI/ZQRuntimeLook.h"
 #include "UI/ZQThemeValues.h"
-#include "ZQRecipeSources.h"
 #include "ZQText.h"
 
 #include <cmath>

@@ -11,6 +11,8 @@
 #include "Kismet/GameplayStatics.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "Recipes/ZQRecipeSources.h"
+#include "Runtime/ZQRuntime.h"
 #include "Sound/SoundBase.h"
 #include "Sound/SoundClass.h"
 #include "TavroSettingsLog.h"
@@ -19,9 +21,7 @@
 #include "UI/ZQGlyphManifest.h"
 #include "UI/ZQMenuSoundWave.h"
 #include "UObject/Package.h"
-#include "ZQRecipeSources.h"
 #include "ZQResolvedTheme.h"
-#include "ZQRuntime.h"
 #include "ZQText.h"
 
 namespace

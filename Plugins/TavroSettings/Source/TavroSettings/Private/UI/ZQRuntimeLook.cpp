@@ -2,20 +2,20 @@
 // event that tells a look to follow a recompile.
 #include "UI/ZQRuntimeLook.h"
 
-#include "ZQRecipeSources.h"
-#include "ZQRuntime.h"
+#include "Recipes/ZQRecipeSources.h"
+#include "Runtime/ZQRuntime.h"
 #include "ZQText.h"
 
 namespace ZQRuntimeLook
 {
 	bool IsHosted(const FZQRuntime& Runtime)
 	{
-		return Runtime.Options.bCommandlet;
+		return Runtime.GetOptions().bCommandlet;
 	}
 
 	uint32 GetCompileGeneration(const FZQRuntime& Runtime)
 	{
-		return Runtime.RecipeRevision;
+		return Runtime.GetRecipeRevision();
 	}
 
 	const zq::Theme* FindTheme(const FZQRuntime& Runtime, const FString& ThemeId)
@@ -46,12 +46,12 @@ namespace ZQRuntimeLook
 
 	FDelegateHandle AddRecipesReloadedHandler(FZQRuntime& Runtime, TFunction<void()> Handler)
 	{
-		return Runtime.OnRecipesReloaded.AddLambda(MoveTemp(Handler));
+		return Runtime.OnRecipesReloaded().AddLambda(MoveTemp(Handler));
 	}
 
 	void RemoveRecipesReloadedHandler(FZQRuntime& Runtime, FDelegateHandle Handle)
 	{
-		Runtime.OnRecipesReloaded.Remove(Handle);
+		Runtime.OnRecipesReloaded().Remove(Handle);
 	}
 
 	zq::Value ResolveFact(FZQRuntime& Runtime, const FString& Name)
@@ -61,7 +61,7 @@ namespace ZQRuntimeLook
 
 	TOptional<zq::Value> FindBoundSettingValue(const FZQRuntime& Runtime, const FString& DriverKey)
 	{
-		const TArray<FString> Ids = Runtime.FindSettingsBoundToDriver(FName(*DriverKey));
-		return Ids.Num() > 0 ? Runtime.GetSettingValue(Ids[0]) : TOptional<zq::Value>();
+		const TArray<const zq::Setting*> Bound = Runtime.FindSettingsBoundToDriver(FName(*DriverKey));
+		return Bound.Num() > 0 ? Runtime.GetSettingValue(std::string(Bound[0]->id)) : TOptional<zq::Value>();
 	}
 }

@@ -1,11 +1,11 @@
 // The skin's fonts: the font files its text roles name, found within the runtime's read roots, a
 // text style's engine font, and the resolver the skin hands to painters.
 #include "Misc/Paths.h"
+#include "Recipes/ZQRecipeSources.h"
 #include "Styling/CoreStyle.h"
 #include "UI/ZQFileChecks.h"
 #include "UI/ZQFontCache.h"
 #include "UI/ZQMenuSkin.h"
-#include "ZQRecipeSources.h"
 #include "ZQText.h"
 
 namespace

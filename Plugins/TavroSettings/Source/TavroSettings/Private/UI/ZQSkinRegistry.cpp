@@ -3,9 +3,9 @@
 
 #include "UI/ZQMenuSkin.h"
 #include "UI/ZQRuntimeLook.h"
-#include "ZQTheme.h"
+#include "UI/ZQUI.h"
 #include "ZQText.h"
-#include "ZQUI.h"
+#include "ZQTheme.h"
 
 namespace
 {

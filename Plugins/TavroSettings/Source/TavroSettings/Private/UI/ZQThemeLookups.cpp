@@ -1,5 +1,7 @@
 // The look for game code and UMG: a theme's palette colour and a text role's font, through the same
 // skins as the menus.
+#include "Blueprint/ZQLibraryPlayer.h"
+#include "Runtime/ZQRuntime.h"
 #include "Styling/CoreStyle.h"
 #include "TavroSettingsLibrary.h"
 #include "TavroSettingsLog.h"
@@ -7,8 +9,6 @@
 #include "UI/ZQFontCache.h"
 #include "UI/ZQMenuSkin.h"
 #include "UI/ZQSkinRegistry.h"
-#include "ZQLibraryPlayer.h"
-#include "ZQRuntime.h"
 #include "ZQText.h"
 
 namespace

@@ -1,5 +1,5 @@
 // What widgets and the Blueprint API ask of the runtime for a player's menus.
-#include "ZQUI.h"
+#include "UI/ZQUI.h"
 
 #include "UI/ZQRuntimeLook.h"
 #include "ZQValue.h"
