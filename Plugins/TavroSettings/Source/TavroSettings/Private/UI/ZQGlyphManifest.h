@@ -4,7 +4,7 @@
 
 #include "CoreMinimal.h"
 #include "Misc/DateTime.h"
-#include "UI/ZQGlyphs.h"
+#include "UI/ZQKeyGlyph.h"
 
 // One key of a family as the manifest gives it; paths are full and empty when the file is absent.
 struct FZQGlyphKeyEntry
