@@ -2,7 +2,7 @@
 #include "UI/ZQThemeValues.h"
 
 #include "UI/ZQColor.h"
-#include "UI/ZQStyleRecords.h"
+#include "UI/ZQFill.h"
 #include "ZQText.h"
 #include "ZQTheme.h"
 
