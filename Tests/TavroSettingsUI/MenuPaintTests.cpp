@@ -7,6 +7,7 @@
 #include "SkinTestSupport.h"
 #include "UI/ZQBoxPaint.h"
 #include "UI/ZQMeshBuilder.h"
+#include "UI/ZQOutlines.h"
 #include "UI/ZQPaintMarks.h"
 #include "UI/ZQPaintShapes.h"
 #include "UI/ZQStyleRecords.h"

@@ -16,7 +16,7 @@
 #include "UI/ZQBoxPaint.h"
 #include "UI/ZQMenuSkin.h"
 #include "UI/ZQMeshBuilder.h"
-#include "UI/ZQPaintShapes.h"
+#include "UI/ZQOutlines.h"
 #include "UI/ZQTextPaint.h"
 
 namespace

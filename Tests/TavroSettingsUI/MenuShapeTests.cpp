@@ -7,6 +7,7 @@
 #include "Rendering/DrawElements.h"
 #include "Rendering/SlateRenderer.h"
 #include "UI/ZQMeshBuilder.h"
+#include "UI/ZQOutlines.h"
 #include "UI/ZQPaintShapes.h"
 #include "UI/ZQStyleRecords.h"
 

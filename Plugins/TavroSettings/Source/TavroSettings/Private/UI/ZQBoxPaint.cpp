@@ -5,7 +5,7 @@
 #include "Layout/Geometry.h"
 #include "Rendering/DrawElements.h"
 #include "UI/ZQMeshBuilder.h"
-#include "UI/ZQPaintShapes.h"
+#include "UI/ZQOutlines.h"
 #include "UI/ZQStyleRecords.h"
 
 namespace

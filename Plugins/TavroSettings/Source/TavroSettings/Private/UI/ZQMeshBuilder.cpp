@@ -1,14 +1,16 @@
 // The mesh builder of the menu painters: vertices, ring bands, filled shapes, shadows and glows,
-// and the custom-vertex element they end in.
+// the custom-vertex element they end in, and convex polygons filled into a mesh.
 #include "UI/ZQMeshBuilder.h"
 
 #include "Application/SlateApplicationBase.h"
 #include "Layout/Geometry.h"
 #include "Rendering/DrawElements.h"
 #include "Rendering/SlateRenderer.h"
+#include "Styling/CoreStyle.h"
+#include "Styling/ISlateStyle.h"
 #include "UI/ZQColor.h"
-#include "UI/ZQPaintShapes.h"
-#include "UI/ZQStyleRecords.h"
+#include "UI/ZQFill.h"
+#include "UI/ZQOutlines.h"
 
 namespace
 {
@@ -21,11 +23,35 @@ namespace
 			Array.Reserve(FMath::Max(Array.Num() + Extra, 2 * Array.Max()));
 		}
 	}
-}
 
-float FZQBoxShape::GetMaxRadius() const
-{
-	return FMath::Max(FMath::Max(Radius[0], Radius[1]), FMath::Max(Radius[2], Radius[3]));
+	bool IsFiniteMeshPoint(const FVector2f& Point)
+	{
+		return FMath::IsFinite(Point.X) && FMath::IsFinite(Point.Y);
+	}
+
+	// Points within 0.01 on both axes of the point kept before them go, then trailing ones that
+	// meet the first point.
+	void RemoveNearDuplicates(TArrayView<const FVector2f> Polygon, TArray<FVector2f>& OutPoints)
+	{
+		OutPoints.Reset();
+		const auto Near = [](const FVector2f& A, const FVector2f& B) { return FMath::Abs(A.X - B.X) <= 0.01f && FMath::Abs(A.Y - B.Y) <= 0.01f; };
+		for (const FVector2f& Point : Polygon)
+		{
+			if (!IsFiniteMeshPoint(Point))
+			{
+				OutPoints.Reset();
+				return;
+			}
+			if (OutPoints.Num() == 0 || !Near(Point, OutPoints.Last()))
+			{
+				OutPoints.Add(Point);
+			}
+		}
+		while (OutPoints.Num() > 1 && Near(OutPoints.Last(), OutPoints[0]))
+		{
+			OutPoints.Pop();
+		}
+	}
 }
 
 FZQMeshPaint FZQMeshPaint::MakeFlat(const FLinearColor& InColor)
@@ -267,4 +293,112 @@ void FZQMeshBuilder::Submit(FSlateWindowElementList& Elements, int32 Layer) cons
 		}
 	}
 	FSlateDrawElement::MakeCustomVerts(Elements, static_cast<uint32>(Layer), Handle, Vertices, Indices, nullptr, 0, 0);
+}
+
+TArray<FVector2f> ZQPaint::ClipPolygonAtGradient(TArrayView<const FVector2f> Polygon, const FZQMeshPaint& Paint, float Value, bool bKeepAbove)
+{
+	TArray<FVector2f> Kept;
+	const auto Side = [&](const FVector2f& Point) {
+		const float T = ((Point - Paint.Center) | Paint.Direction) / Paint.Extent + 0.5f;
+		return T - Value;
+	};
+	const int32 Count = Polygon.Num();
+	for (int32 Index = 0; Index < Count; ++Index)
+	{
+		const FVector2f& From = Polygon[Index];
+		const FVector2f& To = Polygon[(Index + 1) % Count];
+		const float M = Side(From);
+		const float N = Side(To);
+		const bool bFromInside = bKeepAbove ? M >= 0.0f : M <= 0.0f;
+		const bool bToInside = bKeepAbove ? N >= 0.0f : N <= 0.0f;
+		if (bFromInside)
+		{
+			Kept.Add(From);
+		}
+		if (bFromInside != bToInside)
+		{
+			const float Fraction = FMath::Abs(M - N) <= 1e-9f ? 0.5f : M / (M - N);
+			Kept.Add(From + (To - From) * Fraction);
+		}
+	}
+	return Kept;
+}
+
+void ZQPaint::BuildShapeMesh(FZQMeshBuilder& Mesh, TArrayView<const FVector2f> Polygon, const FZQMeshPaint& Paint, float Opacity, bool bAntialias)
+{
+	TArray<FVector2f> Points;
+	RemoveNearDuplicates(Polygon, Points);
+	if (Points.Num() < 3)
+	{
+		return;
+	}
+	const float HalfPixel = 0.5f / Mesh.GetScale();
+	TArray<FVector2f> Inner;
+	if (bAntialias)
+	{
+		OffsetPolygon(Points, -HalfPixel, Inner);
+	}
+	else
+	{
+		Inner = Points;
+	}
+
+	const auto Shade = [&Paint, Opacity](const FVector2f& Point, float Factor) {
+		FLinearColor Color = Paint.ColorAt(Point);
+		Color.A = FMath::Clamp(Color.A * Opacity * Factor, 0.0f, 1.0f);
+		return Color;
+	};
+	const auto AddFan = [&Mesh, &Shade](TArrayView<const FVector2f> Piece) {
+		const int32 First = Mesh.AddVertex(Piece[0], Shade(Piece[0], 1.0f));
+		int32 Previous = Mesh.AddVertex(Piece[1], Shade(Piece[1], 1.0f));
+		for (int32 Index = 2; Index < Piece.Num(); ++Index)
+		{
+			const int32 Current = Mesh.AddVertex(Piece[Index], Shade(Piece[Index], 1.0f));
+			Mesh.AddTriangle(First, Previous, Current);
+			Previous = Current;
+		}
+	};
+	// A gradient of more than two stops is cut at its stops, so that vertex colours interpolate exactly.
+	const int32 NumStops = Paint.Stops.Num();
+	if (Paint.IsGradient() && NumStops > 2)
+	{
+		for (int32 Interval = 0; Interval < NumStops - 1; ++Interval)
+		{
+			TArray<FVector2f> Piece = Inner;
+			if (Interval > 0)
+			{
+				Piece = ClipPolygonAtGradient(Piece, Paint, static_cast<float>(Interval) / static_cast<float>(NumStops - 1), true);
+			}
+			if (Interval < NumStops - 2)
+			{
+				Piece = ClipPolygonAtGradient(Piece, Paint, static_cast<float>(Interval + 1) / static_cast<float>(NumStops - 1), false);
+			}
+			if (Piece.Num() >= 3)
+			{
+				AddFan(Piece);
+			}
+		}
+	}
+	else
+	{
+		AddFan(Inner);
+	}
+	if (bAntialias)
+	{
+		TArray<FVector2f> Outer;
+		OffsetPolygon(Points, HalfPixel, Outer);
+		TArray<int32> InnerRing;
+		TArray<int32> OuterRing;
+		for (int32 Index = 0; Index < Points.Num(); ++Index)
+		{
+			InnerRing.Add(Mesh.AddVertex(Inner[Index], Shade(Inner[Index], 1.0f)));
+			OuterRing.Add(Mesh.AddVertex(Outer[Index], Shade(Outer[Index], 0.0f)));
+		}
+		Mesh.AddRingStrip(InnerRing, OuterRing);
+	}
+}
+
+const FSlateBrush* ZQPaint::GetWhiteBrushResource()
+{
+	return FCoreStyle::Get().GetBrush(TEXT("WhiteBrush"));
 }

@@ -1,5 +1,5 @@
-// Coloured triangle meshes of the menu painters: the box shape that outlines are built from, how a
-// mesh's vertices are coloured, and the builder that collects vertices and hands them to Slate.
+// Coloured triangle meshes of the menu painters: how a mesh's vertices are coloured, the builder that
+// collects vertices and hands them to Slate, and convex polygons filled into a mesh.
 #pragma once
 
 #include "CoreMinimal.h"
@@ -8,20 +8,9 @@
 
 class FSlateWindowElementList;
 struct FGeometry;
+struct FSlateBrush;
+struct FZQBoxShape;
 struct FZQFill;
-
-// A box as the outline functions see it. Corners are numbered top-left, top-right, bottom-right,
-// bottom-left; a set mask bit cuts that corner by the chamfer instead of rounding it.
-struct FZQBoxShape
-{
-	FVector2f Position = FVector2f(0.0f, 0.0f);
-	FVector2f Size = FVector2f(0.0f, 0.0f);
-	float Radius[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-	float Chamfer = 0.0f;
-	uint8 CornerMask = 0x0F;
-
-	float GetMaxRadius() const;
-};
 
 // How the vertices of a mesh are coloured: one flat colour, or evenly spaced stops along a direction.
 struct FZQMeshPaint
@@ -97,3 +86,15 @@ private:
 	TArray<int32> RingA;
 	TArray<int32> RingB;
 };
+
+namespace ZQPaint
+{
+	// The part of a polygon where the paint's gradient parameter is at least (or at most) Value.
+	TArray<FVector2f> ClipPolygonAtGradient(TArrayView<const FVector2f> Polygon, const FZQMeshPaint& Paint, float Value, bool bKeepAbove);
+	// Fills a convex polygon into the mesh, coloured by the paint; with anti-aliasing its edges fade
+	// out over one physical pixel.
+	void BuildShapeMesh(FZQMeshBuilder& Mesh, TArrayView<const FVector2f> Polygon, const FZQMeshPaint& Paint, float Opacity, bool bAntialias);
+
+	// The core style's "WhiteBrush": custom vertices drawn with it show their own colours.
+	const FSlateBrush* GetWhiteBrushResource();
+}

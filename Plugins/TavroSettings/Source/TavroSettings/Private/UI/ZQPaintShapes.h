@@ -1,5 +1,5 @@
-// The shape primitives of the menu painters: box outlines with rounded or cut corners, offsets of
-// convex polygons, filled polygons and lines, drawn as custom vertices or line elements.
+// The shape primitives of the menu painters: filled polygons, lines, diamonds and corner brackets,
+// drawn as custom vertices or line elements, and the clip test of a painted geometry.
 #pragma once
 
 #include "CoreMinimal.h"
@@ -7,30 +7,10 @@
 
 class FSlateRect;
 class FSlateWindowElementList;
-class FZQMeshBuilder;
 struct FGeometry;
-struct FSlateBrush;
-struct FZQBoxShape;
-struct FZQMeshPaint;
 
 namespace ZQPaint
 {
-	// The outline of a box grown by Outset (shrunk when negative), clockwise on screen from the
-	// top-left corner: Segments + 1 points per rounded corner (none when Segments is negative) and
-	// two per cut corner. Empty for a box without area or with a value that is not a number.
-	void BuildRectPath(const FZQBoxShape& Shape, float Outset, int32 Segments, TArray<FVector2f>& OutPoints);
-	// The corner segment count for an extent in local units at a geometry scale: it grows with the
-	// square root of the extent on screen, from 2 to 16.
-	int32 GetCornerSegments(float Extent, float Scale);
-
-	// A convex polygon moved outward by Distance (inward when negative) with mitred corners.
-	void OffsetPolygon(TArrayView<const FVector2f> Points, float Distance, TArray<FVector2f>& OutPoints);
-	// The part of a polygon where the paint's gradient parameter is at least (or at most) Value.
-	TArray<FVector2f> ClipPolygonAtGradient(TArrayView<const FVector2f> Polygon, const FZQMeshPaint& Paint, float Value, bool bKeepAbove);
-	// Fills a convex polygon into the mesh, coloured by the paint; with anti-aliasing its edges fade
-	// out over one physical pixel.
-	void BuildShapeMesh(FZQMeshBuilder& Mesh, TArrayView<const FVector2f> Polygon, const FZQMeshPaint& Paint, float Opacity, bool bAntialias);
-
 	void FillPolygon(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, TArrayView<const FVector2f> Points, const FLinearColor& Color);
 	// An open polyline, or a closed one that returns to its first point.
 	void DrawPolyline(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, TArrayView<const FVector2f> Points, float Thickness,
@@ -47,12 +27,4 @@ namespace ZQPaint
 	// Whether the geometry's window rectangle overlaps the culling rectangle by at least one whole
 	// pixel each way, edges rounded to the nearest pixel.
 	bool IsVisibleInClip(const FGeometry& Geometry, const FSlateRect& CullingRect);
-
-	// The core style's "WhiteBrush": custom vertices drawn with it show their own colours.
-	const FSlateBrush* GetWhiteBrushResource();
-	// Degrees reduced into 0..360.
-	float NormalizeAngle(float Degrees);
-	// The unit vector at an angle (y grows downwards), exact at multiples of 90 degrees so that
-	// straight edges and axis gradients stay exact.
-	FVector2f GetDirection(float Degrees);
 }
