@@ -138,7 +138,7 @@ void FZQRuntime::ReloadRecipes()
 	UpdatePlatformFacts();
 	RefreshDrivers();
 	CompileRecipes(true);
-	FZQGlyphManifest::LoadFromPlugin(ResourcesFolder, Options.bCommandlet);
+	FZQGlyphManifest::LoadFromPlugin(ResourcesFolder);
 
 	if (bStarted && !HasStorageFolder())
 	{

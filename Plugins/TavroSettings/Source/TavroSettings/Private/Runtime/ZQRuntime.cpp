@@ -124,7 +124,7 @@ void FZQRuntime::Start()
 	{
 		DetectProjectRendering();
 	}
-	FZQGlyphManifest::LoadFromPlugin(ResourcesFolder, Options.bCommandlet);
+	FZQGlyphManifest::LoadFromPlugin(ResourcesFolder);
 	CompileDeferredRecipeAssets();
 	if (!HasStorageFolder() || Options.bPrimary)
 	{
