@@ -1,6 +1,7 @@
 // The key-binding set-up: the mapping contexts it takes in, management turned off, hooks installed
 // once and removed by the unhook, contexts added at run time, attachments folded into one re-apply,
 // and the runtime's start, reload and shutdown around it.
+#include "AllocationCounter.h"
 #include "Engine/World.h"
 #include "EnhancedInputDeveloperSettings.h"
 #include "EnhancedInputSubsystems.h"
@@ -348,4 +349,29 @@ TEST_F(FZQInputSetupTest, TheRuntimeSetsUpAtStartRebuildsOnReloadAndUnhooksAtShu
 	EXPECT_FALSE(Input.Bridge.bManaged);
 	EXPECT_TRUE(Input.Bridge.Relays.IsEmpty());
 	EXPECT_EQ(Runtime->OnBindingsChanged().GetNumBindings(), 0);
+}
+
+TEST_F(FZQInputSetupTest, AnIdleFrameWithFourPlayersSetUpAllocatesNothingInTheService)
+{
+	MakePlayContext();
+	StartGame(4);
+	FZQRuntime* Runtime = UTavroSettingsSubsystem::Get()->GetRuntime().Get();
+	ASSERT_NE(Runtime, nullptr);
+	ASSERT_TRUE(Runtime->IsStarted());
+	auto CountFrames = [this] {
+		// Buffers take their size in the first frames.
+		TickFrames(10);
+		const FAllocationCounter Counter;
+		TickFrames(30);
+		return Counter.GetCount();
+	};
+	const int64_t Unmanaged = CountFrames();
+	Runtime->GetMutableOptions().ManageKeyBindings = true;
+	FZQInputService& Input = Runtime->GetInputService();
+	Input.SetupFromRecipes();
+	ASSERT_TRUE(Input.Bridge.bManaged);
+	ASSERT_EQ(Input.Bridge.Relays.Num(), 4);
+	const int64_t Managed = CountFrames();
+	EXPECT_LE(Managed, Unmanaged);
+	Input.Unhook();
 }

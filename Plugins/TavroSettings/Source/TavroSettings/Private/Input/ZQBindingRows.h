@@ -4,18 +4,18 @@
 
 #include "CoreMinimal.h"
 #include "InputCoreTypes.h"
-#include "Misc/Crc.h"
 #include "UObject/WeakObjectPtr.h"
 
 class UInputAction;
 class UInputMappingContext;
 
-// Map keys of row ids: compared exactly, as the core binding table and the players' overrides do.
+// Map keys of row ids: compared exactly, as the core binding table and the players' overrides do
+// (the string hash ignores case, which equal ids share all the same).
 template <typename ValueType>
 struct TZQCaseSensitiveKeyFuncs : TDefaultMapHashableKeyFuncs<FString, ValueType, false>
 {
 	static bool Matches(const FString& A, const FString& B) { return A.Equals(B, ESearchCase::CaseSensitive); }
-	static uint32 GetKeyHash(const FString& Key) { return FCrc::StrCrc32(*Key); }
+	static uint32 GetKeyHash(const FString& Key) { return GetTypeHash(Key); }
 };
 
 // One key slot of a row taken from the player's Enhanced Input key profile.
