@@ -25,7 +25,7 @@ namespace
 		return FString::Join(Rows, TEXT("; "));
 	}
 
-	zq::BindingOverrides Keys(std::initializer_list<std::pair<const std::string, std::vector<std::string>>> Rows)
+	zq::BindingOverrides BindingRows(std::initializer_list<std::pair<const std::string, std::vector<std::string>>> Rows)
 	{
 		zq::BindingOverrides Overrides;
 		for (const auto& Row : Rows)
@@ -152,12 +152,12 @@ TEST_F(FZQInputEntryTest, AnEntryTakesTheRuntimesBindingsOnlyWhenTheyChanged)
 		int32 Announced;
 	};
 	const FStep Steps[] = {
-		{"the runtime's first table", Keys({{"jump", {"J"}}}), true, "jump=J", 1},
-		{"the same table again", Keys({{"jump", {"J"}}}), false, "jump=J", 1},
-		{"another key", Keys({{"jump", {"K"}}}), true, "jump=K", 2},
-		{"another row", Keys({{"jump", {"K"}}, {"fire", {"F", ""}}}), true, "fire=F,; jump=K", 3},
-		{"unchanged once more", Keys({{"jump", {"K"}}, {"fire", {"F", ""}}}), false, "fire=F,; jump=K", 3},
-		{"emptied", Keys({}), true, "", 4},
+		{"the runtime's first table", BindingRows({{"jump", {"J"}}}), true, "jump=J", 1},
+		{"the same table again", BindingRows({{"jump", {"J"}}}), false, "jump=J", 1},
+		{"another key", BindingRows({{"jump", {"K"}}}), true, "jump=K", 2},
+		{"another row", BindingRows({{"jump", {"K"}}, {"fire", {"F", ""}}}), true, "fire=F,; jump=K", 3},
+		{"unchanged once more", BindingRows({{"jump", {"K"}}, {"fire", {"F", ""}}}), false, "fire=F,; jump=K", 3},
+		{"emptied", BindingRows({}), true, "", 4},
 	};
 	for (const FStep& Step : Steps)
 	{
@@ -170,7 +170,7 @@ TEST_F(FZQInputEntryTest, AnEntryTakesTheRuntimesBindingsOnlyWhenTheyChanged)
 		EXPECT_EQ(Announced, Step.Announced);
 	}
 	// RefreshPlayer takes a change in for a player with values of its own, and for nobody else.
-	Runtime->SetPlayerKeyBindings(Own, Keys({{"jump", {"SpaceBar"}}}));
+	Runtime->SetPlayerKeyBindings(Own, BindingRows({{"jump", {"SpaceBar"}}}));
 	Input.RefreshPlayer(nullptr);
 	Input.RefreshPlayer(GetLocalPlayer(0));
 	EXPECT_EQ(Announced, 4);
@@ -224,7 +224,7 @@ TEST_F(FZQInputEntryTest, TheResetEventResetsOneDeviceKindOrBothKeyboardFirst)
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Name);
-		Input.Bridge.FindOrAddPlayer(Own).Overrides = Keys({{KeyboardRow, {"J"}}, {GamepadRow, {"Gamepad_FaceButton_Top"}}});
+		Input.Bridge.FindOrAddPlayer(Own).Overrides = BindingRows({{KeyboardRow, {"J"}}, {GamepadRow, {"Gamepad_FaceButton_Top"}}});
 		ASSERT_EQ(DescribeOverrides(Input.Bridge.FindEntryFor(Own).Overrides), Both);
 		Seen.Reset();
 		Runtime->OnBindingsChanged().Broadcast(Case.Player, Case.Kind);

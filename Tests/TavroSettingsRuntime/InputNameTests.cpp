@@ -1,5 +1,6 @@
 // The rules the bindable rows share: readable names, context paths, merge keys and axis
 // directions, slot counts, hidden actions, and the key names the bindings store.
+#include "Engine/GameInstance.h"
 #include "Input/ZQInputNames.h"
 #include "InputModifiers.h"
 #include "InputServiceTest.h"
@@ -275,4 +276,21 @@ TEST_F(FZQInputNameTest, StoredKeyNamesAreLookedUpWithoutGrowingTheNameTable)
 		EXPECT_EQ(ZQInput::KeyToName(ZQInput::KeyFromName(Case.Name)), Case.Key);
 	}
 	EXPECT_TRUE(FName(TEXT("ZQ_NoSuchKey_7f3a"), FNAME_Find).IsNone());
+}
+
+TEST_F(FZQInputNameTest, LocalPlayersAreVisitedOnceEachAndTheFirstGameIsFound)
+{
+	auto Visit = [] {
+		TArray<ULocalPlayer*> Players;
+		ZQInput::ForEachLocalPlayer([&Players](ULocalPlayer* Player) { Players.Add(Player); });
+		return Players;
+	};
+	EXPECT_EQ(ZQInput::FindGameInstance(), nullptr);
+	EXPECT_TRUE(Visit().IsEmpty());
+	EXPECT_EQ(ZQInput::GetFirstLocalPlayer(nullptr), nullptr);
+
+	UGameInstance* Game = StartGame(3);
+	EXPECT_EQ(ZQInput::FindGameInstance(), Game);
+	EXPECT_EQ(ZQInput::GetFirstLocalPlayer(Game), GetLocalPlayer(0));
+	EXPECT_EQ(Visit(), TArray<ULocalPlayer*>({GetLocalPlayer(0), GetLocalPlayer(1), GetLocalPlayer(2)}));
 }

@@ -2,6 +2,7 @@
 // once and removed by the unhook, contexts added at run time, attachments folded into one re-apply,
 // and the runtime's start, reload and shutdown around it.
 #include "AllocationCounter.h"
+#include "Engine/GameInstance.h"
 #include "Engine/World.h"
 #include "EnhancedInputDeveloperSettings.h"
 #include "EnhancedInputSubsystems.h"
@@ -316,6 +317,16 @@ TEST_F(FZQInputSetupTest, AttachmentsOfOneFrameAreAppliedOnceOnTheNextTick)
 	EXPECT_EQ(Input.Bridge.PlayerControllers.FindRef(GetLocalPlayer(1)).Get(), GetPlayerController(1));
 	Tick();
 	EXPECT_EQ(ValuesChanged, 2);
+
+	// A relay whose player left is unbound and dropped by the next attachment of any player.
+	ULocalPlayer* Leaving = GetLocalPlayer(1);
+	ASSERT_TRUE(GetGameInstance()->RemoveLocalPlayer(Leaving));
+	CollectGarbage(GARBAGE_COLLECTION_KEEPFLAGS);
+	ASSERT_EQ(Input.Bridge.Relays.Num(), 2);
+	Input.AttachPlayer(GetLocalPlayer(0));
+	ASSERT_EQ(Input.Bridge.Relays.Num(), 1);
+	EXPECT_EQ(Input.Bridge.Relays[0]->Subsystem.Get(), GetSubsystem(0));
+	Tick();
 
 	// Null players and an unmanaged service attach nothing.
 	Input.AttachPlayer(nullptr);

@@ -322,6 +322,30 @@ namespace
 		return Original;
 	}
 
+	// The ids of merged rows, and the direction each row of an axis action drives when the action
+	// has several rows on the device: Move (Forward), Move (Back).
+	void FinishContextRows(FRowBuild& Build, const UInputMappingContext* Context, int32 FirstRow, const TMap<FString, int32>& RowsPerAction, const FDirectionTexts& Directions)
+	{
+		const TArray<FEnhancedActionKeyMapping>& Mappings = Context->GetMappings();
+		for (int32 RowIndex = FirstRow; RowIndex < Build.Rows.Num(); ++RowIndex)
+		{
+			FZQBindingRowDef& Row = Build.Rows[RowIndex];
+			const UInputAction* Action = Row.Action.Get();
+			if (Row.ContextMappings.Num() > 1)
+			{
+				Row.Id = ZQInput::MakeMergedRowId(Context, Action, Row.DefaultKeys, Row.ContextMappings.Num());
+			}
+			const int32* RowCount = RowsPerAction.Find(Row.Name + TEXT("|") + DeviceWord(Row.Device));
+			const int32 FirstMapping = Row.ContextMappings[0].MappingIndex;
+			if (RowCount && *RowCount >= 2 && Action && Action->ValueType != EInputActionValueType::Boolean && Mappings.IsValidIndex(FirstMapping)
+				&& !Row.DefaultKeys[0].IsAnalog())
+			{
+				const FText& Direction = Directions.For(Action->ValueType, ZQInput::ResolveAxisDirection(Mappings[FirstMapping]));
+				Row.Label = FText::Format(FTextFormat(Directions.Label), Row.Label, Direction);
+			}
+		}
+	}
+
 	void BuildContextRows(FRowBuild& Build, UInputMappingContext* Context, bool bUserSettingsOn, const TArray<FZQContextKeyEdit>& Edits, const FDirectionTexts& Directions)
 	{
 		const zq::Model& Model = Build.Runtime.GetModel();
@@ -411,23 +435,7 @@ namespace
 				MergeRows.Add(Merge, RowIndex);
 			}
 		}
-		for (int32 RowIndex = FirstRow; RowIndex < Build.Rows.Num(); ++RowIndex)
-		{
-			FZQBindingRowDef& Row = Build.Rows[RowIndex];
-			const UInputAction* Action = Row.Action.Get();
-			if (Row.ContextMappings.Num() > 1)
-			{
-				Row.Id = ZQInput::MakeMergedRowId(Context, Action, Row.DefaultKeys, Row.ContextMappings.Num());
-			}
-			const int32* RowCount = RowsPerAction.Find(Row.Name + TEXT("|") + DeviceWord(Row.Device));
-			const int32 FirstMapping = Row.ContextMappings[0].MappingIndex;
-			if (RowCount && *RowCount >= 2 && Action && Action->ValueType != EInputActionValueType::Boolean && Mappings.IsValidIndex(FirstMapping)
-				&& !Row.DefaultKeys[0].IsAnalog())
-			{
-				const FText& Direction = Directions.For(Action->ValueType, ZQInput::ResolveAxisDirection(Mappings[FirstMapping]));
-				Row.Label = FText::Format(FTextFormat(Directions.Label), Row.Label, Direction);
-			}
-		}
+		FinishContextRows(Build, Context, FirstRow, RowsPerAction, Directions);
 	}
 
 	void BuildPauseRows(FRowBuild& Build)

@@ -58,6 +58,8 @@ public:
 
 	// ---- Players ----
 
+	// Whether the player reads and writes the primary entry (the bridge's test).
+	bool IsPrimaryPlayer(const ULocalPlayer* Player) const { return Bridge.IsPrimaryPlayer(Player); }
 	// Re-synchronises the entry of a player that keeps bindings of its own.
 	void RefreshPlayer(ULocalPlayer* Player);
 	// Takes the runtime's bindings of the entry's player when they changed; true when it applied them.
