@@ -3,6 +3,8 @@
 
 #include "CoreMinimal.h"
 #include "Input/ZQInputBridge.h"
+#include "Input/ZQKeyCapture.h"
+#include "UObject/WeakObjectPtr.h"
 
 #include <vector>
 
@@ -40,9 +42,32 @@ public:
 	TArray<FZQSettingView> BuildBindingRowViews(bool bGamepad, ULocalPlayer* Player) const;
 	std::vector<zq::Text> GetBindingCategories() const;
 
+	// Least forms until key capture and the players' devices land: each player's capture (null:
+	// the shared values' player), and the device and controller last recorded for a platform user.
+	FZQKeyCapture GetCapture(const ULocalPlayer* Player) const;
+	bool IsCapturing(const ULocalPlayer* Player) const;
+	// Waits for a key for a slot of an unlocked key-binding row; anything else leaves it idle.
+	void BeginCapture(const FZQSettingView& Row, int32 KeySlot, uint8 DeviceKind, ULocalPlayer* Player);
+	// Nothing while idle; otherwise the capture ends and the runtime announces changed values.
+	void CancelKeyCapture(ULocalPlayer* Player);
+	// DeviceKind 1 is the gamepad; false when nothing is recorded for the user.
+	bool FindUserDevice(FPlatformUserId UserId, uint8& OutDeviceKind) const;
+	// -1 when nothing is recorded for the user.
+	int32 GetControllerIndex(FPlatformUserId UserId) const;
+	void RecordUserDevice(FPlatformUserId UserId, uint8 DeviceKind, int32 ControllerIndex);
+
 	FZQInputBridge Bridge;
 
 private:
+	struct FZQUserDevice
+	{
+		uint8 DeviceKind = 0;
+		int32 ControllerIndex = -1;
+	};
+
 	IZQRuntimeServices* Runtime;
 	zq::BindingOverrides SharedBindings;
+	FZQKeyCapture SharedCapture;
+	TMap<TWeakObjectPtr<ULocalPlayer>, FZQKeyCapture> PlayerCaptures;
+	TMap<int32, FZQUserDevice> UserDevices;
 };
