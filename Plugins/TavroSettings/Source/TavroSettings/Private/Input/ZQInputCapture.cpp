@@ -1,76 +1,67 @@
-// The least forms of the input service's key capture and of the devices recorded per platform user:
-// the menus read and end a capture through them until key capture and the input devices land.
+// The input service's key capture records and the devices recorded per platform user, in the least
+// form the menus read and end them through.
 #include "Input/ZQInputService.h"
 
 #include "Runtime/IZQRuntimeServices.h"
-#include "Views/ZQPageViews.h"
 
-FZQKeyCapture FZQInputService::GetCapture(const ULocalPlayer* Player) const
+void FZQInputService::BeginCapture(const FString& RowId, int32 KeySlot, ULocalPlayer* Player)
 {
-	if (!Player)
-	{
-		return SharedCapture;
-	}
-	const FZQKeyCapture* Found = PlayerCaptures.Find(const_cast<ULocalPlayer*>(Player));
-	return Found ? *Found : FZQKeyCapture();
-}
-
-bool FZQInputService::IsCapturing(const ULocalPlayer* Player) const
-{
-	if (!Player)
-	{
-		return !SharedCapture.IsIdle();
-	}
-	const FZQKeyCapture* Found = PlayerCaptures.Find(const_cast<ULocalPlayer*>(Player));
-	return Found && !Found->IsIdle();
-}
-
-void FZQInputService::BeginCapture(const FZQSettingView& Row, int32 KeySlot, uint8 DeviceKind, ULocalPlayer* Player)
-{
-	if (Row.Kind != 5 || Row.bLocked || Row.Id.IsEmpty() || KeySlot < 0)
+	const int32* RowAt = Bridge.RowIndex.Find(RowId);
+	if (!RowAt || KeySlot < 0 || Bridge.RowDefs[*RowAt].bLocked)
 	{
 		return;
 	}
-	FZQKeyCapture& Capture = Player ? PlayerCaptures.FindOrAdd(Player) : SharedCapture;
+	FZQKeyCapture& Capture = Bridge.FindOrAddPlayer(Player).KeyCapture;
 	Capture.Reset();
 	Capture.CaptureState = 1;
-	Capture.RowId = Row.Id;
+	Capture.RowId = RowId;
 	Capture.KeySlot = KeySlot;
-	Capture.DeviceKind = DeviceKind;
+	Capture.DeviceKind = Bridge.RowDefs[*RowAt].Device;
 }
 
 void FZQInputService::CancelKeyCapture(ULocalPlayer* Player)
 {
-	FZQKeyCapture* Capture = Player ? PlayerCaptures.Find(Player) : &SharedCapture;
-	if (!Capture || Capture->IsIdle())
+	FZQKeyCapture& Capture = Bridge.FindOrAddPlayer(Player).KeyCapture;
+	if (Capture.IsIdle())
 	{
 		return;
 	}
-	Capture->Reset();
+	Capture.Reset();
 	Runtime->OnValuesChanged().Broadcast();
 }
 
-bool FZQInputService::FindUserDevice(FPlatformUserId UserId, uint8& OutDeviceKind) const
+FZQKeyCapture FZQInputService::GetCapture(const ULocalPlayer* Player) const
 {
-	const FZQUserDevice* Found = UserDevices.Find(UserId.GetInternalId());
+	return Bridge.FindEntryFor(Player).KeyCapture;
+}
+
+bool FZQInputService::IsCapturing(const ULocalPlayer* Player) const
+{
+	return !Bridge.FindEntryFor(Player).KeyCapture.IsIdle();
+}
+
+void FZQInputService::SetUserDevice(int32 PlatformUserId, uint8 DeviceKind, int32 InputDeviceId)
+{
+	Bridge.UserDevices.Add(PlatformUserId, DeviceKind);
+	if (DeviceKind == 1 && InputDeviceId >= 0)
+	{
+		Bridge.UserControllers.Add(PlatformUserId, InputDeviceId);
+	}
+}
+
+bool FZQInputService::FindUserDevice(int32 PlatformUserId, uint8& OutDeviceKind) const
+{
+	const uint8* Found = Bridge.UserDevices.Find(PlatformUserId);
 	if (!Found)
 	{
 		return false;
 	}
-	OutDeviceKind = Found->DeviceKind;
+	OutDeviceKind = *Found;
 	return true;
 }
 
-int32 FZQInputService::GetControllerIndex(FPlatformUserId UserId) const
+int32 FZQInputService::GetControllerIndex(int32 PlatformUserId) const
 {
-	const FZQUserDevice* Found = UserDevices.Find(UserId.GetInternalId());
-	return Found ? Found->ControllerIndex : -1;
-}
-
-void FZQInputService::RecordUserDevice(FPlatformUserId UserId, uint8 DeviceKind, int32 ControllerIndex)
-{
-	if (UserId.IsValid())
-	{
-		UserDevices.Add(UserId.GetInternalId(), FZQUserDevice{DeviceKind, ControllerIndex});
-	}
+	const int32* Found = Bridge.UserControllers.Find(PlatformUserId);
+	return Found ? *Found : -1;
 }

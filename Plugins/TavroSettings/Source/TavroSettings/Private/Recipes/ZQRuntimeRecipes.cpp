@@ -147,7 +147,9 @@ void FZQRuntime::ReloadRecipes()
 		{
 			ImageQuality->Refresh();
 		}
+		// Changed reserve, group, hide, label and category statements take effect at once.
 		Input->SetupFromRecipes();
+		Input->BuildBindableRows();
 	}
 
 	UiScale = 1.0f;
