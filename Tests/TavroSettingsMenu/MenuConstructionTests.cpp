@@ -111,7 +111,7 @@ TEST_F(FMenuConstructionTest, TheMenuStartsOnTheInputMethodOfItsFactsItsPlayersD
 			Each->SetPlatformUserId(FPlatformUserId::CreateFromInternalId(NextUser++));
 			if (Case.Recorded != NoDevice)
 			{
-				Input.RecordUserDevice(Each->GetPlatformUserId(), Case.Recorded == GamepadDevice ? 1 : 0, 3);
+				Input.SetUserDevice(Each->GetPlatformUserId().GetInternalId(), Case.Recorded == GamepadDevice ? 1 : 0, 3);
 			}
 		}
 		StandIn::SetKeyboardUser(Case.KeyboardUser);

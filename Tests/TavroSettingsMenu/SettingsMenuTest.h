@@ -60,6 +60,16 @@ page hud "HUD" {
 }
 )";
 
+	// What a test menu is built with besides its runtime and player.
+	struct FMenuOptions
+	{
+		FString InitialPage;
+		bool bFixedDesign = false;
+		bool bFullScreen = true;
+		bool bShowBackdrop = true;
+		int32 ControllerId = -1;
+	};
+
 	// The backdrop's dim colour and the detail title's, as the renderer writes them.
 	inline const FColor Ground(0x20, 0x30, 0x40, 255);
 
@@ -78,14 +88,7 @@ protected:
 		FSlateApplication::Create();
 	}
 
-	struct FMenuOptions
-	{
-		FString InitialPage;
-		bool bFixedDesign = false;
-		bool bFullScreen = true;
-		bool bShowBackdrop = true;
-		int32 ControllerId = -1;
-	};
+	using FMenuOptions = MenuTest::FMenuOptions;
 
 	// A menu of the runtime (null: none) for the player (null: none given).
 	static TSharedRef<SZQMenu> MakeMenu(FZQRuntime* Runtime, ULocalPlayer* Player, const FMenuOptions& Options = FMenuOptions())

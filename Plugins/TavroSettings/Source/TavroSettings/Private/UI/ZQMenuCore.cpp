@@ -161,7 +161,7 @@ void FZQMenuCore::InitFromArgs(const FZQMenuArgs& Args)
 	{
 		Method = ReadFact("input.gamepad").IsTruthy() ? 2 : ReadFact("input.keyboard").IsTruthy() ? 1 : 0;
 		uint8 DeviceKind = 0;
-		if (LivePlayer && !IsPrimaryMenuPlayer() && Runtime->GetInputService().FindUserDevice(LivePlayer->GetPlatformUserId(), DeviceKind))
+		if (LivePlayer && !IsPrimaryMenuPlayer() && Runtime->GetInputService().FindUserDevice(LivePlayer->GetPlatformUserId().GetInternalId(), DeviceKind))
 		{
 			Method = DeviceKind == 1 ? 2 : Method == 2 ? 1 : Method;
 		}
@@ -185,7 +185,7 @@ void FZQMenuCore::InitFromArgs(const FZQMenuArgs& Args)
 	DeviceTracker.Init(Method);
 	if (Runtime && LivePlayer && LivePlayer->GetPlatformUserId().IsValid())
 	{
-		ControllerIndex = Runtime->GetInputService().GetControllerIndex(LivePlayer->GetPlatformUserId());
+		ControllerIndex = Runtime->GetInputService().GetControllerIndex(LivePlayer->GetPlatformUserId().GetInternalId());
 	}
 	CurrentPageId = InitialPageId;
 	RefreshAccessibility();
