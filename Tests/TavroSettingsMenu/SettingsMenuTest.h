@@ -64,6 +64,7 @@ page hud "HUD" {
 	struct FMenuOptions
 	{
 		FString InitialPage;
+		FString ThemeId;
 		bool bFixedDesign = false;
 		bool bFullScreen = true;
 		bool bShowBackdrop = true;
@@ -72,6 +73,7 @@ page hud "HUD" {
 
 	// The backdrop's dim colour and the detail title's, as the renderer writes them.
 	inline const FColor Ground(0x20, 0x30, 0x40, 255);
+	inline const FColor Ink(0xFF, 0xD0, 0x40, 255);
 
 	inline std::string U8(const FString& Text)
 	{
@@ -96,6 +98,7 @@ protected:
 		SZQMenu::FArguments Args;
 		Args.Runtime(Runtime ? TSharedPtr<FZQRuntime>(Runtime->AsShared()) : TSharedPtr<FZQRuntime>())
 			.InitialPage(Options.InitialPage)
+			.ThemeId(Options.ThemeId)
 			.bFixedDesign(Options.bFixedDesign)
 			.bFullScreen(Options.bFullScreen)
 			.bShowBackdrop(Options.bShowBackdrop)
