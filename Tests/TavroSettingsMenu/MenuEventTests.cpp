@@ -2,6 +2,7 @@
 // keep their focus, records and expanded sections across rebuilds and reloads, records are pruned,
 // requests are taken for the menu's own player, the keep-display question counts down, and the menu
 // facts and screen updates follow the layout.
+#include "AllocationCounter.h"
 #include "Engine/GameInstance.h"
 #include "SettingsMenuTest.h"
 #include "UI/SZQToastStack.h"
@@ -370,5 +371,30 @@ TEST_F(FMenuEventTest, APixelSizeChangeAsksTheRuntimeForOneScreenUpdate)
 		// A request runs once and goes.
 		Tick(1.0f / 60.0f);
 		EXPECT_EQ(FTSTicker::GetCoreTicker().GetNumTickers(), Before);
+	}
+}
+
+TEST_F(FMenuEventTest, AnIdleFrameAfterTheFirstMakesNoHeapAllocation)
+{
+	FZQRuntime& Runtime = StartGameWithRecipe(1, MenuTest::Recipe);
+	for (const bool bFixedDesign : {false, true})
+	{
+		SCOPED_TRACE(bFixedDesign ? "fixed design" : "scaled to the screen");
+		MenuTest::FMenuOptions Options;
+		Options.bFixedDesign = bFixedDesign;
+		const TSharedRef<SZQMenu> Menu = MakeMenu(&Runtime, nullptr, Options);
+		// The first frame asks for a screen update; the screen it brings is laid out on the next.
+		Frame(*Menu);
+		Frame(*Menu);
+		Frame(*Menu);
+		const FGeometry Geometry = FGeometry::MakeRoot(FVector2D(1920.0, 1080.0), FSlateLayoutTransform(1.0f));
+		int64_t Allocations = 0;
+		for (int32 Index = 1; Index <= 30; ++Index)
+		{
+			const FAllocationCounter Counter;
+			Menu->Tick(Geometry, FApp::GetCurrentTime() + 0.02 * Index, 0.02f);
+			Allocations += Counter.GetCount();
+		}
+		EXPECT_EQ(Allocations, 0);
 	}
 }
