@@ -152,6 +152,14 @@ void SZQMenu::Close(TFunction<void()> OnClosed)
 	}
 }
 
+void SZQMenu::FocusForUser(int32 User)
+{
+	if (Core)
+	{
+		Core->FocusForUser(User);
+	}
+}
+
 void SZQMenu::Tick(const FGeometry& AllottedGeometry, const double InCurrentTime, const float InDeltaTime)
 {
 	SCompoundWidget::Tick(AllottedGeometry, InCurrentTime, InDeltaTime);

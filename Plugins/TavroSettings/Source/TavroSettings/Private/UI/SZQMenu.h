@@ -53,6 +53,9 @@ public:
 	// The close animation; OnClosed runs once when it ends (a second close's after the first's).
 	void Close(TFunction<void()> OnClosed);
 
+	// Keyboard focus for a Slate user (at least 0); the frame tries again while it is not taken.
+	void FocusForUser(int32 User);
+
 	FZQMenuCore* GetCore() const { return Core.Get(); }
 
 	void Tick(const FGeometry& AllottedGeometry, const double InCurrentTime, const float InDeltaTime) override;

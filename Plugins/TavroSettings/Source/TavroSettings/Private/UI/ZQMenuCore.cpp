@@ -243,6 +243,11 @@ void FZQMenuCore::UpdateFrame(const FGeometry& Geometry, double Time, float Step
 		Owner->Invalidate(EInvalidateWidgetReason::Paint);
 	}
 
+	if (bFocusPending)
+	{
+		FocusForUser(FocusUserIndex);
+	}
+
 	if (HeldMenuScale > 0.0f && !bPressed && !bAdjustRepeat)
 	{
 		HeldMenuScale = 0.0f;

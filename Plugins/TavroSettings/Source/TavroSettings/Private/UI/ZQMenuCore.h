@@ -194,6 +194,9 @@ public:
 
 	// ---- Pages, keys and the pointer (least forms) ----
 
+	// Keyboard focus of the menu for a Slate user (at least 0); bFocusPending while not taken.
+	void FocusForUser(int32 User);
+
 	void SwitchPage(int32 PageIndex, int32 Direction);
 	void MoveFocus(uint8 Action, bool bRepeat);
 	void AdjustValue(int32 RowIndex, int32 Step, bool bRepeat);
@@ -233,6 +236,7 @@ public:
 
 	// ---- State ----
 
+	// The menu widget; the core reaches it only as a widget.
 	SWidget* Owner = nullptr;
 	TSharedPtr<FZQRuntime> Runtime;
 	FString ThemeId;

@@ -3,7 +3,9 @@
 // and losing the pointer's capture end the pointer state as the menu specifies.
 #include "UI/ZQMenuCore.h"
 
+#include "Framework/Application/SlateApplication.h"
 #include "Runtime/ZQRuntime.h"
+#include "Widgets/SWidget.h"
 
 void FZQMenuCore::SwitchPage(int32 PageIndex, int32 /*Direction*/)
 {
@@ -18,6 +20,12 @@ void FZQMenuCore::SwitchPage(int32 PageIndex, int32 /*Direction*/)
 	FocusedRowId.Reset();
 	BuildRows(false);
 	RefreshDetailPane(true);
+}
+
+void FZQMenuCore::FocusForUser(int32 User)
+{
+	FocusUserIndex = User;
+	bFocusPending = FSlateApplication::IsInitialized() && !FSlateApplication::Get().SetUserFocus(uint32(FMath::Max(User, 0)), Owner->AsShared(), EFocusCause::SetDirectly);
 }
 
 void FZQMenuCore::MoveFocus(uint8 /*Action*/, bool /*bRepeat*/)
