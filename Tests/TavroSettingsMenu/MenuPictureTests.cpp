@@ -35,55 +35,72 @@ TEST_F(FMenuPictureTest, TheMenuDrawsItsBackdropAndTheFocusedRowsDetailsInsideTh
 	FZQRuntime& Runtime = StartGameWithRecipe(1, MenuTest::Recipe);
 	// The recipe's own theme is the menu's, not the shipped styles.
 	Runtime.GetRecipes().ResetStyleSet();
-	MenuTest::FMenuOptions Options;
-	Options.ThemeId = TEXT("menu");
-	const TSharedRef<SZQMenu> Menu = MakeMenu(&Runtime, nullptr, Options);
-	const FVector2D Pixels(1280.0, 720.0);
-	FSlateWindowElementList Elements;
-	// Two frames: the first lays the menu out, the second paints it as laid out.
-	for (int32 Pass = 0; Pass < 2; ++Pass)
+	struct FCase
 	{
-		Frame(*Menu, Pixels);
-		StandIn::LayOutAndPaint(*Menu, Pixels, 1.0f, Elements);
-	}
-	const FZQMenuCore& Core = CoreOf(*Menu);
-	ASSERT_EQ(DescribeRows(Core).substr(0, 36), "section:video.basics video.vsync* vi");
-	StandIn::FRenderOptions Render;
-	Render.ClearColor = FLinearColor(1.0f, 0.0f, 1.0f, 1.0f);
-	StandIn::FRenderedImage Image;
-	ASSERT_TRUE(StandIn::RenderFrame(Elements, int32(Pixels.X), int32(Pixels.Y), Render, Image));
-	EXPECT_TRUE(WriteMenuPicture(Image, "menu-detail-pane"));
-
-	// The layout's units to pixels.
-	const double Scale = Pixels.X / double(Core.Layout.ViewportSize.X);
-	const FZQMenuRect& Detail = Core.Layout.Detail;
-	ASSERT_TRUE(Detail.HasArea());
-	const FIntRect DetailPixels(FMath::FloorToInt32(Detail.X * Scale), FMath::FloorToInt32(Detail.Y * Scale), FMath::CeilToInt32((Detail.X + Detail.W) * Scale),
-		FMath::CeilToInt32((Detail.Y + Detail.H) * Scale));
-	int32 TitlePixels = 0;
-	int32 StrayPixels = 0;
-	int32 BackdropPixels = 0;
-	for (int32 Y = 0; Y < Image.Height; ++Y)
+		const char* Picture;
+		bool bFixedDesign;
+		// The layout's units per window pixel.
+		float UnitsPerPixel;
+	};
+	const FCase Cases[] = {
+		{"menu-detail-pane", false, 1.0f},
+		// 1920 x 1080 design units scaled to fit 1280 x 720 pixels.
+		{"menu-detail-pane-fixed-design", true, 1.5f},
+	};
+	for (const FCase& Case : Cases)
 	{
-		for (int32 X = 0; X < Image.Width; ++X)
+		SCOPED_TRACE(Case.Picture);
+		MenuTest::FMenuOptions Options;
+		Options.ThemeId = TEXT("menu");
+		Options.bFixedDesign = Case.bFixedDesign;
+		const TSharedRef<SZQMenu> Menu = MakeMenu(&Runtime, nullptr, Options);
+		const FVector2D Pixels(1280.0, 720.0);
+		FSlateWindowElementList Elements;
+		// Two frames: the first lays the menu out, the second paints it as laid out.
+		for (int32 Pass = 0; Pass < 2; ++Pass)
 		{
-			const FColor Pixel = Image.GetPixel(X, Y);
-			const bool bInside = X >= DetailPixels.Min.X && X < DetailPixels.Max.X && Y >= DetailPixels.Min.Y && Y < DetailPixels.Max.Y;
-			if (SameColor(Pixel, MenuTest::Ground, 0))
+			Frame(*Menu, Pixels);
+			StandIn::LayOutAndPaint(*Menu, Pixels, 1.0f, Elements);
+		}
+		const FZQMenuCore& Core = CoreOf(*Menu);
+		ASSERT_EQ(DescribeRows(Core).substr(0, 36), "section:video.basics video.vsync* vi");
+		EXPECT_FLOAT_EQ(Core.Layout.ViewportSize.X / float(Pixels.X), Case.UnitsPerPixel);
+		StandIn::FRenderOptions Render;
+		Render.ClearColor = FLinearColor(1.0f, 0.0f, 1.0f, 1.0f);
+		StandIn::FRenderedImage Image;
+		ASSERT_TRUE(StandIn::RenderFrame(Elements, int32(Pixels.X), int32(Pixels.Y), Render, Image));
+		EXPECT_TRUE(WriteMenuPicture(Image, Case.Picture));
+
+		const double Scale = 1.0 / double(Case.UnitsPerPixel);
+		const FZQMenuRect& Detail = Core.Layout.Detail;
+		ASSERT_TRUE(Detail.HasArea());
+		const FIntRect DetailPixels(FMath::FloorToInt32(Detail.X * Scale), FMath::FloorToInt32(Detail.Y * Scale), FMath::CeilToInt32((Detail.X + Detail.W) * Scale),
+			FMath::CeilToInt32((Detail.Y + Detail.H) * Scale));
+		int32 TitlePixels = 0;
+		int32 StrayPixels = 0;
+		int32 BackdropPixels = 0;
+		for (int32 Y = 0; Y < Image.Height; ++Y)
+		{
+			for (int32 X = 0; X < Image.Width; ++X)
 			{
-				++BackdropPixels;
-			}
-			else if (!bInside)
-			{
-				++StrayPixels;
-			}
-			else if (SameColor(Pixel, MenuTest::Ink, 8))
-			{
-				++TitlePixels;
+				const FColor Pixel = Image.GetPixel(X, Y);
+				const bool bInside = X >= DetailPixels.Min.X && X < DetailPixels.Max.X && Y >= DetailPixels.Min.Y && Y < DetailPixels.Max.Y;
+				if (SameColor(Pixel, MenuTest::Ground, 0))
+				{
+					++BackdropPixels;
+				}
+				else if (!bInside)
+				{
+					++StrayPixels;
+				}
+				else if (SameColor(Pixel, MenuTest::Ink, 8))
+				{
+					++TitlePixels;
+				}
 			}
 		}
+		EXPECT_GT(TitlePixels, 50);
+		EXPECT_EQ(StrayPixels, 0);
+		EXPECT_GT(BackdropPixels, Image.Width * Image.Height - DetailPixels.Area());
 	}
-	EXPECT_GT(TitlePixels, 50);
-	EXPECT_EQ(StrayPixels, 0);
-	EXPECT_GT(BackdropPixels, Image.Width * Image.Height - DetailPixels.Area());
 }

@@ -57,6 +57,8 @@ void FZQMenuCore::RefreshFonts()
 	Apply(DetailDescription, Parts.DetailBody, 1.25f);
 	Apply(ModalTitle, Parts.ModalTitle, 1.05f);
 	Apply(ModalBody, Parts.ModalBody, 1.25f);
+	// The first refresh after the tree is built fills the detail pane the page refresh could not.
+	RefreshDetailPane(false);
 }
 
 void FZQMenuCore::RefreshTextStyles()
