@@ -1,5 +1,5 @@
-// The input service's key capture records and the devices recorded per platform user, in the least
-// form the menus read and end them through.
+// The input service's key capture in the least form the menus read and end it through: a capture
+// starts on a row's slot and ends when cancelled.
 #include "Input/ZQInputService.h"
 
 #include "Runtime/IZQRuntimeServices.h"
@@ -38,30 +38,4 @@ FZQKeyCapture FZQInputService::GetCapture(const ULocalPlayer* Player) const
 bool FZQInputService::IsCapturing(const ULocalPlayer* Player) const
 {
 	return !Bridge.FindEntryFor(Player).KeyCapture.IsIdle();
-}
-
-void FZQInputService::SetUserDevice(int32 PlatformUserId, uint8 DeviceKind, int32 InputDeviceId)
-{
-	Bridge.UserDevices.Add(PlatformUserId, DeviceKind);
-	if (DeviceKind == 1 && InputDeviceId >= 0)
-	{
-		Bridge.UserControllers.Add(PlatformUserId, InputDeviceId);
-	}
-}
-
-bool FZQInputService::FindUserDevice(int32 PlatformUserId, uint8& OutDeviceKind) const
-{
-	const uint8* Found = Bridge.UserDevices.Find(PlatformUserId);
-	if (!Found)
-	{
-		return false;
-	}
-	OutDeviceKind = *Found;
-	return true;
-}
-
-int32 FZQInputService::GetControllerIndex(int32 PlatformUserId) const
-{
-	const int32* Found = Bridge.UserControllers.Find(PlatformUserId);
-	return Found ? *Found : -1;
 }
