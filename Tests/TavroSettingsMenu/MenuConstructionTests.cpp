@@ -124,3 +124,128 @@ TEST_F(FMenuConstructionTest, TheMenuStartsOnTheInputMethodOfItsFactsItsPlayersD
 	StandIn::SetKeyboardUser(0);
 	StandIn::SetMouseUser(0);
 }
+
+namespace
+{
+	FZQSettingView MakeView(const TCHAR* Id, const TCHAR* GroupId = TEXT(""), const TCHAR* GroupLabel = TEXT(""), bool bAdvanced = false)
+	{
+		FZQSettingView View;
+		View.Id = Id;
+		View.GroupId = GroupId;
+		View.GroupLabel = FText::FromString(GroupLabel);
+		View.bAdvanced = bAdvanced;
+		return View;
+	}
+
+	FZQSectionView MakeSection(const TCHAR* Id, const TCHAR* Label, TArray<FZQSettingView> Rows, bool bAdvanced = false)
+	{
+		FZQSectionView Section;
+		Section.Id = Id;
+		Section.Label = FText::FromString(Label);
+		Section.Rows = MoveTemp(Rows);
+		Section.bAdvanced = bAdvanced;
+		return Section;
+	}
+
+	// The rows as ids, headings with their label in brackets, the focused row marked with "*".
+	std::string DescribeLabelledRows(const FZQMenuCore& Core)
+	{
+		TArray<FString> Parts;
+		for (int32 Index = 0; Index < Core.Rows.Num(); ++Index)
+		{
+			const FZQMenuRow& Row = Core.Rows[Index];
+			const FString Label = Row.Label.IsEmpty() ? FString() : TEXT("[") + Row.Label.ToString() + TEXT("]");
+			Parts.Add(Row.Id + Label + (Index == Core.FocusedRow ? TEXT("*") : TEXT("")));
+		}
+		return MenuTest::U8(FString::Join(Parts, TEXT(" ")));
+	}
+}
+
+TEST_F(FMenuConstructionTest, APageBecomesHeadingsSettingRowsAndAdvancedTogglesInOrder)
+{
+	struct FCase
+	{
+		const char* Name;
+		bool bBindings;
+		int32 Slots;
+		TArray<FZQLabeledId> Groups;
+		TArray<FZQSectionView> Sections;
+		TArray<FString> Expanded;
+		std::string Expected;
+	};
+	const FCase Cases[] = {
+		{"sections with and without labels, an empty one, advanced settings", false, 1, {},
+			{MakeSection(TEXT("a"), TEXT("Basics"), {MakeView(TEXT("x")), MakeView(TEXT("adv"), TEXT(""), TEXT(""), true), MakeView(TEXT("y"))}),
+				MakeSection(TEXT("empty"), TEXT("Nothing"), {}), MakeSection(TEXT("b"), TEXT(""), {MakeView(TEXT("z"))})},
+			{}, "section:a[Basics] x* y advanced:a[Show Advanced] z"},
+		{"an expanded section lists its advanced settings after the toggle", false, 1, {},
+			{MakeSection(TEXT("a"), TEXT("Basics"), {MakeView(TEXT("x")), MakeView(TEXT("adv"), TEXT(""), TEXT(""), true)})}, {TEXT("A")},
+			"section:a[Basics] x* advanced:a[Hide Advanced] adv"},
+		{"an advanced section", false, 1, {}, {MakeSection(TEXT("deep"), TEXT("Deep"), {MakeView(TEXT("p")), MakeView(TEXT("q"))}, true)}, {},
+			"section:deep[Deep] advanced:deep[Show Advanced]*"},
+		{"groups of a key-binding page", true, 2, {{TEXT("g1"), FText::FromString(TEXT("Moves"))}},
+			{MakeSection(TEXT("s1"), TEXT("Walk"), {MakeView(TEXT("a"), TEXT("g1"))}), MakeSection(TEXT("s2"), TEXT(""), {MakeView(TEXT("b"), TEXT("g1"))}),
+				MakeSection(TEXT("s3"), TEXT(""), {MakeView(TEXT("c"))}), MakeSection(TEXT("s4"), TEXT(""), {MakeView(TEXT("d"), TEXT("G1"), TEXT("Jumps"))}),
+				MakeSection(TEXT("s5"), TEXT(""), {MakeView(TEXT("e"), TEXT("fly"))})},
+			{}, "columns group:g1[Moves] section:s1[Walk] a* b group:[Common] c group:G1[Jumps] d group:fly[fly] e"},
+		{"one key slot and no groups: no columns header, no group rows", true, 1, {}, {MakeSection(TEXT("s"), TEXT(""), {MakeView(TEXT("a"))})}, {}, "a*"},
+		{"a key-binding page without rows", true, 2, {}, {MakeSection(TEXT("s"), TEXT("Walk"), {})}, {}, "columns"},
+		{"no sections", false, 1, {}, {}, {}, ""},
+	};
+	const TSharedRef<SZQMenu> Menu = MakeMenu(nullptr, nullptr);
+	FZQMenuCore& Core = CoreOf(*Menu);
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		Core.CurrentPage = FZQPageView();
+		Core.CurrentPage.bBindings = Case.bBindings;
+		Core.CurrentPage.Slots = Case.Slots;
+		Core.CurrentPage.Groups = Case.Groups;
+		Core.CurrentPage.Sections = Case.Sections;
+		Core.ExpandedSections = TSet<FString>(Case.Expanded);
+		Core.FocusedRow = -1;
+		Core.FocusedRowId.Reset();
+		Core.BuildRows(false);
+		EXPECT_EQ(DescribeLabelledRows(Core), Case.Expected);
+		EXPECT_EQ(U8(Core.FocusedRowId), Core.Rows.IsValidIndex(Core.FocusedRow) ? U8(Core.Rows[Core.FocusedRow].Id) : std::string());
+	}
+}
+
+TEST_F(FMenuConstructionTest, AFocusedRowThatWentGivesTheFocusToTheRowAtItsPlaceOrTheNearestBefore)
+{
+	struct FCase
+	{
+		const char* Name;
+		TArray<const TCHAR*> Before;
+		const TCHAR* Focused;
+		TArray<const TCHAR*> After;
+		std::string Expected;
+	};
+	const FCase Cases[] = {
+		{"kept by id at a new place", {TEXT("a"), TEXT("b"), TEXT("c")}, TEXT("c"), {TEXT("c"), TEXT("a")}, "section:s c* a"},
+		{"the row now at its place", {TEXT("a"), TEXT("b"), TEXT("c")}, TEXT("b"), {TEXT("a"), TEXT("c")}, "section:s a c*"},
+		{"the last row went: the nearest before", {TEXT("a"), TEXT("b"), TEXT("c")}, TEXT("c"), {TEXT("a"), TEXT("b")}, "section:s a b*"},
+		{"no rows left", {TEXT("a")}, TEXT("a"), {}, ""},
+	};
+	const TSharedRef<SZQMenu> Menu = MakeMenu(nullptr, nullptr);
+	FZQMenuCore& Core = CoreOf(*Menu);
+	const auto Show = [&Core](const TArray<const TCHAR*>& Ids) {
+		TArray<FZQSettingView> Views;
+		for (const TCHAR* Id : Ids)
+		{
+			Views.Add(MakeView(Id));
+		}
+		Core.CurrentPage = FZQPageView();
+		Core.CurrentPage.Sections.Add(MakeSection(TEXT("s"), TEXT("S"), MoveTemp(Views)));
+		Core.BuildRows(true);
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		Show(Case.Before);
+		Core.FocusRow(Core.Rows.IndexOfByPredicate([&Case](const FZQMenuRow& Row) { return Row.Id == Case.Focused; }), true, false, false, false);
+		Show(Case.After);
+		EXPECT_EQ(DescribeRows(Core), Case.Expected);
+		EXPECT_EQ(U8(Core.FocusedRowId), Core.Rows.IsValidIndex(Core.FocusedRow) ? U8(Core.Rows[Core.FocusedRow].Id) : std::string());
+	}
+}

@@ -13,15 +13,6 @@
 #include "ZQStore.h"
 #include "ZQText.h"
 
-namespace
-{
-	// Two empty ids are the same page.
-	int32 FindPageIndex(const TArray<FZQPageView>& Pages, const FString& Id)
-	{
-		return Pages.IndexOfByPredicate([&Id](const FZQPageView& Page) { return Page.Id == Id; });
-	}
-}
-
 void FZQMenuCore::BindRuntimeEvents()
 {
 	if (!Runtime)
@@ -142,7 +133,7 @@ void FZQMenuCore::HandleMenuRequest(FName Kind, const FString& Argument, const F
 	}
 	else if (Kind == OpenPageKind)
 	{
-		const int32 PageIndex = FindPageIndex(PageList.Pages, Argument);
+		const int32 PageIndex = FZQPageView::FindIndex(PageList.Pages, Argument);
 		if (PageIndex != INDEX_NONE)
 		{
 			SwitchPage(PageIndex, PageIndex > CurrentPageIndex ? 1 : -1);
@@ -177,7 +168,7 @@ void FZQMenuCore::RefreshPages()
 	ULocalPlayer* const LivePlayer = GetPlayer();
 	Runtime->BuildPages(PageList, LivePlayer);
 	const int32 Count = PageList.Pages.Num();
-	int32 Index = FindPageIndex(PageList.Pages, CurrentPageId);
+	int32 Index = FZQPageView::FindIndex(PageList.Pages, CurrentPageId);
 	if (Index == INDEX_NONE)
 	{
 		Index = FMath::Clamp(CurrentPageIndex, 0, FMath::Max(Count - 1, 0));
@@ -209,7 +200,7 @@ void FZQMenuCore::RefreshCurrentPage()
 	ULocalPlayer* const LivePlayer = GetPlayer();
 	const int32 OldCount = PageList.Pages.Num();
 	Runtime->BuildPages(PageList, LivePlayer);
-	const int32 Index = FindPageIndex(PageList.Pages, CurrentPageId);
+	const int32 Index = FZQPageView::FindIndex(PageList.Pages, CurrentPageId);
 	if (Index == INDEX_NONE)
 	{
 		RefreshPages();
