@@ -206,19 +206,21 @@ TEST_F(FMenuEventTest, RequestsAreTakenForTheMenusOwnPlayerOnly)
 		int32 For;
 		const TCHAR* Argument;
 		const TCHAR* Message;
-		// The page shown after, the request left in the runtime, the toasts on the menu's own stack.
+		// The page shown after, the focused row, the request left in the runtime, the toasts on the menu's own stack.
 		std::string Expected;
 	};
 	const FCase Cases[] = {
-		{"open a page for no player", "open_page", 0, -1, TEXT("hud"), TEXT(""), "page hud, left none, toasts -"},
-		{"open a page for the menu's player", "open_page", 0, 0, TEXT("audio"), TEXT(""), "page audio, left none, toasts -"},
-		{"an unknown page", "open_page", 0, 0, TEXT("nope"), TEXT(""), "page video, left none, toasts -"},
-		{"another player's page", "open_page", 0, 1, TEXT("hud"), TEXT(""), "page video, left open_page, toasts -"},
-		{"a player's page for a menu of no player", "open_page", -1, 0, TEXT("hud"), TEXT(""), "page video, left open_page, toasts 0"},
-		{"a message", "message", -1, -1, TEXT(""), TEXT("Saved."), "page video, left none, toasts 1"},
-		{"an empty message", "message", -1, -1, TEXT(""), TEXT(""), "page video, left none, toasts 0"},
-		{"a kind the menu does not know", "shake", -1, -1, TEXT(""), TEXT(""), "page video, left none, toasts 0"},
-		{"a page for a player who left", "open_page", 0, 2, TEXT("hud"), TEXT(""), "page video, left none, toasts -"},
+		{"open a page for no player", "open_page", 0, -1, TEXT("hud"), TEXT(""), "page hud, focus hud.hints, left none, toasts -"},
+		{"open a page for the menu's player", "open_page", 0, 0, TEXT("audio"), TEXT(""), "page audio, focus audio.volume, left none, toasts -"},
+		{"an unknown page", "open_page", 0, 0, TEXT("nope"), TEXT(""), "page video, focus video.vsync, left none, toasts -"},
+		{"another player's page", "open_page", 0, 1, TEXT("hud"), TEXT(""), "page video, focus video.vsync, left open_page, toasts -"},
+		{"a player's page for a menu of no player", "open_page", -1, 0, TEXT("hud"), TEXT(""), "page video, focus video.vsync, left open_page, toasts 0"},
+		{"a message", "message", -1, -1, TEXT(""), TEXT("Saved."), "page video, focus video.vsync, left none, toasts 1"},
+		{"an empty message", "message", -1, -1, TEXT(""), TEXT(""), "page video, focus video.vsync, left none, toasts 0"},
+		{"a kind the menu does not know", "shake", -1, -1, TEXT(""), TEXT(""), "page video, focus video.vsync, left none, toasts 0"},
+		{"calibrate a shown setting", "calibrate_brightness", 0, 0, TEXT("video.mode"), TEXT(""), "page video, focus video.mode, left none, toasts -"},
+		{"calibrate a setting not shown", "calibrate_brightness", 0, 0, TEXT("hud.hints"), TEXT(""), "page video, focus video.vsync, left none, toasts -"},
+		{"a page for a player who left", "open_page", 0, 2, TEXT("hud"), TEXT(""), "page video, focus video.vsync, left none, toasts -"},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -235,7 +237,7 @@ TEST_F(FMenuEventTest, RequestsAreTakenForTheMenusOwnPlayerOnly)
 		Frame(*Menu);
 		const FName Left = Runtime.GetMenuRequest().Kind;
 		const std::string Toasts = Core.ToastStack ? std::to_string(Core.ToastStack->GetQueue().Num()) : std::string("-");
-		EXPECT_EQ("page " + U8(Core.CurrentPageId) + ", left " + (Left.IsNone() ? std::string("none") : U8(Left.ToString())) + ", toasts " + Toasts, Case.Expected);
+		EXPECT_EQ("page " + U8(Core.CurrentPageId) + ", focus " + U8(Core.FocusedRowId) + ", left " + (Left.IsNone() ? std::string("none") : U8(Left.ToString())) + ", toasts " + Toasts, Case.Expected);
 		Runtime.ClearMenuRequest();
 	}
 }
