@@ -400,3 +400,58 @@ TEST_F(FMenuEventTest, AnIdleFrameAfterTheFirstMakesNoHeapAllocation)
 		EXPECT_EQ(Allocations, 0);
 	}
 }
+
+TEST_F(FMenuEventTest, AChangeMadeThroughTheMenuAnimatesAndOneMadeElsewhereShowsAtOnce)
+{
+	FZQRuntime& Runtime = StartGameWithRecipe(1, MenuTest::Recipe);
+	struct FCase
+	{
+		const char* Name;
+		const TCHAR* SettingId;
+		zq::Value Value;
+		// The menu noted the change (with that direction) before asking for it.
+		bool bThroughMenu;
+		int32 Direction;
+		bool bReduceMotion;
+		// Text transition started (and its direction), control snapped, marker restarted.
+		std::string Expected;
+	};
+	const FCase Cases[] = {
+		{"a toggle changed elsewhere", TEXT("video.vsync"), zq::Value::FromBool(true), false, 1, false, "text blend 1, snapped, marker restarted"},
+		{"a toggle changed through the menu", TEXT("video.vsync"), zq::Value::FromBool(true), true, 1, false, "text blend 0 from +1, moving, marker restarted"},
+		{"a choice stepped back through the menu", TEXT("video.mode"), zq::Value::FromString("b"), true, -1, false, "text blend 0 from -1, moving, marker restarted"},
+		{"a slider changed through the menu", TEXT("video.bright"), zq::Value::FromNumber(0.9), true, 1, false, "text blend 1, moving, marker restarted"},
+		{"a toggle with reduced motion", TEXT("video.vsync"), zq::Value::FromBool(true), true, 1, true, "text blend 1, moving, marker restarted"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		Runtime.ResetAll(nullptr);
+		const TSharedRef<SZQMenu> Menu = MakeMenu(&Runtime, nullptr);
+		Frame(*Menu);
+		FZQMenuCore& Core = CoreOf(*Menu);
+		Core.bReduceMotion = Case.bReduceMotion;
+		const int32 RowIndex = Core.Rows.IndexOfByPredicate([&Case](const FZQMenuRow& Row) { return Row.Id == Case.SettingId; });
+		ASSERT_NE(RowIndex, INDEX_NONE);
+		const FText Before = Core.SettingViews[Core.Rows[RowIndex].SettingIndex].ValueText;
+		if (Case.bThroughMenu)
+		{
+			Core.NoteValueChange(Core.SettingViews[Core.Rows[RowIndex].SettingIndex], Case.Direction);
+		}
+		Runtime.SetSettingValue(Case.SettingId, Case.Value, false, nullptr);
+		// The rebuild only, without the frame's animation step.
+		Core.RefreshCurrentPage();
+		const FZQValueState& State = Core.ValueStates.FindChecked(Case.SettingId);
+		const zq::Spring& Control = FString(Case.SettingId) == TEXT("video.bright") ? State.NumberSpring : State.PositionSpring;
+		std::string Text = "text blend " + std::to_string(int32(State.ValueTextBlend));
+		if (State.ValueTextBlend < 1.0f)
+		{
+			Text += std::string(" from ") + (State.ValueTextDirection < 0 ? "-1" : "+1");
+			EXPECT_TRUE(State.PreviousValueText.EqualTo(Before));
+		}
+		Text += Control.position == Control.target ? ", snapped" : ", moving";
+		Text += State.MarkerBlend < 1.0f ? ", marker restarted" : ", marker kept";
+		EXPECT_EQ(Text, Case.Expected);
+	}
+	Runtime.ResetAll(nullptr);
+}
