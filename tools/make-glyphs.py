@@ -207,7 +207,7 @@ def special(kind):
         "view": [ring(32, 32, 26, 3), stroke(rounded_rect(17, 20, 18, 15, 2), 3.5),
                  stroke("M29 35 V44 H47 V29 H35", 3.5)],
         "menu": [ring(32, 32, 26, 3), stroke("M20 24 H44 M20 32 H44 M20 40 H44", 4)],
-        "create": [stroke(rounded_rect(10, 20, 44, 24, 12), 3.5), stroke("M26 27 V37 M32 25 V39 M38 27 V37", 3.5)],
+        "touchpad": [stroke("M5 21 H59 L55.5 39 C54.9 42 52.5 44 49.5 44 H14.5 C11.5 44 9.1 42 8.5 39 Z", 4), ring(32, 31.5, 5, 3)],
         "options": [stroke(rounded_rect(10, 20, 44, 24, 12), 3.5), stroke("M22 27 H42 M22 32 H42 M22 37 H42", 3)],
         "minus": [ring(32, 32, 26, 3), stroke("M20 32 H44", 5)],
         "plus": [ring(32, 32, 26, 3), stroke("M20 32 H44 M32 20 V44", 5)],
@@ -335,7 +335,7 @@ FAMILIES = {
         "faces": [("Cross", "cross"), ("Circle", "circle"), ("Square", "square"), ("Triangle", "triangle")],
         "colors": ["#7BA7E1", "#E0626A", "#D987C4", "#3CC2A0"],
         "shoulder": ("L1", "R1"), "trigger": ("L2", "R2"), "click": ("L3", "R3"), "stick": ("L", "R"),
-        "special": (("Create", "create"), ("Options", "options")),
+        "special": (("Touchpad", "touchpad"), ("Options", "options")),
         "marks": {"shoulder": "1", "trigger": "2", "click": "3"}, "accept": "Bottom", "back": "Right",
     },
     "nintendo": {
@@ -385,7 +385,7 @@ def pad_family(name, spec, files):
     for direction in DIRECTIONS:
         icon = "common/dpad_%s.svg" % direction.lower()
         files[icon] = dpad(direction.lower())
-        add("Gamepad_DPad_" + direction, icon, direction)
+        add("Gamepad_DPad_" + direction, icon, "D-Pad " + direction)
 
     def sided(kind, outline, mark_box):
         mark = marks.get(kind)
