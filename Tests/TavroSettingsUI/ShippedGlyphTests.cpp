@@ -1,6 +1,6 @@
 // The shipped glyph manifest on the engine side: it loads without a message, every picture it names
 // is found, every key it lists is a key the engine knows, each pad family resolves its keys to
-// pictures, and a prompts row painted in each family shows that family's glyphs.
+// pictures, a prompts row painted in each family shows that family's glyphs, and the menus' icons paint.
 #include "Framework/Application/SlateApplication.h"
 #include "HAL/FileManager.h"
 #include "InputCoreTypes.h"
@@ -288,5 +288,49 @@ TEST_F(FTavroShippedGlyphTest, APromptsRowInEachPadFamilyShowsThatFamilysGlyphs)
 		{
 			EXPECT_NE(GlyphAreas[A], GlyphAreas[B]) << PadFamilies[A].Name << " and " << PadFamilies[B].Name;
 		}
+	}
+}
+
+TEST_F(FTavroShippedGlyphTest, EveryIconTheMenusNamePaintsThroughItsBrush)
+{
+	FSlateApplication::Create();
+	const TCHAR* const Names[] = {TEXT("lock"), TEXT("restart"), TEXT("brightness"), TEXT("gpu"), TEXT("vram"), TEXT("cpu"), TEXT("info"), TEXT("check"),
+		TEXT("warning"), TEXT("error"), TEXT("play"), TEXT("quit"), TEXT("continue"), TEXT("setup_mark"), TEXT("graphics"), TEXT("display"), TEXT("audio"),
+		TEXT("controls"), TEXT("accessibility")};
+	const int32 Count = int32(UE_ARRAY_COUNT(Names));
+	const float Size = 40.0f;
+	const float Pitch = 56.0f;
+	FSlateWindowElementList Elements;
+	const FGeometry Geometry = FGeometry::MakeRoot(FVector2D(Pitch * Count, Pitch), FSlateLayoutTransform(1.0f, FVector2D(0, 0)));
+	const FLinearColor Tint(0.9f, 0.6f, 0.2f, 1.0f);
+	for (int32 Index = 0; Index < Count; ++Index)
+	{
+		ASSERT_NE(ZQIcons::GetIconBrush(FName(Names[Index]), Size), nullptr) << TCHAR_TO_UTF8(Names[Index]);
+		ZQPaint::DrawIcon(Elements, 1, Geometry, FName(Names[Index]), FVector2f(Index * Pitch + 8.0f, 8.0f), Size, Tint);
+	}
+	StandIn::FRenderedImage Image;
+	StandIn::FRenderOptions Options;
+	Options.ClearColor = FLinearColor::Black;
+	ASSERT_TRUE(StandIn::RenderFrame(Elements, int32(Pitch * Count), int32(Pitch), Options, Image));
+	const std::filesystem::path Folder = std::filesystem::path(TAVRO_PICTURES_DIR) / "glyphs-icons";
+	std::filesystem::create_directories(Folder);
+	EXPECT_TRUE(StandIn::WritePng(FString(UTF8_TO_TCHAR((Folder / "icons-tinted.png").string().c_str())), Image.Width, Image.Height, Image.Pixels));
+	// Each icon covers part of its square in the tint, and leaves part of it clear.
+	const FColor Lit = Tint.ToFColor(true);
+	for (int32 Index = 0; Index < Count; ++Index)
+	{
+		int32 Tinted = 0;
+		int32 Clear = 0;
+		for (int32 PY = 8; PY < 48; ++PY)
+		{
+			for (int32 PX = int32(Index * Pitch) + 8; PX < int32(Index * Pitch) + 48; ++PX)
+			{
+				const FColor Pixel = Image.GetPixel(PX, PY);
+				Tinted += FMath::Abs(int32(Pixel.R) - int32(Lit.R)) <= 2 && FMath::Abs(int32(Pixel.G) - int32(Lit.G)) <= 2 ? 1 : 0;
+				Clear += Pixel.R == 0 && Pixel.G == 0 && Pixel.B == 0 ? 1 : 0;
+			}
+		}
+		EXPECT_GT(Tinted, 80) << TCHAR_TO_UTF8(Names[Index]);
+		EXPECT_GT(Clear, 400) << TCHAR_TO_UTF8(Names[Index]);
 	}
 }
