@@ -1,6 +1,7 @@
 // The shipped glyph manifest on the engine side: it loads without a message, every picture it names
 // is found, every key it lists is a key the engine knows, each pad family resolves its keys to
-// pictures, a prompts row painted in each family shows that family's glyphs, and the menus' icons paint.
+// pictures, a prompts row painted in each family shows that family's glyphs, and the menus' icons
+// paint.
 #include "Framework/Application/SlateApplication.h"
 #include "HAL/FileManager.h"
 #include "InputCoreTypes.h"
