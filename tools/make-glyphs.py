@@ -105,26 +105,18 @@ def letter(ch, x, y, w, h):
             num(0.44 * w), ry, p(0.56, 1), num(x)) + " V%s" % num(y + 0.5 * h),
         "X": "M%s L%s M%s L%s" % (p(0, 0), p(1, 1), p(1, 0), p(0, 1)),
         "Y": "M%s L%s L%s M%s V%s" % (p(0, 0), p(0.5, 0.5), p(1, 0), p(0.5, 0.5), num(y + h)),
-        "L": "M%s V%s H%s" % (p(0, 0), num(y + h), num(x + w)),
-        "R": "M%s V%s H%s A%s %s 0 0 1 %s H%s M%s L%s" % (
-            p(0, 1), num(y), num(x + 0.55 * w), rx, ry, p(0.55, 0.5), num(x), p(0.45, 0.5), p(1, 1)),
         "Z": "M%s H%s L%s H%s" % (p(0, 0), num(x + w), p(0, 1), num(x + w)),
         "1": "M%s L%s V%s" % (p(0.15, 0.25), p(0.6, 0), num(y + h)),
         "2": "M%s A%s %s 0 0 1 %s C%s %s %s H%s" % (
             p(0, 0.27), num(0.5 * w), num(0.27 * h), p(1, 0.27), p(1, 0.55), p(0, 0.7), p(0, 1), num(x + w)),
         "3": "M%s H%s L%s A%s %s 0 1 1 %s" % (
             p(0.05, 0), num(x + 0.9 * w), p(0.4, 0.38), num(0.5 * w), num(0.31 * h), p(0.02, 0.86)),
-        "4": "M%s V%s M%s L%s H%s" % (p(0.72, 0), num(y + h), p(0.72, 0), p(0, 0.7), num(x + w)),
-        "+": "M%s H%s M%s V%s" % (p(0, 0.5), num(x + w), p(0.5, 0), num(y + h)),
-        "-": "M%s H%s" % (p(0, 0.5), num(x + w)),
     }
     return shapes[ch]
 
 
 def lettered(ch, width=4.5, cx=32, cy=32, h=24):
     w = h * (0.8 if ch in "AXY" else 0.6)
-    if ch in "+-":
-        w = h
     return stroke(letter(ch, cx - w / 2, cy - h / 2, w, h), width)
 
 
@@ -196,8 +188,7 @@ def shoulder(outline, right=False, mark=None, mark_box=(32, 32, 14)):
         shapes.append(lettered(mark, 3.5, cx, cy, h))
     if right:
         # The mark stays readable: only the outline turns.
-        outline_shape = mirrored(shapes[0])
-        return svg(outline_shape, *shapes[1:])
+        return svg(mirrored(shapes[0]), *shapes[1:])
     return svg(*shapes)
 
 
