@@ -220,3 +220,32 @@ TEST_F(FZQSavedBindingTest, ACapturedKeyIsSavedAndInForceForThePlayerAfterAResta
 	EXPECT_EQ(DescribeKeys(GetSubsystem(0)->QueryKeysMappedToAction(Fire)), TEXT("K,F"));
 	Second->Shutdown();
 }
+
+TEST_F(FZQSavedBindingTest, APlayerWithValuesOfItsOwnKeepsItsOwnKeysInEnhancedInput)
+{
+	Developer().bEnableUserSettings = true;
+	StartGame(2);
+	UInputMappingContext* Play = MakePlay();
+	GetSubsystem(0)->AddMappingContext(Play, 0);
+	GetSubsystem(1)->AddMappingContext(Play, 0);
+	const TSharedRef<FZQRuntime> Runtime = MakeInputRuntime("");
+	Runtime->AddPlayer(GetLocalPlayer(0));
+	Runtime->AddPlayer(GetLocalPlayer(1));
+	FZQInputService& Input = Runtime->GetInputService();
+	Input.Bridge.RememberContext(Play);
+	Input.SetupFromRecipes();
+	TickFrames(1);
+	ULocalPlayer* Own = GetLocalPlayer(1);
+	const FString Row = ZQText::ToFString(MergedFire);
+	ASSERT_NE(FindRow(*Runtime, Row), nullptr) << JoinLines(DescribeRows(*Runtime));
+
+	Input.BeginCapture(Row, 0, Own);
+	ASSERT_TRUE(Input.OfferCapturedKey(EKeys::K, Own));
+	Input.BeginCapture(Row, 1, nullptr);
+	ASSERT_TRUE(Input.OfferCapturedKey(EKeys::G, nullptr));
+	TickFrames(1);
+	EXPECT_EQ(DescribeKeys(GetSubsystem(1)->QueryKeysMappedToAction(Fire)), TEXT("K,F"));
+	EXPECT_EQ(DescribeKeys(GetSubsystem(0)->QueryKeysMappedToAction(Fire)), TEXT("LeftMouseButton,G"));
+	EXPECT_EQ(DescribeBindingRows(*Runtime->FindPlayerKeyBindings(Own)), TEXT("/Game/Input/IMC_Play/IA_Fire/LeftMouseButton+F=K,F"));
+	EXPECT_EQ(DescribeBindingRows(Input.GetSavedBindings(nullptr)), TEXT("/Game/Input/IMC_Play/IA_Fire/LeftMouseButton+F=LeftMouseButton,G"));
+}

@@ -104,16 +104,16 @@ public:
 
 	// Starts waiting for a key for a slot of a row.
 	void BeginCapture(const FString& RowId, int32 KeySlot, ULocalPlayer* Player);
-	// A pressed key for the player's capture: true when a capture was waiting, so the key is the
-	// capture's and reaches neither the game nor the menu.
-	bool OfferCapturedKey(const FKey& Key, ULocalPlayer* Player);
-	// Answers a conflict: 0 swaps, 1 replaces; then the captured key is bound.
-	void ResolveConflict(int32 Mode, ULocalPlayer* Player);
 	// Nothing while idle; otherwise the capture ends and the runtime announces changed values.
 	void CancelKeyCapture(ULocalPlayer* Player);
 	// A copy of the player's capture; nothing is made.
 	FZQKeyCapture GetCapture(const ULocalPlayer* Player) const;
 	bool IsCapturing(const ULocalPlayer* Player) const;
+	// A pressed key for the player's capture: true when a capture was waiting, so the key is the
+	// capture's and reaches neither the game nor the menu.
+	bool OfferCapturedKey(const FKey& Key, ULocalPlayer* Player);
+	// Answers a conflict: 0 swaps, 1 replaces; then the captured key is bound.
+	void ResolveConflict(int32 Mode, ULocalPlayer* Player);
 
 	FOnUserDeviceChanged OnUserDeviceChanged;
 	FOnPlayerBindingsChanged OnPlayerBindingsChanged;
