@@ -279,5 +279,14 @@ TEST_F(FZQKeyCaptureTest, ThePlayerSubsystemCapturesThroughItsPreProcessorAndAnn
 	ASSERT_TRUE(Subsystem->BeginKeyCapture(Action, ETavroInputDevice::KeyboardMouse, 0));
 	EXPECT_TRUE(Press(EKeys::Escape, 0));
 	EXPECT_EQ(Finished, TArray<FString>({TEXT("IA_Jump 0 0 not bound -")})) << JoinLines(Finished);
-	Project().bManageKeyBindings = false;
+
+	// The wheel offers a scroll key by its direction, a mouse button itself.
+	Finished.Reset();
+	auto Pointer = [](const FKey& Button, float WheelDelta) { return FPointerEvent(0, 0, FVector2D(), FVector2D(), TSet<FKey>(), Button, WheelDelta, FModifierKeysState()); };
+	ASSERT_TRUE(Subsystem->BeginKeyCapture(Action, ETavroInputDevice::KeyboardMouse, 0));
+	EXPECT_FALSE(FSlateApplication::Get().ProcessMouseWheelOrGestureEvent(Pointer(FKey(), 0.0f), nullptr));
+	EXPECT_TRUE(FSlateApplication::Get().ProcessMouseWheelOrGestureEvent(Pointer(FKey(), -1.0f), nullptr));
+	ASSERT_TRUE(Subsystem->BeginKeyCapture(Action, ETavroInputDevice::KeyboardMouse, 1));
+	EXPECT_TRUE(FSlateApplication::Get().ProcessMouseButtonDownEvent(nullptr, Pointer(EKeys::RightMouseButton, 0.0f)));
+	EXPECT_EQ(Finished, TArray<FString>({TEXT("IA_Jump 0 0 bound MouseScrollDown"), TEXT("IA_Jump 0 1 bound RightMouseButton")})) << JoinLines(Finished);
 }

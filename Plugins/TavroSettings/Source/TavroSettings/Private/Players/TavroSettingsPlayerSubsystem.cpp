@@ -50,9 +50,17 @@ void UTavroSettingsPlayerSubsystem::Initialize(FSubsystemCollectionBase& Collect
 
 void UTavroSettingsPlayerSubsystem::Deinitialize()
 {
-	if (CaptureProcessor && FSlateApplication::IsInitialized())
+	// A capture of a player who leaves ends with it, so that the entry it may share is free again.
+	if (CaptureProcessor)
 	{
-		FSlateApplication::Get().UnregisterInputPreProcessor(CaptureProcessor);
+		if (const TSharedPtr<FZQRuntime> Runtime = FindPlayerRuntime())
+		{
+			Runtime->GetInputService().CancelKeyCapture(GetLocalPlayer());
+		}
+		if (FSlateApplication::IsInitialized())
+		{
+			FSlateApplication::Get().UnregisterInputPreProcessor(CaptureProcessor);
+		}
 	}
 	CaptureProcessor.Reset();
 	if (UGameInstance* GameInstance = FactsGameInstance.Get())
