@@ -95,9 +95,10 @@ public:
 	void ApplyPlayerRows(FZQPlayerInput& Entry, const zq::BindingOverrides& Rows);
 	// Moves rows saved under single-key ids into the rows that now group those mappings.
 	void MigrateSavedRows(FZQPlayerInput& Entry);
-	// Applies one player's entry to Enhanced Input, one entry (every player it serves), and every player's.
-	void ApplyKeyProfile(ULocalPlayer* Player);
+	// Applies one entry to Enhanced Input for every player it serves.
 	void ApplyPlayerEntry(FZQPlayerInput& Entry);
+	// Applies one player's entry to Enhanced Input, and every player's.
+	void ApplyKeyProfile(ULocalPlayer* Player);
 	void ApplyAllPlayers();
 
 	// ---- Key capture (null: the primary entry) ----
