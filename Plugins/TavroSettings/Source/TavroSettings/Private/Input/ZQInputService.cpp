@@ -12,6 +12,7 @@
 #include "Input/ZQInputRelay.h"
 #include "Runtime/IZQRuntimeServices.h"
 #include "TavroSettingsLog.h"
+#include "UserSettings/EnhancedInputUserSettings.h"
 #include "Views/ZQPageViews.h"
 #include "ZQModel.h"
 #include "ZQText.h"

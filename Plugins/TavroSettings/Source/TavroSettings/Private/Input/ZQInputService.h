@@ -116,6 +116,15 @@ public:
 	// Answers a conflict: 0 swaps, 1 replaces; then the captured key is bound.
 	void ResolveConflict(int32 Mode, ULocalPlayer* Player);
 
+	// ---- Devices of the platform users ----
+
+	// Records a use of a device kind, and of the gamepad's input device id when it is one.
+	void SetUserDevice(int32 PlatformUserId, uint8 DeviceKind, int32 InputDeviceId);
+	// The device kind recorded for the user; false when none is.
+	bool FindUserDevice(int32 PlatformUserId, uint8& OutDeviceKind) const;
+	// The input device id of the gamepad the user used last; -1 when none is recorded.
+	int32 GetControllerIndex(int32 PlatformUserId) const;
+
 	FOnUserDeviceChanged OnUserDeviceChanged;
 	FOnPlayerBindingsChanged OnPlayerBindingsChanged;
 	FZQInputBridge Bridge;
