@@ -367,7 +367,7 @@ public:
 	FZQPlayerContext GetPlayerContext(ULocalPlayer* Player) const;
 	void SetPlayerFact(ULocalPlayer* Player, const FString& Name, const zq::Value& Value) final;
 	void UpdatePlayerFacts();
-	void SetPlayerKeyBindings(ULocalPlayer* Player, const zq::BindingOverrides& Overrides);
+	void SetPlayerKeyBindings(ULocalPlayer* Player, const zq::BindingOverrides& Overrides) final;
 	ULocalPlayer* FindSharedPlayer() const;
 	// Bound by reflection to a target that exists per local player.
 	bool IsLocalPlayerReflect(const zq::Setting& Setting) const;
@@ -488,7 +488,7 @@ public:
 	// save passes another delay than one second.
 	void ScheduleSave(float DelaySeconds);
 	// Saved values changed: saves one second after the last change.
-	void MarkDirty();
+	void MarkDirty() final;
 
 
 private:
