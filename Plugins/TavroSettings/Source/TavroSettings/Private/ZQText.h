@@ -4,6 +4,7 @@
 #include "CoreMinimal.h"
 
 #include <string>
+#include <string_view>
 
 namespace ZQText
 {
@@ -16,4 +17,11 @@ namespace ZQText
 	std::string ToUtf8String(const FString& Text);
 	// The UTF-8 C string of the standard string (up to its first NUL) as an engine string.
 	FString CStrToFString(const std::string& Text);
+
+	// The engine name of a text short enough to be one (below NAME_SIZE characters); none for a
+	// longer text, which the engine refuses to make into a name.
+	FName ToName(const FString& Text);
+
+	// The UTF-8 texts are equal with ASCII letters compared without regard to case.
+	bool EqualsIgnoringAsciiCase(std::string_view A, std::string_view B);
 }

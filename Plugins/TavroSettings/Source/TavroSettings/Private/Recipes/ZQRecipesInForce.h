@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Recipes/ZQTextCache.h"
 #include "ZQCompile.h"
 #include "ZQDiagnostics.h"
 
@@ -67,15 +68,17 @@ public:
 	zq::TranslationTable& GetTranslations() { return *Translations; }
 	const zq::TranslationTable& GetTranslations() const { return *Translations; }
 
-	// The localized text of a model text (empty when it has no source), cached per culture.
-	FText MakeText(const zq::Text& Text);
+	// The text of a model text: empty without a source, the source itself without a key, else the
+	// project's text, the engine's translation or the catalogs' for the current culture, cached.
+	FText MakeText(const zq::Text& Text) const;
 	// A keyed model text as the engine's translations or the catalogs give it, uncached.
 	FText TranslateText(const zq::Text& Text) const;
-	// The localized text of a framework text key: the recipe's text, else the default, else the key.
+	// The text of a framework text key: the recipe's text when it makes one, else the default (when
+	// given), else the key.
 	FText GetText(const FString& Key, const FString& Default) const;
-	// Resolved texts by "namespace:key" (ignoring case) for the current culture.
-	void ClearTextCache();
-	void CacheText(const FString& Key, const FText& Text) { TextCache.Add(Key, Text); }
+	// Made texts by "namespace:key" (letter case ignored) for the current culture.
+	void ClearTextCache() { TextCache.Empty(); }
+	void CacheText(const FString& Key, const FText& Text);
 	int32 NumCachedTexts() const { return TextCache.Num(); }
 
 private:
@@ -83,7 +86,8 @@ private:
 	TSharedPtr<const FZQCompiledRecipes> CompiledRecipes;
 	TSharedPtr<FZQProjectStyleSet> StyleSet;
 	FString LastStyleText;
-	TMap<FString, FText> TextCache;
+	// Made on lookup, so that a const reader fills it too.
+	mutable FZQTextCache TextCache;
 	uint32 Revision = 0;
 	zq::Diagnostics CatalogDiagnostics;
 	TUniquePtr<zq::TranslationTable> Translations;
