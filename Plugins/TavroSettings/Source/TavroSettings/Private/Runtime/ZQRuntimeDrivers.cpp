@@ -135,7 +135,7 @@ const TSharedRef<FZQSettingDriver>* FZQRuntime::FindDriverEntry(const zq::Settin
 		// A setting of the model in force has its driver name made once.
 		const FZQModelIndex& Index = GetModelIndex();
 		const size_t Position = size_t(&Setting - Index.Settings);
-		return Registry.Find(&Setting >= Index.Settings && Position < Index.Count ? Index.DriverNames[int32(Position)] : FName(ZQText::ToFString(Setting.bind.name)));
+		return Registry.Find(&Setting >= Index.Settings && Position < Index.Count ? Index.DriverNames[int32(Position)] : ZQText::ToName(ZQText::ToFString(Setting.bind.name)));
 	}
 	case 2:
 		return Registry.Find(CVarKey);

@@ -76,7 +76,7 @@ void FZQRuntime::BuildPageList(FZQPageList& Out, const FZQPlayerContext& Context
 		FZQPageView Short;
 		Short.Id = ZQText::ToFString(Page.id);
 		Short.Label = Page.label.source.empty() ? FText::FromString(Short.Id) : MakeText(Page.label);
-		Short.Icon = Page.icon.empty() ? NAME_None : FName(ZQText::ToFString(Page.icon));
+		Short.Icon = Page.icon.empty() ? NAME_None : ZQText::ToName(ZQText::ToFString(Page.icon));
 		Short.bBindings = bBindingsPage;
 		if (bRestricted && !bBindingsPage)
 		{
@@ -113,7 +113,7 @@ void FZQRuntime::BuildPage(FZQPageView& Out, const FString& PageId, const FZQPla
 	}
 	Out.Id = PageId;
 	Out.Label = Page->label.source.empty() ? FText::FromString(PageId) : MakeText(Page->label);
-	Out.Icon = Page->icon.empty() ? NAME_None : FName(ZQText::ToFString(Page->icon));
+	Out.Icon = Page->icon.empty() ? NAME_None : ZQText::ToName(ZQText::ToFString(Page->icon));
 	AddSettingSections(Out, *Page, Context);
 	if (ManagesKeyBindings() && Input)
 	{
