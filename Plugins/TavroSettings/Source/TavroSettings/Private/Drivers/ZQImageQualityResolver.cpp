@@ -239,10 +239,12 @@ void FZQImageQualityResolver::CollectLockedSettings(TArray<TPair<FString, FStrin
 
 bool FZQImageQualityResolver::IsSettingOwned(const FString& SettingId, FText* OutReason) const
 {
-	const bool bOwnsAny = Algo::AnyOf(TArray<const FSelection*>{&Upscaler, &FrameGeneration, &Latency}, [this](const FSelection* Selection) {
+	const FSelection* const Selections[] = {&Upscaler, &FrameGeneration, &Latency};
+	const bool bOwnsAny = Algo::AnyOf(Selections, [this](const FSelection* Selection) {
 		const zq::Provider* Provider = Selection->Provider.IsEmpty() ? nullptr : FindProvider(Selection->Provider);
 		return Provider && !Provider->owns.empty();
 	});
+	// Rows ask for every setting: without a selected provider that owns settings, none is owned.
 	if (!bOwnsAny)
 	{
 		return false;

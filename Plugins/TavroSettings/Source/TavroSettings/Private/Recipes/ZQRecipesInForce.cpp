@@ -31,6 +31,7 @@ void FZQRecipesInForce::TakeCompiled(const TSharedRef<const FZQCompiledRecipes>&
 	CompiledRecipes = Compiled;
 	Compilation = zq::Compilation();
 	Compilation.model = Compiled->Compilation.model;
+	FrameworkTexts.Empty();
 	StyleSet.Reset();
 	LastStyleText.Empty();
 }
@@ -38,6 +39,7 @@ void FZQRecipesInForce::TakeCompiled(const TSharedRef<const FZQCompiledRecipes>&
 void FZQRecipesInForce::UseCompilation(zq::Compilation&& InCompilation)
 {
 	Compilation = MoveTemp(InCompilation);
+	FrameworkTexts.Empty();
 }
 
 void FZQRecipesInForce::LoadCatalogs(const FString& ResourcesFolder, const FZQRuntimeOptions& Options)
@@ -142,15 +144,26 @@ FText FZQRecipesInForce::TranslateText(const zq::Text& Text) const
 
 FText FZQRecipesInForce::GetText(const FString& Key, const FString& Default) const
 {
-	if (const zq::Text* RecipeText = Compilation.model.FindString(ZQText::ToStdString(Key)))
+	// Rows ask for the same few texts again and again; what the model gives them changes only
+	// with a compile or the culture, which empty this memo.
+	if (const FZQFrameworkText* Made = FrameworkTexts.Find(Key))
 	{
-		FText Made = MakeText(*RecipeText);
-		if (!Made.IsEmpty())
+		if (Made->Key.Equals(Key, ESearchCase::CaseSensitive) && Made->Default.Equals(Default, ESearchCase::CaseSensitive))
 		{
-			return Made;
+			return Made->Text;
 		}
 	}
-	return FText::FromString(Default.IsEmpty() ? Key : Default);
+	FText Text;
+	if (const zq::Text* RecipeText = Compilation.model.FindString(ZQText::ToStdString(Key)))
+	{
+		Text = MakeText(*RecipeText);
+	}
+	if (Text.IsEmpty())
+	{
+		Text = FText::FromString(Default.IsEmpty() ? Key : Default);
+	}
+	FrameworkTexts.Add(Key, FZQFrameworkText{Key, Default, Text});
+	return Text;
 }
 
 bool FZQRecipesInForce::CompileProjectStyle(const FZQRuntimeOptions& Options, const FZQReadRoots& Roots)

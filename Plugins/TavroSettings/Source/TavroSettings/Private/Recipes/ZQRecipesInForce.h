@@ -32,7 +32,12 @@ public:
 	// The compilation in force: the model, the themes and the diagnostics of recipes, style and
 	// catalogs together.
 	const zq::Compilation& GetCompilation() const { return Compilation; }
-	zq::Compilation& GetMutableCompilation() { return Compilation; }
+	// The framework texts made from the model are made again after a change through it.
+	zq::Compilation& GetMutableCompilation()
+	{
+		FrameworkTexts.Empty();
+		return Compilation;
+	}
 	const zq::Model& GetModel() const { return Compilation.model; }
 	// Grows with every compile, so that what was made from an older model is made anew.
 	uint32 GetRevision() const { return Revision; }
@@ -76,8 +81,13 @@ public:
 	// The text of a framework text key: the recipe's text when it makes one, else the default (when
 	// given), else the key.
 	FText GetText(const FString& Key, const FString& Default) const;
-	// Made texts by "namespace:key" (letter case ignored) for the current culture.
-	void ClearTextCache() { TextCache.Empty(); }
+	// Made texts by "namespace:key" (letter case ignored) for the current culture, and the
+	// framework texts made from them.
+	void ClearTextCache()
+	{
+		TextCache.Empty();
+		FrameworkTexts.Empty();
+	}
 	void CacheText(const FString& Key, const FText& Text);
 	int32 NumCachedTexts() const { return TextCache.Num(); }
 
@@ -88,6 +98,14 @@ private:
 	FString LastStyleText;
 	// Made on lookup, so that a const reader fills it too.
 	mutable FZQTextCache TextCache;
+	// A framework text as GetText last made it, with the key and default it was made for.
+	struct FZQFrameworkText
+	{
+		FString Key;
+		FString Default;
+		FText Text;
+	};
+	mutable TMap<FString, FZQFrameworkText> FrameworkTexts;
 	uint32 Revision = 0;
 	zq::Diagnostics CatalogDiagnostics;
 	TUniquePtr<zq::TranslationTable> Translations;

@@ -1,78 +1,173 @@
-// The text cache: keys hashed and compared with ASCII letters folded, read in place.
+// The text cache: keys hashed and compared with ASCII letters folded, read in place; linear probing
+// over a table kept at most half full.
 #include "Recipes/ZQTextCache.h"
+
+#include <cstring>
 
 namespace
 {
-	char FoldCase(char Byte)
+	char FoldAsciiCase(char Byte)
 	{
 		return Byte >= 'A' && Byte <= 'Z' ? char(Byte - 'A' + 'a') : Byte;
 	}
 
-	// FNV-1a over the folded bytes.
-	constexpr std::size_t HashSeed = std::size_t(14695981039346656037ull);
-
-	std::size_t HashBytes(std::size_t Hash, std::string_view Bytes)
+	// Eight bytes at a time, ASCII capitals folded to lower case.
+	uint64_t FoldWord(uint64_t Word)
 	{
-		for (const char Byte : Bytes)
-		{
-			Hash = (Hash ^ std::size_t(static_cast<unsigned char>(FoldCase(Byte)))) * std::size_t(1099511628211ull);
-		}
-		return Hash;
+		constexpr uint64_t Ones = 0x0101010101010101ull;
+		const uint64_t Low = Word & (Ones * 0x7f);
+		const uint64_t AboveZ = Low + Ones * (0x7f - 'Z');
+		const uint64_t FromA = Low + Ones * (0x80 - 'A');
+		const uint64_t Capitals = ~Word & (FromA ^ AboveZ) & (Ones * 0x80);
+		return Word | (Capitals >> 2);
 	}
 
-	bool EqualFolded(std::string_view A, std::string_view B)
+	uint64_t MixWord(uint64_t Hash, uint64_t Word)
 	{
-		if (A.size() != B.size())
+		Hash = (Hash ^ Word) * 0x9E3779B97F4A7C15ull;
+		return Hash ^ (Hash >> 29);
+	}
+
+	uint64_t HashBytes(uint64_t Hash, std::string_view Bytes)
+	{
+		size_t At = 0;
+		for (; At + 8 <= Bytes.size(); At += 8)
 		{
-			return false;
+			uint64_t Word = 0;
+			std::memcpy(&Word, Bytes.data() + At, 8);
+			Hash = MixWord(Hash, FoldWord(Word));
 		}
-		for (std::size_t Index = 0; Index < A.size(); ++Index)
+		uint64_t Tail = 0;
+		for (size_t Index = 0; At + Index < Bytes.size(); ++Index)
 		{
-			if (FoldCase(A[Index]) != FoldCase(B[Index]))
+			Tail |= uint64_t(static_cast<unsigned char>(FoldAsciiCase(Bytes[At + Index]))) << (8 * Index);
+		}
+		return MixWord(Hash, Tail ^ (uint64_t(Bytes.size()) << 56));
+	}
+
+	uint64_t HashKey(const FZQTextCache::FKey& Key)
+	{
+		return HashBytes(HashBytes(0x243F6A8885A308D3ull, Key.Namespace), Key.Key);
+	}
+
+	// The text, folded eight bytes at a time, equals the folded bytes from Stored on.
+	bool EqualsFolded(std::string_view Text, const char* Stored)
+	{
+		size_t At = 0;
+		for (; At + 8 <= Text.size(); At += 8)
+		{
+			uint64_t Word = 0;
+			uint64_t StoredWord = 0;
+			std::memcpy(&Word, Text.data() + At, 8);
+			std::memcpy(&StoredWord, Stored + At, 8);
+			if (FoldWord(Word) != StoredWord)
+			{
+				return false;
+			}
+		}
+		for (; At < Text.size(); ++At)
+		{
+			if (FoldAsciiCase(Text[At]) != Stored[At])
 			{
 				return false;
 			}
 		}
 		return true;
 	}
+
+	bool KeyEquals(const FZQTextCache::FKey& Key, const std::string& FoldedKey)
+	{
+		const size_t Colon = Key.Namespace.size();
+		return FoldedKey.size() == Colon + 1 + Key.Key.size() && FoldedKey[Colon] == ':' && EqualsFolded(Key.Namespace, FoldedKey.data()) &&
+			EqualsFolded(Key.Key, FoldedKey.data() + Colon + 1);
+	}
+
+	// A joined key read back as its namespace and key, at its first ':'.
+	FZQTextCache::FKey SplitKey(std::string_view Joined)
+	{
+		const size_t Colon = Joined.find(':');
+		return Colon == std::string_view::npos ? FZQTextCache::FKey{std::string_view(), Joined} : FZQTextCache::FKey{Joined.substr(0, Colon), Joined.substr(Colon + 1)};
+	}
 }
 
-std::size_t FZQTextCache::FHash::operator()(std::string_view Joined) const
+size_t FZQTextCache::FindSlot(uint64_t Hash, const FKey& Key) const
 {
-	return HashBytes(HashSeed, Joined);
-}
-
-std::size_t FZQTextCache::FHash::operator()(const FKey& Key) const
-{
-	return HashBytes(HashBytes(HashBytes(HashSeed, Key.Namespace), ":"), Key.Key);
-}
-
-bool FZQTextCache::FEqual::operator()(std::string_view A, std::string_view B) const
-{
-	return EqualFolded(A, B);
-}
-
-bool FZQTextCache::FEqual::operator()(const FKey& A, std::string_view B) const
-{
-	return B.size() == A.Namespace.size() + 1 + A.Key.size() && B[A.Namespace.size()] == ':' && EqualFolded(A.Namespace, B.substr(0, A.Namespace.size())) &&
-		EqualFolded(A.Key, B.substr(A.Namespace.size() + 1));
+	const size_t Mask = Slots.size() - 1;
+	const uint32_t HashHigh = uint32_t(Hash >> 32);
+	for (size_t At = size_t(Hash) & Mask;; At = (At + 1) & Mask)
+	{
+		const FSlot& Slot = Slots[At];
+		if (Slot.EntryPlusOne == 0)
+		{
+			return At;
+		}
+		if (Slot.HashHigh == HashHigh)
+		{
+			const FEntry& Entry = Entries[Slot.EntryPlusOne - 1];
+			if (Entry.Hash == Hash && KeyEquals(Key, Entry.FoldedKey))
+			{
+				return At;
+			}
+		}
+	}
 }
 
 const FText* FZQTextCache::Find(const FKey& Key) const
 {
-	const auto Found = Texts.find(Key);
-	return Found == Texts.end() ? nullptr : &Found->second;
+	if (Entries.empty())
+	{
+		return nullptr;
+	}
+	const FSlot& Slot = Slots[FindSlot(HashKey(Key), Key)];
+	return Slot.EntryPlusOne == 0 ? nullptr : &Entries[Slot.EntryPlusOne - 1].Text;
 }
 
 void FZQTextCache::Add(const FKey& Key, const FText& Text)
 {
-	std::string Joined;
-	Joined.reserve(Key.Namespace.size() + 1 + Key.Key.size());
-	Joined.append(Key.Namespace).append(1, ':').append(Key.Key);
-	Texts.insert_or_assign(MoveTemp(Joined), Text);
+	if ((Entries.size() + 1) * 2 > Slots.size())
+	{
+		Grow();
+	}
+	const uint64_t Hash = HashKey(Key);
+	FSlot& Slot = Slots[FindSlot(Hash, Key)];
+	if (Slot.EntryPlusOne != 0)
+	{
+		Entries[Slot.EntryPlusOne - 1].Text = Text;
+		return;
+	}
+	std::string Folded;
+	Folded.reserve(Key.Namespace.size() + 1 + Key.Key.size());
+	Folded.append(Key.Namespace).append(1, ':').append(Key.Key);
+	for (char& Byte : Folded)
+	{
+		Byte = FoldAsciiCase(Byte);
+	}
+	Entries.push_back(FEntry{Hash, MoveTemp(Folded), Text});
+	Slot = FSlot{uint32_t(Hash >> 32), uint32_t(Entries.size())};
 }
 
 void FZQTextCache::Add(std::string_view JoinedKey, const FText& Text)
 {
-	Texts.insert_or_assign(std::string(JoinedKey), Text);
+	Add(SplitKey(JoinedKey), Text);
+}
+
+void FZQTextCache::Empty()
+{
+	Slots.clear();
+	Entries.clear();
+}
+
+void FZQTextCache::Grow()
+{
+	Slots.assign(FMath::Max<size_t>(64, Slots.size() * 2), FSlot());
+	const size_t Mask = Slots.size() - 1;
+	for (size_t Index = 0; Index < Entries.size(); ++Index)
+	{
+		size_t At = size_t(Entries[Index].Hash) & Mask;
+		while (Slots[At].EntryPlusOne != 0)
+		{
+			At = (At + 1) & Mask;
+		}
+		Slots[At] = FSlot{uint32_t(Entries[Index].Hash >> 32), uint32_t(Index + 1)};
+	}
 }

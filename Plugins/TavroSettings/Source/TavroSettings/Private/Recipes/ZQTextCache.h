@@ -1,13 +1,14 @@
 // The runtime's cache of made texts: "namespace:key" (letter case ignored) to the text made for the
-// current culture. A lookup of a cached text allocates nothing.
+// current culture. Rows look every text up each time they are built, so a lookup allocates nothing
+// and touches little memory: an open-addressed table of hashes points into the entries.
 #pragma once
 
 #include "CoreMinimal.h"
 
-#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 class FZQTextCache
 {
@@ -21,26 +22,32 @@ public:
 
 	// Null when the key holds no text.
 	const FText* Find(const FKey& Key) const;
+	// Adds the text, or replaces the one the key holds.
 	void Add(const FKey& Key, const FText& Text);
 	// A key already joined as "namespace:key".
 	void Add(std::string_view JoinedKey, const FText& Text);
-	void Empty() { Texts.clear(); }
-	int32 Num() const { return int32(Texts.size()); }
+	void Empty();
+	int32 Num() const { return int32(Entries.size()); }
 
 private:
-	struct FHash
+	struct FEntry
 	{
-		using is_transparent = void;
-		std::size_t operator()(std::string_view Joined) const;
-		std::size_t operator()(const FKey& Key) const;
+		uint64_t Hash = 0;
+		// "namespace:key" with ASCII capitals in lower case.
+		std::string FoldedKey;
+		FText Text;
 	};
-	struct FEqual
+	// A slot holds the high half of its entry's hash and the entry's place plus one; 0 is free.
+	struct FSlot
 	{
-		using is_transparent = void;
-		bool operator()(std::string_view A, std::string_view B) const;
-		bool operator()(const FKey& A, std::string_view B) const;
-		bool operator()(std::string_view A, const FKey& B) const { return (*this)(B, A); }
+		uint32_t HashHigh = 0;
+		uint32_t EntryPlusOne = 0;
 	};
 
-	std::unordered_map<std::string, FText, FHash, FEqual> Texts;
+	// The slot of the key, or the free slot where it belongs.
+	size_t FindSlot(uint64_t Hash, const FKey& Key) const;
+	void Grow();
+
+	std::vector<FSlot> Slots;
+	std::vector<FEntry> Entries;
 };

@@ -6,6 +6,7 @@
 #include "ZQText.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace
 {
@@ -44,8 +45,7 @@ namespace
 		const double Step = Setting.step > 0.0 ? Setting.step : Span * 0.05;
 		const int32 MaxFraction = Setting.wholeNumbers || Step >= 1.0 ? 0 : Step >= 0.1 ? 1 : 2;
 		const FText Shown = FormattedNumber(Setting.wholeNumbers ? RoundToWholeHalfUp(Value) : Value, 0, MaxFraction);
-		const FString Word = ZQText::ToFString(Setting.format);
-		return Word.Contains(TEXT("{0}"), ESearchCase::IgnoreCase) ? FText::Format(FTextFormat::FromString(Word), Shown) : Shown;
+		return Setting.format.find("{0}") != zq::ModelText::npos ? FText::Format(FTextFormat::FromString(ZQText::ToFString(Setting.format)), Shown) : Shown;
 	}
 }
 
@@ -53,46 +53,45 @@ namespace ZQFormats
 {
 	FText FormatNumber(const IZQRuntimeServices& Runtime, const zq::Setting& Setting, double Value)
 	{
-		const FString Format = ZQText::ToFString(Setting.format);
-		const auto Is = [&Format](const TCHAR* Word) { return Format.Equals(Word, ESearchCase::IgnoreCase); };
-		if (Is(TEXT("int")))
+		const auto Is = [&Setting](std::string_view Word) { return ZQText::EqualsIgnoringAsciiCase(Setting.format, Word); };
+		if (Is("int"))
 		{
 			return FormattedNumber(RoundToWholeHalfUp(Value), 0, 3);
 		}
-		if (Is(TEXT("decimal1")))
+		if (Is("decimal1"))
 		{
 			return FormattedNumber(Value, 1, 1);
 		}
-		if (Is(TEXT("decimal2")))
+		if (Is("decimal2"))
 		{
 			return FormattedNumber(Value, 2, 2);
 		}
-		if (Is(TEXT("percent")))
+		if (Is("percent"))
 		{
 			return FormattedPercent(Value);
 		}
-		if (Is(TEXT("percent100")))
+		if (Is("percent100"))
 		{
 			return FormattedPercent(Value / 100.0);
 		}
-		if (Is(TEXT("degrees")))
+		if (Is("degrees"))
 		{
 			return FormatPattern(Runtime, TEXT("format_degrees"), TEXT("{0}°"), RoundToWholeHalfUp(Value));
 		}
-		if (Is(TEXT("ms")))
+		if (Is("ms"))
 		{
 			return FormatPattern(Runtime, TEXT("format_ms"), TEXT("{0} ms"), FormattedNumber(Value, 0, 1));
 		}
-		if (Is(TEXT("fps")))
+		if (Is("fps"))
 		{
 			const double Rounded = RoundToWholeHalfUp(Value);
 			return Rounded <= 0.0 ? Runtime.GetText(TEXT("unlimited"), TEXT("Unlimited")) : FormatPattern(Runtime, TEXT("format_fps"), TEXT("{0} FPS"), Rounded);
 		}
-		if (Is(TEXT("nits")))
+		if (Is("nits"))
 		{
 			return FormatPattern(Runtime, TEXT("format_nits"), TEXT("{0} nits"), RoundToWholeHalfUp(Value));
 		}
-		if (Is(TEXT("multiplier")))
+		if (Is("multiplier"))
 		{
 			return FormatPattern(Runtime, TEXT("format_multiplier"), TEXT("×{0}"), FormattedNumber(Value, 1, 2));
 		}

@@ -513,10 +513,11 @@ public:
 private:
 	// The parts of a setting view: the shown value by kind, whether and why it cannot be changed
 	// (notes and unavailable options joined to the description), its flags, costs and preview.
-	void FillShownValue(FZQSettingView& View, const zq::Setting& Setting, zq::Store& Store, const FZQLockedSetting* Lock, const FZQPlayerContext& Context);
-	void FillState(FZQSettingView& View, const zq::Setting& Setting, const FZQPlayerContext& Context, const FZQSettingDriver* Driver,
-		const FZQDriverContext& DriverContext, const FZQLockedSetting* Lock);
-	void FillFlags(FZQSettingView& View, const zq::Setting& Setting, zq::Store& Store, const FZQPlayerContext& Context, FZQSettingDriver* Driver,
+	void FillShownValue(FZQSettingView& View, const zq::Setting& Setting, zq::Store& Store, const zq::StoreEntry* Entry, const zq::SettingState& State,
+		const FZQLockedSetting* Lock, const FZQPlayerContext& Context);
+	void FillState(FZQSettingView& View, const zq::Setting& Setting, const zq::SettingState& State, const FZQPlayerContext& Context,
+		const FZQSettingDriver* Driver, const FZQDriverContext& DriverContext, const FZQLockedSetting* Lock);
+	void FillFlags(FZQSettingView& View, const zq::Setting& Setting, const zq::StoreEntry* Entry, const FZQPlayerContext& Context, FZQSettingDriver* Driver,
 		const FZQDriverContext& DriverContext);
 	// The preview image's path when it lies inside the folders recipes may read; empty otherwise,
 	// reported once per path.

@@ -11,6 +11,7 @@
 TArray<FZQOptionView> FZQRuntime::BuildSettingOptions(const zq::Setting& Setting, zq::Store& Store)
 {
 	TArray<FZQOptionView> Rows;
+	Rows.Reserve(int32(Setting.options.size()));
 	const bool bPreset = zq::IsPresetSetting(Setting);
 	for (const zq::Option& Option : Setting.options)
 	{

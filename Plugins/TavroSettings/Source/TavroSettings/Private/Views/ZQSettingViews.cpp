@@ -188,7 +188,13 @@ FZQSettingView FZQRuntime::BuildSettingView(const zq::Setting& Setting, const TM
 	View.Kind = uint8(Setting.kind);
 	View.Label = Setting.label.source.empty() ? FText::FromString(View.Id) : MakeText(Setting.label);
 	View.Description = MakeText(Setting.desc);
-	View.SearchText = FText::FromString((View.Label.ToString() + TEXT(" ") + View.Description.ToString() + TEXT(" ") + MakeText(Setting.keywords).ToString()).ToLower());
+	FString Search = View.Label.ToString();
+	Search += TEXT(" ");
+	Search += View.Description.ToString();
+	Search += TEXT(" ");
+	Search += MakeText(Setting.keywords).ToString();
+	Search.ToLowerInline();
+	View.SearchText = FText::FromString(MoveTemp(Search));
 	zq::Store* const Store = SelectStore(Setting, Context);
 	if (!Context.Store || !Store)
 	{
@@ -196,15 +202,17 @@ FZQSettingView FZQRuntime::BuildSettingView(const zq::Setting& Setting, const TM
 	}
 	FZQSettingDriver* const Driver = FindDriver(Setting);
 	const FZQDriverContext DriverContext{this, &Setting, Driver ? GetDriverPlayer(Setting, *Driver, Context) : nullptr};
-	const FZQLockedSetting* Lock = LockedSettings.Find(View.Id);
-	if (!Lock && Setting.bind.kind == 1 && !Setting.bind.name.empty())
+	const FZQLockedSetting* Lock = LockedSettings.IsEmpty() ? nullptr : LockedSettings.Find(View.Id);
+	if (!Lock && !LockedSettings.IsEmpty() && Setting.bind.kind == 1 && !Setting.bind.name.empty())
 	{
 		Lock = LockedSettings.Find(ZQText::ToFString(Setting.bind.name));
 	}
 
-	FillShownValue(View, Setting, *Store, Lock, Context);
-	FillState(View, Setting, Context, Driver, DriverContext, Lock);
-	FillFlags(View, Setting, *Store, Context, Driver, DriverContext);
+	const zq::StoreEntry* Entry = Store->FindEntry(Setting.id);
+	const zq::SettingState State = zq::StoreOps::GetSettingState(*Context.Store, Setting);
+	FillShownValue(View, Setting, *Store, Entry, State, Lock, Context);
+	FillState(View, Setting, State, Context, Driver, DriverContext, Lock);
+	FillFlags(View, Setting, Entry, Context, Driver, DriverContext);
 
 	// Shared values the player may only read override every earlier reason.
 	const bool bShared = ZQSettingViews::IsValueKind(Setting) ? !(Context.Entry && Context.Entry->Holds(Setting.id))
@@ -219,10 +227,12 @@ FZQSettingView FZQRuntime::BuildSettingView(const zq::Setting& Setting, const TM
 	return View;
 }
 
-void FZQRuntime::FillShownValue(FZQSettingView& View, const zq::Setting& Setting, zq::Store& Store, const FZQLockedSetting* Lock, const FZQPlayerContext& Context)
+void FZQRuntime::FillShownValue(FZQSettingView& View, const zq::Setting& Setting, zq::Store& Store, const zq::StoreEntry* Entry, const zq::SettingState& State,
+	const FZQLockedSetting* Lock, const FZQPlayerContext& Context)
 {
-	zq::Value Shown = Store.GetPendingOrCurrentValue(Setting.id);
-	zq::Value Forced = Context.Store->GetForcedValue(Setting.id);
+	zq::Value Shown = Entry ? Entry->PendingOrCurrent() : zq::Value();
+	// Only a force rule that holds gives a forced value.
+	zq::Value Forced = State.bForced ? Context.Store->GetForcedValue(Setting.id) : zq::Value();
 	const bool bForced = Forced.kind != zq::ValueKind::None;
 	if (bForced)
 	{
@@ -271,11 +281,9 @@ void FZQRuntime::FillShownValue(FZQSettingView& View, const zq::Setting& Setting
 	}
 }
 
-void FZQRuntime::FillState(FZQSettingView& View, const zq::Setting& Setting, const FZQPlayerContext& Context, const FZQSettingDriver* Driver,
-	const FZQDriverContext& DriverContext, const FZQLockedSetting* Lock)
+void FZQRuntime::FillState(FZQSettingView& View, const zq::Setting& Setting, const zq::SettingState& State, const FZQPlayerContext& Context,
+	const FZQSettingDriver* Driver, const FZQDriverContext& DriverContext, const FZQLockedSetting* Lock)
 {
-	zq::Store& Store = *Context.Store;
-	const zq::SettingState State = zq::StoreOps::GetSettingState(Store, Setting);
 	View.bEnabled = State.bEnabled;
 	if (!State.bEnabled)
 	{
@@ -285,11 +293,16 @@ void FZQRuntime::FillState(FZQSettingView& View, const zq::Setting& Setting, con
 			View.DisabledReason = GetText(TEXT("forced_by_rule"), TEXT("Set by another setting."));
 		}
 	}
-	for (const zq::TitleLine* Note : zq::StoreOps::ActiveNotes(Store, Setting))
+	if (!Setting.notes.empty())
 	{
-		ZQSettingViews::AppendToDescription(View.Description, MakeText(Note->text));
+		for (const zq::TitleLine* Note : zq::StoreOps::ActiveNotes(*Context.Store, Setting))
+		{
+			ZQSettingViews::AppendToDescription(View.Description, MakeText(Note->text));
+		}
 	}
-	if (Setting.kind == zq::SettingKind::Choice)
+	const bool bAnyUnavailable =
+		View.Options.ContainsByPredicate([](const FZQOptionView& Option) { return !Option.bEnabled && !Option.bFallback && !Option.Reason.IsEmpty(); });
+	if (bAnyUnavailable)
 	{
 		const FText Unavailable = GetText(TEXT("option_unavailable"), TEXT("{0}: {1}"));
 		const FText Modes = GetText(TEXT("option_group_modes"), TEXT("{0} {1}"));
@@ -325,18 +338,22 @@ void FZQRuntime::FillState(FZQSettingView& View, const zq::Setting& Setting, con
 	}
 }
 
-void FZQRuntime::FillFlags(FZQSettingView& View, const zq::Setting& Setting, zq::Store& Store, const FZQPlayerContext& Context, FZQSettingDriver* Driver,
+void FZQRuntime::FillFlags(FZQSettingView& View, const zq::Setting& Setting, const zq::StoreEntry* Entry, const FZQPlayerContext& Context, FZQSettingDriver* Driver,
 	const FZQDriverContext& DriverContext)
 {
-	const bool bOwn = Context.Entry && Context.Entry->Holds(Setting.id);
-	if (const zq::StoreEntry* Entry = Store.FindEntry(Setting.id))
+	if (Entry)
 	{
-		View.bChanged = Store.DiffersFromDefault(Setting.id);
+		// As the store's DiffersFromDefault tells it, from the entry in hand.
+		View.bChanged = !zq::Value::Equals(Entry->PendingOrCurrent(), Entry->Default);
 		View.bPending = Entry->Pending.kind != zq::ValueKind::None;
 		View.bRestartRequired = Entry->bRestartRequired || (Driver && Driver->RequiresRestart(DriverContext, Entry->Current));
 	}
-	View.bPending = View.bPending || (!bOwn && Confirmation.Contains(Setting.id));
-	View.bPerPlayer = PerPlayerIds.count(Setting.id) > 0;
+	if (!View.bPending && Confirmation.IsWaiting())
+	{
+		View.bPending = !(Context.Entry && Context.Entry->Holds(Setting.id)) && Confirmation.Contains(Setting.id);
+	}
+	// Only values of the user's scope are ever kept per player.
+	View.bPerPlayer = Setting.scope == zq::SettingScope::User && ZQSettingViews::IsValueKind(Setting) && PerPlayerIds.count(Setting.id) > 0;
 	View.bAdvanced = Setting.advanced;
 	View.CostGpu = Setting.costGpu;
 	View.CostVram = Setting.costVram;
