@@ -35,6 +35,11 @@ namespace ZQText
 		return FString(Converted.Length(), Converted.Get());
 	}
 
+	std::string NameToUtf8(FName Name)
+	{
+		return ToStdString(Name.ToString());
+	}
+
 	std::string ToUtf8String(const FString& Text)
 	{
 		return std::string(FTCHARToUTF8(*Text).Get());

@@ -13,6 +13,9 @@ namespace ZQText
 	// The UTF-8 bytes as an engine string; an empty string gives an empty one.
 	FString ToFString(const std::string& Text);
 
+	// The name's text as UTF-8.
+	std::string NameToUtf8(FName Name);
+
 	// The engine string as UTF-8, up to its first NUL character.
 	std::string ToUtf8String(const FString& Text);
 	// The UTF-8 C string of the standard string (up to its first NUL) as an engine string.
