@@ -143,4 +143,27 @@ namespace
 		Runtime->Shutdown();
 	}
 	BENCHMARK(BM_GetSettingState)->Unit(benchmark::kMicrosecond);
+
+	void BM_RowChecksOnly(benchmark::State& State)
+	{
+		bench::StartExtraThread();
+		FEngineTestWorld World;
+		const TSharedPtr<FZQRuntime> Runtime = MakeBenchRuntime();
+		if (!Runtime)
+		{
+			State.SkipWithError("no benchmark inputs");
+			return;
+		}
+		const std::vector<const zq::Setting*> Settings = FirstSettings(*Runtime);
+		const FZQPlayerContext Context = Runtime->GetPlayerContext(nullptr);
+		for (auto _ : State)
+		{
+			for (const zq::Setting* Setting : Settings)
+			{
+				benchmark::DoNotOptimize(Runtime->BindDriver(*Setting, Context));
+			}
+		}
+		Runtime->Shutdown();
+	}
+	BENCHMARK(BM_RowChecksOnly)->Unit(benchmark::kMicrosecond);
 }

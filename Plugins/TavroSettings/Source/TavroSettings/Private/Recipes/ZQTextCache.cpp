@@ -82,6 +82,18 @@ namespace
 			EqualsFolded(Key.Key, FoldedKey.data() + Colon + 1);
 	}
 
+	uint64_t HashAddresses(const FZQTextCache::FKey& Key)
+	{
+		uint64_t Hash = uint64_t(reinterpret_cast<uintptr_t>(Key.Namespace.data())) ^ (uint64_t(reinterpret_cast<uintptr_t>(Key.Key.data())) * 0x9E3779B97F4A7C15ull);
+		Hash ^= Hash >> 29;
+		Hash *= 0xBF58476D1CE4E5B9ull;
+		return Hash ^ (Hash >> 32);
+	}
+
+	// Keys read from ever new addresses (texts made on the fly) must not grow the table without end:
+	// past this many addresses per entry it is emptied and filled again.
+	constexpr size_t SeenPerEntry = 4;
+
 	// A joined key read back as its namespace and key, at its first ':'.
 	FZQTextCache::FKey SplitKey(std::string_view Joined)
 	{
@@ -118,8 +130,83 @@ const FText* FZQTextCache::Find(const FKey& Key) const
 	{
 		return nullptr;
 	}
+	if (const uint32_t Seen = FindSeen(Key))
+	{
+		return &Entries[Seen - 1].Text;
+	}
 	const FSlot& Slot = Slots[FindSlot(HashKey(Key), Key)];
-	return Slot.EntryPlusOne == 0 ? nullptr : &Entries[Slot.EntryPlusOne - 1].Text;
+	if (Slot.EntryPlusOne == 0)
+	{
+		return nullptr;
+	}
+	RememberSeen(Key, Slot.EntryPlusOne);
+	return &Entries[Slot.EntryPlusOne - 1].Text;
+}
+
+uint32_t FZQTextCache::FindSeen(const FKey& Key) const
+{
+	if (SeenSlots.empty())
+	{
+		return 0;
+	}
+	const size_t Mask = SeenSlots.size() - 1;
+	for (size_t At = size_t(HashAddresses(Key)) & Mask;; At = (At + 1) & Mask)
+	{
+		const FSeenSlot& Slot = SeenSlots[At];
+		if (Slot.EntryPlusOne == 0)
+		{
+			return 0;
+		}
+		if (Slot.Key == Key.Key.data() && Slot.Namespace == Key.Namespace.data() && Slot.KeySize == Key.Key.size() && Slot.NamespaceSize == Key.Namespace.size())
+		{
+			// The same address may hold other bytes by now; then the key is looked up by its bytes.
+			const char* Bytes = SeenBytes.data() + Slot.BytesAt;
+			const bool bSame = std::memcmp(Bytes, Key.Namespace.data(), Key.Namespace.size()) == 0 && std::memcmp(Bytes + Slot.NamespaceSize, Key.Key.data(), Key.Key.size()) == 0;
+			return bSame ? Slot.EntryPlusOne : 0;
+		}
+	}
+}
+
+void FZQTextCache::RememberSeen(const FKey& Key, uint32_t EntryPlusOne) const
+{
+	if (Key.Namespace.data() == nullptr || Key.Key.data() == nullptr)
+	{
+		return;
+	}
+	if (NumSeen + 1 > SeenPerEntry * Entries.size() + 64 || SeenBytes.size() + Key.Namespace.size() + Key.Key.size() > size_t(UINT32_MAX))
+	{
+		SeenSlots.clear();
+		SeenBytes.clear();
+		NumSeen = 0;
+	}
+	if ((NumSeen + 1) * 2 > SeenSlots.size())
+	{
+		std::vector<FSeenSlot> Old = MoveTemp(SeenSlots);
+		SeenSlots.assign(FMath::Max<size_t>(64, Old.size() * 2), FSeenSlot());
+		const size_t Mask = SeenSlots.size() - 1;
+		for (const FSeenSlot& Slot : Old)
+		{
+			if (Slot.EntryPlusOne != 0)
+			{
+				size_t At = size_t(HashAddresses(FKey{std::string_view(Slot.Namespace, Slot.NamespaceSize), std::string_view(Slot.Key, Slot.KeySize)})) & Mask;
+				while (SeenSlots[At].EntryPlusOne != 0)
+				{
+					At = (At + 1) & Mask;
+				}
+				SeenSlots[At] = Slot;
+			}
+		}
+	}
+	const size_t Mask = SeenSlots.size() - 1;
+	size_t At = size_t(HashAddresses(Key)) & Mask;
+	while (SeenSlots[At].EntryPlusOne != 0 && !(SeenSlots[At].Key == Key.Key.data() && SeenSlots[At].Namespace == Key.Namespace.data()))
+	{
+		At = (At + 1) & Mask;
+	}
+	// Counted also when a slot is written over, so that the bytes kept stay bounded too.
+	++NumSeen;
+	SeenSlots[At] = FSeenSlot{Key.Namespace.data(), Key.Key.data(), uint32_t(Key.Namespace.size()), uint32_t(Key.Key.size()), uint32_t(SeenBytes.size()), EntryPlusOne};
+	SeenBytes.append(Key.Namespace).append(Key.Key);
 }
 
 void FZQTextCache::Add(const FKey& Key, const FText& Text)
@@ -144,6 +231,7 @@ void FZQTextCache::Add(const FKey& Key, const FText& Text)
 	}
 	Entries.push_back(FEntry{Hash, MoveTemp(Folded), Text});
 	Slot = FSlot{uint32_t(Hash >> 32), uint32_t(Entries.size())};
+	RememberSeen(Key, uint32_t(Entries.size()));
 }
 
 void FZQTextCache::Add(std::string_view JoinedKey, const FText& Text)
@@ -155,6 +243,9 @@ void FZQTextCache::Empty()
 {
 	Slots.clear();
 	Entries.clear();
+	SeenSlots.clear();
+	SeenBytes.clear();
+	NumSeen = 0;
 }
 
 void FZQTextCache::Grow()

@@ -1,6 +1,8 @@
 // The runtime's cache of made texts: "namespace:key" (letter case ignored) to the text made for the
 // current culture. Rows look every text up each time they are built, so a lookup allocates nothing
-// and touches little memory: an open-addressed table of hashes points into the entries.
+// and touches little memory: an open-addressed table of hashes points into the entries, and before
+// it a table of the addresses keys were read from (the model's texts are read at the same addresses
+// build after build), each checked against the bytes it held then.
 #pragma once
 
 #include "CoreMinimal.h"
@@ -20,7 +22,8 @@ public:
 		std::string_view Key;
 	};
 
-	// Null when the key holds no text.
+	// Null when the key holds no text. A key found at an address not seen before is remembered by
+	// it, which may allocate; a key at a remembered address allocates nothing.
 	const FText* Find(const FKey& Key) const;
 	// Adds the text, or replaces the one the key holds.
 	void Add(const FKey& Key, const FText& Text);
@@ -44,10 +47,27 @@ private:
 		uint32_t EntryPlusOne = 0;
 	};
 
+	// Where a key was read from, the bytes it held there (in SeenBytes) and its entry; 0 is free.
+	struct FSeenSlot
+	{
+		const char* Namespace = nullptr;
+		const char* Key = nullptr;
+		uint32_t NamespaceSize = 0;
+		uint32_t KeySize = 0;
+		uint32_t BytesAt = 0;
+		uint32_t EntryPlusOne = 0;
+	};
+
 	// The slot of the key, or the free slot where it belongs.
 	size_t FindSlot(uint64_t Hash, const FKey& Key) const;
 	void Grow();
+	// The entry of the key read at its address with the bytes it held when remembered, or 0.
+	uint32_t FindSeen(const FKey& Key) const;
+	void RememberSeen(const FKey& Key, uint32_t EntryPlusOne) const;
 
 	std::vector<FSlot> Slots;
 	std::vector<FEntry> Entries;
+	mutable std::vector<FSeenSlot> SeenSlots;
+	mutable std::string SeenBytes;
+	mutable size_t NumSeen = 0;
 };
