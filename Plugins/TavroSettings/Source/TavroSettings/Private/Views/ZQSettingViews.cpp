@@ -188,11 +188,14 @@ FZQSettingView FZQRuntime::BuildSettingView(const zq::Setting& Setting, const TM
 	View.Kind = uint8(Setting.kind);
 	View.Label = Setting.label.source.empty() ? FText::FromString(View.Id) : MakeText(Setting.label);
 	View.Description = MakeText(Setting.desc);
-	FString Search = View.Label.ToString();
+	const FText Keywords = MakeText(Setting.keywords);
+	FString Search;
+	Search.Reserve(View.Label.ToString().Len() + View.Description.ToString().Len() + Keywords.ToString().Len() + 2);
+	Search += View.Label.ToString();
 	Search += TEXT(" ");
 	Search += View.Description.ToString();
 	Search += TEXT(" ");
-	Search += MakeText(Setting.keywords).ToString();
+	Search += Keywords.ToString();
 	Search.ToLowerInline();
 	View.SearchText = FText::FromString(MoveTemp(Search));
 	zq::Store* const Store = SelectStore(Setting, Context);
