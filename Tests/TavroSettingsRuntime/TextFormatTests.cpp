@@ -221,6 +221,25 @@ TEST_F(FTavroTextFormatTest, AWarmTextCacheMakesTextsWithoutAllocating)
 	EXPECT_EQ(Runtime->GetRecipes().NumCachedTexts(), 2);
 }
 
+TEST_F(FTavroTextFormatTest, AKeyReadAgainWhereAnotherKeyWasReadGivesItsOwnText)
+{
+	const TSharedRef<FZQRuntime> Runtime = MakeTextRuntime();
+	EXPECT_EQ(U8(Runtime->MakeText(MakeKeyedText("", "t.b", "Bee")).ToString()), "Bee");
+	// One buffer holds first one key and then another of the same length, as a freed and reused
+	// text would.
+	std::string Bytes = "t.a";
+	zq::Text Text;
+	Text.key = zq::ModelText::Kept(Bytes);
+	Text.source = zq::ModelText::Kept("Ay");
+	EXPECT_EQ(U8(Runtime->MakeText(Text).ToString()), "Ay");
+	EXPECT_EQ(U8(Runtime->MakeText(Text).ToString()), "Ay");
+	Bytes[2] = 'b';
+	EXPECT_EQ(U8(Runtime->MakeText(Text).ToString()), "Bee");
+	Bytes[2] = 'c';
+	EXPECT_EQ(U8(Runtime->MakeText(Text).ToString()), "Ay");
+	EXPECT_EQ(Runtime->GetRecipes().NumCachedTexts(), 3);
+}
+
 TEST_F(FTavroTextFormatTest, TheProjectSettingsAnswerTheProjectRecipesTextKeys)
 {
 	FProjectTextsScope Project;
