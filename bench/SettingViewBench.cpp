@@ -1,6 +1,7 @@
 // The views of 1,000 settings of the generated benchmark recipe, built as the menu's search builds
 // every row (the row check, then the view), beside zq::StoreOps::GetSettingState of the same
-// settings. The view build also reports the heap allocations MakeText makes once its cache is warm.
+// settings, and the row checks alone. The view build also reports the heap allocations MakeText
+// makes once its cache is warm.
 #include "AllocationCounter.h"
 #include "BenchSupport.h"
 #include "EngineTestHarness.h"
@@ -144,7 +145,8 @@ namespace
 	}
 	BENCHMARK(BM_GetSettingState)->Unit(benchmark::kMicrosecond);
 
-	void BM_RowChecksOnly(benchmark::State& State)
+	// The row check of every setting, without the views: what the search pays before any view.
+	void BM_RowChecks(benchmark::State& State)
 	{
 		bench::StartExtraThread();
 		FEngineTestWorld World;
@@ -165,5 +167,5 @@ namespace
 		}
 		Runtime->Shutdown();
 	}
-	BENCHMARK(BM_RowChecksOnly)->Unit(benchmark::kMicrosecond);
+	BENCHMARK(BM_RowChecks)->Unit(benchmark::kMicrosecond);
 }

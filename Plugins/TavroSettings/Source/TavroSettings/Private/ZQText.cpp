@@ -17,7 +17,7 @@ namespace ZQText
 		return std::string(Converted.Get(), size_t(Converted.Length()));
 	}
 
-	FString ToFString(const std::string& Text)
+	FString ToFString(std::string_view Text)
 	{
 		if (Text.empty())
 		{

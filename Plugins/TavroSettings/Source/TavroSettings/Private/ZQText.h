@@ -11,7 +11,7 @@ namespace ZQText
 	// The engine string as UTF-8; an empty string gives an empty one.
 	std::string ToStdString(const FString& Text);
 	// The UTF-8 bytes as an engine string; an empty string gives an empty one.
-	FString ToFString(const std::string& Text);
+	FString ToFString(std::string_view Text);
 
 	// The name's text as UTF-8.
 	std::string NameToUtf8(FName Name);
