@@ -471,3 +471,73 @@ TEST_F(FTavroPreviewImageTest, APreviewImageIsFoundBesideItsRecipeAndOnlyInsideT
 	EXPECT_EQ(CountLogLines(Message(TEXT("//server/share/x.png"))), 1);
 	EXPECT_EQ(CountLogLinesContaining(TEXT("lies outside the plugin and project folders")), 5);
 }
+
+TEST_F(FTavroSettingViewTest, TheImageQualityResolverLocksAndOwnsRowsOfItsSelectedTechnologies)
+{
+	StartGame(1);
+	FZQRuntime& Runtime = RequireEngineRuntime();
+	ASSERT_TRUE(UseRecipe(Runtime, R"(provider dlss "DLSS" {
+  kind upscaler
+  owns g.sharp "DLSS sharpens the picture itself."
+}
+provider taa "TAA" {
+  kind upscaler
+}
+provider dlssfg "DLSS Frame Generation" {
+  kind framegen
+  implies g.boost true "Frame generation needs the boost."
+}
+page g "Graphics" {
+  choice upscaler "Upscaler" {
+    bind driver render.upscaler
+    options {
+      dlss "DLSS"
+      taa "TAA"
+    }
+    default taa
+  }
+  choice framegen "Frame generation" {
+    bind driver render.frame_generation
+    options {
+      off "Off"
+      dlssfg "DLSS FG"
+    }
+    default off
+  }
+  slider sharp "Sharpness" {
+    range 0 .. 1
+    default 0
+  }
+  toggle boost "Boost" {
+    default false
+  }
+}
+)"));
+	struct FStep
+	{
+		const char* Id;
+		const char* Value;
+		// The views of g.sharp and g.boost after the step.
+		const char* Sharp;
+		const char* Boost;
+	};
+	const FStep Steps[] = {
+		{"g.upscaler", "taa", "0 #-1 enabled «»", "Off #-1 enabled «»"},
+		{"g.upscaler", "dlss", "0 #-1 disabled (DLSS sharpens the picture itself.) «»", "Off #-1 enabled «»"},
+		// The lock shows the value the technology needs, not the stored one, with its reason.
+		{"g.framegen", "dlssfg", "0 #-1 disabled (DLSS sharpens the picture itself.) «»", "On #-1 disabled (Frame generation needs the boost.) «»"},
+		{"g.upscaler", "taa", "0 #-1 enabled «»", "On #-1 disabled (Frame generation needs the boost.) «»"},
+		{"g.framegen", "off", "0 #-1 enabled «»", "Off #-1 enabled «»"},
+	};
+	for (const FStep& Step : Steps)
+	{
+		SCOPED_TRACE(std::string(Step.Id) + " " + Step.Value);
+		Runtime.SetSettingValue(ZQText::ToFString(Step.Id), zq::Value::FromString(Step.Value), true, nullptr);
+		ASSERT_EQ(Runtime.GetSharedStore()->GetPendingOrCurrentValue(Step.Id).ToText(), Step.Value);
+		const TMap<FString, FZQLockedSetting> Locked = Runtime.GetLockedSettings();
+		const FZQPlayerContext Context = Runtime.GetPlayerContext(nullptr);
+		EXPECT_EQ(DescribeView(Runtime.BuildSettingView(*Runtime.GetModel().FindSetting("g.sharp"), Locked, Context)), Step.Sharp);
+		EXPECT_EQ(DescribeView(Runtime.BuildSettingView(*Runtime.GetModel().FindSetting("g.boost"), Locked, Context)), Step.Boost);
+	}
+	EXPECT_FALSE(Runtime.GetSharedStore()->GetPendingOrCurrentValue("g.boost").IsTruthy());
+}
