@@ -249,10 +249,16 @@ bool FZQImageQualityResolver::IsSettingOwned(const FString& SettingId, FText* Ou
 	{
 		return false;
 	}
+	// Every row asks, so the model is searched by bytes, without making engine strings.
+	const std::string Wanted = ZQText::ToStdString(SettingId);
 	const zq::Setting* Setting = nullptr;
 	for (const zq::Setting& Candidate : Runtime.GetModel().settings)
 	{
-		Setting = Setting ? Setting : (SameId(Candidate.id, SettingId) ? &Candidate : nullptr);
+		if (ZQText::EqualsIgnoringAsciiCase(Candidate.id, Wanted))
+		{
+			Setting = &Candidate;
+			break;
+		}
 	}
 	for (const FSelection* Selection : {&Upscaler, &FrameGeneration, &Latency})
 	{
