@@ -179,10 +179,9 @@ public:
 		FString Mode = ZQDrivers::ValueToString(FirstBoundValue(Runtime, TEXT("render.upscaler_mode")));
 		TArray<FZQDriverOption> Modes;
 		Resolver->GetModeAvailability(Provider, Modes);
-		if (!Modes.ContainsByPredicate([&Mode](const FZQDriverOption& Option) { return Option.Id.Equals(Mode, ESearchCase::IgnoreCase); }))
-		{
-			Mode.Reset();
-		}
+		const FZQDriverOption* Kept = Modes.FindByPredicate([&Mode](const FZQDriverOption& Option) { return Option.Id.Equals(Mode, ESearchCase::IgnoreCase); });
+		// The resolver takes mode ids as the recipe spells them.
+		Mode = Kept ? Kept->Id : FString();
 		const bool bResolved = Resolver->Resolve(TEXT("upscaler"), Provider, Mode);
 		ReapplyDependents(Runtime, *Resolver);
 		Context.Runtime->RequestEngineValuesReread();
@@ -297,9 +296,9 @@ public:
 		TArray<FZQDriverOption> Modes;
 		GetOptions(Context, Modes);
 		bool bResult = true;
-		if (Modes.ContainsByPredicate([&Mode](const FZQDriverOption& Option) { return Option.Id.Equals(Mode, ESearchCase::IgnoreCase); }))
+		if (const FZQDriverOption* Chosen = Modes.FindByPredicate([&Mode](const FZQDriverOption& Option) { return Option.Id.Equals(Mode, ESearchCase::IgnoreCase); }))
 		{
-			bResult = Resolver->Resolve(TEXT("upscaler"), Resolver->GetSelectedProvider(TEXT("upscaler")), Mode);
+			bResult = Resolver->Resolve(TEXT("upscaler"), Resolver->GetSelectedProvider(TEXT("upscaler")), Chosen->Id);
 		}
 		Context.Runtime->RequestEngineValuesReread();
 		return bResult;
