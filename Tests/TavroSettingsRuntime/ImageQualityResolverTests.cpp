@@ -519,3 +519,136 @@ TEST_F(FTavroImageQualityResolverTest, ConsoleVariableStepsLeaveProtectedAndPlay
 	ZQCVars::SetConsoleVariableText(TEXT("r.ZQ.Plain2"), TEXT("9"));
 	EXPECT_EQ(Held(TEXT("r.ZQ.Plain2")), "9@GameOverride");
 }
+
+TEST_F(FTavroImageQualityResolverTest, TheFirstRefreshAdoptsWhatIsInForce)
+{
+	struct FCase
+	{
+		const char* Name;
+		const TCHAR* Upscaler;
+		const TCHAR* Latency;
+		const TCHAR* Percent;
+		const char* Expected;
+	};
+	const FCase Cases[] = {
+		{"nothing in force", TEXT("0"), TEXT("0"), TEXT("0"), "off off"},
+		// An upscaler only when all its steps hold; latency from half of them.
+		{"upscaler partly", TEXT("1"), TEXT("0"), TEXT("0"), "off off"},
+		{"latency half", TEXT("0"), TEXT("1"), TEXT("0"), "off lat:"},
+		{"mode nearest the percentage", TEXT("2"), TEXT("0"), TEXT("58"), "up:balanced off"},
+		{"no mode near enough", TEXT("2"), TEXT("0"), TEXT("59"), "up:quality off"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SetUp();
+		Variable(TEXT("r.ZQ.Up")).Set(Case.Upscaler, IConsoleVariable::FSetContext(ECVF_SetByCode, NAME_None));
+		Variable(TEXT("r.ZQ.Up2")).Set(Case.Upscaler, IConsoleVariable::FSetContext(ECVF_SetByCode, NAME_None));
+		Variable(TEXT("r.ZQ.LatA")).Set(Case.Latency, IConsoleVariable::FSetContext(ECVF_SetByCode, NAME_None));
+		Variable(TEXT("r.ZQ.LatB")).Set(TEXT("0"), IConsoleVariable::FSetContext(ECVF_SetByCode, NAME_None));
+		IConsoleManager::Get().FindConsoleVariable(TEXT("r.ScreenPercentage"))->Set(Case.Percent, IConsoleVariable::FSetContext(ECVF_SetByCode, NAME_None));
+		FZQImageQualityResolver& Resolver = Start(R"(provider up "Up" {
+  kind upscaler
+  on_enable {
+    cvar r.ZQ.Up = 2
+    cvar r.ZQ.Up2 = 2
+  }
+  mode quality "Quality" { percent 66.7 }
+  mode balanced "Balanced" { percent 58.3 }
+  mode performance "Performance" { percent 50 }
+}
+provider lat "Lat" {
+  kind latency
+  on_enable {
+    cvar r.ZQ.LatA = 1
+    cvar r.ZQ.LatB = 1
+  }
+}
+)");
+		const auto Selection = [&Resolver](const TCHAR* Kind) {
+			const FString Provider = Resolver.GetSelectedProvider(Kind);
+			return Provider.IsEmpty() ? std::string("off") : U8(Provider + TEXT(":") + Resolver.GetSelectedMode(Kind));
+		};
+		EXPECT_EQ(Selection(TEXT("upscaler")) + " " + Selection(TEXT("latency")), Case.Expected) << Case.Name;
+		// Adoption runs no step.
+		EXPECT_EQ(U8(IConsoleManager::Get().FindConsoleVariable(TEXT("r.ZQ.LatB"))->GetString()), "0") << Case.Name;
+		TearDown();
+	}
+	SetUp();
+}
+
+TEST_F(FTavroImageQualityResolverTest, SharpnessGoesThroughTheUpscalersSharpenModeOrTheTonemapper)
+{
+	RegisterSelectionVariables();
+	FZQImageQualityResolver& Resolver = Start(SelectionRecipe);
+	struct FStep
+	{
+		const TCHAR* Upscaler;
+		double Value;
+		// The override read back, the tonemapper's and the upscaler's sharpening.
+		const char* Expected;
+	};
+	const FStep Steps[] = {
+		{TEXT("fxaa"), 1.4, "- Tonemapper=1@GameOverride Sharp=0@Constructor"},
+		{TEXT("tsr"), 0.5, "0.5 Tonemapper=0@GameOverride Sharp=0.5@GameOverride"},
+		// Zero withdraws the framework's tonemapper value.
+		{TEXT("tsr"), 0.0, "0 Tonemapper=0@Constructor Sharp=0@GameOverride"},
+		{TEXT("tsr"), 0.25, "0.25 Tonemapper=0@GameOverride Sharp=0.25@GameOverride"},
+		// Another upscaler: the override is gone and the tonemapper sharpens again (NaN counts as 0).
+		{TEXT("fxaa"), -1.0, "- Tonemapper=0@GameOverride Sharp=0.25@GameOverride"},
+		{TEXT("fxaa"), std::numeric_limits<double>::quiet_NaN(), "- Tonemapper=0@GameOverride Sharp=0.25@GameOverride"},
+	};
+	for (const FStep& Step : Steps)
+	{
+		Resolver.Resolve(TEXT("upscaler"), Step.Upscaler, FString());
+		Resolver.ApplySharpness(Step.Value);
+		double Override = 0.0;
+		const std::string Got = (Resolver.GetSharpnessOverride(Override) ? zq::FormatNumber(Override) : std::string("-")) + " Tonemapper=" + Held(TEXT("r.Tonemapper.Sharpen"))
+			+ " Sharp=" + Held(TEXT("r.ZQ.Sharp"));
+		EXPECT_EQ(Got, Step.Expected) << Step.Value;
+	}
+	// A value the player set from the console stays.
+	IConsoleManager::Get().FindConsoleVariable(TEXT("r.Tonemapper.Sharpen"))->Set(TEXT("0.9"), IConsoleVariable::FSetContext(ECVF_SetByConsole, NAME_None));
+	Resolver.ApplySharpness(0.3);
+	EXPECT_EQ(Held(TEXT("r.Tonemapper.Sharpen")), "0.9@Console");
+}
+
+TEST_F(FTavroImageQualityResolverTest, MenuSuspensionTurnsSuspendedProvidersOffAndBackOn)
+{
+	RegisterSelectionVariables();
+	UTavroSettingsProjectSettings* Settings = GetMutableDefault<UTavroSettingsProjectSettings>();
+	Settings->bSuspendFrameGenerationInMenu = false;
+	FZQImageQualityResolver& Resolver = Start(SelectionRecipe);
+	ASSERT_TRUE(Resolver.Resolve(TEXT("framegen"), TEXT("fg"), TEXT("x3")));
+	Resolver.SuspendFrameGeneration(true);
+	EXPECT_EQ(Held(TEXT("r.ZQ.FG")), "1@GameOverride");
+
+	Settings->bSuspendFrameGenerationInMenu = true;
+	struct FStep
+	{
+		bool bMenuOpen;
+		// A frame generation chosen while the menu is open.
+		const TCHAR* Choice;
+		const char* Expected;
+	};
+	const FStep Steps[] = {
+		{true, nullptr, "fg:x3 FG=0 FGMode=3 Other=0"},
+		{true, nullptr, "fg:x3 FG=0 FGMode=3 Other=0"},
+		{false, nullptr, "fg:x3 FG=1 FGMode=3 Other=0"},
+		{true, nullptr, "fg:x3 FG=0 FGMode=3 Other=0"},
+		// Chosen while suspended: recorded without steps, enabled on resume, the old one stays off.
+		{true, TEXT("fg_other"), "fg_other: FG=0 FGMode=3 Other=0"},
+		{false, nullptr, "fg_other: FG=0 FGMode=3 Other=1"},
+	};
+	for (const FStep& Step : Steps)
+	{
+		Resolver.SuspendFrameGeneration(Step.bMenuOpen);
+		if (Step.Choice)
+		{
+			EXPECT_TRUE(Resolver.Resolve(TEXT("framegen"), Step.Choice, FString()));
+		}
+		const std::string Got = U8(Resolver.GetSelectedProvider(TEXT("framegen")) + TEXT(":") + Resolver.GetSelectedMode(TEXT("framegen"))) + " FG="
+			+ U8(Variable(TEXT("r.ZQ.FG")).GetString()) + " FGMode=" + U8(Variable(TEXT("r.ZQ.FGMode")).GetString()) + " Other=" + U8(Variable(TEXT("r.ZQ.FGOther")).GetString());
+		EXPECT_EQ(Got, Step.Expected) << Step.bMenuOpen;
+	}
+	Settings->bSuspendFrameGenerationInMenu = true;
+}

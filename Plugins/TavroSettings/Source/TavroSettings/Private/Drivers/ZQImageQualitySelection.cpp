@@ -515,9 +515,9 @@ void FZQImageQualityResolver::ApplySharpness(double Value)
 	const FString Upscaler = GetSelectedProvider(UpscalerGroup);
 	const zq::Provider* Provider = FindProvider(Upscaler);
 	const zq::ProviderMode* Sharpen = nullptr;
-	for (const zq::ProviderMode& Mode : Provider ? Provider->modes : std::vector<zq::ProviderMode>())
+	for (int32 Index = 0; Provider && !Sharpen && Index < static_cast<int32>(Provider->modes.size()); ++Index)
 	{
-		Sharpen = !Sharpen && ZQDrivers::IsSharpenMode(Mode.id) ? &Mode : Sharpen;
+		Sharpen = ZQDrivers::IsSharpenMode(Provider->modes[Index].id) ? &Provider->modes[Index] : nullptr;
 	}
 	FString Text;
 	if (Sharpen && !Sharpen->onEnter.empty())
