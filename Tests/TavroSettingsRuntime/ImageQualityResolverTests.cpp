@@ -652,3 +652,192 @@ TEST_F(FTavroImageQualityResolverTest, MenuSuspensionTurnsSuspendedProvidersOffA
 	}
 	Settings->bSuspendFrameGenerationInMenu = true;
 }
+
+namespace
+{
+	const char* const LaunchRecipe = R"(provider a "A" {
+  kind framegen
+  order 10
+  swapchain ASwap {
+    cvar r.ZQ.A = 1
+  }
+}
+provider b "B" {
+  kind framegen
+  order 20
+  mode quality "Quality"
+  swapchain BSwap {
+    cvar r.ZQ.B = "on"
+  }
+  swapchain ASwap
+}
+provider c "C" {
+  kind framegen
+  order 5
+  swapchain CSwap
+}
+provider lat "Lat" {
+  kind latency
+  swapchain LatSwap
+}
+provider bad "Bad" {
+  kind framegen
+  order 30
+  swapchain BadSwap {
+    cvar r.ZQ.Bad = "x\ny"
+  }
+}
+provider hid "Hid" {
+  kind framegen
+  swapchain HidSwap {
+    cvar r.ZQ.H = 1
+  }
+}
+hide hid
+)";
+
+	std::string Describe(const FZQLaunchPlan& Plan)
+	{
+		const auto Join = [](const TArray<FString>& Names) { return U8(FString::Join(Names, TEXT(","))); };
+		return "keep=" + U8(Plan.SwapChainProvider) + " whenKept=" + Join(Plan.RemoveWhenKept) + " remove=" + Join(Plan.Remove) + " cvars=" + Join(Plan.ConsoleVariable);
+	}
+}
+
+TEST_F(FTavroImageQualityResolverTest, LaunchPlansKeepTheChosenOrBestSwapChainAndRemoveTheRest)
+{
+	StandIn::RegisterSwapchainProvider(TEXT("ASwap"), {ERHIInterfaceType::D3D12});
+	GetMutableDefault<UTavroSettingsProjectSettings>()->DisabledTechnologies = {TEXT("c")};
+	FZQImageQualityResolver& Resolver = Start(LaunchRecipe);
+	EXPECT_EQ(U8(Resolver.GetSwapChainOwner()), "a");
+	struct FCase
+	{
+		const TCHAR* Choice;
+		const char* Expected;
+	};
+	const FCase Cases[] = {
+		// A name the kept provider shares is never removed.
+		{TEXT("b:quality"), "keep=BSwap whenKept=ASwap,BadSwap remove=CSwap,LatSwap,HidSwap cvars=r.ZQ.A=1,r.ZQ.H=1"},
+		{TEXT(" b "), "keep=BSwap whenKept=ASwap,BadSwap remove=CSwap,LatSwap,HidSwap cvars=r.ZQ.A=1,r.ZQ.H=1"},
+		// Off keeps the best usable swap chain; a disabled provider's goes.
+		{TEXT("off"), "keep=ASwap whenKept=BSwap,BadSwap remove=CSwap,LatSwap,HidSwap cvars=r.ZQ.B=on,r.ZQ.H=1"},
+		{TEXT(""), "keep=ASwap whenKept=BSwap,BadSwap remove=CSwap,LatSwap,HidSwap cvars=r.ZQ.B=on,r.ZQ.H=1"},
+		{TEXT("c"), "keep=ASwap whenKept=BSwap,BadSwap remove=CSwap,LatSwap,HidSwap cvars=r.ZQ.B=on,r.ZQ.H=1"},
+		{TEXT("nowhere:x"), "keep=ASwap whenKept=BSwap,BadSwap remove=CSwap,LatSwap,HidSwap cvars=r.ZQ.B=on,r.ZQ.H=1"},
+	};
+	ClearLog();
+	for (const FCase& Case : Cases)
+	{
+		EXPECT_EQ(Describe(Resolver.BuildLaunchPlan(Case.Choice)), Case.Expected) << U8(Case.Choice);
+	}
+	// The line with a control character is left out, and said once.
+	EXPECT_EQ(CountLogLines(TEXT("Launch plan: a console-variable line of provider 'bad' holds a control character; it is not written.")), 1);
+
+	// Without a usable swap-chain technology nothing is kept; the disabled ones go (in model order).
+	GetMutableDefault<UTavroSettingsProjectSettings>()->DisabledTechnologies = {TEXT("a"), TEXT("b"), TEXT("c"), TEXT("bad")};
+	EXPECT_EQ(Describe(Resolver.BuildLaunchPlan(TEXT("b"))), "keep= whenKept= remove=CSwap,ASwap,BSwap,BadSwap,LatSwap,HidSwap cvars=r.ZQ.A=1,r.ZQ.B=on,r.ZQ.H=1");
+}
+
+TEST_F(FTavroImageQualityResolverTest, LaunchPlansAreWrittenOnlyWhereTheRuntimeManagesThem)
+{
+	StandIn::RegisterSwapchainProvider(TEXT("ASwap"), {ERHIInterfaceType::D3D12});
+	struct FCase
+	{
+		const char* Name;
+		bool bStorageFolder;
+		bool bCommandlet;
+		bool bRefresh;
+		bool bManaged;
+		bool bWritten;
+	};
+	const FCase Cases[] = {
+		{"a game", false, false, true, true, true},
+		{"hosted by the editor", true, false, true, true, false},
+		{"a commandlet", false, true, true, true, false},
+		{"before the first refresh", false, false, false, true, false},
+		{"unmanaged", false, false, true, false, false},
+	};
+	for (const FCase& Case : Cases)
+	{
+		GConfig->EmptySection(TEXT("TavroSettings.Launch"), GGameUserSettingsIni);
+		GConfig->SetBool(TEXT("/Script/TavroSettings.TavroSettingsProjectSettings"), TEXT("bManageLaunchPlan"), Case.bManaged, GGameIni);
+		FZQRuntimeOptions Options;
+		Options.bCommandlet = Case.bCommandlet;
+		Options.StorageFolder = Case.bStorageFolder ? FPaths::ProjectSavedDir() / TEXT("ResolverHost") : FString();
+		const TSharedRef<FZQRuntime> Host = MakeRuntime(Options);
+		ASSERT_TRUE(UseRecipe(*Host, LaunchRecipe));
+		if (Case.bRefresh)
+		{
+			Host->GetImageQuality().Refresh();
+		}
+		Host->GetImageQuality().WriteLaunchPlanFor(TEXT("b"));
+		EXPECT_EQ(U8(ZQLaunch::ReadPlan(GGameUserSettingsIni).SwapChainProvider), Case.bWritten ? "BSwap" : "") << Case.Name;
+	}
+	GConfig->SetBool(TEXT("/Script/TavroSettings.TavroSettingsProjectSettings"), TEXT("bManageLaunchPlan"), true, GGameIni);
+}
+
+TEST_F(FTavroImageQualityResolverTest, EditorSessionsShareOneRefreshUntilTheApiOrLanguageChanges)
+{
+	StandIn::AddPlugin(TEXT("ZQPlugOn"), TEXT("/Plugins/ZQPlugOn"), true);
+	const char* const Recipe = "provider plugged \"Plugged\" {\n  kind upscaler\n  detect plugin ZQPlugOn\n}\n";
+	const auto Session = [this, Recipe]() {
+		FZQRuntimeOptions Options;
+		Options.StorageFolder = FPaths::ProjectSavedDir() / TEXT("EditorSession");
+		const TSharedRef<FZQRuntime> Host = MakeRuntime(Options);
+		EXPECT_TRUE(UseRecipe(*Host, Recipe));
+		Host->GetImageQuality().Refresh();
+		return Host->GetImageQuality().IsDetected(TEXT("plugged"));
+	};
+	EXPECT_TRUE(Session());
+	// The plugin went, but the second session takes the first one's refresh.
+	StandIn::RemovePlugin(TEXT("ZQPlugOn"));
+	EXPECT_TRUE(Session());
+	StandIn::SetRHIInterfaceType(ERHIInterfaceType::Vulkan);
+	EXPECT_FALSE(Session());
+	StandIn::AddPlugin(TEXT("ZQPlugOn"), TEXT("/Plugins/ZQPlugOn"), true);
+	EXPECT_FALSE(Session());
+	FInternationalization::Get().SetCurrentLanguage(TEXT("fr"));
+	EXPECT_TRUE(Session());
+}
+
+TEST_F(FTavroImageQualityResolverTest, BadModeQueriesKeepTheScreenPercentageAndTheSelection)
+{
+	RegisterSelectionVariables();
+	IConsoleManager::Get().RegisterConsoleVariable(TEXT("r.ZQ.Negative"), -5.0f, TEXT("A negative percentage."));
+	IConsoleManager::Get().RegisterConsoleVariable(TEXT("r.ZQ.Text"), TEXT("nan"), TEXT("A percentage that is no number."));
+	FZQImageQualityResolver& Resolver = Start(R"(provider up "Up" {
+  kind upscaler
+  mode fixed "Fixed" { percent 75 }
+  mode negative "Negative" { percent cvar r.ZQ.Negative }
+  mode text "Text" { percent cvar r.ZQ.Text }
+  mode missing "Missing" { percent cvar r.ZQ.Nowhere }
+  mode call "Call" { percent call "/Script/Nowhere.NoClass" Percent }
+}
+provider empty "" {
+  kind upscaler
+}
+)");
+	struct FStep
+	{
+		const TCHAR* Mode;
+		const char* Expected;
+	};
+	const FStep Steps[] = {
+		{TEXT("fixed"), "up:fixed SP=75.0"},
+		// A query that gives no positive number stands for full resolution.
+		{TEXT("negative"), "up:negative SP=100.0"},
+		{TEXT("text"), "up:text SP=100.0"},
+		// A query that fails leaves the screen percentage alone.
+		{TEXT("fixed"), "up:fixed SP=75.0"},
+		{TEXT("missing"), "up:missing SP=75.0"},
+		{TEXT("call"), "up:call SP=75.0"},
+	};
+	for (const FStep& Step : Steps)
+	{
+		Resolver.Resolve(TEXT("upscaler"), TEXT("up"), Step.Mode);
+		EXPECT_EQ(U8(Resolver.GetSelectedProvider(TEXT("upscaler")) + TEXT(":") + Resolver.GetSelectedMode(TEXT("upscaler"))) + " SP="
+			+ U8(IConsoleManager::Get().FindConsoleVariable(TEXT("r.ScreenPercentage"))->GetString()), Step.Expected) << U8(Step.Mode);
+	}
+	EXPECT_FALSE(Resolver.Resolve(TEXT("upscaler"), TEXT(""), FString()));
+	EXPECT_EQ(U8(Resolver.GetSelectedProvider(TEXT("upscaler"))), "up");
+	EXPECT_EQ(Resolver.FindProvider(TEXT("")), nullptr);
+}
