@@ -127,9 +127,14 @@ protected:
 		FTavroRuntimeTest::TearDown();
 	}
 
-	FZQImageQualityResolver& Start(const char* Recipe)
+	// A started runtime answers the capability facts; an unstarted one adopts at the first refresh.
+	FZQImageQualityResolver& Start(const char* Recipe, bool bStartRuntime = false)
 	{
 		Runtime = MakeRuntime();
+		if (bStartRuntime)
+		{
+			Runtime->Start();
+		}
 		EXPECT_TRUE(UseRecipe(*Runtime, Recipe));
 		FZQImageQualityResolver& Resolver = Runtime->GetImageQuality();
 		Resolver.Refresh();
@@ -138,8 +143,7 @@ protected:
 
 	std::string Fact(const FString& Name) const
 	{
-		const zq::Value* Value = Runtime->FindFact(Name);
-		return Value ? Value->ToText() : std::string("-");
+		return Runtime->ResolveFact(ZQText::ToStdString(Name)).ToText();
 	}
 
 	std::string State(const TCHAR* Id) const
@@ -170,7 +174,7 @@ TEST_F(FTavroImageQualityResolverTest, ProvidersAreDetectedWithTheirStatesReason
 	Variable(TEXT("r.ZQ.Why"), TEXT("old"));
 	Variable(TEXT("r.ZQ.Other"), TEXT("new"));
 	GetMutableDefault<UTavroSettingsProjectSettings>()->DisabledTechnologies = {TEXT(" Hidden_By_Project ")};
-	Start(DetectionRecipe);
+	Start(DetectionRecipe, true);
 
 	struct FCase
 	{

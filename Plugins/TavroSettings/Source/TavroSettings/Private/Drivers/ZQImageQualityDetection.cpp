@@ -196,12 +196,10 @@ void FZQImageQualityResolver::DetectProviders()
 
 void FZQImageQualityResolver::PublishCapability(const FString& ProviderId, const FZQTechnologyState& State)
 {
-	const bool bAllowed = ZQDrivers::IsTechnologyAllowed(ProviderId);
-	const bool bUsable = State.bPresent && bAllowed && State.bSupported;
+	// "cap.<id>", ".supported" and ".reason" are answered by the runtime from the states, so that
+	// they follow the project's DisabledTechnologies and the provider id's exact spelling.
+	const bool bUsable = State.bPresent && State.bSupported && ZQDrivers::IsTechnologyAllowed(ProviderId);
 	const FString Prefix = CapabilityFactPrefix + ProviderId;
-	Runtime.SetFactValue(Prefix, zq::Value::FromBool(State.bPresent && bAllowed));
-	Runtime.SetFactValue(Prefix + TEXT(".supported"), zq::Value::FromBool(bUsable));
-	Runtime.SetFactValue(Prefix + TEXT(".reason"), zq::Value::FromString(ZQText::ToStdString(State.Reason.ToString())));
 	const zq::Provider* Provider = Runtime.GetModel().FindProvider(ZQText::ToStdString(ProviderId));
 	if (!Provider)
 	{
