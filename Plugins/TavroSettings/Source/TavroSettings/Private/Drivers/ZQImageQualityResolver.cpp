@@ -134,7 +134,7 @@ namespace ZQProviders
 	}
 }
 
-const zq::Provider* FZQImageQualityResolver::FindProvider(const FString& ProviderId) const
+const zq::Provider* FZQImageQualityResolver::FindModelProvider(const FString& ProviderId) const
 {
 	if (ProviderId.IsEmpty())
 	{
@@ -145,10 +145,16 @@ const zq::Provider* FZQImageQualityResolver::FindProvider(const FString& Provide
 	{
 		if (ZQText::EqualsIgnoringAsciiCase(Provider.id, Wanted))
 		{
-			return ZQDrivers::IsTechnologyAllowed(ProviderId) ? &Provider : nullptr;
+			return &Provider;
 		}
 	}
 	return nullptr;
+}
+
+const zq::Provider* FZQImageQualityResolver::FindProvider(const FString& ProviderId) const
+{
+	const zq::Provider* Provider = FindModelProvider(ProviderId);
+	return Provider && ZQDrivers::IsTechnologyAllowed(ProviderId) ? Provider : nullptr;
 }
 
 TOptional<FZQTechnologyState> FZQImageQualityResolver::FindTechnology(const FString& ProviderId) const
@@ -217,7 +223,7 @@ void FZQImageQualityResolver::GetProviderOptions(const FString& Kind, TArray<FZQ
 
 void FZQImageQualityResolver::GetModeAvailability(const FString& ProviderId, TArray<FZQDriverOption>& OutOptions) const
 {
-	const zq::Provider* Provider = ProviderId.IsEmpty() ? nullptr : Runtime.GetModel().FindProvider(ZQText::ToStdString(ProviderId));
+	const zq::Provider* Provider = FindModelProvider(ProviderId.TrimStartAndEnd());
 	if (!Provider)
 	{
 		return;
@@ -323,7 +329,7 @@ void FZQImageQualityResolver::CollectLockedSettings(TArray<TPair<FString, FStrin
 	TOptional<FString> Percent;
 	for (const TPair<FString, FString>& Selected : ActiveProviders)
 	{
-		const zq::Provider* Provider = FindProvider(Selected.Value);
+		const zq::Provider* Provider = FindModelProvider(Selected.Value);
 		if (!Provider)
 		{
 			continue;
@@ -371,7 +377,7 @@ void FZQImageQualityResolver::EnsureOwnedIndex() const
 	OwnedSettingIndex.Reset();
 	for (const TPair<FString, FString>& Selected : ActiveProviders)
 	{
-		const zq::Provider* Provider = FindProvider(Selected.Value);
+		const zq::Provider* Provider = FindModelProvider(Selected.Value);
 		for (int32 Index = 0; Provider && Index < static_cast<int32>(Provider->owns.size()); ++Index)
 		{
 			const int32 Entry = OwnedEntries.Add(FOwnedEntry{ZQText::ToFString(Provider->owns[Index].setting), IdOf(*Provider), Index});
@@ -416,7 +422,7 @@ bool FZQImageQualityResolver::IsOwnedSetting(const FString& SettingId, FText* Ou
 	if (OutReason)
 	{
 		const FOwnedEntry& Entry = OwnedEntries[Owner];
-		const zq::Provider* Provider = FindProvider(Entry.ProviderId);
+		const zq::Provider* Provider = FindModelProvider(Entry.ProviderId);
 		const zq::Text Empty;
 		*OutReason = ReasonText(Provider ? Provider->owns[Entry.OwnsIndex].reason : Empty, TEXT("reason_owned"), TEXT("Set by the selected upscaler."));
 	}

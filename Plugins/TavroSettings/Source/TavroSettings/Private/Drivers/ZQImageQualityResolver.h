@@ -76,6 +76,8 @@ public:
 
 	// The provider record of that id; null for an empty id, an unknown one or a disallowed one.
 	const zq::Provider* FindProvider(const FString& ProviderId) const;
+	// The model's provider of that id (letter case ignored), allowed or not.
+	const zq::Provider* FindModelProvider(const FString& ProviderId) const;
 	// The technology's state; unset for a provider the last refresh did not see.
 	TOptional<FZQTechnologyState> FindTechnology(const FString& ProviderId) const;
 	bool IsDetected(const FString& ProviderId) const;

@@ -161,7 +161,7 @@ void FZQImageQualityResolver::DisableProvider(const FString& ProviderId)
 	{
 		return;
 	}
-	if (const zq::Provider* Provider = FindProvider(ProviderId))
+	if (const zq::Provider* Provider = FindModelProvider(ProviderId))
 	{
 		RunActions(Provider->onDisable, MakeContext());
 	}
@@ -567,7 +567,7 @@ void FZQImageQualityResolver::SuspendFrameGeneration(bool bSuspend)
 		const FZQValueContext Context = MakeContext();
 		for (const TPair<FString, FString>& Selected : ActiveProviders)
 		{
-			const zq::Provider* Provider = FindProvider(Selected.Value);
+			const zq::Provider* Provider = FindModelProvider(Selected.Value);
 			if (Provider && Provider->menuSuspend && !DeferredProviders.Contains(Selected.Value))
 			{
 				RunActions(Provider->onDisable, Context);
@@ -586,7 +586,7 @@ void FZQImageQualityResolver::SuspendFrameGeneration(bool bSuspend)
 			{
 				continue;
 			}
-			if (const zq::Provider* Provider = FindProvider(Id))
+			if (const zq::Provider* Provider = FindModelProvider(Id))
 			{
 				const FString* Mode = ActiveModes.Find(Selected.Key);
 				EnableTechnology(*Provider);
@@ -608,13 +608,13 @@ FZQLaunchPlan FZQImageQualityResolver::BuildLaunchPlan(const FString& Choice) co
 	const zq::Model& Model = Runtime.GetModel();
 
 	const zq::Provider* Kept = nullptr;
-	if (const zq::Provider* Chosen = Model.FindProvider(ZQText::ToStdString(ProviderId)); Chosen && IsUsableSwapChainTechnology(*Chosen))
+	if (const zq::Provider* Chosen = FindModelProvider(ProviderId); Chosen && IsUsableSwapChainTechnology(*Chosen))
 	{
 		Kept = Chosen;
 	}
 	if (!Kept && !ZQLaunch::GetStartupPlan().IsEmpty())
 	{
-		const zq::Provider* Owner = SwapChainOwner.IsEmpty() ? nullptr : Model.FindProvider(ZQText::ToStdString(SwapChainOwner));
+		const zq::Provider* Owner = FindModelProvider(SwapChainOwner);
 		Kept = Owner && IsUsableSwapChainTechnology(*Owner) ? Owner : nullptr;
 	}
 	if (!Kept)
