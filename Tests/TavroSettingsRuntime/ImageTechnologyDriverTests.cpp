@@ -359,3 +359,42 @@ TEST_F(FTavroImageTechnologyDriverTest, FrameGenerationIsSuspendedWhileAMenuIsOp
 	Runtime->OnValuesChanged().Broadcast();
 	EXPECT_EQ(State(), "dlssfg 1");
 }
+
+class FTavroFrameGenerationRestartTest : public FTavroRuntimeTest
+{
+};
+
+TEST_F(FTavroFrameGenerationRestartTest, AChoiceThatNeedsARestartIsSavedAndTakesEffectAtTheNextStart)
+{
+	const char* const Recipe = R"(provider xefg "XeSS Frame Generation" {
+  kind framegen
+  swapchain "XeFGSwapchainProvider"
+}
+page g "Graphics" {
+  choice framegen "Frame generation" {
+    bind driver render.frame_generation
+    options {
+      off "Off"
+      xefg "XeSS"
+    }
+    default off
+  }
+}
+)";
+	FZQRuntime& First = StartGameWithRecipe(1, Recipe);
+	First.SetSettingValue(TEXT("g.framegen"), zq::Value::FromString("xefg"), true, nullptr);
+	// Kept as the player's choice although the swap chain in use is another one.
+	EXPECT_EQ(First.GetSharedStore()->GetPendingOrCurrentValue("g.framegen").ToText(), "xefg");
+	EXPECT_EQ(ReadSetting(First, "g.framegen").ToText(), "xefg");
+	EXPECT_EQ(U8(First.GetImageQuality().GetSelectedProvider(TEXT("framegen"))), "");
+	EXPECT_EQ(U8(ZQLaunch::ReadPlan(GGameUserSettingsIni).SwapChainProvider), "XeFGSwapchainProvider");
+	StopGame();
+
+	// The next start: the launch module kept the provider, so the saved choice is in force.
+	StandIn::RegisterSwapchainProvider(TEXT("XeFGSwapchainProvider"), {ERHIInterfaceType::D3D12});
+	FZQRuntime& Second = StartGameWithRecipe(1, Recipe);
+	Second.GetSharedStore()->SetValue("g.framegen", zq::Value::FromString("xefg"), true);
+	Second.ApplySavedValues(EZQChangeOrigin::Startup);
+	EXPECT_EQ(U8(Second.GetImageQuality().GetSelectedProvider(TEXT("framegen"))), "xefg");
+	EXPECT_EQ(U8(Second.GetImageQuality().GetPendingFrameGeneration()), "");
+}
