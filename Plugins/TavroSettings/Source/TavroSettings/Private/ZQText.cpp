@@ -17,6 +17,21 @@ namespace ZQText
 		return std::string(Converted.Get(), size_t(Converted.Length()));
 	}
 
+	void ToStdString(const FString& Text, std::string& Out)
+	{
+		// Ids are short ASCII words: those are narrowed in place, without a conversion.
+		const TCHAR* const Chars = Text.GetData();
+		const int32 Length = Text.Len();
+		if (std::all_of(Chars, Chars + Length, [](TCHAR Char) { return Char < 0x80; }))
+		{
+			Out.resize(size_t(Length));
+			std::transform(Chars, Chars + Length, Out.begin(), [](TCHAR Char) { return char(Char); });
+			return;
+		}
+		const FTCHARToUTF8 Converted(Chars, Length);
+		Out.assign(Converted.Get(), size_t(Converted.Length()));
+	}
+
 	FString ToFString(const std::string& Text)
 	{
 		if (Text.empty())

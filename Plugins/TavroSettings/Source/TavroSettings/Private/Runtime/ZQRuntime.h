@@ -310,7 +310,7 @@ public:
 	bool ApplySetting(FZQValueScope& Scope, const zq::Setting& Setting, const zq::Value& Value);
 	// Applies and announces a set of changed settings of the scope, each once, the first in the set
 	// leading; the origin decides whether the values become saved.
-	void ApplyChangeSet(FZQValueScope& Scope, const FZQChangeSet& Settings, EZQChangeOrigin Origin);
+	void ApplyChangeSet(FZQValueScope& Scope, TArrayView<const zq::Setting* const> Settings, EZQChangeOrigin Origin);
 	void ApplyChangeSet(FZQValueScope& Scope, const std::vector<std::string>& SettingIds, EZQChangeOrigin Origin);
 	// Every setting the scope holds (those bound to that driver when one is named) with a saved
 	// value reaches the engine.
@@ -493,6 +493,8 @@ public:
 
 
 private:
+	// The setting an engine string names, or null; the conversion's room is kept for the next call.
+	const zq::Setting* FindSettingByEngineId(const FString& SettingId) const;
 	// A setting that holds a value (toggle, slider or choice), or null.
 	const zq::Setting* FindValueSetting(const FString& SettingId) const;
 	// The steps of SetScopeValue: a change applied now, one through the store's apply mode, and a
@@ -533,11 +535,23 @@ private:
 		TArray<FName> DriverNames;
 		// Each setting's id as an engine string, made once for the events that carry it.
 		TArray<FString> EngineIds;
+		// Whether each setting is one of PerPlayerIds, as of PerPlayerIdsRevision.
+		TArray<bool> PerPlayer;
+		uint32 PerPlayerIdsRevision = 0;
 	};
 	const FZQModelIndex& GetModelIndex() const;
-	// The setting's id as an engine string: the model index's for a setting of the model in force.
+	// The setting's place in the model in force, or INDEX_NONE for a record of another model.
+	int32 FindModelPosition(const FZQModelIndex& Index, const zq::Setting& Setting) const;
+	// The setting's id as an engine string: a copy of the model index's for a setting of the model
+	// in force, so that an event's listeners may compile again while it runs.
 	FString MakeEngineId(const zq::Setting& Setting) const;
+	// Whether the setting is one of PerPlayerIds, without a search for a setting of the model in force.
+	bool IsPerPlayerSetting(const zq::Setting& Setting) const;
 	mutable FZQModelIndex ModelIndex;
+	// Grows whenever PerPlayerIds is collected anew.
+	uint32 PerPlayerIdsRevision = 0;
+	// The UTF-8 of the last id an engine string named (FindSettingByEngineId).
+	mutable std::string EdgeId;
 
 protected:
 	FZQRuntime();
