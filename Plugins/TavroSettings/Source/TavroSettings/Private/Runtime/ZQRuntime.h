@@ -29,6 +29,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class FZQCompiledRecipes;
@@ -552,6 +553,18 @@ private:
 	uint32 PerPlayerIdsRevision = 0;
 	// The UTF-8 of the last id an engine string named (FindSettingByEngineId).
 	mutable std::string EdgeId;
+	// A "cap." fact name as conditions write it, split once: the whole name, the provider (also as
+	// an id of the model) and the attribute after it.
+	struct FZQCapabilityName
+	{
+		FString Name;
+		FString Provider;
+		std::string ProviderId;
+		FString Attribute;
+		bool bReason = false;
+	};
+	const FZQCapabilityName& FindCapabilityName(const std::string& Name);
+	std::unordered_map<std::string, FZQCapabilityName> CapabilityNames;
 
 protected:
 	FZQRuntime();
