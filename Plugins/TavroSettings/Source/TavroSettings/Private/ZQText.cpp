@@ -50,6 +50,32 @@ namespace ZQText
 		return FString(Converted.Length(), Converted.Get());
 	}
 
+	void ToFString(const std::string& Text, FString& Out)
+	{
+		// Short ASCII texts are widened on the stack in one pass.
+		constexpr size_t ShortText = 128;
+		if (Text.size() <= ShortText)
+		{
+			TCHAR Wide[ShortText];
+			unsigned char Bits = 0;
+			for (size_t Index = 0; Index < Text.size(); ++Index)
+			{
+				const unsigned char Byte = static_cast<unsigned char>(Text[Index]);
+				Bits |= Byte;
+				Wide[Index] = TCHAR(Byte);
+			}
+			if (Bits < 0x80)
+			{
+				Out.Reset();
+				Out.AppendChars(Wide, int32(Text.size()));
+				return;
+			}
+		}
+		const FUTF8ToTCHAR Converted(Text.data(), int32(Text.size()));
+		Out.Reset();
+		Out.AppendChars(Converted.Get(), Converted.Length());
+	}
+
 	std::string ToUtf8String(const FString& Text)
 	{
 		return std::string(FTCHARToUTF8(*Text).Get());

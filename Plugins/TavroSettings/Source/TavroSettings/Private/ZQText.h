@@ -13,6 +13,8 @@ namespace ZQText
 	void ToStdString(const FString& Text, std::string& Out);
 	// The UTF-8 bytes as an engine string; an empty string gives an empty one.
 	FString ToFString(const std::string& Text);
+	// The same into Out, which keeps its room.
+	void ToFString(const std::string& Text, FString& Out);
 
 	// The engine string as UTF-8, up to its first NUL character.
 	std::string ToUtf8String(const FString& Text);

@@ -209,6 +209,86 @@ namespace ZQReflectDriver
 	}
 }
 
+// What a reflect binding found on its first use after a compile: its class and the scope its
+// target lives in, its texts as engine strings, and its getter's and setter's calls prepared for the
+// class of the target last met. The target itself is looked up for every call, as it may change.
+struct FZQReflectBindingState
+{
+	// The class the binding names, looked up again once it is gone; none off the game thread (which
+	// a caller that knows where it runs need not have asked).
+	UClass* FindClass(const zq::BindSpec& Bind, FString* OutError, bool bOnGameThread = false)
+	{
+		if (!bOnGameThread && !IsInGameThread())
+		{
+			return nullptr;
+		}
+		if (UClass* Found = Class.Get())
+		{
+			return Found;
+		}
+		UClass* Found = ZQReflect::FindClass(ClassPath, OutError);
+		if (Found)
+		{
+			Class = Found;
+			Scope = ZQReflect::ResolveScope(Found, ZQText::ToFString(Bind.reflectScope));
+		}
+		return Found;
+	}
+
+	// The object a call reaches: the scope's subsystem, else the class default object.
+	UObject* ResolveTarget(const zq::BindSpec& Bind, ULocalPlayer* Player)
+	{
+		if (!GEngine || !IsInGameThread())
+		{
+			return nullptr;
+		}
+		UClass* Found = FindClass(Bind, nullptr, true);
+		return Found ? ZQReflect::FindScopedTarget(Found, Scope, Player) : nullptr;
+	}
+
+	// The call of the getter or setter on the target's class, prepared again when that class or its
+	// function changed; null when the class has no such function. A call reached again from its own
+	// call, whose block is in use, gets a call of its own in Nested.
+	// A class that went away takes its functions with it, so the prepared function's being there
+	// tells that PreparedClass, met again at that address, is the same class.
+	static FZQPreparedCall* PrepareCall(FZQPreparedCall& Call, const UClass*& PreparedClass, const FString& Name, const UClass* TargetClass,
+		const zq::BindSpec& Bind, bool bTakesValue, TUniquePtr<FZQPreparedCall>& Nested, UFunction*& OutFunction)
+	{
+		if (!Call.IsInCall() && PreparedClass == TargetClass && (OutFunction = Call.GetFunction()) != nullptr)
+		{
+			return &Call;
+		}
+		OutFunction = ZQReflect::FindFunction(TargetClass, Name);
+		if (!OutFunction)
+		{
+			return nullptr;
+		}
+		FZQPreparedCall* Prepared = &Call;
+		if (Call.IsInCall())
+		{
+			Nested = MakeUnique<FZQPreparedCall>();
+			Prepared = Nested.Get();
+		}
+		else
+		{
+			PreparedClass = TargetClass;
+		}
+		Prepared->Prepare(OutFunction, bTakesValue ? ZQReflect::FindFirstInputParam(OutFunction) : nullptr, Bind.params);
+		return Prepared;
+	}
+
+	FString ClassPath;
+	FString GetterName;
+	FString SetterName;
+	FString SaveName;
+	TWeakObjectPtr<UClass> Class;
+	EZQReflectScope Scope = EZQReflectScope::ClassDefault;
+	FZQPreparedCall Getter;
+	const UClass* GetterClass = nullptr;
+	FZQPreparedCall Setter;
+	const UClass* SetterClass = nullptr;
+};
+
 // Binds a setting to a getter and a setter of a reflected object, with an optional follow-up call
 // made once per batch of applies.
 class FZQReflectDriver final : public FZQSettingDriver
@@ -223,18 +303,20 @@ public:
 			return false;
 		}
 		const zq::BindSpec& Bind = Context.Setting->bind;
+		TUniquePtr<FZQReflectBindingState> OneCall;
+		FZQReflectBindingState& State = FindState(Context, OneCall);
 		FString ClassError;
-		const UClass* Class = ZQReflect::FindClass(ZQText::ToFString(Bind.name), &ClassError);
+		const UClass* Class = State.FindClass(Bind, &ClassError);
 		if (!Class)
 		{
 			// An ambiguous class name is the recipe's fault: said once per compile.
-			if (!ClassError.IsEmpty() && Context.Runtime && Context.Runtime->NoteMissingAdapter(TEXT("reflect:") + ZQText::ToFString(Bind.name)))
+			if (!ClassError.IsEmpty() && Context.Runtime && Context.Runtime->NoteMissingAdapter(TEXT("reflect:") + State.ClassPath))
 			{
 				UE_LOG(LogTavroSettings, Warning, TEXT("%s: %s"), *SettingId(Context), *ClassError);
 			}
 			return false;
 		}
-		if (!Bind.getter.empty() && !ZQReflect::FindFunction(Class, ZQText::ToFString(Bind.getter)))
+		if (!Bind.getter.empty() && !ZQReflect::FindFunction(Class, State.GetterName))
 		{
 			return false;
 		}
@@ -242,7 +324,7 @@ public:
 		{
 			return !Bind.getter.empty();
 		}
-		return ZQReflect::FindFunction(Class, ZQText::ToFString(Bind.setter)) != nullptr;
+		return ZQReflect::FindFunction(Class, State.SetterName) != nullptr;
 	}
 
 	zq::Value Read(const FZQDriverContext& Context) const override
@@ -253,14 +335,17 @@ public:
 		}
 		const zq::Setting& Setting = *Context.Setting;
 		const zq::BindSpec& Bind = Setting.bind;
-		UObject* Target = Bind.getter.empty() ? nullptr : FZQReflectBinding{&Bind, Context.Player}.ResolveTarget();
-		const FString Getter = ZQText::ToFString(Bind.getter);
-		const UFunction* Function = Target ? ZQReflect::FindFunction(Target->GetClass(), Getter) : nullptr;
-		if (!Function)
+		TUniquePtr<FZQReflectBindingState> OneCall;
+		FZQReflectBindingState& State = FindState(Context, OneCall);
+		UObject* Target = Bind.getter.empty() ? nullptr : State.ResolveTarget(Bind, Context.Player);
+		TUniquePtr<FZQPreparedCall> Nested;
+		UFunction* Function = nullptr;
+		FZQPreparedCall* Getter = Target ? State.PrepareCall(State.Getter, State.GetterClass, State.GetterName, Target->GetClass(), Bind, false, Nested, Function) : nullptr;
+		if (!Getter)
 		{
 			return zq::Value();
 		}
-		const FZQReflectCallResult Result = FZQReflectCall::CallOnObject(Target, Getter, ZQReflectDriver::CollectCallArguments(Function, Bind.params, FString()), FString());
+		const FZQReflectCallResult Result = CallPrepared(*Getter, Target, Function);
 		if (!Result.Error.IsEmpty())
 		{
 			UE_LOG(LogTavroSettings, Warning, TEXT("%s: %s"), *SettingId(Context), *Result.Error);
@@ -300,31 +385,36 @@ public:
 		}
 		const zq::Setting& Setting = *Context.Setting;
 		const zq::BindSpec& Bind = Setting.bind;
-		UObject* Target = Bind.setter.empty() ? nullptr : FZQReflectBinding{&Bind, Context.Player}.ResolveTarget();
-		const FString Setter = ZQText::ToFString(Bind.setter);
-		const UFunction* Function = Target ? ZQReflect::FindFunction(Target->GetClass(), Setter) : nullptr;
-		const FProperty* ValueParam = Function ? ZQReflect::FindFirstInputParam(Function) : nullptr;
-		if (!ValueParam)
+		TUniquePtr<FZQReflectBindingState> OneCall;
+		FZQReflectBindingState& State = FindState(Context, OneCall);
+		UObject* Target = Bind.setter.empty() ? nullptr : State.ResolveTarget(Bind, Context.Player);
+		TUniquePtr<FZQPreparedCall> Nested;
+		UFunction* Function = nullptr;
+		FZQPreparedCall* Setter = Target ? State.PrepareCall(State.Setter, State.SetterClass, State.SetterName, Target->GetClass(), Bind, true, Nested, Function) : nullptr;
+		// A setter without a parameter has nowhere to put the value.
+		if (!Setter || !Setter->TakesValue())
 		{
 			return false;
 		}
-		FZQReflectArg ValueArg;
-		ValueArg.Name = ValueParam->GetName();
+		// The value's text: "true" or "false", a number's, a choice's as it is.
+		std::string ChoiceText;
 		switch (Setting.kind)
 		{
 		case zq::SettingKind::Toggle:
-			ValueArg.Value = Value.IsTruthy() ? TEXT("true") : TEXT("false");
+			Setter->GetValueText() = Value.IsTruthy() ? TEXT("true") : TEXT("false");
 			break;
 		case zq::SettingKind::Slider:
-			ValueArg.Value = ZQDrivers::FloatText(Value.ToNumber());
+			ZQDrivers::FloatText(Value.ToNumber(), Setter->GetValueText());
 			break;
 		default:
-			ValueArg.Value = ZQText::ToFString(Value.ToText());
+			if (Value.kind != zq::ValueKind::String)
+			{
+				ChoiceText = Value.ToText();
+			}
+			Setter->SetValueUtf8(Value.kind == zq::ValueKind::String ? Value.text : ChoiceText);
 			break;
 		}
-		TArray<FZQReflectArg> Args = ZQReflectDriver::CollectCallArguments(Function, Bind.params, ValueArg.Name);
-		Args.Insert(MoveTemp(ValueArg), 0);
-		const FZQReflectCallResult Result = FZQReflectCall::CallOnObject(Target, Setter, Args, FString());
+		const FZQReflectCallResult Result = CallPrepared(*Setter, Target, Function);
 		if (!Result.Error.IsEmpty())
 		{
 			UE_LOG(LogTavroSettings, Warning, TEXT("%s: %s"), *SettingId(Context), *Result.Error);
@@ -332,7 +422,7 @@ public:
 		}
 		if (!Bind.save.empty())
 		{
-			const FString FollowUp = ZQText::ToFString(Bind.save);
+			const FString& FollowUp = State.SaveName;
 			const bool bQueued = PendingCalls.ContainsByPredicate([&](const FPendingCall& Call) { return Call.Target.Get() == Target && Call.Function.Equals(FollowUp, ESearchCase::IgnoreCase); });
 			if (!bQueued)
 			{
@@ -345,7 +435,7 @@ public:
 	// Each queued follow-up runs once per batch, however many settings named it.
 	void FinishApply(IZQRuntimeServices&) override
 	{
-		const TArray<FPendingCall> Calls = MoveTemp(PendingCalls);
+		TArray<FPendingCall> Calls = MoveTemp(PendingCalls);
 		PendingCalls.Reset();
 		for (const FPendingCall& Call : Calls)
 		{
@@ -360,15 +450,93 @@ public:
 				UE_LOG(LogTavroSettings, Warning, TEXT("%s.%s: %s"), *Target->GetClass()->GetName(), *Call.Function, *Result.Error);
 			}
 		}
+		// The list's room serves the next batch, unless a follow-up began one.
+		if (PendingCalls.Num() == 0)
+		{
+			Calls.Reset();
+			PendingCalls = MoveTemp(Calls);
+		}
 	}
 
 private:
+	// The state of the context's binding: kept per setting of the model in force and made anew once
+	// a compile or another model replaced it. A setting of no model in force, or one met while the
+	// states wait to be made anew under a call that runs, gets OneCall.
+	FZQReflectBindingState& FindState(const FZQDriverContext& Context, TUniquePtr<FZQReflectBindingState>& OneCall) const
+	{
+		const zq::Setting& Setting = *Context.Setting;
+		const IZQRuntimeServices* Runtime = Context.Runtime;
+		// A setting met again, the usual case, within the same compile.
+		if (&Setting == LastSetting && Runtime == StatesRuntime && Runtime->GetRecipeRevision() == StatesRevision)
+		{
+			return *LastState;
+		}
+		const std::vector<zq::Setting>* Settings = Runtime ? &Runtime->GetModel().settings : nullptr;
+		const size_t Position = Settings ? size_t(&Setting - Settings->data()) : 0;
+		FZQReflectBindingState* State = nullptr;
+		if (Settings && &Setting >= Settings->data() && Position < Settings->size())
+		{
+			const bool bCurrent = StatesRuntime == Runtime && StatesRevision == Runtime->GetRecipeRevision() && StatesSettings == Settings->data() &&
+				States.Num() == int32(Settings->size());
+			if (!bCurrent && CallDepth == 0)
+			{
+				LastSetting = nullptr;
+				States.Reset();
+				States.SetNum(int32(Settings->size()));
+				StatesRuntime = Runtime;
+				StatesRevision = Runtime->GetRecipeRevision();
+				StatesSettings = Settings->data();
+			}
+			if (bCurrent || CallDepth == 0)
+			{
+				TUniquePtr<FZQReflectBindingState>& Kept = States[int32(Position)];
+				if (!Kept)
+				{
+					Kept = MakeUnique<FZQReflectBindingState>();
+				}
+				State = Kept.Get();
+				LastSetting = &Setting;
+				LastState = State;
+			}
+		}
+		if (!State)
+		{
+			OneCall = MakeUnique<FZQReflectBindingState>();
+			State = OneCall.Get();
+		}
+		if (State->ClassPath.IsEmpty() && !Setting.bind.name.empty())
+		{
+			const zq::BindSpec& Bind = Setting.bind;
+			State->ClassPath = ZQText::ToFString(Bind.name);
+			State->GetterName = ZQText::ToFString(Bind.getter);
+			State->SetterName = ZQText::ToFString(Bind.setter);
+			State->SaveName = ZQText::ToFString(Bind.save);
+		}
+		return *State;
+	}
+
+	// A prepared call, counted so that no state it belongs to is replaced while it runs.
+	FZQReflectCallResult CallPrepared(FZQPreparedCall& Call, UObject* Target, UFunction* Function) const
+	{
+		TGuardValue<int32> Depth(CallDepth, CallDepth + 1);
+		return Call.Call(Target, Function);
+	}
+
 	struct FPendingCall
 	{
 		TWeakObjectPtr<UObject> Target;
 		FString Function;
 	};
 	TArray<FPendingCall> PendingCalls;
+	mutable TArray<TUniquePtr<FZQReflectBindingState>> States;
+	mutable const IZQRuntimeServices* StatesRuntime = nullptr;
+	mutable uint32 StatesRevision = 0;
+	mutable const zq::Setting* StatesSettings = nullptr;
+	// The state found last, and its setting.
+	mutable const zq::Setting* LastSetting = nullptr;
+	mutable FZQReflectBindingState* LastState = nullptr;
+	// The prepared calls that run now, one inside another.
+	mutable int32 CallDepth = 0;
 };
 
 namespace ZQBuiltinDrivers

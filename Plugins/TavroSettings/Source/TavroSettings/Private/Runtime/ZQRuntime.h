@@ -237,7 +237,7 @@ public:
 	FZQRecipesInForce& GetRecipes() { return Recipes; }
 	const FZQRecipesInForce& GetRecipes() const { return Recipes; }
 	const zq::Compilation& GetCompilation() const { return Recipes.GetCompilation(); }
-	uint32 GetRecipeRevision() const { return Recipes.GetRevision(); }
+	uint32 GetRecipeRevision() const final { return Recipes.GetRevision(); }
 	// The shared values: the machine's and player 1's.
 	FZQValueScope& GetSharedValues() { return SharedValues; }
 	zq::Store* GetSharedStore() const { return SharedValues.Store.Get(); }
