@@ -269,12 +269,17 @@ TEST_F(FTavroProjectSettingsTest, ThemeIdsListCompiledBuiltInStylesFirst)
 		{{TEXT("base"), TEXT("noir"), TEXT("paper"), TEXT("studio")}, {TEXT("noir"), TEXT("paper"), TEXT("studio")}},
 		// Built-in styles keep their own order whatever the compile order; others keep theirs, once each.
 		{{TEXT("zeta"), TEXT("paper"), TEXT("alpha"), TEXT("arcade"), TEXT("zeta")}, {TEXT("arcade"), TEXT("paper"), TEXT("zeta"), TEXT("alpha")}},
-		{{TEXT("base")}, {}},
+		// The shared base theme alone leaves nothing collected, so every built-in style is offered.
+		{{TEXT("base")}, BuiltIn},
+		// Only "base" itself is left out; ids repeat nowhere, whatever their letter case.
+		{{TEXT("Base"), TEXT("Noir"), TEXT("studio"), TEXT("STUDIO")}, {TEXT("noir"), TEXT("Base"), TEXT("studio")}},
 	};
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(TCHAR_TO_UTF8(*FString::Join(Case.Compiled, TEXT(","))));
-		EXPECT_EQ(ZQThemeIds::Order(Case.Compiled), Case.Offered);
+		// Joined, since FString's == ignores letter case.
+		EXPECT_EQ(std::string(TCHAR_TO_UTF8(*FString::Join(ZQThemeIds::Order(Case.Compiled), TEXT(",")))),
+			std::string(TCHAR_TO_UTF8(*FString::Join(Case.Offered, TEXT(",")))));
 	}
 	EXPECT_EQ(UTavroSettingsProjectSettings::GetThemeIds(), BuiltIn);
 }

@@ -9,6 +9,7 @@
 #include "Recipes/ZQTranslationCatalogs.h"
 #include "StandIn/PluginStandIn.h"
 #include "TavroSettingsProjectSettings.h"
+#include "UI/ZQFontCatalog.h"
 #include "ZQCulture.h"
 #include "ZQFonts.h"
 #include "ZQModel.h"
@@ -181,11 +182,10 @@ TEST_F(FTavroCatalogsAndStyleTest, TheFontFamiliesComeFromThePluginsAndTheProjec
 	TArray<FString> Families;
 	for (const zq::FontFamily& Family : ScanPluginFonts())
 	{
-		Families.Add(FString::Printf(TEXT("%s %s %s"), *ZQText::ToFString(Family.name), *Relative(ZQText::ToFString(Family.faces.front().path)),
+		Families.Add(FString::Printf(TEXT("%s %s %s"), *ZQText::ToFString(Family.name), *ZQText::ToFString(Family.faces.front().path),
 			Family.fromPlugin ? TEXT("plugin") : TEXT("project")));
 	}
-	EXPECT_EQ(Families, TArray<FString>({TEXT("Cinzel ") + Relative(ProjectRecipeDir()) + TEXT("fonts/Cinzel.otf project"),
-		TEXT("Inter Plugin/TavroSettings/Source/ThirdParty/Fonts/Inter-Regular.ttf plugin")}));
+	EXPECT_EQ(Families, TArray<FString>({TEXT("Cinzel fonts/Cinzel.otf project"), TEXT("Inter fonts/Inter-Regular.ttf plugin")}));
 	ZQFontRegistry::Clear();
 }
 

@@ -268,7 +268,7 @@ TEST_F(FTavroImportExportTest, TextsForTranslatorsAreListedOnceAndWrittenAsCsv)
 	{
 		Lines.Add(Text.Namespace + TEXT(" ") + Text.Key + TEXT(" ") + Text.English);
 	}
-	EXPECT_TRUE(Lines.Contains(TEXT("TavroSettings binding_category_general General"))) << U8(FString::Join(Lines, TEXT("\n")));
+	EXPECT_TRUE(Lines.Contains(TEXT("TavroSettings input.category.General General"))) << U8(FString::Join(Lines, TEXT("\n")));
 
 	EXPECT_EQ(UTavroSettingsLibrary::ExportSettingsTextsToCsv(FString(), FString()), -1);
 	const FString Path = FPaths::ProjectSavedDir() / TEXT("Loc/Texts.csv");
@@ -279,7 +279,7 @@ TEST_F(FTavroImportExportTest, TextsForTranslatorsAreListedOnceAndWrittenAsCsv)
 	Csv.ParseIntoArray(CsvLines, TEXT("\n"));
 	EXPECT_EQ(Written, CsvLines.Num() - 1);
 	EXPECT_TRUE(Csv.StartsWith(TEXT("Key,SourceString\n"), ESearchCase::CaseSensitive));
-	EXPECT_TRUE(Csv.Contains(TEXT("\n\"binding_category_general\",\"General\"\n"), ESearchCase::CaseSensitive)) << U8(Csv);
+	EXPECT_TRUE(Csv.Contains(TEXT("\n\"input.category.General\",\"General\"\n"), ESearchCase::CaseSensitive)) << U8(Csv);
 }
 
 TEST_F(FTavroImportExportTest, TextsTheProjectSettingsGiveAreLeftToTheProjectSettings)

@@ -425,6 +425,8 @@ TEST_F(FZQInputDriverTest, DetachTakesTheModifiersAwayAndGivesForceFeedbackBack)
 	StartGameWithSticks();
 	const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
 	Runtime->Start();
+	// The key-binding set-up applies the players on the next tick, which rebuilds their mappings.
+	TickFrames(1);
 	EXPECT_EQ(Runtime->ResolveFact("input.glyphs").text, "auto");
 	Apply(*Runtime, InputSettingBoundTo("input.mouse_invert_y"), zq::Value::FromBool(true));
 	Apply(*Runtime, InputSettingBoundTo("input.vibration"), zq::Value::FromNumber(0.0));

@@ -165,9 +165,10 @@ TEST_F(FTavroPageViewTest, KeyBindingPagesAreListedOnlyWhileBindingsAreManaged)
 	EXPECT_EQ(DescribePages(List), "Settings: {shared 'Shared'} {mixed 'Mixed'} {bare 'Bare'}");
 	EXPECT_EQ(DescribePage(Runtime.BuildPageView(TEXT("keys"), nullptr)), "keys 'Keys'");
 
+	// Managed, the page shows the rows of its block: here the pause row the project gives.
 	Runtime.GetMutableOptions().ManageKeyBindings = true;
 	const FZQPageView Keys = Runtime.BuildPageView(TEXT("keys"), nullptr);
-	EXPECT_EQ(DescribePage(Keys), "keys 'Keys' bindings");
+	EXPECT_EQ(DescribePage(Keys), "keys 'Keys' keys.keyboard.0 'General' [zq:pause:kbm] bindings");
 	EXPECT_FALSE(Keys.bGamepad);
 	EXPECT_EQ(Keys.Slots, 1);
 }

@@ -389,15 +389,16 @@ TEST_F(FTavroPlayerEntryTest, KeyBindingsAreKeptForPlayersWithValuesOfTheirOwn)
 	EXPECT_TRUE(Runtime.GetSavedDocuments().IsDirty());
 	EXPECT_EQ(Runtime.FindPlayerKeyBindings(nullptr), nullptr);
 
-	// The input service's records: the shared player is primary, a player of its own is not.
+	// The input service's entries: the shared player is primary, a player of its own is not; the
+	// rows Enhanced Input keeps in its own key profile are not saved by the plugin.
 	FZQInputService& Input = Runtime.GetInputService();
 	EXPECT_TRUE(Input.Bridge.IsPrimaryPlayer(nullptr));
 	EXPECT_TRUE(Input.Bridge.IsPrimaryPlayer(GetLocalPlayer(0)));
 	EXPECT_FALSE(Input.Bridge.IsPrimaryPlayer(GetLocalPlayer(1)));
 	Input.RestoreSavedBindings(Overrides, nullptr);
-	EXPECT_TRUE(Input.Bridge.PrimaryRecord.bLoaded);
-	Input.Bridge.PrimaryRecord.UncommittedRows["jump"] = {"J"};
-	Input.Bridge.PrimaryRecord.Overrides["crouch"] = {"C"};
+	EXPECT_EQ(Input.Bridge.PrimaryEntry.Overrides.count("jump"), 1u);
+	Input.Bridge.PrimaryEntry.ProfileRows["jump"] = {"J"};
+	Input.Bridge.PrimaryEntry.Overrides["crouch"] = {"C"};
 	EXPECT_EQ(Input.GetSavedBindings(GetLocalPlayer(0)).size(), 1u);
 	EXPECT_EQ(Input.GetSavedBindings(GetLocalPlayer(0)).count("crouch"), 1u);
 	EXPECT_TRUE(Input.GetSavedBindings(GetLocalPlayer(1)).empty());

@@ -266,8 +266,8 @@ TEST_F(FTavroPostProcessDriverTest, TheFpsCounterFollowsItsMode)
 	};
 	const FStep Steps[] = {
 		{"FPS", true, "fps shown: 60 FPS"},
-		{"fps_ms", true, "fps_ms shown: 60 FPS  16.7 ms"},
-		{"bogus", false, "fps_ms shown: 60 FPS  16.7 ms"},
+		{"fps_ms", true, "fps_ms shown: 60 FPS \u00B7 16.7 ms"},
+		{"bogus", false, "fps_ms shown: 60 FPS \u00B7 16.7 ms"},
 		{"off", true, "off hidden: "},
 		{"Off", true, "off hidden: "},
 		{"fps", true, "fps shown: 60 FPS"},

@@ -266,6 +266,8 @@ TEST_F(FTavroStartupValueTest, ARefusedSavedValueKeepsTheEngineValueWithoutSavin
 TEST_F(FTavroStartupValueTest, AResolutionChangeRereadsTheEngineOnTheNextTick)
 {
 	FZQRuntime& Runtime = StartRuntime();
+	// The key-binding set-up's re-apply of the players, and its announcement, run on the first tick.
+	Tick(0.0f);
 	Runtime.ReadEngineValues();
 	EXPECT_EQ(Runtime.SetSharedValue(TEXT("q.wait"), StartupNumber(2), false), 2);
 	Runtime.SetSharedValue(TEXT("q.shown"), StartupNumber(2), false);

@@ -204,3 +204,27 @@ TEST_F(FFilesTest, ATestCanFailOneStepOfTheFileLayer)
 	EXPECT_EQ(StandIn::GetNumFailedFileSteps(), 0);
 	EXPECT_EQ(Files.Copy(*Bad, *Doc), uint32(COPY_OK));
 }
+
+TEST_F(FFilesTest, ARecordingListsThePathsTheFileLayerHandsToTheFileSystem)
+{
+	IFileManager& Files = IFileManager::Get();
+	const FString Doc = Project(TEXT("Saved/Doc.json"));
+	WriteProjectFile(TEXT("Saved/Doc.json"), TEXT("x"));
+	Files.FileExists(*Doc);
+	StandIn::StartRecordingFileCalls();
+	Files.FileSize(*Doc);
+	TArray<uint8> Bytes;
+	FFileHelper::LoadFileToArray(Bytes, *Doc);
+	FPaths::FileExists(Project(TEXT("none.txt")));
+	FString Name = TEXT("folded/../Doc.json");
+	FPaths::CollapseRelativeDirectories(Name);
+	EXPECT_EQ(StandIn::StopRecordingFileCalls(), TArray<FString>({Doc, Doc, Doc, Project(TEXT("none.txt"))}))
+		<< "a load checks, then reads; path arithmetic asks nothing";
+	Files.FileExists(*Doc);
+	EXPECT_EQ(StandIn::StopRecordingFileCalls(), TArray<FString>()) << "nothing is kept after a recording ends";
+
+	StandIn::StartRecordingFileCalls();
+	StandIn::ResetWorld();
+	IFileManager::Get().DirectoryExists(TEXT("/"));
+	EXPECT_EQ(StandIn::StopRecordingFileCalls(), TArray<FString>()) << "the world reset ends a recording";
+}

@@ -106,3 +106,26 @@ TEST_F(FTextTest, ComparisonLevelsAndCaseMapping)
 	EXPECT_FSTREQ(FText::FromString(TEXT("istanbul")).ToUpper().ToString(), TEXT("İSTANBUL"));
 	(void)Upper;
 }
+
+TEST_F(FTextTest, TheBaseDirectionIsThatOfTheFirstStronglyDirectionalCharacter)
+{
+	using TextBiDi::ETextDirection;
+	const struct
+	{
+		const TCHAR* Text;
+		ETextDirection Expected;
+	} Cases[] = {
+		{TEXT(""), ETextDirection::LeftToRight},
+		{TEXT("Play"), ETextDirection::LeftToRight},
+		{TEXT("\x0627\x0644\x0639\x0628"), ETextDirection::RightToLeft},
+		{TEXT("12 - \x05E9\x05DC\x05D5\x05DD abc"), ETextDirection::RightToLeft},
+		{TEXT("(3) \x00C9t\x00E9 \x0627"), ETextDirection::LeftToRight},
+		{TEXT("\x041C\x0435\x043D\x044E"), ETextDirection::LeftToRight},
+		{TEXT("\xD802\xDD00 x"), ETextDirection::RightToLeft},
+		{TEXT("... 42 !"), ETextDirection::LeftToRight},
+	};
+	for (const auto& Case : Cases)
+	{
+		EXPECT_EQ(TextBiDi::ComputeBaseDirection(Case.Text), Case.Expected) << TCHAR_TO_UTF8(Case.Text);
+	}
+}

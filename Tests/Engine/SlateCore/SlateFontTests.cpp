@@ -187,3 +187,16 @@ TEST_F(FSlateFontTest, ShapedGlyphsKeepTheirFacesLoadedUntilAFaceIsUnloadedOrThe
 		EXPECT_EQ(NumGlyphsWithLoadedFace(*Shape(TEXT("ab"), Font)), 2);
 	}
 }
+
+TEST_F(FSlateFontTest, TheFontCacheCountsTheTextsItShapesUntilTheWorldIsReset)
+{
+	const FSlateFontInfo Font = FCoreStyle::GetDefaultFontStyle(TEXT("Regular"), 12.0f);
+	FSlateFontCache Cache;
+	EXPECT_EQ(StandIn::GetNumShapedTexts(), 0);
+	Cache.ShapeBidirectionalText(TEXT("ab"), Font, 1.0f, TextBiDi::ETextDirection::LeftToRight, ETextShapingMethod::Auto);
+	Cache.ShapeUnidirectionalText(TEXT("ab"), Font, 1.0f, TextBiDi::ETextDirection::LeftToRight, ETextShapingMethod::Auto);
+	FSlateFontMeasure::Create()->Measure(FString(TEXT("ab")), Font);
+	EXPECT_EQ(StandIn::GetNumShapedTexts(), 2) << "each shaping call counts, the same text too; measuring is not shaping";
+	StandIn::ResetWorld();
+	EXPECT_EQ(StandIn::GetNumShapedTexts(), 0);
+}

@@ -1,5 +1,5 @@
 // The software renderer against pixels computed by hand: area coverage at a box's half-pixel edge,
-// a rounded corner and an outline inside the edge, a gradient's midpoint, nested clips, alpha over
+// a rounded corner and an outline inside the edge (shown under a clear tint), a gradient's midpoint, nested clips, alpha over
 // a colour, a mesh on the top-left rule, a glyph against FreeType's own bitmap of it, a blurred
 // single white pixel, and textures stretched bilinearly or tiled.
 
@@ -110,6 +110,20 @@ TEST_F(FSoftwareRendererTest, RoundedBoxesCurveTheirCornersAndDrawTheOutlineInsi
 		{10, 9, TEXT("255,0,0")},
 		{1, 5, TEXT("255,0,0")},
 		{0, 0, TEXT("0,0,0")},
+	});
+
+	// A clear tint leaves the outline alone, unless the outline is told to take the tint's alpha.
+	FSlateWindowElementList Frames;
+	const FSlateRoundedBoxBrush Frame(FLinearColor::White, 4.0f, FLinearColor(0.0f, 1.0f, 0.0f), 2.0f);
+	FSlateRoundedBoxBrush Faded = Frame;
+	Faded.OutlineSettings.bUseBrushTransparency = true;
+	FSlateDrawElement::MakeBox(Frames, 0, RectAt(0.0, 0.0, 20.0, 10.0), &Frame, ESlateDrawEffect::None, FLinearColor::Transparent);
+	FSlateDrawElement::MakeBox(Frames, 0, RectAt(0.0, 10.0, 20.0, 10.0), &Faded, ESlateDrawEffect::None, FLinearColor::Transparent);
+	EXPECT_EQ(Frames.Num(), 1);
+	ExpectPixels(Render(Frames, 20, 20), {
+		{10, 0, TEXT("0,255,0")},
+		{10, 5, TEXT("0,0,0")},
+		{10, 19, TEXT("0,0,0")},
 	});
 }
 
@@ -244,6 +258,18 @@ TEST_F(FSoftwareRendererTest, LinesCoverThePixelsTheirWidthCrosses)
 		}
 		EXPECT_FSTREQ(Column, FString(Case.Column)) << "y " << Case.Y << " thickness " << Case.Thickness;
 	}
+
+	// Two segments meeting at a right angle fill the corner; the free ends stop at their points.
+	FSlateWindowElementList Bent;
+	FSlateDrawElement::MakeLines(Bent, 0, RectAt(0.0, 0.0, 8.0, 8.0), {FVector2D(2.0, 6.0), FVector2D(2.0, 2.0), FVector2D(6.0, 2.0)}, ESlateDrawEffect::None, FLinearColor::White,
+		true, 2.0f);
+	ExpectPixels(Render(Bent, 8, 8), {
+		{1, 1, TEXT("255,255,255")},
+		{2, 2, TEXT("255,255,255")},
+		{5, 1, TEXT("255,255,255")},
+		{6, 1, TEXT("0,0,0")},
+		{1, 6, TEXT("0,0,0")},
+	});
 }
 
 TEST_F(FSoftwareRendererTest, ATextOutlineIsFreeTypesStrokeUnderTheFill)

@@ -253,8 +253,9 @@ namespace
 			const FVector4 Radii = Brush.OutlineSettings.RoundingType == ESlateBrushRoundingType::HalfHeightRadius
 				? FVector4(0.5 * FMath::Min(Size.X, Size.Y), 0.5 * FMath::Min(Size.X, Size.Y), 0.5 * FMath::Min(Size.X, Size.Y), 0.5 * FMath::Min(Size.X, Size.Y))
 				: Brush.OutlineSettings.CornerRadii;
+			// The outline keeps its own alpha unless it is told to take the tint's.
 			FSrgb Outline = FSrgb::FromLinear(Brush.OutlineSettings.Color.GetSpecifiedColor());
-			Outline.A *= Tint.A;
+			Outline.A *= Brush.OutlineSettings.bUseBrushTransparency ? Tint.A : 1.0f;
 			DrawRoundedBox(Element, Radii, Scale, Tint, Outline, Brush.OutlineSettings.Width * Scale);
 			return;
 		}
@@ -535,10 +536,13 @@ namespace
 			for (int32 X = Area.Left; X < Area.Right; ++X)
 			{
 				// A pixel's coverage by the widest overlap of its box with any segment's strip,
-				// exact for horizontal and vertical segments.
+				// exact for horizontal and vertical segments. Where two segments meet, each runs on
+				// by half the width, so that a bend has no notch and a curve no seams.
 				float Coverage = 0.0f;
 				for (int32 Index = 1; Index < Points.Num(); ++Index)
 				{
+					const double Before = Index > 1 ? HalfWidth : 0.0;
+					const double After = Index + 1 < Points.Num() ? HalfWidth : 0.0;
 					const FVector2D Start = Points[Index - 1];
 					const FVector2D Direction = Points[Index] - Start;
 					const double Length = Direction.Size();
@@ -550,7 +554,7 @@ namespace
 					const FVector2D Offset = FVector2D(X + 0.5, Y + 0.5) - Start;
 					const double T = Offset.X * Along.X + Offset.Y * Along.Y;
 					const double D = Offset.X * -Along.Y + Offset.Y * Along.X;
-					const double Cover = Overlap(D - 0.5, D + 0.5, -HalfWidth, HalfWidth) * Overlap(T - 0.5, T + 0.5, 0.0, Length);
+					const double Cover = Overlap(D - 0.5, D + 0.5, -HalfWidth, HalfWidth) * Overlap(T - 0.5, T + 0.5, -Before, Length + After);
 					Coverage = FMath::Max(Coverage, static_cast<float>(Cover));
 				}
 				Blend(X, Y, Tint, Element.bAntialias ? Coverage : (Coverage >= 0.5f ? 1.0f : 0.0f));

@@ -8,6 +8,7 @@
 #include "StandIn/FileStandIn.h"
 #include "Templates/Tuple.h"
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,8 +19,33 @@ namespace fs = std::filesystem;
 
 namespace
 {
+	struct FFileCallRecording
+	{
+		std::mutex Mutex;
+		std::atomic<bool> bRecording{false};
+		TArray<FString> Paths;
+	};
+
+	FFileCallRecording& GetFileCallRecording()
+	{
+		static FFileCallRecording Recording;
+		static const bool bResetRegistered = [] {
+			StandIn::RegisterWorldReset(TEXT("FileCallRecording"), 0, [] { StandIn::StopRecordingFileCalls(); });
+			return true;
+		}();
+		(void)bResetRegistered;
+		return Recording;
+	}
+
+	// Every call that reaches the file system converts its path here first.
 	fs::path ToPath(const TCHAR* Path)
 	{
+		FFileCallRecording& Recording = GetFileCallRecording();
+		if (Recording.bRecording.load(std::memory_order_relaxed))
+		{
+			std::lock_guard<std::mutex> Lock(Recording.Mutex);
+			Recording.Paths.Add(Path ? FString(Path) : FString());
+		}
 		const std::string Utf8 = UE::Core::Private::ConvertTCHARToUTF8(Path, -1);
 		return fs::path(std::u8string(Utf8.begin(), Utf8.end()));
 	}
@@ -138,6 +164,22 @@ int32 StandIn::GetNumFailedFileSteps()
 	FFileFailures& Failures = GetFileFailures();
 	std::lock_guard<std::mutex> Lock(Failures.Mutex);
 	return Failures.NumFailed;
+}
+
+void StandIn::StartRecordingFileCalls()
+{
+	FFileCallRecording& Recording = GetFileCallRecording();
+	std::lock_guard<std::mutex> Lock(Recording.Mutex);
+	Recording.Paths.Empty();
+	Recording.bRecording = true;
+}
+
+TArray<FString> StandIn::StopRecordingFileCalls()
+{
+	FFileCallRecording& Recording = GetFileCallRecording();
+	std::lock_guard<std::mutex> Lock(Recording.Mutex);
+	Recording.bRecording = false;
+	return MoveTemp(Recording.Paths);
 }
 
 IFileManager& IFileManager::Get()

@@ -765,3 +765,42 @@ namespace UE::Core::Private
 		return FText(TSharedRef<const FTextData>(Data));
 	}
 }
+
+TextBiDi::ETextDirection TextBiDi::ComputeBaseDirection(const FString& InString)
+{
+	const auto IsRightToLeft = [](uint32 CodePoint) {
+		return (CodePoint >= 0x0590 && CodePoint <= 0x08FF) || (CodePoint >= 0xFB1D && CodePoint <= 0xFDFF) || (CodePoint >= 0xFE70 && CodePoint <= 0xFEFF) ||
+			(CodePoint >= 0x10800 && CodePoint <= 0x10FFF) || (CodePoint >= 0x1E800 && CodePoint <= 0x1EFFF);
+	};
+	// Letters outside the blocks of punctuation, symbols and marks that carry no direction.
+	const auto IsLeftToRight = [](uint32 CodePoint) {
+		if (CodePoint < 0x80)
+		{
+			return (CodePoint >= 'A' && CodePoint <= 'Z') || (CodePoint >= 'a' && CodePoint <= 'z');
+		}
+		return CodePoint >= 0x00C0 && CodePoint != 0x00D7 && CodePoint != 0x00F7 && !(CodePoint >= 0x0300 && CodePoint <= 0x036F) &&
+			!(CodePoint >= 0x2000 && CodePoint <= 0x2BFF) && !(CodePoint >= 0x3000 && CodePoint <= 0x303F) && !(CodePoint >= 0xFE00 && CodePoint <= 0xFE0F);
+	};
+	for (int32 Index = 0; Index < InString.Len(); ++Index)
+	{
+		uint32 CodePoint = static_cast<uint32>(InString[Index]);
+		if (CodePoint >= 0xD800 && CodePoint <= 0xDBFF && Index + 1 < InString.Len())
+		{
+			const uint32 Low = static_cast<uint32>(InString[Index + 1]);
+			if (Low >= 0xDC00 && Low <= 0xDFFF)
+			{
+				CodePoint = 0x10000 + ((CodePoint - 0xD800) << 10) + (Low - 0xDC00);
+				++Index;
+			}
+		}
+		if (IsRightToLeft(CodePoint))
+		{
+			return ETextDirection::RightToLeft;
+		}
+		if (IsLeftToRight(CodePoint))
+		{
+			return ETextDirection::LeftToRight;
+		}
+	}
+	return ETextDirection::LeftToRight;
+}

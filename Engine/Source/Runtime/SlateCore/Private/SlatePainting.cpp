@@ -66,7 +66,15 @@ void FSlateDrawElement::Init(EElementType InType, uint32 InLayer, const FPaintGe
 void FSlateDrawElement::MakeBox(FSlateWindowElementList& ElementList, uint32 InLayer, const FPaintGeometry& PaintGeometry, const FSlateBrush* InBrush, ESlateDrawEffect InDrawEffects,
 	const FLinearColor& InTint)
 {
-	if (!InBrush || InBrush->DrawAs == ESlateBrushDrawType::NoDrawType || InTint.A == 0.0f)
+	if (!InBrush || InBrush->DrawAs == ESlateBrushDrawType::NoDrawType)
+	{
+		return;
+	}
+	// A clear tint culls the box, unless it is a rounded box whose outline still shows.
+	const FSlateBrushOutlineSettings& Outline = InBrush->OutlineSettings;
+	const bool bOutlineShows = InBrush->DrawAs == ESlateBrushDrawType::RoundedBox && Outline.Width > 0.0f && Outline.Color.GetSpecifiedColor().A > 0.0f &&
+		!Outline.bUseBrushTransparency;
+	if (InTint.A == 0.0f && !bOutlineShows)
 	{
 		return;
 	}

@@ -76,6 +76,11 @@ namespace ZQText
 		Out.AppendChars(Converted.Get(), Converted.Length());
 	}
 
+	std::string NameToUtf8(FName Name)
+	{
+		return ToStdString(Name.ToString());
+	}
+
 	std::string ToUtf8String(const FString& Text)
 	{
 		return std::string(FTCHARToUTF8(*Text).Get());

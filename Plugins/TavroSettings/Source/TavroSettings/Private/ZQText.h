@@ -16,6 +16,9 @@ namespace ZQText
 	// The same into Out, which keeps its room.
 	void ToFString(const std::string& Text, FString& Out);
 
+	// The name's text as UTF-8.
+	std::string NameToUtf8(FName Name);
+
 	// The engine string as UTF-8, up to its first NUL character.
 	std::string ToUtf8String(const FString& Text);
 	// The UTF-8 C string of the standard string (up to its first NUL) as an engine string.

@@ -30,6 +30,11 @@ namespace TextBiDi
 		RightToLeft,
 		Mixed,
 	};
+
+	// The direction of the text's first strongly directional character (left to right when it has
+	// none). The stand-in knows strong characters by code point range: Hebrew, Arabic, Syriac,
+	// Thaana, N'Ko and their presentation forms read right to left, every other letter left to right.
+	ETextDirection ComputeBaseDirection(const FString& InString);
 }
 
 namespace ETextComparisonLevel

@@ -5,6 +5,7 @@
 // file work fails. A failure matches a step and the end of a path; the matching calls fail as the
 // platform would report them, and the world reset clears every failure.
 
+#include "Containers/Array.h"
 #include "Containers/UnrealString.h"
 #include "HAL/Platform.h"
 
@@ -41,4 +42,11 @@ namespace StandIn
 	void ClearFileFailures();
 	// Calls that a failure made fail since the world was reset.
 	int32 GetNumFailedFileSteps();
+
+	// The paths that the file layer's calls (IFileManager's and FFileHelper's) handed to the file
+	// system, in order, from the start of a recording to its end; one entry per file-system query,
+	// so a load names its path twice (the existence check, then the read). The world reset ends a
+	// recording.
+	void StartRecordingFileCalls();
+	TArray<FString> StopRecordingFileCalls();
 }

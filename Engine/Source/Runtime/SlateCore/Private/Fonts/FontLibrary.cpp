@@ -54,6 +54,7 @@ FFontLibrary::FFontLibrary()
 	StandIn::RegisterWorldReset(TEXT("SlateFonts"), 0, [this]() {
 		Flush();
 		Measurer = StandIn::EFontMeasurer::FixedRule;
+		NumShapedTexts = 0;
 	});
 }
 
@@ -232,6 +233,11 @@ void StandIn::SetFontMeasurer(EFontMeasurer Measurer)
 StandIn::EFontMeasurer StandIn::GetFontMeasurer()
 {
 	return FFontLibrary::Get().Measurer;
+}
+
+int32 StandIn::GetNumShapedTexts()
+{
+	return FFontLibrary::Get().NumShapedTexts;
 }
 
 TArray<FString> StandIn::GetLoadedFontFaces()

@@ -46,6 +46,8 @@ namespace UE::Slate::Private
 		static FFontLibrary& Get();
 
 		StandIn::EFontMeasurer Measurer = StandIn::EFontMeasurer::FixedRule;
+		// Texts the font cache was asked to shape since the world was reset.
+		int32 NumShapedTexts = 0;
 
 		// The face of a font file, loaded on first use; null when the file does not load.
 		TSharedPtr<FFreeTypeFace> LoadFace(const FFontData& FontData);

@@ -234,6 +234,7 @@ FShapedGlyphSequenceRef FSlateFontCache::ShapeBidirectionalText(const FString& I
 	// Runs keep their own direction and are laid out left to right whatever the base direction.
 	(void)InBaseDirection;
 	(void)InTextShapingMethod;
+	++FFontLibrary::Get().NumShapedTexts;
 	return ShapeText(InText, InFontInfo, InFontScale);
 }
 

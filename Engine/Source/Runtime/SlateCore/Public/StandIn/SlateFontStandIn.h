@@ -22,6 +22,11 @@ namespace StandIn
 	void SetFontMeasurer(EFontMeasurer Measurer);
 	EFontMeasurer GetFontMeasurer();
 
+	// How often the font cache was asked to shape a text (ShapeBidirectionalText, and
+	// ShapeUnidirectionalText through it) since the world was reset; the software renderer's
+	// plain text elements count too.
+	int32 GetNumShapedTexts();
+
 	// The font files whose faces are loaded, and unloading one of them (false when it was not
 	// loaded): glyphs shaped with it no longer refer to a loaded face.
 	TArray<FString> GetLoadedFontFaces();

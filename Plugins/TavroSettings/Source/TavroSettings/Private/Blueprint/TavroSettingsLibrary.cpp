@@ -39,6 +39,12 @@ namespace ZQLibrary
 	{
 		return Player ? Player->GetLocalPlayer() : FindLocalPlayer(WorldContextObject);
 	}
+
+	TSharedPtr<FZQRuntime> GetRuntime()
+	{
+		const UTavroSettingsSubsystem* Subsystem = UTavroSettingsSubsystem::Get();
+		return Subsystem ? Subsystem->GetRuntime() : nullptr;
+	}
 }
 
 void UTavroSettingsLibrary::AddLoadingScreenHold(UObject* /*Holder*/, FString /*Reason*/)
@@ -172,19 +178,6 @@ FString UTavroSettingsLibrary::GetSettingString(const UObject* /*WorldContextObj
 FTavroSettingsValue UTavroSettingsLibrary::GetSettingValue(const UObject* /*WorldContextObject*/, FString /*SettingId*/, APlayerController* /*Player*/)
 {
 	return {};
-}
-
-// Until the menus' skins serve a theme's palette and fonts: magenta, which no palette is expected
-// to use, so a missing colour shows; and the engine's default font.
-FLinearColor UTavroSettingsLibrary::GetThemeColor(FName /*Token*/, FString /*Theme*/)
-{
-	return FLinearColor(1.0f, 0.0f, 1.0f, 1.0f);
-}
-
-FSlateFontInfo UTavroSettingsLibrary::GetThemeFont(FName /*Role*/, float Size, FString /*Theme*/)
-{
-	// A size that is not a number would reach the font cache as one.
-	return FCoreStyle::GetDefaultFontStyle(TEXT("Regular"), FMath::IsNaN(Size) ? 1.0f : FMath::Clamp(Size, 1.0f, 1000.0f));
 }
 
 bool UTavroSettingsLibrary::HasPendingSettings(const UObject* /*WorldContextObject*/, APlayerController* /*Player*/)

@@ -1,7 +1,10 @@
-// The local player that a Blueprint call acts on.
+// The local player and the settings runtime that a Blueprint call acts on.
 #pragma once
 
+#include "Templates/SharedPointer.h"
+
 class APlayerController;
+class FZQRuntime;
 class ULocalPlayer;
 class UObject;
 
@@ -13,4 +16,7 @@ namespace ZQLibrary
 
 	// Player's local player when Player is given, else the world context's.
 	ULocalPlayer* ResolveLocalPlayer(const UObject* WorldContextObject, const APlayerController* Player);
+
+	// The settings subsystem's runtime; null before the engine's subsystem exists or without one.
+	TSharedPtr<FZQRuntime> GetRuntime();
 }

@@ -26,19 +26,7 @@ void FZQDriversOverlay::ApplyLook(bool bForce)
 
 void FZQDriversOverlay::RefreshCounterText()
 {
-	const int32 Fps = FMath::RoundToInt(Smoother.GetFps());
-	switch (Mode)
-	{
-	case EZQFpsMode::Fps:
-		CounterText = FString::Printf(TEXT("%d FPS"), Fps);
-		break;
-	case EZQFpsMode::FpsMs:
-		CounterText = FString::Printf(TEXT("%d FPS  %.1f ms"), Fps, Smoother.GetFrameMilliseconds());
-		break;
-	default:
-		CounterText.Reset();
-		break;
-	}
+	CounterText = ZQFpsText::Format(GetRuntime(), Mode, Smoother.GetFps(), Smoother.GetFrameMilliseconds()).ToString();
 }
 
 void FZQDriversOverlay::ShowCounter()

@@ -6,12 +6,25 @@
 
 void UZQInputRelay::Bind(UEnhancedInputLocalPlayerSubsystem* InSubsystem, ULocalPlayer* InPlayer)
 {
-	Unbind();
+	if (Subsystem.Get() != InSubsystem)
+	{
+		Unbind();
+	}
 	Subsystem = InSubsystem;
 	Player = InPlayer;
-	if (InSubsystem)
+	if (!InSubsystem)
+	{
+		return;
+	}
+	if (OnContextAdded && !bContextAddedBound)
+	{
+		InSubsystem->OnMappingContextAdded.AddUniqueDynamic(this, &UZQInputRelay::HandleMappingContextAdded);
+		bContextAddedBound = true;
+	}
+	if (OnMappingsRebuilt && !bMappingsRebuiltBound)
 	{
 		InSubsystem->ControlMappingsRebuiltDelegate.AddUniqueDynamic(this, &UZQInputRelay::HandleControlMappingsRebuilt);
+		bMappingsRebuiltBound = true;
 	}
 }
 
@@ -19,8 +32,17 @@ void UZQInputRelay::Unbind()
 {
 	if (UEnhancedInputLocalPlayerSubsystem* Bound = Subsystem.Get())
 	{
-		Bound->ControlMappingsRebuiltDelegate.RemoveDynamic(this, &UZQInputRelay::HandleControlMappingsRebuilt);
+		if (bContextAddedBound)
+		{
+			Bound->OnMappingContextAdded.RemoveDynamic(this, &UZQInputRelay::HandleMappingContextAdded);
+		}
+		if (bMappingsRebuiltBound)
+		{
+			Bound->ControlMappingsRebuiltDelegate.RemoveDynamic(this, &UZQInputRelay::HandleControlMappingsRebuilt);
+		}
 	}
+	bContextAddedBound = false;
+	bMappingsRebuiltBound = false;
 	Subsystem.Reset();
 }
 

@@ -18,7 +18,7 @@ class UZQInputRelay : public UObject
 	GENERATED_BODY()
 
 public:
-	// Bound to the subsystem's rebuild event until Unbind.
+	// Bound to the subsystem's events it has a callback for (rebuilds, added contexts) until Unbind.
 	void Bind(UEnhancedInputLocalPlayerSubsystem* InSubsystem, ULocalPlayer* InPlayer);
 	void Unbind();
 
@@ -39,4 +39,9 @@ public:
 	// Run, when set, with the player (null once it is gone) for each added context and input method.
 	TFunction<void(ULocalPlayer*, const UInputMappingContext*)> OnContextAdded;
 	TFunction<void(ULocalPlayer*, uint8)> OnInputTypeChanged;
+
+private:
+	// Which of the subsystem's events the relay is bound to, so that it is never bound twice.
+	bool bContextAddedBound = false;
+	bool bMappingsRebuiltBound = false;
 };

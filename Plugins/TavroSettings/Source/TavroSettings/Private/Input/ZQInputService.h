@@ -1,13 +1,17 @@
-// The runtime's input part: key-binding rows, key capture and the players' key bindings.
+// The runtime's input part: the bindable rows of the game's mapping contexts, the engine hooks of
+// the key-binding set-up, and each local player's input entry.
 #pragma once
 
 #include "CoreMinimal.h"
 #include "Input/ZQInputBridge.h"
+#include "ZQInputBindings.h"
 
 #include <vector>
 
 class IZQRuntimeServices;
 class ULocalPlayer;
+class UInputMappingContext;
+struct FActorsInitializedParams;
 struct FZQSettingView;
 
 namespace zq
@@ -18,31 +22,89 @@ namespace zq
 class FZQInputService
 {
 public:
+	// A platform user's last device changed (0 keyboard and mouse, 1 gamepad).
+	DECLARE_MULTICAST_DELEGATE_TwoParams(FOnUserDeviceChanged, int32, uint8);
+	// A player's rows were applied or committed; null for the primary entry.
+	DECLARE_MULTICAST_DELEGATE_OneParam(FOnPlayerBindingsChanged, ULocalPlayer*);
+
 	explicit FZQInputService(IZQRuntimeServices* InRuntime);
 	~FZQInputService();
+	FZQInputService(const FZQInputService&) = delete;
+	FZQInputService& operator=(const FZQInputService&) = delete;
 
-	// (Re)builds the key-binding set-up from the compiled recipes.
+	// ---- Set-up and unhook ----
+
+	// Takes in the mapping contexts of the project, the recipes and Enhanced Input's defaults,
+	// installs the hooks and builds the rows; while the set-up stands a second call adds nothing.
+	// Management turned off since the last call empties every player's plugin key profile and unhooks.
 	void SetupFromRecipes();
-	// Removes every hook of the input service.
+	// Removes every hook and puts back the keys written into contexts; safe to call again.
 	void Unhook();
+	// A player's Enhanced Input subsystem added a context: an asset not taken in yet rebuilds the
+	// rows and applies them.
+	void HandleContextAdded(ULocalPlayer* Player, const UInputMappingContext* Context);
 
-	// The key bindings to save for the player (null: the shared player's), without the rows still
-	// being changed.
-	zq::BindingOverrides GetSavedBindings(const ULocalPlayer* Player) const;
-	// Bindings read from a document or an import become the player's (null: the shared player's).
-	void RestoreSavedBindings(const zq::BindingOverrides& Overrides, ULocalPlayer* Player);
-	// Back to the defaults for one device kind (0 keyboard and mouse, 1 gamepad) of the player (null:
-	// the shared player's); the key profile that holds the defaults arrives with the input work.
-	void ResetDeviceBindings(uint8 DeviceKind, ULocalPlayer* Player);
+	// ---- Rows ----
 
-	// Least forms until the bindable rows land: the key-binding rows of one device kind for a player
-	// (none yet), and the category texts for translators ("General" first).
-	TArray<FZQSettingView> BuildBindingRowViews(bool bGamepad, ULocalPlayer* Player) const;
+	// Rebuilds every row and the tables made from them; empties them while key bindings are not managed.
+	void BuildBindableRows();
+	// The rows as the core's binding table, in row order, with the reserved keys.
+	const zq::Bindings& GetBindingTable() const { return BindingTable; }
+	// Category texts for translators: "General", then the rows' own categories, leaving out those
+	// a recipe category labels.
 	std::vector<zq::Text> GetBindingCategories() const;
+	// The rows of a device kind as page rows for the player, in row order.
+	TArray<FZQSettingView> BuildBindingRowViews(bool bGamepad, ULocalPlayer* Player) const;
 
+	// ---- Players ----
+
+	// Whether the player reads and writes the primary entry (the bridge's test).
+	bool IsPrimaryPlayer(const ULocalPlayer* Player) const { return Bridge.IsPrimaryPlayer(Player); }
+	// Re-synchronises the entry of a player that keeps bindings of its own.
+	void RefreshPlayer(ULocalPlayer* Player);
+	// Takes the runtime's bindings of the entry's player when they changed; true when it applied them.
+	bool SyncEntry(FZQPlayerInput& Entry);
+	// A player's controller changed (or the set-up attaches everyone): its relay is made, and the
+	// rows are rebuilt and applied on the next tick, once however many players came in one frame.
+	void AttachPlayer(ULocalPlayer* Player);
+
+	// ---- Bindings of the players ----
+
+	// The rows the runtime saves for the player (null: the primary entry): its overrides without
+	// those Enhanced Input keeps in its own key profile.
+	zq::BindingOverrides GetSavedBindings(const ULocalPlayer* Player) const;
+	// Saved rows (a document, an import) become the player's (null: the primary entry).
+	void RestoreSavedBindings(const zq::BindingOverrides& Overrides, ULocalPlayer* Player);
+	// Every row of a device kind (0 keyboard and mouse, 1 gamepad) back to its defaults.
+	void ResetDeviceBindings(uint8 DeviceKind, ULocalPlayer* Player);
+	// Replaces an entry's overrides with the rows and applies them.
+	void ApplyPlayerRows(FZQPlayerInput& Entry, const zq::BindingOverrides& Rows);
+	// Applies one player's entry to Enhanced Input, and every player's.
+	void ApplyKeyProfile(ULocalPlayer* Player);
+	void ApplyAllPlayers();
+
+	FOnUserDeviceChanged OnUserDeviceChanged;
+	FOnPlayerBindingsChanged OnPlayerBindingsChanged;
 	FZQInputBridge Bridge;
 
 private:
+	// The closing step after a change of an entry's overrides.
+	void CommitPlayerRows(FZQPlayerInput& Entry);
+	// The runtime's key-binding reset event: one device kind of the player, or both, keyboard and mouse first.
+	void HandleBindingsReset(ULocalPlayer* Player, TOptional<uint8> DeviceKind);
+	// A world's actors were initialised: players whose controller changed are attached again.
+	void HandleWorldActorsInitialized(const FActorsInitializedParams& Params);
+	// The deferred re-apply of the players attached since the last tick.
+	void ReapplyPendingPlayers();
+	// The applies are allowed: managed, set up, and a runtime that may change the engine.
+	bool MayApply() const;
+	// Applies the primary entry's keys to the loaded contexts, for Enhanced Input without user settings.
+	void ApplyToMappingContexts();
+	// Enhanced Input's user settings are enabled for the project.
+	static bool AreUserSettingsOn();
+	void TakeInContexts();
+
 	IZQRuntimeServices* Runtime;
-	zq::BindingOverrides SharedBindings;
+	zq::Bindings BindingTable;
+	FDelegateHandle WorldActorsHandle;
 };

@@ -5,6 +5,7 @@
 
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
+#include "Input/ZQInputService.h"
 #include "Runtime/ZQRuntime.h"
 #include "TavroSettingsSubsystem.h"
 
@@ -27,6 +28,8 @@ void UTavroSettingsPlayerSubsystem::Initialize(FSubsystemCollectionBase& Collect
 		return;
 	}
 	Runtime->AddPlayer(LocalPlayer);
+	// A player with bindings of its own takes them into its input entry.
+	Runtime->GetInputService().RefreshPlayer(LocalPlayer);
 	if (UGameInstance* GameInstance = LocalPlayer->GetGameInstance())
 	{
 		const TWeakPtr<FZQRuntime> WeakRuntime = Runtime;

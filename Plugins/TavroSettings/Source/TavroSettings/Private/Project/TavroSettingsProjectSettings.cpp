@@ -24,28 +24,26 @@ void ZQThemeIds::SetCompiledSource(FCompiledSource Source)
 
 TArray<FString> ZQThemeIds::Order(const TArray<FString>& CompiledThemeIds)
 {
-	TArray<FString> Ids;
-	if (CompiledThemeIds.IsEmpty())
-	{
-		for (const TCHAR* Id : BuiltInThemeIds)
-		{
-			Ids.Add(Id);
-		}
-		return Ids;
-	}
-	for (const TCHAR* Id : BuiltInThemeIds)
-	{
-		if (CompiledThemeIds.Contains(FString(Id)))
-		{
-			Ids.Add(Id);
-		}
-	}
+	// FString's == ignores case; only the shared base theme's own id is left out, exactly.
+	TArray<FString> Collected;
 	for (const FString& Id : CompiledThemeIds)
 	{
-		if (Id != TEXT("base"))
+		if (!Id.Equals(TEXT("base"), ESearchCase::CaseSensitive))
 		{
-			Ids.AddUnique(Id);
+			Collected.AddUnique(Id);
 		}
+	}
+	TArray<FString> Ids;
+	for (const TCHAR* Id : BuiltInThemeIds)
+	{
+		if (Collected.IsEmpty() || Collected.Contains(FString(Id)))
+		{
+			Ids.Add(Id);
+		}
+	}
+	for (const FString& Id : Collected)
+	{
+		Ids.AddUnique(Id);
 	}
 	return Ids;
 }

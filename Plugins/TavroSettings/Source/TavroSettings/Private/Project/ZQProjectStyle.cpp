@@ -3,9 +3,9 @@
 
 #include "Misc/Paths.h"
 #include "Recipes/ZQRecipeCache.h"
-#include "Recipes/ZQTranslationCatalogs.h"
 #include "TavroSettingsLog.h"
 #include "TavroSettingsProjectSettings.h"
+#include "UI/ZQFontCatalog.h"
 #include "ZQFonts.h"
 #include "ZQText.h"
 #include "ZQTheme.h"

@@ -6,7 +6,8 @@
 namespace ZQThemeIds
 {
 	// The built-in style ids that are compiled, in the built-in order, then every other compiled id
-	// except "base" in compile order, each once; all built-in ids when nothing is compiled.
+	// in compile order, each once ignoring case; "base" (exactly) is never offered, and all
+	// built-in ids are offered when nothing else is compiled.
 	TArray<FString> Order(const TArray<FString>& CompiledThemeIds);
 
 	// The compiled style ids that the project settings offer for Theme: the engine subsystem's

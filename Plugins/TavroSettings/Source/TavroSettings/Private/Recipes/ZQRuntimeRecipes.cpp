@@ -138,7 +138,7 @@ void FZQRuntime::ReloadRecipes()
 	UpdatePlatformFacts();
 	RefreshDrivers();
 	CompileRecipes(true);
-	FZQGlyphManifest::LoadFromPlugin(ResourcesFolder, Options.bCommandlet);
+	FZQGlyphManifest::LoadFromPlugin(ResourcesFolder);
 
 	if (bStarted && !HasStorageFolder())
 	{
@@ -147,7 +147,9 @@ void FZQRuntime::ReloadRecipes()
 		{
 			ImageQuality->Refresh();
 		}
+		// Changed reserve, group, hide, label and category statements take effect at once.
 		Input->SetupFromRecipes();
+		Input->BuildBindableRows();
 	}
 
 	UiScale = 1.0f;

@@ -1,12 +1,7 @@
-// Translation catalogs, the cultures a folder offers and the font families of the font folders.
+// Translation catalogs, the cultures a folder offers and the font files of a folder.
 #pragma once
 
 #include "CoreMinimal.h"
-
-namespace zq
-{
-	struct FontRegistry;
-}
 
 namespace ZQLoc
 {
@@ -20,12 +15,3 @@ namespace ZQFonts
 	// The .ttf then .otf file names directly inside the folder, all sorted ignoring case.
 	void ScanFolder(const FString& Folder, TArray<FString>& FileNames);
 }
-
-namespace ZQFontRegistry
-{
-	// Forgets the scanned font families; the next ScanPluginFonts scans again.
-	void Clear();
-}
-
-// The font families of the plugin's and the project's font folders, scanned once per process.
-const zq::FontRegistry& ScanPluginFonts();

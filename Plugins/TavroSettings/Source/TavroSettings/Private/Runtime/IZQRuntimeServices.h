@@ -18,8 +18,11 @@ struct FZQProjectRendering;
 
 namespace zq
 {
+	class Store;
+	struct BindingOverrides;
 	struct Model;
 	struct Setting;
+	struct Text;
 }
 
 class IZQRuntimeServices
@@ -29,6 +32,8 @@ public:
 	using FValueProvider = TFunction<FText(IZQRuntimeServices&)>;
 
 	DECLARE_MULTICAST_DELEGATE(FOnRuntimeEvent);
+	// A player's key bindings to reset: one device kind (0 keyboard and mouse, 1 gamepad), or both.
+	DECLARE_MULTICAST_DELEGATE_TwoParams(FOnBindingsChanged, ULocalPlayer*, TOptional<uint8>);
 
 	// Drivers and providers: registered under their keys and names, a later one replacing the one before.
 	virtual void RegisterDriver(const TSharedRef<FZQSettingDriver>& Driver) = 0;
@@ -56,6 +61,13 @@ public:
 	virtual void SetPlayerFact(ULocalPlayer* Player, const FString& Name, const zq::Value& Value) = 0;
 	// True for a player without entry and for the player of the shared values.
 	virtual bool UsesSharedValues(const ULocalPlayer* Player) const = 0;
+	// The store of the player's entry; null for a player without entry.
+	virtual zq::Store* FindPlayerStore(const ULocalPlayer* Player) const = 0;
+
+	// Key bindings: whether the plugin manages them, and the ones a player with values of its own
+	// keeps (null for any other player).
+	virtual bool ManagesKeyBindings() const = 0;
+	virtual const zq::BindingOverrides* FindPlayerKeyBindings(const ULocalPlayer* Player) const = 0;
 
 	// The host's options and what follows from them.
 	virtual const FZQRuntimeOptions& GetOptions() const = 0;
@@ -79,6 +91,8 @@ public:
 	virtual void ClearTextCache() = 0;
 	// The localized text of a framework text key: the recipe's text, else the default, else the key.
 	virtual FText GetText(const FString& Key, const FString& Default) const = 0;
+	// The localized text of a model text (empty when it has no source).
+	virtual FText MakeText(const zq::Text& Text) = 0;
 	// Records a notice key once per compile; true when it was not recorded yet.
 	virtual bool NoteMissingAdapter(const FString& Key) = 0;
 
@@ -89,6 +103,8 @@ public:
 	// Something changed: values, facts or state; listeners bind, the runtime broadcasts.
 	virtual FOnRuntimeEvent& OnValuesChanged() = 0;
 	virtual FOnRuntimeEvent& OnRecipesReloaded() = 0;
+	// Asks for a player's key bindings to be reset; the input service follows it while it manages them.
+	virtual FOnBindingsChanged& OnBindingsChanged() = 0;
 	// Listeners bind to it; nothing broadcasts it.
 	virtual FOnRuntimeEvent& OnChanged() = 0;
 

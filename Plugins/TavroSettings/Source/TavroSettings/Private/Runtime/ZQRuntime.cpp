@@ -71,6 +71,8 @@ FZQRuntime::FZQRuntime()
 FZQRuntime::~FZQRuntime()
 {
 	Shutdown();
+	// The input service's hooks name the runtime's events, which go before the service does.
+	Input->Unhook();
 	if (CultureChangedHandle.IsValid() && FInternationalization::IsAvailable())
 	{
 		FInternationalization::Get().OnCultureChanged().Remove(CultureChangedHandle);
@@ -126,7 +128,7 @@ void FZQRuntime::Start()
 	{
 		DetectProjectRendering();
 	}
-	FZQGlyphManifest::LoadFromPlugin(ResourcesFolder, Options.bCommandlet);
+	FZQGlyphManifest::LoadFromPlugin(ResourcesFolder);
 	CompileDeferredRecipeAssets();
 	if (!HasStorageFolder() || Options.bPrimary)
 	{

@@ -71,7 +71,6 @@ struct FZQMenuRequest
 class FZQRuntime : public zq::StoreHost, public IZQRuntimeServices, public TSharedFromThis<FZQRuntime>
 {
 public:
-	DECLARE_MULTICAST_DELEGATE_TwoParams(FOnBindingsChanged, ULocalPlayer*, TOptional<uint8>);
 	DECLARE_MULTICAST_DELEGATE_TwoParams(FOnSettingChanged, const FString&, ULocalPlayer*);
 	DECLARE_MULTICAST_DELEGATE_TwoParams(FOnCustomEvent, const FString&, const FString&);
 
@@ -215,7 +214,7 @@ public:
 	// Events, broadcast on the game thread. Nothing broadcasts OnChanged; listeners bind to it.
 	FOnRuntimeEvent& OnChanged() final { return ChangedEvent; }
 	// Asks for a player's key bindings to be reset (for one device kind, or both when unset).
-	FOnBindingsChanged& OnBindingsChanged() { return BindingsChangedEvent; }
+	FOnBindingsChanged& OnBindingsChanged() final { return BindingsChangedEvent; }
 	FOnRuntimeEvent& OnDisplayConfirmationChanged() { return DisplayConfirmationChangedEvent; }
 	FOnRuntimeEvent& OnScreenChanged() { return ScreenChangedEvent; }
 	FOnSettingChanged& OnSettingChanged() { return SettingChangedEvent; }
@@ -287,7 +286,7 @@ public:
 	void AnnounceEngineValues(const FZQPresetSnapshot& PresetSnapshot, const std::vector<std::string>& ChangedIds);
 	// The store that holds the player's values (the shared store for player 1); null for a player
 	// without entry.
-	zq::Store* FindPlayerStore(const ULocalPlayer* Player) const;
+	zq::Store* FindPlayerStore(const ULocalPlayer* Player) const final;
 
 	// ---- Values, apply modes and player entries ----
 
@@ -382,9 +381,9 @@ public:
 	// 0 steps back), through SetSettingValue.
 	void StepSettingValue(const FString& SettingId, int32 Direction, bool bApplyNow, ULocalPlayer* Player);
 
-	bool ManagesKeyBindings() const;
+	bool ManagesKeyBindings() const final;
 	// Null for a null player, a player without entry or one that uses the shared values.
-	const zq::BindingOverrides* FindPlayerKeyBindings(const ULocalPlayer* Player) const;
+	const zq::BindingOverrides* FindPlayerKeyBindings(const ULocalPlayer* Player) const final;
 
 	// ---- Actions, page views, import and export ----
 
@@ -421,7 +420,7 @@ public:
 	FZQSettingView BuildSettingView(const zq::Setting& Setting, const TMap<FString, FZQLockedSetting>& LockedSettings, const FZQPlayerContext& Context);
 	bool PageHasVisibleSetting(const zq::Page& Page, const FZQPlayerContext& Context, const TMap<FString, FZQLockedSetting>& LockedSettings);
 	// The localized text of a model text (empty when it has no source), cached per culture.
-	FText MakeText(const zq::Text& Text);
+	FText MakeText(const zq::Text& Text) final;
 	// The localized text of a framework text key: the recipe's text, else the default, else the key.
 	FText GetText(const FString& Key, const FString& Default) const final;
 	// A keyed model text as the engine's translations or the catalogs give it, uncached.

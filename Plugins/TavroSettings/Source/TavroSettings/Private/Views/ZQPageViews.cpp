@@ -1,4 +1,4 @@
-// What a page view tells about the player who sees it.
+// What a page view tells about the player who sees it, and finding a page among the views.
 #include "Views/ZQPageViews.h"
 
 #include "Values/ZQPlayerEntry.h"
@@ -23,4 +23,9 @@ bool ZQPageViews::HasOnlySharedRows(const FZQPageView& Page, const FZQPlayerCont
 		}
 	}
 	return true;
+}
+
+int32 FZQPageView::FindIndex(const TArray<FZQPageView>& Pages, const FString& Id)
+{
+	return Pages.IndexOfByPredicate([&Id](const FZQPageView& Page) { return Page.Id.Equals(Id, ESearchCase::CaseSensitive); });
 }

@@ -101,6 +101,9 @@ struct FZQPageView
 	// The input groups of the page's binding rows, in row order.
 	TArray<FZQLabeledId> Groups;
 	TArray<FZQSectionView> Sections;
+
+	// The index of the page of that id (two empty ids are equal); -1 when there is none.
+	static int32 FindIndex(const TArray<FZQPageView>& Pages, const FString& Id);
 };
 
 // The pages a local player may open, with the menu's title.

@@ -1,0 +1,27 @@
+// The leaf widget through which the menus draw their chrome.
+#include "UI/SZQPaintBox.h"
+
+void SZQPaintBox::Construct(const FArguments& InArgs)
+{
+	PaintFunction = InArgs._OnPaint;
+	SizeFunction = InArgs._OnDesiredSize;
+	// What the callables draw changes from frame to frame without the widget knowing.
+	ForceVolatile(true);
+}
+
+int32 SZQPaintBox::OnPaint(const FPaintArgs&, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect, FSlateWindowElementList& OutDrawElements, int32 LayerId,
+	const FWidgetStyle&, bool) const
+{
+	PaintedGeometry = AllottedGeometry;
+	bPainted = true;
+	if (!PaintFunction)
+	{
+		return LayerId;
+	}
+	return FMath::Max(PaintFunction(AllottedGeometry, MyCullingRect, OutDrawElements, LayerId), LayerId);
+}
+
+FVector2D SZQPaintBox::ComputeDesiredSize(float LayoutScaleMultiplier) const
+{
+	return SizeFunction ? SizeFunction(LayoutScaleMultiplier) : FVector2D(0.0, 0.0);
+}

@@ -1,0 +1,263 @@
+// The box painters of the menus: filled rectangles and whole box styles.
+#include "UI/ZQBoxPaint.h"
+
+#include "Brushes/SlateRoundedBoxBrush.h"
+#include "Layout/Geometry.h"
+#include "Rendering/DrawElements.h"
+#include "UI/ZQMeshBuilder.h"
+#include "UI/ZQOutlines.h"
+#include "UI/ZQStyleRecords.h"
+
+namespace
+{
+	constexpr float BoxVisibleAlpha = 0.001f;
+	// How close to an axis a gradient's angle lies for the engine's gradient element to draw it.
+	constexpr float AxisGradientTolerance = 0.5f;
+
+	FPaintGeometry BoxPaintGeometry(const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size)
+	{
+		return Geometry.ToPaintGeometry(FVector2D(Size), FSlateLayoutTransform(FVector2D(Position)));
+	}
+
+	FVector4 BoxRadii(const FVector4f& Radii)
+	{
+		return FVector4(Radii.X, Radii.Y, Radii.Z, Radii.W);
+	}
+
+	bool BoxHasRadius(const FVector4f& Radii)
+	{
+		return Radii.X > 0.0f || Radii.Y > 0.0f || Radii.Z > 0.0f || Radii.W > 0.0f;
+	}
+
+	// The fill with every alpha (its colour's and each stop's) times the opacity.
+	FZQFill BoxFadedFill(const FZQFill& Fill, float Opacity)
+	{
+		FZQFill Faded = Fill;
+		Faded.Color.A *= Opacity;
+		for (FLinearColor& Stop : Faded.Stops)
+		{
+			Stop.A *= Opacity;
+		}
+		return Faded;
+	}
+
+	// The axis a gradient angle lies on (0, 90, 180 or 270 degrees), or -1 for any other angle.
+	int32 BoxGradientAxis(float Degrees)
+	{
+		const float Angle = ZQPaint::NormalizeAngle(Degrees);
+		if (Angle <= AxisGradientTolerance || Angle > 360.0f - AxisGradientTolerance)
+		{
+			return 0;
+		}
+		for (const int32 Axis : {90, 180, 270})
+		{
+			if (FMath::Abs(Angle - float(Axis)) <= AxisGradientTolerance)
+			{
+				return Axis;
+			}
+		}
+		return -1;
+	}
+
+	bool IsFiniteBoxVector(const FVector2f& Vector)
+	{
+		return FMath::IsFinite(Vector.X) && FMath::IsFinite(Vector.Y);
+	}
+}
+
+void ZQPaint::FillRect(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& InPosition, const FVector2f& InSize, const FZQFill& Fill,
+	const FVector4f& InRadii, float Opacity)
+{
+	if (!(InSize.X > 0.0f) || !(InSize.Y > 0.0f) || !(Opacity > BoxVisibleAlpha) || !Fill.IsVisible() || !IsFiniteBoxVector(InPosition) || !IsFiniteBoxVector(InSize))
+	{
+		return;
+	}
+	FVector2f Position = InPosition;
+	FVector2f Size = InSize;
+	FVector4f Radii = InRadii;
+
+	// A hairline is widened to one physical pixel about its centre, and drawn square.
+	double M00, M01, M10, M11;
+	Geometry.GetAccumulatedRenderTransform().GetMatrix().GetMatrix(M00, M01, M10, M11);
+	const float AxisX = float(FMath::Sqrt(M00 * M00 + M01 * M01));
+	const float AxisY = float(FMath::Sqrt(M10 * M10 + M11 * M11));
+	bool bWidened = false;
+	if (AxisX > 0.0001f && Size.X * AxisX < 1.0f)
+	{
+		const float Width = 1.0f / AxisX;
+		Position.X -= (Width - Size.X) * 0.5f;
+		Size.X = Width;
+		bWidened = true;
+	}
+	if (AxisY > 0.0001f && Size.Y * AxisY < 1.0f)
+	{
+		const float Height = 1.0f / AxisY;
+		Position.Y -= (Height - Size.Y) * 0.5f;
+		Size.Y = Height;
+		bWidened = true;
+	}
+	const float MaxRadius = FMath::Max(FMath::Min(Size.X, Size.Y) * 0.5f, 0.0f);
+	for (int32 Corner = 0; Corner < 4; ++Corner)
+	{
+		Radii[Corner] = bWidened || FMath::IsNaN(Radii[Corner]) ? 0.0f : FMath::Clamp(Radii[Corner], 0.0f, MaxRadius);
+	}
+	const FZQFill Faded = BoxFadedFill(Fill, Opacity);
+
+	if (Faded.Kind == FZQFill::KindGradient && Faded.Stops.Num() >= 2)
+	{
+		const int32 Axis = BoxGradientAxis(Faded.Angle);
+		if (Axis >= 0)
+		{
+			// Stops evenly spaced along the axis, the last first when the gradient runs back.
+			const bool bAlongX = Axis == 0 || Axis == 180;
+			const bool bReversed = Axis == 180 || Axis == 270;
+			const int32 Count = Faded.Stops.Num();
+			TArray<FSlateGradientStop> Stops;
+			Stops.Reserve(Count);
+			for (int32 Index = 0; Index < Count; ++Index)
+			{
+				const double At = double(Index) / double(Count - 1);
+				const FVector2D StopPosition = bAlongX ? FVector2D(At * Size.X, 0.0) : FVector2D(0.0, At * Size.Y);
+				Stops.Add(FSlateGradientStop(StopPosition, Faded.Stops[bReversed ? Count - 1 - Index : Index]));
+			}
+			// A vertical gradient's stops are vertical lines: its colour changes along x.
+			FSlateDrawElement::MakeGradient(Elements, uint32(Layer), BoxPaintGeometry(Geometry, Position, Size), MoveTemp(Stops), bAlongX ? Orient_Vertical : Orient_Horizontal,
+				ESlateDrawEffect::None, BoxRadii(Radii));
+			return;
+		}
+		FZQBoxShape Shape;
+		Shape.Position = Position;
+		Shape.Size = Size;
+		for (int32 Corner = 0; Corner < 4; ++Corner)
+		{
+			Shape.Radius[Corner] = Radii[Corner];
+		}
+		FZQMeshBuilder Mesh(Geometry);
+		TArray<FVector2f> Outline;
+		BuildRectPath(Shape, 0.0f, GetCornerSegments(Shape.GetMaxRadius(), Mesh.GetScale()), Outline);
+		BuildShapeMesh(Mesh, Outline, FZQMeshPaint::FromFill(Faded, Position, Size), 1.0f, true);
+		Mesh.Submit(Elements, Layer);
+		return;
+	}
+
+	const FLinearColor Color = Faded.Kind == FZQFill::KindGradient && Faded.Stops.Num() == 1 ? Faded.Stops[0] : Faded.Color;
+	if (!BoxHasRadius(Radii))
+	{
+		FSlateDrawElement::MakeBox(Elements, uint32(Layer), BoxPaintGeometry(Geometry, Position, Size), GetWhiteBrushResource(), ESlateDrawEffect::None, Color);
+		return;
+	}
+	const FSlateRoundedBoxBrush Rounded(FLinearColor::White, BoxRadii(Radii));
+	FSlateDrawElement::MakeBox(Elements, uint32(Layer), BoxPaintGeometry(Geometry, Position, Size), &Rounded, ESlateDrawEffect::None, Color);
+}
+
+int32 ZQPaint::DrawBox(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size, const FZQBoxStyle& Style,
+	float Opacity)
+{
+	const float Alpha = Opacity * Style.Opacity;
+	if (!(Alpha > BoxVisibleAlpha) || !(Size.X > 0.0f) || !(Size.Y > 0.0f))
+	{
+		return Layer;
+	}
+	// Scaled about the box's centre, then moved by the style's offset.
+	const float Scale = FMath::IsNaN(Style.Scale) ? 0.0f : FMath::Max(Style.Scale, 0.0f);
+	const FVector2f DrawnSize = Size * Scale;
+	const FVector2f DrawnPosition = Position + Style.Offset + (Size - DrawnSize) * 0.5f;
+	if (!IsFiniteBoxVector(DrawnPosition) || !IsFiniteBoxVector(DrawnSize))
+	{
+		return Layer;
+	}
+
+	FZQBoxShape Shape;
+	Shape.Position = DrawnPosition;
+	Shape.Size = DrawnSize;
+	const bool bChamfered = Style.Chamfer > 0.0f && Style.CornerMask != 0;
+	if (bChamfered)
+	{
+		Shape.Chamfer = Style.Chamfer;
+		Shape.CornerMask = Style.CornerMask;
+	}
+	else
+	{
+		const float MaxRadius = FMath::Max(FMath::Min(DrawnSize.X, DrawnSize.Y) * 0.5f, 0.0f);
+		for (int32 Corner = 0; Corner < 4; ++Corner)
+		{
+			Shape.Radius[Corner] = FMath::IsNaN(Style.Radius[Corner]) ? 0.0f : FMath::Clamp(Style.Radius[Corner], 0.0f, MaxRadius);
+		}
+	}
+	const FVector4f Radii(Shape.Radius[0], Shape.Radius[1], Shape.Radius[2], Shape.Radius[3]);
+
+	// Glow and shadow lie under the box, in one mesh.
+	{
+		FZQMeshBuilder Under(Geometry);
+		if (Style.GlowSize > 0.0f && Style.GlowColor.A > BoxVisibleAlpha)
+		{
+			FLinearColor Glow = Style.GlowColor;
+			Glow.A *= Alpha;
+			Under.AddGlow(Shape, Style.GlowSize, Glow);
+		}
+		if (Style.ShadowColor.A > BoxVisibleAlpha)
+		{
+			Under.AddShadow(Shape, Style.ShadowOffset, Style.ShadowBlur, Style.ShadowColor, Alpha);
+		}
+		Under.Submit(Elements, Layer);
+	}
+
+	if (Style.Background.IsVisible())
+	{
+		if (bChamfered)
+		{
+			FZQMeshBuilder Mesh(Geometry);
+			TArray<FVector2f> Outline;
+			BuildRectPath(Shape, 0.0f, 1, Outline);
+			BuildShapeMesh(Mesh, Outline, FZQMeshPaint::FromFill(Style.Background, DrawnPosition, DrawnSize), Alpha, true);
+			Mesh.Submit(Elements, Layer + 1);
+		}
+		else
+		{
+			FillRect(Elements, Layer + 1, Geometry, DrawnPosition, DrawnSize, Style.Background, Radii, Alpha);
+		}
+	}
+
+	const int32 BorderLayer = Layer + 2;
+	if (Style.Border.Width > 0.0f && Style.Border.Fill.IsVisible())
+	{
+		const float Width = FMath::Min(Style.Border.Width, FMath::Min(DrawnSize.X, DrawnSize.Y) * 0.5f);
+		if (Style.Border.Fill.Kind != FZQFill::KindSolid || bChamfered)
+		{
+			FZQMeshBuilder Mesh(Geometry);
+			Mesh.AddBorderRing(Shape, Width, FZQMeshPaint::FromFill(Style.Border.Fill, DrawnPosition, DrawnSize), Alpha);
+			Mesh.Submit(Elements, BorderLayer);
+		}
+		else
+		{
+			// The engine's outline alone: a clear fill, the box tinted clear.
+			FLinearColor Outline = Style.Border.Fill.Color;
+			Outline.A *= Alpha;
+			const FSlateRoundedBoxBrush Frame(FLinearColor::Transparent, BoxRadii(Radii), Outline, Width);
+			FSlateDrawElement::MakeBox(Elements, uint32(BorderLayer), BoxPaintGeometry(Geometry, DrawnPosition, DrawnSize), &Frame, ESlateDrawEffect::None, FLinearColor::Transparent);
+		}
+	}
+	if (Style.BorderLeft.IsVisible())
+	{
+		const float Width = FMath::Min(Style.BorderLeft.Width, DrawnSize.X);
+		FillRect(Elements, BorderLayer, Geometry, DrawnPosition, FVector2f(Width, DrawnSize.Y), Style.BorderLeft.Fill, FVector4f(Radii.X, 0.0f, 0.0f, Radii.W), Alpha);
+	}
+	if (Style.BorderRight.IsVisible())
+	{
+		const float Width = FMath::Min(Style.BorderRight.Width, DrawnSize.X);
+		FillRect(Elements, BorderLayer, Geometry, FVector2f(DrawnPosition.X + DrawnSize.X - Width, DrawnPosition.Y), FVector2f(Width, DrawnSize.Y), Style.BorderRight.Fill,
+			FVector4f(0.0f, Radii.Y, Radii.Z, 0.0f), Alpha);
+	}
+	if (Style.BorderTop.IsVisible())
+	{
+		const float Height = FMath::Min(Style.BorderTop.Width, DrawnSize.Y);
+		FillRect(Elements, BorderLayer, Geometry, DrawnPosition, FVector2f(DrawnSize.X, Height), Style.BorderTop.Fill, FVector4f(Radii.X, Radii.Y, 0.0f, 0.0f), Alpha);
+	}
+	if (Style.BorderBottom.IsVisible())
+	{
+		const float Height = FMath::Min(Style.BorderBottom.Width, DrawnSize.Y);
+		FillRect(Elements, BorderLayer, Geometry, FVector2f(DrawnPosition.X, DrawnPosition.Y + DrawnSize.Y - Height), FVector2f(DrawnSize.X, Height), Style.BorderBottom.Fill,
+			FVector4f(0.0f, 0.0f, Radii.Z, Radii.W), Alpha);
+	}
+	return Layer + 3;
+}

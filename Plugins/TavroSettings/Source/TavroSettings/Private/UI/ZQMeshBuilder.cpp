@@ -1,0 +1,404 @@
+// The mesh builder of the menu painters: vertices, ring bands, filled shapes, shadows and glows,
+// the custom-vertex element they end in, and convex polygons filled into a mesh.
+#include "UI/ZQMeshBuilder.h"
+
+#include "Application/SlateApplicationBase.h"
+#include "Layout/Geometry.h"
+#include "Rendering/DrawElements.h"
+#include "Rendering/SlateRenderer.h"
+#include "Styling/CoreStyle.h"
+#include "Styling/ISlateStyle.h"
+#include "UI/ZQColor.h"
+#include "UI/ZQFill.h"
+#include "UI/ZQOutlines.h"
+
+namespace
+{
+	// Room for Extra more elements, growing at least twofold so that many small steps stay linear.
+	template <typename ElementType>
+	void ReserveMeshRoom(TArray<ElementType>& Array, int32 Extra)
+	{
+		if (Array.Num() + Extra > Array.Max())
+		{
+			Array.Reserve(FMath::Max(Array.Num() + Extra, 2 * Array.Max()));
+		}
+	}
+
+	bool IsFiniteMeshPoint(const FVector2f& Point)
+	{
+		return FMath::IsFinite(Point.X) && FMath::IsFinite(Point.Y);
+	}
+
+	// Points within 0.01 on both axes of the point kept before them go, then trailing ones that
+	// meet the first point.
+	void RemoveNearDuplicates(TArrayView<const FVector2f> Polygon, TArray<FVector2f>& OutPoints)
+	{
+		OutPoints.Reset();
+		const auto Near = [](const FVector2f& A, const FVector2f& B) { return FMath::Abs(A.X - B.X) <= 0.01f && FMath::Abs(A.Y - B.Y) <= 0.01f; };
+		for (const FVector2f& Point : Polygon)
+		{
+			if (!IsFiniteMeshPoint(Point))
+			{
+				OutPoints.Reset();
+				return;
+			}
+			if (OutPoints.Num() == 0 || !Near(Point, OutPoints.Last()))
+			{
+				OutPoints.Add(Point);
+			}
+		}
+		while (OutPoints.Num() > 1 && Near(OutPoints.Last(), OutPoints[0]))
+		{
+			OutPoints.Pop();
+		}
+	}
+}
+
+FZQMeshPaint FZQMeshPaint::MakeFlat(const FLinearColor& InColor)
+{
+	FZQMeshPaint Paint;
+	Paint.Color = InColor;
+	return Paint;
+}
+
+FZQMeshPaint FZQMeshPaint::FromFill(const FZQFill& Fill, const FVector2f& Position, const FVector2f& Size)
+{
+	if (Fill.Kind == FZQFill::KindGradient && Fill.Stops.Num() > 1)
+	{
+		FZQMeshPaint Paint;
+		Paint.Kind = 1;
+		Paint.Stops = Fill.Stops;
+		Paint.Direction = ZQPaint::GetDirection(Fill.Angle);
+		const float Cos = Paint.Direction.X;
+		const float Sin = Paint.Direction.Y;
+		Paint.Center = Position + Size * 0.5f;
+		// The rectangle's length along the direction, so that t runs from 0 to 1 across it.
+		Paint.Extent = FMath::Max(FMath::Abs(Size.X * Cos) + FMath::Abs(Size.Y * Sin), 0.001f);
+		return Paint;
+	}
+	if (Fill.Kind == FZQFill::KindGradient && Fill.Stops.Num() == 1)
+	{
+		return MakeFlat(Fill.Stops[0]);
+	}
+	return MakeFlat(Fill.Color);
+}
+
+float FZQMeshPaint::GetGradientT(const FVector2f& Point) const
+{
+	const float T = ((Point - Center) | Direction) / Extent + 0.5f;
+	return FMath::Clamp(T, 0.0f, 1.0f);
+}
+
+FLinearColor FZQMeshPaint::ColorAt(const FVector2f& Point) const
+{
+	if (!IsGradient())
+	{
+		return Color;
+	}
+	if (Stops.Num() == 0)
+	{
+		return FLinearColor::Transparent;
+	}
+	if (Stops.Num() == 1)
+	{
+		return Stops[0];
+	}
+	const float D = GetGradientT(Point) * static_cast<float>(Stops.Num() - 1);
+	const int32 Index = FMath::Min(FMath::FloorToInt(D), Stops.Num() - 2);
+	return ZQColor::Lerp(Stops[Index], Stops[Index + 1], D - static_cast<float>(Index));
+}
+
+FZQMeshBuilder::FZQMeshBuilder(const FGeometry& Geometry)
+	: RenderTransform(Geometry.GetAccumulatedRenderTransform()), Scale(FMath::Max(Geometry.GetAccumulatedLayoutTransformScale(), 0.01f))
+{
+}
+
+FColor FZQMeshBuilder::ToVertexColor(const FLinearColor& Color)
+{
+	return FLinearColor(Color.R, Color.G, Color.B, FMath::Clamp(Color.A, 0.0f, 1.0f)).ToFColor(true);
+}
+
+int32 FZQMeshBuilder::AddVertex(const FVector2f& Position, const FLinearColor& Color)
+{
+	return AddVertex(Position, ToVertexColor(Color));
+}
+
+int32 FZQMeshBuilder::AddVertex(const FVector2f& Position, const FColor& Color)
+{
+	return Vertices.Add(FSlateVertex::Make(RenderTransform, Position, FVector2f(0.0f, 0.0f), Color));
+}
+
+void FZQMeshBuilder::AddTriangle(int32 A, int32 B, int32 C)
+{
+	Indices.Add(static_cast<SlateIndex>(A));
+	Indices.Add(static_cast<SlateIndex>(B));
+	Indices.Add(static_cast<SlateIndex>(C));
+}
+
+void FZQMeshBuilder::AddRingStrip(TArrayView<const int32> A, TArrayView<const int32> B)
+{
+	const int32 Count = FMath::Min(A.Num(), B.Num());
+	ReserveMeshRoom(Indices, 6 * Count);
+	for (int32 I = 0; I < Count; ++I)
+	{
+		const int32 J = (I + 1) % Count;
+		AddTriangle(A[I], B[I], B[J]);
+		AddTriangle(A[I], B[J], A[J]);
+	}
+}
+
+void FZQMeshBuilder::AddOutlineVertices(TArrayView<const FVector2f> Points, float Opacity, const FZQMeshPaint& Paint, const FVector2f& Shift, TArray<int32>& OutRing)
+{
+	OutRing.Reset();
+	ReserveMeshRoom(Vertices, Points.Num());
+	if (!Paint.IsGradient())
+	{
+		// One colour for the whole ring, converted once.
+		FLinearColor Flat = Paint.Color;
+		Flat.A *= Opacity;
+		const FColor Color = ToVertexColor(Flat);
+		for (const FVector2f& Point : Points)
+		{
+			OutRing.Add(AddVertex(Point + Shift, Color));
+		}
+		return;
+	}
+	for (const FVector2f& Point : Points)
+	{
+		FLinearColor Color = Paint.ColorAt(Point);
+		Color.A *= Opacity;
+		OutRing.Add(AddVertex(Point + Shift, Color));
+	}
+}
+
+void FZQMeshBuilder::AddFilledShape(const FZQBoxShape& Shape, int32 Segments, float Offset, float Opacity, const FZQMeshPaint& Paint, const FVector2f& Shift)
+{
+	ZQPaint::BuildRectPath(Shape, Offset, Segments, Outline);
+	if (Outline.Num() < 3)
+	{
+		return;
+	}
+	FVector2f Centre(0.0f, 0.0f);
+	for (const FVector2f& Point : Outline)
+	{
+		Centre += Point;
+	}
+	Centre /= static_cast<float>(Outline.Num());
+	FLinearColor CentreColor = Paint.ColorAt(Centre);
+	CentreColor.A *= Opacity;
+	const int32 CentreIndex = AddVertex(Centre + Shift, CentreColor);
+	AddOutlineVertices(Outline, Opacity, Paint, Shift, RingA);
+	ReserveMeshRoom(Indices, 3 * RingA.Num());
+	for (int32 I = 0; I < RingA.Num(); ++I)
+	{
+		AddTriangle(CentreIndex, RingA[I], RingA[(I + 1) % RingA.Num()]);
+	}
+}
+
+void FZQMeshBuilder::AddRings(const FZQBoxShape& Shape, int32 Segments, TArrayView<const float> Offsets, TArrayView<const float> Alphas, const FZQMeshPaint& Paint,
+	const FVector2f& Shift)
+{
+	RingA.Reset();
+	for (int32 Ring = 0; Ring < Offsets.Num(); ++Ring)
+	{
+		ZQPaint::BuildRectPath(Shape, Offsets[Ring], Segments, Outline);
+		if (Outline.Num() < 3)
+		{
+			return;
+		}
+		if (Ring == 0)
+		{
+			// Every ring has about as many points as the first.
+			ReserveMeshRoom(Vertices, Offsets.Num() * Outline.Num());
+			ReserveMeshRoom(Indices, (Offsets.Num() - 1) * 6 * Outline.Num());
+		}
+		AddOutlineVertices(Outline, Ring < Alphas.Num() ? Alphas[Ring] : 0.0f, Paint, Shift, RingB);
+		if (Ring > 0)
+		{
+			AddRingStrip(RingA, RingB);
+		}
+		Swap(RingA, RingB);
+	}
+}
+
+void FZQMeshBuilder::AddShadow(const FZQBoxShape& Shape, const FVector2f& Offset, float Blur, const FLinearColor& Color, float Alpha)
+{
+	const FZQMeshPaint Paint = FZQMeshPaint::MakeFlat(Color);
+	const float MaxRadius = Shape.GetMaxRadius();
+	if (Blur > 1.0f / Scale)
+	{
+		// Seven rings across the blur, fading by smoothstep from the inner ring outward.
+		const int32 Segments = ZQPaint::GetCornerSegments(MaxRadius + FMath::Max(Blur * 0.5f, 0.0f), Scale);
+		float Offsets[7];
+		float Alphas[7];
+		for (int32 I = 0; I < 7; ++I)
+		{
+			const float U = static_cast<float>(I) / 6.0f;
+			Offsets[I] = (U - 0.5f) * Blur;
+			Alphas[I] = Alpha * (1.0f - 3.0f * U * U + 2.0f * U * U * U);
+		}
+		AddFilledShape(Shape, Segments, Offsets[0], Alpha, Paint, Offset);
+		AddRings(Shape, Segments, TArrayView<const float>(Offsets, 7), TArrayView<const float>(Alphas, 7), Paint, Offset);
+		return;
+	}
+	ZQPaint::BuildRectPath(Shape, 0.0f, ZQPaint::GetCornerSegments(MaxRadius, Scale), Outline);
+	for (FVector2f& Point : Outline)
+	{
+		Point += Offset;
+	}
+	ZQPaint::BuildShapeMesh(*this, Outline, Paint, Alpha, true);
+}
+
+void FZQMeshBuilder::AddGlow(const FZQBoxShape& Shape, float GlowSize, const FLinearColor& Color)
+{
+	const int32 Segments = ZQPaint::GetCornerSegments(Shape.GetMaxRadius() + FMath::Max(GlowSize, 0.0f), Scale);
+	// Fades in over half a physical pixel inside the edge, then out as (1 - i/5)^2.
+	const float Offsets[7] = {-0.5f / Scale, 0.0f, 0.2f * GlowSize, 0.4f * GlowSize, 0.6f * GlowSize, 0.8f * GlowSize, GlowSize};
+	const float Alphas[7] = {0.0f, 1.0f, 0.64f, 0.36f, 0.16f, 0.04f, 0.0f};
+	AddRings(Shape, Segments, TArrayView<const float>(Offsets, 7), TArrayView<const float>(Alphas, 7), FZQMeshPaint::MakeFlat(Color), FVector2f(0.0f, 0.0f));
+}
+
+void FZQMeshBuilder::AddBorderRing(const FZQBoxShape& Shape, float Width, const FZQMeshPaint& Paint, float Opacity)
+{
+	const float Feather = 0.5f / Scale;
+	const float Band = FMath::Max(Width, 1.0f / Scale);
+	const int32 Segments = ZQPaint::GetCornerSegments(Shape.GetMaxRadius() + Feather, Scale);
+	const float Offsets[4] = {-Band - Feather, -Band + Feather, -Feather, Feather};
+	const float Alphas[4] = {0.0f, Opacity, Opacity, 0.0f};
+	AddRings(Shape, Segments, TArrayView<const float>(Offsets, 4), TArrayView<const float>(Alphas, 4), Paint, FVector2f(0.0f, 0.0f));
+}
+
+void FZQMeshBuilder::AddCircleRing(const FVector2f& Centre, float Radius, int32 Segments, const FLinearColor& Color, TArray<int32>& OutRing)
+{
+	OutRing.Reset();
+	for (int32 Index = 0; Index < Segments; ++Index)
+	{
+		const float Angle = 2.0f * UE_PI * static_cast<float>(Index) / static_cast<float>(Segments);
+		OutRing.Add(AddVertex(Centre + FVector2f(FMath::Cos(Angle), FMath::Sin(Angle)) * Radius, Color));
+	}
+}
+
+void FZQMeshBuilder::Submit(FSlateWindowElementList& Elements, int32 Layer) const
+{
+	if (Vertices.Num() < 3 || Indices.Num() < 3)
+	{
+		return;
+	}
+	FSlateResourceHandle Handle;
+	if (FSlateApplicationBase::IsInitialized())
+	{
+		if (FSlateRenderer* Renderer = FSlateApplicationBase::Get().GetRenderer())
+		{
+			Handle = Renderer->GetResourceHandle(*ZQPaint::GetWhiteBrushResource());
+		}
+	}
+	FSlateDrawElement::MakeCustomVerts(Elements, static_cast<uint32>(Layer), Handle, Vertices, Indices, nullptr, 0, 0);
+}
+
+TArray<FVector2f> ZQPaint::ClipPolygonAtGradient(TArrayView<const FVector2f> Polygon, const FZQMeshPaint& Paint, float Value, bool bKeepAbove)
+{
+	TArray<FVector2f> Kept;
+	const auto Side = [&](const FVector2f& Point) {
+		const float T = ((Point - Paint.Center) | Paint.Direction) / Paint.Extent + 0.5f;
+		return T - Value;
+	};
+	const int32 Count = Polygon.Num();
+	for (int32 Index = 0; Index < Count; ++Index)
+	{
+		const FVector2f& From = Polygon[Index];
+		const FVector2f& To = Polygon[(Index + 1) % Count];
+		const float M = Side(From);
+		const float N = Side(To);
+		const bool bFromInside = bKeepAbove ? M >= 0.0f : M <= 0.0f;
+		const bool bToInside = bKeepAbove ? N >= 0.0f : N <= 0.0f;
+		if (bFromInside)
+		{
+			Kept.Add(From);
+		}
+		if (bFromInside != bToInside)
+		{
+			const float Fraction = FMath::Abs(M - N) <= 1e-9f ? 0.5f : M / (M - N);
+			Kept.Add(From + (To - From) * Fraction);
+		}
+	}
+	return Kept;
+}
+
+void ZQPaint::BuildShapeMesh(FZQMeshBuilder& Mesh, TArrayView<const FVector2f> Polygon, const FZQMeshPaint& Paint, float Opacity, bool bAntialias)
+{
+	TArray<FVector2f> Points;
+	RemoveNearDuplicates(Polygon, Points);
+	if (Points.Num() < 3)
+	{
+		return;
+	}
+	const float HalfPixel = 0.5f / Mesh.GetScale();
+	TArray<FVector2f> Inner;
+	if (bAntialias)
+	{
+		OffsetPolygon(Points, -HalfPixel, Inner);
+	}
+	else
+	{
+		Inner = Points;
+	}
+
+	const auto Shade = [&Paint, Opacity](const FVector2f& Point, float Factor) {
+		FLinearColor Color = Paint.ColorAt(Point);
+		Color.A = FMath::Clamp(Color.A * Opacity * Factor, 0.0f, 1.0f);
+		return Color;
+	};
+	const auto AddFan = [&Mesh, &Shade](TArrayView<const FVector2f> Piece) {
+		const int32 First = Mesh.AddVertex(Piece[0], Shade(Piece[0], 1.0f));
+		int32 Previous = Mesh.AddVertex(Piece[1], Shade(Piece[1], 1.0f));
+		for (int32 Index = 2; Index < Piece.Num(); ++Index)
+		{
+			const int32 Current = Mesh.AddVertex(Piece[Index], Shade(Piece[Index], 1.0f));
+			Mesh.AddTriangle(First, Previous, Current);
+			Previous = Current;
+		}
+	};
+	// A gradient of more than two stops is cut at its stops, so that vertex colours interpolate exactly.
+	const int32 NumStops = Paint.Stops.Num();
+	if (Paint.IsGradient() && NumStops > 2)
+	{
+		for (int32 Interval = 0; Interval < NumStops - 1; ++Interval)
+		{
+			TArray<FVector2f> Piece = Inner;
+			if (Interval > 0)
+			{
+				Piece = ClipPolygonAtGradient(Piece, Paint, static_cast<float>(Interval) / static_cast<float>(NumStops - 1), true);
+			}
+			if (Interval < NumStops - 2)
+			{
+				Piece = ClipPolygonAtGradient(Piece, Paint, static_cast<float>(Interval + 1) / static_cast<float>(NumStops - 1), false);
+			}
+			if (Piece.Num() >= 3)
+			{
+				AddFan(Piece);
+			}
+		}
+	}
+	else
+	{
+		AddFan(Inner);
+	}
+	if (bAntialias)
+	{
+		TArray<FVector2f> Outer;
+		OffsetPolygon(Points, HalfPixel, Outer);
+		TArray<int32> InnerRing;
+		TArray<int32> OuterRing;
+		for (int32 Index = 0; Index < Points.Num(); ++Index)
+		{
+			InnerRing.Add(Mesh.AddVertex(Inner[Index], Shade(Inner[Index], 1.0f)));
+			OuterRing.Add(Mesh.AddVertex(Outer[Index], Shade(Outer[Index], 0.0f)));
+		}
+		Mesh.AddRingStrip(InnerRing, OuterRing);
+	}
+}
+
+const FSlateBrush* ZQPaint::GetWhiteBrushResource()
+{
+	return FCoreStyle::Get().GetBrush(TEXT("WhiteBrush"));
+}

@@ -1,0 +1,202 @@
+// Text primitives: fonts from text styles, the shaped-text cache, measuring and drawing.
+#include "UI/ZQTextPaint.h"
+
+#include "Application/SlateApplicationBase.h"
+#include "Fonts/FontCache.h"
+#include "Fonts/FontMeasure.h"
+#include "Layout/Geometry.h"
+#include "Rendering/DrawElements.h"
+#include "Rendering/SlateRenderer.h"
+#include "Styling/CoreStyle.h"
+#include "UI/ZQStyleRecords.h"
+
+namespace
+{
+	// Runs beyond this many empty the cache whole before the next is stored, which bounds it when
+	// texts keep changing (counters, numbers).
+	constexpr int32 MaxShapedTexts = 2048;
+
+	// The engine's letter spacing is in thousandths of an em; tracking is in ems of the layout size,
+	// and a font's size is 0.75 of it.
+	constexpr float TrackingToLetterSpacing = 1333.3334f;
+
+	TMap<FString, FShapedGlyphSequenceRef>& GetShapedTextCache()
+	{
+		static TMap<FString, FShapedGlyphSequenceRef> Cache;
+		return Cache;
+	}
+
+	FSlateRenderer* FindTextRenderer()
+	{
+		return FSlateApplicationBase::IsInitialized() ? FSlateApplicationBase::Get().GetRenderer() : nullptr;
+	}
+
+	// A shaped run stays usable while one of its first glyphs still has its font face loaded.
+	bool RefersToLoadedFace(const FShapedGlyphSequence& Sequence)
+	{
+		const TArray<FShapedGlyphEntry>& Glyphs = Sequence.GetGlyphsToRender();
+		for (int32 Index = 0; Index < FMath::Min(Glyphs.Num(), 4); ++Index)
+		{
+			if (Glyphs[Index].FontFaceData && Glyphs[Index].FontFaceData->FontFace.IsValid())
+			{
+				return true;
+			}
+		}
+		return false;
+	}
+
+	FLinearColor TintWithOpacity(FLinearColor Color, float Opacity)
+	{
+		Color.A *= Opacity;
+		return Color;
+	}
+}
+
+FText ZQPaint::ApplyCase(const FText& Text, const FZQTextStyle& Style)
+{
+	return Style.bUpper ? Text.ToUpper() : Text;
+}
+
+FSlateFontInfo ZQPaint::MakeFont(const FZQTextStyle& Style, const FZQFontResolver& Resolver, float Scale)
+{
+	FSlateFontInfo Font = Resolver ? Resolver(Style, Scale) : FCoreStyle::GetDefaultFontStyle(FName(TEXT("Regular")), FMath::Max(0.75f * Style.Size * Scale, 1.0f));
+	// What the resolver set wins over the style.
+	if (Font.LetterSpacing == 0 && FMath::Abs(Style.Tracking) > 1e-8f)
+	{
+		Font.LetterSpacing = FMath::RoundToInt(Style.Tracking * TrackingToLetterSpacing);
+	}
+	if (Font.OutlineSettings.OutlineSize == 0 && Style.OutlineSize > 0.0f && Style.OutlineColor.A > 0.001f)
+	{
+		Font.OutlineSettings.OutlineSize = FMath::Max(1, FMath::RoundToInt(Scale * Style.OutlineSize));
+		Font.OutlineSettings.OutlineColor = Style.OutlineColor;
+	}
+	return Font;
+}
+
+FShapedGlyphSequencePtr ZQPaint::GetShapedText(const FString& Text, const FSlateFontInfo& Font, float Scale)
+{
+	FSlateRenderer* Renderer = FindTextRenderer();
+	if (!Renderer || Text.IsEmpty())
+	{
+		return nullptr;
+	}
+	const FString Key = FString::Printf(TEXT("%08x|%p|%.2f|%d|%d|%.4f|"), GetTypeHash(Font), static_cast<const void*>(Font.GetCompositeFont()), Font.Size, Font.LetterSpacing,
+							Font.OutlineSettings.OutlineSize, Scale) +
+		Text;
+	TMap<FString, FShapedGlyphSequenceRef>& Cache = GetShapedTextCache();
+	if (const FShapedGlyphSequenceRef* Cached = Cache.Find(Key))
+	{
+		if (RefersToLoadedFace(**Cached))
+		{
+			return *Cached;
+		}
+	}
+	if (Cache.Num() > MaxShapedTexts)
+	{
+		Cache.Empty();
+	}
+	const FShapedGlyphSequenceRef Shaped =
+		Renderer->GetFontCache()->ShapeBidirectionalText(Text, Font, Scale, TextBiDi::ComputeBaseDirection(Text), ETextShapingMethod::Auto);
+	if (Shaped->GetGlyphsToRender().Num() == 0)
+	{
+		Cache.Remove(Key);
+		return nullptr;
+	}
+	Cache.Add(Key, Shaped);
+	return Shaped;
+}
+
+FVector2f ZQPaint::MeasureString(const FText& Text, const FSlateFontInfo& Font)
+{
+	FSlateRenderer* Renderer = FindTextRenderer();
+	if (!Renderer || Text.IsEmpty())
+	{
+		return FVector2f(0.0f, 0.0f);
+	}
+	return FVector2f(Renderer->GetFontMeasureService()->Measure(Text.ToString(), Font, 1.0f));
+}
+
+FVector2f ZQPaint::MeasureText(const FText& Text, const FZQTextStyle& Style, const FZQFontResolver& Resolver, float Scale)
+{
+	if (Text.IsEmpty())
+	{
+		return FVector2f(0.0f, 0.0f);
+	}
+	const FSlateFontInfo Font = MakeFont(Style, Resolver, Scale);
+	const FText Shown = ApplyCase(Text, Style);
+	if (Font.LetterSpacing != 0)
+	{
+		if (const FShapedGlyphSequencePtr Shaped = GetShapedText(Shown.ToString(), Font, 1.0f))
+		{
+			return FVector2f(static_cast<float>(Shaped->GetMeasuredWidth()), static_cast<float>(Shaped->GetMaxTextHeight()));
+		}
+	}
+	return MeasureString(Shown, Font);
+}
+
+void ZQPaint::DrawText(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size, const FText& Text,
+	const FZQTextStyle& Style, const FZQFontResolver& Resolver, float Scale, float Opacity)
+{
+	if (Text.IsEmpty() || !(Opacity > 0.001f) || !(Opacity * Style.Color.A > 0.001f))
+	{
+		return;
+	}
+	FSlateFontInfo Font = MakeFont(Style, Resolver, Scale);
+	if (Font.OutlineSettings.OutlineSize > 0)
+	{
+		Font.OutlineSettings.OutlineColor.A *= Opacity;
+	}
+	const FString Shown = ApplyCase(Text, Style).ToString();
+
+	// Letter spacing needs a shaped run, shaped at the physical pixel scale.
+	FShapedGlyphSequencePtr Shaped;
+	FVector2f Measured(0.0f, 0.0f);
+	if (Font.LetterSpacing != 0)
+	{
+		const float PixelScale = FMath::Max(Geometry.GetAccumulatedLayoutTransformScale(), 0.01f);
+		Shaped = GetShapedText(Shown, Font, PixelScale);
+		if (Shaped)
+		{
+			Measured = FVector2f(static_cast<float>(Shaped->GetMeasuredWidth()) / PixelScale, static_cast<float>(Shaped->GetMaxTextHeight()) / PixelScale);
+		}
+	}
+	if (!Shaped)
+	{
+		Measured = MeasureString(FText::FromString(Shown), Font);
+	}
+
+	float X = Position.X;
+	if (Style.Align == 1)
+	{
+		X += (Size.X - Measured.X) * 0.5f;
+	}
+	else if (Style.Align == 2)
+	{
+		X += Size.X - Measured.X;
+	}
+	const float Y = Position.Y + (Size.Y - Measured.Y) * 0.5f;
+	const FVector2f Drawn(FMath::Max(Measured.X, 1.0f), FMath::Max(Measured.Y, 1.0f));
+	const auto Draw = [&](const FVector2f& At, const FLinearColor& Tint, const FLinearColor& OutlineTint) {
+		const FPaintGeometry PaintGeometry = OffsetGeometry(Geometry, At, Drawn);
+		if (Shaped)
+		{
+			FSlateDrawElement::MakeShapedText(Elements, static_cast<uint32>(Layer), PaintGeometry, Shaped.ToSharedRef(), ESlateDrawEffect::None, Tint, OutlineTint);
+		}
+		else
+		{
+			FSlateDrawElement::MakeText(Elements, static_cast<uint32>(Layer), PaintGeometry, Shown, Font, ESlateDrawEffect::None, Tint);
+		}
+	};
+
+	if (Style.ShadowColor.A > 0.001f && (FMath::Abs(Style.ShadowOffset.X) > 1e-4f || FMath::Abs(Style.ShadowOffset.Y) > 1e-4f))
+	{
+		const FLinearColor Shadow = TintWithOpacity(Style.ShadowColor, Opacity);
+		Draw(FVector2f(X + Scale * Style.ShadowOffset.X, Y + Scale * Style.ShadowOffset.Y), Shadow, Shadow);
+	}
+	Draw(FVector2f(X, Y), TintWithOpacity(Style.Color, Opacity), Font.OutlineSettings.OutlineColor);
+}
+
+FPaintGeometry ZQPaint::OffsetGeometry(const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size)
+{
+	return Geometry.ToPaintGeometry(FVector2D(Size), FSlateLayoutTransform(FVector2D(Position)));
+}

@@ -1,0 +1,38 @@
+// The text primitives of the menu painters: fonts from text styles, measuring, shaping with letter
+// spacing, and drawing with case, outline, shadow, alignment and opacity.
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Fonts/ShapedTextFwd.h"
+#include "Fonts/SlateFontInfo.h"
+#include "Layout/PaintGeometry.h"
+#include "Templates/Function.h"
+
+class FSlateWindowElementList;
+struct FGeometry;
+struct FZQTextStyle;
+
+// Turns a text style's font role into a Slate font at a paint scale. An unbound resolver is allowed
+// everywhere: the engine's default font stands in.
+using FZQFontResolver = TFunction<FSlateFontInfo(const FZQTextStyle&, float)>;
+
+namespace ZQPaint
+{
+	// The text as shown: upper-cased when the style asks for it.
+	FText ApplyCase(const FText& Text, const FZQTextStyle& Style);
+	// The resolver's font, with the style's tracking and outline where the resolver set none.
+	FSlateFontInfo MakeFont(const FZQTextStyle& Style, const FZQFontResolver& Resolver, float Scale);
+	// The text shaped in the font at the scale, from the process-wide cache; null without a
+	// renderer, for an empty text or when shaping gives no glyph.
+	FShapedGlyphSequencePtr GetShapedText(const FString& Text, const FSlateFontInfo& Font, float Scale);
+	// The font measure service's size at scale 1, letter spacing left out; (0, 0) without a renderer.
+	FVector2f MeasureString(const FText& Text, const FSlateFontInfo& Font);
+	// The size the text takes in the style, letter spacing included, in layout units.
+	FVector2f MeasureText(const FText& Text, const FZQTextStyle& Style, const FZQFontResolver& Resolver, float Scale);
+	// Draws the text aligned in the box (left, centre or right; always centred vertically, never
+	// clipped), its shadow first on the same layer.
+	void DrawText(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size, const FText& Text,
+		const FZQTextStyle& Style, const FZQFontResolver& Resolver, float Scale, float Opacity);
+	// The paint geometry of a child rectangle of the widget.
+	FPaintGeometry OffsetGeometry(const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size);
+}
