@@ -7,6 +7,7 @@
 #include "Runtime/IZQRuntimeServices.h"
 #include "TavroSettingsLog.h"
 #include "UObject/Class.h"
+#include "UObject/UObjectGlobals.h"
 #include "UObject/UnrealType.h"
 #include "UObject/WeakObjectPtr.h"
 #include "ZQModel.h"
@@ -209,40 +210,57 @@ namespace ZQReflectDriver
 	}
 }
 
+// One of a reflect binding's two calls, prepared for the class of the target last met. The
+// function is kept with the driver's count of garbage collections when it was last known to be
+// there: no object goes away between two collections, so while the count holds it is still there.
+struct FZQReflectBindingCall
+{
+	FZQPreparedCall Call;
+	const UClass* PreparedClass = nullptr;
+	UFunction* Function = nullptr;
+	uint32 FunctionCollection = 0;
+};
+
 // What a reflect binding found on its first use after a compile: its class and the scope its
-// target lives in, its texts as engine strings, and its getter's and setter's calls prepared for the
-// class of the target last met. The target itself is looked up for every call, as it may change.
+// target lives in, its texts as engine strings, and its getter's and setter's calls. The target
+// itself is looked up for every call, as it may change.
 struct FZQReflectBindingState
 {
 	// The class the binding names, looked up again once it is gone; none off the game thread (which
-	// a caller that knows where it runs need not have asked).
-	UClass* FindClass(const zq::BindSpec& Bind, FString* OutError, bool bOnGameThread = false)
+	// a caller that knows where it runs need not have asked). Collections is the driver's count.
+	UClass* FindClass(uint32 Collections, FString* OutError, bool bOnGameThread = false)
 	{
 		if (!bOnGameThread && !IsInGameThread())
 		{
 			return nullptr;
 		}
-		if (UClass* Found = Class.Get())
+		if (FoundClass && FoundClassCollection == Collections)
 		{
-			return Found;
+			return FoundClass;
 		}
-		UClass* Found = ZQReflect::FindClass(ClassPath, OutError);
-		if (Found)
+		UClass* Found = Class.Get();
+		if (!Found)
 		{
-			Class = Found;
-			Scope = ZQReflect::ResolveScope(Found, ZQText::ToFString(Bind.reflectScope));
+			Found = ZQReflect::FindClass(ClassPath, OutError);
+			if (Found)
+			{
+				Class = Found;
+				Scope = ZQReflect::ResolveScope(Found, ScopeName);
+			}
 		}
+		FoundClass = Found;
+		FoundClassCollection = Collections;
 		return Found;
 	}
 
 	// The object a call reaches: the scope's subsystem, else the class default object.
-	UObject* ResolveTarget(const zq::BindSpec& Bind, ULocalPlayer* Player)
+	UObject* ResolveTarget(uint32 Collections, ULocalPlayer* Player)
 	{
 		if (!GEngine || !IsInGameThread())
 		{
 			return nullptr;
 		}
-		UClass* Found = FindClass(Bind, nullptr, true);
+		UClass* Found = FindClass(Collections, nullptr, true);
 		return Found ? ZQReflect::FindScopedTarget(Found, Scope, Player) : nullptr;
 	}
 
@@ -251,12 +269,23 @@ struct FZQReflectBindingState
 	// call, whose block is in use, gets a call of its own in Nested.
 	// A class that went away takes its functions with it, so the prepared function's being there
 	// tells that PreparedClass, met again at that address, is the same class.
-	static FZQPreparedCall* PrepareCall(FZQPreparedCall& Call, const UClass*& PreparedClass, const FString& Name, const UClass* TargetClass,
-		const zq::BindSpec& Bind, bool bTakesValue, TUniquePtr<FZQPreparedCall>& Nested, UFunction*& OutFunction)
+	static FZQPreparedCall* PrepareCall(FZQReflectBindingCall& Slot, const FString& Name, const UClass* TargetClass, const zq::Setting& Setting, bool bTakesValue,
+		uint32 Collections, TUniquePtr<FZQPreparedCall>& Nested, UFunction*& OutFunction)
 	{
-		if (!Call.IsInCall() && PreparedClass == TargetClass && (OutFunction = Call.GetFunction()) != nullptr)
+		FZQPreparedCall& Call = Slot.Call;
+		if (!Call.IsInCall() && Slot.PreparedClass == TargetClass)
 		{
-			return &Call;
+			if (Slot.Function && Slot.FunctionCollection == Collections)
+			{
+				OutFunction = Slot.Function;
+				return &Call;
+			}
+			if ((OutFunction = Call.GetFunction()) != nullptr)
+			{
+				Slot.Function = OutFunction;
+				Slot.FunctionCollection = Collections;
+				return &Call;
+			}
 		}
 		OutFunction = ZQReflect::FindFunction(TargetClass, Name);
 		if (!OutFunction)
@@ -271,22 +300,26 @@ struct FZQReflectBindingState
 		}
 		else
 		{
-			PreparedClass = TargetClass;
+			Slot.PreparedClass = TargetClass;
+			Slot.Function = OutFunction;
+			Slot.FunctionCollection = Collections;
 		}
-		Prepared->Prepare(OutFunction, bTakesValue ? ZQReflect::FindFirstInputParam(OutFunction) : nullptr, Bind.params);
+		Prepared->Prepare(OutFunction, bTakesValue ? ZQReflect::FindFirstInputParam(OutFunction) : nullptr, Setting.bind.params);
 		return Prepared;
 	}
 
 	FString ClassPath;
+	FString ScopeName;
 	FString GetterName;
 	FString SetterName;
 	FString SaveName;
 	TWeakObjectPtr<UClass> Class;
+	// The class as last found, and the count of collections then.
+	UClass* FoundClass = nullptr;
+	uint32 FoundClassCollection = 0;
 	EZQReflectScope Scope = EZQReflectScope::ClassDefault;
-	FZQPreparedCall Getter;
-	const UClass* GetterClass = nullptr;
-	FZQPreparedCall Setter;
-	const UClass* SetterClass = nullptr;
+	FZQReflectBindingCall Getter;
+	FZQReflectBindingCall Setter;
 };
 
 // Binds a setting to a getter and a setter of a reflected object, with an optional follow-up call
@@ -295,6 +328,16 @@ class FZQReflectDriver final : public FZQSettingDriver
 {
 public:
 	ZQ_DRIVER_KEY("reflect")
+
+	FZQReflectDriver()
+	{
+		CollectionHandle = FCoreUObjectDelegates::GetPreGarbageCollectDelegate().AddLambda([this]() { ++Collections; });
+	}
+
+	~FZQReflectDriver()
+	{
+		FCoreUObjectDelegates::GetPreGarbageCollectDelegate().Remove(CollectionHandle);
+	}
 
 	bool IsAvailable(const FZQDriverContext& Context) const override
 	{
@@ -306,7 +349,7 @@ public:
 		TUniquePtr<FZQReflectBindingState> OneCall;
 		FZQReflectBindingState& State = FindState(Context, OneCall);
 		FString ClassError;
-		const UClass* Class = State.FindClass(Bind, &ClassError);
+		const UClass* Class = State.FindClass(Collections, &ClassError);
 		if (!Class)
 		{
 			// An ambiguous class name is the recipe's fault: said once per compile.
@@ -337,10 +380,10 @@ public:
 		const zq::BindSpec& Bind = Setting.bind;
 		TUniquePtr<FZQReflectBindingState> OneCall;
 		FZQReflectBindingState& State = FindState(Context, OneCall);
-		UObject* Target = Bind.getter.empty() ? nullptr : State.ResolveTarget(Bind, Context.Player);
+		UObject* Target = Bind.getter.empty() ? nullptr : State.ResolveTarget(Collections, Context.Player);
 		TUniquePtr<FZQPreparedCall> Nested;
 		UFunction* Function = nullptr;
-		FZQPreparedCall* Getter = Target ? State.PrepareCall(State.Getter, State.GetterClass, State.GetterName, Target->GetClass(), Bind, false, Nested, Function) : nullptr;
+		FZQPreparedCall* Getter = Target ? State.PrepareCall(State.Getter, State.GetterName, Target->GetClass(), Setting, false, Collections, Nested, Function) : nullptr;
 		if (!Getter)
 		{
 			return zq::Value();
@@ -387,10 +430,10 @@ public:
 		const zq::BindSpec& Bind = Setting.bind;
 		TUniquePtr<FZQReflectBindingState> OneCall;
 		FZQReflectBindingState& State = FindState(Context, OneCall);
-		UObject* Target = Bind.setter.empty() ? nullptr : State.ResolveTarget(Bind, Context.Player);
+		UObject* Target = Bind.setter.empty() ? nullptr : State.ResolveTarget(Collections, Context.Player);
 		TUniquePtr<FZQPreparedCall> Nested;
 		UFunction* Function = nullptr;
-		FZQPreparedCall* Setter = Target ? State.PrepareCall(State.Setter, State.SetterClass, State.SetterName, Target->GetClass(), Bind, true, Nested, Function) : nullptr;
+		FZQPreparedCall* Setter = Target ? State.PrepareCall(State.Setter, State.SetterName, Target->GetClass(), Setting, true, Collections, Nested, Function) : nullptr;
 		// A setter without a parameter has nowhere to put the value.
 		if (!Setter || !Setter->TakesValue())
 		{
@@ -410,14 +453,22 @@ public:
 			if (Value.kind != zq::ValueKind::String)
 			{
 				ChoiceText = Value.ToText();
+				Setter->SetValueUtf8(ChoiceText);
 			}
-			Setter->SetValueUtf8(Value.kind == zq::ValueKind::String ? Value.text : ChoiceText);
+			else
+			{
+				Setter->SetValueUtf8(Value.text);
+			}
 			break;
 		}
-		const FZQReflectCallResult Result = CallPrepared(*Setter, Target, Function);
-		if (!Result.Error.IsEmpty())
+		FString Error;
 		{
-			UE_LOG(LogTavroSettings, Warning, TEXT("%s: %s"), *SettingId(Context), *Result.Error);
+			TGuardValue<int32> Depth(CallDepth, CallDepth + 1);
+			Setter->Invoke(Target, Function, Error);
+		}
+		if (!Error.IsEmpty())
+		{
+			UE_LOG(LogTavroSettings, Warning, TEXT("%s: %s"), *SettingId(Context), *Error);
 			return false;
 		}
 		if (!Bind.save.empty())
@@ -462,15 +513,21 @@ private:
 	// The state of the context's binding: kept per setting of the model in force and made anew once
 	// a compile or another model replaced it. A setting of no model in force, or one met while the
 	// states wait to be made anew under a call that runs, gets OneCall.
-	FZQReflectBindingState& FindState(const FZQDriverContext& Context, TUniquePtr<FZQReflectBindingState>& OneCall) const
+	FORCEINLINE FZQReflectBindingState& FindState(const FZQDriverContext& Context, TUniquePtr<FZQReflectBindingState>& OneCall) const
 	{
-		const zq::Setting& Setting = *Context.Setting;
-		const IZQRuntimeServices* Runtime = Context.Runtime;
 		// A setting met again, the usual case, within the same compile.
-		if (&Setting == LastSetting && Runtime == StatesRuntime && Runtime->GetRecipeRevision() == StatesRevision)
+		const IZQRuntimeServices* Runtime = Context.Runtime;
+		if (Context.Setting == LastSetting && Runtime == StatesRuntime && Runtime->GetRecipeRevision() == StatesRevision)
 		{
 			return *LastState;
 		}
+		return FindOrMakeState(Context, OneCall);
+	}
+
+	FZQReflectBindingState& FindOrMakeState(const FZQDriverContext& Context, TUniquePtr<FZQReflectBindingState>& OneCall) const
+	{
+		const zq::Setting& Setting = *Context.Setting;
+		const IZQRuntimeServices* Runtime = Context.Runtime;
 		const std::vector<zq::Setting>* Settings = Runtime ? &Runtime->GetModel().settings : nullptr;
 		const size_t Position = Settings ? size_t(&Setting - Settings->data()) : 0;
 		FZQReflectBindingState* State = nullptr;
@@ -511,6 +568,7 @@ private:
 			State->GetterName = ZQText::ToFString(Bind.getter);
 			State->SetterName = ZQText::ToFString(Bind.setter);
 			State->SaveName = ZQText::ToFString(Bind.save);
+			State->ScopeName = ZQText::ToFString(Bind.reflectScope);
 		}
 		return *State;
 	}
@@ -537,6 +595,9 @@ private:
 	mutable FZQReflectBindingState* LastState = nullptr;
 	// The prepared calls that run now, one inside another.
 	mutable int32 CallDepth = 0;
+	// Garbage collections begun while the driver was there, counted from one.
+	uint32 Collections = 1;
+	FDelegateHandle CollectionHandle;
 };
 
 namespace ZQBuiltinDrivers

@@ -1013,8 +1013,9 @@ bool FZQPreparedCall::ConvertValue(FString& OutError)
 		return ConvertArgument(Value, OutError);
 	}
 	// A text parameter takes the text as it is, unless it would read as a variable.
+	const bool bTakesText = Value.Kind == EZQParamKind::String && !Value.Property->HasAnyPropertyFlags(CPF_ReturnParm);
 	const bool bPlain = Utf8->empty() || (*Utf8)[0] != '$';
-	if (bPlain && Value.Kind == EZQParamKind::String && !Value.Property->HasAnyPropertyFlags(CPF_ReturnParm))
+	if (bPlain && bTakesText)
 	{
 		ZQText::ToFString(*Utf8, *FStrProperty::GetPropertyValuePtr(Value.Property->ContainerPtrToValuePtr<void>(Parms)));
 		return true;
@@ -1071,50 +1072,58 @@ void FZQPreparedCall::EmptyParms()
 FZQReflectCallResult FZQPreparedCall::Call(UObject* Target, UFunction* Function)
 {
 	FZQReflectCallResult Result;
+	Result.bCalled = Invoke(Target, Function, Result.Error, &Result);
+	return Result;
+}
+
+bool FZQPreparedCall::Invoke(UObject* Target, UFunction* Function, FString& OutError, FZQReflectCallResult* OutResult)
+{
 	if (!Target || Target->HasAnyInternalFlags(EInternalObjectFlags::Garbage | EInternalObjectFlags::Unreachable))
 	{
-		Result.Error = TEXT("no target object");
-		return Result;
+		OutError = TEXT("no target object");
+		return false;
 	}
 	if (!bCallable)
 	{
-		Result.Error = FString::Printf(TEXT("%s is not callable from Blueprints"), *FunctionName);
-		return Result;
+		OutError = FString::Printf(TEXT("%s is not callable from Blueprints"), *FunctionName);
+		return false;
 	}
 	if (!bParmsFilled && !FillParms(Function))
 	{
-		Result.Error = TEXT("could not allocate the parameters");
-		return Result;
+		OutError = TEXT("could not allocate the parameters");
+		return false;
 	}
 	// In the order of a call by name: the value, then the binding's texts.
-	if (bHasValue && !ConvertValue(Result.Error))
+	if (bHasValue && !ConvertValue(OutError))
 	{
-		return Result;
+		return false;
 	}
 	if (!ConstantError.IsEmpty())
 	{
-		Result.Error = ConstantError;
-		return Result;
+		OutError = ConstantError;
+		return false;
 	}
 	for (const FArgument& Constant : Constants)
 	{
-		if (Constant.bConvertEachCall && !ConvertArgument(Constant, Result.Error))
+		if (Constant.bConvertEachCall && !ConvertArgument(Constant, OutError))
 		{
-			return Result;
+			return false;
 		}
 	}
 	{
 		TGuardValue<bool> InCall(bInCall, true);
 		Target->ProcessEvent(Function, Parms);
 	}
-	Result.bCalled = true;
 	if (ReturnValue)
 	{
+		// A return value that cannot be read is an error even where nobody reads it, as in a call by name.
+		FZQReflectCallResult Unread;
+		FZQReflectCallResult& Result = OutResult ? *OutResult : Unread;
 		FString Error;
 		if (!ZQReflect::PropertyToValue(ReturnValue, ReturnValue->ContainerPtrToValuePtr<void>(Parms), Result.Value, Result.EnumName, Error))
 		{
-			Result.Error = FString::Printf(TEXT("%s.%s: %s"), *FunctionName, *ReturnValue->GetName(), *Error);
+			OutError = FString::Printf(TEXT("%s.%s: %s"), *FunctionName, *ReturnValue->GetName(), *Error);
 		}
 	}
-	return Result;
+	return true;
 }

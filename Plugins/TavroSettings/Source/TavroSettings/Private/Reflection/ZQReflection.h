@@ -174,11 +174,14 @@ public:
 		ValueUtf8 = nullptr;
 		return Value.Arg.Value;
 	}
-	void SetValueUtf8(const std::string& Text) { ValueUtf8 = &Text; }
+void SetValueUtf8(const std::string& Text) { ValueUtf8 = &Text; }
 	// What CallOnObject gives for the target, the function and the arguments: the value text, then the
 	// binding's texts. On the game thread only; Function is the one prepared for, as GetFunction gave
 	// it, and the call is not in use.
 	FZQReflectCallResult Call(UObject* Target, UFunction* Function);
+	// The same without a result to build: true when the function ran, with OutError empty on
+	// success; OutResult, when given, takes the return value.
+	bool Invoke(UObject* Target, UFunction* Function, FString& OutError, FZQReflectCallResult* OutResult = nullptr);
 	// Destroys the block's values; the next call makes them again. Nothing while a call runs.
 	void EmptyParms();
 
