@@ -13,6 +13,7 @@
 #include "UI/ZQStyleRecords.h"
 
 #include <cmath>
+#include <cstring>
 
 using namespace SkinTest;
 
@@ -232,6 +233,73 @@ TEST_F(FMenuPaintTest, BoxStylesPaintGlowAndShadowThenBackgroundThenBorders)
 		FSlateWindowElementList Elements;
 		EXPECT_EQ(ZQPaint::DrawBox(Elements, 7, PaintRoot(), Box[0], Box[1], Plain, 1.0f), 7) << Box[0].X << "," << Box[0].Y << " " << Box[1].X << "x" << Box[1].Y;
 		EXPECT_EQ(Elements.Num(), 0);
+	}
+}
+
+// Glow and shadow meshes are kept between paints: whatever changed since a box was last painted,
+// the mesh it gets is the one built afresh for it.
+TEST_F(FMenuPaintTest, AShadowedBoxPaintedAgainGetsTheMeshBuiltAfreshForIt)
+{
+	struct FCase
+	{
+		const char* Name;
+		const char* Lines;
+		FVector2f Position;
+		float Opacity;
+		float Scale;
+	};
+	const FCase Cases[] = {
+		{"first", "glow 6 #00FF00; shadow 0 4 12 #00000080; radius 8", FVector2f(10, 20), 1.0f, 1.0f},
+		{"moved", "glow 6 #00FF00; shadow 0 4 12 #00000080; radius 8", FVector2f(11, 20), 1.0f, 1.0f},
+		{"fainter", "glow 6 #00FF00; shadow 0 4 12 #00000080; radius 8", FVector2f(10, 20), 0.5f, 1.0f},
+		{"scaled", "glow 6 #00FF00; shadow 0 4 12 #00000080; radius 8", FVector2f(10, 20), 1.0f, 2.0f},
+		{"another shadow colour", "glow 6 #00FF00; shadow 0 4 12 #FF000080; radius 8", FVector2f(10, 20), 1.0f, 1.0f},
+		{"another glow size", "glow 5 #00FF00; shadow 0 4 12 #00000080; radius 8", FVector2f(10, 20), 1.0f, 1.0f},
+		{"another radius", "glow 6 #00FF00; shadow 0 4 12 #00000080; radius 7", FVector2f(10, 20), 1.0f, 1.0f},
+		{"glow alone", "glow 6 #00FF00; radius 8", FVector2f(10, 20), 1.0f, 1.0f},
+		{"shadow alone", "shadow 0 4 12 #00000080; radius 8", FVector2f(10, 20), 1.0f, 1.0f},
+	};
+	const FVector2f Size(100, 40);
+	// Each case twice in a row, then the whole table again, so that every paint after the first
+	// may come from a kept mesh.
+	for (int32 Round = 0; Round < 2; ++Round)
+	{
+		for (const FCase& Case : Cases)
+		{
+			const FZQBoxStyle Style = FZQBoxStyle::Read(CompileStyle("row", Case.Lines));
+			const FGeometry Geometry = PaintRoot(Case.Scale);
+			FZQMeshBuilder Fresh(Geometry);
+			FZQBoxShape Shape;
+			Shape.Position = Case.Position;
+			Shape.Size = Size;
+			for (float& Radius : Shape.Radius)
+			{
+				Radius = Style.Radius[0];
+			}
+			if (Style.GlowSize > 0.0f)
+			{
+				FLinearColor Glow = Style.GlowColor;
+				Glow.A *= Case.Opacity;
+				Fresh.AddGlow(Shape, Style.GlowSize, Glow);
+			}
+			if (Style.ShadowColor.A > 0.0f)
+			{
+				Fresh.AddShadow(Shape, Style.ShadowOffset, Style.ShadowBlur, Style.ShadowColor, Case.Opacity);
+			}
+			ASSERT_GT(Fresh.Vertices.Num(), 0) << Case.Name;
+			for (int32 Paint = 0; Paint < 2; ++Paint)
+			{
+				FSlateWindowElementList Elements;
+				ZQPaint::DrawBox(Elements, 0, Geometry, Case.Position, Size, Style, Case.Opacity);
+				ASSERT_EQ(Elements.Num(), 1) << Case.Name;
+				const FSlateDrawElement& Mesh = Elements.GetElement(0);
+				ASSERT_EQ(Mesh.Vertices.Num(), Fresh.Vertices.Num()) << Case.Name << " round " << Round << " paint " << Paint;
+				ASSERT_EQ(Mesh.Indices.Num(), Fresh.Indices.Num()) << Case.Name;
+				EXPECT_EQ(std::memcmp(Mesh.Vertices.GetData(), Fresh.Vertices.GetData(), sizeof(FSlateVertex) * size_t(Fresh.Vertices.Num())), 0)
+					<< Case.Name << " round " << Round << " paint " << Paint;
+				EXPECT_EQ(std::memcmp(Mesh.Indices.GetData(), Fresh.Indices.GetData(), sizeof(SlateIndex) * size_t(Fresh.Indices.Num())), 0) << Case.Name;
+			}
+		}
 	}
 }
 

@@ -5,6 +5,10 @@
 #include "UI/ZQMenuSoundWave.h"
 #include "UObject/Package.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 using namespace ZQTestWav;
 
 namespace
@@ -147,4 +151,33 @@ TEST_F(FTavroMenuSoundWaveTest, AWaveRendersTheFilesSamplesThroughItsGenerator)
 	}
 	// Each generator starts at the beginning of the same shared samples.
 	EXPECT_EQ(StandIn::RenderSoundWave(*Wave).Samples, Rendered.Samples);
+}
+
+// Every sound the plugin ships reads through the menus' own reader as 48 kHz mono of 20 to 400 ms.
+TEST(WavReaderTest, EveryShippedMenuSoundReadsAsTheMenusPlayIt)
+{
+	const std::filesystem::path Sounds = std::filesystem::path(TAVRO_PLUGIN_DIR) / "Resources/TavroSettings/sounds";
+	int32 Files = 0;
+	for (const std::filesystem::directory_entry& Entry : std::filesystem::recursive_directory_iterator(Sounds))
+	{
+		if (Entry.path().extension() != ".wav")
+		{
+			continue;
+		}
+		++Files;
+		std::ifstream Stream(Entry.path(), std::ios::binary);
+		const std::string Bytes((std::istreambuf_iterator<char>(Stream)), std::istreambuf_iterator<char>());
+		TArray<uint8> Pcm;
+		int32 Rate = 0;
+		int32 Channels = 0;
+		const TCHAR* Problem = ZQWav::Read(TConstArrayView<uint8>(reinterpret_cast<const uint8*>(Bytes.data()), int32(Bytes.size())), Pcm, Rate, Channels);
+		const std::string Name = std::filesystem::relative(Entry.path(), Sounds).generic_string();
+		ASSERT_EQ(Problem, nullptr) << Name << ": " << TCHAR_TO_UTF8(Problem);
+		EXPECT_EQ(Rate, 48000) << Name;
+		EXPECT_EQ(Channels, 1) << Name;
+		const int32 Frames = Pcm.Num() / 2;
+		EXPECT_GE(Frames, 48000 / 50) << Name;
+		EXPECT_LE(Frames, 48000 * 2 / 5) << Name;
+	}
+	EXPECT_EQ(Files, 60);
 }

@@ -348,10 +348,20 @@ public:
 			return;
 		}
 		GrowFor(Count);
-		for (int32 Index = 0; Index < Count; ++Index)
+		if constexpr (std::is_trivially_copyable_v<T>)
 		{
-			::new (static_cast<void*>(Data + ArrayNum)) T(Ptr[Index]);
-			++ArrayNum;
+			// Bitwise, as the engine copies elements that are trivially copyable.
+			std::memcpy(static_cast<void*>(Data + ArrayNum), Ptr, sizeof(T) * size_t(Count));
+			ArrayNum += Count;
+			return;
+		}
+		else
+		{
+			for (int32 Index = 0; Index < Count; ++Index)
+			{
+				::new (static_cast<void*>(Data + ArrayNum)) T(Ptr[Index]);
+				++ArrayNum;
+			}
 		}
 	}
 	template <typename OtherAllocator>

@@ -74,6 +74,9 @@ public:
 	TArray<TWeakObjectPtr<ULocalPlayer>> PendingPlayers;
 	FTSTicker::FDelegateHandle PendingTicker;
 	TArray<FZQContextKeyEdit> ContextKeyEdits;
+	// Platform user id to the device kind it used last, and to the input device id of its last gamepad.
+	TMap<int32, uint8> UserDevices;
+	TMap<int32, int32> UserControllers;
 	// Keys no row may take.
 	TSet<FName> ReservedKeys;
 	// Categories the recipes do not list, by order of first appearance; kept across builds.

@@ -10,6 +10,7 @@
 #include "Input/ZQInputNames.h"
 #include "Input/ZQInputRelay.h"
 #include "Runtime/IZQRuntimeServices.h"
+#include "UserSettings/EnhancedInputUserSettings.h"
 #include "Views/ZQPageViews.h"
 #include "ZQModel.h"
 #include "ZQText.h"

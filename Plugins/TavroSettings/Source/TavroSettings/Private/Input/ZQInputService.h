@@ -83,6 +83,25 @@ public:
 	void ApplyKeyProfile(ULocalPlayer* Player);
 	void ApplyAllPlayers();
 
+	// ---- Key capture (null: the primary entry) ----
+
+	// Starts waiting for a key for a slot of a row.
+	void BeginCapture(const FString& RowId, int32 KeySlot, ULocalPlayer* Player);
+	// Nothing while idle; otherwise the capture ends and the runtime announces changed values.
+	void CancelKeyCapture(ULocalPlayer* Player);
+	// A copy of the player's capture; nothing is made.
+	FZQKeyCapture GetCapture(const ULocalPlayer* Player) const;
+	bool IsCapturing(const ULocalPlayer* Player) const;
+
+	// ---- Devices of the platform users ----
+
+	// Records a use of a device kind, and of the gamepad's input device id when it is one.
+	void SetUserDevice(int32 PlatformUserId, uint8 DeviceKind, int32 InputDeviceId);
+	// The device kind recorded for the user; false when none is.
+	bool FindUserDevice(int32 PlatformUserId, uint8& OutDeviceKind) const;
+	// The input device id of the gamepad the user used last; -1 when none is recorded.
+	int32 GetControllerIndex(int32 PlatformUserId) const;
+
 	FOnUserDeviceChanged OnUserDeviceChanged;
 	FOnPlayerBindingsChanged OnPlayerBindingsChanged;
 	FZQInputBridge Bridge;

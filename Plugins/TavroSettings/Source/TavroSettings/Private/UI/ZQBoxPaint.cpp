@@ -8,6 +8,9 @@
 #include "UI/ZQOutlines.h"
 #include "UI/ZQStyleRecords.h"
 
+#include <cstring>
+#include <type_traits>
+
 namespace
 {
 	constexpr float BoxVisibleAlpha = 0.001f;
@@ -27,6 +30,96 @@ namespace
 	bool BoxHasRadius(const FVector4f& Radii)
 	{
 		return Radii.X > 0.0f || Radii.Y > 0.0f || Radii.Z > 0.0f || Radii.W > 0.0f;
+	}
+
+	// Everything a box's glow and shadow mesh is made from, compared bit for bit.
+	struct FBoxUnderMeshKey
+	{
+		static constexpr int32 NumValues = 29;
+		float Values[NumValues] = {};
+		uint32 CornerMask = 0;
+
+		bool operator==(const FBoxUnderMeshKey& Other) const
+		{
+			return CornerMask == Other.CornerMask && std::memcmp(Values, Other.Values, sizeof(Values)) == 0;
+		}
+	};
+
+	FBoxUnderMeshKey MakeBoxUnderMeshKey(const FGeometry& Geometry, const FZQBoxShape& Shape, const FZQBoxStyle& Style, const FLinearColor& Glow, float Alpha)
+	{
+		FBoxUnderMeshKey Key;
+		const FSlateRenderTransform Transform = Geometry.GetAccumulatedRenderTransform();
+		using FTransformReal = std::remove_cvref_t<decltype(Transform.GetTranslation().X)>;
+		FTransformReal A = 0, B = 0, C = 0, D = 0;
+		Transform.GetMatrix().GetMatrix(A, B, C, D);
+		const float Values[FBoxUnderMeshKey::NumValues] = {Shape.Position.X, Shape.Position.Y, Shape.Size.X, Shape.Size.Y, Shape.Radius[0], Shape.Radius[1],
+			Shape.Radius[2], Shape.Radius[3], Shape.Chamfer, Style.GlowSize, Glow.R, Glow.G, Glow.B, Glow.A, Style.ShadowOffset.X, Style.ShadowOffset.Y,
+			Style.ShadowBlur, Style.ShadowColor.R, Style.ShadowColor.G, Style.ShadowColor.B, Style.ShadowColor.A, Alpha, float(A), float(B), float(C), float(D),
+			float(Transform.GetTranslation().X), float(Transform.GetTranslation().Y), Geometry.GetAccumulatedLayoutTransformScale()};
+		std::memcpy(Key.Values, Values, sizeof(Values));
+		Key.CornerMask = Shape.CornerMask;
+		return Key;
+	}
+
+	// The glow and shadow meshes of the boxes painted lately. Menus paint the same few shadowed
+	// boxes frame after frame, and each mesh is hundreds of vertices on seven rings, so a box whose
+	// key is unchanged submits its kept mesh; a new box takes the slot used longest ago.
+	class FBoxUnderMeshCache
+	{
+	public:
+		static constexpr int32 NumSlots = 32;
+
+		// The kept mesh of the key, or null; a hit marks the slot as used now.
+		const FZQMeshBuilder* Find(const FBoxUnderMeshKey& Key)
+		{
+			for (FSlot& Slot : Slots)
+			{
+				if (Slot.Mesh.IsSet() && Slot.Key == Key)
+				{
+					Slot.LastUse = ++Clock;
+					return &Slot.Mesh.GetValue();
+				}
+			}
+			return nullptr;
+		}
+
+		// A fresh builder for the key in the slot used longest ago.
+		FZQMeshBuilder& Make(const FBoxUnderMeshKey& Key, const FGeometry& Geometry)
+		{
+			FSlot* Oldest = &Slots[0];
+			for (FSlot& Slot : Slots)
+			{
+				if (!Slot.Mesh.IsSet())
+				{
+					Oldest = &Slot;
+					break;
+				}
+				if (Slot.LastUse < Oldest->LastUse)
+				{
+					Oldest = &Slot;
+				}
+			}
+			Oldest->Key = Key;
+			Oldest->LastUse = ++Clock;
+			return Oldest->Mesh.Emplace(Geometry);
+		}
+
+	private:
+		struct FSlot
+		{
+			FBoxUnderMeshKey Key;
+			TOptional<FZQMeshBuilder> Mesh;
+			uint64 LastUse = 0;
+		};
+		FSlot Slots[NumSlots];
+		uint64 Clock = 0;
+	};
+
+	// Painting runs on one thread at a time; each thread that paints keeps its own meshes.
+	FBoxUnderMeshCache& GetBoxUnderMeshCache()
+	{
+		thread_local FBoxUnderMeshCache Cache;
+		return Cache;
 	}
 
 	// The fill with every alpha (its colour's and each stop's) times the opacity.
@@ -187,19 +280,29 @@ int32 ZQPaint::DrawBox(FSlateWindowElementList& Elements, int32 Layer, const FGe
 	const FVector4f Radii(Shape.Radius[0], Shape.Radius[1], Shape.Radius[2], Shape.Radius[3]);
 
 	// Glow and shadow lie under the box, in one mesh.
+	const bool bGlow = Style.GlowSize > 0.0f && Style.GlowColor.A > BoxVisibleAlpha;
+	const bool bShadow = Style.ShadowColor.A > BoxVisibleAlpha;
+	if (bGlow || bShadow)
 	{
-		FZQMeshBuilder Under(Geometry);
-		if (Style.GlowSize > 0.0f && Style.GlowColor.A > BoxVisibleAlpha)
+		FLinearColor Glow = bGlow ? Style.GlowColor : FLinearColor::Transparent;
+		Glow.A *= Alpha;
+		const FBoxUnderMeshKey Key = MakeBoxUnderMeshKey(Geometry, Shape, Style, Glow, bShadow ? Alpha : 0.0f);
+		FBoxUnderMeshCache& Cache = GetBoxUnderMeshCache();
+		const FZQMeshBuilder* Under = Cache.Find(Key);
+		if (!Under)
 		{
-			FLinearColor Glow = Style.GlowColor;
-			Glow.A *= Alpha;
-			Under.AddGlow(Shape, Style.GlowSize, Glow);
+			FZQMeshBuilder& Made = Cache.Make(Key, Geometry);
+			if (bGlow)
+			{
+				Made.AddGlow(Shape, Style.GlowSize, Glow);
+			}
+			if (bShadow)
+			{
+				Made.AddShadow(Shape, Style.ShadowOffset, Style.ShadowBlur, Style.ShadowColor, Alpha);
+			}
+			Under = &Made;
 		}
-		if (Style.ShadowColor.A > BoxVisibleAlpha)
-		{
-			Under.AddShadow(Shape, Style.ShadowOffset, Style.ShadowBlur, Style.ShadowColor, Alpha);
-		}
-		Under.Submit(Elements, Layer);
+		Under->Submit(Elements, Layer);
 	}
 
 	if (Style.Background.IsVisible())

@@ -29,3 +29,16 @@ int32 FZQPageView::FindIndex(const TArray<FZQPageView>& Pages, const FString& Id
 {
 	return Pages.IndexOfByPredicate([&Id](const FZQPageView& Page) { return Page.Id.Equals(Id, ESearchCase::CaseSensitive); });
 }
+
+int32 FZQPageView::CountChangedSettings() const
+{
+	int32 Count = 0;
+	for (const FZQSectionView& Section : Sections)
+	{
+		for (const FZQSettingView& View : Section.Rows)
+		{
+			Count += View.bChanged ? 1 : 0;
+		}
+	}
+	return Count;
+}

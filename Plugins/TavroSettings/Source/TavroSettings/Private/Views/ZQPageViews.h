@@ -104,6 +104,8 @@ struct FZQPageView
 
 	// The index of the page of that id (two empty ids are equal); -1 when there is none.
 	static int32 FindIndex(const TArray<FZQPageView>& Pages, const FString& Id);
+	// The setting views of every section whose value differs from its default.
+	int32 CountChangedSettings() const;
 };
 
 // The pages a local player may open, with the menu's title.

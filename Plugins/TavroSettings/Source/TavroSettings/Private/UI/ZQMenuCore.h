@@ -1,0 +1,439 @@
+// The state behind the settings menu: the pages and rows it shows for one local player, focus,
+// animation and input state, the layout, the runtime's events and requests it follows, and the
+// widgets of its tree that it talks to. The widget SZQMenu owns one and forwards to it.
+#pragma once
+
+#include "CoreMinimal.h"
+#include "InputCoreTypes.h"
+#include "Input/CursorReply.h"
+#include "Input/Reply.h"
+#include "Layout/Margin.h"
+#include "Layout/Visibility.h"
+#include "Misc/Attribute.h"
+#include "TavroSettingsScreenTypes.h"
+#include "Templates/Function.h"
+#include "UI/ZQInputDeviceTracker.h"
+#include "UI/ZQMenuArgs.h"
+#include "UI/ZQMenuLayout.h"
+#include "UI/ZQMenuRow.h"
+#include "UI/ZQMenuSounds.h"
+#include "UI/ZQTextPaint.h"
+#include "UObject/WeakObjectPtr.h"
+#include "Views/ZQPageViews.h"
+#include "ZQMotion.h"
+#include "ZQValue.h"
+
+#include <string>
+
+class FSlateRect;
+class FSlateWindowElementList;
+class FZQMenuCore;
+class FZQMenuSkin;
+class FZQRuntime;
+class SBox;
+class SHorizontalBox;
+class SOverlay;
+class STextBlock;
+class SVerticalBox;
+class SWidget;
+class SZQBackdrop;
+class SZQPaintBox;
+class SZQScaleRoot;
+class SZQToastStack;
+class ULocalPlayer;
+struct FAnalogInputEvent;
+struct FGeometry;
+struct FKeyEvent;
+struct FPointerEvent;
+
+// What every callable bound into the menu's widget tree reaches the core through. The teardown
+// empties it, so a tree widget that outlives the menu reads its default and draws nothing.
+struct FZQMenuCoreLink
+{
+	FZQMenuCore* Core = nullptr;
+};
+
+// One button of the inline modal.
+struct FZQModalButton
+{
+	FText Label;
+	// "keep", "revert", "swap", "replace" or "cancel".
+	FName Id;
+	bool bPrimary = false;
+};
+
+class FZQMenuCore
+{
+public:
+	explicit FZQMenuCore(SWidget& InOwner);
+	// The teardown: runtime events unbound, a capture or dialog of this menu ended, the tree cut
+	// off, the published menu facts set back.
+	~FZQMenuCore();
+	FZQMenuCore(const FZQMenuCore&) = delete;
+	FZQMenuCore& operator=(const FZQMenuCore&) = delete;
+
+	// ---- Construction and the frame ----
+
+	void InitFromArgs(const FZQMenuArgs& Args);
+	// One frame at the engine's time; Step is the frame step (at most 0.1 s).
+	void UpdateFrame(const FGeometry& Geometry, double Time, float Step);
+	void TickAnimations(float Step);
+
+	// ---- The widget tree ----
+
+	// The detail area, made once; keeps the references of its widgets.
+	TSharedRef<SWidget> BuildBody();
+	// Moves the cost pane, the default-key pane and the preview box between the narrow and the
+	// wide homes.
+	void SetWideLayout(bool bInWide);
+	// An attribute that asks the core while it lives, else gives Default.
+	template <typename ResultType, typename GetterType>
+	TAttribute<ResultType> BindAttribute(GetterType Getter, ResultType Default) const
+	{
+		return TAttribute<ResultType>::CreateLambda([Link = Link, Getter, Default]() -> ResultType {
+			const FZQMenuCore* Core = Link->Core;
+			return Core ? Getter(*Core) : Default;
+		});
+	}
+	// A paint callable of a paint box that draws through a core function while the core lives.
+	using FCorePainter = int32 (FZQMenuCore::*)(const FGeometry&, const FSlateRect&, FSlateWindowElementList&, int32) const;
+	TFunction<int32(const FGeometry&, const FSlateRect&, FSlateWindowElementList&, int32)> BindPainter(FCorePainter Painter) const;
+	TFunction<FVector2D(float)> BindSize(FVector2D (FZQMenuCore::*Size)() const) const;
+	const TSharedRef<FZQMenuCoreLink>& GetLink() const { return Link; }
+
+	// ---- Rows ----
+
+	void BuildRows(bool bKeepScroll);
+	FZQValueState& FindOrAddValueState(const FString& RowId);
+	int32 FindRowForSetting(const FZQSettingView& View) const;
+	const FZQSettingView* GetFocusedSettingView() const;
+	int32 FirstFocusableRow() const;
+	// From when nothing is found; -1 for an empty list.
+	int32 NextFocusableRow(int32 From, int32 Step, bool bWrap) const;
+	// "error", and a shake of a valid row.
+	void ShakeRow(int32 RowIndex);
+	void NoteValueChange(const FZQSettingView& View, int32 Direction);
+	bool IsValidRow(int32 RowIndex) const { return Rows.IsValidIndex(RowIndex); }
+	// A key-binding row whose keys differ from its defaults.
+	static bool AreBindingsChanged(const FZQSettingView& View);
+
+	// ---- Layout and row operations ----
+
+	void ComputeLayout(FVector2f ViewportSize);
+	// Each row's place and height; the content height.
+	void MeasureRowColumns();
+	void FocusRow(int32 RowIndex, bool bSnap, bool bSound, bool bQuiet, bool bScroll);
+	float ScrollTargetForRow(int32 RowIndex) const;
+	void ScrollToFocused(bool bSnap);
+	// 0 when no scale of the menu's own applies.
+	float GetMenuScale() const;
+	float GetListViewportHeight() const { return Layout.List.H; }
+	float GetMaxScroll() const { return FMath::Max(0.0f, ContentHeight - GetListViewportHeight()); }
+
+	// ---- Runtime events, requests and menu facts ----
+
+	void BindRuntimeEvents();
+	void SyncRuntimeRequests();
+	void RefreshPages();
+	void RefreshCurrentPage();
+	void SyncScreenInfo();
+	void RequestScreenUpdate();
+	void RefreshAccessibility();
+	// The player's value or fact, else the runtime's fact; none without a runtime.
+	zq::Value ReadFact(const std::string& Name) const;
+	void SetMenuFact(const FString& Name, const zq::Value& Value);
+	bool IsPrimaryMenuPlayer() const;
+	// True for a true fact of that name, else the truth of the setting's value.
+	bool ReadAccessFlag(const FString& Name) const;
+	// After a relayout: menu.compact and menu.detail_on_demand when they changed.
+	void PublishMenuFacts();
+	// The menu's player while it lives; null for none or a player that has gone.
+	ULocalPlayer* GetPlayer() const;
+
+	// ---- Texts and toasts ----
+
+	FText GetText(const FString& Key, const FString& Default) const;
+	// Kind as ETavroToastKind: 0 info, 1 success, 2 warning, 3 error.
+	void ShowToast(const FText& Text, uint8 Kind);
+	void ShowActionResultToast(const FString& Action);
+
+	// ---- The look ----
+
+	// Least forms until the row list and look application: the skin built for the theme and
+	// contrast, the sounds and the backdrop's style; fonts and colours of the text blocks.
+	void ApplyLook(bool bCrossFade);
+	void RefreshFonts();
+	void RefreshTextStyles();
+
+	// ---- Detail pane (least forms) ----
+
+	void RefreshDetailPane(bool bForce);
+	void UpdateDetailPane(float Step);
+
+	// ---- Opening, closing and transitions (least forms) ----
+
+	void ApplyTransitions();
+	void TickModalAnimations(float Step);
+
+	// ---- Inline modal and dialogs (least forms) ----
+
+	TSharedRef<SWidget> BuildModalLayer();
+	void OpenInlineModal(uint8 Kind, const FString& RowId);
+	void UpdateInlineModalTexts();
+	// Kind 0, no row, no hovered or pressed button; the buttons stay for the fade-out.
+	void ClearInlineModal();
+	void PressInlineModalButton(int32 Index);
+	void BackOutOfInlineModal();
+	TSharedRef<SWidget> BuildToastStack();
+	void OpenDialog(uint8 Kind, const FString& RowId, const FString& ActionId);
+	void HandleDialogAnswer(int32 Serial, FName ButtonId);
+	void CloseModal();
+	// The open dialog goes without an answer: state cleared, serial counted, the player's screen
+	// dialog closed.
+	void DismissDialog();
+
+	// ---- Pages, keys and the pointer (least forms) ----
+
+	// Keyboard focus of the menu for a Slate user (at least 0); bFocusPending while not taken.
+	void FocusForUser(int32 User);
+
+	void SwitchPage(int32 PageIndex, int32 Direction);
+	void MoveFocus(uint8 Action, bool bRepeat);
+	void AdjustValue(int32 RowIndex, int32 Step, bool bRepeat);
+	FReply HandleKeyDown(const FKeyEvent& KeyEvent);
+	FReply HandleKeyUp(const FKeyEvent& KeyEvent);
+	FReply HandleAnalog(const FAnalogInputEvent& AnalogEvent);
+	FReply HandleMouseButtonDown(const FGeometry& Geometry, const FPointerEvent& PointerEvent);
+	FReply HandleMouseButtonUp(const FGeometry& Geometry, const FPointerEvent& PointerEvent);
+	FReply HandleMouseMove(const FGeometry& Geometry, const FPointerEvent& PointerEvent);
+	FReply HandleMouseWheel(const FGeometry& Geometry, const FPointerEvent& PointerEvent);
+	FCursorReply HandleCursorQuery(const FPointerEvent& PointerEvent) const;
+	// The pointer left the menu, or its capture was lost.
+	void ClearHover();
+	void EndPointerInteractions();
+
+	// ---- Paint callbacks and measures of the tree (least forms) ----
+
+	int32 PaintPage(const FGeometry& Geometry, const FSlateRect& Clip, FSlateWindowElementList& Elements, int32 Layer) const;
+	int32 PaintDetailBackground(const FGeometry& Geometry, const FSlateRect& Clip, FSlateWindowElementList& Elements, int32 Layer) const;
+	int32 PaintDetailBadges(const FGeometry& Geometry, const FSlateRect& Clip, FSlateWindowElementList& Elements, int32 Layer) const;
+	int32 PaintCostPanel(const FGeometry& Geometry, const FSlateRect& Clip, FSlateWindowElementList& Elements, int32 Layer) const;
+	int32 PaintDefaultLine(const FGeometry& Geometry, const FSlateRect& Clip, FSlateWindowElementList& Elements, int32 Layer) const;
+	FVector2D GetFocusedCostSize() const;
+	FVector2D GetFocusedDefaultLineSize() const;
+	FVector2D GetChangeBadgeSize() const;
+	float GetPreviewHeight() const;
+	float GetDetailWrapWidth() const;
+	float GetDetailContentWidth() const;
+	float GetDetailBodyHeight() const;
+	FMargin GetDetailPadding() const;
+	EVisibility GetDetailTextVisibility() const;
+	// What the visibilities of the detail parts ask of the focused row's view.
+	bool FocusedHasCost() const;
+	bool FocusedHasDefaultKeys() const;
+	bool FocusedShowsReason() const;
+	bool FocusedHasPreview() const;
+
+	// ---- State ----
+
+	// The menu widget; the core reaches it only as a widget.
+	SWidget* Owner = nullptr;
+	TSharedPtr<FZQRuntime> Runtime;
+	FString ThemeId;
+	FString InitialPageId;
+	bool bShowBackdrop = true;
+	bool bFullScreen = true;
+	bool bFixedDesign = false;
+	FSimpleDelegate OnScreenBack;
+	FSimpleDelegate OnPanelBack;
+	TWeakObjectPtr<ULocalPlayer> Player;
+	// A player was given: one that has gone is told apart from none.
+	bool bHasPlayer = false;
+	int32 ControllerId = -1;
+	TSharedRef<FZQMenuSkin> Skin;
+	FZQFontResolver FontResolver;
+	FZQMenuSounds Sounds;
+	bool bMuteSounds = false;
+	bool bReduceMotion = false;
+	bool bHighContrast = false;
+	// "input.glyphs" when the model declares it.
+	FString GlyphsSettingId;
+	FString GlyphFamilyName = TEXT("auto");
+	uint8 GlyphFamily = 1;
+	int32 ControllerIndex = -1;
+	double NextGlyphCheckTime = 0.0;
+	FZQInputDeviceTracker DeviceTracker;
+	bool bNavRepeat = false;
+	FKey NavRepeatKey;
+	uint8 NavRepeatDir = 0;
+	double NextNavRepeatTime = 0.0;
+	int32 NavRepeatCount = 0;
+	bool bAdjustRepeat = false;
+	int32 AdjustRepeatRow = -1;
+	FString AdjustRepeatRowId;
+	int32 AdjustRepeatDir = 0;
+	double NextAdjustRepeatTime = 0.0;
+	FZQPageList PageList;
+	FString CurrentPageId;
+	int32 CurrentPageIndex = 0;
+	FZQPageView CurrentPage;
+	TArray<FZQSettingView> SettingViews;
+	TArray<FZQMenuRow> Rows;
+	TMap<FString, FZQValueState> ValueStates;
+	// Settings changed from this menu, by id, with the engine time; dropped after a second.
+	TMap<FString, double> RecentChanges;
+	int32 ValueDirection = 1;
+	bool bRowsDirty = false;
+	bool bPagesDirty = false;
+	bool bLookDirty = false;
+	bool bAccessDirty = false;
+	bool bHighContrastChanged = false;
+	float ContentHeight = 0.0f;
+	FDelegateHandle SettingChangedHandle;
+	FDelegateHandle ValuesChangedHandle;
+	FDelegateHandle RecipesChangedHandle;
+	FDelegateHandle LookChangedHandle;
+	int32 FocusedRow = -1;
+	FString FocusedRowId;
+	zq::Spring FocusY;
+	zq::Spring FocusHeight;
+	bool bSnapFocus = true;
+	zq::Spring Scroll;
+	// Indicator position, indicator size, strip scroll.
+	zq::Spring TabSprings[3];
+	bool bSnapTabs = true;
+	TArray<float> TabRamps;
+	TArray<float> TabHoverRamps;
+	double Now = 0.0;
+	bool bPageTransition = false;
+	TArray<FZQSettingView> OldSettingViews;
+	TArray<FZQMenuRow> OldRows;
+	float PageT = 1.0f;
+	float OpenAmount = 0.0f;
+	float OpenT = 0.0f;
+	float OpenElapsed = 10.0f;
+	int32 OpenCount = 0;
+	bool bOpening = false;
+	bool bClosing = false;
+	float CloseT = 0.0f;
+	TFunction<void()> OnClosed;
+	bool bFocusPending = false;
+	int32 FocusUserIndex = 0;
+	// Pointer state.
+	FVector2f PointerPos = FVector2f(-1.0f, -1.0f);
+	bool bPointerInside = false;
+	int32 HoverRow = -1;
+	bool bHoverValid = false;
+	uint8 HoverTargetKind = 0;
+	int32 HoverTargetIndex = -1;
+	bool bPressed = false;
+	bool bScrollDrag = false;
+	bool bSliderDrag = false;
+	int32 SliderDragRow = -1;
+	FString SliderDragRowId;
+	FString DetailRowId;
+	float DetailFadeT = 0.0f;
+	bool bWide = false;
+	FName PreviewKind;
+	FString PreviewArg;
+	zq::Spring DetailBand;
+	// Detail metrics.
+	float DetailReasonMax = 0.0f;
+	bool bDetailDirty = true;
+	bool bSnapDetail = true;
+	bool bPreviewFits = true;
+	float DetailTitleWrapWidth = 0.0f;
+	float DetailScale = 1.0f;
+	TSharedPtr<STextBlock> MeasureText;
+	TMap<FString, FVector2f> TextHeightCache;
+	// Inline modal state.
+	uint8 ModalKind = 0;
+	FString ModalRowId;
+	TArray<FZQModalButton> ModalButtons;
+	int32 ModalFocusedButton = -1;
+	float ModalOpenAmount = 0.0f;
+	TArray<float> ModalButtonFocus;
+	int32 ModalHoveredButton = -1;
+	int32 ModalPressedButton = -1;
+	bool bModalPromptPressed = false;
+	int32 ModalShownSeconds = -1;
+	FString ModalCaptureText;
+	uint8 LastCaptureState = 0;
+	bool bCaptureOurs = false;
+	// Dialog state.
+	uint8 DialogKind = 0;
+	FString DialogRowId;
+	FString DialogActionId;
+	int32 DialogSerial = 0;
+	int32 DialogScreenId = -1;
+	TSharedPtr<SWidget> Dialog;
+	TSharedPtr<SWidget> ClosedDialogWidget;
+	FZQMenuLayout Layout;
+	bool bLayoutDirty = true;
+	bool bKeepScroll = false;
+	bool bKeepScrollOnce = false;
+	FVector2f LastLayoutSize = FVector2f(-1.0f, -1.0f);
+	TMap<FString, FText> WrapCache;
+	FTavroScreenInfo Screen;
+	bool bScreenDirty = false;
+	float HeldMenuScale = 0.0f;
+	FDelegateHandle ScreenChangedHandle;
+	TOptional<FVector2f> LastPixelSize;
+	bool PublishedCompact = false;
+	bool PublishedDetailOnDemand = false;
+	bool bPublished = false;
+	FString LayoutDescription;
+	bool bDetailOpen = false;
+	float DetailOpenT = 0.0f;
+	int64 BuildGeneration = 0;
+	// Sections whose advanced settings are listed; kept across page switches, never saved.
+	TSet<FString> ExpandedSections;
+
+	// Widgets of the tree the core talks to.
+	TSharedPtr<SZQScaleRoot> ScaleRoot;
+	TSharedPtr<SZQBackdrop> Backdrop;
+	TSharedPtr<SOverlay> BodyOverlay;
+	TSharedPtr<SZQPaintBox> PagePaint;
+	TSharedPtr<SBox> DetailArea;
+	TSharedPtr<SHorizontalBox> ContentRow;
+	TSharedPtr<SZQPaintBox> DetailBackground;
+	TSharedPtr<STextBlock> DetailTitle;
+	TSharedPtr<SZQPaintBox> DetailBadges;
+	TSharedPtr<STextBlock> DetailReasonPrefix;
+	TSharedPtr<STextBlock> DetailReason;
+	TSharedPtr<SVerticalBox> DetailReasonBox;
+	TSharedPtr<STextBlock> DetailDescription;
+	TSharedPtr<SBox> DescriptionBox;
+	TSharedPtr<SZQPaintBox> CostPane;
+	TSharedPtr<SZQPaintBox> DefaultLinePane;
+	TSharedPtr<SBox> PreviewBox;
+	TSharedPtr<SBox> WideSlot1;
+	TSharedPtr<SBox> WideSlot2;
+	TSharedPtr<SBox> WideSlot3;
+	TSharedPtr<SBox> NarrowSlot1;
+	TSharedPtr<SBox> NarrowSlot2;
+	TSharedPtr<SBox> NarrowSlot3;
+	TSharedPtr<SBox> SideColumn;
+	TSharedPtr<SOverlay> ModalLayer;
+	TSharedPtr<STextBlock> ModalTitle;
+	TSharedPtr<STextBlock> ModalBody;
+	TSharedPtr<SOverlay> ModalHost;
+	TSharedPtr<SZQToastStack> ToastStack;
+
+private:
+	// Step 4 of a row build: a focusable row's record follows the value just read.
+	void SyncValueState(const FZQMenuRow& Row);
+	void PruneValueStates();
+	void RestoreFocus();
+	// One menu request of the runtime, taken for this menu.
+	void HandleMenuRequest(FName Kind, const FString& Argument, const FText& Message);
+	// The frame's relayout when asked for or when the layout size moved by more than half a unit.
+	void UpdateLayout(const FVector2f& LayoutSize);
+	// The teardown's steps for a key capture and an open dialog.
+	void EndCaptureAndDialog();
+	void UnbindRuntimeEvents();
+	// The texts of the tree's text blocks emptied, and every reference and container released.
+	void ReleaseTree();
+
+	TSharedRef<FZQMenuCoreLink> Link;
+};
