@@ -440,7 +440,6 @@ public:
 			return false;
 		}
 		// The value's text: "true" or "false", a number's, a choice's as it is.
-		std::string ChoiceText;
 		switch (Setting.kind)
 		{
 		case zq::SettingKind::Toggle:
@@ -452,8 +451,7 @@ public:
 		default:
 			if (Value.kind != zq::ValueKind::String)
 			{
-				ChoiceText = Value.ToText();
-				Setter->SetValueUtf8(ChoiceText);
+				ZQText::ToFString(Value.ToText(), Setter->GetValueText());
 			}
 			else
 			{
