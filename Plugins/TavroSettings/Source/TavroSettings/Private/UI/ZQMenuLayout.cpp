@@ -335,6 +335,7 @@ void FZQMenuLayout::Compute(float Width, float Height, const FZQMenuLayoutOption
 	*this = FZQMenuLayout();
 	Kind = Look.GetLayoutKind();
 	MinRows = Options.MinRows;
+	bNoTitle = Options.bNoTitle;
 	FLayoutStage Stage;
 	Look.MeasureLayoutBasics(*this, Options.bDense, Stage.Prompts);
 
