@@ -217,3 +217,321 @@ TEST_F(FMenuRowOperationTest, TheScrollTargetShowsARowUnderItsHeadingsWithAMargi
 	EXPECT_FLOAT_EQ(Core.Scroll.position, 592.0f);
 	EXPECT_FLOAT_EQ(Core.Scroll.velocity, 0.0f);
 }
+
+TEST_F(FMenuRowOperationTest, DetailsOpenOnlyWhenTheLayoutHasThemOnDemand)
+{
+	FZQRuntime& Runtime = StartRowsGame();
+	const TSharedRef<SZQMenu> Menu = MakeRowsMenu(Runtime);
+	FZQMenuCore& Core = CoreOf(*Menu);
+	struct FCase
+	{
+		const char* Name;
+		bool bOnDemand;
+		bool bDrawer;
+		bool bWasOpen;
+		bool bOpen;
+		std::string Expected;
+	};
+	const FCase Cases[] = {
+		{"opening without details on demand", false, false, false, true, "taken no, open no, relayout no, none"},
+		{"opening on demand places the drawer", true, false, false, true, "taken yes, open yes, relayout yes, confirm"},
+		{"opening with the drawer placed", true, true, false, true, "taken yes, open yes, relayout no, confirm"},
+		{"opening what is open", true, true, true, true, "taken no, open yes, relayout no, none"},
+		{"closing", true, true, true, false, "taken yes, open no, relayout no, back"},
+		{"closing after the layout lost them", false, false, true, false, "taken yes, open no, relayout no, back"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		Core.Layout.bDetailsOnDemand = Case.bOnDemand;
+		Core.Layout.bDetailDrawer = Case.bDrawer;
+		Core.bDetailOpen = Case.bWasOpen;
+		Core.bLayoutDirty = false;
+		Core.bKeepScroll = false;
+		TakeSounds(Core);
+		const bool bTaken = Core.SetDetailOpen(Case.bOpen, true);
+		EXPECT_EQ(std::string("taken ") + (bTaken ? "yes" : "no") + ", open " + (Core.bDetailOpen ? "yes" : "no") + ", relayout " + (Core.bLayoutDirty && Core.bKeepScroll ? "yes" : "no") +
+				", " + TakeSounds(Core),
+			Case.Expected);
+	}
+}
+
+TEST_F(FMenuRowOperationTest, AResetPutsSettingRowsBackAndShakesDisabledOnes)
+{
+	FZQRuntime& Runtime = StartRowsGame();
+	const TSharedRef<SZQMenu> Menu = MakeRowsMenu(Runtime);
+	FZQMenuCore& Core = CoreOf(*Menu);
+	const auto ViewOf = [&Core](int32 Row) -> FZQSettingView& { return Core.SettingViews[Core.Rows[Row].SettingIndex]; };
+	struct FCase
+	{
+		const char* Name;
+		int32 Row;
+		const TCHAR* Id;
+		zq::Value Changed;
+		bool bDisabled;
+		std::string Expected;
+	};
+	const FCase Cases[] = {
+		{"a toggle", Vsync, TEXT("video.vsync"), zq::Value::FromBool(true), false, "off, noted yes, shake 0, reset"},
+		{"a slider", Fives, TEXT("video.fives"), zq::Value::FromNumber(80.0), false, "50, noted yes, shake 0, reset"},
+		{"a choice", Mode, TEXT("video.mode"), zq::Value::FromString("b"), false, "a, noted yes, shake 0, reset"},
+		{"a disabled row is shaken and kept", Fives, TEXT("video.fives"), zq::Value::FromNumber(80.0), true, "80, noted no, shake 0.25, error"},
+		{"a heading", Basics, TEXT("video.fives"), zq::Value::FromNumber(80.0), false, "80, noted no, shake 0, none"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		ASSERT_GE(Runtime.SetSettingValue(FString(Case.Id), Case.Changed, false, nullptr), 1);
+		Frame(*Menu);
+		Core.RecentChanges.Empty();
+		Core.FindOrAddValueState(FString(Case.Id)).ShakeTime = 0.0f;
+		if (Core.Rows[Case.Row].IsFocusable())
+		{
+			ViewOf(Case.Row).bEnabled = !Case.bDisabled;
+		}
+		TakeSounds(Core);
+		Core.ResetRow(Case.Row);
+		const FZQValueState* State = Core.ValueStates.Find(FString(Case.Id));
+		EXPECT_EQ(ValueOf(Runtime, Case.Id) + ", noted " + (Core.RecentChanges.Contains(FString(Case.Id)) ? "yes" : "no") + ", shake " + Num(State ? State->ShakeTime : -1.0f) + ", " +
+				TakeSounds(Core),
+			Case.Expected);
+		Runtime.ResetSetting(FString(Case.Id), nullptr);
+		Frame(*Menu);
+	}
+
+	// Key-binding rows: a locked row and one at its default keys are left alone.
+	for (const bool bLocked : {true, false})
+	{
+		SCOPED_TRACE(bLocked ? "a locked binding row" : "a binding row at its defaults");
+		FZQSettingView& View = ViewOf(T1);
+		View.Kind = 5;
+		View.bLocked = bLocked;
+		View.Keys = {EKeys::SpaceBar};
+		View.DefaultKeys = bLocked ? TArray<FKey>{EKeys::Enter} : View.Keys;
+		Core.RecentChanges.Empty();
+		TakeSounds(Core);
+		Core.ResetRow(T1);
+		EXPECT_EQ(std::string(Core.RecentChanges.IsEmpty() ? "untouched" : "noted") + ", " + TakeSounds(Core), "untouched, none");
+	}
+}
+
+TEST_F(FMenuRowOperationTest, ADragSetsTheSliderAlongItsTrackOnItsStepGrid)
+{
+	FZQRuntime& Runtime = StartRowsGame();
+	const TSharedRef<SZQMenu> Menu = MakeRowsMenu(Runtime);
+	FZQMenuCore& Core = CoreOf(*Menu);
+	struct FCase
+	{
+		const char* Name;
+		int32 Row;
+		const TCHAR* Id;
+		float X;
+		// The track as painted; the same ends give no track.
+		float Left = 100.0f;
+		float Right = 300.0f;
+		bool bDisabled = false;
+		std::string Expected;
+	};
+	const FCase Cases[] = {
+		{"the track's start", Fives, TEXT("video.fives"), 100.0f, 100.0f, 300.0f, false, "0, tick"},
+		{"the track's end", Fives, TEXT("video.fives"), 300.0f, 100.0f, 300.0f, false, "100, tick"},
+		{"left of the track", Fives, TEXT("video.fives"), -50.0f, 100.0f, 300.0f, false, "0, tick"},
+		{"right of the track", Fives, TEXT("video.fives"), 900.0f, 100.0f, 300.0f, false, "100, tick"},
+		{"between steps goes to the nearest", Fives, TEXT("video.fives"), 163.0f, 100.0f, 300.0f, false, "30, tick"},
+		{"where the value already is", Fives, TEXT("video.fives"), 200.0f, 100.0f, 300.0f, false, "50, none"},
+		{"an unstepped slider", Smooth, TEXT("video.smooth"), 130.0f, 100.0f, 300.0f, false, "0.15, tick"},
+		// 0.4 lies on the step but the whole-number grid (every 2) takes it back to 0: result 0.
+		{"a whole-number slider's grid wider than its step", Whole, TEXT("video.whole"), 108.0f, 100.0f, 300.0f, false, "0, none"},
+		{"a track without width", Fives, TEXT("video.fives"), 300.0f, 200.0f, 200.0f, false, "50, none"},
+		{"a disabled slider", Fives, TEXT("video.fives"), 300.0f, 100.0f, 300.0f, true, "50, none"},
+		{"a toggle", Vsync, TEXT("video.vsync"), 300.0f, 100.0f, 300.0f, false, "off, none"},
+		{"a pointer that is not a number", Fives, TEXT("video.fives"), NAN, 100.0f, 300.0f, false, "50, none"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		FZQValueState& State = Core.FindOrAddValueState(Core.Rows[Case.Row].Id);
+		State.TrackLeft = Case.Left;
+		State.TrackRight = Case.Right;
+		State.ShakeTime = 0.0f;
+		Core.SettingViews[Core.Rows[Case.Row].SettingIndex].bEnabled = !Case.bDisabled;
+		TakeSounds(Core);
+		Core.DragSlider(Case.Row, Case.X, true);
+		EXPECT_EQ(ValueOf(Runtime, Case.Id) + ", " + TakeSounds(Core), Case.Expected);
+		EXPECT_FLOAT_EQ(State.ShakeTime, 0.0f);
+		Runtime.ResetSetting(FString(Case.Id), nullptr);
+		Frame(*Menu);
+	}
+
+	// Dragging across a stepped track sets only its multiples of 5, one tick per change.
+	Core.FindOrAddValueState(TEXT("video.fives")).TrackLeft = 0.0f;
+	Core.FindOrAddValueState(TEXT("video.fives")).TrackRight = 100.0f;
+	std::string Values;
+	int32 Ticks = 0;
+	for (float X = 0.0f; X <= 20.0f; X += 1.0f)
+	{
+		Core.DragSlider(Fives, X, true);
+		Ticks += Core.Sounds.LastPlayed.Contains(TEXT("tick")) ? 1 : 0;
+		Core.Sounds.LastPlayed.Empty();
+		const std::string Value = ValueOf(Runtime, TEXT("video.fives"));
+		if (Values.empty() || Values.substr(Values.rfind(' ') + 1) != Value)
+		{
+			Values += " " + Value;
+		}
+		Frame(*Menu);
+	}
+	EXPECT_EQ(Values, " 0 5 10 15 20");
+	EXPECT_EQ(Ticks, 5);
+}
+
+TEST_F(FMenuRowOperationTest, TheWheelScrollsByOneAndAHalfRowsForItsOwnUserOnly)
+{
+	FZQRuntime& Runtime = StartRowsGame();
+	struct FCase
+	{
+		const char* Name;
+		int32 ControllerId;
+		uint32 User;
+		float Delta;
+		bool bClosing = false;
+		bool bModal = false;
+		std::string Expected;
+	};
+	// Rows 60 high with no gap: a notch moves 90.
+	const FCase Cases[] = {
+		{"a notch up", -1, 0, 1.0f, false, false, "handled, 110"},
+		{"a notch down", -1, 3, -1.0f, false, false, "handled, 290"},
+		{"far down is held at the content's end", -1, 0, -40.0f, false, false, "handled, 592"},
+		{"far up is held at the top", -1, 0, 40.0f, false, false, "handled, 0"},
+		{"the menu's own user", 1, 1, 1.0f, false, false, "handled, 110"},
+		{"another user", 1, 0, 1.0f, false, false, "unhandled, 200"},
+		{"while closing", -1, 0, 1.0f, true, false, "unhandled, 200"},
+		{"under an inline modal", -1, 0, 1.0f, false, true, "handled, 200"},
+		{"no movement", -1, 0, 0.0f, false, false, "handled, 200"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		const TSharedRef<SZQMenu> Menu = MakeRowsMenu(Runtime, Case.ControllerId);
+		FZQMenuCore& Core = CoreOf(*Menu);
+		Core.Layout.List.H = 300.0f;
+		Core.Scroll.target = 200.0f;
+		Core.bClosing = Case.bClosing;
+		Core.ModalKind = Case.bModal ? 1 : 0;
+		const FPointerEvent Wheel(Case.User, 0, FVector2D(10.0, 10.0), FVector2D(10.0, 10.0), TSet<FKey>(), EKeys::MouseWheelAxis, Case.Delta, FModifierKeysState());
+		const FReply Reply = Core.HandleMouseWheel(FGeometry(), Wheel);
+		EXPECT_EQ(std::string(Reply.IsEventHandled() ? "handled" : "unhandled") + ", " + Num(Core.Scroll.target), Case.Expected);
+		Core.bClosing = false;
+		Core.ModalKind = 0;
+	}
+}
+
+TEST_F(FMenuRowOperationTest, AHeldDirectionRepeatsFromAThirdOfASecondOnAboutTenTimesASecond)
+{
+	FZQRuntime& Runtime = StartRowsGame();
+	const TSharedRef<SZQMenu> Menu = MakeRowsMenu(Runtime);
+	FZQMenuCore& Core = CoreOf(*Menu);
+	Core.StartNavRepeat(EKeys::Down, 1);
+	const double Start = Core.Now;
+	EXPECT_DOUBLE_EQ(Core.NextNavRepeatTime, Start + 0.35);
+	// Frames of 10 ms: the count of repeats at each time after the press.
+	struct FStep
+	{
+		double At;
+		int32 Repeats;
+	};
+	const FStep Steps[] = {{0.34, 0}, {0.36, 1}, {0.44, 1}, {0.46, 2}, {0.56, 3}, {0.96, 7}};
+	for (const FStep& Step : Steps)
+	{
+		while (Core.Now < Start + Step.At - 1e-9)
+		{
+			Frame(*Menu, FVector2D(1920.0, 1080.0), 1.0f, 0.01f);
+		}
+		EXPECT_EQ(Core.NavRepeatCount, Step.Repeats) << Step.At << " s after the press";
+	}
+	EXPECT_TRUE(Core.bNavRepeat);
+	Core.bClosing = true;
+	Frame(*Menu, FVector2D(1920.0, 1080.0), 1.0f, 0.1f);
+	EXPECT_FALSE(Core.bNavRepeat) << "closing stops the repeat";
+	EXPECT_EQ(Core.NavRepeatCount, 7);
+	Core.bClosing = false;
+}
+
+TEST_F(FMenuRowOperationTest, TheMenuScaleFollowsAHeldScaleThenTheScreensUnlessTheDesignIsFixed)
+{
+	FZQRuntime& Runtime = StartRowsGame();
+	const TSharedRef<SZQMenu> Menu = MakeRowsMenu(Runtime);
+	FZQMenuCore& Core = CoreOf(*Menu);
+	struct FCase
+	{
+		const char* Name;
+		float Held;
+		bool bAdaptive;
+		float ScreenScale;
+		bool bFixedDesign;
+		float Expected;
+	};
+	const FCase Cases[] = {
+		{"the screen's scale", 0.0f, true, 1.25f, false, 1.25f},
+		{"a held scale over the screen's", 1.5f, true, 1.25f, false, 1.5f},
+		{"a screen that does not adapt", 0.0f, false, 1.25f, false, 0.0f},
+		{"a scale too small to use", 0.0f, true, 0.05f, false, 0.0f},
+		{"a fixed design", 0.0f, true, 1.25f, true, 0.0f},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		Core.HeldMenuScale = Case.Held;
+		Core.Screen.bAdaptive = Case.bAdaptive;
+		Core.Screen.MenuScale = Case.ScreenScale;
+		Core.bFixedDesign = Case.bFixedDesign;
+		EXPECT_FLOAT_EQ(Core.GetMenuScale(), Case.Expected);
+	}
+	Core.HeldMenuScale = 0.0f;
+	Core.bFixedDesign = false;
+}
+
+TEST_F(FMenuRowOperationTest, KeySlotsCountTheViewsKeysAndTheBindingPagesSlots)
+{
+	FZQRuntime& Runtime = StartRowsGame();
+	const TSharedRef<SZQMenu> Menu = MakeRowsMenu(Runtime);
+	FZQMenuCore& Core = CoreOf(*Menu);
+	struct FCase
+	{
+		const char* Name;
+		int32 Keys;
+		bool bBindings;
+		int32 Slots;
+		int32 Expected;
+	};
+	const FCase Cases[] = {
+		{"no keys off a binding page", 0, false, 3, 1},
+		{"three keys off a binding page", 3, false, 2, 3},
+		{"a binding page's slots", 1, true, 2, 2},
+		{"more keys than the page's slots", 4, true, 2, 4},
+		{"a page without slots", 0, true, 0, 1},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		FZQSettingView View;
+		View.Kind = 5;
+		for (int32 Key = 0; Key < Case.Keys; ++Key)
+		{
+			View.Keys.Add(EKeys::SpaceBar);
+		}
+		Core.CurrentPage.bBindings = Case.bBindings;
+		Core.CurrentPage.Slots = Case.Slots;
+		EXPECT_EQ(Core.GetKeySlotCount(View), Case.Expected);
+	}
+
+	// The toggle label is as wide as the widest of "On", "Off" and the value text.
+	FZQSettingView Toggle;
+	const FZQTextStyle& Style = Core.Skin->GetTextStyle(FZQStyleParts::Get().RowValue);
+	const float Off = ZQPaint::MeasureText(FText::FromString(TEXT("Off")), Style, Core.FontResolver, 1.0f).X;
+	ASSERT_GT(Off, 0.0f);
+	Toggle.ValueText = FText::FromString(TEXT("On"));
+	EXPECT_FLOAT_EQ(Core.MeasureToggleLabel(Toggle), Off);
+	Toggle.ValueText = FText::FromString(TEXT("Always on, every frame"));
+	EXPECT_FLOAT_EQ(Core.MeasureToggleLabel(Toggle), ZQPaint::MeasureText(Toggle.ValueText, Style, Core.FontResolver, 1.0f).X);
+}
