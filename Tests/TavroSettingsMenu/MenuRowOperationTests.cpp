@@ -535,3 +535,69 @@ TEST_F(FMenuRowOperationTest, KeySlotsCountTheViewsKeysAndTheBindingPagesSlots)
 	Toggle.ValueText = FText::FromString(TEXT("Always on, every frame"));
 	EXPECT_FLOAT_EQ(Core.MeasureToggleLabel(Toggle), ZQPaint::MeasureText(Toggle.ValueText, Style, Core.FontResolver, 1.0f).X);
 }
+
+TEST_F(FMenuRowOperationTest, APaintLeavesItsOwnRegionsAndThePointerFindsTheLastPaintedOnTop)
+{
+	FZQRuntime& Runtime = StartRowsGame();
+	const TSharedRef<SZQMenu> Menu = MakeRowsMenu(Runtime);
+	FZQMenuCore& Core = CoreOf(*Menu);
+	FZQHitRegion Hit;
+	EXPECT_FALSE(Core.HitTest(FVector2D(300.0, 300.0), Hit)) << "nothing before the first paint";
+
+	const FVector2D Pixels(1920.0, 1080.0);
+	FSlateWindowElementList Elements;
+	StandIn::LayOutAndPaint(*Menu, Pixels, 1.0f, Elements);
+	const TArray<FZQHitRegion> Painted = Core.HitRegions;
+	// A tab for the page and a region for each row in the list's viewport.
+	ASSERT_GE(Painted.Num(), 5);
+	EXPECT_EQ(Painted[0].Kind, EZQHitKind::PageItem);
+	EXPECT_EQ(Painted[0].Index, 0);
+	EXPECT_EQ(Painted.Last().Kind, EZQHitKind::RowBody);
+
+	// A later region over a row lies on top of it.
+	const FZQHitRegion Row = Painted[2];
+	Core.HitRegions.Add({EZQHitKind::SliderTrack, Row.X + 100.0f, Row.Y, 200.0f, Row.H, Row.Row, -1, NAME_None});
+	const FGeometry& Page = Core.PagePaint->GetPaintedGeometry();
+	const auto Probe = [&](float X, float Y) {
+		FZQHitRegion Found;
+		return Core.HitTest(Page.LocalToAbsolute(FVector2D(X, Y)), Found) ? Found : FZQHitRegion{255, 0.0f, 0.0f, 0.0f, 0.0f, -1, -1, NAME_None};
+	};
+	for (const FZQHitRegion& Region : Core.HitRegions)
+	{
+		const float Right = Region.X + Region.W - 0.01f;
+		const float Bottom = Region.Y + Region.H - 0.01f;
+		for (const FVector2f Point : {FVector2f(Region.X, Region.Y), FVector2f(Right, Region.Y), FVector2f(Region.X, Bottom), FVector2f(Right, Bottom),
+				 FVector2f(Region.X + Region.W / 2.0f, Region.Y + Region.H / 2.0f)})
+		{
+			// The expected target: the last region holding the point.
+			const FZQHitRegion* Expected = nullptr;
+			for (const FZQHitRegion& Each : Core.HitRegions)
+			{
+				Expected = Each.Contains(Point.X, Point.Y) ? &Each : Expected;
+			}
+			ASSERT_NE(Expected, nullptr);
+			EXPECT_TRUE(Probe(Point.X, Point.Y).IsSameTarget(*Expected)) << "kind " << int32(Region.Kind) << " row " << Region.Row << " at " << Point.X << ", " << Point.Y;
+		}
+	}
+	EXPECT_EQ(Probe(Row.X + 150.0f, Row.Y + 1.0f).Kind, EZQHitKind::SliderTrack);
+	EXPECT_EQ(Probe(Row.X + 50.0f, Row.Y + 1.0f).Kind, EZQHitKind::RowBody);
+	EXPECT_EQ(Probe(Row.X + Row.W, Row.Y + 1.0f).Kind, 255) << "a right edge is outside";
+	EXPECT_EQ(Probe(-5.0f, -5.0f).Kind, 255);
+
+	// The next paint starts afresh.
+	Core.HitRegions.Add({EZQHitKind::Button, 0.0f, 0.0f, 4000.0f, 4000.0f, -1, 0, FName(TEXT("apply"))});
+	StandIn::LayOutAndPaint(*Menu, Pixels, 1.0f, Elements);
+	EXPECT_EQ(Core.HitRegions.Num(), Painted.Num());
+	EXPECT_EQ(Probe(Row.X + 150.0f, Row.Y + 1.0f).Kind, EZQHitKind::RowBody);
+
+	// The wheel over a slider's track focuses that row instead of scrolling.
+	const int32 SliderRow = Core.Rows.IndexOfByPredicate([](const FZQMenuRow& Each) { return Each.Id == TEXT("video.fives"); });
+	const FZQHitRegion* FivesBody = Core.HitRegions.FindByPredicate([SliderRow](const FZQHitRegion& Each) { return Each.Row == SliderRow; });
+	ASSERT_NE(FivesBody, nullptr);
+	Core.HitRegions.Add({EZQHitKind::SliderTrack, FivesBody->X, FivesBody->Y, FivesBody->W, FivesBody->H, SliderRow, -1, NAME_None});
+	Core.Scroll.target = 10.0f;
+	const FVector2D Over = Page.LocalToAbsolute(FVector2D(FivesBody->X + 5.0, FivesBody->Y + 5.0));
+	Core.HandleMouseWheel(FGeometry(), FPointerEvent(0, 0, Over, Over, TSet<FKey>(), EKeys::MouseWheelAxis, 1.0f, FModifierKeysState()));
+	EXPECT_EQ(MenuTest::U8(Core.FocusedRowId), "video.fives");
+	EXPECT_FLOAT_EQ(Core.Scroll.target, 10.0f);
+}
