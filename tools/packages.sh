@@ -33,7 +33,8 @@ apt_get() {
 # Google Benchmark, Cairo (with pixman), RapidJSON and nlohmann/json only build the benchmarks under
 # bench/, which time the code beside them. The plugin's shipped fonts are copies of files of the
 # next twelve font packages, which the tests compare them with; Python runs the menu sound script
-# and its test.
+# and its test; rsvg-convert (librsvg2-bin) renders every shipped glyph and icon and their sheet,
+# and gettext's msgfmt and msgmerge check and update the translation catalogs.
 install_packages() {
   local packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libpng-dev
                   libfreetype-dev libharfbuzz-dev fonts-roboto-unhinted fonts-noto-ui-core fonts-noto-core
@@ -41,7 +42,7 @@ install_packages() {
                   libcairo2-dev rapidjson-dev nlohmann-json3-dev
                   fonts-3270 fonts-b612 fonts-bebas-neue fonts-sixtyfour fonts-comic-neue fonts-inter
                   fonts-jetbrains-mono fonts-league-spartan fonts-le-murmure fonts-quicksand
-                  fonts-roboto-slab fonts-vollkorn python3)
+                  fonts-roboto-slab fonts-vollkorn python3 librsvg2-bin gettext)
   local missing=() p
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2,6 +2,7 @@
 // second registration of a key does, the live-runtime list, and drivers registered for the whole
 // process through the public interface.
 #include "Drivers/ZQDriverAdapter.h"
+#include "DriverTestSupport.h"
 #include "ITavroSettingsDriver.h"
 #include "Runtime/ZQRuntimeListener.h"
 #include "RuntimeTestFixtures.h"
@@ -154,22 +155,106 @@ TEST_F(FTavroDriverRegistryTest, AHostFolderRuntimeAttachesOnlyWhenPrimary)
 	}
 }
 
-TEST_F(FTavroDriverRegistryTest, ASecondDriverOfAKeyServesItAndTheOneItReplacedStaysAttachedUntilReplacedAgain)
+TEST_F(FTavroDriverRegistryTest, DriversOfOneKeyAttachReplaceAndFinishTheirBatchesOnce)
 {
-	const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
-	Runtime->Start();
-	Runtime->RegisterDriver(Driver(TEXT("test.k"), TEXT("first")));
-	Runtime->RegisterDriver(Driver(TEXT("test.k"), TEXT("second")));
-	EXPECT_EQ(Journal, TArray<FString>({TEXT("Attach first"), TEXT("Attach second")}));
-	EXPECT_EQ(Runtime->FindDriverByName(FName(TEXT("test.k"))), &Runtime->GetDriverRegistry().GetDrivers().FindChecked(FName(TEXT("test.k"))).Get());
-
-	Runtime->RegisterDriver(Driver(TEXT("test.k"), TEXT("third")));
-	EXPECT_EQ(Journal, TArray<FString>({TEXT("Attach first"), TEXT("Attach second"), TEXT("Detach first"), TEXT("Attach third")}));
-
-	// Shutdown detaches the registered drivers, then the replaced ones.
-	Journal.Reset();
-	Runtime->Shutdown();
-	EXPECT_EQ(Journal, TArray<FString>({TEXT("Detach third"), TEXT("Detach second")}));
+	// Steps: "start", "shutdown", "+<name>" registers that journal driver under test.k (the same
+	// object each time), "touch <name>" adds it to the batch, "commit" ends the batch, "apply"
+	// applies the two settings bound to test.k as one change set. "values" is OnValuesChanged.
+	struct FCase
+	{
+		const char* Steps;
+		TArray<FString> Journal;
+		const TCHAR* Serving;
+		const TCHAR* Replaced;
+	};
+	const FCase Cases[] = {
+		{"+first start shutdown", {TEXT("Attach first"), TEXT("values"), TEXT("Detach first")}, TEXT("first"), TEXT("")},
+		{"start +first", {TEXT("values"), TEXT("Attach first"), TEXT("values")}, TEXT("first"), TEXT("")},
+		// Replaced once: the first driver stays behind the one that serves the key, attached when it
+		// was; the start attaches only the drivers that serve their keys.
+		{"+first +second start shutdown", {TEXT("Attach second"), TEXT("values"), TEXT("Detach second")}, TEXT("second"), TEXT("first")},
+		{"start +first +second", {TEXT("values"), TEXT("Attach first"), TEXT("values"), TEXT("Attach second"), TEXT("values")}, TEXT("second"), TEXT("first")},
+		// Replaced twice: the second driver leaves for good, the first stays.
+		{"start +first +second +third shutdown",
+			{TEXT("values"), TEXT("Attach first"), TEXT("values"), TEXT("Attach second"), TEXT("values"), TEXT("Detach second"), TEXT("Attach third"), TEXT("values"),
+				TEXT("Detach third"), TEXT("Detach first")},
+			TEXT("third"), TEXT("first")},
+		{"+first +second +third start", {TEXT("Attach third"), TEXT("values")}, TEXT("third"), TEXT("first")},
+		// The same object again changes nothing: no attach, no replacement, no re-apply.
+		{"start +first +first", {TEXT("values"), TEXT("Attach first"), TEXT("values")}, TEXT("first"), TEXT("")},
+		{"+first +first start", {TEXT("Attach first"), TEXT("values")}, TEXT("first"), TEXT("")},
+		// A batch finishes each touched driver once, in the order first touched.
+		{"start +first +second touch second touch first touch second commit commit",
+			{TEXT("values"), TEXT("Attach first"), TEXT("values"), TEXT("Attach second"), TEXT("values"), TEXT("FinishApply second"), TEXT("FinishApply first")},
+			TEXT("second"), TEXT("first")},
+		{"start +first apply", {TEXT("values"), TEXT("Attach first"), TEXT("values"), TEXT("FinishApply first"), TEXT("values")}, TEXT("first"), TEXT("")},
+		// A driver detached by its replacement leaves the batch it was touched in.
+		{"start +first +second touch second +third commit",
+			{TEXT("values"), TEXT("Attach first"), TEXT("values"), TEXT("Attach second"), TEXT("values"), TEXT("Detach second"), TEXT("Attach third"), TEXT("values")},
+			TEXT("third"), TEXT("first")},
+	};
+	const FName Key(TEXT("test.k"));
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Steps);
+		Journal.Reset();
+		const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
+		ASSERT_TRUE(UseRecipe(*Runtime, "page p {\n  toggle a \"A\" {\n    bind driver test.k\n  }\n  toggle b \"B\" {\n    bind driver test.k\n  }\n}\n"));
+		Runtime->OnValuesChanged().AddLambda([this] { Journal.Add(TEXT("values")); });
+		TMap<FString, TSharedRef<FZQSettingDriver>> Made;
+		TArray<FString> Steps;
+		FString(Case.Steps).ParseIntoArray(Steps, TEXT(" "));
+		for (int32 Index = 0; Index < Steps.Num(); ++Index)
+		{
+			const FString& Step = Steps[Index];
+			if (Step == TEXT("start"))
+			{
+				Runtime->Start();
+			}
+			else if (Step == TEXT("shutdown"))
+			{
+				Runtime->Shutdown();
+			}
+			else if (Step == TEXT("commit"))
+			{
+				Runtime->CommitTouchedDrivers();
+			}
+			else if (Step == TEXT("apply"))
+			{
+				Runtime->ApplyChangeSet(Runtime->GetSharedValues(), std::vector<std::string>{"p.a", "p.b"}, EZQChangeOrigin::Change);
+			}
+			else if (Step == TEXT("touch"))
+			{
+				Runtime->GetDriverRegistry().Touch(Made.FindChecked(Steps[++Index]));
+			}
+			else
+			{
+				const FString Name = Step.RightChop(1);
+				if (!Made.Contains(Name))
+				{
+					Made.Add(Name, MakeShared<FJournalDriver>(TEXT("test.k"), *Name, Journal));
+				}
+				Runtime->RegisterDriver(Made.FindChecked(Name));
+			}
+		}
+		EXPECT_EQ(Journal, Case.Journal);
+		const FZQDriverRegistry& Registry = Runtime->GetDriverRegistry();
+		const TSharedRef<FZQSettingDriver>* Serving = Registry.GetDrivers().Find(Key);
+		const TSharedRef<FZQSettingDriver>* Replaced = Registry.GetReplacedDrivers().Find(Key);
+		const auto NameOf = [&Made](const TSharedRef<FZQSettingDriver>* Driver) {
+			for (const TPair<FString, TSharedRef<FZQSettingDriver>>& Entry : Made)
+			{
+				if (Driver && &Entry.Value.Get() == &Driver->Get())
+				{
+					return Entry.Key;
+				}
+			}
+			return FString();
+		};
+		EXPECT_EQ(U8(NameOf(Serving)), U8(Case.Serving));
+		EXPECT_EQ(U8(NameOf(Replaced)), U8(Case.Replaced));
+		EXPECT_EQ(Registry.GetTouchedDrivers().Num(), 0);
+	}
 }
 
 TEST_F(FTavroDriverRegistryTest, RefreshReachesAttachedDriversAndABatchFinishesEachTouchedDriverOnce)

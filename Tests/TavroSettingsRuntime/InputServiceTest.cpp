@@ -160,3 +160,38 @@ UEnhancedInputDeveloperSettings& FZQInputServiceTest::Developer()
 {
 	return *GetMutableDefault<UEnhancedInputDeveloperSettings>();
 }
+
+FString DescribeBindingRows(const zq::BindingOverrides& Rows)
+{
+	TArray<FString> Lines;
+	for (const auto& [Id, Keys] : Rows)
+	{
+		TArray<FString> Names;
+		for (const std::string& Key : Keys)
+		{
+			Names.Add(ZQText::ToFString(Key));
+		}
+		Lines.Add(ZQText::ToFString(Id) + TEXT("=") + FString::Join(Names, TEXT(",")));
+	}
+	return FString::Join(Lines, TEXT("; "));
+}
+
+zq::BindingOverrides MakeBindingRows(std::initializer_list<std::pair<const std::string, std::vector<std::string>>> Rows)
+{
+	zq::BindingOverrides Overrides;
+	for (const auto& Row : Rows)
+	{
+		Overrides.insert(Row);
+	}
+	return Overrides;
+}
+
+FString DescribeKeys(const TArray<FKey>& Keys)
+{
+	TArray<FString> Names;
+	for (const FKey& Key : Keys)
+	{
+		Names.Add(Key.IsValid() ? Key.GetFName().ToString() : FString(TEXT("-")));
+	}
+	return FString::Join(Names, TEXT(","));
+}

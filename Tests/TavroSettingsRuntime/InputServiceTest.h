@@ -47,6 +47,12 @@ private:
 	TSharedPtr<FSaved> Saved;
 };
 
+// Row id to key names, "id=A,B; id=C", and rows written that way back.
+FString DescribeBindingRows(const zq::BindingOverrides& Rows);
+zq::BindingOverrides MakeBindingRows(std::initializer_list<std::pair<const std::string, std::vector<std::string>>> Rows);
+// Key names joined with ",", "-" for an invalid key.
+FString DescribeKeys(const TArray<FKey>& Keys);
+
 // Lines joined for a readable failure.
 inline std::string JoinLines(const TArray<FString>& Lines)
 {

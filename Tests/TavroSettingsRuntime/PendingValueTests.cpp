@@ -305,7 +305,9 @@ TEST_F(FTavroPendingValueTest, ResetsReachThePlayersOwnValuesAndTheSharedOnesOnl
 		// Player 1's values of per-player settings are its own.
 		{"a page, index 1, editable", EReset::Page, TEXT("s"), EWho::P1, ETavroSharedSettingsAccess::Editable, "0.25 0.75 0.5", "0.25", "0.5", TEXT("t.other"),
 			TEXT("P1 0, P1 1"), true, true},
-		{"a page, another game's player", EReset::Page, TEXT("s"), EWho::G2, {}, "0.5 0.75 0.5", "0.5", "0.25", TEXT("s.instant,t.other"), TEXT("G2 0, G2 1"), false, true},
+		// The key-binding reset commits, and a commit schedules a save, which writes nothing of a
+		// player whose values are kept in memory.
+		{"a page, another game's player", EReset::Page, TEXT("s"), EWho::G2, {}, "0.5 0.75 0.5", "0.5", "0.25", TEXT("s.instant,t.other"), TEXT("G2 0, G2 1"), true, true},
 		// Nothing of the player's changes, but a set-aside value of its document went.
 		{"a page without own settings, index 1", EReset::Page, TEXT("t"), EWho::P1, {}, "0.5 0.75 0.5", "0.5", "0.5", TEXT("s.instant"), TEXT("P1 1"), true, true},
 		{"an unknown page, index 1", EReset::Page, TEXT("u"), EWho::P1, {}, "0.5 0.75 0.5", "0.5", "0.5", TEXT("s.instant,t.other"), TEXT(""), false, false},
@@ -315,7 +317,7 @@ TEST_F(FTavroPendingValueTest, ResetsReachThePlayersOwnValuesAndTheSharedOnesOnl
 		{"everything, index 1, read-only", EReset::All, nullptr, EWho::P1, {}, "0.5 0.75 0.5", "0.25", "0.5", TEXT(""), TEXT("P1 all"), true, true},
 		{"everything, index 1, editable", EReset::All, nullptr, EWho::P1, ETavroSharedSettingsAccess::Editable, "0.25 0.75 0.25", "0.25", "0.5", TEXT(""),
 			TEXT("P1 all"), true, true},
-		{"everything, another game's player", EReset::All, nullptr, EWho::G2, {}, "0.5 0.75 0.5", "0.5", "0.25", TEXT("s.instant,t.other"), TEXT("G2 all"), false, true},
+		{"everything, another game's player", EReset::All, nullptr, EWho::G2, {}, "0.5 0.75 0.5", "0.5", "0.25", TEXT("s.instant,t.other"), TEXT("G2 all"), true, true},
 	};
 	for (const FCase& Case : Cases)
 	{

@@ -3,8 +3,6 @@
 // through them or directly on r.ScreenPercentage.
 #include "DisplayDriverTest.h"
 #include "Misc/ConfigCacheIni.h"
-#include "OptionalPluginFakes.h"
-#include "StandIn/OptionalPluginsStandIn.h"
 #include "StandIn/RHIStandIn.h"
 
 using namespace ZQDisplayTest;
@@ -21,14 +19,13 @@ namespace
 		return Setting;
 	}
 
-	// The project targets these graphics APIs besides the running Direct3D 12.
+	// The project's Windows target settings list shader formats of these graphics APIs, besides the
+	// running Direct3D 12.
 	void TargetShaderFormats(bool bD3D11, bool bVulkan)
 	{
-		StandIn::RegisterOptionalPlugin(StandIn::EOptionalPlugin::WindowsTargetPlatform);
-		UFakeWindowsTargetSettings* Target = Cast<UFakeWindowsTargetSettings>(StandIn::FindOptionalPluginClass(TEXT("/Script/WindowsTargetPlatform.WindowsTargetSettings"))->GetDefaultObject());
-		check(Target);
-		Target->D3D11TargetedShaderFormats = bD3D11 ? TArray<FString>{TEXT("PCD3D_SM5")} : TArray<FString>();
-		Target->VulkanTargetedShaderFormats = bVulkan ? TArray<FString>{TEXT("SF_VULKAN_SM6")} : TArray<FString>();
+		const TCHAR* const Section = TEXT("/Script/WindowsTargetPlatform.WindowsTargetSettings");
+		GConfig->SetArray(Section, TEXT("D3D11TargetedShaderFormats"), bD3D11 ? TArray<FString>{TEXT("PCD3D_SM5")} : TArray<FString>(), GEngineIni);
+		GConfig->SetArray(Section, TEXT("VulkanTargetedShaderFormats"), bVulkan ? TArray<FString>{TEXT("SF_VULKAN_SM6")} : TArray<FString>(), GEngineIni);
 	}
 }
 

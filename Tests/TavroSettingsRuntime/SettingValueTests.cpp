@@ -528,6 +528,22 @@ TEST_F(FTavroSettingValueTest, SteppingMovesToTheNextValueAPlayerMayChoose)
     }
     fallback custom
   }
+  slider halves "Halves" {
+    range 0.5 .. 10.5
+    step 0.5
+    format int
+    default 2
+  }
+  slider odd "Odd" {
+    range 0.5 .. 5.5
+    step 0.4
+    format int
+    default 2
+  }
+  button go "Go" {
+    action open_page s
+  }
+  info about "About"
 }
 )", 1);
 	struct FCase
@@ -553,6 +569,15 @@ TEST_F(FTavroSettingValueTest, SteppingMovesToTheNextValueAPlayerMayChoose)
 		{"a preset never lands on its fallback", TEXT("s.preset"), TEXT("s.preset"), zq::Value::FromString("high"), 1, "low"},
 		// A target moved by hand puts the preset at its fallback, which is no option to step from.
 		{"a preset at its fallback steps back to the last", TEXT("s.preset"), TEXT("s.wide"), zq::Value::FromNumber(30), -1, "high"},
+		{"a slider near its end stops there", TEXT("s.wide"), TEXT("s.wide"), zq::Value::FromNumber(97), 1, "100"},
+		// Whole numbers every second step of 0.5: a step moves to the next of them.
+		{"a whole-number slider steps by the whole points of its grid", TEXT("s.halves"), nullptr, zq::Value(), -1, "1"},
+		{"and stays within its range", TEXT("s.halves"), nullptr, zq::Value(), -1, "1"},
+		{"up again", TEXT("s.halves"), nullptr, zq::Value(), 1, "2"},
+		// A grid of 0.5, 0.9, 1.3 ... holds no whole number: the slider steps by whole numbers.
+		{"a whole-number slider whose grid holds no whole number", TEXT("s.odd"), nullptr, zq::Value(), 1, "3"},
+		{"and back", TEXT("s.odd"), nullptr, zq::Value(), -1, "2"},
+		{"an info row has nothing to step", TEXT("s.about"), nullptr, zq::Value(), 1, "none"},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -564,6 +589,10 @@ TEST_F(FTavroSettingValueTest, SteppingMovesToTheNextValueAPlayerMayChoose)
 		Runtime.StepSettingValue(Case.Id, Case.Direction, false, nullptr);
 		EXPECT_EQ(ShownValue(Runtime.GetSharedStore()->GetPendingOrCurrentValue(ZQText::ToStdString(Case.Id))), Case.Expected);
 	}
-	// An id that names no setting does nothing.
+	// An id that names no setting does nothing; a button runs its action.
 	Runtime.StepSettingValue(TEXT("s.none"), 1, false, nullptr);
+	EXPECT_TRUE(Runtime.GetMenuRequest().Kind.IsNone());
+	Runtime.StepSettingValue(TEXT("s.go"), 1, false, nullptr);
+	EXPECT_EQ(U8(Runtime.GetMenuRequest().Kind.ToString()), "open_page");
+	EXPECT_EQ(U8(Runtime.GetMenuRequest().Argument), "s");
 }

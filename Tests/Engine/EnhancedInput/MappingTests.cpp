@@ -236,7 +236,14 @@ TEST_F(FMappingTest, AProfileOfItsOwnDecidesTheKeysOfEachMapping)
 		TickFrames(1);
 		EXPECT_EQ(MappedKeys(Crouch), FString(Case.CrouchKeys));
 		EXPECT_EQ(MappedKeys(Jump), FString(TEXT("SpaceBar,Gamepad_FaceButton_Bottom")));
+		EXPECT_EQ(MappedKeys(Fire), FString(TEXT("LeftMouseButton")));
 	}
+	// A mapping that is not player mappable is asked all the same (its mapping name is None).
+	Profile->KeysByMappingName.Add(NAME_None, {EKeys::G});
+	GetSubsystem()->RequestRebuildControlMappings();
+	TickFrames(1);
+	EXPECT_EQ(MappedKeys(Fire), FString(TEXT("G")));
+	EXPECT_EQ(MappedKeys(Jump), FString(TEXT("SpaceBar,Gamepad_FaceButton_Bottom")));
 }
 
 TEST_F(FMappingTest, RebuildRequestsOfAFrameGiveOneRebuildAtItsEnd)

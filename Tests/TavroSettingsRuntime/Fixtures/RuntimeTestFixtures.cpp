@@ -2,6 +2,7 @@
 #include "RuntimeTestFixtures.h"
 
 #include "Drivers/ZQDriverAdapter.h"
+#include "InputAction.h"
 #include "ITavroSettingsDriver.h"
 #include "TavroSettingsSubsystem.h"
 #include "ZQCompile.h"
@@ -111,4 +112,10 @@ FZQRuntime& FTavroRuntimeTest::RequireEngineRuntime()
 		std::abort();
 	}
 	return *Runtime;
+}
+
+void URuntimeTestCaptureRecorder::Record(const UInputAction* Action, ETavroInputDevice Device, int32 KeySlot, bool bBound, FKey NewKey)
+{
+	Lines.Add(FString::Printf(TEXT("%s %d %d %s %s"), Action ? *Action->GetName() : TEXT("none"), int32(Device), KeySlot, bBound ? TEXT("bound") : TEXT("not bound"),
+		NewKey.IsValid() ? *NewKey.GetFName().ToString() : TEXT("-")));
 }

@@ -9,9 +9,12 @@
 #include "EngineGameTest.h"
 #include "GameFramework/Actor.h"
 #include "Runtime/ZQRuntime.h"
+#include "TavroSettingsInputTypes.h"
 #include "TavroSettingsValueTypes.h"
 #include "UObject/Object.h"
 #include "RuntimeTestFixtures.generated.h"
+
+class UInputAction;
 
 class UTavroSettingsSubsystem;
 
@@ -28,6 +31,19 @@ public:
 	// Records a custom event as "<event> <setting id>".
 	UFUNCTION()
 	void RecordEvent(FString EventName, FString SettingId);
+
+	TArray<FString> Lines;
+};
+
+// Records every end of a key capture as "<action> <device> <slot> bound|not bound <key>".
+UCLASS()
+class URuntimeTestCaptureRecorder : public UObject
+{
+	GENERATED_BODY()
+
+public:
+	UFUNCTION()
+	void Record(const UInputAction* Action, ETavroInputDevice Device, int32 KeySlot, bool bBound, FKey NewKey);
 
 	TArray<FString> Lines;
 };

@@ -17,7 +17,7 @@ namespace ZQText
 		return std::string(Converted.Get(), size_t(Converted.Length()));
 	}
 
-	FString ToFString(const std::string& Text)
+	FString ToFString(std::string_view Text)
 	{
 		if (Text.empty())
 		{
@@ -48,5 +48,16 @@ namespace ZQText
 	FString CStrToFString(const std::string& Text)
 	{
 		return FString(UTF8_TO_TCHAR(Text.c_str()));
+	}
+
+	FName ToName(const FString& Text)
+	{
+		return Text.Len() < NAME_SIZE ? FName(Text) : FName();
+	}
+
+	bool EqualsIgnoringAsciiCase(std::string_view A, std::string_view B)
+	{
+		const auto Fold = [](char Byte) { return Byte >= 'A' && Byte <= 'Z' ? char(Byte - 'A' + 'a') : Byte; };
+		return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [&Fold](char X, char Y) { return Fold(X) == Fold(Y); });
 	}
 }

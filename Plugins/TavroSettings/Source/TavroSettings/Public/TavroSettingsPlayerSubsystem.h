@@ -10,6 +10,7 @@
 #include "TavroSettingsValueTypes.h"
 #include "TavroSettingsPlayerSubsystem.generated.h"
 
+class FZQKeyCaptureProcessor;
 class UGameInstance;
 class UInputAction;
 class ULocalPlayer;
@@ -159,6 +160,18 @@ public:
 	void ShowToast(const FTavroToast& Toast);
 
 private:
+	// The key the capture pre-processor saw: offered to the input service; true when it was taken.
+	bool HandleCapturedKey(const FKey& Key);
+	// Ends this subsystem's capture: the pre-processor goes and OnKeyCaptureFinished fires.
+	void FinishKeyCapture(bool bBound, const FKey& Key);
+
+	// The capture this subsystem started; no processor while none runs.
+	TSharedPtr<FZQKeyCaptureProcessor> CaptureProcessor;
+	TWeakObjectPtr<const UInputAction> CaptureAction;
+	ETavroInputDevice CaptureDevice = ETavroInputDevice::KeyboardMouse;
+	int32 CaptureSlot = 0;
+	FString CaptureRowId;
+
 	// Player indices shift when a player of the game leaves: the runtime's player facts follow.
 	TWeakObjectPtr<UGameInstance> FactsGameInstance;
 	FDelegateHandle PlayerRemovedHandle;

@@ -41,6 +41,10 @@ public:
 	// The project menu item whose label ("menu.<menu>.<item>.label") or confirmation question
 	// ("....confirm", which sets bConfirm) the text key names; null for any other key.
 	const FTavroMenuItem* FindMenuItemByKey(const FString& Key, bool& bConfirm) const;
+	// The project's text for a project recipe's force-reason key ("<setting>.force.<n>", n counting
+	// the setting's valid rules) or preset level key ("<preset>.opt.<level>"); false when the key
+	// names none or the text is empty.
+	bool ResolveOptionTextKey(const FString& Key, FText& OutText) const;
 
 	FName GetContainerName() const override;
 	FName GetCategoryName() const override;

@@ -128,6 +128,9 @@ struct StoreOps
     // False when a slider's step grid, within its range, holds no whole number: a whole-number
     // slider then lets its step give way. True for a slider without a step.
     static bool StepGridHoldsWholeNumber(const Setting& setting);
+    // The spacing of the whole numbers that coercion leaves a whole-number slider: the period of the
+    // whole points of its step grid, or 1 when it has no step or the grid holds none.
+    static double WholeNumberSpacing(const Setting& setting);
     // The setting's default for the store's platforms, plain default, engine default or fallback.
     static Value PlatformDefault(const Store& store, const Setting& setting);
     // Recomputes implicit preset defaults until they stop moving (MaxSettlePasses at most).

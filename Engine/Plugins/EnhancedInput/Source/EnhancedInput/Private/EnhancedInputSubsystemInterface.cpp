@@ -151,7 +151,9 @@ void IEnhancedInputSubsystemInterface::RebuildControlMappings()
 				continue;
 			}
 			PlayerKeys.Reset();
-			if (Profile && Mapping.IsPlayerMappable())
+			// Every mapping is offered to the active profile; the engine's own profile finds player
+			// keys only for player-mappable names.
+			if (Profile)
 			{
 				Profile->GetPlayerMappedKeysForRebuildControlMappings(Mapping, PlayerKeys);
 			}

@@ -1,4 +1,4 @@
-// The Blueprint function library. Until the settings runtime serves these calls each answers its
+// The Blueprint function library. The calls the settings runtime does not serve yet answer their
 // fallback: false, empty, the default value or the caller's Fallback.
 #include "TavroSettingsLibrary.h"
 
@@ -8,6 +8,7 @@
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
 #include "GameFramework/PlayerController.h"
+#include "Runtime/ZQEngineRuntime.h"
 #include "Runtime/ZQRuntime.h"
 #include "Styling/CoreStyle.h"
 #include "TavroMenuSubsystem.h"
@@ -89,9 +90,10 @@ TArray<FString> UTavroSettingsLibrary::GetAllSettingIds()
 	return {};
 }
 
-FTavroSettingsCapability UTavroSettingsLibrary::GetCapability(FString /*Name*/)
+FTavroSettingsCapability UTavroSettingsLibrary::GetCapability(FString Name)
 {
-	return {};
+	const FZQRuntime* Runtime = ZQEngineRuntime::Find();
+	return Runtime ? Runtime->GetCapability(Name) : FTavroSettingsCapability();
 }
 
 ETavroGlyphFamily UTavroSettingsLibrary::GetCurrentGlyphFamily(const UObject* /*WorldContextObject*/, APlayerController* /*Player*/)

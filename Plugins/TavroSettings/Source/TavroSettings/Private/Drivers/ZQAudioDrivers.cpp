@@ -427,11 +427,15 @@ void FZQAudioDrivers::PublishChannelFacts()
 		{
 			continue;
 		}
-		const FZQDriverContext Context{Runtime, &Setting, nullptr};
-		const FString Name = Context.GetParam(TEXT("name"), FString());
-		const FZQAudioChannelState* Channel = FindChannel(FName(*Name));
+		const zq::Parameter* NameParameter = Setting.bind.FindParameter("name");
+		if (!NameParameter)
+		{
+			continue;
+		}
+		const FString Name = ZQText::ToFString(NameParameter->value.text);
+		const FZQAudioChannelState* Channel = FindChannel(ZQText::ToName(Name));
 		const bool bExists = Channel && (Channel->SoundClasses.Num() > 0 || Channel->ControlBuses.Num() > 0);
-		Runtime->SetFactValue(TEXT("project.audio.") + Name, zq::Value::FromBool(bExists));
+		Runtime->SetFactValue(TEXT("project.audio.") + Name.ToLower(), zq::Value::FromBool(bExists));
 	}
 }
 

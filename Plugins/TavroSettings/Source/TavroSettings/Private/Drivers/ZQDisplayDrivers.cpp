@@ -7,6 +7,7 @@
 #include "Algo/Count.h"
 #include "Algo/IndexOf.h"
 #include "Drivers/ZQBuiltinDrivers.h"
+#include "Drivers/ZQImageQualityResolver.h"
 #include "DynamicRHI.h"
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
@@ -19,6 +20,7 @@
 #include "Misc/CommandLine.h"
 #include "Misc/Parse.h"
 #include "RHI.h"
+#include "RenderUtils.h"
 #include "Runtime/IZQRuntimeServices.h"
 #include "TavroSettingsProjectSettings.h"
 #include "UnrealEngine.h"
@@ -630,7 +632,8 @@ namespace ZQCaps
 		Runtime.SetFactValue(TEXT("cap.vsync"), zq::Value::FromBool(true));
 		const UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings();
 		Runtime.SetFactValue(TEXT("cap.hdr"), zq::Value::FromBool(Settings && Settings->SupportsHDRDisplayOutput() && IsHdrAvailable()));
-		Runtime.SetFactValue(TEXT("cap.raytracing"), zq::Value::FromBool(GRHISupportsRayTracing));
+		// Ray tracing counts when the hardware has it and the project turned it on, unless ruled out.
+		Runtime.SetFactValue(TEXT("cap.raytracing"), zq::Value::FromBool(ZQDrivers::IsTechnologyAllowed(TEXT("raytracing")) && GRHISupportsRayTracing && IsRayTracingEnabled()));
 		Runtime.SetFactValue(TEXT("cap.dynamic_resolution"), zq::Value::FromBool(ZQDisplay::IsDynamicResolutionAvailable()));
 		for (const FString& Id : GetAvailableRhis())
 		{

@@ -102,8 +102,11 @@ namespace ZQDrivers
 
 namespace ZQCaps
 {
-	// The graphics API ids the project targets, plus the running one unless it is null.
+	// The graphics API ids whose shader formats the project's Windows target settings list ("dx12"
+	// when none), plus the running one unless it is null; each once.
 	TArray<FString> GetAvailableRhis();
+	// "DirectX 12", "DirectX 11", "Vulkan", "Metal", "OpenGL" for their ids; any other word as it is.
+	FText RhiDisplayName(const FString& Word);
 	// Publishes the display capability facts.
 	void RegisterDisplay(IZQRuntimeServices& Runtime);
 }

@@ -3,22 +3,31 @@
 
 #include "Drivers/ZQSettingDriver.h"
 
-void FZQDriverRegistry::Add(const TSharedRef<FZQSettingDriver>& Driver)
+bool FZQDriverRegistry::Add(const TSharedRef<FZQSettingDriver>& Driver)
 {
 	const FName Key = Driver->GetKey();
 	if (const TSharedRef<FZQSettingDriver>* Found = Drivers.Find(Key))
 	{
-		// Copies: a Detach may register drivers and move the maps' elements.
-		const TSharedRef<FZQSettingDriver> Current = *Found;
-		// The driver it replaced before leaves for good; the one it replaces now stays attached.
-		if (const TSharedRef<FZQSettingDriver>* FoundOlder = ReplacedDrivers.Find(Key))
+		if (&Found->Get() == &Driver.Get())
 		{
-			const TSharedRef<FZQSettingDriver> Older = *FoundOlder;
-			Detach(*Older);
+			return false;
 		}
-		ReplacedDrivers.Add(Key, Current);
+		// A copy: a Detach may register drivers and move the maps' elements.
+		const TSharedRef<FZQSettingDriver> Current = *Found;
+		if (!ReplacedDrivers.Contains(Key))
+		{
+			// The first driver of the key stays alive and attached behind its replacements.
+			ReplacedDrivers.Add(Key, Current);
+		}
+		else
+		{
+			// A replacement that is replaced in turn leaves for good, and its batch with it.
+			TouchedDrivers.RemoveAll([&Current](const TSharedRef<FZQSettingDriver>& Touched) { return &Touched.Get() == &Current.Get(); });
+			Detach(*Current);
+		}
 	}
 	Drivers.Add(Key, Driver);
+	return true;
 }
 
 TArray<TSharedRef<FZQSettingDriver>> FZQDriverRegistry::CollectAll() const

@@ -19,9 +19,10 @@ public:
 	FZQDriverRegistry(const FZQDriverRegistry&) = delete;
 	FZQDriverRegistry& operator=(const FZQDriverRegistry&) = delete;
 
-	// The driver takes its key; the one it replaces stays attached and the one replaced before
-	// that is detached for good.
-	void Add(const TSharedRef<FZQSettingDriver>& Driver);
+	// The driver takes its key. The first driver it replaces stays attached among the replaced
+	// ones; a replacement replaced in turn is detached for good. False, changing nothing, for the
+	// driver already registered under its key.
+	bool Add(const TSharedRef<FZQSettingDriver>& Driver);
 	bool Contains(FName Key) const { return Drivers.Contains(Key); }
 	int32 Num() const { return Drivers.Num(); }
 	const TSharedRef<FZQSettingDriver>* Find(FName Key) const { return Drivers.Find(Key); }

@@ -2,6 +2,7 @@
 // present and supported unless the project disables it; a selection is recorded as made.
 #include "Drivers/ZQImageQualityResolver.h"
 
+#include "Algo/AnyOf.h"
 #include "CoreGlobals.h"
 #include "Drivers/ZQDriverValues.h"
 #include "Drivers/ZQSettingDriver.h"
@@ -219,7 +220,7 @@ void FZQImageQualityResolver::CollectLockedSettings(TArray<TPair<FString, FStrin
 		{
 			const FString Target = ZQText::ToFString(Implied.setting);
 			TArray<FString> Ids;
-			for (const zq::Setting* Bound : Runtime.FindSettingsBoundToDriver(FName(Target)))
+			for (const zq::Setting* Bound : Runtime.FindSettingsBoundToDriver(ZQText::ToName(Target)))
 			{
 				Ids.Add(ZQText::ToFString(Bound->id));
 			}
@@ -238,10 +239,26 @@ void FZQImageQualityResolver::CollectLockedSettings(TArray<TPair<FString, FStrin
 
 bool FZQImageQualityResolver::IsSettingOwned(const FString& SettingId, FText* OutReason) const
 {
+	const FSelection* const Selections[] = {&Upscaler, &FrameGeneration, &Latency};
+	const bool bOwnsAny = Algo::AnyOf(Selections, [this](const FSelection* Selection) {
+		const zq::Provider* Provider = Selection->Provider.IsEmpty() ? nullptr : FindProvider(Selection->Provider);
+		return Provider && !Provider->owns.empty();
+	});
+	// Rows ask for every setting: without a selected provider that owns settings, none is owned.
+	if (!bOwnsAny)
+	{
+		return false;
+	}
+	// Every row asks, so the model is searched by bytes, without making engine strings.
+	const std::string Wanted = ZQText::ToStdString(SettingId);
 	const zq::Setting* Setting = nullptr;
 	for (const zq::Setting& Candidate : Runtime.GetModel().settings)
 	{
-		Setting = Setting ? Setting : (SameId(Candidate.id, SettingId) ? &Candidate : nullptr);
+		if (ZQText::EqualsIgnoringAsciiCase(Candidate.id, Wanted))
+		{
+			Setting = &Candidate;
+			break;
+		}
 	}
 	for (const FSelection* Selection : {&Upscaler, &FrameGeneration, &Latency})
 	{

@@ -9,9 +9,6 @@
 #include "Misc/ConfigCacheIni.h"
 #include "Runtime/IZQRuntimeServices.h"
 #include "Scalability.h"
-#include "UObject/Class.h"
-#include "UObject/SoftObjectPath.h"
-#include "UObject/UnrealType.h"
 #include "ZQEngineCompat.h"
 #include "ZQModel.h"
 #include "ZQText.h"
@@ -20,31 +17,6 @@
 
 namespace
 {
-	struct FRhiName
-	{
-		const TCHAR* Id;
-		const TCHAR* DisplayName;
-	};
-	const FRhiName RhiNames[] = {
-		{TEXT("dx12"), TEXT("DirectX 12")},
-		{TEXT("dx11"), TEXT("DirectX 11")},
-		{TEXT("vulkan"), TEXT("Vulkan")},
-		{TEXT("metal"), TEXT("Metal")},
-		{TEXT("opengl"), TEXT("OpenGL")},
-	};
-
-	FString RhiDisplayName(const FString& Id)
-	{
-		for (const FRhiName& Name : RhiNames)
-		{
-			if (Id.Equals(Name.Id, ESearchCase::IgnoreCase))
-			{
-				return Name.DisplayName;
-			}
-		}
-		return Id;
-	}
-
 	// One scalability group: its name, the game user settings' accessors and its level count.
 	struct FQualityGroup
 	{
@@ -192,7 +164,7 @@ namespace
 		{
 			FZQDriverOption& Option = OutOptions.AddDefaulted_GetRef();
 			Option.Id = Id;
-			Option.Label = FText::FromString(RhiDisplayName(Id));
+			Option.Label = ZQCaps::RhiDisplayName(Id);
 		}
 	}
 
@@ -223,25 +195,51 @@ namespace ZQQuality
 
 namespace ZQCaps
 {
-	TArray<FString> GetAvailableRhis()
+	FText RhiDisplayName(const FString& Word)
 	{
-		TArray<FString> Ids;
-		const UClass* TargetSettings = FSoftClassPath(TEXT("/Script/WindowsTargetPlatform.WindowsTargetSettings")).ResolveClass();
-		const UObject* Defaults = TargetSettings ? TargetSettings->GetDefaultObject() : nullptr;
-		if (Defaults)
+		struct FRhiName
 		{
-			const TCHAR* const Lists[][2] = {{TEXT("dx12"), TEXT("D3D12TargetedShaderFormats")}, {TEXT("dx11"), TEXT("D3D11TargetedShaderFormats")}, {TEXT("vulkan"), TEXT("VulkanTargetedShaderFormats")}};
-			for (const auto& List : Lists)
+			const TCHAR* Id;
+			const TCHAR* DisplayName;
+		};
+		static const FRhiName Names[] = {
+			{TEXT("dx12"), TEXT("DirectX 12")},
+			{TEXT("dx11"), TEXT("DirectX 11")},
+			{TEXT("vulkan"), TEXT("Vulkan")},
+			{TEXT("metal"), TEXT("Metal")},
+			{TEXT("opengl"), TEXT("OpenGL")},
+		};
+		for (const FRhiName& Name : Names)
+		{
+			if (Word.Equals(Name.Id, ESearchCase::IgnoreCase))
 			{
-				const FArrayProperty* Property = CastField<FArrayProperty>(TargetSettings->FindPropertyByName(FName(List[1])));
-				if (Property && CastField<FStrProperty>(Property->Inner) && Property->ContainerPtrToValuePtr<TArray<FString>>(Defaults)->Num() > 0)
-				{
-					Ids.AddUnique(List[0]);
-				}
+				return FText::FromString(Name.DisplayName);
 			}
 		}
+		return FText::FromString(Word);
+	}
+
+	TArray<FString> GetAvailableRhis()
+	{
+		// The Windows target settings as the engine configuration holds them: a packaged game has
+		// the section without the editor's settings class.
+		static const TCHAR* const Section = TEXT("/Script/WindowsTargetPlatform.WindowsTargetSettings");
+		const TCHAR* const Lists[][2] = {{TEXT("D3D12TargetedShaderFormats"), TEXT("dx12")}, {TEXT("D3D11TargetedShaderFormats"), TEXT("dx11")}, {TEXT("VulkanTargetedShaderFormats"), TEXT("vulkan")}};
+		TArray<FString> Ids;
+		for (const auto& List : Lists)
+		{
+			TArray<FString> Formats;
+			if (GConfig && GConfig->GetArray(Section, List[0], Formats, GEngineIni) > 0)
+			{
+				Ids.AddUnique(List[1]);
+			}
+		}
+		if (Ids.IsEmpty())
+		{
+			Ids.Add(TEXT("dx12"));
+		}
 		const FString Running = ZQQuality::GetCurrentRhiId();
-		if (Running != TEXT("null"))
+		if (!Running.Equals(TEXT("null"), ESearchCase::IgnoreCase))
 		{
 			Ids.AddUnique(Running);
 		}
@@ -450,6 +448,6 @@ namespace ZQQuality
 
 	FText GetCurrentRhiName()
 	{
-		return FText::FromString(RhiDisplayName(GetCurrentRhiId()));
+		return ZQCaps::RhiDisplayName(GetCurrentRhiId());
 	}
 }

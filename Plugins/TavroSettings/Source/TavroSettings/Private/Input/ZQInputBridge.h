@@ -84,6 +84,7 @@ public:
 	// The plugin manages key bindings and its set-up stands.
 	bool bManaged = false;
 	bool bUnmanagedNoticeShown = false;
+	bool bUserSettingsOffNoticeShown = false;
 
 private:
 	IZQRuntimeServices& Runtime;

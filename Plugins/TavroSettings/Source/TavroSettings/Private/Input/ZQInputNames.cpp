@@ -188,6 +188,29 @@ namespace ZQInput
 		return Id;
 	}
 
+	void SplitMergedRowId(const FString& Id, TArray<FString>& Out)
+	{
+		Out.Reset();
+		int32 Slash = INDEX_NONE;
+		if (!Id.FindLastChar(TCHAR('/'), Slash) || Slash == 0)
+		{
+			Out.Add(Id);
+			return;
+		}
+		TArray<FString> Pieces;
+		Id.Mid(Slash + 1).ParseIntoArray(Pieces, TEXT("+"), false);
+		if (Pieces.Num() < 2 || Pieces.ContainsByPredicate([](const FString& Piece) { return Piece.IsEmpty(); }))
+		{
+			Out.Add(Id);
+			return;
+		}
+		const FString Head = Id.Left(Slash + 1);
+		for (const FString& Piece : Pieces)
+		{
+			Out.Add(Head + Piece);
+		}
+	}
+
 	FAxisDirection ResolveAxisDirection(const FEnhancedActionKeyMapping& Mapping)
 	{
 		FAxisDirection Direction;

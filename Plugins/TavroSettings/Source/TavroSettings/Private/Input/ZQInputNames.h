@@ -45,6 +45,9 @@ namespace ZQInput
 	FString MakeActionKeyId(const UInputAction* Action, const FKey& Key);
 	FString MakeKeyRowId(const UInputMappingContext* Context, const UInputAction* Action, const FKey& Key);
 	FString MakeMergedRowId(const UInputMappingContext* Context, const UInputAction* Action, const TArray<FKey>& Keys, int32 Count);
+	// The single-key row ids a context row id stands for: "<path>/IA_Jump/SpaceBar+Enter" gives
+	// "<path>/IA_Jump/SpaceBar" and "<path>/IA_Jump/Enter"; any other id gives itself.
+	void SplitMergedRowId(const FString& Id, TArray<FString>& Out);
 
 	// The component (0 X, 1 Y, 2 Z) a mapping's key drives after its swizzle modifiers, and whether
 	// its negate modifiers flip it.

@@ -1,5 +1,6 @@
 // The input service's players: choosing and re-synchronising their entries, attaching them, their
-// saved bindings, and the row views and category texts the menus and translators read.
+// saved bindings (restored, migrated, committed and handed to the runtime), the resets, and the
+// row views and category texts the menus and translators read.
 #include "Input/ZQInputService.h"
 
 #include "Containers/Ticker.h"
@@ -10,10 +11,13 @@
 #include "Input/ZQInputNames.h"
 #include "Input/ZQInputRelay.h"
 #include "Runtime/IZQRuntimeServices.h"
+#include "TavroSettingsLog.h"
 #include "UserSettings/EnhancedInputUserSettings.h"
 #include "Views/ZQPageViews.h"
 #include "ZQModel.h"
 #include "ZQText.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -185,10 +189,12 @@ void FZQInputService::RestoreSavedBindings(const zq::BindingOverrides& Overrides
 		}
 	}
 	ApplyPlayerRows(Entry, Overrides);
+	HandOverPlayerRows(Entry);
 }
 
 void FZQInputService::ApplyPlayerRows(FZQPlayerInput& Entry, const zq::BindingOverrides& Rows)
 {
+	// The rows are replaced: every row the framework applied is applied again from the new ones.
 	for (const auto& [RowId, Keys] : Entry.Overrides)
 	{
 		if (!Entry.ProfileRows.count(RowId))
@@ -197,14 +203,215 @@ void FZQInputService::ApplyPlayerRows(FZQPlayerInput& Entry, const zq::BindingOv
 		}
 	}
 	Entry.ProfileRows.clear();
-	Entry.Overrides = Rows;
+	zq::BindingOverrides Taken = Rows;
+	// Saved rows are outside text: the binding table has no slot beyond the sixteenth.
+	for (auto& [RowId, Names] : Taken)
+	{
+		if (Names.size() > size_t(zq::MaxBindingSlots))
+		{
+			Names.resize(size_t(zq::MaxBindingSlots));
+		}
+	}
+	Entry.Overrides = MoveTemp(Taken);
 	if (!Runtime->ManagesKeyBindings())
 	{
 		Entry.ChangedRows.Empty();
 		Entry.KeyCapture.Reset();
 		return;
 	}
+	// A row holding a reserved key goes whole, so that its defaults apply again.
+	for (auto Row = Entry.Overrides.begin(); Row != Entry.Overrides.end();)
+	{
+		const bool bReserved = std::any_of(Row->second.begin(), Row->second.end(), [this](const std::string& Name) {
+			if (Name.empty())
+			{
+				return false;
+			}
+			// Looked up without adding to the name table; a name it does not hold is no reserved key.
+			const FName Found(ZQText::ToFString(Name), FNAME_Find);
+			return !Found.IsNone() && Bridge.ReservedKeys.Contains(Found);
+		});
+		if (bReserved)
+		{
+			Entry.ChangedRows.Add(ZQText::ToFString(Row->first));
+			Row = Entry.Overrides.erase(Row);
+		}
+		else
+		{
+			++Row;
+		}
+	}
+	MigrateSavedRows(Entry);
 	Entry.KeyCapture.Reset();
+	ApplyPlayerEntry(Entry);
+	Runtime->OnValuesChanged().Broadcast();
+	OnPlayerBindingsChanged.Broadcast(Entry.OwnerPlayer.Get());
+}
+
+void FZQInputService::MigrateSavedRows(FZQPlayerInput& Entry)
+{
+	struct FTarget
+	{
+		int32 Row = 0;
+		int32 Slot = 0;
+	};
+	TMap<FString, FTarget, FDefaultSetAllocator, TZQCaseSensitiveKeyFuncs<FTarget>> Targets;
+	for (int32 RowAt = 0; RowAt < Bridge.RowDefs.Num(); ++RowAt)
+	{
+		const TArray<FZQRowMapping>& Mappings = Bridge.RowDefs[RowAt].ContextMappings;
+		for (int32 Slot = 0; Slot < Mappings.Num(); ++Slot)
+		{
+			Targets.Add(Mappings[Slot].KeyRowId, FTarget{RowAt, Slot});
+		}
+	}
+	if (Targets.IsEmpty() || Entry.Overrides.empty())
+	{
+		return;
+	}
+	TArray<FString> Pieces;
+	TArray<std::string> OldIds;
+	for (const auto& [StdId, Names] : Entry.Overrides)
+	{
+		const FString Id = ZQText::ToFString(StdId);
+		if (Id.StartsWith(TEXT("ei:"), ESearchCase::IgnoreCase) || Bridge.RowIndex.Contains(Id))
+		{
+			continue;
+		}
+		ZQInput::SplitMergedRowId(Id, Pieces);
+		if (Pieces.ContainsByPredicate([&Targets](const FString& Piece) { return Targets.Contains(Piece); }))
+		{
+			OldIds.Add(StdId);
+		}
+	}
+	if (OldIds.IsEmpty())
+	{
+		return;
+	}
+	int32 Extra = 0;
+	TSet<int32> Filled;
+	for (const std::string& OldId : OldIds)
+	{
+		const std::vector<std::string> Names = MoveTemp(Entry.Overrides[OldId]);
+		Entry.Overrides.erase(OldId);
+		ZQInput::SplitMergedRowId(ZQText::ToFString(OldId), Pieces);
+		for (int32 Piece = 0; Piece < Pieces.Num() && Piece < int32(Names.size()); ++Piece)
+		{
+			const FTarget* Target = Targets.Find(Pieces[Piece]);
+			if (!Target)
+			{
+				Extra += Names[size_t(Piece)].empty() ? 0 : 1;
+				continue;
+			}
+			const FZQBindingRowDef& Row = Bridge.RowDefs[Target->Row];
+			const std::string RowId = ZQText::ToStdString(Row.Id);
+			// A row the player saved under its own id keeps what was saved.
+			if (!Filled.Contains(Target->Row) && Entry.Overrides.count(RowId))
+			{
+				continue;
+			}
+			std::vector<std::string>& Into = Entry.Overrides[RowId];
+			if (!Filled.Contains(Target->Row))
+			{
+				Filled.Add(Target->Row);
+				Into.clear();
+				for (const FKey& Key : Row.DefaultKeys)
+				{
+					Into.push_back(ZQInput::KeyToName(Key));
+				}
+			}
+			if (Into.size() <= size_t(Target->Slot))
+			{
+				Into.resize(size_t(Target->Slot) + 1);
+			}
+			Into[size_t(Target->Slot)] = Names[size_t(Piece)];
+			if (Piece != 0)
+			{
+				continue;
+			}
+			// The old row's names beyond its pieces were extra keys: they take the free extra slots.
+			for (size_t Beyond = size_t(Pieces.Num()); Beyond < Names.size(); ++Beyond)
+			{
+				if (Names[Beyond].empty())
+				{
+					continue;
+				}
+				bool bPlaced = false;
+				for (size_t Slot = size_t(Row.ContextMappings.Num()); Slot < Into.size(); ++Slot)
+				{
+					if (Into[Slot].empty())
+					{
+						Into[Slot] = Names[Beyond];
+						bPlaced = true;
+						break;
+					}
+				}
+				Extra += bPlaced ? 0 : 1;
+			}
+		}
+	}
+	UE_LOG(LogTavroSettings, Log, TEXT("Key bindings: %d saved rows moved to the rows that group the keys of one direction%s."), OldIds.Num(),
+		Extra >= 1 ? *FString::Printf(TEXT(" (%d extra keys had no free slot left)"), Extra) : TEXT(""));
+}
+
+void FZQInputService::HandOverPlayerRows(FZQPlayerInput& Entry)
+{
+	ULocalPlayer* Player = Entry.OwnerPlayer.Get();
+	if (&Entry == &Bridge.PrimaryEntry || !Player)
+	{
+		return;
+	}
+	// Rows read back from the engine profile stay with Enhanced Input, which saves them itself.
+	const zq::BindingOverrides* Rows = &Entry.Overrides;
+	if (!Entry.ProfileRows.empty())
+	{
+		Entry.ScratchRows = Entry.Overrides;
+		for (const auto& [RowId, Names] : Entry.ProfileRows)
+		{
+			Entry.ScratchRows.erase(RowId);
+		}
+		Rows = &Entry.ScratchRows;
+	}
+	Entry.SyncedRows = *Rows;
+	Entry.bSynced = true;
+	Runtime->SetPlayerKeyBindings(Player, Entry.SyncedRows);
+}
+
+void FZQInputService::CommitPlayerRows(FZQPlayerInput& Entry)
+{
+	// A row from the engine profile that the player changed here is the framework's from now on.
+	for (auto Row = Entry.ProfileRows.begin(); Row != Entry.ProfileRows.end();)
+	{
+		const std::vector<std::string>* Now = Entry.Overrides.Find(Row->first);
+		if (Now && *Now == Row->second)
+		{
+			++Row;
+			continue;
+		}
+		Entry.ChangedRows.Add(ZQText::ToFString(Row->first));
+		Row = Entry.ProfileRows.erase(Row);
+	}
+	// An override equal to the defaults is never kept.
+	for (const FZQBindingRowDef& Row : Bridge.RowDefs)
+	{
+		const std::string RowId = ZQText::ToStdString(Row.Id);
+		if (!Entry.Overrides.count(RowId) || Entry.ProfileRows.count(RowId))
+		{
+			continue;
+		}
+		bool bDefaults = true;
+		for (int32 Slot = 0; Slot < Row.DefaultKeys.Num() && bDefaults; ++Slot)
+		{
+			bDefaults = BindingTable.GetKey(Entry.Overrides, RowId, Slot) == ZQInput::KeyToName(Row.DefaultKeys[Slot]);
+		}
+		if (bDefaults)
+		{
+			Entry.ChangedRows.Add(Row.Id);
+			Entry.Overrides.erase(RowId);
+		}
+	}
+	ApplyPlayerEntry(Entry);
+	HandOverPlayerRows(Entry);
+	Runtime->MarkDirty();
 	Runtime->OnValuesChanged().Broadcast();
 	OnPlayerBindingsChanged.Broadcast(Entry.OwnerPlayer.Get());
 }
@@ -228,82 +435,17 @@ void FZQInputService::ResetDeviceBindings(uint8 DeviceKind, ULocalPlayer* Player
 	CommitPlayerRows(Entry);
 }
 
-void FZQInputService::CommitPlayerRows(FZQPlayerInput& Entry)
+void FZQInputService::ResetActionBindings(const FString& RowId, ULocalPlayer* Player)
 {
-	Runtime->OnValuesChanged().Broadcast();
-	OnPlayerBindingsChanged.Broadcast(Entry.OwnerPlayer.Get());
-}
-
-bool FZQInputService::MayApply() const
-{
-	return Bridge.bManaged && Runtime->CanApplyEngineValues() && Runtime->ManagesKeyBindings();
-}
-
-void FZQInputService::ApplyKeyProfile(ULocalPlayer* Player)
-{
-	if (!Player || !MayApply())
+	if (!Runtime->ManagesKeyBindings())
 	{
 		return;
 	}
-	if (!AreUserSettingsOn())
-	{
-		ApplyToMappingContexts();
-		return;
-	}
-	UEnhancedInputLocalPlayerSubsystem* Subsystem = ULocalPlayer::GetSubsystem<UEnhancedInputLocalPlayerSubsystem>(Player);
-	UEnhancedInputUserSettings* Settings = Subsystem ? Subsystem->GetUserSettings() : nullptr;
-	if (!Settings)
-	{
-		return;
-	}
-	// Applying the runtime's bindings of the player applied the entry already.
-	if (SyncEntry(Bridge.FindOrAddPlayer(Player)))
-	{
-		return;
-	}
-	for (const FString& Path : Bridge.ContextPaths)
-	{
-		const TWeakObjectPtr<UInputMappingContext>* Loaded = Bridge.LoadedContexts.Find(Path);
-		const UInputMappingContext* Context = Loaded ? Loaded->Get() : nullptr;
-		if (Context && !Settings->IsMappingContextRegistered(Context))
-		{
-			Settings->RegisterInputMappingContext(Context);
-		}
-	}
-	// The rows' keys reach the player's profiles once the key profile applies them; the mappings
-	// are rebuilt after every apply.
-	Subsystem->RequestRebuildControlMappings(FModifyContextOptions(), EInputMappingRebuildType::Rebuild);
-}
-
-void FZQInputService::ApplyToMappingContexts()
-{
-	// The contexts in memory are shared by every player: each rebuilds its mappings from them.
-	ZQInput::ForEachLocalPlayer([](ULocalPlayer* Player) {
-		if (UEnhancedInputLocalPlayerSubsystem* Subsystem = ULocalPlayer::GetSubsystem<UEnhancedInputLocalPlayerSubsystem>(Player))
-		{
-			Subsystem->RequestRebuildControlMappings(FModifyContextOptions(), EInputMappingRebuildType::Rebuild);
-		}
-	});
-}
-
-void FZQInputService::ApplyAllPlayers()
-{
-	if (!MayApply())
-	{
-		return;
-	}
-	if (!AreUserSettingsOn())
-	{
-		ApplyToMappingContexts();
-		return;
-	}
-	ZQInput::ForEachLocalPlayer([this](ULocalPlayer* Player) { ApplyKeyProfile(Player); });
-}
-
-bool FZQInputService::AreUserSettingsOn()
-{
-	const UEnhancedInputDeveloperSettings* Developer = GetDefault<UEnhancedInputDeveloperSettings>();
-	return Developer && Developer->bEnableUserSettings;
+	FZQPlayerInput& Entry = Bridge.FindOrAddPlayer(Player);
+	SyncEntry(Entry);
+	BindingTable.ResetAction(Entry.Overrides, ZQText::ToStdString(RowId));
+	Entry.ChangedRows.Add(RowId);
+	CommitPlayerRows(Entry);
 }
 
 TArray<FZQSettingView> FZQInputService::BuildBindingRowViews(bool bGamepad, ULocalPlayer* Player) const

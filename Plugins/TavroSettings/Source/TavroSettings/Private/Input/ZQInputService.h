@@ -10,6 +10,7 @@
 
 class IZQRuntimeServices;
 class ULocalPlayer;
+class UInputAction;
 class UInputMappingContext;
 struct FActorsInitializedParams;
 struct FZQSettingView;
@@ -56,6 +57,17 @@ public:
 	// The rows of a device kind as page rows for the player, in row order.
 	TArray<FZQSettingView> BuildBindingRowViews(bool bGamepad, ULocalPlayer* Player) const;
 
+	// ---- Queries (null: the primary entry; nothing is made) ----
+
+	// The key of one slot of a row as the player has it; the invalid key for an unknown row or slot.
+	FKey GetRowKey(const FString& RowId, int32 KeySlot, const ULocalPlayer* Player) const;
+	// The first bound key of the first row of the device kind whose action (or, for a profile row,
+	// mapping name) has that name, letter case ignored.
+	FKey GetKeyForAction(const FString& Name, uint8 DeviceKind, const ULocalPlayer* Player) const;
+	// The row of an input action on a device kind: the row whose action is that object, or whose
+	// action is gone and whose name is the object's name.
+	bool FindBindingSlot(const UInputAction* Action, bool bGamepad, FString& OutRowId, bool& bOutLocked, int32& OutSlotCount) const;
+
 	// ---- Players ----
 
 	// Whether the player reads and writes the primary entry (the bridge's test).
@@ -77,8 +89,14 @@ public:
 	void RestoreSavedBindings(const zq::BindingOverrides& Overrides, ULocalPlayer* Player);
 	// Every row of a device kind (0 keyboard and mouse, 1 gamepad) back to its defaults.
 	void ResetDeviceBindings(uint8 DeviceKind, ULocalPlayer* Player);
+	// One row back to its defaults.
+	void ResetActionBindings(const FString& RowId, ULocalPlayer* Player);
 	// Replaces an entry's overrides with the rows and applies them.
 	void ApplyPlayerRows(FZQPlayerInput& Entry, const zq::BindingOverrides& Rows);
+	// Moves rows saved under single-key ids into the rows that now group those mappings.
+	void MigrateSavedRows(FZQPlayerInput& Entry);
+	// Applies one entry to Enhanced Input for every player it serves.
+	void ApplyPlayerEntry(FZQPlayerInput& Entry);
 	// Applies one player's entry to Enhanced Input, and every player's.
 	void ApplyKeyProfile(ULocalPlayer* Player);
 	void ApplyAllPlayers();
@@ -92,6 +110,11 @@ public:
 	// A copy of the player's capture; nothing is made.
 	FZQKeyCapture GetCapture(const ULocalPlayer* Player) const;
 	bool IsCapturing(const ULocalPlayer* Player) const;
+	// A pressed key for the player's capture: true when a capture was waiting, so the key is the
+	// capture's and reaches neither the game nor the menu.
+	bool OfferCapturedKey(const FKey& Key, ULocalPlayer* Player);
+	// Answers a conflict: 0 swaps, 1 replaces; then the captured key is bound.
+	void ResolveConflict(int32 Mode, ULocalPlayer* Player);
 
 	// ---- Devices of the platform users ----
 
@@ -107,8 +130,13 @@ public:
 	FZQInputBridge Bridge;
 
 private:
-	// The closing step after a change of an entry's overrides.
+	// The closing step after a change of an entry's overrides: defaults dropped, applied, handed
+	// over, saved and announced.
 	void CommitPlayerRows(FZQPlayerInput& Entry);
+	// Gives an entry of a player with values of its own, without the engine profile's rows, to the runtime.
+	void HandOverPlayerRows(FZQPlayerInput& Entry);
+	// The text naming a conflicting row: its label, with its group's when the group has one.
+	FText MakeConflictLabel(const FZQBindingRowDef& Row) const;
 	// The runtime's key-binding reset event: one device kind of the player, or both, keyboard and mouse first.
 	void HandleBindingsReset(ULocalPlayer* Player, TOptional<uint8> DeviceKind);
 	// A world's actors were initialised: players whose controller changed are attached again.

@@ -22,6 +22,14 @@ public:
 	// Replaces the keys of every single-key context row and the index of their legacy ids.
 	void SetRows(const TMap<FString, TArray<FKey>>& Rows);
 
+	// Enhanced Input's per-mapping query of a rebuild: a player-mappable mapping is answered as the
+	// engine's profile answers it; any other with the keys of its context row, no keys when the
+	// profile holds none for it (the mapping keeps its own key).
+	int32 GetPlayerMappedKeysForRebuildControlMappings(const FEnhancedActionKeyMapping& DefaultMapping, TArray<FKey>& OutKeys) const override;
+	// The keys that replace a context mapping's key: by its row id, else by its legacy
+	// "<action>/<key>" id; null when the profile holds none.
+	const TArray<FKey>* FindContextRowKeys(const FEnhancedActionKeyMapping& Mapping) const;
+
 	const TMap<FString, TArray<FKey>>& GetContextRowKeys() const { return ContextRowKeys; }
 	const TMap<FString, TArray<FString>>& GetLegacyRowIds() const { return LegacyRowIds; }
 

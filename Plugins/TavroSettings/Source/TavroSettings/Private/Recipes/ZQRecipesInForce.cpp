@@ -18,6 +18,8 @@
 #include "ZQText.h"
 #include "ZQTheme.h"
 
+#include <string_view>
+
 FZQRecipesInForce::FZQRecipesInForce() : Translations(MakeUnique<zq::TranslationTable>())
 {
 }
@@ -29,6 +31,7 @@ void FZQRecipesInForce::TakeCompiled(const TSharedRef<const FZQCompiledRecipes>&
 	CompiledRecipes = Compiled;
 	Compilation = zq::Compilation();
 	Compilation.model = Compiled->Compilation.model;
+	FrameworkTexts.Empty();
 	StyleSet.Reset();
 	LastStyleText.Empty();
 }
@@ -36,6 +39,7 @@ void FZQRecipesInForce::TakeCompiled(const TSharedRef<const FZQCompiledRecipes>&
 void FZQRecipesInForce::UseCompilation(zq::Compilation&& InCompilation)
 {
 	Compilation = MoveTemp(InCompilation);
+	FrameworkTexts.Empty();
 }
 
 void FZQRecipesInForce::LoadCatalogs(const FString& ResourcesFolder, const FZQRuntimeOptions& Options)
@@ -81,12 +85,22 @@ void FZQRecipesInForce::RebuildDiagnostics()
 	Compilation.diagnostics.Append(CatalogDiagnostics);
 }
 
-void FZQRecipesInForce::ClearTextCache()
+namespace
 {
-	TextCache.Empty();
+	constexpr std::string_view DefaultNamespace = "TavroSettings";
+
+	bool IsProjectNamespace(std::string_view Namespace)
+	{
+		return ZQText::EqualsIgnoringAsciiCase(Namespace, "TavroSettings.Project");
+	}
 }
 
-FText FZQRecipesInForce::MakeText(const zq::Text& Text)
+void FZQRecipesInForce::CacheText(const FString& Key, const FText& Text)
+{
+	TextCache.Add(ZQText::ToStdString(Key), Text);
+}
+
+FText FZQRecipesInForce::MakeText(const zq::Text& Text) const
 {
 	if (Text.source.empty())
 	{
@@ -96,30 +110,28 @@ FText FZQRecipesInForce::MakeText(const zq::Text& Text)
 	{
 		return FText::FromString(ZQText::ToFString(Text.source));
 	}
-	const FString CacheKey = (Text.ns.empty() ? FString(TEXT("TavroSettings")) : ZQText::ToFString(Text.ns)) + TEXT(":") + ZQText::ToFString(Text.key);
+	const FZQTextCache::FKey CacheKey{Text.ns.empty() ? DefaultNamespace : Text.ns.View(), Text.key.View()};
 	if (const FText* Cached = TextCache.Find(CacheKey))
 	{
 		return *Cached;
 	}
 	FText Made;
-	if (!Text.ns.empty() && ZQText::ToFString(Text.ns).Equals(TEXT("TavroSettings.Project"), ESearchCase::IgnoreCase) && ZQText::FindProjectText(ZQText::ToFString(Text.key), Made))
+	if (!IsProjectNamespace(CacheKey.Namespace) || !ZQText::FindProjectText(ZQText::ToFString(Text.key), Made))
 	{
-		TextCache.Add(CacheKey, Made);
-		return Made;
+		Made = TranslateText(Text);
 	}
-	Made = TranslateText(Text);
 	TextCache.Add(CacheKey, Made);
 	return Made;
 }
 
 FText FZQRecipesInForce::TranslateText(const zq::Text& Text) const
 {
-	const FString Namespace = Text.ns.empty() ? FString(TEXT("TavroSettings")) : ZQText::ToFString(Text.ns);
+	const FString Namespace = ZQText::ToFString(Text.ns.empty() ? std::string(DefaultNamespace) : Text.ns.str());
 	const FString Key = ZQText::ToFString(Text.key);
 	const FString Source = ZQText::ToFString(Text.source);
 	// The engine's own compiled translations come first, then the catalogs of the recipes.
 	const FText Localizable = FText::AsLocalizable_Advanced(*Namespace, *Key, *Source);
-	if (Localizable.ToString() != Source || !Translations)
+	if (!Localizable.ToString().Equals(Source, ESearchCase::CaseSensitive) || !Translations)
 	{
 		return Localizable;
 	}
@@ -132,15 +144,26 @@ FText FZQRecipesInForce::TranslateText(const zq::Text& Text) const
 
 FText FZQRecipesInForce::GetText(const FString& Key, const FString& Default) const
 {
-	if (const zq::Text* RecipeText = Compilation.model.FindString(ZQText::ToStdString(Key)))
+	// Rows ask for the same few texts again and again; what the model gives them changes only
+	// with a compile or the culture, which empty this memo.
+	if (const FZQFrameworkText* Made = FrameworkTexts.Find(Key))
 	{
-		const FText Text = RecipeText->source.empty() ? FText::GetEmpty() : RecipeText->key.empty() ? FText::FromString(ZQText::ToFString(RecipeText->source)) : TranslateText(*RecipeText);
-		if (!Text.IsEmpty())
+		if (Made->Key.Equals(Key, ESearchCase::CaseSensitive) && Made->Default.Equals(Default, ESearchCase::CaseSensitive))
 		{
-			return Text;
+			return Made->Text;
 		}
 	}
-	return FText::FromString(Default.IsEmpty() ? Key : Default);
+	FText Text;
+	if (const zq::Text* RecipeText = Compilation.model.FindString(ZQText::ToStdString(Key)))
+	{
+		Text = MakeText(*RecipeText);
+	}
+	if (Text.IsEmpty())
+	{
+		Text = FText::FromString(Default.IsEmpty() ? Key : Default);
+	}
+	FrameworkTexts.Add(Key, FZQFrameworkText{Key, Default, Text});
+	return Text;
 }
 
 bool FZQRecipesInForce::CompileProjectStyle(const FZQRuntimeOptions& Options, const FZQReadRoots& Roots)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Recipes/ZQTextCache.h"
 #include "ZQCompile.h"
 #include "ZQDiagnostics.h"
 
@@ -31,7 +32,12 @@ public:
 	// The compilation in force: the model, the themes and the diagnostics of recipes, style and
 	// catalogs together.
 	const zq::Compilation& GetCompilation() const { return Compilation; }
-	zq::Compilation& GetMutableCompilation() { return Compilation; }
+	// The framework texts made from the model are made again after a change through it.
+	zq::Compilation& GetMutableCompilation()
+	{
+		FrameworkTexts.Empty();
+		return Compilation;
+	}
 	const zq::Model& GetModel() const { return Compilation.model; }
 	// Grows with every compile, so that what was made from an older model is made anew.
 	uint32 GetRevision() const { return Revision; }
@@ -67,15 +73,22 @@ public:
 	zq::TranslationTable& GetTranslations() { return *Translations; }
 	const zq::TranslationTable& GetTranslations() const { return *Translations; }
 
-	// The localized text of a model text (empty when it has no source), cached per culture.
-	FText MakeText(const zq::Text& Text);
+	// The text of a model text: empty without a source, the source itself without a key, else the
+	// project's text, the engine's translation or the catalogs' for the current culture, cached.
+	FText MakeText(const zq::Text& Text) const;
 	// A keyed model text as the engine's translations or the catalogs give it, uncached.
 	FText TranslateText(const zq::Text& Text) const;
-	// The localized text of a framework text key: the recipe's text, else the default, else the key.
+	// The text of a framework text key: the recipe's text when it makes one, else the default (when
+	// given), else the key.
 	FText GetText(const FString& Key, const FString& Default) const;
-	// Resolved texts by "namespace:key" (ignoring case) for the current culture.
-	void ClearTextCache();
-	void CacheText(const FString& Key, const FText& Text) { TextCache.Add(Key, Text); }
+	// Made texts by "namespace:key" (letter case ignored) for the current culture, and the
+	// framework texts made from them.
+	void ClearTextCache()
+	{
+		TextCache.Empty();
+		FrameworkTexts.Empty();
+	}
+	void CacheText(const FString& Key, const FText& Text);
 	int32 NumCachedTexts() const { return TextCache.Num(); }
 
 private:
@@ -83,7 +96,16 @@ private:
 	TSharedPtr<const FZQCompiledRecipes> CompiledRecipes;
 	TSharedPtr<FZQProjectStyleSet> StyleSet;
 	FString LastStyleText;
-	TMap<FString, FText> TextCache;
+	// Made on lookup, so that a const reader fills it too.
+	mutable FZQTextCache TextCache;
+	// A framework text as GetText last made it, with the key and default it was made for.
+	struct FZQFrameworkText
+	{
+		FString Key;
+		FString Default;
+		FText Text;
+	};
+	mutable TMap<FString, FZQFrameworkText> FrameworkTexts;
 	uint32 Revision = 0;
 	zq::Diagnostics CatalogDiagnostics;
 	TUniquePtr<zq::TranslationTable> Translations;

@@ -66,6 +66,10 @@ public:
 	// keeps (null for any other player).
 	virtual bool ManagesKeyBindings() const = 0;
 	virtual const zq::BindingOverrides* FindPlayerKeyBindings(const ULocalPlayer* Player) const = 0;
+	// Takes the key bindings of a player with values of its own, and saves its document when it has one.
+	virtual void SetPlayerKeyBindings(ULocalPlayer* Player, const zq::BindingOverrides& Overrides) = 0;
+	// Saved values changed: the documents are saved one second after the last change.
+	virtual void MarkDirty() = 0;
 
 	// The host's options and what follows from them.
 	virtual const FZQRuntimeOptions& GetOptions() const = 0;

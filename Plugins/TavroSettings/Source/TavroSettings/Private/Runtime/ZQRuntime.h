@@ -29,6 +29,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class FZQCompiledRecipes;
@@ -40,6 +41,7 @@ class FZQSettingDriver;
 class UGameInstance;
 class FZQStorageBackend;
 class ULocalPlayer;
+struct FZQDriverContext;
 struct FZQDriverOption;
 struct FZQLockedSetting;
 struct FZQOptionView;
@@ -160,6 +162,8 @@ public:
 	TOptional<zq::Value> GetSettingValue(const FString& SettingId) const;
 	// The settings whose binding names that driver, in model order.
 	TArray<const zq::Setting*> FindSettingsBoundToDriver(FName DriverKey) const final;
+	// The first of them, the name compared ignoring ASCII case; null for an empty name or none.
+	const zq::Setting* FindSettingBoundToDriver(std::string_view DriverKey) const;
 	// The value in effect for the player (null: the shared values).
 	zq::Value GetSettingValueForPlayer(const FString& SettingId, ULocalPlayer* Player) const;
 
@@ -367,15 +371,20 @@ public:
 	FZQPlayerContext GetPlayerContext(ULocalPlayer* Player) const;
 	void SetPlayerFact(ULocalPlayer* Player, const FString& Name, const zq::Value& Value) final;
 	void UpdatePlayerFacts();
-	void SetPlayerKeyBindings(ULocalPlayer* Player, const zq::BindingOverrides& Overrides);
+	void SetPlayerKeyBindings(ULocalPlayer* Player, const zq::BindingOverrides& Overrides) final;
 	ULocalPlayer* FindSharedPlayer() const;
 	// Bound by reflection to a target that exists per local player.
 	bool IsLocalPlayerReflect(const zq::Setting& Setting) const;
 	// The document number of an entry of its own (mode 1, or mode 2's local player index).
 	int32 ChooseDocumentNumber(const FZQPlayerEntry& Entry, bool bUsesPlatformUserIndex) const;
 
-	// Option rows and stepping.
+	// Option rows, info texts, value texts and stepping. The options of a choice: its recipe options
+	// the store shows, then the rows of its option source (or of its driver) with new ids.
 	TArray<FZQOptionView> BuildSettingOptions(const zq::Setting& Setting, zq::Store& Store);
+	// What an info row shows: its value source's text, else its driver's value, else the stored value.
+	FText GetSourceValueText(const zq::Setting& Setting);
+	// The text of a value in a row of the setting: On or Off, the slider's format, the choice's label.
+	FText FormatValue(const zq::Setting& Setting, const zq::Value& Value, zq::Store& Store);
 	// Toggles, moves a slider by its step or a choice to its next enabled option (Direction below
 	// 0 steps back), through SetSettingValue.
 	void StepSettingValue(const FString& SettingId, int32 Direction, bool bApplyNow, ULocalPlayer* Player);
@@ -416,6 +425,11 @@ public:
 	TMap<FString, FZQLockedSetting> GetLockedSettings() const;
 	// Whether a setting becomes a row for the context.
 	bool BindDriver(const zq::Setting& Setting, const FZQPlayerContext& Context);
+	// The store that holds the setting for the context: the player's own when it keeps the setting.
+	zq::Store* SelectStore(const zq::Setting& Setting, const FZQPlayerContext& Context) const;
+	// The player a driver call for the context acts for: the entry's player for a per-player driver
+	// or a local-player reflect binding, else none.
+	ULocalPlayer* GetDriverPlayer(const zq::Setting& Setting, const FZQSettingDriver& Driver, const FZQPlayerContext& Context) const;
 	FZQSettingView BuildSettingView(const zq::Setting& Setting, const TMap<FString, FZQLockedSetting>& LockedSettings, const FZQPlayerContext& Context);
 	bool PageHasVisibleSetting(const zq::Page& Page, const FZQPlayerContext& Context, const TMap<FString, FZQLockedSetting>& LockedSettings);
 	// The localized text of a model text (empty when it has no source), cached per culture.
@@ -424,6 +438,10 @@ public:
 	FText GetText(const FString& Key, const FString& Default) const final;
 	// A keyed model text as the engine's translations or the catalogs give it, uncached.
 	FText TranslateText(const zq::Text& Text) const;
+
+	// What the machine and the project can do: disabled by the project, else the image-quality
+	// resolver's record of a technology provider, else the "cap." facts.
+	FTavroSettingsCapability GetCapability(const FString& Name) const;
 
 	// The shared store's saved values and the shared player's key bindings as an export text.
 	FString MakeExportDocument();
@@ -488,10 +506,21 @@ public:
 	// save passes another delay than one second.
 	void ScheduleSave(float DelaySeconds);
 	// Saved values changed: saves one second after the last change.
-	void MarkDirty();
+	void MarkDirty() final;
 
 
 private:
+	// The parts of a setting view: the shown value by kind, whether and why it cannot be changed
+	// (notes and unavailable options joined to the description), its flags, costs and preview.
+	void FillShownValue(FZQSettingView& View, const zq::Setting& Setting, zq::Store& Store, const zq::StoreEntry* Entry, const zq::SettingState& State,
+		const FZQLockedSetting* Lock, const FZQPlayerContext& Context);
+	void FillState(FZQSettingView& View, const zq::Setting& Setting, const zq::SettingState& State, const FZQPlayerContext& Context,
+		const FZQSettingDriver* Driver, const FZQDriverContext& DriverContext, const FZQLockedSetting* Lock);
+	void FillFlags(FZQSettingView& View, const zq::Setting& Setting, const zq::StoreEntry* Entry, const FZQPlayerContext& Context, FZQSettingDriver* Driver,
+		const FZQDriverContext& DriverContext);
+	// The preview image's path when it lies inside the folders recipes may read; empty otherwise,
+	// reported once per path.
+	FString ResolvePreviewImage(const zq::Setting& Setting);
 	// A setting that holds a value (toggle, slider or choice), or null.
 	const zq::Setting* FindValueSetting(const FString& SettingId) const;
 	// The steps of SetScopeValue: a change applied now, one through the store's apply mode, and a

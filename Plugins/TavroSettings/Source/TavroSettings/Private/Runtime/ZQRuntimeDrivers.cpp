@@ -8,6 +8,8 @@
 #include "ZQModel.h"
 #include "ZQText.h"
 
+#include <string_view>
+
 namespace
 {
 	TArray<TWeakPtr<FZQRuntime>>& GetLiveRuntimeList()
@@ -47,7 +49,10 @@ const TArray<TWeakPtr<FZQRuntime>>& FZQRuntime::GetLiveRuntimes()
 void FZQRuntime::RegisterDriver(const TSharedRef<FZQSettingDriver>& Driver)
 {
 	const FName Key = Driver->GetKey();
-	Registry.Add(Driver);
+	if (!Registry.Add(Driver))
+	{
+		return;
+	}
 	if (bStarted && CanApplyEngineValues())
 	{
 		AttachDriver(*Driver);
@@ -130,7 +135,7 @@ const TSharedRef<FZQSettingDriver>* FZQRuntime::FindDriverEntry(const zq::Settin
 		// A setting of the model in force has its driver name made once.
 		const FZQModelIndex& Index = GetModelIndex();
 		const size_t Position = size_t(&Setting - Index.Settings);
-		return Registry.Find(&Setting >= Index.Settings && Position < Index.Count ? Index.DriverNames[int32(Position)] : FName(ZQText::ToFString(Setting.bind.name)));
+		return Registry.Find(&Setting >= Index.Settings && Position < Index.Count ? Index.DriverNames[int32(Position)] : ZQText::ToName(ZQText::ToFString(Setting.bind.name)));
 	}
 	case 2:
 		return Registry.Find(CVarKey);
@@ -173,4 +178,21 @@ TArray<const zq::Setting*> FZQRuntime::FindSettingsBoundToDriver(FName DriverKey
 		}
 	}
 	return Bound;
+}
+
+const zq::Setting* FZQRuntime::FindSettingBoundToDriver(std::string_view DriverKey) const
+{
+	if (DriverKey.empty())
+	{
+		return nullptr;
+	}
+	for (const zq::Setting& Setting : GetModel().settings)
+	{
+		// Names match ignoring ASCII case, as driver keys do.
+		if (Setting.bind.kind == 1 && ZQText::EqualsIgnoringAsciiCase(Setting.bind.name, DriverKey))
+		{
+			return &Setting;
+		}
+	}
+	return nullptr;
 }

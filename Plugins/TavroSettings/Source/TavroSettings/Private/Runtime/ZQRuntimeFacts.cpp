@@ -176,3 +176,34 @@ void FZQRuntime::NoteEffectSeen(const FString& Effect)
 		OnValuesChanged().Broadcast();
 	}
 }
+
+FTavroSettingsCapability FZQRuntime::GetCapability(const FString& Name) const
+{
+	FTavroSettingsCapability Capability;
+	if (IsDisabledByProject(Name))
+	{
+		Capability.Reason = GetText(TEXT("disabled_by_project"), TEXT("Disabled by the project."));
+		return Capability;
+	}
+	if (ServesEngine() && !Name.IsEmpty() && GetModel().FindProvider(ZQText::ToStdString(Name)))
+	{
+		if (const TOptional<FZQTechnologyState> State = ImageQuality->FindTechnology(Name))
+		{
+			Capability.bPresent = State->bPresent;
+			Capability.bSupported = State->bPresent && State->bSupported;
+			Capability.Reason = State->Reason;
+			return Capability;
+		}
+	}
+	const FString Fact = CapPrefix + Name;
+	const zq::Value* Present = Facts.Find(Fact);
+	Capability.bPresent = Present && Present->IsTruthy();
+	const zq::Value* Supported = Facts.Find(Fact + TEXT(".supported"));
+	Capability.bSupported = Capability.bPresent && (!Supported || Supported->IsTruthy());
+	const zq::Value* Reason = Facts.Find(Fact + TEXT(".reason"));
+	if (Reason && Reason->kind == zq::ValueKind::String)
+	{
+		Capability.Reason = FText::FromString(ZQText::ToFString(Reason->text));
+	}
+	return Capability;
+}

@@ -78,7 +78,7 @@ namespace
 		return ZQEngineCompat::IsHighDPIAwarenessEnabled();
 	}
 
-	void RemoveTicker(FTSTicker::FDelegateHandle& Handle)
+	void RemoveScreenTicker(FTSTicker::FDelegateHandle& Handle)
 	{
 		if (Handle.IsValid())
 		{
@@ -93,7 +93,7 @@ FZQScreenAdapter::~FZQScreenAdapter()
 {
 	Stop();
 	// An update asked for outside Start and Stop must not outlive the adapter either.
-	RemoveTicker(UpdateTicker);
+	RemoveScreenTicker(UpdateTicker);
 }
 
 void FZQScreenAdapter::ForgetCommandLineSwitches()
@@ -158,8 +158,8 @@ void FZQScreenAdapter::Stop()
 	{
 		Handle->Reset();
 	}
-	RemoveTicker(UpdateTicker);
-	RemoveTicker(MonitorTicker);
+	RemoveScreenTicker(UpdateTicker);
+	RemoveScreenTicker(MonitorTicker);
 }
 
 void FZQScreenAdapter::HandleViewportResized(FViewport* Viewport, uint32)
@@ -193,7 +193,7 @@ void FZQScreenAdapter::WatchMonitor(bool bMenuOpen)
 {
 	if (!bMenuOpen)
 	{
-		RemoveTicker(MonitorTicker);
+		RemoveScreenTicker(MonitorTicker);
 		return;
 	}
 	if (!bStarted || MonitorTicker.IsValid())

@@ -116,7 +116,7 @@ const FZQRuntime::FZQModelIndex& FZQRuntime::GetModelIndex() const
 		{
 			ModelIndex.Forced.Add(Index);
 		}
-		ModelIndex.DriverNames.Add(Setting.bind.kind == 1 && !Setting.bind.name.empty() ? FName(ZQText::ToFString(Setting.bind.name)) : FName());
+		ModelIndex.DriverNames.Add(Setting.bind.kind == 1 && !Setting.bind.name.empty() ? ZQText::ToName(ZQText::ToFString(Setting.bind.name)) : FName());
 		ModelIndex.EngineIds.Add(ZQText::ToFString(Setting.id));
 	}
 	return ModelIndex;

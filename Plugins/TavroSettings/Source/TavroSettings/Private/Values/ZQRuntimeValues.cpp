@@ -86,7 +86,7 @@ namespace
 
 	bool IsBoundToDriver(const zq::Setting& Setting, FName DriverKey)
 	{
-		return DriverKey.IsNone() || (Setting.bind.kind == 1 && FName(ZQText::ToFString(Setting.bind.name)) == DriverKey);
+		return DriverKey.IsNone() || (Setting.bind.kind == 1 && ZQText::ToName(ZQText::ToFString(Setting.bind.name)) == DriverKey);
 	}
 
 	// The option id each first-launch level chooses in the quality preset; none leaves the engine's.

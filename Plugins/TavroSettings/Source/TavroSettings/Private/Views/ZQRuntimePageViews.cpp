@@ -1,5 +1,5 @@
 // Page views: the pages a local player may open, the sections and rows of one page, single rows
-// and the settings the selected image technology locks.
+// and the settings the selected image technology locks. The rows of settings are ZQSettingViews'.
 #include "Runtime/ZQRuntime.h"
 
 #include "Drivers/ZQDriverValues.h"
@@ -17,36 +17,6 @@
 
 namespace
 {
-	bool IsValueRowKind(zq::SettingKind Kind)
-	{
-		return Kind == zq::SettingKind::Toggle || Kind == zq::SettingKind::Slider || Kind == zq::SettingKind::Choice;
-	}
-
-	// The driver name a missing-driver message names.
-	FString GetBindingName(const zq::Setting& Setting)
-	{
-		switch (Setting.bind.kind)
-		{
-		case 2:
-			return TEXT("cvar");
-		case 3:
-			return TEXT("reflect");
-		default:
-			return ZQText::ToFString(Setting.bind.name);
-		}
-	}
-
-	bool HasDriverBinding(const zq::Setting& Setting)
-	{
-		return (Setting.bind.kind == 1 && !Setting.bind.name.empty()) || Setting.bind.kind == 2 || Setting.bind.kind == 3;
-	}
-
-	// True when the context's player keeps the id in its own store.
-	bool IsPlayersOwn(const FZQPlayerContext& Context, const std::string& Id)
-	{
-		return Context.Entry && Context.Entry->Holds(Id);
-	}
-
 	// Group ids compare case-sensitively, as the rows name them.
 	int32 FindInBindingGroupOrder(const TArray<FString>& Order, const FString& GroupId)
 	{
@@ -58,23 +28,6 @@ namespace
 		if (FindInBindingGroupOrder(Order, GroupId) == INDEX_NONE)
 		{
 			Order.Add(GroupId);
-		}
-	}
-
-	// The shown value of a setting as the view's value fields.
-	void FillValue(FZQSettingView& View, const zq::Setting& Setting, const zq::Value& Value)
-	{
-		View.bValue = Value.IsTruthy();
-		View.Value = Value.kind == zq::ValueKind::None ? 0.0 : Value.ToNumber();
-		View.ValueText = Value.kind == zq::ValueKind::None ? FText::GetEmpty() : FText::FromString(ZQText::ToFString(Value.ToText()));
-		if (Setting.kind == zq::SettingKind::Slider && View.Max > View.Min)
-		{
-			View.Fraction = FMath::Clamp((View.Value - View.Min) / (View.Max - View.Min), 0.0, 1.0);
-		}
-		if (Setting.kind == zq::SettingKind::Choice)
-		{
-			const FString Chosen = ZQText::ToFString(Value.ToText());
-			View.SelectedIndex = View.Options.IndexOfByPredicate([&Chosen](const FZQOptionView& Option) { return Option.Id == Chosen; });
 		}
 	}
 }
@@ -94,140 +47,6 @@ TMap<FString, FZQLockedSetting> FZQRuntime::GetLockedSettings() const
 		Locked.Add(Values[Index].Key, FZQLockedSetting{Values[Index].Value, Reasons.IsValidIndex(Index) ? Reasons[Index] : FText::GetEmpty()});
 	}
 	return Locked;
-}
-
-bool FZQRuntime::BindDriver(const zq::Setting& Setting, const FZQPlayerContext& Context)
-{
-	if (Setting.hidden || (Setting.optin && !Setting.optinEnabled) || !Context.Store)
-	{
-		return false;
-	}
-	if (!zq::StoreOps::GetSettingState(*Context.Store, Setting).bVisible)
-	{
-		return false;
-	}
-	if (Context.bSharedHidden)
-	{
-		if (IsValueRowKind(Setting.kind) && !IsPlayersOwn(Context, Setting.id))
-		{
-			return false;
-		}
-		if (Setting.kind == zq::SettingKind::Button && ActionTouchesSharedValues(Setting, Context))
-		{
-			return false;
-		}
-	}
-	if (!HasDriverBinding(Setting))
-	{
-		return true;
-	}
-	if (const FZQSettingDriver* Driver = FindDriver(Setting))
-	{
-		FZQDriverContext DriverContext;
-		DriverContext.Runtime = this;
-		DriverContext.Setting = &Setting;
-		DriverContext.Player = Context.Entry ? Context.Entry->Player.Get() : nullptr;
-		return Driver->IsAvailable(DriverContext);
-	}
-	const FString Name = GetBindingName(Setting);
-	const FString Key = TEXT("driver:") + Name;
-	if (!ReportedNotices.Contains(Key))
-	{
-		NoteMissingAdapter(Key);
-		UE_LOG(LogTavroSettings, Warning, TEXT("%s: no driver '%s' in this adapter; the setting is hidden."), *ZQText::ToFString(Setting.id), *Name);
-	}
-	return false;
-}
-
-FZQSettingView FZQRuntime::BuildSettingView(const zq::Setting& Setting, const TMap<FString, FZQLockedSetting>& LockedSettings, const FZQPlayerContext& Context)
-{
-	FZQSettingView View;
-	View.Id = ZQText::ToFString(Setting.id);
-	View.Kind = uint8(Setting.kind);
-	View.Label = MakeText(Setting.label);
-	View.Description = MakeText(Setting.desc);
-	View.SearchText = MakeText(Setting.keywords);
-	if (Setting.hasRange)
-	{
-		View.Min = Setting.min;
-		View.Max = Setting.max;
-	}
-	if (Setting.step > 0.0)
-	{
-		View.Step = Setting.step;
-	}
-	View.bWholeNumbers = Setting.wholeNumbers;
-	View.bAdvanced = Setting.advanced;
-	View.CostGpu = Setting.costGpu;
-	View.CostVram = Setting.costVram;
-	View.CostCpu = Setting.costCpu;
-	View.Icon = Setting.icon.empty() ? NAME_None : FName(ZQText::ToFString(Setting.icon));
-	View.Action = ZQText::ToFString(Setting.action);
-	View.ConfirmText = MakeText(Setting.confirm);
-	View.bPerPlayer = IsPlayersOwn(Context, Setting.id);
-	if (!Context.Store)
-	{
-		return View;
-	}
-	zq::Store& Store = *Context.Store;
-	if (Setting.kind == zq::SettingKind::Choice)
-	{
-		View.Options = BuildSettingOptions(Setting, Store);
-	}
-	if (IsValueRowKind(Setting.kind))
-	{
-		const zq::StoreEntry* Entry = Store.FindEntry(Setting.id);
-		View.bPending = Entry && Entry->Pending.kind != zq::ValueKind::None;
-		View.bRestartRequired = Entry && Entry->bRestartRequired;
-		View.bChanged = Store.DiffersFromDefault(Setting.id);
-		FillValue(View, Setting, Store.GetValue(Setting.id));
-	}
-	const zq::SettingState State = zq::StoreOps::GetSettingState(Store, Setting);
-	View.bEnabled = State.bEnabled;
-	View.DisabledReason = State.bEnabled ? FText::GetEmpty() : MakeText(State.Reason);
-	if (const FZQLockedSetting* Locked = LockedSettings.Find(View.Id))
-	{
-		FillValue(View, Setting, ZQDrivers::ValueFromText(Setting, Locked->Value));
-		if (View.bEnabled)
-		{
-			View.bEnabled = false;
-			View.DisabledReason = Locked->Reason;
-		}
-	}
-	// Shared values the player may only read override every earlier reason.
-	const bool bShared = IsValueRowKind(Setting.kind) ? !View.bPerPlayer : Setting.kind == zq::SettingKind::Button && ActionTouchesSharedValues(Setting, Context);
-	if (Context.bSharedReadOnly && bShared)
-	{
-		View.bEnabled = false;
-		View.bSetByOtherPlayer = true;
-		View.DisabledReason = Context.Entry && Context.Entry->Mode == EZQPlayerMode::InMemory ? GetText(TEXT("set_in_first_game"), TEXT("Set in the first game window"))
-																							  : GetText(TEXT("set_by_player_1"), TEXT("Set by Player 1"));
-	}
-	return View;
-}
-
-bool FZQRuntime::PageHasVisibleSetting(const zq::Page& Page, const FZQPlayerContext& Context, const TMap<FString, FZQLockedSetting>& LockedSettings)
-{
-	if (!Context.Store)
-	{
-		return false;
-	}
-	for (const std::string& SectionId : Page.sections)
-	{
-		const zq::Section* Section = GetModel().FindSection(SectionId);
-		if (!Section || Section->hidden || !Context.Store->IsSectionShown(*Section))
-		{
-			continue;
-		}
-		for (const zq::Setting* Setting : GetModel().GetSectionSettings(*Section))
-		{
-			if (BindDriver(*Setting, Context) && (Setting->kind != zq::SettingKind::Choice || !BuildSettingView(*Setting, LockedSettings, Context).Options.IsEmpty()))
-			{
-				return true;
-			}
-		}
-	}
-	return false;
 }
 
 void FZQRuntime::BuildPages(FZQPageList& Out, ULocalPlayer* Player)
@@ -257,7 +76,7 @@ void FZQRuntime::BuildPageList(FZQPageList& Out, const FZQPlayerContext& Context
 		FZQPageView Short;
 		Short.Id = ZQText::ToFString(Page.id);
 		Short.Label = Page.label.source.empty() ? FText::FromString(Short.Id) : MakeText(Page.label);
-		Short.Icon = Page.icon.empty() ? NAME_None : FName(ZQText::ToFString(Page.icon));
+		Short.Icon = Page.icon.empty() ? NAME_None : ZQText::ToName(ZQText::ToFString(Page.icon));
 		Short.bBindings = bBindingsPage;
 		if (bRestricted && !bBindingsPage)
 		{
@@ -294,7 +113,7 @@ void FZQRuntime::BuildPage(FZQPageView& Out, const FString& PageId, const FZQPla
 	}
 	Out.Id = PageId;
 	Out.Label = Page->label.source.empty() ? FText::FromString(PageId) : MakeText(Page->label);
-	Out.Icon = Page->icon.empty() ? NAME_None : FName(ZQText::ToFString(Page->icon));
+	Out.Icon = Page->icon.empty() ? NAME_None : ZQText::ToName(ZQText::ToFString(Page->icon));
 	AddSettingSections(Out, *Page, Context);
 	if (ManagesKeyBindings() && Input)
 	{

@@ -1,22 +1,18 @@
-// The option rows of a choice as a player's store sees them, and stepping a row to its next value.
+// The option rows of a choice as a player's store sees them, the text an info row shows, and
+// stepping a row to its next value.
 #include "Drivers/ZQSettingDriver.h"
 #include "Runtime/ZQRuntime.h"
 #include "TavroSettingsLog.h"
 #include "Views/ZQPageViews.h"
 #include "ZQModel.h"
+#include "ZQStore.h"
 #include "ZQText.h"
-
-namespace
-{
-	FText OptionLabel(const zq::Text& Label, const FString& Id)
-	{
-		return Label.source.empty() ? FText::FromString(Id) : FText::FromString(ZQText::ToFString(Label.source));
-	}
-}
 
 TArray<FZQOptionView> FZQRuntime::BuildSettingOptions(const zq::Setting& Setting, zq::Store& Store)
 {
 	TArray<FZQOptionView> Rows;
+	Rows.Reserve(int32(Setting.options.size()));
+	const bool bPreset = zq::IsPresetSetting(Setting);
 	for (const zq::Option& Option : Setting.options)
 	{
 		if (!Store.IsOptionShown(Setting, Option))
@@ -25,13 +21,13 @@ TArray<FZQOptionView> FZQRuntime::BuildSettingOptions(const zq::Setting& Setting
 		}
 		FZQOptionView& Row = Rows.AddDefaulted_GetRef();
 		Row.Id = ZQText::ToFString(Option.id);
-		Row.Label = OptionLabel(Option.label, Row.Id);
-		Row.bFallback = zq::IsPresetSetting(Setting) && Option.id == Setting.fallback;
+		Row.Label = Option.label.source.empty() ? FText::FromString(Row.Id) : MakeText(Option.label);
+		Row.bFallback = bPreset && Option.id == Setting.fallback;
 		zq::Text Reason;
 		Row.bEnabled = Store.IsOptionAvailable(Setting, Option, &Reason);
-		if (!Row.bEnabled && !Reason.source.empty())
+		if (!Row.bEnabled)
 		{
-			Row.Reason = FText::FromString(ZQText::ToFString(Reason.source));
+			Row.Reason = MakeText(Reason);
 		}
 	}
 
@@ -42,7 +38,9 @@ TArray<FZQOptionView> FZQRuntime::BuildSettingOptions(const zq::Setting& Setting
 	if (!Setting.optionSource.empty())
 	{
 		const FString SourceName = ZQText::ToFString(Setting.optionSource);
-		if (const FOptionsProvider* Provider = Registry.FindOptionsProvider(FName(SourceName)))
+		const FName ProviderName = ZQText::ToName(SourceName);
+		const FOptionsProvider* Provider = ProviderName.IsNone() ? nullptr : Registry.FindOptionsProvider(ProviderName);
+		if (Provider)
 		{
 			(*Provider)(*this, Setting, SourceRows);
 		}
@@ -50,10 +48,9 @@ TArray<FZQOptionView> FZQRuntime::BuildSettingOptions(const zq::Setting& Setting
 		{
 			Driver->GetOptions(Context, SourceRows);
 		}
-		else
+		else if (NoteMissingAdapter(TEXT("options:") + SourceName))
 		{
-			UE_LOG(LogTavroSettings, Warning, TEXT("%s: no option source '%s' in this adapter."), *ZQText::ToFString(Setting.id), *SourceName);
-			NoteMissingAdapter(TEXT("options:") + SourceName);
+			UE_LOG(LogTavroSettings, Warning, TEXT("%s: no option source '%s' in this adapter."), *MakeEngineId(Setting), *SourceName);
 		}
 	}
 	else if (Setting.options.empty() && Driver)
@@ -78,6 +75,31 @@ TArray<FZQOptionView> FZQRuntime::BuildSettingOptions(const zq::Setting& Setting
 	return Rows;
 }
 
+FText FZQRuntime::GetSourceValueText(const zq::Setting& Setting)
+{
+	if (!Setting.valueSource.empty())
+	{
+		const FString SourceName = ZQText::ToFString(Setting.valueSource);
+		const FName ProviderName = ZQText::ToName(SourceName);
+		if (const FValueProvider* Provider = ProviderName.IsNone() ? nullptr : Registry.FindValueProvider(ProviderName))
+		{
+			return (*Provider)(*this);
+		}
+		if (NoteMissingAdapter(TEXT("value:") + SourceName))
+		{
+			UE_LOG(LogTavroSettings, Warning, TEXT("%s: no value source '%s' in this adapter."), *MakeEngineId(Setting), *SourceName);
+		}
+		return FText::GetEmpty();
+	}
+	if (const FZQSettingDriver* Driver = FindDriver(Setting))
+	{
+		const FZQDriverContext Context{this, &Setting, nullptr};
+		return FText::FromString(ZQText::ToFString(Driver->Read(Context).ToText()));
+	}
+	const zq::Store* Store = GetSharedStore();
+	return Store ? FText::FromString(ZQText::ToFString(Store->GetPendingOrCurrentValue(Setting.id).ToText())) : FText::GetEmpty();
+}
+
 void FZQRuntime::StepSettingValue(const FString& SettingId, int32 Direction, bool bApplyNow, ULocalPlayer* Player)
 {
 	const zq::Setting* Setting = GetModel().FindSetting(ZQText::ToStdString(SettingId));
@@ -87,7 +109,7 @@ void FZQRuntime::StepSettingValue(const FString& SettingId, int32 Direction, boo
 	}
 	const int32 Step = Direction < 0 ? -1 : 1;
 	const FZQPlayerContext Context = GetPlayerContext(Player);
-	zq::Store& Store = Context.Entry && Context.Entry->Store->Serves(Setting->id) ? *Context.Entry->Store : *SharedValues.Store;
+	zq::Store& Store = *SelectStore(*Setting, Context);
 	const zq::Value Current = Store.GetPendingOrCurrentValue(Setting->id);
 
 	zq::Value Next;
@@ -100,17 +122,18 @@ void FZQRuntime::StepSettingValue(const FString& SettingId, int32 Direction, boo
 	{
 		const double Min = Setting->hasRange ? Setting->min : 0.0;
 		const double Max = Setting->hasRange ? Setting->max : 1.0;
-		const double StepSize = Setting->step > 0.0 ? Setting->step : (Max - Min) * 0.05;
-		if (StepSize <= 0.0)
+		// A whole-number slider moves to the next value its coercion keeps, so that a step always moves.
+		const double StepSize = Setting->wholeNumbers && Setting->step > 0.0 ? zq::StoreOps::WholeNumberSpacing(*Setting) : Setting->step > 0.0 ? Setting->step : (Max - Min) * 0.05;
+		if (!(StepSize > 0.0))
 		{
 			return;
 		}
-		Next = zq::Value::FromNumber(Current.ToNumber() + Step * StepSize);
+		Next = zq::Value::FromNumber(FMath::Clamp(Current.ToNumber() + Step * StepSize, FMath::Min(Min, Max), FMath::Max(Min, Max)));
 		break;
 	}
 	case zq::SettingKind::Choice:
 	{
-		TArray<FZQOptionView> Rows = BuildSettingOptions(*Setting, Store);
+		TArray<FZQOptionView> Rows = BuildSettingOptions(*Setting, *Context.Store);
 		const bool bPreset = zq::IsPresetSetting(*Setting);
 		const FString Fallback = ZQText::ToFString(Setting->fallback);
 		Rows.RemoveAll([bPreset, &Fallback](const FZQOptionView& Row) { return !Row.bEnabled || (bPreset && Row.Id.Equals(Fallback, ESearchCase::IgnoreCase)); });
@@ -125,8 +148,10 @@ void FZQRuntime::StepSettingValue(const FString& SettingId, int32 Direction, boo
 		Next = zq::Value::FromString(ZQText::ToStdString(Rows[Target].Id));
 		break;
 	}
-	default:
-		// Buttons run their action and info rows have nothing to step; neither is a value.
+	case zq::SettingKind::Button:
+		ExecuteAction(SettingId, Player);
+		return;
+	case zq::SettingKind::Info:
 		return;
 	}
 	SetSettingValue(*Setting, Next, bApplyNow, Player);

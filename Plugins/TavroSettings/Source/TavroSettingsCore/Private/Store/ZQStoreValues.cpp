@@ -318,6 +318,13 @@ bool StoreOps::StepGridHoldsWholeNumber(const Setting& setting)
     return !(setting.step > 0.0 && std::isfinite(setting.step)) || WholeGridOf(setting).period > 0.0;
 }
 
+double StoreOps::WholeNumberSpacing(const Setting& setting)
+{
+    const bool stepped = setting.step > 0.0 && std::isfinite(setting.step);
+    const WholeGrid grid = stepped ? WholeGridOf(setting) : WholeGrid{};
+    return grid.period > 0.0 ? grid.period : 1.0;
+}
+
 Value StoreOps::PlatformDefault(const Store& store, const Setting& setting)
 {
     // The most specific platform wins; of equal ranks the later line.
