@@ -299,19 +299,32 @@ TEST_F(FMenuRowOperationTest, AResetPutsSettingRowsBackAndShakesDisabledOnes)
 		Frame(*Menu);
 	}
 
-	// Key-binding rows: a locked row and one at its default keys are left alone.
-	for (const bool bLocked : {true, false})
+	// Key-binding rows: a locked row and one at its default keys are left alone; a changed one is
+	// reset through the input service.
+	struct FBindingCase
 	{
-		SCOPED_TRACE(bLocked ? "a locked binding row" : "a binding row at its defaults");
+		const char* Name;
+		bool bLocked;
+		bool bChanged;
+		std::string Expected;
+	};
+	const FBindingCase BindingCases[] = {
+		{"a locked binding row", true, true, "untouched, none"},
+		{"a binding row at its defaults", false, false, "untouched, none"},
+		{"a changed binding row", false, true, "noted, reset"},
+	};
+	for (const FBindingCase& Case : BindingCases)
+	{
+		SCOPED_TRACE(Case.Name);
 		FZQSettingView& View = ViewOf(T1);
 		View.Kind = 5;
-		View.bLocked = bLocked;
+		View.bLocked = Case.bLocked;
 		View.Keys = {EKeys::SpaceBar};
-		View.DefaultKeys = bLocked ? TArray<FKey>{EKeys::Enter} : View.Keys;
+		View.DefaultKeys = Case.bChanged ? TArray<FKey>{EKeys::Enter} : View.Keys;
 		Core.RecentChanges.Empty();
 		TakeSounds(Core);
 		Core.ResetRow(T1);
-		EXPECT_EQ(std::string(Core.RecentChanges.IsEmpty() ? "untouched" : "noted") + ", " + TakeSounds(Core), "untouched, none");
+		EXPECT_EQ(std::string(Core.RecentChanges.IsEmpty() ? "untouched" : "noted") + ", " + TakeSounds(Core), Case.Expected);
 	}
 }
 

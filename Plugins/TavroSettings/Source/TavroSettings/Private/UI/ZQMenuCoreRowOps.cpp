@@ -38,9 +38,19 @@ void FZQMenuCore::ResetRow(int32 RowIndex)
 		return;
 	}
 	const FZQSettingView& View = SettingViews[Rows[RowIndex].SettingIndex];
+	if (View.Kind == 5)
+	{
+		if (!View.bLocked && AreBindingsChanged(View))
+		{
+			NoteValueChange(View, -1);
+			const FString RowId = View.Id;
+			Runtime->GetInputService().ResetActionBindings(RowId, GetPlayer());
+			Sounds.Play(TEXT("reset"), 1.0f);
+		}
+		return;
+	}
 	if (View.Kind > 2)
 	{
-		// Key-binding rows are reset through the input service's row reset.
 		return;
 	}
 	if (!View.bEnabled)
@@ -99,9 +109,16 @@ FReply FZQMenuCore::HandleMouseWheel(const FGeometry& /*Geometry*/, const FPoint
 		return FReply::Unhandled();
 	}
 	const float Delta = PointerEvent.GetWheelDelta();
-	if (Runtime->GetInputService().IsCapturing(GetPlayer()))
+	ULocalPlayer* const LivePlayer = GetPlayer();
+	FZQInputService& Input = Runtime->GetInputService();
+	if (Input.IsCapturing(LivePlayer))
 	{
-		// A running capture takes the wheel; the list stays where it is.
+		// A capture waiting for a key binds the wheel; the list stays where it is.
+		if (Input.GetCapture(LivePlayer).CaptureState == 1 && Delta != 0.0f && FMath::IsFinite(Delta)
+			&& Input.OfferCapturedKey(Delta > 0.0f ? EKeys::MouseScrollUp : EKeys::MouseScrollDown, LivePlayer) && Input.GetCapture(LivePlayer).CaptureState != 1)
+		{
+			Sounds.Play(TEXT("captured"), 1.0f);
+		}
 		return FReply::Handled();
 	}
 	if (ModalKind != 0 || DialogKind != 0 || Delta == 0.0f || !FMath::IsFinite(Delta))
