@@ -1,6 +1,7 @@
 // The settings menu's layout: the theme's arrangements and the compact fallback for viewport sizes,
 // safe areas, split-screen shares, screen profiles and theme kinds, and bad sizes.
 #include "SettingsMenuTest.h"
+#include "UI/SZQPaintBox.h"
 #include "UI/ZQMenuSkin.h"
 #include "UI/ZQStyleRecords.h"
 
@@ -39,6 +40,13 @@ page video "Video" {
   }
 }
 )";
+
+	std::string LayoutNum(float Value)
+	{
+		char Text[32];
+		std::snprintf(Text, sizeof(Text), "%g", std::round(Value * 10.0) / 10.0);
+		return Text;
+	}
 
 	std::string Rect(const FZQMenuRect& R)
 	{
@@ -164,3 +172,134 @@ TEST_F(FMenuLayoutTest, EachArrangementPlacesItsPartsForTheScreenItIsGiven)
 	Player->Size = FVector2D(0.0, 0.0);
 }
 
+
+TEST_F(FMenuLayoutTest, AFixedDesignLaysOutOn1920By1080WhateverTheScreen)
+{
+	FZQRuntime& Runtime = StartLayoutGame();
+	const TSharedRef<SZQMenu> Menu = MakeThemedMenu(Runtime, TEXT("lay_tabs"), nullptr, true);
+	FZQMenuCore& Core = CoreOf(*Menu);
+	// Neither the safe area nor a handheld profile reach a fixed design.
+	Core.Screen.SafeMargin = FMargin(100.0f);
+	Core.Screen.Profile = ETavroScreenProfile::Handheld;
+	for (const FVector2D Pixels : {FVector2D(1280.0, 720.0), FVector2D(800.0, 600.0)})
+	{
+		Frame(*Menu, Pixels);
+		EXPECT_EQ(DescribeLayout(Core.Layout),
+			"tabs, detail column | panel 250,43.2 1420x917.6 | tabs 250,151.2 1420x64 | rail 0,0 0x0 | list 250,239.2 860x721.6 | detail 1150,239.2 520x721.6 | prompts 250,980.8 1420x56");
+		EXPECT_EQ(Core.Layout.ViewportSize, FVector2f(1920.0f, 1080.0f));
+	}
+}
+
+TEST_F(FMenuLayoutTest, BadSizesGiveRectanglesOfNoNegativeOrUnknownSide)
+{
+	FZQRuntime& Runtime = StartLayoutGame();
+	const TSharedRef<SZQMenu> Menu = MakeThemedMenu(Runtime, TEXT("lay_rail"));
+	FZQMenuCore& Core = CoreOf(*Menu);
+	const float Huge = TNumericLimits<float>::Max();
+	struct FCase
+	{
+		const char* Name;
+		FVector2f Size;
+		float SafeMargin;
+		// "empty": nothing is placed; otherwise the summary (a sliver is compact with no room at all).
+		std::string Expected;
+	};
+	const FCase Cases[] = {
+		{"zero", {0.0f, 0.0f}, 0.0f, "empty"},
+		{"one unit", {1.0f, 1.0f}, 0.0f, "empty"},
+		{"negative", {-1920.0f, 1080.0f}, 0.0f, "empty"},
+		{"a width that is not a number", {NAN, 1080.0f}, 0.0f, "empty"},
+		{"a height that is not a number", {1920.0f, NAN}, 0.0f, "empty"},
+		{"an infinite width", {INFINITY, 1080.0f}, 0.0f, "rail, detail column"},
+		{"the largest float", {Huge, Huge}, 0.0f, "rail, detail column"},
+		{"a very large screen", {1.0e30f, 1.0e30f}, 0.0f, "rail, detail column"},
+		{"safe margins past the screen", {1920.0f, 1080.0f}, 1.0e9f, "compact, details on demand, no title"},
+		{"negative safe margins", {1920.0f, 1080.0f}, -500.0f, "rail, detail column"},
+		{"safe margins that are not a number", {1920.0f, 1080.0f}, NAN, "rail, detail column"},
+		{"a sliver", {3.0f, 2000.0f}, 0.0f, "compact, details on demand"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		Core.Screen.SafeMargin = FMargin(Case.SafeMargin);
+		Core.Screen.StageMax = FVector2D(0.0, 0.0);
+		Core.ComputeLayout(Case.Size);
+		const FZQMenuLayout& Layout = Core.Layout;
+		bool bAnyArea = false;
+		for (const FZQMenuRect* Part : {&Layout.Panel, &Layout.Header, &Layout.Title, &Layout.PageHeader, &Layout.Tabs, &Layout.Rail, &Layout.List, &Layout.Detail, &Layout.Band, &Layout.Prompts})
+		{
+			EXPECT_TRUE(FMath::IsFinite(Part->X) && FMath::IsFinite(Part->Y) && FMath::IsFinite(Part->W) && FMath::IsFinite(Part->H)) << Rect(*Part);
+			EXPECT_TRUE(Part->W >= 0.0f && Part->H >= 0.0f) << Rect(*Part);
+			bAnyArea = bAnyArea || Part->HasArea();
+		}
+		EXPECT_EQ(bAnyArea || Layout.bCompact ? MenuTest::U8(Layout.Describe()) : std::string("empty"), Case.Expected);
+	}
+}
+
+TEST_F(FMenuLayoutTest, OpenDetailsOnDemandTakeADrawerAndABandGrowsIntoTheList)
+{
+	FZQRuntime& Runtime = StartLayoutGame();
+	const TSharedRef<SZQMenu> Menu = MakeThemedMenu(Runtime, TEXT("lay_rail"));
+	FZQMenuCore& Core = CoreOf(*Menu);
+	struct FCase
+	{
+		const char* Name;
+		FVector2f Size;
+		bool bHandheld;
+		bool bOpen;
+		float Growth;
+		std::string Expected;
+	};
+	// The handheld rail's list is 892 x 580 at (364, 124): a drawer of min(580 - 20 - 120, 348, 96)
+	// = 96 over its bottom, 20 above it, leaving the list 464; it may grow 348 - 96 = 252.
+	const FCase Cases[] = {
+		{"closed details on demand", {1280, 800}, true, false, 0.0f, "list 364,124 892x580 | detail 0,0 0x0 | growth 0 | open no"},
+		{"open details on demand", {1280, 800}, true, true, 0.0f, "list 364,124 892x464 | detail 364,608 892x96 | growth 252 | open yes"},
+		{"a drawer grown by 100", {1280, 800}, true, true, 100.0f, "list 364,124 892x364 | detail 364,508 892x196 | growth 252 | open yes"},
+		{"a drawer grows no further than it may", {1280, 800}, true, true, 1000.0f, "list 364,124 892x212 | detail 364,356 892x348 | growth 252 | open yes"},
+		// The rail at 1024 x 768 has a band of 169 under a 316.8 list: it may grow 316.8 - 296 = 20.8.
+		{"a band grown by 10", {1024, 768}, false, false, 10.0f, "list 296,143 692x306.8 | detail 296,469.8 692x179 | growth 20.8 | open no"},
+		{"details always shown close", {1024, 768}, false, true, 0.0f, "list 296,143 692x316.8 | detail 296,479.8 692x169 | growth 20.8 | open no"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		Core.Screen.Profile = Case.bHandheld ? ETavroScreenProfile::Handheld : ETavroScreenProfile::Desktop;
+		Core.bDetailOpen = Case.bOpen;
+		Core.DetailOpenT = Case.bOpen ? 1.0f : 0.0f;
+		Core.DetailBand = zq::Spring{Case.Growth, 0.0f, Case.Growth};
+		Core.ComputeLayout(Case.Size);
+		const FZQMenuLayout& Layout = Core.Layout;
+		char Growth[32];
+		std::snprintf(Growth, sizeof(Growth), "%g", std::round(Layout.BandGrowth * 10.0) / 10.0);
+		EXPECT_EQ("list " + Rect(Layout.List) + " | detail " + Rect(Layout.Detail) + " | growth " + Growth + " | open " + (Core.bDetailOpen ? "yes" : "no"), Case.Expected);
+	}
+}
+
+TEST_F(FMenuLayoutTest, TheDetailPartsMoveToTheSideOfABandAtLeast760Wide)
+{
+	FZQRuntime& Runtime = StartLayoutGame();
+	struct FCase
+	{
+		const char* Name;
+		const TCHAR* Theme;
+		FVector2D Pixels;
+		std::string Expected;
+	};
+	const FCase Cases[] = {
+		{"a detail column", TEXT("lay_tabs"), {1920.0, 1080.0}, "1150 x 520 column, narrow"},
+		{"a band 1240 wide", TEXT("lay_frame"), {1920.0, 1080.0}, "340 x 1240 band, wide"},
+		{"a compact band 760 wide", TEXT("lay_short"), {800.0, 700.0}, "20 x 760 band, wide"},
+		{"a compact band 759 wide", TEXT("lay_short"), {799.0, 700.0}, "20 x 759 band, narrow"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		const TSharedRef<SZQMenu> Menu = MakeThemedMenu(Runtime, Case.Theme);
+		FZQMenuCore& Core = CoreOf(*Menu);
+		Frame(*Menu, Case.Pixels);
+		const FZQMenuRect& Detail = Core.Layout.Detail;
+		EXPECT_EQ(LayoutNum(Detail.X) + " x " + LayoutNum(Detail.W) + (Core.Layout.bDetailBand ? " band" : " column") + (Core.bWide ? ", wide" : ", narrow"), Case.Expected);
+		EXPECT_EQ(Core.CostPane->GetParentWidget().Get() == static_cast<SWidget*>(Core.WideSlot1.Get()), Core.bWide) << "the cost pane sits in the side column of a wide band";
+	}
+}
