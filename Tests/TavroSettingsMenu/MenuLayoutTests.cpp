@@ -216,7 +216,7 @@ TEST_F(FMenuLayoutTest, BadSizesGiveRectanglesOfNoNegativeOrUnknownSide)
 		{"safe margins past the screen", {1920.0f, 1080.0f}, 1.0e9f, "compact, details on demand, no title"},
 		{"negative safe margins", {1920.0f, 1080.0f}, -500.0f, "rail, detail column"},
 		{"safe margins that are not a number", {1920.0f, 1080.0f}, NAN, "rail, detail column"},
-		{"a sliver", {3.0f, 2000.0f}, 0.0f, "compact, details on demand"},
+		{"a sliver", {3.0f, 2000.0f}, 0.0f, "compact, detail band"},
 	};
 	for (const FCase& Case : Cases)
 	{
