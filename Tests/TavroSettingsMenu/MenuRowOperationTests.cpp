@@ -344,6 +344,9 @@ TEST_F(FMenuRowOperationTest, ADragSetsTheSliderAlongItsTrackOnItsStepGrid)
 		float Right = 300.0f;
 		bool bDisabled = false;
 		std::string Expected;
+		// The view's range as the row shows it; the setting's own when both are 0.
+		double Min = 0.0;
+		double Max = 0.0;
 	};
 	const FCase Cases[] = {
 		{"the track's start", Fives, TEXT("video.fives"), 100.0f, 100.0f, 300.0f, false, "0, tick"},
@@ -359,6 +362,7 @@ TEST_F(FMenuRowOperationTest, ADragSetsTheSliderAlongItsTrackOnItsStepGrid)
 		{"a disabled slider", Fives, TEXT("video.fives"), 300.0f, 100.0f, 300.0f, true, "50, none"},
 		{"a toggle", Vsync, TEXT("video.vsync"), 300.0f, 100.0f, 300.0f, false, "off, none"},
 		{"a pointer that is not a number", Fives, TEXT("video.fives"), NAN, 100.0f, 300.0f, false, "50, none"},
+		{"an empty range", Fives, TEXT("video.fives"), 300.0f, 100.0f, 300.0f, false, "50, none", 20.0, 20.0},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -367,7 +371,13 @@ TEST_F(FMenuRowOperationTest, ADragSetsTheSliderAlongItsTrackOnItsStepGrid)
 		State.TrackLeft = Case.Left;
 		State.TrackRight = Case.Right;
 		State.ShakeTime = 0.0f;
-		Core.SettingViews[Core.Rows[Case.Row].SettingIndex].bEnabled = !Case.bDisabled;
+		FZQSettingView& View = Core.SettingViews[Core.Rows[Case.Row].SettingIndex];
+		View.bEnabled = !Case.bDisabled;
+		if (Case.Min != 0.0 || Case.Max != 0.0)
+		{
+			View.Min = Case.Min;
+			View.Max = Case.Max;
+		}
 		TakeSounds(Core);
 		Core.DragSlider(Case.Row, Case.X, true);
 		EXPECT_EQ(ValueOf(Runtime, Case.Id) + ", " + TakeSounds(Core), Case.Expected);
