@@ -122,22 +122,23 @@ TEST(ShippedRecipes, OneSettingPerDriverButTheGenericOnesAndOnePerGroupFieldAndC
     std::map<std::string, int> bound;
     for (const Setting& setting : Shipped().model.settings)
     {
+        // The generic console-variable and reflection bindings are the game's own business.
+        EXPECT_LE(setting.bind.kind, 1) << setting.id.str();
         if (setting.bind.kind == 1)
         {
             ++bound[setting.bind.name];
         }
     }
+    // One setting per scalability group, post-processing field and audio channel, one per stick,
+    // and one for every other driver.
+    const std::map<std::string, int> perParameter = {
+        {"render.scalability", 11}, {"post.scale", 7}, {"audio.channel", 4}, {"input.gamepad_deadzone", 2}};
     for (const BuiltinDriverInfo& driver : BuiltinDrivers())
     {
-        SCOPED_TRACE(driver.name);
-        EXPECT_GE(bound[driver.name], 1);
+        const auto listed = perParameter.find(driver.name);
+        EXPECT_EQ(bound[driver.name], listed == perParameter.end() ? 1 : listed->second) << driver.name;
     }
-    const std::pair<const char*, int> perParameter[] = {
-        {"render.scalability", 11}, {"post.scale", 7}, {"audio.channel", 4}, {"input.gamepad_deadzone", 2}};
-    for (const auto& [driver, count] : perParameter)
-    {
-        EXPECT_EQ(bound[driver], count) << driver;
-    }
+    EXPECT_EQ(bound.size(), BuiltinDrivers().size());
 }
 
 TEST(ShippedRecipes, SettingsTheRuntimeAndTheMenusReadByIdHaveTheirKindsOptionsAndConditions)
