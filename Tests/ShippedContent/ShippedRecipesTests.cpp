@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <random>
 
 namespace zq::shipped
 {
@@ -345,7 +346,8 @@ TEST(ShippedRecipes, EveryTextTheCodeAsksTheRuntimeForIsInTheStringsWithItsEngli
 
 TEST(ShippedRecipes, TheTextScanReadsDirectCallsWrappersAndTablesAndReportsWhatItCannotRead)
 {
-    const fs::path dir = fs::temp_directory_path() / "tavro-shipped-text-scan";
+    // A folder of its own, so that two builds' test runs side by side do not meet.
+    const fs::path dir = fs::temp_directory_path() / ("tavro-shipped-text-scan-" + std::to_string(std::random_device()()));
     fs::remove_all(dir);
     fs::create_directories(dir / "Sub");
     const auto write = [&](const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; };
