@@ -311,12 +311,11 @@ void FZQInputDrivers::EnsureRelay(ULocalPlayer* Player)
 	}
 	UZQInputRelay* Relay = NewObject<UZQInputRelay>();
 	TWeakPtr<FZQInputDrivers> WeakThis = AsWeak();
-	TWeakObjectPtr<ULocalPlayer> WeakPlayer = Player;
-	Relay->OnMappingsRebuilt = [WeakThis, WeakPlayer]() {
+	Relay->OnMappingsRebuilt = [WeakThis](ULocalPlayer* RebuiltFor) {
 		const TSharedPtr<FZQInputDrivers> Drivers = WeakThis.Pin();
-		if (Drivers && WeakPlayer.IsValid())
+		if (Drivers && RebuiltFor)
 		{
-			Drivers->ReapplyToPlayer(WeakPlayer.Get());
+			Drivers->ReapplyToPlayer(RebuiltFor);
 		}
 	};
 	Relay->Bind(Subsystem, Player);

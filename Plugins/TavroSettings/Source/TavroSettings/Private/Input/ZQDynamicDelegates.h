@@ -1,0 +1,18 @@
+// Adding a binding to a reflected multicast delegate by object and function name.
+#pragma once
+
+#include "CoreMinimal.h"
+#include "UObject/ScriptDelegates.h"
+
+namespace ZQ
+{
+	// Drops the bindings whose object has gone or whose function has no name, then appends the
+	// object's function; an equal binding is not looked for, so a second call binds it twice.
+	inline void AddUniqueDynamic(FMulticastScriptDelegate& Delegate, UObject* Object, FName FunctionName)
+	{
+		FScriptDelegate Binding;
+		Binding.BindUFunction(Object, FunctionName);
+		// The engine's Add compacts the invocation list before it appends.
+		Delegate.Add(Binding);
+	}
+}
