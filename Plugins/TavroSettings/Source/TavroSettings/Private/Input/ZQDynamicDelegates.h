@@ -8,7 +8,9 @@ namespace ZQ
 {
 	// Drops the bindings whose object has gone or whose function has no name, then appends the
 	// object's function; an equal binding is not looked for, so a second call binds it twice.
-	inline void AddUniqueDynamic(FMulticastScriptDelegate& Delegate, UObject* Object, FName FunctionName)
+	// The engine's AddUniqueDynamic is a macro: the name is written in parentheses here and at
+	// every call, (ZQ::AddUniqueDynamic)(Delegate, Object, Name), so that it is not expanded.
+	inline void(AddUniqueDynamic)(FMulticastScriptDelegate& Delegate, UObject* Object, FName FunctionName)
 	{
 		FScriptDelegate Binding;
 		Binding.BindUFunction(Object, FunctionName);
