@@ -261,6 +261,40 @@ TEST_F(FZQInputDriverTest, TheLegacyMouseAxesScaleTheirFirstSensitivitiesAndCome
 	}
 }
 
+TEST_F(FZQInputDriverTest, DetachPutsTheLegacyMouseAxesBackAsTheyWereFirst)
+{
+	StartGameWithSticks();
+	UPlayerInput* PlayerInput = GetPlayerController(0)->PlayerInput;
+	FInputAxisConfigEntry& Entry = PlayerInput->AxisConfig.AddDefaulted_GetRef();
+	Entry.AxisKeyName = EKeys::MouseX.GetFName();
+	Entry.AxisProperties.Sensitivity = 0.25f;
+	const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
+	Runtime->Start();
+	Apply(*Runtime, InputSettingBoundTo("input.mouse_sensitivity"), zq::Value::FromNumber(2.0), 0);
+	FInputAxisProperties Properties;
+	ASSERT_TRUE(PlayerInput->GetAxisProperties(EKeys::MouseY, Properties));
+	EXPECT_FLOAT_EQ(Properties.Sensitivity, 2.0f);
+
+	Runtime->Shutdown();
+	struct FCase
+	{
+		FKey Key;
+		float Sensitivity;
+	};
+	// MouseX had its own entry; the two without one got entries at 2 that go back to 1.
+	const FCase Cases[] = {{EKeys::MouseX, 0.25f}, {EKeys::MouseY, 1.0f}, {EKeys::Mouse2D, 1.0f}};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(TCHAR_TO_UTF8(*Case.Key.ToString()));
+		ASSERT_TRUE(PlayerInput->GetAxisProperties(Case.Key, Properties));
+		EXPECT_FLOAT_EQ(Properties.Sensitivity, Case.Sensitivity);
+	}
+	// Detaching again changes nothing.
+	Runtime->Shutdown();
+	ASSERT_TRUE(PlayerInput->GetAxisProperties(EKeys::MouseX, Properties));
+	EXPECT_FLOAT_EQ(Properties.Sensitivity, 0.25f);
+}
+
 TEST_F(FZQInputDriverTest, DeadZonesTakeTheGamesOwnModifiersAndReadThemWhenNotSet)
 {
 	StartGame(2);

@@ -497,6 +497,21 @@ void FZQInputDrivers::Detach()
 		}
 	}
 	ForceFeedbackOff.Reset();
+	RestoreAxisSensitivities();
+}
+
+void FZQInputDrivers::RestoreAxisSensitivities()
+{
+	for (const TPair<TWeakObjectPtr<UPlayerInput>, FZQOriginalAxisSensitivity>& Entry : OriginalAxisSensitivity)
+	{
+		if (UPlayerInput* PlayerInput = Entry.Key.Get())
+		{
+			SetAxisSensitivity(*PlayerInput, EKeys::Mouse2D, Entry.Value.Mouse2D);
+			SetAxisSensitivity(*PlayerInput, EKeys::MouseX, Entry.Value.MouseX);
+			SetAxisSensitivity(*PlayerInput, EKeys::MouseY, Entry.Value.MouseY);
+		}
+	}
+	OriginalAxisSensitivity.Reset();
 }
 
 void FZQInputDriverBase::Attach(IZQRuntimeServices& Runtime)
