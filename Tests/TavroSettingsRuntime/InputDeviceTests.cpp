@@ -14,6 +14,7 @@
 #include "StandIn/InputDeviceStandIn.h"
 #include "StandIn/OptionalPluginsStandIn.h"
 #include "StandIn/SlateStandIn.h"
+#include "TavroSettingsPlayerSubsystem.h"
 #include "TavroSettingsProjectSettings.h"
 #include "UI/ZQInputDeviceTracker.h"
 #include "UI/ZQPadFamily.h"
@@ -384,6 +385,7 @@ TEST_F(FZQInputDeviceTest, TheGlyphFamilyFollowsCommonInputTheRecordedDeviceTheS
 			CommonInput->SetCurrentInputType(ECommonInputType(Case.CommonInputType));
 		}
 		EXPECT_EQ(FString(FamilyName(ZQInput::ResolveGlyphFamily(Player))), FString(Case.Family));
+		EXPECT_EQ(FString(FamilyName(UTavroSettingsPlayerSubsystem::Get(Player)->GetGlyphFamily())), FString(Case.Family));
 		bool bDecided = true;
 		EXPECT_EQ(ZQInput::GetCommonInputIsGamepad(Player, bDecided), Case.CommonInputType == 1);
 		EXPECT_EQ(bDecided, Case.bCommonInput && Case.CommonInputType >= 0 && Case.CommonInputType < 2);
