@@ -130,6 +130,8 @@ TEST_F(FZQPauseInputTest, ThePauseKeyStillWorksAfterTheGameClearsItsMappingsAndT
 	TickFrames(1);
 	EXPECT_EQ(PressAndRelease(EKeys::Escape), 1);
 	UInputMappingContext* Own = Input.GetOwnContext();
+	// Released first and then dropped, as an owner may: the context leaves all the same.
+	Input.Release();
 	Pause.Reset();
 	TickFrames(1);
 	EXPECT_FALSE(Subsystem->HasMappingContext(Own));

@@ -48,7 +48,8 @@ FZQPauseInput::FZQPauseInput(ULocalPlayer* InPlayer, FOnPause InOnPause) : Owner
 FZQPauseInput::~FZQPauseInput()
 {
 	bWanted = false;
-	if (Mode == 1 && OwnContext)
+	// Also after a Release: the context must not stay mapped once the pause input is gone.
+	if (OwnContext)
 	{
 		UEnhancedInputLocalPlayerSubsystem* Subsystem = FindEnhancedInput(OwnerPlayer.Get());
 		if (Subsystem && Subsystem->HasMappingContext(OwnContext))
