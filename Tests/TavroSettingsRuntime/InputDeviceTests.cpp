@@ -408,7 +408,10 @@ TEST_F(FZQInputDeviceTest, ANullPlayerReadsTheRuntimesGamepadFactAndGoneEnginePi
 	Runtime->SetFactValue(TEXT("input.gamepad"), zq::Value::FromBool(true));
 	EXPECT_EQ(ZQInput::ResolveGlyphFamily(nullptr), ETavroGlyphFamily::Xbox);
 	EXPECT_EQ(Runtime->GetInputService().GetGlyphFamilySetting(nullptr), TEXT("auto"));
+	// The shipped catalog's setting comes before the fact, and its "auto" is a value of its own.
 	Runtime->SetFactValue(TEXT("input.glyphs"), zq::Value::FromString("ps5"));
-	EXPECT_EQ(Runtime->GetInputService().GetGlyphFamilySetting(nullptr), TEXT("ps5"));
+	EXPECT_EQ(Runtime->GetInputService().GetGlyphFamilySetting(nullptr), TEXT("auto"));
+	Runtime->SetSettingValue(TEXT("input.glyphs"), zq::Value::FromString("playstation"), true, nullptr);
+	EXPECT_EQ(Runtime->GetInputService().GetGlyphFamilySetting(nullptr), TEXT("playstation"));
 	EXPECT_EQ(ZQInput::ResolveGlyphFamily(nullptr), ETavroGlyphFamily::PlayStation);
 }
