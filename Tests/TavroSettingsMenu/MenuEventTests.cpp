@@ -313,9 +313,10 @@ TEST_F(FMenuEventTest, MenuFactsFollowRelayoutsAndAreSetBackOnTeardown)
 		std::string SecondLayout;
 	};
 	const FCase Cases[] = {
-		{"a wide menu turns compact", false, FVector2D(1920.0, 1080.0), FVector2D(800.0, 600.0), "compact off, detail on demand off", "compact on, detail on demand off",
+		// Too few rows fit beside the compact layout's band: its details come on demand.
+		{"a wide menu turns compact", false, FVector2D(1920.0, 1080.0), FVector2D(800.0, 600.0), "compact off, detail on demand off", "compact on, detail on demand on",
 			"800x600"},
-		{"a compact menu turns wide", false, FVector2D(800.0, 500.0), FVector2D(1600.0, 900.0), "compact on, detail on demand off", "compact off, detail on demand off",
+		{"a compact menu turns wide", false, FVector2D(800.0, 500.0), FVector2D(1600.0, 900.0), "compact on, detail on demand on", "compact off, detail on demand off",
 			"1600x900"},
 		{"a fixed design publishes nothing", true, FVector2D(800.0, 500.0), FVector2D(1600.0, 900.0), "compact off, detail on demand off", "compact off, detail on demand off",
 			"1920x1080"},

@@ -11,6 +11,9 @@
 #include "TavroSettingsProjectSettings.h"
 #include "ZQModel.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 	const char* const CapabilityRecipe = R"(provider dlss "DLSS" {
@@ -91,12 +94,17 @@ TEST_F(FTavroCapabilityTest, EachCategoryPublishesItsFactsWhenItAttaches)
 		const zq::Value* Fact = Runtime.GetFacts().Find(Case.Fact);
 		EXPECT_EQ(Fact ? ShownValue(*Fact) : std::string("none"), Case.Value);
 	}
-	int32 AudioFacts = 0;
+	// The recipe's "Music" and "music" are one channel; the shipped catalog brings its four.
+	std::vector<std::string> AudioFacts;
 	for (const TPair<FString, zq::Value>& Fact : Runtime.GetFacts().GetMap())
 	{
-		AudioFacts += Fact.Key.StartsWith(TEXT("project.audio.")) ? 1 : 0;
+		if (Fact.Key.StartsWith(TEXT("project.audio.")))
+		{
+			AudioFacts.push_back(U8(*Fact.Key));
+		}
 	}
-	EXPECT_EQ(AudioFacts, 1);
+	std::sort(AudioFacts.begin(), AudioFacts.end());
+	EXPECT_EQ(AudioFacts, (std::vector<std::string>{"project.audio.effects", "project.audio.music", "project.audio.ui", "project.audio.voice"}));
 }
 
 TEST_F(FTavroCapabilityTest, RayTracingCountsWhereTheHardwareAndTheProjectHaveItUnlessRuledOut)

@@ -242,6 +242,16 @@ TEST_F(FZQDisplayDriverTest, FrameLimitsReadRoundedAndListTheMonitorsRateAndTheC
 	EXPECT_FSTREQ(Labels(Options(Choice)), FString(TEXT("30 FPS|50 FPS|60 FPS|75 FPS|90 FPS|120 FPS|144 FPS|165 FPS|240 FPS|Unlimited")));
 }
 
+// The display labels are the runtime's texts: a recipe's strings reword them, as a catalog translates them.
+TEST_F(FZQDisplayDriverTest, TheFrameLimitLabelsAreTheRuntimesTexts)
+{
+	ASSERT_TRUE(UseRecipe(*Runtime, "strings {\n  fps_label \"{0} Hz\"\n  unlimited \"No cap\"\n}\n"));
+	const zq::Setting Choice = SettingBoundTo("display.frame_limit");
+	StandIn::SetAvailableResolutions(StandIn::MakeMonitorHandle(1), {{1920, 1080, 60}});
+	Settings()->SetFrameRateLimit(60.0f);
+	EXPECT_FSTREQ(Labels(Options(Choice)), FString(TEXT("30 Hz|60 Hz|90 Hz|120 Hz|144 Hz|165 Hz|240 Hz|No cap")));
+}
+
 TEST_F(FZQDisplayDriverTest, WithoutRhiModesTheFrameLimitsListTheRateThePlatformReportsForTheMonitor)
 {
 	const zq::Setting Choice = SettingBoundTo("display.frame_limit");

@@ -1,7 +1,11 @@
 // The routines drivers share: whether a runtime may change engine state, the UI scale, the value of
-// the setting bound to a driver key, and the first local player; and the UI scale a start reads.
+// the setting bound to a driver key, and the first local player; the UI scale a start reads; and
+// the number and text conversions that write into kept room.
 #include "Drivers/ZQBuiltinDriver.h"
+#include "Drivers/ZQDriverValues.h"
+#include "DriverTestSupport.h"
 #include "RuntimeTestFixtures.h"
+#include "ZQText.h"
 
 #include <cmath>
 #include <limits>
@@ -173,4 +177,37 @@ TEST_F(FTavroDriverSupportTest, TheFirstLocalPlayerIsThatOfTheFirstGameWithPlaye
 	StartGame(Options);
 	EXPECT_NE(GetGameInstance(), Empty);
 	EXPECT_EQ(ZQDrivers::GetFirstLocalPlayer(), GetLocalPlayer(0));
+}
+
+TEST_F(FTavroDriverSupportTest, NumberAndUtf8TextsWrittenIntoKeptRoomReadAsTheirCopies)
+{
+	struct FNumberCase
+	{
+		double Value;
+		const char* Expected;
+	};
+	const FNumberCase Numbers[] = {
+		{0.5, "0.5"}, {1.0, "1"}, {-2.5, "-2.5"}, {100.25, "100.25"}, {0.0, "0"}, {-0.0, "0"}, {-0.0000001, "0"}, {1e20, "100000000000000000000"}, {0.1234567, "0.123457"},
+	};
+	// The same kept string for every case: what a case left behind never shows in the next.
+	FString Kept = TEXT("left over from before");
+	for (const FNumberCase& Case : Numbers)
+	{
+		ZQDrivers::FloatText(Case.Value, Kept);
+		EXPECT_EQ(U8(Kept), Case.Expected) << Case.Value;
+		EXPECT_EQ(U8(ZQDrivers::FloatText(Case.Value)), Case.Expected) << Case.Value;
+	}
+	// The largest double has 309 digits before the point.
+	ZQDrivers::FloatText(std::numeric_limits<double>::max(), Kept);
+	EXPECT_EQ(Kept.Len(), 309);
+
+	const std::string Long(200, 'a');
+	const std::string LongWide = std::string(127, 'b') + "\xC3\xA9";
+	const char* const Texts[] = {"", "Music", "Gr\xC3\xBC\xC3\x9F" "e", "\xE6\x97\xA5\xE6\x9C\xAC", Long.c_str(), LongWide.c_str()};
+	for (const char* Text : Texts)
+	{
+		ZQText::ToFString(std::string(Text), Kept);
+		EXPECT_TRUE(Kept.Equals(ZQText::ToFString(std::string(Text)), ESearchCase::CaseSensitive)) << Text;
+		EXPECT_EQ(ZQText::ToStdString(Kept), Text);
+	}
 }

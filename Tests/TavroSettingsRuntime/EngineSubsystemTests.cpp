@@ -60,7 +60,7 @@ TEST_F(FTavroEngineSubsystemTest, ACommandletConfiguresTheRuntimeButNeverStartsI
 		TArray<FString> Journal;
 	};
 	const FCase Cases[] = {
-		{"game", false, true, {TEXT("TavroSettingsPadAccept"), TEXT("Existing"), TEXT("TavroSettingsDebugKey")}, {TEXT("Attach j"), TEXT("Detach j")}},
+		{"game", false, true, {TEXT("TavroSettingsDevices"), TEXT("TavroSettingsPadAccept"), TEXT("Existing"), TEXT("TavroSettingsDebugKey")}, {TEXT("Attach j"), TEXT("Detach j")}},
 		{"commandlet", true, false, {TEXT("Existing")}, {}},
 	};
 	for (const FCase& Case : Cases)
@@ -239,12 +239,12 @@ TEST_P(FTavroPreProcessorTest, PadAcceptGoesFirstOnlyWithTheCommonUIViewportClie
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FTavroPreProcessorTest,
-	::testing::Values(FPreProcessorCase{"plain viewport", false, false, TEXT(""), true, {TEXT("Existing")}},
-		FPreProcessorCase{"CommonUI viewport", true, true, TEXT(""), true, {TEXT("TavroSettingsPadAccept"), TEXT("Existing")}},
-		FPreProcessorCase{"CommonUI present, plain viewport", true, false, TEXT(""), true, {TEXT("Existing")}},
-		FPreProcessorCase{"CommonUI viewport named, plugin absent", false, true, TEXT(""), true, {TEXT("Existing")}},
-		FPreProcessorCase{"debug key", false, false, TEXT("F10"), true, {TEXT("Existing"), TEXT("TavroSettingsDebugKey")}},
-		FPreProcessorCase{"both", true, true, TEXT("F10"), true, {TEXT("TavroSettingsPadAccept"), TEXT("Existing"), TEXT("TavroSettingsDebugKey")}},
+	::testing::Values(FPreProcessorCase{"plain viewport", false, false, TEXT(""), true, {TEXT("TavroSettingsDevices"), TEXT("Existing")}},
+		FPreProcessorCase{"CommonUI viewport", true, true, TEXT(""), true, {TEXT("TavroSettingsDevices"), TEXT("TavroSettingsPadAccept"), TEXT("Existing")}},
+		FPreProcessorCase{"CommonUI present, plain viewport", true, false, TEXT(""), true, {TEXT("TavroSettingsDevices"), TEXT("Existing")}},
+		FPreProcessorCase{"CommonUI viewport named, plugin absent", false, true, TEXT(""), true, {TEXT("TavroSettingsDevices"), TEXT("Existing")}},
+		FPreProcessorCase{"debug key", false, false, TEXT("F10"), true, {TEXT("TavroSettingsDevices"), TEXT("Existing"), TEXT("TavroSettingsDebugKey")}},
+		FPreProcessorCase{"both", true, true, TEXT("F10"), true, {TEXT("TavroSettingsDevices"), TEXT("TavroSettingsPadAccept"), TEXT("Existing"), TEXT("TavroSettingsDebugKey")}},
 		FPreProcessorCase{"no Slate application", true, true, TEXT("F10"), false, {}}),
 	[](const ::testing::TestParamInfo<FPreProcessorCase>& Info) { return std::to_string(Info.index); });
 
@@ -329,13 +329,14 @@ TEST_F(FTavroEngineSubsystemTest, ASecondSubsystemOfTheProcessInstallsNoSecondPa
 	WriteProjectFile(TEXT("Config/DefaultEngine.ini"), CommonUIViewportConfig);
 	FSlateApplication::Create();
 	StartGame();
-	ASSERT_EQ(PreProcessorNames(), TArray<FString>({TEXT("TavroSettingsPadAccept")}));
+	ASSERT_EQ(PreProcessorNames(), TArray<FString>({TEXT("TavroSettingsDevices"), TEXT("TavroSettingsPadAccept")}));
 
 	FSubsystemCollection<UEngineSubsystem> Collection;
 	const TStrongObjectPtr<UTavroSettingsSubsystem> Second(NewObject<UTavroSettingsSubsystem>());
 	Second->Initialize(Collection);
 	EXPECT_TRUE(Second->GetRuntime()->IsStarted());
-	EXPECT_EQ(PreProcessorNames(), TArray<FString>({TEXT("TavroSettingsPadAccept")}));
+	// Each runtime watches devices for its own service; the pad-accept processor is the process's.
+	EXPECT_EQ(PreProcessorNames(), TArray<FString>({TEXT("TavroSettingsDevices"), TEXT("TavroSettingsDevices"), TEXT("TavroSettingsPadAccept")}));
 	Second->Deinitialize();
-	EXPECT_EQ(PreProcessorNames(), TArray<FString>());
+	EXPECT_EQ(PreProcessorNames(), TArray<FString>({TEXT("TavroSettingsDevices")}));
 }

@@ -181,6 +181,49 @@ TEST_F(FTavroFactsTest, TheKeyboardAndMouseFactsFollowTheGamepadFact)
 	EXPECT_EQ(Describe(Runtime->ResolveFact("input.keyboard")), "false");
 }
 
+TEST_F(FTavroFactsTest, AnAnswerReadBeforeAChangeOfTheFactsFollowsTheChange)
+{
+	// One runtime for every step: each name is read before its change, so that a kept answer would
+	// show through, and after it.
+	const TSharedRef<FZQRuntime> Runtime = MakeProviderRuntime(false);
+	Runtime->SetFactValue(TEXT("project.custom"), zq::Value::FromString("one"));
+	Runtime->SetFactValue(TEXT("cap.monitors"), zq::Value::FromNumber(2));
+	struct FStep
+	{
+		const char* Change;
+		const char* Name;
+		const char* Before;
+		const char* After;
+		TFunction<void(FZQRuntime&)> Apply;
+	};
+	const FStep Steps[] = {
+		{"a fact set again", "project.custom", "'one'", "'two'", [](FZQRuntime& R) { R.SetFactValue(TEXT("project.custom"), zq::Value::FromString("two")); }},
+		{"a fact set in another case", "project.custom", "'two'", "'three'", [](FZQRuntime& R) { R.SetFactValue(TEXT("PROJECT.CUSTOM"), zq::Value::FromString("three")); }},
+		{"a fact removed", "project.custom", "'three'", "false", [](FZQRuntime& R) { R.GetFacts().Remove(TEXT("project.custom")); }},
+		{"a new fact", "game.level", "false", "3", [](FZQRuntime& R) { R.SetFactValue(TEXT("game.level"), zq::Value::FromNumber(3)); }},
+		{"the fact another follows", "input.keyboard", "true", "false", [](FZQRuntime& R) { R.SetFactValue(TEXT("input.gamepad"), zq::Value::FromBool(true)); }},
+		{"a menu opened", "menu.ingame", "false", "true", [](FZQRuntime& R) { R.SetMenuFacts(true, false); }},
+		{"the menu closed", "menu.ingame", "true", "false", [](FZQRuntime& R) { R.SetMenuFacts(false, false); }},
+		{"the screen profile", "screen.tv", "false", "true", [](FZQRuntime& R) { R.GetFacts().UpdateScreen(ETavroScreenProfile::TV); }},
+		{"the platform facts again", "platform.steamdeck", "false", "true",
+			[](FZQRuntime& R) {
+				StandIn::SetEnvironmentVariable(TEXT("SteamDeck"), TEXT("1"));
+				R.UpdatePlatformFacts();
+			}},
+		{"a published capability", "cap.monitors", "2", "3", [](FZQRuntime& R) { R.SetFactValue(TEXT("cap.monitors"), zq::Value::FromNumber(3)); }},
+		// The project settings change without a word to the runtime.
+		{"a technology the project disables", "cap.dlss.reason", "''", "'Disabled by the project.'",
+			[](FZQRuntime&) { GetMutableDefault<UTavroSettingsProjectSettings>()->DisabledTechnologies.Add(TEXT("dlss")); }},
+	};
+	for (const FStep& Step : Steps)
+	{
+		EXPECT_EQ(Describe(Runtime->ResolveFact(Step.Name)), Step.Before) << Step.Change;
+		Step.Apply(*Runtime);
+		EXPECT_EQ(Describe(Runtime->ResolveFact(Step.Name)), Step.After) << Step.Change;
+	}
+	StandIn::SetEnvironmentVariable(TEXT("SteamDeck"), TEXT(""));
+}
+
 TEST_F(FTavroFactsTest, SupportedAnswersForProvidersAndTheirModes)
 {
 	struct FCase

@@ -10,6 +10,8 @@
 #include "ZQModel.h"
 #include "ZQText.h"
 
+#include <cstring>
+
 namespace
 {
 	const char* const CVarRecipe = R"(page p "P" {
@@ -328,4 +330,113 @@ TEST_F(FTavroGenericDriverTest, AnAmbiguousShortClassNameIsRefusedOnce)
 	Messages.RemoveAll([](const FString& Message) { return Message.Contains(TEXT(" compiled (")); });
 	ASSERT_EQ(Messages.Num(), 1);
 	EXPECT_EQ(U8(Messages[0]), "a.twin: class name ReflectTestAmbiguous is ambiguous; write its full path");
+}
+
+namespace
+{
+	const char* const PreparedRecipe = R"(page a "Audio" {
+  slider noted "Noted" {
+    bind reflect "/Script/ReflectTestTypes.ReflectTestAudioSubsystem" set SetNoted Note=first
+    range 0 .. 1
+    default 1
+  }
+  choice echo "Echo" {
+    bind reflect "/Script/ReflectTestTypes.ReflectTestAudioSubsystem" set SetEcho
+    options {
+      inner "Inner"
+      outer "Outer"
+    }
+    default outer
+  }
+  slider volume "Volume" {
+    bind reflect "/Script/ReflectTestTypes.ReflectTestAudioSubsystem" set SetVolume channel=Music
+    range 0 .. 1
+    default 1
+  }
+}
+)";
+}
+
+TEST_F(FTavroGenericDriverTest, APreparedSetterConvertsAgainWhatItsCallMayChangeAndOutlivesCollections)
+{
+	StartGame();
+	UseRecipeText(PreparedRecipe);
+	UReflectTestAudioSubsystem* Audio = GetGameInstance()->GetSubsystem<UReflectTestAudioSubsystem>();
+	ASSERT_NE(Audio, nullptr);
+	FZQSettingDriver& Reflect = Driver(TEXT("reflect"));
+
+	// The setter appends to its text parameter: every call gets the binding's text again.
+	EXPECT_TRUE(Reflect.Apply(ContextOf("a.noted"), zq::Value::FromNumber(0.25)));
+	EXPECT_TRUE(Reflect.Apply(ContextOf("a.noted"), zq::Value::FromNumber(0.5)));
+	// A collection empties the kept parameter blocks; the next call fills them again.
+	CollectGarbage(GARBAGE_COLLECTION_KEEPFLAGS);
+	EXPECT_TRUE(Reflect.Apply(ContextOf("a.noted"), zq::Value::FromNumber(0.75)));
+	EXPECT_FLOAT_EQ(Audio->Volume, 0.75f);
+	ASSERT_EQ(Audio->Notes.Num(), 3);
+	for (const FString& Note : Audio->Notes)
+	{
+		EXPECT_EQ(U8(Note), "first");
+	}
+
+	// Values and the binding's texts in turn, each call with its own value.
+	struct FApply
+	{
+		double Volume;
+		float Expected;
+	};
+	const FApply Applies[] = {{0.1, 0.1f}, {0.9, 0.9f}, {0.0, 0.0f}, {1.0, 1.0f}};
+	for (const FApply& Case : Applies)
+	{
+		EXPECT_TRUE(Reflect.Apply(ContextOf("a.volume"), zq::Value::FromNumber(Case.Volume)));
+		EXPECT_FLOAT_EQ(Audio->Volume, Case.Expected) << Case.Volume;
+		EXPECT_EQ(U8(Audio->LastChannel), "Music") << Case.Volume;
+	}
+}
+
+TEST_F(FTavroGenericDriverTest, ASetterReachedAgainFromItsOwnCallKeepsBothValues)
+{
+	StartGame();
+	UseRecipeText(PreparedRecipe);
+	UReflectTestAudioSubsystem* Audio = GetGameInstance()->GetSubsystem<UReflectTestAudioSubsystem>();
+	ASSERT_NE(Audio, nullptr);
+	FZQSettingDriver& Reflect = Driver(TEXT("reflect"));
+	int32 NumInner = 0;
+	bool bInnerApplied = false;
+	GReflectTestEchoHook = [&](const FString& Value) {
+		if (Value == TEXT("outer") && NumInner++ == 0)
+		{
+			bInnerApplied = Reflect.Apply(ContextOf("a.echo"), zq::Value::FromString("inner"));
+		}
+	};
+	const bool bOuterApplied = Reflect.Apply(ContextOf("a.echo"), zq::Value::FromString("outer"));
+	GReflectTestEchoHook = nullptr;
+	EXPECT_TRUE(bOuterApplied);
+	EXPECT_TRUE(bInnerApplied);
+	// The inner call had a block of its own: the outer call's value was not overwritten under it.
+	ASSERT_EQ(Audio->Echoes.Num(), 2);
+	EXPECT_EQ(U8(Audio->Echoes[0]), "inner");
+	EXPECT_EQ(U8(Audio->Echoes[1]), "outer");
+	// The binding's own call serves the next apply again.
+	EXPECT_TRUE(Reflect.Apply(ContextOf("a.echo"), zq::Value::FromString("inner")));
+	ASSERT_EQ(Audio->Echoes.Num(), 3);
+	EXPECT_EQ(U8(Audio->Echoes[2]), "inner");
+}
+
+TEST_F(FTavroGenericDriverTest, ARecompiledRecipePreparesItsBindingsAnew)
+{
+	StartGame();
+	UseRecipeText(PreparedRecipe);
+	UReflectTestAudioSubsystem* Audio = GetGameInstance()->GetSubsystem<UReflectTestAudioSubsystem>();
+	ASSERT_NE(Audio, nullptr);
+	FZQSettingDriver& Reflect = Driver(TEXT("reflect"));
+	EXPECT_TRUE(Reflect.Apply(ContextOf("a.volume"), zq::Value::FromNumber(0.5)));
+	EXPECT_EQ(U8(Audio->LastChannel), "Music");
+
+	// The same runtime and setting id, another text for the channel.
+	std::string Text = PreparedRecipe;
+	Text.replace(Text.find("set SetVolume channel=Music"), std::strlen("set SetVolume channel=Music"), "set SetVolume channel=Voice");
+	ASSERT_TRUE(UseRecipe(*Runtime, Text));
+	EXPECT_TRUE(Reflect.Apply(ContextOf("a.volume"), zq::Value::FromNumber(0.25)));
+	EXPECT_FLOAT_EQ(Audio->Volume, 0.25f);
+	EXPECT_EQ(U8(Audio->LastChannel), "Voice");
 }

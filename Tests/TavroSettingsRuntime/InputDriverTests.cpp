@@ -4,6 +4,7 @@
 // glyph family is each player's fact and the runtime's for the primary player.
 #include "DriverTestSupport.h"
 #include "Drivers/ZQInputDrivers.h"
+#include "Drivers/ZQInputModifier.h"
 #include "Engine/LocalPlayer.h"
 #include "EnhancedInputSubsystems.h"
 #include "EnhancedInputTest.h"
@@ -259,6 +260,99 @@ TEST_F(FZQInputDriverTest, TheLegacyMouseAxesScaleTheirFirstSensitivitiesAndCome
 		ASSERT_TRUE(PlayerInput->GetAxisProperties(EKeys::MouseX, Properties));
 		EXPECT_FLOAT_EQ(Properties.Sensitivity, Case.MouseX);
 	}
+}
+
+TEST_F(FZQInputDriverTest, SensitivityModifiersFindTheRawComponentsThroughTheGamesSwizzles)
+{
+	StartGame();
+	UInputMappingContext* Context = MakeContext(TEXT("IMC_Swizzled"));
+	struct FCase
+	{
+		const char* Name;
+		FKey Key;
+		EInputActionValueType ValueType;
+		TOptional<EInputAxisSwizzle> Order;
+		int32 SensitivityAxis;
+		int32 InvertAxis;
+	};
+	const FCase Cases[] = {
+		{"right stick, YXZ", EKeys::Gamepad_Right2D, EInputActionValueType::Axis2D, EInputAxisSwizzle::YXZ, 1, 0},
+		{"right stick, none", EKeys::Gamepad_Right2D, EInputActionValueType::Axis2D, {}, 0, 1},
+		{"mouse Y of a 1D action", EKeys::MouseY, EInputActionValueType::Axis1D, {}, 255, 0},
+		{"mouse X, ZYX, 3D", EKeys::MouseX, EInputActionValueType::Axis3D, EInputAxisSwizzle::ZYX, 2, 255},
+		{"right X, YXZ, 1D: beyond the dimension", EKeys::Gamepad_RightX, EInputActionValueType::Axis1D, EInputAxisSwizzle::YXZ, 255, 255},
+		{"right Y, YZX, 3D", EKeys::Gamepad_RightY, EInputActionValueType::Axis3D, EInputAxisSwizzle::YZX, 255, 2},
+	};
+	TArray<const UInputAction*> Actions;
+	for (const FCase& Case : Cases)
+	{
+		UInputAction* Action = MakeAction(*FString::Printf(TEXT("IA_%d"), Actions.Num()), Case.ValueType);
+		FEnhancedActionKeyMapping& Mapping = Context->MapKey(Action, Case.Key);
+		if (Case.Order.IsSet())
+		{
+			AddModifier<UInputModifierSwizzleAxis>(Context, Mapping)->Order = Case.Order.GetValue();
+		}
+		Actions.Add(Action);
+	}
+	GetSubsystem(0)->AddMappingContext(Context, 0);
+	TickFrames(1);
+	const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
+	Apply(*Runtime, InputSettingBoundTo("input.gamepad_sensitivity"), zq::Value::FromNumber(2.0), 0);
+	for (int32 Index = 0; Index < int32(UE_ARRAY_COUNT(Cases)); ++Index)
+	{
+		const FCase& Case = Cases[Index];
+		SCOPED_TRACE(Case.Name);
+		const UZQInputModifier* Own = nullptr;
+		for (const FEnhancedActionKeyMapping& Mapping : GetEnhancedPlayerInput(0)->GetEnhancedActionMappingsView())
+		{
+			if (Mapping.Action == Actions[Index])
+			{
+				for (const UInputModifier* Modifier : Mapping.Modifiers)
+				{
+					Own = Own ? Own : Cast<UZQInputModifier>(Modifier);
+				}
+				// After the game's own modifiers, so that it sees their output.
+				EXPECT_TRUE(Mapping.Modifiers.Num() > 0 && Cast<UZQInputModifier>(Mapping.Modifiers.Last()) != nullptr);
+			}
+		}
+		ASSERT_NE(Own, nullptr);
+		EXPECT_EQ(int32(Own->SensitivityAxis), Case.SensitivityAxis);
+		EXPECT_EQ(int32(Own->InvertAxis), Case.InvertAxis);
+	}
+}
+
+TEST_F(FZQInputDriverTest, DetachPutsTheLegacyMouseAxesBackAsTheyWereFirst)
+{
+	StartGameWithSticks();
+	UPlayerInput* PlayerInput = GetPlayerController(0)->PlayerInput;
+	FInputAxisConfigEntry& Entry = PlayerInput->AxisConfig.AddDefaulted_GetRef();
+	Entry.AxisKeyName = EKeys::MouseX.GetFName();
+	Entry.AxisProperties.Sensitivity = 0.25f;
+	const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
+	Runtime->Start();
+	Apply(*Runtime, InputSettingBoundTo("input.mouse_sensitivity"), zq::Value::FromNumber(2.0), 0);
+	FInputAxisProperties Properties;
+	ASSERT_TRUE(PlayerInput->GetAxisProperties(EKeys::MouseY, Properties));
+	EXPECT_FLOAT_EQ(Properties.Sensitivity, 2.0f);
+
+	Runtime->Shutdown();
+	struct FCase
+	{
+		FKey Key;
+		float Sensitivity;
+	};
+	// MouseX had its own entry; the two without one got entries at 2 that go back to 1.
+	const FCase Cases[] = {{EKeys::MouseX, 0.25f}, {EKeys::MouseY, 1.0f}, {EKeys::Mouse2D, 1.0f}};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(TCHAR_TO_UTF8(*Case.Key.ToString()));
+		ASSERT_TRUE(PlayerInput->GetAxisProperties(Case.Key, Properties));
+		EXPECT_FLOAT_EQ(Properties.Sensitivity, Case.Sensitivity);
+	}
+	// Detaching again changes nothing.
+	Runtime->Shutdown();
+	ASSERT_TRUE(PlayerInput->GetAxisProperties(EKeys::MouseX, Properties));
+	EXPECT_FLOAT_EQ(Properties.Sensitivity, 0.25f);
 }
 
 TEST_F(FZQInputDriverTest, DeadZonesTakeTheGamesOwnModifiersAndReadThemWhenNotSet)

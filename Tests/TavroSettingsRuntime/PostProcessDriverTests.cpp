@@ -291,3 +291,31 @@ TEST_F(FTavroPostProcessDriverTest, TheFpsCounterFollowsItsMode)
 	}
 	EXPECT_EQ(Overlay.Corner, ETavroScreenCorner::TopRight);
 }
+
+TEST_F(FTavroPostProcessDriverTest, TheFpsCounterTextFollowsTheFrameRateAndTheLanguageTexts)
+{
+	FZQDriversOverlay& Overlay = static_cast<TZQCategoryDriver<FZQDriversOverlay>&>(*Runtime->FindDriverByName(FName(TEXT("display.fps_counter")))).GetCategory();
+	ASSERT_TRUE(Apply("v.counter", zq::Value::FromString("fps_ms")));
+	struct FStep
+	{
+		float FrameSeconds;
+		const char* Expected;
+	};
+	// Three seconds at each rate: the average settles, and the text follows it.
+	const FStep Steps[] = {
+		{1.0f / 60.0f, "60 FPS \u00B7 16.7 ms"},
+		{1.0f / 30.0f, "30 FPS \u00B7 33.3 ms"},
+		{1.0f / 60.0f, "60 FPS \u00B7 16.7 ms"},
+		{0.01f, "100 FPS \u00B7 10.0 ms"},
+	};
+	for (const FStep& Step : Steps)
+	{
+		TickFrames(int32(3.0f / Step.FrameSeconds), Step.FrameSeconds);
+		EXPECT_EQ(U8(Overlay.CounterText), Step.Expected) << Step.FrameSeconds;
+	}
+	// Forgotten, as when the texts change, the same numbers are formatted again.
+	Overlay.CounterText = TEXT("stale");
+	Overlay.ForgetCounterText();
+	TickFrames(30, 0.01f);
+	EXPECT_EQ(U8(Overlay.CounterText), "100 FPS \u00B7 10.0 ms");
+}

@@ -32,8 +32,9 @@ TEST(TavroSettingsPrograms, TheHeadlessRunnerRunsTheDemoProjectWithTheSettingsRu
 	EXPECT_FALSE(Run.Contains("is not linked into this runner")) << Run.Output;
 	EXPECT_FALSE(Run.Contains("LogTavroSettings: Warning")) << Run.Output;
 	EXPECT_FALSE(Run.Contains("LogTavroSettings: Error")) << Run.Output;
-	// The recipes compiled once, at configuration: the plugin's base theme and its twenty styles.
-	EXPECT_TRUE(Run.Contains("LogTavroSettings: Log: 0 pages, 0 settings, 0 providers, 21 themes compiled (0 errors, 0 warnings).")) << Run.Output;
+	// The recipes compiled once, at configuration: the plugin's catalog, engine providers, base theme
+	// and twenty styles, and the demo's own recipes.
+	EXPECT_TRUE(Run.Contains("LogTavroSettings: Log: 5 pages, 69 settings, 4 providers, 21 themes compiled (0 errors, 0 warnings).")) << Run.Output;
 	// The screen is reported once: the start computes it twice, unchanged.
 	const std::string ScreenLine = "LogTavroSettings: Log: Screen: desktop (default), viewport 1920x1080, OS scale 1.00 (known), menu scale 1.00, room 1920x1080 units, capped no";
 	EXPECT_TRUE(Run.Contains(ScreenLine)) << Run.Output;

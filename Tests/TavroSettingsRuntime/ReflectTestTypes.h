@@ -83,6 +83,9 @@ class UReflectTestTwin : public UObject
 	GENERATED_BODY()
 };
 
+// Run by UReflectTestAudioSubsystem::SetEcho before it records its value; empty unless a test sets it.
+inline TFunction<void(const FString&)> GReflectTestEchoHook;
+
 // The target of reflect bindings: a volume with a channel, saved by a follow-up.
 UCLASS()
 class UReflectTestAudioSubsystem : public UGameInstanceSubsystem
@@ -108,9 +111,29 @@ public:
 	void SetMuted(bool bNewMuted) { bMuted = bNewMuted; }
 	UFUNCTION(BlueprintCallable, Category = "Test")
 	void SaveAudio() { ++NumSaves; }
+	// Records the note it is given, then writes to it.
+	UFUNCTION(BlueprintCallable, Category = "Test")
+	void SetNoted(float NewVolume, FString& Note)
+	{
+		Volume = NewVolume;
+		Notes.Add(Note);
+		Note += TEXT(" (read)");
+	}
+	// Runs the echo hook, then records the value it was given.
+	UFUNCTION(BlueprintCallable, Category = "Test")
+	void SetEcho(const FString& Value)
+	{
+		if (GReflectTestEchoHook)
+		{
+			GReflectTestEchoHook(Value);
+		}
+		Echoes.Add(Value);
+	}
 
 	float Volume = 1.0f;
 	FString LastChannel;
+	TArray<FString> Notes;
+	TArray<FString> Echoes;
 	FString Quality = TEXT("High");
 	bool bMuted = false;
 	int32 NumSaves = 0;

@@ -405,6 +405,8 @@ TEST_F(FTavroStartupValueTest, TheFirstLaunchChoosesTheProjectsQualityOnce)
 		UGameUserSettings* GameUserSettings = GEngine->GetGameUserSettings();
 		StandIn::ClearGameUserSettingsCalls(GameUserSettings);
 		ClearLog();
+		// The start already chose a level in the shipped preset; only this call's applies count.
+		Journal.Reset();
 
 		Runtime.ApplyFirstLaunchQuality();
 		EXPECT_EQ(TakeJournal(), Case.Journal);

@@ -72,8 +72,13 @@ bool IsInGameThread()
 {
 	auto& Queue = UE::Core::Private::GetGameThreadQueue();
 	const std::thread::id Current = std::this_thread::get_id();
-	// Until a game thread is named, the first thread that asks is taken to be it.
-	std::thread::id Named{};
+	// Until a game thread is named, the first thread that asks is taken to be it; once named, a
+	// plain read answers, as the engine compares the ids.
+	std::thread::id Named = Queue.GameThreadId.load();
+	if (Named != std::thread::id())
+	{
+		return Named == Current;
+	}
 	return Queue.GameThreadId.compare_exchange_strong(Named, Current) || Named == Current;
 }
 

@@ -138,6 +138,28 @@ namespace ZQEngineCompat
 		return FPlatformMisc::GetPrimaryGPUBrand();
 	}
 
+	bool FindInputDeviceNames(FInputDeviceId, FString& OutFirst, FString& OutSecond)
+	{
+		OutFirst.Reset();
+		OutSecond.Reset();
+		return false;
+	}
+
+	bool IsRunningOnSteamDeck()
+	{
+		// The Deck's APUs, as the screen adapter knows them.
+		static const TCHAR* const DeckApus[] = {TEXT("AMD Custom APU 0405"), TEXT("AMD Custom APU 0932")};
+		const FString Brand = FPlatformMisc::GetPrimaryGPUBrand();
+		for (const TCHAR* Apu : DeckApus)
+		{
+			if (Brand.Contains(Apu, ESearchCase::IgnoreCase))
+			{
+				return true;
+			}
+		}
+		return FPlatformMisc::GetEnvironmentVariable(TEXT("SteamDeck")).Equals(TEXT("1"), ESearchCase::IgnoreCase);
+	}
+
 	float GetDPIScaleBasedOnSize(const UUserInterfaceSettings& Settings, FIntPoint Size)
 	{
 		return Settings.GetDPIScaleBasedOnSize(Size);

@@ -54,6 +54,14 @@ namespace ZQEngineCompat
 	// FPlatformMisc::GetPrimaryGPUBrand.
 	FString GetPrimaryGPUBrand();
 
+	// Stands in for the engine's input-device registry, which keeps a pair of names per device
+	// (its driver's and its product's) that no documented call reads: false, there is no entry,
+	// so callers go to UInputDeviceSubsystem::GetInputDeviceHardwareIdentifier.
+	bool FindInputDeviceNames(FInputDeviceId DeviceId, FString& OutFirst, FString& OutSecond);
+	// Stands in for the engine's Steam Deck detection: the Deck's GPU brand
+	// (FPlatformMisc::GetPrimaryGPUBrand) or the "SteamDeck" environment variable at "1".
+	bool IsRunningOnSteamDeck();
+
 	// UUserInterfaceSettings::GetDPIScaleBasedOnSize.
 	float GetDPIScaleBasedOnSize(const UUserInterfaceSettings& Settings, FIntPoint Size);
 	// UGameUserSettings::GetResolutionScaleInformationEx.

@@ -17,6 +17,21 @@ namespace ZQText
 		return std::string(Converted.Get(), size_t(Converted.Length()));
 	}
 
+	void ToStdString(const FString& Text, std::string& Out)
+	{
+		// Ids are short ASCII words: those are narrowed in place, without a conversion.
+		const TCHAR* const Chars = Text.GetData();
+		const int32 Length = Text.Len();
+		if (std::all_of(Chars, Chars + Length, [](TCHAR Char) { return Char < 0x80; }))
+		{
+			Out.resize(size_t(Length));
+			std::transform(Chars, Chars + Length, Out.begin(), [](TCHAR Char) { return char(Char); });
+			return;
+		}
+		const FTCHARToUTF8 Converted(Chars, Length);
+		Out.assign(Converted.Get(), size_t(Converted.Length()));
+	}
+
 	FString ToFString(std::string_view Text)
 	{
 		if (Text.empty())
@@ -33,6 +48,32 @@ namespace ZQText
 		}
 		const FUTF8ToTCHAR Converted(Text.data(), int32(Text.size()));
 		return FString(Converted.Length(), Converted.Get());
+	}
+
+	void ToFString(std::string_view Text, FString& Out)
+	{
+		// Short ASCII texts are widened on the stack in one pass.
+		constexpr size_t ShortText = 128;
+		if (Text.size() <= ShortText)
+		{
+			TCHAR Wide[ShortText];
+			unsigned char Bits = 0;
+			for (size_t Index = 0; Index < Text.size(); ++Index)
+			{
+				const unsigned char Byte = static_cast<unsigned char>(Text[Index]);
+				Bits |= Byte;
+				Wide[Index] = TCHAR(Byte);
+			}
+			if (Bits < 0x80)
+			{
+				Out.Reset();
+				Out.AppendChars(Wide, int32(Text.size()));
+				return;
+			}
+		}
+		const FUTF8ToTCHAR Converted(Text.data(), int32(Text.size()));
+		Out.Reset();
+		Out.AppendChars(Converted.Get(), Converted.Length());
 	}
 
 	std::string NameToUtf8(FName Name)

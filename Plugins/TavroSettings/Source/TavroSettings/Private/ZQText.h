@@ -10,8 +10,12 @@ namespace ZQText
 {
 	// The engine string as UTF-8; an empty string gives an empty one.
 	std::string ToStdString(const FString& Text);
+	// The same into Out, which keeps its room: a caller that converts again and again allocates once.
+	void ToStdString(const FString& Text, std::string& Out);
 	// The UTF-8 bytes as an engine string; an empty string gives an empty one.
 	FString ToFString(std::string_view Text);
+	// The same into Out, which keeps its room.
+	void ToFString(std::string_view Text, FString& Out);
 
 	// The name's text as UTF-8.
 	std::string NameToUtf8(FName Name);

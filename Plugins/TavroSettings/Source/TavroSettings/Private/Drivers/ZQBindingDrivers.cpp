@@ -7,6 +7,7 @@
 #include "Runtime/IZQRuntimeServices.h"
 #include "TavroSettingsLog.h"
 #include "UObject/Class.h"
+#include "UObject/UObjectGlobals.h"
 #include "UObject/UnrealType.h"
 #include "UObject/WeakObjectPtr.h"
 #include "ZQModel.h"
@@ -209,12 +210,134 @@ namespace ZQReflectDriver
 	}
 }
 
+// One of a reflect binding's two calls, prepared for the class of the target last met. The
+// function is kept with the driver's count of garbage collections when it was last known to be
+// there: no object goes away between two collections, so while the count holds it is still there.
+struct FZQReflectBindingCall
+{
+	FZQPreparedCall Call;
+	const UClass* PreparedClass = nullptr;
+	UFunction* Function = nullptr;
+	uint32 FunctionCollection = 0;
+};
+
+// What a reflect binding found on its first use after a compile: its class and the scope its
+// target lives in, its texts as engine strings, and its getter's and setter's calls. The target
+// itself is looked up for every call, as it may change.
+struct FZQReflectBindingState
+{
+	// The class the binding names, looked up again once it is gone; none off the game thread (which
+	// a caller that knows where it runs need not have asked). Collections is the driver's count.
+	UClass* FindClass(uint32 Collections, FString* OutError, bool bOnGameThread = false)
+	{
+		if (!bOnGameThread && !IsInGameThread())
+		{
+			return nullptr;
+		}
+		if (FoundClass && FoundClassCollection == Collections)
+		{
+			return FoundClass;
+		}
+		UClass* Found = Class.Get();
+		if (!Found)
+		{
+			Found = ZQReflect::FindClass(ClassPath, OutError);
+			if (Found)
+			{
+				Class = Found;
+				Scope = ZQReflect::ResolveScope(Found, ScopeName);
+			}
+		}
+		FoundClass = Found;
+		FoundClassCollection = Collections;
+		return Found;
+	}
+
+	// The object a call reaches: the scope's subsystem, else the class default object.
+	UObject* ResolveTarget(uint32 Collections, ULocalPlayer* Player)
+	{
+		if (!GEngine || !IsInGameThread())
+		{
+			return nullptr;
+		}
+		UClass* Found = FindClass(Collections, nullptr, true);
+		return Found ? ZQReflect::FindScopedTarget(Found, Scope, Player) : nullptr;
+	}
+
+	// The call of the getter or setter on the target's class, prepared again when that class or its
+	// function changed; null when the class has no such function. A call reached again from its own
+	// call, whose block is in use, gets a call of its own in Nested.
+	// A class that went away takes its functions with it, so the prepared function's being there
+	// tells that PreparedClass, met again at that address, is the same class.
+	static FZQPreparedCall* PrepareCall(FZQReflectBindingCall& Slot, const FString& Name, const UClass* TargetClass, const zq::Setting& Setting, bool bTakesValue,
+		uint32 Collections, TUniquePtr<FZQPreparedCall>& Nested, UFunction*& OutFunction)
+	{
+		FZQPreparedCall& Call = Slot.Call;
+		if (!Call.IsInCall() && Slot.PreparedClass == TargetClass)
+		{
+			if (Slot.Function && Slot.FunctionCollection == Collections)
+			{
+				OutFunction = Slot.Function;
+				return &Call;
+			}
+			if ((OutFunction = Call.GetFunction()) != nullptr)
+			{
+				Slot.Function = OutFunction;
+				Slot.FunctionCollection = Collections;
+				return &Call;
+			}
+		}
+		OutFunction = ZQReflect::FindFunction(TargetClass, Name);
+		if (!OutFunction)
+		{
+			return nullptr;
+		}
+		FZQPreparedCall* Prepared = &Call;
+		if (Call.IsInCall())
+		{
+			Nested = MakeUnique<FZQPreparedCall>();
+			Prepared = Nested.Get();
+		}
+		else
+		{
+			Slot.PreparedClass = TargetClass;
+			Slot.Function = OutFunction;
+			Slot.FunctionCollection = Collections;
+		}
+		Prepared->Prepare(OutFunction, bTakesValue ? ZQReflect::FindFirstInputParam(OutFunction) : nullptr, Setting.bind.params);
+		return Prepared;
+	}
+
+	FString ClassPath;
+	FString ScopeName;
+	FString GetterName;
+	FString SetterName;
+	FString SaveName;
+	TWeakObjectPtr<UClass> Class;
+	// The class as last found, and the count of collections then.
+	UClass* FoundClass = nullptr;
+	uint32 FoundClassCollection = 0;
+	EZQReflectScope Scope = EZQReflectScope::ClassDefault;
+	FZQReflectBindingCall Getter;
+	FZQReflectBindingCall Setter;
+};
+
 // Binds a setting to a getter and a setter of a reflected object, with an optional follow-up call
 // made once per batch of applies.
 class FZQReflectDriver final : public FZQSettingDriver
 {
 public:
 	ZQ_DRIVER_KEY("reflect")
+
+	FZQReflectDriver()
+	{
+		CollectionHandle = FCoreUObjectDelegates::GetPreGarbageCollectDelegate().AddLambda([this]() { ++Collections; });
+	}
+
+	~FZQReflectDriver()
+	{
+		FCoreUObjectDelegates::GetPreGarbageCollectDelegate().Remove(CollectionHandle);
+	}
 
 	bool IsAvailable(const FZQDriverContext& Context) const override
 	{
@@ -223,18 +346,20 @@ public:
 			return false;
 		}
 		const zq::BindSpec& Bind = Context.Setting->bind;
+		TUniquePtr<FZQReflectBindingState> OneCall;
+		FZQReflectBindingState& State = FindState(Context, OneCall);
 		FString ClassError;
-		const UClass* Class = ZQReflect::FindClass(ZQText::ToFString(Bind.name), &ClassError);
+		const UClass* Class = State.FindClass(Collections, &ClassError);
 		if (!Class)
 		{
 			// An ambiguous class name is the recipe's fault: said once per compile.
-			if (!ClassError.IsEmpty() && Context.Runtime && Context.Runtime->NoteMissingAdapter(TEXT("reflect:") + ZQText::ToFString(Bind.name)))
+			if (!ClassError.IsEmpty() && Context.Runtime && Context.Runtime->NoteMissingAdapter(TEXT("reflect:") + State.ClassPath))
 			{
 				UE_LOG(LogTavroSettings, Warning, TEXT("%s: %s"), *SettingId(Context), *ClassError);
 			}
 			return false;
 		}
-		if (!Bind.getter.empty() && !ZQReflect::FindFunction(Class, ZQText::ToFString(Bind.getter)))
+		if (!Bind.getter.empty() && !ZQReflect::FindFunction(Class, State.GetterName))
 		{
 			return false;
 		}
@@ -242,7 +367,7 @@ public:
 		{
 			return !Bind.getter.empty();
 		}
-		return ZQReflect::FindFunction(Class, ZQText::ToFString(Bind.setter)) != nullptr;
+		return ZQReflect::FindFunction(Class, State.SetterName) != nullptr;
 	}
 
 	zq::Value Read(const FZQDriverContext& Context) const override
@@ -253,14 +378,17 @@ public:
 		}
 		const zq::Setting& Setting = *Context.Setting;
 		const zq::BindSpec& Bind = Setting.bind;
-		UObject* Target = Bind.getter.empty() ? nullptr : FZQReflectBinding{&Bind, Context.Player}.ResolveTarget();
-		const FString Getter = ZQText::ToFString(Bind.getter);
-		const UFunction* Function = Target ? ZQReflect::FindFunction(Target->GetClass(), Getter) : nullptr;
-		if (!Function)
+		TUniquePtr<FZQReflectBindingState> OneCall;
+		FZQReflectBindingState& State = FindState(Context, OneCall);
+		UObject* Target = Bind.getter.empty() ? nullptr : State.ResolveTarget(Collections, Context.Player);
+		TUniquePtr<FZQPreparedCall> Nested;
+		UFunction* Function = nullptr;
+		FZQPreparedCall* Getter = Target ? State.PrepareCall(State.Getter, State.GetterName, Target->GetClass(), Setting, false, Collections, Nested, Function) : nullptr;
+		if (!Getter)
 		{
 			return zq::Value();
 		}
-		const FZQReflectCallResult Result = FZQReflectCall::CallOnObject(Target, Getter, ZQReflectDriver::CollectCallArguments(Function, Bind.params, FString()), FString());
+		const FZQReflectCallResult Result = CallPrepared(*Getter, Target, Function);
 		if (!Result.Error.IsEmpty())
 		{
 			UE_LOG(LogTavroSettings, Warning, TEXT("%s: %s"), *SettingId(Context), *Result.Error);
@@ -300,39 +428,50 @@ public:
 		}
 		const zq::Setting& Setting = *Context.Setting;
 		const zq::BindSpec& Bind = Setting.bind;
-		UObject* Target = Bind.setter.empty() ? nullptr : FZQReflectBinding{&Bind, Context.Player}.ResolveTarget();
-		const FString Setter = ZQText::ToFString(Bind.setter);
-		const UFunction* Function = Target ? ZQReflect::FindFunction(Target->GetClass(), Setter) : nullptr;
-		const FProperty* ValueParam = Function ? ZQReflect::FindFirstInputParam(Function) : nullptr;
-		if (!ValueParam)
+		TUniquePtr<FZQReflectBindingState> OneCall;
+		FZQReflectBindingState& State = FindState(Context, OneCall);
+		UObject* Target = Bind.setter.empty() ? nullptr : State.ResolveTarget(Collections, Context.Player);
+		TUniquePtr<FZQPreparedCall> Nested;
+		UFunction* Function = nullptr;
+		FZQPreparedCall* Setter = Target ? State.PrepareCall(State.Setter, State.SetterName, Target->GetClass(), Setting, true, Collections, Nested, Function) : nullptr;
+		// A setter without a parameter has nowhere to put the value.
+		if (!Setter || !Setter->TakesValue())
 		{
 			return false;
 		}
-		FZQReflectArg ValueArg;
-		ValueArg.Name = ValueParam->GetName();
+		// The value's text: "true" or "false", a number's, a choice's as it is.
 		switch (Setting.kind)
 		{
 		case zq::SettingKind::Toggle:
-			ValueArg.Value = Value.IsTruthy() ? TEXT("true") : TEXT("false");
+			Setter->GetValueText() = Value.IsTruthy() ? TEXT("true") : TEXT("false");
 			break;
 		case zq::SettingKind::Slider:
-			ValueArg.Value = ZQDrivers::FloatText(Value.ToNumber());
+			ZQDrivers::FloatText(Value.ToNumber(), Setter->GetValueText());
 			break;
 		default:
-			ValueArg.Value = ZQText::ToFString(Value.ToText());
+			if (Value.kind != zq::ValueKind::String)
+			{
+				ZQText::ToFString(Value.ToText(), Setter->GetValueText());
+			}
+			else
+			{
+				Setter->SetValueUtf8(Value.text);
+			}
 			break;
 		}
-		TArray<FZQReflectArg> Args = ZQReflectDriver::CollectCallArguments(Function, Bind.params, ValueArg.Name);
-		Args.Insert(MoveTemp(ValueArg), 0);
-		const FZQReflectCallResult Result = FZQReflectCall::CallOnObject(Target, Setter, Args, FString());
-		if (!Result.Error.IsEmpty())
+		FString Error;
 		{
-			UE_LOG(LogTavroSettings, Warning, TEXT("%s: %s"), *SettingId(Context), *Result.Error);
+			TGuardValue<int32> Depth(CallDepth, CallDepth + 1);
+			Setter->Invoke(Target, Function, Error);
+		}
+		if (!Error.IsEmpty())
+		{
+			UE_LOG(LogTavroSettings, Warning, TEXT("%s: %s"), *SettingId(Context), *Error);
 			return false;
 		}
 		if (!Bind.save.empty())
 		{
-			const FString FollowUp = ZQText::ToFString(Bind.save);
+			const FString& FollowUp = State.SaveName;
 			const bool bQueued = PendingCalls.ContainsByPredicate([&](const FPendingCall& Call) { return Call.Target.Get() == Target && Call.Function.Equals(FollowUp, ESearchCase::IgnoreCase); });
 			if (!bQueued)
 			{
@@ -345,7 +484,7 @@ public:
 	// Each queued follow-up runs once per batch, however many settings named it.
 	void FinishApply(IZQRuntimeServices&) override
 	{
-		const TArray<FPendingCall> Calls = MoveTemp(PendingCalls);
+		TArray<FPendingCall> Calls = MoveTemp(PendingCalls);
 		PendingCalls.Reset();
 		for (const FPendingCall& Call : Calls)
 		{
@@ -360,15 +499,103 @@ public:
 				UE_LOG(LogTavroSettings, Warning, TEXT("%s.%s: %s"), *Target->GetClass()->GetName(), *Call.Function, *Result.Error);
 			}
 		}
+		// The list's room serves the next batch, unless a follow-up began one.
+		if (PendingCalls.Num() == 0)
+		{
+			Calls.Reset();
+			PendingCalls = MoveTemp(Calls);
+		}
 	}
 
 private:
+	// The state of the context's binding: kept per setting of the model in force and made anew once
+	// a compile or another model replaced it. A setting of no model in force, or one met while the
+	// states wait to be made anew under a call that runs, gets OneCall.
+	FORCEINLINE FZQReflectBindingState& FindState(const FZQDriverContext& Context, TUniquePtr<FZQReflectBindingState>& OneCall) const
+	{
+		// A setting met again, the usual case, within the same compile.
+		const IZQRuntimeServices* Runtime = Context.Runtime;
+		if (Context.Setting == LastSetting && Runtime == StatesRuntime && Runtime->GetRecipeRevision() == StatesRevision)
+		{
+			return *LastState;
+		}
+		return FindOrMakeState(Context, OneCall);
+	}
+
+	FZQReflectBindingState& FindOrMakeState(const FZQDriverContext& Context, TUniquePtr<FZQReflectBindingState>& OneCall) const
+	{
+		const zq::Setting& Setting = *Context.Setting;
+		const IZQRuntimeServices* Runtime = Context.Runtime;
+		const std::vector<zq::Setting>* Settings = Runtime ? &Runtime->GetModel().settings : nullptr;
+		const size_t Position = Settings ? size_t(&Setting - Settings->data()) : 0;
+		FZQReflectBindingState* State = nullptr;
+		if (Settings && &Setting >= Settings->data() && Position < Settings->size())
+		{
+			const bool bCurrent = StatesRuntime == Runtime && StatesRevision == Runtime->GetRecipeRevision() && StatesSettings == Settings->data() &&
+				States.Num() == int32(Settings->size());
+			if (!bCurrent && CallDepth == 0)
+			{
+				LastSetting = nullptr;
+				States.Reset();
+				States.SetNum(int32(Settings->size()));
+				StatesRuntime = Runtime;
+				StatesRevision = Runtime->GetRecipeRevision();
+				StatesSettings = Settings->data();
+			}
+			if (bCurrent || CallDepth == 0)
+			{
+				TUniquePtr<FZQReflectBindingState>& Kept = States[int32(Position)];
+				if (!Kept)
+				{
+					Kept = MakeUnique<FZQReflectBindingState>();
+				}
+				State = Kept.Get();
+				LastSetting = &Setting;
+				LastState = State;
+			}
+		}
+		if (!State)
+		{
+			OneCall = MakeUnique<FZQReflectBindingState>();
+			State = OneCall.Get();
+		}
+		if (State->ClassPath.IsEmpty() && !Setting.bind.name.empty())
+		{
+			const zq::BindSpec& Bind = Setting.bind;
+			State->ClassPath = ZQText::ToFString(Bind.name);
+			State->GetterName = ZQText::ToFString(Bind.getter);
+			State->SetterName = ZQText::ToFString(Bind.setter);
+			State->SaveName = ZQText::ToFString(Bind.save);
+			State->ScopeName = ZQText::ToFString(Bind.reflectScope);
+		}
+		return *State;
+	}
+
+	// A prepared call, counted so that no state it belongs to is replaced while it runs.
+	FZQReflectCallResult CallPrepared(FZQPreparedCall& Call, UObject* Target, UFunction* Function) const
+	{
+		TGuardValue<int32> Depth(CallDepth, CallDepth + 1);
+		return Call.Call(Target, Function);
+	}
+
 	struct FPendingCall
 	{
 		TWeakObjectPtr<UObject> Target;
 		FString Function;
 	};
 	TArray<FPendingCall> PendingCalls;
+	mutable TArray<TUniquePtr<FZQReflectBindingState>> States;
+	mutable const IZQRuntimeServices* StatesRuntime = nullptr;
+	mutable uint32 StatesRevision = 0;
+	mutable const zq::Setting* StatesSettings = nullptr;
+	// The state found last, and its setting.
+	mutable const zq::Setting* LastSetting = nullptr;
+	mutable FZQReflectBindingState* LastState = nullptr;
+	// The prepared calls that run now, one inside another.
+	mutable int32 CallDepth = 0;
+	// Garbage collections begun while the driver was there, counted from one.
+	uint32 Collections = 1;
+	FDelegateHandle CollectionHandle;
 };
 
 namespace ZQBuiltinDrivers

@@ -510,9 +510,10 @@ namespace ZQDisplay
 		return Status == EDynamicResolutionStatus::Enabled || Status == EDynamicResolutionStatus::DebugForceEnabled;
 	}
 
-	FText GetText(const IZQRuntimeServices*, const TCHAR*, const TCHAR* Default)
+	FText GetText(const IZQRuntimeServices* Runtime, const TCHAR* Key, const TCHAR* Default)
 	{
-		return FText::FromString(Default);
+		// Through the runtime, so that recipes and catalogs can word and translate the labels.
+		return Runtime ? Runtime->GetText(Key, Default) : FText::FromString(Default);
 	}
 
 	FText FormatResolution(const IZQRuntimeServices* Runtime, FIntPoint Size)

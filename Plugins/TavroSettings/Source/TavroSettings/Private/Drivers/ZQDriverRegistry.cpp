@@ -79,10 +79,16 @@ void FZQDriverRegistry::Touch(const TSharedRef<FZQSettingDriver>& Driver)
 
 void FZQDriverRegistry::CommitTouched()
 {
-	const TArray<TSharedRef<FZQSettingDriver>> Touched = MoveTemp(TouchedDrivers);
+	TArray<TSharedRef<FZQSettingDriver>> Touched = MoveTemp(TouchedDrivers);
 	TouchedDrivers.Reset();
 	for (const TSharedRef<FZQSettingDriver>& Driver : Touched)
 	{
 		Driver->FinishApply(Runtime);
+	}
+	// The list's room serves the next batch, unless a FinishApply began one.
+	if (TouchedDrivers.Num() == 0)
+	{
+		Touched.Reset();
+		TouchedDrivers = MoveTemp(Touched);
 	}
 }

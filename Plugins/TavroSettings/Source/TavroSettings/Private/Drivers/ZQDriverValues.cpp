@@ -8,6 +8,7 @@
 #include "ZQText.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace ZQDrivers
 {
@@ -71,16 +72,35 @@ namespace ZQDrivers
 
 	FString FloatText(double Value)
 	{
-		FString Text = FString::Printf(TEXT("%.6f"), Value);
-		while (Text.EndsWith(TEXT("0")))
+		FString Text;
+		FloatText(Value, Text);
+		return Text;
+	}
+
+	void FloatText(double Value, FString& Out)
+	{
+		// Six decimals of a double in fixed notation take at most 317 characters.
+		char Digits[400];
+		const int Written = std::snprintf(Digits, sizeof(Digits), "%.6f", Value);
+		int Length = FMath::Clamp(Written, 0, int(sizeof(Digits)) - 1);
+		while (Length > 0 && Digits[Length - 1] == '0')
 		{
-			Text.LeftChopInline(1);
+			--Length;
 		}
-		if (Text.EndsWith(TEXT(".")))
+		if (Length > 0 && Digits[Length - 1] == '.')
 		{
-			Text.LeftChopInline(1);
+			--Length;
 		}
-		return Text == TEXT("-0") ? FString(TEXT("0")) : Text;
+		if (Length == 2 && Digits[0] == '-' && Digits[1] == '0')
+		{
+			Length = 1;
+			Digits[0] = '0';
+		}
+		Out.Reset(Length);
+		for (int Index = 0; Index < Length; ++Index)
+		{
+			Out.AppendChar(TCHAR(Digits[Index]));
+		}
 	}
 
 	TArray<FString> ValueTexts(const zq::Setting& Setting, const zq::Value& Value)

@@ -23,6 +23,8 @@ namespace ZQDrivers
 	bool TextMatches(const FString& A, const FString& B);
 	// "%.6f" without trailing zeros or point; "-0" is "0".
 	FString FloatText(double Value);
+	// The same into Out, which keeps its room.
+	void FloatText(double Value, FString& Out);
 	// The texts that stand for a value of the setting: a toggle's three spellings, a slider's number.
 	TArray<FString> ValueTexts(const zq::Setting& Setting, const zq::Value& Value);
 	// A value of the setting's kind read from text; none for a slider text that is no number.

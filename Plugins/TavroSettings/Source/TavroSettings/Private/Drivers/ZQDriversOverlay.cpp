@@ -6,6 +6,8 @@
 #include "TavroSettingsProjectSettings.h"
 #include "ZQText.h"
 
+#include <cmath>
+
 // The ticker and the handlers point at this object: they go with it.
 FZQDriversOverlay::~FZQDriversOverlay()
 {
@@ -26,7 +28,23 @@ void FZQDriversOverlay::ApplyLook(bool bForce)
 
 void FZQDriversOverlay::RefreshCounterText()
 {
-	CounterText = ZQFpsText::Format(GetRuntime(), Mode, Smoother.GetFps(), Smoother.GetFrameMilliseconds()).ToString();
+	// The numbers as the text rounds them: a steady frame rate keeps its text, so that its frames
+	// format nothing.
+	const double Fps = Smoother.GetFps();
+	const double FrameMs = Smoother.GetFrameMilliseconds();
+	const FCounterKey Key{Mode, std::llround(FMath::Max(Fps, 0.0)), Mode == EZQFpsMode::FpsMs ? std::llround(FMath::Max(FrameMs, 0.0) * 10.0) : 0};
+	if (bCounterKeyValid && Key == CounterKey)
+	{
+		return;
+	}
+	CounterKey = Key;
+	bCounterKeyValid = true;
+	CounterText = ZQFpsText::Format(GetRuntime(), Mode, Fps, FrameMs).ToString();
+}
+
+void FZQDriversOverlay::ForgetCounterText()
+{
+	bCounterKeyValid = false;
 }
 
 void FZQDriversOverlay::ShowCounter()
@@ -48,9 +66,19 @@ void FZQDriversOverlay::Start()
 	}));
 	if (IZQRuntimeServices* Runtime = GetRuntime())
 	{
-		RecipesReloadedHandle = Runtime->OnRecipesReloaded().AddLambda([this]() { ApplyLook(false); });
-		ChangedHandle = Runtime->OnChanged().AddLambda([this]() { ApplyLook(false); });
-		ValuesChangedHandle = Runtime->OnValuesChanged().AddLambda([this]() { ApplyLook(false); });
+		// The texts may have changed with the recipes or the language: the next refresh formats anew.
+		RecipesReloadedHandle = Runtime->OnRecipesReloaded().AddLambda([this]() {
+			ForgetCounterText();
+			ApplyLook(false);
+		});
+		ChangedHandle = Runtime->OnChanged().AddLambda([this]() {
+			ForgetCounterText();
+			ApplyLook(false);
+		});
+		ValuesChangedHandle = Runtime->OnValuesChanged().AddLambda([this]() {
+			ForgetCounterText();
+			ApplyLook(false);
+		});
 	}
 	ApplyLook(true);
 }
@@ -73,6 +101,7 @@ void FZQDriversOverlay::Shutdown()
 	ValuesChangedHandle.Reset();
 	bCounterShown = false;
 	CounterText.Reset();
+	ForgetCounterText();
 }
 
 class FZQFpsCounterDriver final : public TZQCategoryDriver<FZQDriversOverlay>

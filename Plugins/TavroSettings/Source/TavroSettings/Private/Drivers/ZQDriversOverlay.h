@@ -17,8 +17,10 @@ public:
 
 	// Takes the counter corner of the project settings; without force only when it changed.
 	void ApplyLook(bool bForce);
-	// The counter's text from the smoother, by mode.
+	// The counter's text from the smoother, by mode; formatted only when the numbers it shows changed.
 	void RefreshCounterText();
+	// The next refresh formats the text, though its numbers stayed.
+	void ForgetCounterText();
 	// A counter on every game viewport.
 	void ShowCounter();
 	// Removes the ticker, unbinds the handlers and removes the counters.
@@ -38,4 +40,16 @@ public:
 	ETavroScreenCorner Corner = ETavroScreenCorner::TopRight;
 	FString CounterText;
 	int32 NumForcedLooks = 0;
+
+private:
+	// What the counter's text shows: the mode, the rounded frames per second and tenths of a millisecond.
+	struct FCounterKey
+	{
+		EZQFpsMode Mode = EZQFpsMode::Off;
+		long long Fps = 0;
+		long long FrameTenths = 0;
+		bool operator==(const FCounterKey&) const = default;
+	};
+	FCounterKey CounterKey;
+	bool bCounterKeyValid = false;
 };

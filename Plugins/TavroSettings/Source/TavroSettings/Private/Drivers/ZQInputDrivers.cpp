@@ -311,12 +311,11 @@ void FZQInputDrivers::EnsureRelay(ULocalPlayer* Player)
 	}
 	UZQInputRelay* Relay = NewObject<UZQInputRelay>();
 	TWeakPtr<FZQInputDrivers> WeakThis = AsWeak();
-	TWeakObjectPtr<ULocalPlayer> WeakPlayer = Player;
-	Relay->OnMappingsRebuilt = [WeakThis, WeakPlayer]() {
+	Relay->OnMappingsRebuilt = [WeakThis](ULocalPlayer* RebuiltFor) {
 		const TSharedPtr<FZQInputDrivers> Drivers = WeakThis.Pin();
-		if (Drivers && WeakPlayer.IsValid())
+		if (Drivers && RebuiltFor)
 		{
-			Drivers->ReapplyToPlayer(WeakPlayer.Get());
+			Drivers->ReapplyToPlayer(RebuiltFor);
 		}
 	};
 	Relay->Bind(Subsystem, Player);
@@ -498,6 +497,21 @@ void FZQInputDrivers::Detach()
 		}
 	}
 	ForceFeedbackOff.Reset();
+	RestoreAxisSensitivities();
+}
+
+void FZQInputDrivers::RestoreAxisSensitivities()
+{
+	for (const TPair<TWeakObjectPtr<UPlayerInput>, FZQOriginalAxisSensitivity>& Entry : OriginalAxisSensitivity)
+	{
+		if (UPlayerInput* PlayerInput = Entry.Key.Get())
+		{
+			SetAxisSensitivity(*PlayerInput, EKeys::Mouse2D, Entry.Value.Mouse2D);
+			SetAxisSensitivity(*PlayerInput, EKeys::MouseX, Entry.Value.MouseX);
+			SetAxisSensitivity(*PlayerInput, EKeys::MouseY, Entry.Value.MouseY);
+		}
+	}
+	OriginalAxisSensitivity.Reset();
 }
 
 void FZQInputDriverBase::Attach(IZQRuntimeServices& Runtime)

@@ -71,8 +71,12 @@ public:
 
 	// The runtime's glyph fact and the default family from the setting bound to input.glyphs.
 	void SyncGlyphFamily();
-	// Gives back what Attach and the applies changed in the engine.
+	// Gives back what Attach and the applies changed in the engine: the modifiers, force feedback
+	// and the legacy mouse axes' sensitivities.
 	void Detach();
+	// Puts the remembered first sensitivities of Mouse2D, MouseX and MouseY back on every engine
+	// input object that still exists, and forgets them.
+	void RestoreAxisSensitivities();
 
 	bool bAttached = false;
 	FZQPlayerInputDriverState DefaultState;

@@ -14,6 +14,7 @@ class IZQRuntimeServices;
 class ULocalPlayer;
 class UInputMappingContext;
 class UZQInputRelay;
+class FZQDevicesProcessor;
 
 // A key the plugin wrote into a loaded context in memory, to be put back.
 struct FZQContextKeyEdit
@@ -77,6 +78,10 @@ public:
 	// Platform user id to the device kind it used last, and to the input device id of its last gamepad.
 	TMap<int32, uint8> UserDevices;
 	TMap<int32, int32> UserControllers;
+	// The "TavroSettingsDevices" pre-processor, and the binding on the device mapper's
+	// connection-change event.
+	TSharedPtr<FZQDevicesProcessor> DevicesProcessor;
+	FDelegateHandle DeviceConnectionHandle;
 	// Keys no row may take.
 	TSet<FName> ReservedKeys;
 	// Categories the recipes do not list, by order of first appearance; kept across builds.

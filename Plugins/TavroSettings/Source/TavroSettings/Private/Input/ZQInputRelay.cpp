@@ -1,8 +1,12 @@
-// The relay of one player's input events to plain callbacks.
+// The relay of one player's input events to plain callbacks, and the binding to CommonInput's
+// input-method event, which is reached by class path and reflection.
 #include "Input/ZQInputRelay.h"
 
-#include "EnhancedInputSubsystems.h"
 #include "Engine/LocalPlayer.h"
+#include "EnhancedInputSubsystems.h"
+#include "Subsystems/LocalPlayerSubsystem.h"
+#include "UObject/Class.h"
+#include "UObject/UnrealType.h"
 
 void UZQInputRelay::Bind(UEnhancedInputLocalPlayerSubsystem* InSubsystem, ULocalPlayer* InPlayer)
 {
@@ -46,14 +50,6 @@ void UZQInputRelay::Unbind()
 	Subsystem.Reset();
 }
 
-void UZQInputRelay::HandleControlMappingsRebuilt()
-{
-	if (OnMappingsRebuilt)
-	{
-		OnMappingsRebuilt();
-	}
-}
-
 void UZQInputRelay::HandleMappingContextAdded(const UInputMappingContext* MappingContext)
 {
 	if (OnContextAdded)
@@ -62,10 +58,69 @@ void UZQInputRelay::HandleMappingContextAdded(const UInputMappingContext* Mappin
 	}
 }
 
+void UZQInputRelay::HandleControlMappingsRebuilt()
+{
+	if (OnMappingsRebuilt)
+	{
+		OnMappingsRebuilt(Player.Get());
+	}
+}
+
 void UZQInputRelay::HandleInputMethodChanged(uint8 InputType)
 {
 	if (OnInputTypeChanged)
 	{
 		OnInputTypeChanged(Player.Get(), InputType);
+	}
+}
+
+namespace
+{
+	// CommonInput's input-method event of the player, as a property and its value; false when a
+	// piece is missing.
+	bool FindInputMethodEvent(ULocalPlayer* Player, UObject*& OutSubsystem, FMulticastDelegateProperty*& OutProperty)
+	{
+		if (!Player)
+		{
+			return false;
+		}
+		UClass* Class = FindObject<UClass>(nullptr, TEXT("/Script/CommonInput.CommonInputSubsystem"));
+		if (!Class || !Class->IsChildOf(ULocalPlayerSubsystem::StaticClass()))
+		{
+			return false;
+		}
+		OutSubsystem = Player->GetSubsystemBase(Class);
+		if (!OutSubsystem)
+		{
+			return false;
+		}
+		OutProperty = CastField<FMulticastDelegateProperty>(OutSubsystem->GetClass()->FindPropertyByName(TEXT("OnInputMethodChanged")));
+		return OutProperty != nullptr;
+	}
+}
+
+bool ZQInput::BindInputMethodChanged(ULocalPlayer* Player, UObject* Target, FName Function)
+{
+	UObject* CommonInput = nullptr;
+	FMulticastDelegateProperty* Property = nullptr;
+	if (!FindInputMethodEvent(Player, CommonInput, Property) || !Target || !Target->FindFunction(Function))
+	{
+		return false;
+	}
+	FScriptDelegate Binding;
+	Binding.BindUFunction(Target, Function);
+	Property->AddDelegate(MoveTemp(Binding), CommonInput);
+	return true;
+}
+
+void ZQInput::UnbindInputMethodChanged(ULocalPlayer* Player, UObject* Target, FName Function)
+{
+	UObject* CommonInput = nullptr;
+	FMulticastDelegateProperty* Property = nullptr;
+	if (FindInputMethodEvent(Player, CommonInput, Property) && Target)
+	{
+		FScriptDelegate Binding;
+		Binding.BindUFunction(Target, Function);
+		Property->RemoveDelegate(Binding, CommonInput);
 	}
 }

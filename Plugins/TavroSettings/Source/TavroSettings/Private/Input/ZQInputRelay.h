@@ -18,30 +18,43 @@ class UZQInputRelay : public UObject
 	GENERATED_BODY()
 
 public:
-	// Bound to the subsystem's events it has a callback for (rebuilds, added contexts) until Unbind.
+	// Binds the subsystem's events the relay has a callback for (added contexts, rebuilds), each
+	// once; a relay bound to another subsystem is unbound from it first.
 	void Bind(UEnhancedInputLocalPlayerSubsystem* InSubsystem, ULocalPlayer* InPlayer);
+	// Removes the relay's bindings from its subsystem, if it still exists; the player stays.
 	void Unbind();
 
 	UFUNCTION()
-	void HandleControlMappingsRebuilt();
+	void HandleMappingContextAdded(const UInputMappingContext* MappingContext);
 
 	UFUNCTION()
-	void HandleMappingContextAdded(const UInputMappingContext* MappingContext);
+	void HandleControlMappingsRebuilt();
 
 	// InputType: 0 mouse and keyboard, 1 gamepad, 2 touch.
 	UFUNCTION()
 	void HandleInputMethodChanged(uint8 InputType);
 
+	// Each callback runs, when set, with the player (null once it is gone).
+	TFunction<void(ULocalPlayer*, const UInputMappingContext*)> OnContextAdded;
+	TFunction<void(ULocalPlayer*)> OnMappingsRebuilt;
+	TFunction<void(ULocalPlayer*, uint8)> OnInputTypeChanged;
+
 	TWeakObjectPtr<UEnhancedInputLocalPlayerSubsystem> Subsystem;
 	TWeakObjectPtr<ULocalPlayer> Player;
-	// Run after each rebuild of the player's mappings.
-	TFunction<void()> OnMappingsRebuilt;
-	// Run, when set, with the player (null once it is gone) for each added context and input method.
-	TFunction<void(ULocalPlayer*, const UInputMappingContext*)> OnContextAdded;
-	TFunction<void(ULocalPlayer*, uint8)> OnInputTypeChanged;
+
+	bool IsContextAddedBound() const { return bContextAddedBound; }
+	bool IsMappingsRebuiltBound() const { return bMappingsRebuiltBound; }
 
 private:
 	// Which of the subsystem's events the relay is bound to, so that it is never bound twice.
 	bool bContextAddedBound = false;
 	bool bMappingsRebuiltBound = false;
 };
+
+namespace ZQInput
+{
+	// Binds the target's reflected function to CommonInput's input-method event of the player;
+	// false without CommonInput, its subsystem for the player, the event or the function.
+	bool BindInputMethodChanged(ULocalPlayer* Player, UObject* Target, FName Function);
+	void UnbindInputMethodChanged(ULocalPlayer* Player, UObject* Target, FName Function);
+}

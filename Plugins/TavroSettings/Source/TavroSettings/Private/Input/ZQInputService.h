@@ -13,6 +13,7 @@ class ULocalPlayer;
 class UInputAction;
 class UInputMappingContext;
 struct FActorsInitializedParams;
+enum class EInputDeviceConnectionState : uint8;
 struct FZQSettingView;
 
 namespace zq
@@ -124,6 +125,9 @@ public:
 	bool FindUserDevice(int32 PlatformUserId, uint8& OutDeviceKind) const;
 	// The input device id of the gamepad the user used last; -1 when none is recorded.
 	int32 GetControllerIndex(int32 PlatformUserId) const;
+	// The glyph family name chosen for the player: its "input.glyphs" setting, the runtime's
+	// fact, else "auto".
+	FString GetGlyphFamilySetting(ULocalPlayer* Player) const;
 
 	FOnUserDeviceChanged OnUserDeviceChanged;
 	FOnPlayerBindingsChanged OnPlayerBindingsChanged;
@@ -150,6 +154,11 @@ private:
 	// Enhanced Input's user settings are enabled for the project.
 	static bool AreUserSettingsOn();
 	void TakeInContexts();
+	// The devices pre-processor and the device-connection binding, each made once.
+	void HookDevices();
+	void UnhookDevices();
+	// A disconnected gamepad is forgotten as the controller of every user who used it last.
+	void HandleDeviceConnectionChange(EInputDeviceConnectionState NewState, FPlatformUserId User, FInputDeviceId DeviceId);
 
 	IZQRuntimeServices* Runtime;
 	zq::Bindings BindingTable;

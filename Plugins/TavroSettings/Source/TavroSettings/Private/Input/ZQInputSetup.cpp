@@ -40,6 +40,7 @@ void FZQInputService::SetupFromRecipes()
 		ZQInput::ForEachLocalPlayer([](ULocalPlayer* Player) { ZQInput::ClearPlayerKeyProfile(Player); });
 		Unhook();
 	}
+	HookDevices();
 	if (Bridge.bManaged)
 	{
 		return;
@@ -133,6 +134,7 @@ void FZQInputService::Unhook()
 		Runtime->OnBindingsChanged().Remove(Bridge.ResetEventHandle);
 		Bridge.ResetEventHandle.Reset();
 	}
+	UnhookDevices();
 	for (UZQInputRelay* Relay : Bridge.Relays)
 	{
 		if (Relay)

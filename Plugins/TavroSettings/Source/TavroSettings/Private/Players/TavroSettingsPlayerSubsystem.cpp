@@ -9,6 +9,7 @@
 #include "EnhancedInputSubsystems.h"
 #include "Framework/Application/SlateApplication.h"
 #include "Framework/Application/SlateUser.h"
+#include "Input/ZQGlyphFamily.h"
 #include "Input/ZQInputProcessors.h"
 #include "Input/ZQInputService.h"
 #include "Runtime/ZQRuntime.h"
@@ -196,7 +197,7 @@ FTavroDisplayConfirmation UTavroSettingsPlayerSubsystem::GetDisplayConfirmation(
 
 ETavroGlyphFamily UTavroSettingsPlayerSubsystem::GetGlyphFamily() const
 {
-	return {};
+	return ZQInput::ResolveGlyphFamily(GetLocalPlayer());
 }
 
 FKey UTavroSettingsPlayerSubsystem::GetKeyForAction(const UInputAction* Action, ETavroInputDevice Device, int32 KeySlot) const

@@ -32,10 +32,10 @@ namespace
 		return FText::AsPercent(Fraction, &Options);
 	}
 
-	// The framework's pattern of that key with the argument as {0}.
-	FText FormatPattern(const IZQRuntimeServices& Runtime, const TCHAR* Key, const TCHAR* Default, const FFormatArgumentValue& Argument)
+	// A framework pattern with the argument as {0}.
+	FText FormatPattern(const FText& Pattern, const FFormatArgumentValue& Argument)
 	{
-		return FText::Format(FTextFormat(Runtime.GetText(Key, Default)), Argument);
+		return FText::Format(FTextFormat(Pattern), Argument);
 	}
 
 	// A format word the table does not name: as many fractional digits as the step needs.
@@ -76,24 +76,24 @@ namespace ZQFormats
 		}
 		if (Is("degrees"))
 		{
-			return FormatPattern(Runtime, TEXT("format_degrees"), TEXT("{0}°"), RoundToWholeHalfUp(Value));
+			return FormatPattern(Runtime.GetText(TEXT("format_degrees"), TEXT("{0}°")), RoundToWholeHalfUp(Value));
 		}
 		if (Is("ms"))
 		{
-			return FormatPattern(Runtime, TEXT("format_ms"), TEXT("{0} ms"), FormattedNumber(Value, 0, 1));
+			return FormatPattern(Runtime.GetText(TEXT("format_ms"), TEXT("{0} ms")), FormattedNumber(Value, 0, 1));
 		}
 		if (Is("fps"))
 		{
 			const double Rounded = RoundToWholeHalfUp(Value);
-			return Rounded <= 0.0 ? Runtime.GetText(TEXT("unlimited"), TEXT("Unlimited")) : FormatPattern(Runtime, TEXT("format_fps"), TEXT("{0} FPS"), Rounded);
+			return Rounded <= 0.0 ? Runtime.GetText(TEXT("unlimited"), TEXT("Unlimited")) : FormatPattern(Runtime.GetText(TEXT("format_fps"), TEXT("{0} FPS")), Rounded);
 		}
 		if (Is("nits"))
 		{
-			return FormatPattern(Runtime, TEXT("format_nits"), TEXT("{0} nits"), RoundToWholeHalfUp(Value));
+			return FormatPattern(Runtime.GetText(TEXT("format_nits"), TEXT("{0} nits")), RoundToWholeHalfUp(Value));
 		}
 		if (Is("multiplier"))
 		{
-			return FormatPattern(Runtime, TEXT("format_multiplier"), TEXT("×{0}"), FormattedNumber(Value, 1, 2));
+			return FormatPattern(Runtime.GetText(TEXT("format_multiplier"), TEXT("×{0}")), FormattedNumber(Value, 1, 2));
 		}
 		return FormatByStep(Setting, Value);
 	}

@@ -122,6 +122,18 @@ namespace
 		return nullptr;
 	}
 
+	// The text without its leading and trailing blanks: the text itself when it has none, so that the
+	// usual text is not copied; else a trimmed copy in Storage.
+	const FString& TrimmedText(const FString& Text, FString& Storage)
+	{
+		if (Text.IsEmpty() || (!FChar::IsWhitespace(Text[0]) && !FChar::IsWhitespace(Text[Text.Len() - 1])))
+		{
+			return Text;
+		}
+		Storage = Text.TrimStartAndEnd();
+		return Storage;
+	}
+
 	// An optional sign, digits and at most one decimal point, with at least one digit.
 	bool IsNumericText(const FString& Text)
 	{
@@ -136,6 +148,24 @@ namespace
 	// Parameter blocks of most functions fit here, so that a call by name needs no heap block.
 	constexpr int32 InlineParmsSize = 256;
 
+	// A zeroed heap block for the function's parameters; null when it cannot be had.
+	uint8* AllocateParms(const UFunction* Function, int32& OutAlignment)
+	{
+		const int32 Size = FMath::Max(Function->GetStructureSize(), 1);
+		OutAlignment = FMath::Max(Function->GetMinAlignment(), 1);
+		uint8* Memory = static_cast<uint8*>(::operator new(static_cast<size_t>(Size), std::align_val_t(static_cast<size_t>(OutAlignment)), std::nothrow));
+		if (Memory)
+		{
+			std::memset(Memory, 0, static_cast<size_t>(Size));
+		}
+		return Memory;
+	}
+
+	void FreeParms(uint8* Memory, int32 Alignment)
+	{
+		::operator delete(Memory, std::align_val_t(static_cast<size_t>(Alignment)));
+	}
+
 	// A function's parameter block, initialised on construction and destroyed with the scope.
 	class FParmsScope
 	{
@@ -147,15 +177,15 @@ namespace
 			if (Size <= InlineParmsSize && Alignment <= static_cast<int32>(alignof(std::max_align_t)))
 			{
 				Memory = Inline;
+				std::memset(Memory, 0, static_cast<size_t>(Size));
 			}
 			else
 			{
-				Memory = static_cast<uint8*>(::operator new(static_cast<size_t>(Size), std::align_val_t(static_cast<size_t>(Alignment)), std::nothrow));
+				Memory = AllocateParms(Function, Alignment);
 				bHeap = true;
 			}
 			if (Memory)
 			{
-				std::memset(Memory, 0, static_cast<size_t>(Size));
 				Function->InitializeStruct(Memory);
 			}
 		}
@@ -168,7 +198,7 @@ namespace
 			Function->DestroyStruct(Memory);
 			if (bHeap)
 			{
-				::operator delete(Memory, std::align_val_t(static_cast<size_t>(Alignment)));
+				FreeParms(Memory, Alignment);
 			}
 		}
 		FParmsScope(const FParmsScope&) = delete;
@@ -201,9 +231,9 @@ namespace
 		return true;
 	}
 
-	UObject* FindSubsystemTarget(UClass* Class, const FString& Scope, ULocalPlayer* BindingPlayer)
+	UObject* FindSubsystemTarget(UClass* Class, EZQReflectScope Scope, ULocalPlayer* BindingPlayer)
 	{
-		if (Scope == TEXT("engine"))
+		if (Scope == EZQReflectScope::Engine)
 		{
 			return Class->IsChildOf(UEngineSubsystem::StaticClass()) ? GEngine->GetEngineSubsystemBase(Class) : nullptr;
 		}
@@ -216,12 +246,12 @@ namespace
 				break;
 			}
 		}
-		if (Scope == TEXT("gameinstance"))
+		if (Scope == EZQReflectScope::GameInstance)
 		{
 			UGameInstance* GameInstance = GameContext ? GameContext->OwningGameInstance.Get() : nullptr;
 			return GameInstance && Class->IsChildOf(UGameInstanceSubsystem::StaticClass()) ? GameInstance->GetSubsystemBase(Class) : nullptr;
 		}
-		if (Scope == TEXT("localplayer"))
+		if (Scope == EZQReflectScope::LocalPlayer)
 		{
 			ULocalPlayer* Player = BindingPlayer;
 			if (!Player && GameContext && GameContext->OwningGameInstance)
@@ -419,7 +449,8 @@ namespace ZQReflect
 
 	bool ParseBoolWord(const FString& InText, bool& bOut)
 	{
-		const FString Text = InText.TrimStartAndEnd();
+		FString Storage;
+		const FString& Text = TrimmedText(InText, Storage);
 		for (const TCHAR* Word : {TEXT("true"), TEXT("1"), TEXT("on"), TEXT("yes")})
 		{
 			if (Text.Equals(Word, ESearchCase::IgnoreCase))
@@ -466,7 +497,8 @@ namespace ZQReflect
 			OutError = TEXT("enum parameter without enum type");
 			return false;
 		}
-		const FString Text = InText.TrimStartAndEnd();
+		FString Storage;
+		const FString& Text = TrimmedText(InText, Storage);
 		const int32 Index = Enum->GetIndexByNameString(Text);
 		if (Index != INDEX_NONE)
 		{
@@ -520,7 +552,8 @@ namespace ZQReflect
 	static bool BoolParamFromText(const FBoolProperty* Bool, void* Memory, const FString& Text, FString& OutError)
 	{
 		bool bValue = false;
-		const FString Trimmed = Text.TrimStartAndEnd();
+		FString Storage;
+		const FString& Trimmed = TrimmedText(Text, Storage);
 		if (ParseBoolWord(Text, bValue))
 		{
 			Bool->SetPropertyValue(Memory, bValue);
@@ -542,7 +575,8 @@ namespace ZQReflect
 		{
 			return ParseEnumValue(ByteEnum, Numeric, Memory, Text, OutError);
 		}
-		const FString Trimmed = Text.TrimStartAndEnd();
+		FString Storage;
+		const FString& Trimmed = TrimmedText(Text, Storage);
 		double Number = 0.0;
 		bool bWord = false;
 		if (IsNumericText(Trimmed))
@@ -593,46 +627,81 @@ namespace ZQReflect
 
 	bool ParamFromValue(const FProperty* Property, void* Memory, const FZQReflectArg& Arg, FString& OutError)
 	{
+		return ParamFromText(ClassifyParam(Property), Property, Memory, Arg, OutError);
+	}
+
+	EZQParamKind ClassifyParam(const FProperty* Property)
+	{
+		// In this order: an enum property is no numeric one, and a byte enum's is.
+		if (CastField<FStrProperty>(Property))
+		{
+			return EZQParamKind::String;
+		}
+		if (CastField<FBoolProperty>(Property))
+		{
+			return EZQParamKind::Bool;
+		}
+		if (CastField<FEnumProperty>(Property))
+		{
+			return EZQParamKind::Enum;
+		}
+		if (CastField<FNumericProperty>(Property))
+		{
+			return EZQParamKind::Numeric;
+		}
+		if (CastField<FNameProperty>(Property))
+		{
+			return EZQParamKind::Name;
+		}
+		if (CastField<FTextProperty>(Property))
+		{
+			return EZQParamKind::Text;
+		}
+		if (CastField<FStructProperty>(Property))
+		{
+			return EZQParamKind::Struct;
+		}
+		if (CastField<FObjectPropertyBase>(Property))
+		{
+			return EZQParamKind::Object;
+		}
+		return EZQParamKind::Unsupported;
+	}
+
+	bool ParamFromText(EZQParamKind Kind, const FProperty* Property, void* Memory, const FZQReflectArg& Arg, FString& OutError)
+	{
 		const FString& Text = Arg.Value;
 		if (!Arg.bOutput && Text.Len() > 0 && Text[0] == TEXT('$'))
 		{
 			OutError = FString::Printf(TEXT("unresolved variable %s"), *Text);
 			return false;
 		}
-		if (const FStrProperty* String = CastField<FStrProperty>(Property))
+		switch (Kind)
 		{
-			String->SetPropertyValue(Memory, Text);
+		case EZQParamKind::String:
+			static_cast<const FStrProperty*>(Property)->SetPropertyValue(Memory, Text);
 			return true;
-		}
-		if (const FBoolProperty* Bool = CastField<FBoolProperty>(Property))
+		case EZQParamKind::Bool:
+			return BoolParamFromText(static_cast<const FBoolProperty*>(Property), Memory, Text, OutError);
+		case EZQParamKind::Enum:
 		{
-			return BoolParamFromText(Bool, Memory, Text, OutError);
-		}
-		if (const FEnumProperty* Enum = CastField<FEnumProperty>(Property))
-		{
+			const FEnumProperty* Enum = static_cast<const FEnumProperty*>(Property);
 			return ParseEnumValue(Enum->GetEnum(), Enum->GetUnderlyingProperty(), Memory, Text, OutError);
 		}
-		if (const FNumericProperty* Numeric = CastField<FNumericProperty>(Property))
-		{
-			return NumericParamFromText(Numeric, Memory, Text, OutError);
-		}
-		if (const FNameProperty* Name = CastField<FNameProperty>(Property))
-		{
-			Name->SetPropertyValue(Memory, FName(*Text));
+		case EZQParamKind::Numeric:
+			return NumericParamFromText(static_cast<const FNumericProperty*>(Property), Memory, Text, OutError);
+		case EZQParamKind::Name:
+			static_cast<const FNameProperty*>(Property)->SetPropertyValue(Memory, FName(*Text));
 			return true;
-		}
-		if (const FTextProperty* TextProperty = CastField<FTextProperty>(Property))
-		{
-			TextProperty->SetPropertyValue(Memory, FText::AsCultureInvariant(Text));
+		case EZQParamKind::Text:
+			static_cast<const FTextProperty*>(Property)->SetPropertyValue(Memory, FText::AsCultureInvariant(Text));
 			return true;
-		}
-		if (const FStructProperty* Struct = CastField<FStructProperty>(Property))
-		{
-			return Parse2DValue(Struct, Memory, Arg, OutError);
-		}
-		if (const FObjectPropertyBase* Object = CastField<FObjectPropertyBase>(Property))
-		{
-			return ObjectParamFromArg(Object, Memory, Arg, OutError);
+		case EZQParamKind::Struct:
+			return Parse2DValue(static_cast<const FStructProperty*>(Property), Memory, Arg, OutError);
+		case EZQParamKind::Object:
+			return ObjectParamFromArg(static_cast<const FObjectPropertyBase*>(Property), Memory, Arg, OutError);
+		case EZQParamKind::Unsupported:
+			break;
 		}
 		OutError = FString::Printf(TEXT("parameter type %s is not supported"), *Property->GetCPPType());
 		return false;
@@ -759,35 +828,49 @@ UObject* FZQReflectBinding::ResolveTarget() const
 		return nullptr;
 	}
 	UClass* Class = ZQReflect::FindClass(ZQText::ToFString(Bind->name));
-	if (!Class)
+	return Class ? ZQReflect::FindScopedTarget(Class, ZQReflect::ResolveScope(Class, ZQText::ToFString(Bind->reflectScope)), Player) : nullptr;
+}
+
+namespace ZQReflect
+{
+	EZQReflectScope ResolveScope(const UClass* Class, const FString& WrittenScope)
 	{
-		return nullptr;
-	}
-	FString Scope = ZQText::ToFString(Bind->reflectScope).ToLower();
-	if (Scope.IsEmpty())
-	{
+		if (!WrittenScope.IsEmpty())
+		{
+			const TPair<const TCHAR*, EZQReflectScope> Words[] = {{TEXT("engine"), EZQReflectScope::Engine}, {TEXT("gameinstance"), EZQReflectScope::GameInstance},
+				{TEXT("localplayer"), EZQReflectScope::LocalPlayer}, {TEXT("world"), EZQReflectScope::World}};
+			for (const TPair<const TCHAR*, EZQReflectScope>& Word : Words)
+			{
+				if (WrittenScope.Equals(Word.Key, ESearchCase::IgnoreCase))
+				{
+					return Word.Value;
+				}
+			}
+			return EZQReflectScope::ClassDefault;
+		}
 		if (Class->IsChildOf(UEngineSubsystem::StaticClass()))
 		{
-			Scope = TEXT("engine");
+			return EZQReflectScope::Engine;
 		}
-		else if (Class->IsChildOf(UGameInstanceSubsystem::StaticClass()))
+		if (Class->IsChildOf(UGameInstanceSubsystem::StaticClass()))
 		{
-			Scope = TEXT("gameinstance");
+			return EZQReflectScope::GameInstance;
 		}
-		else if (Class->IsChildOf(ULocalPlayerSubsystem::StaticClass()))
+		if (Class->IsChildOf(ULocalPlayerSubsystem::StaticClass()))
 		{
-			Scope = TEXT("localplayer");
+			return EZQReflectScope::LocalPlayer;
 		}
-		else if (Class->IsChildOf(UWorldSubsystem::StaticClass()))
-		{
-			Scope = TEXT("world");
-		}
+		return Class->IsChildOf(UWorldSubsystem::StaticClass()) ? EZQReflectScope::World : EZQReflectScope::ClassDefault;
 	}
-	if (Scope == TEXT("engine") || Scope == TEXT("gameinstance") || Scope == TEXT("localplayer") || Scope == TEXT("world"))
+
+	UObject* FindScopedTarget(UClass* Class, EZQReflectScope Scope, ULocalPlayer* Player)
 	{
-		return FindSubsystemTarget(Class, Scope, Player);
+		if (!GEngine)
+		{
+			return nullptr;
+		}
+		return Scope == EZQReflectScope::ClassDefault ? Class->GetDefaultObject() : FindSubsystemTarget(Class, Scope, Player);
 	}
-	return Class->GetDefaultObject();
 }
 
 TArray<FZQReflectArg> FZQReflectCall::MakeParams(const std::vector<zq::Parameter>& Params, const FZQValueContext& Context)
@@ -858,4 +941,189 @@ FZQReflectCallResult FZQReflectCall::CallOnClassDefault(const FString& ClassPath
 		return Result;
 	}
 	return ZQReflect::CallFunction(Default, Found, Args, OutputParam);
+}
+
+FZQPreparedCall::~FZQPreparedCall()
+{
+	EmptyParms();
+	if (Parms)
+	{
+		FreeParms(Parms, ParmsAlignment);
+	}
+}
+
+void FZQPreparedCall::Prepare(UFunction* Function, const FProperty* ValueParam, const std::vector<zq::Parameter>& Params)
+{
+	EmptyParms();
+	if (Parms)
+	{
+		FreeParms(Parms, ParmsAlignment);
+		Parms = nullptr;
+	}
+	PreparedFunction = Function;
+	FunctionName = Function->GetName();
+	bCallable = ZQReflect::IsCallableFromBlueprints(Function);
+	ReturnValue = Function->GetReturnProperty();
+	const bool bNative = Function->HasAnyFunctionFlags(FUNC_Native);
+	auto MakeArgument = [bNative](FArgument& Argument, FProperty* Property) {
+		Argument.Property = Property;
+		Argument.Kind = Property ? ZQReflect::ClassifyParam(Property) : EZQParamKind::Unsupported;
+		Argument.bConvertEachCall = !bNative || (Property && Property->HasAnyPropertyFlags(CPF_OutParm) && !Property->HasAnyPropertyFlags(CPF_ConstParm));
+	};
+
+	bHasValue = ValueParam != nullptr;
+	Value = FArgument();
+	if (bHasValue)
+	{
+		Value.Arg.Name = ValueParam->GetName();
+		// Found again by its name, as a call by name finds it.
+		MakeArgument(Value, ZQReflect::FindParam(Function, Value.Arg.Name));
+	}
+	Constants.Reset();
+	for (const FZQReflectArg& Arg : ZQReflectDriver::CollectCallArguments(Function, Params, bHasValue ? Value.Arg.Name : FString()))
+	{
+		FArgument& Constant = Constants.AddDefaulted_GetRef();
+		Constant.Arg = Arg;
+		MakeArgument(Constant, ZQReflect::FindParam(Function, Arg.Name));
+	}
+}
+
+bool FZQPreparedCall::ConvertArgument(const FArgument& Argument, FString& OutError) const
+{
+	if (!Argument.Property || Argument.Property->HasAnyPropertyFlags(CPF_ReturnParm))
+	{
+		OutError = FString::Printf(TEXT("%s has no parameter named %s"), *FunctionName, *Argument.Arg.Name);
+		return false;
+	}
+	FString Error;
+	if (!ZQReflect::ParamFromText(Argument.Kind, Argument.Property, Argument.Property->ContainerPtrToValuePtr<void>(Parms), Argument.Arg, Error))
+	{
+		OutError = FString::Printf(TEXT("%s.%s: %s"), *FunctionName, *Argument.Arg.Name, *Error);
+		return false;
+	}
+	return true;
+}
+
+bool FZQPreparedCall::ConvertValue(FString& OutError)
+{
+	const std::string* Utf8 = ValueUtf8;
+	ValueUtf8 = nullptr;
+	if (!Utf8)
+	{
+		return ConvertArgument(Value, OutError);
+	}
+	// A text parameter takes the text as it is, unless it would read as a variable.
+	const bool bTakesText = Value.Kind == EZQParamKind::String && !Value.Property->HasAnyPropertyFlags(CPF_ReturnParm);
+	const bool bPlain = Utf8->empty() || (*Utf8)[0] != '$';
+	if (bPlain && bTakesText)
+	{
+		ZQText::ToFString(*Utf8, *FStrProperty::GetPropertyValuePtr(Value.Property->ContainerPtrToValuePtr<void>(Parms)));
+		return true;
+	}
+	ZQText::ToFString(*Utf8, Value.Arg.Value);
+	return ConvertArgument(Value, OutError);
+}
+
+bool FZQPreparedCall::FillParms(const UFunction* Function)
+{
+	if (!Parms)
+	{
+		Parms = AllocateParms(Function, ParmsAlignment);
+		if (!Parms)
+		{
+			return false;
+		}
+	}
+	else
+	{
+		std::memset(Parms, 0, static_cast<size_t>(FMath::Max(Function->GetStructureSize(), 1)));
+	}
+	Function->InitializeStruct(Parms);
+	bParmsFilled = true;
+	PreGarbageCollectHandle = FCoreUObjectDelegates::GetPreGarbageCollectDelegate().AddRaw(this, &FZQPreparedCall::EmptyParms);
+	ConstantError.Reset();
+	for (const FArgument& Constant : Constants)
+	{
+		if (!ConvertArgument(Constant, ConstantError))
+		{
+			break;
+		}
+	}
+	return true;
+}
+
+void FZQPreparedCall::EmptyParms()
+{
+	if (!bParmsFilled || bInCall)
+	{
+		return;
+	}
+	bParmsFilled = false;
+	FCoreUObjectDelegates::GetPreGarbageCollectDelegate().Remove(PreGarbageCollectHandle);
+	PreGarbageCollectHandle.Reset();
+	// The function outlives the block's values but when the object system went away without a
+	// collection; those values are then left as they are.
+	if (const UFunction* Function = PreparedFunction.GetEvenIfUnreachable())
+	{
+		Function->DestroyStruct(Parms);
+	}
+}
+
+FZQReflectCallResult FZQPreparedCall::Call(UObject* Target, UFunction* Function)
+{
+	FZQReflectCallResult Result;
+	Result.bCalled = Invoke(Target, Function, Result.Error, &Result);
+	return Result;
+}
+
+bool FZQPreparedCall::Invoke(UObject* Target, UFunction* Function, FString& OutError, FZQReflectCallResult* OutResult)
+{
+	if (!Target || Target->HasAnyInternalFlags(EInternalObjectFlags::Garbage | EInternalObjectFlags::Unreachable))
+	{
+		OutError = TEXT("no target object");
+		return false;
+	}
+	if (!bCallable)
+	{
+		OutError = FString::Printf(TEXT("%s is not callable from Blueprints"), *FunctionName);
+		return false;
+	}
+	if (!bParmsFilled && !FillParms(Function))
+	{
+		OutError = TEXT("could not allocate the parameters");
+		return false;
+	}
+	// In the order of a call by name: the value, then the binding's texts.
+	if (bHasValue && !ConvertValue(OutError))
+	{
+		return false;
+	}
+	if (!ConstantError.IsEmpty())
+	{
+		OutError = ConstantError;
+		return false;
+	}
+	for (const FArgument& Constant : Constants)
+	{
+		if (Constant.bConvertEachCall && !ConvertArgument(Constant, OutError))
+		{
+			return false;
+		}
+	}
+	{
+		TGuardValue<bool> InCall(bInCall, true);
+		Target->ProcessEvent(Function, Parms);
+	}
+	if (ReturnValue)
+	{
+		// A return value that cannot be read is an error even where nobody reads it, as in a call by name.
+		FZQReflectCallResult Unread;
+		FZQReflectCallResult& Result = OutResult ? *OutResult : Unread;
+		FString Error;
+		if (!ZQReflect::PropertyToValue(ReturnValue, ReturnValue->ContainerPtrToValuePtr<void>(Parms), Result.Value, Result.EnumName, Error))
+		{
+			OutError = FString::Printf(TEXT("%s.%s: %s"), *FunctionName, *ReturnValue->GetName(), *Error);
+		}
+	}
+	return true;
 }

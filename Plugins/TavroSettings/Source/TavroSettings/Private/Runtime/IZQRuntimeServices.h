@@ -43,8 +43,10 @@ public:
 	// The driver a setting's binding reaches; null for a store-only binding.
 	virtual FZQSettingDriver* FindDriver(const zq::Setting& Setting) const = 0;
 
-	// The compiled model in force.
+	// The compiled model in force, and a number that grows with every compile, so that what was
+	// made from an older model is made anew.
 	virtual const zq::Model& GetModel() const = 0;
+	virtual uint32 GetRecipeRevision() const = 0;
 	// The value in effect in the shared store; unset when the model has no such setting.
 	virtual TOptional<zq::Value> GetSettingValue(const std::string& SettingId) const = 0;
 	// The shared store's default of the setting; unset while there is no store.

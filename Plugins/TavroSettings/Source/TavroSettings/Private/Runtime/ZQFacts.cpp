@@ -34,6 +34,7 @@ bool FZQFacts::IsTruthy(const TCHAR* Name) const
 
 void FZQFacts::UpdatePlatformAndProject(const FZQProjectRendering& ProjectRendering)
 {
+	++Revision;
 	const bool bSteamDeck = ZQScreen::IsEnvironmentFlagSet(TEXT("SteamDeck"));
 	const FString PlatformName = FPlatformProperties::PlatformName();
 	bool Values[size_t(zq::Platform::Count)] = {};
@@ -95,6 +96,7 @@ void FZQFacts::UpdatePlatformAndProject(const FZQProjectRendering& ProjectRender
 
 void FZQFacts::UpdateScreen(ETavroScreenProfile Profile)
 {
+	++Revision;
 	Facts.Add(TEXT("screen.desktop"), zq::Value::FromBool(Profile == ETavroScreenProfile::Desktop));
 	Facts.Add(TEXT("screen.handheld"), zq::Value::FromBool(Profile == ETavroScreenProfile::Handheld));
 	Facts.Add(TEXT("screen.tv"), zq::Value::FromBool(Profile == ETavroScreenProfile::TV));
@@ -108,6 +110,7 @@ bool FZQFacts::SetMenu(bool bOpen, bool bMainMenu)
 		return false;
 	}
 	bMenuOpen = bOpen;
+	++Revision;
 	Facts.Add(TEXT("menu.ingame"), zq::Value::FromBool(bOpen && !bMainMenu));
 	Facts.Add(TEXT("menu.mainmenu"), zq::Value::FromBool(bOpen && bMainMenu));
 	if (!bOpen)
@@ -136,4 +139,15 @@ zq::Value FZQFacts::Resolve(const FString& Name) const
 		}
 	}
 	return zq::Value();
+}
+
+const zq::Value& FZQFacts::ResolveUtf8(const std::string& Name)
+{
+	FResolvedFact& Fact = Resolved[Name];
+	if (Fact.Revision != Revision)
+	{
+		Fact.Value = Resolve(ZQText::ToFString(Name));
+		Fact.Revision = Revision;
+	}
+	return Fact.Value;
 }

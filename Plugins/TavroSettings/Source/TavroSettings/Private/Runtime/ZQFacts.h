@@ -7,6 +7,7 @@
 #include "TavroSettingsScreenTypes.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct FZQProjectRendering;
@@ -14,16 +15,29 @@ struct FZQProjectRendering;
 class FZQFacts
 {
 public:
-	void Set(const FString& Name, const zq::Value& Value) { Facts.Add(Name, Value); }
-	void Remove(const FString& Name) { Facts.Remove(Name); }
+	void Set(const FString& Name, const zq::Value& Value)
+	{
+		Facts.Add(Name, Value);
+		++Revision;
+	}
+	void Remove(const FString& Name)
+	{
+		Facts.Remove(Name);
+		++Revision;
+	}
 	// Null when nothing set the fact.
 	const zq::Value* Find(const FString& Name) const { return Facts.Find(Name); }
 	zq::Value FindRef(const FString& Name) const { return Facts.FindRef(Name); }
 	bool Contains(const FString& Name) const { return Facts.Contains(Name); }
 	int32 Num() const { return Facts.Num(); }
 	bool IsTruthy(const TCHAR* Name) const;
-	// The record of the project's rendering set-up publishes its facts here.
-	FZQFactMap& GetMap() { return Facts; }
+	// The record of the project's rendering set-up publishes its facts here; what Resolve gave
+	// before is then asked anew.
+	FZQFactMap& GetMap()
+	{
+		++Revision;
+		return Facts;
+	}
 
 	// The platform words that hold here, in the order of the platform facts.
 	const std::vector<std::string>& GetPlatformTags() const { return PlatformTags; }
@@ -41,9 +55,20 @@ public:
 	// The facts of a name outside "cap.": the fact, the keyboard and mouse as the opposite of the
 	// gamepad, false in a known namespace; none for a name outside them.
 	zq::Value Resolve(const FString& Name) const;
+	// What Resolve gives for a UTF-8 name, as conditions ask for it: kept by that name until a fact
+	// changes, so that asking again converts and hashes no engine string.
+	const zq::Value& ResolveUtf8(const std::string& Name);
 
 private:
+	struct FResolvedFact
+	{
+		uint32 Revision = 0;
+		zq::Value Value;
+	};
 	FZQFactMap Facts;
+	// Grows with every change of Facts; an answer of an older revision is made again.
+	uint32 Revision = 1;
+	std::unordered_map<std::string, FResolvedFact> Resolved;
 	std::vector<std::string> PlatformTags;
 	bool bMenuOpen = false;
 };

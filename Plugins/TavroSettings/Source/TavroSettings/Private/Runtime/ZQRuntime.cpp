@@ -64,6 +64,8 @@ FZQRuntime::FZQRuntime()
 	Input = MakeUnique<FZQInputService>(this);
 	ScreenAdapter = MakeUnique<FZQScreenAdapter>(*this);
 	OnValuesChanged().AddRaw(this, &FZQRuntime::ReapplyForcedValues);
+	// The documents part, and the ticker of its armed save, go with the runtime.
+	Documents.SetSaveAction([this]() { SaveDocuments(); });
 }
 
 FZQRuntime::~FZQRuntime()

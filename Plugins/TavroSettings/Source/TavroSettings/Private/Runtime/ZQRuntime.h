@@ -30,6 +30,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class FZQCompiledRecipes;
@@ -239,7 +240,7 @@ public:
 	FZQRecipesInForce& GetRecipes() { return Recipes; }
 	const FZQRecipesInForce& GetRecipes() const { return Recipes; }
 	const zq::Compilation& GetCompilation() const { return Recipes.GetCompilation(); }
-	uint32 GetRecipeRevision() const { return Recipes.GetRevision(); }
+	uint32 GetRecipeRevision() const final { return Recipes.GetRevision(); }
 	// The shared values: the machine's and player 1's.
 	FZQValueScope& GetSharedValues() { return SharedValues; }
 	zq::Store* GetSharedStore() const { return SharedValues.Store.Get(); }
@@ -313,7 +314,7 @@ public:
 	bool ApplySetting(FZQValueScope& Scope, const zq::Setting& Setting, const zq::Value& Value);
 	// Applies and announces a set of changed settings of the scope, each once, the first in the set
 	// leading; the origin decides whether the values become saved.
-	void ApplyChangeSet(FZQValueScope& Scope, const FZQChangeSet& Settings, EZQChangeOrigin Origin);
+	void ApplyChangeSet(FZQValueScope& Scope, TArrayView<const zq::Setting* const> Settings, EZQChangeOrigin Origin);
 	void ApplyChangeSet(FZQValueScope& Scope, const std::vector<std::string>& SettingIds, EZQChangeOrigin Origin);
 	// Every setting the scope holds (those bound to that driver when one is named) with a saved
 	// value reaches the engine.
@@ -521,6 +522,8 @@ private:
 	// The preview image's path when it lies inside the folders recipes may read; empty otherwise,
 	// reported once per path.
 	FString ResolvePreviewImage(const zq::Setting& Setting);
+	// The setting an engine string names, or null; the conversion's room is kept for the next call.
+	const zq::Setting* FindSettingByEngineId(const FString& SettingId) const;
 	// A setting that holds a value (toggle, slider or choice), or null.
 	const zq::Setting* FindValueSetting(const FString& SettingId) const;
 	// The steps of SetScopeValue: a change applied now, one through the store's apply mode, and a
@@ -561,11 +564,35 @@ private:
 		TArray<FName> DriverNames;
 		// Each setting's id as an engine string, made once for the events that carry it.
 		TArray<FString> EngineIds;
+		// Whether each setting is one of PerPlayerIds, as of PerPlayerIdsRevision.
+		TArray<bool> PerPlayer;
+		uint32 PerPlayerIdsRevision = 0;
 	};
 	const FZQModelIndex& GetModelIndex() const;
-	// The setting's id as an engine string: the model index's for a setting of the model in force.
+	// The setting's place in the model in force, or INDEX_NONE for a record of another model.
+	int32 FindModelPosition(const FZQModelIndex& Index, const zq::Setting& Setting) const;
+	// The setting's id as an engine string: a copy of the model index's for a setting of the model
+	// in force, so that an event's listeners may compile again while it runs.
 	FString MakeEngineId(const zq::Setting& Setting) const;
+	// Whether the setting is one of PerPlayerIds, without a search for a setting of the model in force.
+	bool IsPerPlayerSetting(const zq::Setting& Setting) const;
 	mutable FZQModelIndex ModelIndex;
+	// Grows whenever PerPlayerIds is collected anew.
+	uint32 PerPlayerIdsRevision = 0;
+	// The UTF-8 of the last id an engine string named (FindSettingByEngineId).
+	mutable std::string EdgeId;
+	// A "cap." fact name as conditions write it, split once: the whole name, the provider (also as
+	// an id of the model) and the attribute after it.
+	struct FZQCapabilityName
+	{
+		FString Name;
+		FString Provider;
+		std::string ProviderId;
+		FString Attribute;
+		bool bReason = false;
+	};
+	const FZQCapabilityName& FindCapabilityName(const std::string& Name);
+	std::unordered_map<std::string, FZQCapabilityName> CapabilityNames;
 
 protected:
 	FZQRuntime();

@@ -15,12 +15,26 @@ namespace
 {
 	const TCHAR* const CapPrefix = TEXT("cap.");
 
+	// The entry, without its leading and trailing blanks, is the text ignoring case; nothing is copied.
+	bool EqualsTrimmed(const FString& Entry, const FString& Text)
+	{
+		int32 First = 0;
+		int32 End = Entry.Len();
+		while (First < End && FChar::IsWhitespace(Entry[First]))
+		{
+			++First;
+		}
+		while (End > First && FChar::IsWhitespace(Entry[End - 1]))
+		{
+			--End;
+		}
+		return End - First == Text.Len() && FCString::Strnicmp(*Entry + First, *Text, SIZE_T(Text.Len())) == 0;
+	}
+
 	bool IsDisabledByProject(const FString& Provider)
 	{
 		const UTavroSettingsProjectSettings* Settings = GetDefault<UTavroSettingsProjectSettings>();
-		return Settings && Settings->DisabledTechnologies.ContainsByPredicate([&Provider](const FString& Entry) {
-			return Entry.TrimStartAndEnd().Equals(Provider, ESearchCase::IgnoreCase);
-		});
+		return Settings && Settings->DisabledTechnologies.ContainsByPredicate([&Provider](const FString& Entry) { return EqualsTrimmed(Entry, Provider); });
 	}
 }
 
@@ -31,47 +45,60 @@ bool FZQRuntime::ServesEngine() const
 
 zq::Value FZQRuntime::ResolveFact(const std::string& Name)
 {
-	const FString FactName = ZQText::ToFString(Name);
-	if (FactName.StartsWith(CapPrefix, ESearchCase::CaseSensitive))
+	if (Name.rfind("cap.", 0) != 0)
 	{
-		const FString Rest = FactName.RightChop(FCString::Strlen(CapPrefix));
-		FString Provider = Rest;
-		FString Attribute;
-		Rest.Split(TEXT("."), &Provider, &Attribute, ESearchCase::CaseSensitive, ESearchDir::FromStart);
-		const bool bReason = Attribute.Equals(TEXT("reason"), ESearchCase::IgnoreCase);
-
-		if (IsDisabledByProject(Provider))
+		return Facts.ResolveUtf8(Name);
+	}
+	// A capability follows the project settings and the image-quality resolver as they are now:
+	// only its name's parts are kept.
+	const FZQCapabilityName& Capability = FindCapabilityName(Name);
+	const FString& Provider = Capability.Provider;
+	const FString& Attribute = Capability.Attribute;
+	const bool bReason = Capability.bReason;
+	if (IsDisabledByProject(Provider))
+	{
+		// What the resolver published no longer holds for a technology the project turned off.
+		return bReason ? zq::Value::FromString(ZQText::ToStdString(GetText(TEXT("disabled_by_project"), TEXT("Disabled by the project.")).ToString()))
+					   : zq::Value::FromBool(false);
+	}
+	if (const zq::Value* Published = Facts.Find(Capability.Name))
+	{
+		return *Published;
+	}
+	if (ServesEngine() && GetModel().FindProvider(Capability.ProviderId))
+	{
+		if (const TOptional<FZQTechnologyState> State = ImageQuality->FindTechnology(Provider))
 		{
-			// What the resolver published no longer holds for a technology the project turned off.
-			return bReason ? zq::Value::FromString(ZQText::ToStdString(GetText(TEXT("disabled_by_project"), TEXT("Disabled by the project.")).ToString()))
-						   : zq::Value::FromBool(false);
-		}
-		if (const zq::Value* Published = Facts.Find(FactName))
-		{
-			return *Published;
-		}
-		if (ServesEngine() && GetModel().FindProvider(ZQText::ToStdString(Provider)))
-		{
-			if (const TOptional<FZQTechnologyState> State = ImageQuality->FindTechnology(Provider))
+			if (Attribute.IsEmpty())
 			{
-				if (Attribute.IsEmpty())
-				{
-					return zq::Value::FromBool(State->bPresent);
-				}
-				if (Attribute.Equals(TEXT("supported"), ESearchCase::IgnoreCase))
-				{
-					return zq::Value::FromBool(State->bPresent && State->bSupported);
-				}
-				if (bReason)
-				{
-					return zq::Value::FromString(ZQText::ToStdString(State->Reason.ToString()));
-				}
+				return zq::Value::FromBool(State->bPresent);
+			}
+			if (Attribute.Equals(TEXT("supported"), ESearchCase::IgnoreCase))
+			{
+				return zq::Value::FromBool(State->bPresent && State->bSupported);
+			}
+			if (bReason)
+			{
+				return zq::Value::FromString(ZQText::ToStdString(State->Reason.ToString()));
 			}
 		}
-		return bReason ? zq::Value::FromString(std::string()) : zq::Value::FromBool(false);
 	}
+	return bReason ? zq::Value::FromString(std::string()) : zq::Value::FromBool(false);
+}
 
-	return Facts.Resolve(FactName);
+const FZQRuntime::FZQCapabilityName& FZQRuntime::FindCapabilityName(const std::string& Name)
+{
+	FZQCapabilityName& Capability = CapabilityNames[Name];
+	if (Capability.Name.IsEmpty())
+	{
+		Capability.Name = ZQText::ToFString(Name);
+		const FString Rest = Capability.Name.RightChop(FCString::Strlen(CapPrefix));
+		Capability.Provider = Rest;
+		Rest.Split(TEXT("."), &Capability.Provider, &Capability.Attribute, ESearchCase::CaseSensitive, ESearchDir::FromStart);
+		Capability.ProviderId = ZQText::ToStdString(Capability.Provider);
+		Capability.bReason = Capability.Attribute.Equals(TEXT("reason"), ESearchCase::IgnoreCase);
+	}
+	return Capability;
 }
 
 zq::Value FZQRuntime::CallConditionFunction(const std::string& Name, const std::vector<zq::Value>& Args)

@@ -253,15 +253,7 @@ void FZQRuntime::ScheduleSave(float DelaySeconds)
 		return;
 	}
 	Documents.SetDirty(true);
-	const TWeakPtr<FZQRuntime> WeakThis = AsWeak();
-	Documents.ArmSave(DelaySeconds, [WeakThis](float) {
-		if (const TSharedPtr<FZQRuntime> This = WeakThis.Pin())
-		{
-			This->Documents.ForgetSaveTicker();
-			This->SaveDocuments();
-		}
-		return false;
-	});
+	Documents.ArmSave(DelaySeconds);
 }
 
 void FZQRuntime::MarkDirty()

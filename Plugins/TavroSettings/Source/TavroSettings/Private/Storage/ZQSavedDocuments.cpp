@@ -115,16 +115,35 @@ bool FZQSavedDocuments::Write(zq::SettingsDocument& Document, zq::SettingScope S
 	return true;
 }
 
-void FZQSavedDocuments::ArmSave(float DelaySeconds, TFunction<bool(float)> Save)
+void FZQSavedDocuments::ArmSave(float DelaySeconds)
 {
-	FTSTicker::RemoveTicker(SaveTicker);
-	SaveTicker = FTSTicker::GetCoreTicker().AddTicker(TEXT("TavroSettings.Save"), DelaySeconds, MoveTemp(Save));
+	SaveSecondsLeft = DelaySeconds;
+	if (!SaveTicker.IsValid())
+	{
+		SaveTicker = FTSTicker::GetCoreTicker().AddTicker(TEXT("TavroSettings.Save"), 0.0f, [this](float DeltaSeconds) { return TickSave(DeltaSeconds); });
+	}
 }
 
 void FZQSavedDocuments::DisarmSave()
 {
 	FTSTicker::RemoveTicker(SaveTicker);
 	SaveTicker.Reset();
+}
+
+bool FZQSavedDocuments::TickSave(float DeltaSeconds)
+{
+	SaveSecondsLeft -= DeltaSeconds;
+	if (SaveSecondsLeft > 0.0)
+	{
+		return true;
+	}
+	// This ticker ends here; a save that arms a retry starts a ticker of its own.
+	SaveTicker.Reset();
+	if (SaveAction)
+	{
+		SaveAction();
+	}
+	return false;
 }
 
 TOptional<float> FZQSavedDocuments::NoteSaveResult(bool bFailed)

@@ -52,11 +52,13 @@ public:
 	void SetDirty(bool bInDirty) { bDirty = bInDirty; }
 	// Consecutive failed saves, 0 .. 6.
 	int32 GetRetryCount() const { return RetryCount; }
-	// The save runs DelaySeconds from now, replacing an armed one.
-	void ArmSave(float DelaySeconds, TFunction<bool(float)> Save);
+	// What a save runs once it is due; given once by the owner.
+	void SetSaveAction(TFunction<void()> InSaveAction) { SaveAction = MoveTemp(InSaveAction); }
+	// The save runs DelaySeconds from now, replacing an armed one. One ticker counts down for as
+	// long as a save is armed, so that arming again, as every change does, only moves the time.
+	void ArmSave(float DelaySeconds);
 	void DisarmSave();
-	// The armed save ran.
-	void ForgetSaveTicker() { SaveTicker.Reset(); }
+	bool IsSaveArmed() const { return SaveTicker.IsValid(); }
 	// After a save: a failed one is retried after 2, 4, 8, 16, 32 seconds, then every 64; unset
 	// after a save that succeeded.
 	TOptional<float> NoteSaveResult(bool bFailed);
@@ -66,5 +68,9 @@ private:
 	bool bSharedDocumentsRead = false;
 	bool bDirty = false;
 	int32 RetryCount = 0;
+	// The ticker of the armed save and the seconds it still waits.
+	bool TickSave(float DeltaSeconds);
 	FTSTicker::FDelegateHandle SaveTicker;
+	double SaveSecondsLeft = 0.0;
+	TFunction<void()> SaveAction;
 };

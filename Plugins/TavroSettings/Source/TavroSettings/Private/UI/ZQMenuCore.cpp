@@ -293,7 +293,7 @@ void FZQMenuCore::UpdateFrame(const FGeometry& Geometry, double Time, float Step
 	FVector2f LayoutSize(1920.0f, 1080.0f);
 	if (!bFixedDesign)
 	{
-		const float MenuScale = HeldMenuScale > 0.0f ? HeldMenuScale : Screen.bAdaptive && Screen.MenuScale > 0.05f ? Screen.MenuScale : 0.0f;
+		const float MenuScale = GetMenuScale();
 		LayoutSize = MenuScale > 0.0f ? LocalSize * GeometryScale / MenuScale : LocalSize;
 	}
 	UpdateLayout(LayoutSize);

@@ -12,6 +12,7 @@
 #include "Misc/Attribute.h"
 #include "TavroSettingsScreenTypes.h"
 #include "Templates/Function.h"
+#include "UI/ZQHitRegion.h"
 #include "UI/ZQInputDeviceTracker.h"
 #include "UI/ZQMenuArgs.h"
 #include "UI/ZQMenuLayout.h"
@@ -45,6 +46,7 @@ struct FAnalogInputEvent;
 struct FGeometry;
 struct FKeyEvent;
 struct FPointerEvent;
+struct FZQTextStyle;
 
 // What every callable bound into the menu's widget tree reaches the core through. The teardown
 // empties it, so a tree widget that outlives the menu reads its default and draws nothing.
@@ -120,13 +122,32 @@ public:
 	// ---- Layout and row operations ----
 
 	void ComputeLayout(FVector2f ViewportSize);
+	// Row, section and gap figures and the margin, from the look's parts; the prompts bar height.
+	void MeasureLayoutBasics(FZQMenuLayout& OutLayout, bool bDense, float& PromptsHeight) const;
+	// The height of "Ag" in the text style at scale 1.
+	float MeasureStyleTextHeight(const FZQTextStyle& Style) const;
 	// Each row's place and height; the content height.
 	void MeasureRowColumns();
 	void FocusRow(int32 RowIndex, bool bSnap, bool bSound, bool bQuiet, bool bScroll);
 	float ScrollTargetForRow(int32 RowIndex) const;
 	void ScrollToFocused(bool bSnap);
+	// Details on demand opened or closed; false when nothing changed.
+	bool SetDetailOpen(bool bOpen, bool bSound);
+	// A setting row back to its default: toggles, sliders and choices through the runtime.
+	void ResetRow(int32 RowIndex);
+	// A slider row set from the pointer's x in the row's space, along its track as last painted.
+	void DragSlider(int32 RowIndex, float PointerX, bool bTick);
+	// A held direction key repeats focus moves from 0.35 s on.
+	void StartNavRepeat(const FKey& Key, uint8 Direction);
+	// The key slots a binding row shows: its own and the page's count, at least 1.
+	int32 GetKeySlotCount(const FZQSettingView& View) const;
+	// The widest of "On", "Off" and the view's value text in the value style, plain and focused.
+	float MeasureToggleLabel(const FZQSettingView& View) const;
 	// 0 when no scale of the menu's own applies.
 	float GetMenuScale() const;
+	// The region of the last page paint under the screen position, the last painted on top;
+	// false before the page's first paint and where there is none.
+	bool HitTest(const FVector2D& ScreenPosition, FZQHitRegion& OutRegion) const;
 	float GetListViewportHeight() const { return Layout.List.H; }
 	float GetMaxScroll() const { return FMath::Max(0.0f, ContentHeight - GetListViewportHeight()); }
 
@@ -369,6 +390,8 @@ public:
 	TSharedPtr<SWidget> Dialog;
 	TSharedPtr<SWidget> ClosedDialogWidget;
 	FZQMenuLayout Layout;
+	// The pointer targets of the last page paint; the page painter empties it first.
+	mutable TArray<FZQHitRegion> HitRegions;
 	bool bLayoutDirty = true;
 	bool bKeepScroll = false;
 	bool bKeepScrollOnce = false;

@@ -66,11 +66,6 @@ FReply FZQMenuCore::HandleMouseMove(const FGeometry& /*Geometry*/, const FPointe
 	return FReply::Unhandled();
 }
 
-FReply FZQMenuCore::HandleMouseWheel(const FGeometry& /*Geometry*/, const FPointerEvent& /*PointerEvent*/)
-{
-	return FReply::Unhandled();
-}
-
 FCursorReply FZQMenuCore::HandleCursorQuery(const FPointerEvent& /*PointerEvent*/) const
 {
 	return FCursorReply::Unhandled();

@@ -212,8 +212,3 @@ void FZQMenuCore::ReleaseTree()
 	TextHeightCache.Empty();
 	WrapCache.Empty();
 }
-
-int32 FZQMenuCore::PaintPage(const FGeometry&, const FSlateRect&, FSlateWindowElementList&, int32 Layer) const
-{
-	return Layer;
-}

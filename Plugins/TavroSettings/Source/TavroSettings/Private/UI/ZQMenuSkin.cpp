@@ -308,6 +308,11 @@ float FZQMenuSkin::GetParam(const std::string& Name, float Default) const
 	return Found != Theme->Tokens.end() ? ZQThemeValues::ToNumber(&Found->second, Default, 0) : Default;
 }
 
+FString FZQMenuSkin::GetLayoutKind() const
+{
+	return Theme ? ZQText::ToFString(Resolved.GetLayoutKind()) : FString(TEXT("tabs"));
+}
+
 FString FZQMenuSkin::GetThemeId() const
 {
 	return Theme ? ZQText::ToFString(Theme->Id) : FString();

@@ -108,6 +108,8 @@ public:
 	float GetMetric(const std::string& Name, float Default) const;
 	float GetParam(const std::string& Name, float Default) const;
 	FString GetThemeId() const;
+	// The theme's layout kind as written; "tabs" without a theme.
+	FString GetLayoutKind() const;
 	// The font file of a text role, else of "body"; empty when neither has one. Cached per role.
 	FString GetFontFamily(FName Role) const;
 

@@ -33,9 +33,15 @@ namespace
 	}
 }
 
+const zq::Setting* FZQRuntime::FindSettingByEngineId(const FString& SettingId) const
+{
+	ZQText::ToStdString(SettingId, EdgeId);
+	return GetModel().FindSetting(EdgeId);
+}
+
 const zq::Setting* FZQRuntime::FindValueSetting(const FString& SettingId) const
 {
-	const zq::Setting* Setting = GetModel().FindSetting(ZQText::ToStdString(SettingId));
+	const zq::Setting* Setting = FindSettingByEngineId(SettingId);
 	return Setting && IsValueKind(Setting->kind) ? Setting : nullptr;
 }
 
@@ -153,7 +159,8 @@ int32 FZQRuntime::SetScopeValueNow(FZQValueScope& Scope, const zq::Setting& Sett
 	}
 	const FZQPresetSnapshot Snapshot = Scope.IsShared() ? SnapshotPresetValues() : FZQPresetSnapshot();
 	Store.SetValue(Id, Value, true);
-	ApplyChangeSet(Scope, {&Setting}, EZQChangeOrigin::ApplyNow);
+	const zq::Setting* const Changed[] = {&Setting};
+	ApplyChangeSet(Scope, TArrayView<const zq::Setting* const>(Changed, 1), EZQChangeOrigin::ApplyNow);
 	NotifyPresetChanges(Snapshot, {Id});
 	return zq::ChangeApplied;
 }
@@ -166,8 +173,16 @@ int32 FZQRuntime::ChangeScopeValue(FZQValueScope& Scope, const zq::Setting& Sett
 	{
 		return Result;
 	}
-	FZQChangeSet Settings{&Setting};
-	AddHeldSettings(Scope, Changed, Settings);
+	// Most changes change their own setting only: those need no list of their own.
+	const zq::Setting* const Single[] = {&Setting};
+	FZQChangeSet Several;
+	const bool bOnlyItself = Changed.empty() || (Changed.size() == 1 && Changed[0] == Setting.id);
+	if (!bOnlyItself)
+	{
+		Several.Add(&Setting);
+		AddHeldSettings(Scope, Changed, Several);
+	}
+	const TArrayView<const zq::Setting* const> Settings = bOnlyItself ? TArrayView<const zq::Setting* const>(Single, 1) : TArrayView<const zq::Setting* const>(Several);
 	if (Result == zq::ChangeApplied)
 	{
 		ApplyChangeSet(Scope, Settings, bApplyNow ? EZQChangeOrigin::ApplyNow : EZQChangeOrigin::Change);
@@ -327,7 +342,7 @@ bool FZQRuntime::ApplyToSharedValuesPlayers(const zq::Setting& Setting, FZQSetti
 	return bAllAccepted;
 }
 
-void FZQRuntime::ApplyChangeSet(FZQValueScope& Scope, const FZQChangeSet& Settings, EZQChangeOrigin Origin)
+void FZQRuntime::ApplyChangeSet(FZQValueScope& Scope, TArrayView<const zq::Setting* const> Settings, EZQChangeOrigin Origin)
 {
 	if (!Scope.Store)
 	{
@@ -335,15 +350,23 @@ void FZQRuntime::ApplyChangeSet(FZQValueScope& Scope, const FZQChangeSet& Settin
 	}
 	zq::Store& Store = *Scope.Store;
 	const bool bKeep = ZQValues::KeepsValues(Origin);
-	FZQChangeSet Collected;
+	// The settings applied and announced: those the scope holds, each once. A set of one setting,
+	// the common change, is its own list.
+	const bool bSingle = Settings.Num() == 1;
+	FZQChangeSet Several;
+	int32 NumCollected = 0;
 	for (const zq::Setting* Setting : Settings)
 	{
-		if (!Setting || !Scope.Holds(Setting->id) || Collected.Contains(Setting))
+		if (!Setting || !Scope.Holds(Setting->id) || Several.Contains(Setting))
 		{
 			continue;
 		}
-		const bool bFirst = Collected.Num() == 0;
-		Collected.Add(Setting);
+		const bool bFirst = NumCollected == 0;
+		++NumCollected;
+		if (!bSingle)
+		{
+			Several.Add(Setting);
+		}
 		// Presets further down the list were applied through their targets already.
 		if (!bFirst && zq::IsPresetSetting(*Setting))
 		{
@@ -354,7 +377,7 @@ void FZQRuntime::ApplyChangeSet(FZQValueScope& Scope, const FZQChangeSet& Settin
 		{
 			continue;
 		}
-		if (!ApplySetting(Scope, *Setting, Store.GetCurrentValue(Setting->id)))
+		if (!ApplySetting(Scope, *Setting, StoreEntry ? StoreEntry->Current : zq::Value()))
 		{
 			ReportEngineKept(Scope, *Setting, Origin);
 		}
@@ -364,7 +387,7 @@ void FZQRuntime::ApplyChangeSet(FZQValueScope& Scope, const FZQChangeSet& Settin
 		}
 	}
 	CommitTouchedDrivers();
-	for (const zq::Setting* Setting : Collected)
+	for (const zq::Setting* Setting : bSingle ? Settings.Left(NumCollected) : TArrayView<const zq::Setting* const>(Several))
 	{
 		NotifyScopeSetting(Scope, *Setting);
 	}
@@ -500,7 +523,7 @@ void FZQRuntime::NotifySettingChanged(const zq::Setting& Setting)
 		}
 	}
 	// A shared change of a per-player id is a change of player 1 only.
-	ULocalPlayer* Player = PerPlayerIds.count(Setting.id) ? FindSharedPlayer() : nullptr;
+	ULocalPlayer* Player = IsPerPlayerSetting(Setting) ? FindSharedPlayer() : nullptr;
 	OnSettingChanged().Broadcast(MakeEngineId(Setting), Player);
 }
 

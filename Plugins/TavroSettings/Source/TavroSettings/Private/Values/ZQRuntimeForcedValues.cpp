@@ -51,7 +51,7 @@ void FZQRuntime::ReapplyForcedValues()
 			ULocalPlayer* Player = Entry->GetPlayer();
 			if (Player && Entry->Holds(Setting->id) && ReapplyScopeForcedValue(*Entry, *Setting, SeenKeys))
 			{
-				ReappliedForPlayers.Emplace(ZQText::ToFString(Setting->id), Player);
+				ReappliedForPlayers.Emplace(MakeEngineId(*Setting), Player);
 			}
 		}
 	}
@@ -103,9 +103,18 @@ const FZQRuntime::FZQModelIndex& FZQRuntime::GetModelIndex() const
 	const std::vector<zq::Setting>& Settings = GetModel().settings;
 	if (ModelIndex.Revision == Recipes.GetRevision() && ModelIndex.Settings == Settings.data() && ModelIndex.Count == Settings.size())
 	{
+		if (ModelIndex.PerPlayerIdsRevision != PerPlayerIdsRevision)
+		{
+			ModelIndex.PerPlayerIdsRevision = PerPlayerIdsRevision;
+			for (size_t Index = 0; Index < Settings.size(); ++Index)
+			{
+				ModelIndex.PerPlayer[int32(Index)] = PerPlayerIds.count(Settings[Index].id) > 0;
+			}
+		}
 		return ModelIndex;
 	}
 	ModelIndex = FZQModelIndex();
+	ModelIndex.PerPlayerIdsRevision = PerPlayerIdsRevision;
 	ModelIndex.Revision = Recipes.GetRevision();
 	ModelIndex.Settings = Settings.data();
 	ModelIndex.Count = Settings.size();
@@ -118,15 +127,29 @@ const FZQRuntime::FZQModelIndex& FZQRuntime::GetModelIndex() const
 		}
 		ModelIndex.DriverNames.Add(Setting.bind.kind == 1 && !Setting.bind.name.empty() ? ZQText::ToName(ZQText::ToFString(Setting.bind.name)) : FName());
 		ModelIndex.EngineIds.Add(ZQText::ToFString(Setting.id));
+		ModelIndex.PerPlayer.Add(PerPlayerIds.count(Setting.id) > 0);
 	}
 	return ModelIndex;
+}
+
+int32 FZQRuntime::FindModelPosition(const FZQModelIndex& Index, const zq::Setting& Setting) const
+{
+	const size_t Position = size_t(&Setting - Index.Settings);
+	return &Setting >= Index.Settings && Position < Index.Count ? int32(Position) : INDEX_NONE;
 }
 
 FString FZQRuntime::MakeEngineId(const zq::Setting& Setting) const
 {
 	const FZQModelIndex& Index = GetModelIndex();
-	const size_t Position = size_t(&Setting - Index.Settings);
-	return &Setting >= Index.Settings && Position < Index.Count ? Index.EngineIds[int32(Position)] : ZQText::ToFString(Setting.id);
+	const int32 Position = FindModelPosition(Index, Setting);
+	return Position != INDEX_NONE ? Index.EngineIds[Position] : ZQText::ToFString(Setting.id);
+}
+
+bool FZQRuntime::IsPerPlayerSetting(const zq::Setting& Setting) const
+{
+	const FZQModelIndex& Index = GetModelIndex();
+	const int32 Position = FindModelPosition(Index, Setting);
+	return Position != INDEX_NONE ? Index.PerPlayer[Position] : PerPlayerIds.count(Setting.id) > 0;
 }
 
 TArray<const zq::Setting*> FZQRuntime::FindForcedSettings(const std::set<std::string>& RecordedIds) const

@@ -238,6 +238,8 @@ void FZQRuntime::CollectPerPlayerIds()
 			PerPlayerIds.insert(Setting.id);
 		}
 	}
+	// The finished list; a model index made while it was collected reads it again.
+	++PerPlayerIdsRevision;
 }
 
 void FZQRuntime::UpdatePerPlayerIds()
