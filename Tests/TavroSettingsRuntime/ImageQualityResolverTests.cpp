@@ -777,6 +777,16 @@ TEST_F(FTavroImageQualityResolverTest, LaunchPlansAreWrittenOnlyWhereTheRuntimeM
 		EXPECT_EQ(U8(ZQLaunch::ReadPlan(GGameUserSettingsIni).SwapChainProvider), Case.bWritten ? "BSwap" : "") << Case.Name;
 	}
 	GConfig->SetBool(TEXT("/Script/TavroSettings.TavroSettingsProjectSettings"), TEXT("bManageLaunchPlan"), true, GGameIni);
+
+	// A model without swap chains leaves a stored plan as it is.
+	FZQLaunchPlan Stored;
+	Stored.ConsoleVariable = {TEXT("r.ZQ.Kept=1")};
+	ASSERT_TRUE(ZQLaunch::WritePlan(Stored, GGameUserSettingsIni));
+	const TSharedRef<FZQRuntime> Plain = MakeRuntime();
+	ASSERT_TRUE(UseRecipe(*Plain, "provider lat \"Lat\" { kind latency }\n"));
+	Plain->GetImageQuality().Refresh();
+	Plain->GetImageQuality().WriteLaunchPlanFor(TEXT("off"));
+	EXPECT_EQ(ZQLaunch::ReadPlan(GGameUserSettingsIni).ConsoleVariable, Stored.ConsoleVariable);
 }
 
 TEST_F(FTavroImageQualityResolverTest, EditorSessionsShareOneRefreshUntilTheApiOrLanguageChanges)

@@ -319,9 +319,14 @@ void FZQImageQualityResolver::CollectSettingIds(const FString& Name, TArray<FStr
 	}
 }
 
-FText FZQImageQualityResolver::ReasonText(const zq::Text& Own, const TCHAR* Key, const TCHAR* Default) const
+FText FZQImageQualityResolver::ImpliedReason(const zq::Text& Own) const
 {
-	return Own.source.empty() ? Runtime.GetText(Key, Default) : Runtime.MakeText(Own);
+	return Own.source.empty() ? Runtime.GetText(TEXT("reason_implied"), TEXT("Required by the selected technology.")) : Runtime.MakeText(Own);
+}
+
+FText FZQImageQualityResolver::OwnedReason(const zq::Text& Own) const
+{
+	return Own.source.empty() ? Runtime.GetText(TEXT("reason_owned"), TEXT("Set by the selected upscaler.")) : Runtime.MakeText(Own);
 }
 
 void FZQImageQualityResolver::CollectLockedSettings(TArray<TPair<FString, FString>>& OutLocked, TArray<FText>& OutReasons) const
@@ -341,7 +346,7 @@ void FZQImageQualityResolver::CollectLockedSettings(TArray<TPair<FString, FStrin
 			for (const FString& Id : Ids)
 			{
 				OutLocked.Emplace(Id, ZQText::ToFString(Implied.value));
-				OutReasons.Add(ReasonText(Implied.reason, TEXT("reason_implied"), TEXT("Required by the selected technology.")));
+				OutReasons.Add(ImpliedReason(Implied.reason));
 			}
 		}
 		for (const zq::OwnedSetting& Owned : Provider->owns)
@@ -360,7 +365,7 @@ void FZQImageQualityResolver::CollectLockedSettings(TArray<TPair<FString, FStrin
 					Percent = ZQText::ToFString(zq::FormatNumber(GetScreenPercentageInForce()));
 				}
 				OutLocked.Emplace(Id, *Percent);
-				OutReasons.Add(ReasonText(Owned.reason, TEXT("reason_owned"), TEXT("Set by the selected upscaler.")));
+				OutReasons.Add(OwnedReason(Owned.reason));
 			}
 		}
 	}
@@ -424,7 +429,7 @@ bool FZQImageQualityResolver::IsOwnedSetting(const FString& SettingId, FText* Ou
 		const FOwnedEntry& Entry = OwnedEntries[Owner];
 		const zq::Provider* Provider = FindModelProvider(Entry.ProviderId);
 		const zq::Text Empty;
-		*OutReason = ReasonText(Provider ? Provider->owns[Entry.OwnsIndex].reason : Empty, TEXT("reason_owned"), TEXT("Set by the selected upscaler."));
+		*OutReason = OwnedReason(Provider ? Provider->owns[Entry.OwnsIndex].reason : Empty);
 	}
 	return true;
 }

@@ -126,7 +126,8 @@ private:
 	void ApplyTemporalUpscaling();
 	double ModeScreenPercentage(const zq::ProviderMode& Mode, const FZQValueContext& Context, bool& bOutConstant) const;
 	void ResolveFallbackUpscaler(const zq::Provider& Failed);
-	FText ReasonText(const zq::Text& Own, const TCHAR* Key, const TCHAR* Default) const;
+	FText ImpliedReason(const zq::Text& Own) const;
+	FText OwnedReason(const zq::Text& Own) const;
 
 	// Owned settings of the selection, kept until the selection or the model changes.
 	struct FOwnedEntry

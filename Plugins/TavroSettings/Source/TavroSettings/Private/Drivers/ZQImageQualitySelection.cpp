@@ -16,6 +16,7 @@
 #include "ZQModel.h"
 #include "ZQText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -698,6 +699,14 @@ FZQLaunchPlan FZQImageQualityResolver::BuildLaunchPlan(const FString& Choice) co
 void FZQImageQualityResolver::WriteLaunchPlanFor(const FString& Choice)
 {
 	if (Runtime.HasStorageFolder() || Runtime.GetOptions().bCommandlet || IsRunningCommandlet() || !bInitialised || ZQLaunch::IsPlanUnmanaged())
+	{
+		return;
+	}
+	// Without a swap chain to manage the stored plan is not the framework's to rewrite.
+	const zq::Model& Model = Runtime.GetModel();
+	const bool bHasSwapChains = !Model.hiddenProviderSwapchains.empty()
+		|| std::any_of(Model.providers.begin(), Model.providers.end(), [](const zq::Provider& Provider) { return !Provider.swapchains.empty(); });
+	if (!bHasSwapChains)
 	{
 		return;
 	}
