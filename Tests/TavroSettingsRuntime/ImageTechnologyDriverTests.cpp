@@ -22,6 +22,11 @@ namespace
   kind upscaler
   mode quality "Quality"
   mode performance "Performance"
+  mode sharpen "Sharpen" {
+    on_enter {
+      cvar r.ZQ.DLSSSharpness = "$value"
+    }
+  }
 }
 provider fsr "FSR" {
   kind upscaler
@@ -32,7 +37,14 @@ provider taa "TAA" {
 }
 provider dlssfg "DLSS Frame Generation" {
   kind framegen
+  menu_suspend
   implies render.latency reflex "Frame generation needs Reflex."
+  on_enable {
+    cvar r.ZQ.DLSSG = 1
+  }
+  on_disable {
+    cvar r.ZQ.DLSSG = 0
+  }
 }
 provider xefg "XeSS Frame Generation" {
   kind framegen
@@ -171,7 +183,8 @@ TEST_F(FTavroImageTechnologyDriverTest, TheUpscalerKeepsTheChosenModeWhereItHasO
 		{"g.upscaler", "taa", true, "taa  [] The selected upscaler has no quality modes."},
 		{"g.upscaler", "fsr", true, "fsr quality [quality] "},
 		{"g.upscaler", "bogus", false, "fsr quality [quality] "},
-		{"g.upscaler", "off", true, "  [] The selected upscaler has no quality modes."},
+		// The upscaler group is never switched off.
+		{"g.upscaler", "off", false, "fsr quality [quality] "},
 	};
 	for (const FStep& Step : Steps)
 	{
@@ -197,10 +210,19 @@ TEST_F(FTavroImageTechnologyDriverTest, SharpeningGoesToTheUpscalerOrTheTonemapp
 	EXPECT_EQ(U8(Sharpen->GetString()), "0.4");
 	EXPECT_EQ(Read("g.sharpness"), "0.4");
 
+	// DLSS sharpens through its own mode; the tonemapper stays off meanwhile.
+	IConsoleManager::Get().RegisterConsoleVariable(TEXT("r.ZQ.DLSSSharpness"), TEXT("0"), TEXT("DLSS sharpening."));
 	ASSERT_TRUE(Apply("g.upscaler", "dlss"));
 	EXPECT_TRUE(Sharpness.Apply(ContextOf("g.sharpness"), zq::Value::FromNumber(0.7)));
-	EXPECT_EQ(U8(Sharpen->GetString()), "0.4");
+	EXPECT_EQ(U8(Sharpen->GetString()), "0.0");
+	EXPECT_EQ(U8(IConsoleManager::Get().FindConsoleVariable(TEXT("r.ZQ.DLSSSharpness"))->GetString()), "0.7");
 	EXPECT_EQ(Read("g.sharpness"), "0.7");
+
+	// Back to an upscaler without one: the read comes from the tonemapper again.
+	ASSERT_TRUE(Apply("g.upscaler", "taa"));
+	EXPECT_TRUE(Sharpness.Apply(ContextOf("g.sharpness"), zq::Value::FromNumber(0.2)));
+	EXPECT_EQ(U8(Sharpen->GetString()), "0.2");
+	EXPECT_EQ(Read("g.sharpness"), "0.2");
 }
 
 TEST_F(FTavroImageTechnologyDriverTest, FrameGenerationOverridesLatencyAndRestoresIt)
@@ -247,16 +269,17 @@ TEST_F(FTavroImageTechnologyDriverTest, AFrameGenerationThatNeedsARestartIsHeldA
 	const FZQLaunchPlan Plan = ZQLaunch::ReadPlan(GGameUserSettingsIni);
 	EXPECT_EQ(U8(Plan.SwapChainProvider), "XeFGSwapchainProvider");
 
-	// The next frame-generation choice clears the held one; its plan keeps no swap chain.
+	// The next frame-generation choice clears the held one; the plan still keeps the best usable
+	// swap chain, which does not switch frame generation on.
 	EXPECT_TRUE(Apply("g.framegen", "dlssfg"));
 	EXPECT_EQ(Read("g.framegen"), "dlssfg");
-	const FZQLaunchPlan Second = ZQLaunch::ReadPlan(GGameUserSettingsIni);
-	EXPECT_TRUE(Second.IsEmpty()) << U8(Second.SwapChainProvider) << " " << Second.RemoveWhenKept.Num() << " " << Second.Remove.Num() << " " << Second.ConsoleVariable.Num();
+	EXPECT_EQ(U8(ZQLaunch::ReadPlan(GGameUserSettingsIni).SwapChainProvider), "XeFGSwapchainProvider");
 
 	// An unmanaged launch plan is left alone.
 	GConfig->SetBool(TEXT("/Script/TavroSettings.TavroSettingsProjectSettings"), TEXT("bManageLaunchPlan"), false, GGameIni);
-	EXPECT_TRUE(Apply("g.framegen", "xefg"));
-	EXPECT_TRUE(ZQLaunch::ReadPlan(GGameUserSettingsIni).IsEmpty());
+	GetMutableDefault<UTavroSettingsProjectSettings>()->DisabledTechnologies = {TEXT("xefg")};
+	EXPECT_TRUE(Apply("g.framegen", "dlssfg"));
+	EXPECT_EQ(U8(ZQLaunch::ReadPlan(GGameUserSettingsIni).SwapChainProvider), "XeFGSwapchainProvider");
 }
 
 TEST_F(FTavroImageTechnologyDriverTest, RayReconstructionThroughTheDLSSPlugin)
@@ -308,27 +331,70 @@ TEST_F(FTavroImageTechnologyDriverTest, RayReconstructionThroughTheDLSSPlugin)
 
 TEST_F(FTavroImageTechnologyDriverTest, FrameGenerationIsSuspendedWhileAMenuIsOpen)
 {
+	IConsoleVariable* Enabled = IConsoleManager::Get().RegisterConsoleVariable(TEXT("r.ZQ.DLSSG"), TEXT("0"), TEXT("Frame generation on."));
 	FZQSettingDriver& Upscaler = DriverOf("g.upscaler");
 	Runtime->AttachDriver(Upscaler);
 	ASSERT_TRUE(Apply("g.framegen", "dlssfg"));
+	// The selection stays while its steps turn it off and on again.
 	struct FStep
 	{
 		bool bMenuOpen;
 		const char* Expected;
 	};
-	const FStep Steps[] = {{true, ""}, {true, ""}, {false, "dlssfg"}};
+	const FStep Steps[] = {{true, "dlssfg 0"}, {true, "dlssfg 0"}, {false, "dlssfg 1"}};
+	const auto State = [this, Enabled]() { return U8(Runtime->GetImageQuality().GetSelectedProvider(TEXT("framegen")) + TEXT(" ") + Enabled->GetString()); };
 	for (const FStep& Step : Steps)
 	{
 		Runtime->GetFacts().SetMenu(Step.bMenuOpen, false);
 		Runtime->OnValuesChanged().Broadcast();
-		EXPECT_EQ(U8(Runtime->GetImageQuality().GetSelectedProvider(TEXT("framegen"))), Step.Expected) << Step.bMenuOpen;
+		EXPECT_EQ(State(), Step.Expected) << Step.bMenuOpen;
 	}
 
 	// Detaching while a menu is open gives frame generation back.
 	Runtime->GetFacts().SetMenu(true, false);
 	Runtime->OnValuesChanged().Broadcast();
+	EXPECT_EQ(State(), "dlssfg 0");
 	Runtime->DetachDriver(Upscaler);
-	EXPECT_EQ(U8(Runtime->GetImageQuality().GetSelectedProvider(TEXT("framegen"))), "dlssfg");
+	EXPECT_EQ(State(), "dlssfg 1");
 	Runtime->OnValuesChanged().Broadcast();
-	EXPECT_EQ(U8(Runtime->GetImageQuality().GetSelectedProvider(TEXT("framegen"))), "dlssfg");
+	EXPECT_EQ(State(), "dlssfg 1");
+}
+
+class FTavroFrameGenerationRestartTest : public FTavroRuntimeTest
+{
+};
+
+TEST_F(FTavroFrameGenerationRestartTest, AChoiceThatNeedsARestartIsSavedAndTakesEffectAtTheNextStart)
+{
+	const char* const Recipe = R"(provider xefg "XeSS Frame Generation" {
+  kind framegen
+  swapchain "XeFGSwapchainProvider"
+}
+page g "Graphics" {
+  choice framegen "Frame generation" {
+    bind driver render.frame_generation
+    options {
+      off "Off"
+      xefg "XeSS"
+    }
+    default off
+  }
+}
+)";
+	FZQRuntime& First = StartGameWithRecipe(1, Recipe);
+	First.SetSettingValue(TEXT("g.framegen"), zq::Value::FromString("xefg"), true, nullptr);
+	// Kept as the player's choice although the swap chain in use is another one.
+	EXPECT_EQ(First.GetSharedStore()->GetPendingOrCurrentValue("g.framegen").ToText(), "xefg");
+	EXPECT_EQ(ReadSetting(First, "g.framegen").ToText(), "xefg");
+	EXPECT_EQ(U8(First.GetImageQuality().GetSelectedProvider(TEXT("framegen"))), "");
+	EXPECT_EQ(U8(ZQLaunch::ReadPlan(GGameUserSettingsIni).SwapChainProvider), "XeFGSwapchainProvider");
+	StopGame();
+
+	// The next start: the launch module kept the provider, so the saved choice is in force.
+	StandIn::RegisterSwapchainProvider(TEXT("XeFGSwapchainProvider"), {ERHIInterfaceType::D3D12});
+	FZQRuntime& Second = StartGameWithRecipe(1, Recipe);
+	Second.GetSharedStore()->SetValue("g.framegen", zq::Value::FromString("xefg"), true);
+	Second.ApplySavedValues(EZQChangeOrigin::Startup);
+	EXPECT_EQ(U8(Second.GetImageQuality().GetSelectedProvider(TEXT("framegen"))), "xefg");
+	EXPECT_EQ(U8(Second.GetImageQuality().GetPendingFrameGeneration()), "");
 }

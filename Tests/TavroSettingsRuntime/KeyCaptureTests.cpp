@@ -7,6 +7,7 @@
 #include "Misc/Paths.h"
 #include "RuntimeTestFixtures.h"
 #include "TavroSettingsPlayerSubsystem.h"
+#include "TavroSettingsProjectSettings.h"
 #include "TavroSettingsSubsystem.h"
 #include "ZQText.h"
 

@@ -1,6 +1,8 @@
 // Setting values as drivers take them: clamped numbers and the shared text forms.
 #include "Drivers/ZQDriverValues.h"
 
+#include "Drivers/ZQConsoleVariables.h"
+
 #include "HAL/IConsoleManager.h"
 #include "ZQModel.h"
 #include "ZQText.h"
@@ -144,25 +146,17 @@ namespace ZQDrivers
 
 	FName GetSetByTag()
 	{
-		static const FName Tag(TEXT("TavroSettings"));
-		return Tag;
+		return ZQCVars::GetSetByTag();
 	}
 
 	void SetConsoleVariable(const TCHAR* Name, const FString& Value, uint32 Priority)
 	{
-		IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(Name);
-		if (!Variable)
+		if (Priority == 0)
 		{
+			ZQCVars::SetConsoleVariableText(Name, Value);
 			return;
 		}
-		const uint32 Own = static_cast<uint32>(Variable->GetFlags()) & ECVF_SetByMask;
-		const uint32 SetBy = Priority != 0 ? Priority
-			: Own >= static_cast<uint32>(ECVF_SetByConsoleVariablesIni) ? Own : static_cast<uint32>(ECVF_SetByGameOverride);
-		if (Own == SetBy && Variable->GetString().Equals(Value, ESearchCase::CaseSensitive))
-		{
-			return;
-		}
-		Variable->Set(*Value, IConsoleVariable::FSetContext(static_cast<EConsoleVariableFlags>(SetBy), GetSetByTag()));
+		ZQCVars::SetConsoleVariable(Name, Value, Priority);
 	}
 
 	bool IsImageTechnologySetting(const zq::Setting& Setting)

@@ -31,9 +31,8 @@ namespace ZQDrivers
 	zq::Value ValueFromText(const zq::Setting& Setting, const FString& Text);
 	// The value's text; empty for none.
 	FString ValueToString(const zq::Value& Value);
-	// Sets a variable the framework owns at GameOverride, or its own priority when that is higher
-	// (Priority, when given, in place of that rule); nothing when the variable is missing or already
-	// holds that text at that priority.
+	// The drivers' setter (ZQCVars::SetConsoleVariableText); with a Priority, ZQCVars::SetConsoleVariable
+	// at that priority.
 	void SetConsoleVariable(const TCHAR* Name, const FString& Value, uint32 Priority = 0);
 	// The set-by tag of every console variable value the framework writes.
 	FName GetSetByTag();

@@ -1,29 +1,27 @@
-// The image-quality resolver in its least form: the model's providers with their modes, each
-// present and supported unless the project disables it; a selection is recorded as made.
+// The image-quality resolver's lookups: provider queries, providers and modes, option rows, and
+// the settings the selected technologies lock and own.
 #include "Drivers/ZQImageQualityResolver.h"
 
-#include "Algo/AnyOf.h"
-#include "CoreGlobals.h"
-#include "Drivers/ZQDriverValues.h"
+#include "Algo/StableSort.h"
+#include "Drivers/ZQConsoleVariables.h"
 #include "Drivers/ZQSettingDriver.h"
-#include "Misc/CommandLine.h"
+#include "HAL/IConsoleManager.h"
+#include "Reflection/ZQReflection.h"
 #include "Runtime/IZQRuntimeServices.h"
 #include "TavroSettingsProjectSettings.h"
 #include "ZQLaunchPlan.h"
 #include "ZQModel.h"
 #include "ZQText.h"
 
+#include <algorithm>
+
 namespace
 {
-	FText LabelOf(const zq::Text& Text, const std::string& Fallback)
+	FString IdOf(const zq::Provider& Provider)
 	{
-		return FText::AsCultureInvariant(ZQText::ToFString(Text.source.empty() ? Fallback : Text.source));
+		return ZQText::ToFString(Provider.id);
 	}
 
-	bool SameId(const std::string& A, const FString& B)
-	{
-		return ZQText::ToFString(A).Equals(B, ESearchCase::IgnoreCase);
-	}
 }
 
 namespace ZQDrivers
@@ -31,326 +29,407 @@ namespace ZQDrivers
 	bool IsTechnologyAllowed(const FString& TechnologyId)
 	{
 		const UTavroSettingsProjectSettings* Settings = GetDefault<UTavroSettingsProjectSettings>();
-		return !Settings || !Settings->DisabledTechnologies.ContainsByPredicate([&TechnologyId](const FString& Id) { return Id.Equals(TechnologyId, ESearchCase::IgnoreCase); });
+		const FString Wanted = TechnologyId.TrimStartAndEnd();
+		return !Settings || !Settings->DisabledTechnologies.ContainsByPredicate([&Wanted](const FString& Id) { return Id.TrimStartAndEnd().Equals(Wanted, ESearchCase::IgnoreCase); });
 	}
-}
 
-void FZQImageQualityResolver::Refresh()
-{
-	for (FSelection* Selection : {&Upscaler, &FrameGeneration, &Latency})
+	FString NormaliseTechnologyKind(const FString& Kind)
 	{
-		if (!Selection->Provider.IsEmpty() && !FindProvider(Selection->Provider))
+		FString Group = Kind.TrimStartAndEnd().ToLower();
+		return Group == TEXT("aa") ? FString(TEXT("upscaler")) : Group;
+	}
+
+	bool IsSwapChainFrameGeneration(const zq::Provider& Provider)
+	{
+		return ZQText::EqualsIgnoringAsciiCase(Provider.kind, "framegen") && !Provider.swapchains.empty();
+	}
+
+	bool IsSharpenMode(const std::string& ModeId)
+	{
+		return ZQText::EqualsIgnoringAsciiCase(ModeId, "sharpen");
+	}
+
+	bool EvaluateWriteSpec(const zq::WriteSpec& Query, const FZQValueContext& Context, zq::Value& OutValue, FString* OutText)
+	{
+		if (!Query.given)
 		{
-			*Selection = FSelection();
+			return false;
 		}
+		if (Query.isValue)
+		{
+			OutValue = zq::Value::FromNumber(Query.value);
+			if (OutText)
+			{
+				*OutText = ZQText::ToFString(OutValue.ToText());
+			}
+			return true;
+		}
+		const bool bStepNamesVariable = Query.call.kind == 1 && Query.call.classPath.empty() && !Query.call.cvar.empty();
+		if (!Query.cvar.empty() || bStepNamesVariable)
+		{
+			const std::string& Name = !Query.cvar.empty() ? Query.cvar : Query.call.cvar;
+			const IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(*ZQText::ToFString(Name));
+			if (!Variable)
+			{
+				return false;
+			}
+			OutValue = ZQCVars::ReadValue(*Variable);
+			if (OutText)
+			{
+				*OutText = Variable->GetString();
+			}
+			return true;
+		}
+		if (Query.call.kind != 0 || Query.call.classPath.empty() || Query.call.function.empty())
+		{
+			return false;
+		}
+		const FZQReflectCallResult Result = FZQReflectCall::CallOnClassDefault(ZQText::ToFString(Query.call.classPath), ZQText::ToFString(Query.call.function),
+			FZQReflectCall::MakeParams(Query.call.params, Context), ZQText::ToFString(Query.call.output));
+		if (!Result.bCalled || !Result.Error.IsEmpty() || Result.Value.kind == zq::ValueKind::None)
+		{
+			return false;
+		}
+		OutValue = Result.Value;
+		if (OutText)
+		{
+			*OutText = !Result.EnumName.IsEmpty() ? Result.EnumName : ZQText::ToFString(Result.Value.ToText());
+		}
+		return true;
 	}
 }
 
-const zq::Provider* FZQImageQualityResolver::FindProvider(const FString& ProviderId) const
+namespace ZQProviders
 {
+	const zq::ProviderMode* FindMode(const zq::Provider& Provider, const FString& ModeId)
+	{
+		if (ModeId.IsEmpty())
+		{
+			return nullptr;
+		}
+		const std::string Wanted = ZQText::ToStdString(ModeId);
+		for (const zq::ProviderMode& Mode : Provider.modes)
+		{
+			if (Mode.id == Wanted)
+			{
+				return &Mode;
+			}
+		}
+		return nullptr;
+	}
+
+	FString ChooseMode(const zq::Provider& Provider, const FString& Requested)
+	{
+		const zq::ProviderMode* Mode = FindMode(Provider, Requested);
+		if (!Mode || ZQDrivers::IsSharpenMode(Mode->id))
+		{
+			Mode = FindMode(Provider, ZQText::ToFString(Provider.defaultMode));
+		}
+		if (!Mode || ZQDrivers::IsSharpenMode(Mode->id))
+		{
+			const auto First = std::find_if(Provider.modes.begin(), Provider.modes.end(), [](const zq::ProviderMode& Candidate) { return !ZQDrivers::IsSharpenMode(Candidate.id); });
+			Mode = First != Provider.modes.end() ? &*First : nullptr;
+		}
+		return Mode ? ZQText::ToFString(Mode->id) : FString();
+	}
+}
+
+const zq::Provider* FZQImageQualityResolver::FindModelProvider(const FString& ProviderId) const
+{
+	if (ProviderId.IsEmpty())
+	{
+		return nullptr;
+	}
+	const std::string Wanted = ZQText::ToStdString(ProviderId);
 	for (const zq::Provider& Provider : Runtime.GetModel().providers)
 	{
-		if (SameId(Provider.id, ProviderId))
+		if (ZQText::EqualsIgnoringAsciiCase(Provider.id, Wanted))
 		{
-			return ZQDrivers::IsTechnologyAllowed(ZQText::ToFString(Provider.id)) ? &Provider : nullptr;
+			return &Provider;
 		}
 	}
 	return nullptr;
 }
 
-bool FZQImageQualityResolver::HasProvider(const FString& ProviderId) const
+const zq::Provider* FZQImageQualityResolver::FindProvider(const FString& ProviderId) const
 {
-	return FindProvider(ProviderId) != nullptr;
+	const zq::Provider* Provider = FindModelProvider(ProviderId);
+	return Provider && ZQDrivers::IsTechnologyAllowed(ProviderId) ? Provider : nullptr;
 }
 
 TOptional<FZQTechnologyState> FZQImageQualityResolver::FindTechnology(const FString& ProviderId) const
 {
-	// Every allowed provider of the model counts as present and supported here.
-	return HasProvider(ProviderId) ? TOptional<FZQTechnologyState>(FZQTechnologyState{true, true, FText()}) : TOptional<FZQTechnologyState>();
+	const FZQTechnologyState* State = States.Find(ProviderId);
+	return State ? TOptional<FZQTechnologyState>(*State) : TOptional<FZQTechnologyState>();
 }
 
-FZQImageQualityResolver::FSelection* FZQImageQualityResolver::FindSelection(const FString& Kind)
+bool FZQImageQualityResolver::IsDetected(const FString& ProviderId) const
 {
-	return const_cast<FSelection*>(static_cast<const FZQImageQualityResolver*>(this)->FindSelection(Kind));
+	const FZQTechnologyState* State = States.Find(ProviderId);
+	return State && State->bPresent;
 }
 
-const FZQImageQualityResolver::FSelection* FZQImageQualityResolver::FindSelection(const FString& Kind) const
+bool FZQImageQualityResolver::IsUsable(const zq::Provider& Provider) const
 {
-	if (Kind == TEXT("upscaler"))
-	{
-		return &Upscaler;
-	}
-	if (Kind == TEXT("framegen"))
-	{
-		return &FrameGeneration;
-	}
-	return Kind == TEXT("latency") ? &Latency : nullptr;
+	const FZQTechnologyState* State = States.Find(IdOf(Provider));
+	return State && State->bPresent && State->bSupported && ZQDrivers::IsTechnologyAllowed(IdOf(Provider));
 }
 
-bool FZQImageQualityResolver::Resolve(const FString& Kind, const FString& ProviderId, const FString& ModeId)
+bool FZQImageQualityResolver::NeedsRestartToSwitch(const FString& ProviderId) const
 {
-	FSelection* Selection = FindSelection(Kind);
-	if (!Selection)
-	{
-		return false;
-	}
-	if (Kind == TEXT("framegen"))
-	{
-		PendingFrameGeneration.Reset();
-	}
-	if (ProviderId.IsEmpty())
-	{
-		*Selection = FSelection();
-		return true;
-	}
-	const zq::Provider* Provider = FindProvider(ProviderId);
-	if (!Provider || !SameId(Provider->kind, Kind))
-	{
-		return false;
-	}
-	FString Mode = ModeId.IsEmpty() ? ZQText::ToFString(Provider->defaultMode) : ModeId;
-	if (!Mode.IsEmpty())
-	{
-		const zq::ProviderMode* Found = nullptr;
-		for (const zq::ProviderMode& Candidate : Provider->modes)
-		{
-			Found = Found ? Found : (SameId(Candidate.id, Mode) ? &Candidate : nullptr);
-		}
-		if (!Found && !ModeId.IsEmpty())
-		{
-			return false;
-		}
-		Mode = Found ? ZQText::ToFString(Found->id) : FString();
-	}
-	if (Kind == TEXT("framegen") && RequiresRestartFor(ProviderId))
-	{
-		PendingFrameGeneration = Mode.IsEmpty() ? ZQText::ToFString(Provider->id) : ZQText::ToFString(Provider->id) + TEXT(":") + Mode;
-		return false;
-	}
-	Selection->Provider = ZQText::ToFString(Provider->id);
-	Selection->Mode = Mode;
-	return true;
+	const zq::Provider* Provider = FindProvider(ProviderId.TrimStartAndEnd());
+	return Provider && ZQDrivers::IsSwapChainFrameGeneration(*Provider) && !IdOf(*Provider).Equals(SwapChainOwner, ESearchCase::IgnoreCase);
+}
+
+bool FZQImageQualityResolver::IsUsableSwapChainTechnology(const zq::Provider& Provider) const
+{
+	return ZQDrivers::IsSwapChainFrameGeneration(Provider) && IsUsable(Provider);
 }
 
 FString FZQImageQualityResolver::GetSelectedProvider(const FString& Kind) const
 {
-	const FSelection* Selection = FindSelection(Kind);
-	return Selection ? Selection->Provider : FString();
+	const FString* Found = ActiveProviders.Find(ZQDrivers::NormaliseTechnologyKind(Kind));
+	return Found ? *Found : FString();
 }
 
 FString FZQImageQualityResolver::GetSelectedMode(const FString& Kind) const
 {
-	const FSelection* Selection = FindSelection(Kind);
-	return Selection ? Selection->Mode : FString();
+	const FString* Found = ActiveModes.Find(ZQDrivers::NormaliseTechnologyKind(Kind));
+	return Found ? *Found : FString();
 }
 
 void FZQImageQualityResolver::GetProviderOptions(const FString& Kind, TArray<FZQDriverOption>& OutOptions) const
 {
+	const FString Group = ZQDrivers::NormaliseTechnologyKind(Kind);
+	TArray<const zq::Provider*> Candidates;
 	for (const zq::Provider& Provider : Runtime.GetModel().providers)
 	{
-		if (SameId(Provider.kind, Kind) && ZQDrivers::IsTechnologyAllowed(ZQText::ToFString(Provider.id)))
+		if (ZQDrivers::NormaliseTechnologyKind(ZQText::ToFString(Provider.kind)) == Group && IsDetected(IdOf(Provider)) && ZQDrivers::IsTechnologyAllowed(IdOf(Provider)))
 		{
-			FZQDriverOption& Option = OutOptions.AddDefaulted_GetRef();
-			Option.Id = ZQText::ToFString(Provider.id);
-			Option.Label = LabelOf(Provider.label, Provider.id);
+			Candidates.Add(&Provider);
 		}
+	}
+	Algo::StableSortBy(Candidates, [](const zq::Provider* Provider) { return Provider->order; });
+	for (const zq::Provider* Provider : Candidates)
+	{
+		const FZQTechnologyState& State = States.FindChecked(IdOf(*Provider));
+		FZQDriverOption& Option = OutOptions.AddDefaulted_GetRef();
+		Option.Id = IdOf(*Provider);
+		Option.Label = Provider->label.source.empty() ? FText::AsCultureInvariant(Option.Id) : Runtime.MakeText(Provider->label);
+		Option.bAvailable = State.bSupported;
+		Option.Reason = State.bSupported ? FText::GetEmpty() : State.Reason;
 	}
 }
 
 void FZQImageQualityResolver::GetModeAvailability(const FString& ProviderId, TArray<FZQDriverOption>& OutOptions) const
 {
-	if (const zq::Provider* Provider = FindProvider(ProviderId))
+	const zq::Provider* Provider = FindModelProvider(ProviderId.TrimStartAndEnd());
+	if (!Provider)
 	{
-		for (const zq::ProviderMode& Mode : Provider->modes)
+		return;
+	}
+	const FZQValueContext Context = MakeContext();
+	for (const zq::ProviderMode& Mode : Provider->modes)
+	{
+		if (ZQDrivers::IsSharpenMode(Mode.id))
 		{
-			FZQDriverOption& Option = OutOptions.AddDefaulted_GetRef();
-			Option.Id = ZQText::ToFString(Mode.id);
-			Option.Label = LabelOf(Mode.label, Mode.id);
+			continue;
+		}
+		FZQDriverOption& Option = OutOptions.AddDefaulted_GetRef();
+		Option.Id = ZQText::ToFString(Mode.id);
+		Option.Label = Mode.label.source.empty() ? FText::AsCultureInvariant(Option.Id) : Runtime.MakeText(Mode.label);
+		zq::Value Supported;
+		Option.bAvailable = !Mode.supported.given || (ZQDrivers::EvaluateWriteSpec(Mode.supported, Context, Supported) && Supported.IsTruthy());
+		if (!Option.bAvailable)
+		{
+			Option.Reason = Runtime.GetText(TEXT("reason_mode_not_supported"), TEXT("This mode is not supported on this system."));
 		}
 	}
 }
 
-void FZQImageQualityResolver::GetComboOptions(const FString& Kind, TArray<FZQDriverOption>& OutOptions) const
+void FZQImageQualityResolver::BuildCombinedOptions(const FString& Kind, TArray<FZQDriverOption>& OutOptions) const
 {
 	FZQDriverOption& Off = OutOptions.AddDefaulted_GetRef();
 	Off.Id = TEXT("off");
-	Off.Label = FText::AsCultureInvariant(TEXT("Off"));
+	Off.Label = Runtime.GetText(TEXT("off"), TEXT("Off"));
 	TArray<FZQDriverOption> Providers;
 	GetProviderOptions(Kind, Providers);
-	for (const FZQDriverOption& Provider : Providers)
+	for (const FZQDriverOption& Row : Providers)
 	{
+		const int32 First = OutOptions.Num();
 		TArray<FZQDriverOption> Modes;
-		GetModeAvailability(Provider.Id, Modes);
+		GetModeAvailability(Row.Id, Modes);
 		if (Modes.IsEmpty())
 		{
-			OutOptions.Add(Provider);
-			continue;
+			OutOptions.Add(Row);
 		}
 		for (const FZQDriverOption& Mode : Modes)
 		{
 			FZQDriverOption& Option = OutOptions.AddDefaulted_GetRef();
-			Option.Id = Provider.Id + TEXT(":") + Mode.Id;
-			Option.Label = FText::Format(FText::AsCultureInvariant(TEXT("{0}: {1}")), Provider.Label, Mode.Label);
+			Option.Id = Row.Id + TEXT(":") + Mode.Id;
+			Option.Label = Modes.Num() == 1 ? Row.Label : FText::Format(FTextFormat(Runtime.GetText(TEXT("combo_label"), TEXT("{0}: {1}"))), Row.Label, Mode.Label);
+			Option.bAvailable = Row.bAvailable && Mode.bAvailable;
+			Option.Reason = Row.bAvailable ? Mode.Reason : Row.Reason;
+			if (Modes.Num() > 1)
+			{
+				Option.GroupLabel = Row.Label;
+				Option.ModeLabel = Mode.Label;
+			}
+		}
+		const zq::Provider* Provider = Runtime.GetModel().FindProvider(ZQText::ToStdString(Row.Id));
+		if (Provider && ZQDrivers::IsSwapChainFrameGeneration(*Provider) && !Row.Id.Equals(SwapChainOwner, ESearchCase::IgnoreCase))
+		{
+			const FTextFormat AfterRestart(Runtime.GetText(TEXT("option_after_restart"), TEXT("{0} (after a restart)")));
+			for (int32 Index = First; Index < OutOptions.Num(); ++Index)
+			{
+				if (OutOptions[Index].bAvailable)
+				{
+					OutOptions[Index].Label = FText::Format(AfterRestart, OutOptions[Index].Label);
+				}
+			}
 		}
 	}
 }
 
-void FZQImageQualityResolver::ApplySharpness(double Value)
+void FZQImageQualityResolver::CollectSettingIds(const FString& Name, TArray<FString>& OutIds) const
 {
-	const double Clamped = FMath::Clamp(Value, 0.0, 1.0);
-	if (Upscaler.Provider.IsEmpty())
+	const std::string Wanted = ZQText::ToStdString(Name);
+	const zq::Model& Model = Runtime.GetModel();
+	const auto AddUnique = [&OutIds](const std::string& Id) {
+		const FString Text = ZQText::ToFString(Id);
+		if (!OutIds.ContainsByPredicate([&Text](const FString& Known) { return Known.Equals(Text, ESearchCase::IgnoreCase); }))
+		{
+			OutIds.Add(Text);
+		}
+	};
+	for (const zq::Setting& Setting : Model.settings)
 	{
-		Sharpness.Reset();
-		ZQDrivers::SetConsoleVariable(TEXT("r.Tonemapper.Sharpen"), ZQDrivers::FloatText(Clamped));
-		return;
+		if (Setting.id == Wanted)
+		{
+			AddUnique(Setting.id);
+			break;
+		}
 	}
-	Sharpness = Clamped;
+	for (const zq::Setting& Setting : Model.settings)
+	{
+		if (Setting.bind.kind == 1 && Setting.bind.name == Wanted)
+		{
+			AddUnique(Setting.id);
+		}
+	}
+}
+
+FText FZQImageQualityResolver::ImpliedReason(const zq::Text& Own) const
+{
+	return Own.source.empty() ? Runtime.GetText(TEXT("reason_implied"), TEXT("Required by the selected technology.")) : Runtime.MakeText(Own);
+}
+
+FText FZQImageQualityResolver::OwnedReason(const zq::Text& Own) const
+{
+	return Own.source.empty() ? Runtime.GetText(TEXT("reason_owned"), TEXT("Set by the selected upscaler.")) : Runtime.MakeText(Own);
 }
 
 void FZQImageQualityResolver::CollectLockedSettings(TArray<TPair<FString, FString>>& OutLocked, TArray<FText>& OutReasons) const
 {
-	for (const FSelection* Selection : {&Upscaler, &FrameGeneration, &Latency})
+	TOptional<FString> Percent;
+	for (const TPair<FString, FString>& Selected : ActiveProviders)
 	{
-		const zq::Provider* Provider = Selection->Provider.IsEmpty() ? nullptr : FindProvider(Selection->Provider);
+		const zq::Provider* Provider = FindModelProvider(Selected.Value);
 		if (!Provider)
 		{
 			continue;
 		}
 		for (const zq::ImpliedValue& Implied : Provider->implies)
 		{
-			const FString Target = ZQText::ToFString(Implied.setting);
 			TArray<FString> Ids;
-			for (const zq::Setting* Bound : Runtime.FindSettingsBoundToDriver(ZQText::ToName(Target)))
-			{
-				Ids.Add(ZQText::ToFString(Bound->id));
-			}
-			if (Ids.IsEmpty() && Runtime.GetSettingValue(Implied.setting).IsSet())
-			{
-				Ids.Add(Target);
-			}
+			CollectSettingIds(ZQText::ToFString(Implied.setting), Ids);
 			for (const FString& Id : Ids)
 			{
 				OutLocked.Emplace(Id, ZQText::ToFString(Implied.value));
-				OutReasons.Add(LabelOf(Implied.reason, Provider->id));
+				OutReasons.Add(ImpliedReason(Implied.reason));
+			}
+		}
+		for (const zq::OwnedSetting& Owned : Provider->owns)
+		{
+			TArray<FString> Ids;
+			CollectSettingIds(ZQText::ToFString(Owned.setting), Ids);
+			for (const FString& Id : Ids)
+			{
+				const zq::Setting* Setting = Runtime.GetModel().FindSetting(ZQText::ToStdString(Id));
+				if (!Setting || Setting->bind.kind != 1 || Setting->bind.name != "render.resolution_scale")
+				{
+					continue;
+				}
+				if (!Percent)
+				{
+					Percent = ZQText::ToFString(zq::FormatNumber(GetScreenPercentageInForce()));
+				}
+				OutLocked.Emplace(Id, *Percent);
+				OutReasons.Add(OwnedReason(Owned.reason));
 			}
 		}
 	}
 }
 
-bool FZQImageQualityResolver::IsSettingOwned(const FString& SettingId, FText* OutReason) const
+void FZQImageQualityResolver::EnsureOwnedIndex() const
 {
-	const FSelection* const Selections[] = {&Upscaler, &FrameGeneration, &Latency};
-	const bool bOwnsAny = Algo::AnyOf(Selections, [this](const FSelection* Selection) {
-		const zq::Provider* Provider = Selection->Provider.IsEmpty() ? nullptr : FindProvider(Selection->Provider);
-		return Provider && !Provider->owns.empty();
-	});
-	// Rows ask for every setting: without a selected provider that owns settings, none is owned.
-	if (!bOwnsAny)
+	if (bOwnedIndexValid)
+	{
+		return;
+	}
+	bOwnedIndexValid = true;
+	OwnedEntries.Reset();
+	OwnedSettingIndex.Reset();
+	for (const TPair<FString, FString>& Selected : ActiveProviders)
+	{
+		const zq::Provider* Provider = FindModelProvider(Selected.Value);
+		for (int32 Index = 0; Provider && Index < static_cast<int32>(Provider->owns.size()); ++Index)
+		{
+			const int32 Entry = OwnedEntries.Add(FOwnedEntry{ZQText::ToFString(Provider->owns[Index].setting), IdOf(*Provider), Index});
+			TArray<FString> Ids;
+			CollectSettingIds(OwnedEntries[Entry].Target, Ids);
+			for (const FString& Id : Ids)
+			{
+				if (!OwnedSettingIndex.Contains(Id))
+				{
+					OwnedSettingIndex.Add(Id, Entry);
+				}
+			}
+		}
+	}
+}
+
+bool FZQImageQualityResolver::IsOwnedSetting(const FString& SettingId, FText* OutReason) const
+{
+	EnsureOwnedIndex();
+	if (OwnedEntries.IsEmpty())
 	{
 		return false;
 	}
-	// Every row asks, so the model is searched by bytes, without making engine strings.
-	const std::string Wanted = ZQText::ToStdString(SettingId);
-	const zq::Setting* Setting = nullptr;
-	for (const zq::Setting& Candidate : Runtime.GetModel().settings)
+	// An entry owns the setting by an expanded id, or failing that by its own text exactly.
+	int32 Owner = INDEX_NONE;
+	if (const int32* Expanded = OwnedSettingIndex.Find(SettingId))
 	{
-		if (ZQText::EqualsIgnoringAsciiCase(Candidate.id, Wanted))
+		Owner = *Expanded;
+	}
+	for (int32 Index = 0; Index < OwnedEntries.Num() && (Owner == INDEX_NONE || Index < Owner); ++Index)
+	{
+		if (OwnedEntries[Index].Target.Equals(SettingId, ESearchCase::CaseSensitive))
 		{
-			Setting = &Candidate;
+			Owner = Index;
 			break;
 		}
 	}
-	for (const FSelection* Selection : {&Upscaler, &FrameGeneration, &Latency})
-	{
-		const zq::Provider* Provider = Selection->Provider.IsEmpty() ? nullptr : FindProvider(Selection->Provider);
-		for (const zq::OwnedSetting& Owned : Provider ? Provider->owns : std::vector<zq::OwnedSetting>())
-		{
-			const bool bByDriver = Setting && Setting->bind.kind == 1 && Setting->bind.name == Owned.setting;
-			if (SameId(Owned.setting, SettingId) || bByDriver)
-			{
-				if (OutReason)
-				{
-					*OutReason = LabelOf(Owned.reason, Provider->id);
-				}
-				return true;
-			}
-		}
-	}
-	return false;
-}
-
-bool FZQImageQualityResolver::RequiresRestartFor(const FString& ProviderId) const
-{
-	const zq::Provider* Provider = FindProvider(ProviderId);
-	if (!Provider || Provider->kind != "framegen" || Provider->swapchains.empty())
+	if (Owner == INDEX_NONE)
 	{
 		return false;
 	}
-	return !ZQText::ToFString(Provider->swapchains.front().provider).Equals(ZQLaunch::GetStartupPlan().SwapChainProvider, ESearchCase::IgnoreCase);
-}
-
-FZQLaunchPlan FZQImageQualityResolver::BuildLaunchPlan(const FString& RequestedFrameGeneration) const
-{
-	FString ProviderId;
-	FString Mode;
-	if (!RequestedFrameGeneration.Split(TEXT(":"), &ProviderId, &Mode))
+	if (OutReason)
 	{
-		ProviderId = RequestedFrameGeneration;
+		const FOwnedEntry& Entry = OwnedEntries[Owner];
+		const zq::Provider* Provider = FindModelProvider(Entry.ProviderId);
+		const zq::Text Empty;
+		*OutReason = OwnedReason(Provider ? Provider->owns[Entry.OwnsIndex].reason : Empty);
 	}
-	ProviderId.TrimStartAndEndInline();
-	const zq::Provider* Requested = ProviderId.Equals(TEXT("off"), ESearchCase::IgnoreCase) ? nullptr : FindProvider(ProviderId);
-	FZQLaunchPlan Plan;
-	if (Requested && !Requested->swapchains.empty())
-	{
-		Plan.SwapChainProvider = ZQText::ToFString(Requested->swapchains.front().provider);
-	}
-	// Every other frame generation's swap chain goes when the kept one is there.
-	for (const zq::Provider& Provider : Runtime.GetModel().providers)
-	{
-		for (const zq::SwapChainLine& Line : Provider.kind == "framegen" ? Provider.swapchains : std::vector<zq::SwapChainLine>())
-		{
-			const FString Name = ZQText::ToFString(Line.provider);
-			if (!Name.Equals(Plan.SwapChainProvider, ESearchCase::IgnoreCase) && !Plan.RemoveWhenKept.Contains(Name))
-			{
-				Plan.RemoveWhenKept.Add(Name);
-			}
-		}
-	}
-	if (Plan.SwapChainProvider.IsEmpty())
-	{
-		Plan.RemoveWhenKept.Reset();
-	}
-	return Plan;
-}
-
-void FZQImageQualityResolver::WriteLaunchPlan(const FString& RequestedFrameGeneration)
-{
-	const bool bUsesLaunchPlan = Runtime.GetModel().providers.end() !=
-		std::find_if(Runtime.GetModel().providers.begin(), Runtime.GetModel().providers.end(),
-			[](const zq::Provider& Provider) { return Provider.kind == "framegen" && !Provider.swapchains.empty(); });
-	if (Runtime.HasStorageFolder() || Runtime.GetOptions().bCommandlet || IsRunningCommandlet() || !bUsesLaunchPlan || ZQLaunch::IsPlanUnmanaged())
-	{
-		return;
-	}
-	ZQLaunch::WritePlan(BuildLaunchPlan(RequestedFrameGeneration), GGameUserSettingsIni);
-}
-
-void FZQImageQualityResolver::SuspendFrameGeneration(bool bSuspend)
-{
-	const UTavroSettingsProjectSettings* Settings = GetDefault<UTavroSettingsProjectSettings>();
-	if (bSuspend == bFrameGenerationSuspended || (bSuspend && Settings && !Settings->bSuspendFrameGenerationInMenu))
-	{
-		return;
-	}
-	bFrameGenerationSuspended = bSuspend;
-	if (bSuspend)
-	{
-		SuspendedFrameGeneration = FrameGeneration;
-		FrameGeneration = FSelection();
-	}
-	else
-	{
-		FrameGeneration = SuspendedFrameGeneration;
-		SuspendedFrameGeneration = FSelection();
-	}
+	return true;
 }

@@ -179,10 +179,9 @@ public:
 		FString Mode = ZQDrivers::ValueToString(FirstBoundValue(Runtime, TEXT("render.upscaler_mode")));
 		TArray<FZQDriverOption> Modes;
 		Resolver->GetModeAvailability(Provider, Modes);
-		if (!Modes.ContainsByPredicate([&Mode](const FZQDriverOption& Option) { return Option.Id.Equals(Mode, ESearchCase::IgnoreCase); }))
-		{
-			Mode.Reset();
-		}
+		const FZQDriverOption* Kept = Modes.FindByPredicate([&Mode](const FZQDriverOption& Option) { return Option.Id.Equals(Mode, ESearchCase::IgnoreCase); });
+		// The resolver takes mode ids as the recipe spells them.
+		Mode = Kept ? Kept->Id : FString();
 		const bool bResolved = Resolver->Resolve(TEXT("upscaler"), Provider, Mode);
 		ReapplyDependents(Runtime, *Resolver);
 		Context.Runtime->RequestEngineValuesReread();
@@ -246,7 +245,7 @@ private:
 			for (const zq::Setting* Setting : Runtime.FindSettingsBoundToDriver(FName(TEXT("render.resolution_scale"))))
 			{
 				const zq::Value Value = Runtime.GetSettingValue(Setting->id).Get(zq::Value());
-				if (Value.kind != zq::ValueKind::None && !Resolver.IsSettingOwned(ZQText::ToFString(Setting->id)))
+				if (Value.kind != zq::ValueKind::None && !Resolver.IsOwnedSetting(ZQText::ToFString(Setting->id)))
 				{
 					Scale->Apply(FZQDriverContext{&Runtime, Setting, nullptr}, Value);
 				}
@@ -297,9 +296,9 @@ public:
 		TArray<FZQDriverOption> Modes;
 		GetOptions(Context, Modes);
 		bool bResult = true;
-		if (Modes.ContainsByPredicate([&Mode](const FZQDriverOption& Option) { return Option.Id.Equals(Mode, ESearchCase::IgnoreCase); }))
+		if (const FZQDriverOption* Chosen = Modes.FindByPredicate([&Mode](const FZQDriverOption& Option) { return Option.Id.Equals(Mode, ESearchCase::IgnoreCase); }))
 		{
-			bResult = Resolver->Resolve(TEXT("upscaler"), Resolver->GetSelectedProvider(TEXT("upscaler")), Mode);
+			bResult = Resolver->Resolve(TEXT("upscaler"), Resolver->GetSelectedProvider(TEXT("upscaler")), Chosen->Id);
 		}
 		Context.Runtime->RequestEngineValuesReread();
 		return bResult;
@@ -314,9 +313,10 @@ public:
 	zq::Value Read(const FZQDriverContext& Context) const override
 	{
 		const FZQImageQualityResolver* Resolver = ResolverOf(Context);
-		if (const TOptional<double> Held = Resolver ? Resolver->GetSharpness() : TOptional<double>())
+		double Held = 0.0;
+		if (Resolver && Resolver->GetSharpnessOverride(Held))
 		{
-			return zq::Value::FromNumber(*Held);
+			return zq::Value::FromNumber(Held);
 		}
 		const IConsoleVariable* Sharpen = IConsoleManager::Get().FindConsoleVariable(TEXT("r.Tonemapper.Sharpen"));
 		const std::optional<double> Number = Sharpen ? ZQDrivers::ParseNumberText(Sharpen->GetString()) : std::nullopt;
@@ -353,7 +353,7 @@ public:
 	{
 		if (const FZQImageQualityResolver* Resolver = ResolverOf(Context))
 		{
-			Resolver->GetComboOptions(TEXT("framegen"), OutOptions);
+			Resolver->BuildCombinedOptions(TEXT("framegen"), OutOptions);
 		}
 	}
 
@@ -361,7 +361,7 @@ public:
 	bool RequiresRestart(const FZQDriverContext& Context, const zq::Value& Value) const override
 	{
 		const FZQImageQualityResolver* Resolver = ResolverOf(Context);
-		return Resolver && Resolver->RequiresRestartFor(FZQTechnologySelection::Parse(ZQText::ToFString(Value.ToText())).Provider);
+		return Resolver && Resolver->NeedsRestartToSwitch(FZQTechnologySelection::Parse(ZQText::ToFString(Value.ToText())).Provider);
 	}
 
 	zq::Value Read(const FZQDriverContext& Context) const override
@@ -383,11 +383,9 @@ public:
 			return false;
 		}
 		const FString Text = ZQText::ToFString(Value.ToText());
-		bool bResult = SelectKind(*Resolver, TEXT("framegen"), Text);
-		// A choice that waits for a restart is held, not refused.
-		bResult = bResult || !Resolver->GetPendingFrameGeneration().IsEmpty();
+		const bool bResult = SelectKind(*Resolver, TEXT("framegen"), Text);
 		BringOverriddenInStep(*Context.Runtime, *Resolver);
-		Resolver->WriteLaunchPlan(Text);
+		Resolver->WriteLaunchPlanFor(Text);
 		Context.Runtime->RequestEngineValuesReread();
 		return bResult;
 	}
@@ -403,7 +401,7 @@ private:
 		{
 			const zq::Setting* Setting = FindSetting(Runtime, Entry.Key);
 			FZQSettingDriver* Driver = Setting ? Runtime.FindDriver(*Setting) : nullptr;
-			if (!Driver || Resolver.IsSettingOwned(Entry.Key))
+			if (!Driver || Resolver.IsOwnedSetting(Entry.Key))
 			{
 				continue;
 			}
@@ -474,7 +472,7 @@ public:
 	{
 		if (const FZQImageQualityResolver* Resolver = ResolverOf(Context))
 		{
-			Resolver->GetComboOptions(TEXT("latency"), OutOptions);
+			Resolver->BuildCombinedOptions(TEXT("latency"), OutOptions);
 		}
 	}
 
@@ -552,7 +550,7 @@ public:
 	{
 		const FZQImageQualityResolver* Resolver = ResolverOf(Context);
 		const zq::Value* RayTracing = Context.Runtime ? Context.Runtime->FindFact(TEXT("cap.raytracing")) : nullptr;
-		return Resolver && Resolver->HasProvider(TEXT("dlss")) && ZQDrivers::IsTechnologyAllowed(TEXT("dlss")) && RayTracing && RayTracing->IsTruthy();
+		return Resolver && Resolver->FindProvider(TEXT("dlss")) != nullptr && ZQDrivers::IsTechnologyAllowed(TEXT("dlss")) && RayTracing && RayTracing->IsTruthy();
 	}
 
 	FText GetUnavailableReason(const FZQDriverContext& Context) const override
@@ -598,10 +596,10 @@ namespace ZQBuiltinDrivers
 			Owner.GetImageQuality().GetModeAvailability(Provider.IsEmpty() ? Owner.GetImageQuality().GetSelectedProvider(TEXT("upscaler")) : Provider, OutOptions);
 		});
 		Runtime.RegisterOptionsProvider(FName(TEXT("framegen_modes")), [](IZQRuntimeServices& Owner, const zq::Setting&, TArray<FZQDriverOption>& OutOptions) {
-			Owner.GetImageQuality().GetComboOptions(TEXT("framegen"), OutOptions);
+			Owner.GetImageQuality().BuildCombinedOptions(TEXT("framegen"), OutOptions);
 		});
 		Runtime.RegisterOptionsProvider(FName(TEXT("latency_modes")), [](IZQRuntimeServices& Owner, const zq::Setting&, TArray<FZQDriverOption>& OutOptions) {
-			Owner.GetImageQuality().GetComboOptions(TEXT("latency"), OutOptions);
+			Owner.GetImageQuality().BuildCombinedOptions(TEXT("latency"), OutOptions);
 		});
 	}
 }

@@ -122,6 +122,7 @@ void FZQRuntime::UseCompilation(zq::Compilation&& InCompilation, bool bKeepPlaye
 {
 	// Player stores sit on the shared store: they are made anew over the new one.
 	const TArray<FZQPlayerValues> PlayerValues = TakePlayerValues(bKeepPlayerValues);
+	const FString ProvidersBefore = ZQRecipes::JoinProviderIds(GetModel());
 	SharedValues.Store.Reset();
 	Recipes.UseCompilation(MoveTemp(InCompilation));
 	SharedValues.Store = MakeUnique<zq::Store>(GetModel());
@@ -129,6 +130,11 @@ void FZQRuntime::UseCompilation(zq::Compilation&& InCompilation, bool bKeepPlaye
 	Recipes.NextRevision();
 	CollectPerPlayerIds();
 	RebuildPlayerStores(PlayerValues);
+	// Other providers are detected anew, as after a reload.
+	if (bStarted && !HasStorageFolder() && !ZQRecipes::JoinProviderIds(GetModel()).Equals(ProvidersBefore, ESearchCase::IgnoreCase))
+	{
+		ImageQuality->Refresh();
+	}
 }
 
 void FZQRuntime::ReloadRecipes()

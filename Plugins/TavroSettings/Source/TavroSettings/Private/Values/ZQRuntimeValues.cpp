@@ -405,7 +405,7 @@ void FZQRuntime::UpdateLaunchPlan()
 	const TArray<const zq::Setting*> Bound = FindSettingsBoundToDriver(FName(TEXT("render.frame_generation")));
 	if (ImageQuality && Bound.Num() > 0)
 	{
-		ImageQuality->WriteLaunchPlan(ZQText::ToFString(GetSettingValue(Bound[0]->id).Get(zq::Value()).ToText()));
+		ImageQuality->WriteLaunchPlanFor(ZQText::ToFString(GetSettingValue(Bound[0]->id).Get(zq::Value()).ToText()));
 	}
 }
 

@@ -329,8 +329,8 @@ void FZQRuntime::FillState(FZQSettingView& View, const zq::Setting& Setting, con
 	if (View.bEnabled && bStarted && !HasStorageFolder() && ImageQuality)
 	{
 		FText Reason;
-		if (ImageQuality->IsSettingOwned(View.Id, &Reason) ||
-			(Setting.bind.kind == 1 && !Setting.bind.name.empty() && ImageQuality->IsSettingOwned(ZQText::ToFString(Setting.bind.name), &Reason)))
+		if (ImageQuality->IsOwnedSetting(View.Id, &Reason) ||
+			(Setting.bind.kind == 1 && !Setting.bind.name.empty() && ImageQuality->IsOwnedSetting(ZQText::ToFString(Setting.bind.name), &Reason)))
 		{
 			Disable(Reason);
 		}
