@@ -343,11 +343,6 @@ float FZQMenuSkin::GetValueAnimSeconds() const
 	return FMath::Clamp(GetMotionSeconds("value", 0.15f), 0.1f, 0.2f);
 }
 
-int32 FZQMenuSkin::DrawFocus(FSlateWindowElementList&, int32 LayerId, const FGeometry&, const FVector2f&, const FVector2f&, float, int32, double, bool) const
-{
-	return LayerId;
-}
-
 FZQPalette FZQMenuSkin::CapturePalette() const
 {
 	FZQPalette Palette;

@@ -134,10 +134,12 @@ public:
 	int32 DrawOrnament(FSlateWindowElementList& OutDrawElements, int32 LayerId, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size,
 		float Opacity) const;
 
-	// The focus decoration of part "focus" around the rectangle; returns the next layer. Draws
-	// nothing yet.
+	// The focus decoration of part "focus" around the rectangle: a ring, bar, underline or corner
+	// brackets, a light sweep and end markers. Rows (bControl false) and controls such as dialog
+	// buttons are marked apart. Returns the layer plus 2, plus 3 with a sweep drawn; the layer
+	// when nothing can be drawn.
 	int32 DrawFocus(FSlateWindowElementList& OutDrawElements, int32 LayerId, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size, float Opacity,
-		int32 Flag, double TimeSeconds, bool bReducedMotion) const;
+		bool bControl, double TimeSeconds, bool bReducedMotion) const;
 
 	// Palette colours as now resolved (variant and overrides applied): the base palette's names,
 	// the variant's, then the overrides'.
