@@ -159,10 +159,12 @@ int32 FZQMenuCore::PaintStaggeredList(const FGeometry& Geometry, FSlateWindowEle
 	const FZQStyleParts& Parts = FZQStyleParts::Get();
 	const FZQMenuRect& List = Layout.List;
 	int32 RowLayer = Layer;
-	if (!(Opacity > 0.001f))
+	const bool bVisible = Opacity > 0.001f;
+	if (!bVisible && !bInteractive)
 	{
 		return Layer;
 	}
+	// An arriving list is a target from its first frame, while it is still invisible.
 	for (int32 Index = 0; Index < InRows.Num() && List.HasArea(); ++Index)
 	{
 		const FZQMenuRow& Row = InRows[Index];
@@ -173,7 +175,7 @@ int32 FZQMenuCore::PaintStaggeredList(const FGeometry& Geometry, FSlateWindowEle
 			continue;
 		}
 		const FZQMenuRect Body{List.X + SlideOffset.X, Top + SlideOffset.Y, List.W, Bottom - Top};
-		if (Row.IsFocusable())
+		if (bVisible && Row.IsFocusable())
 		{
 			const uint32 States = bInteractive && Index == FocusedRow ? EZQStyleState::Focus : EZQStyleState::None;
 			RowLayer = FMath::Max(RowLayer, PaintLayoutBox(Elements, Layer, Geometry, Body, Skin->GetBoxStyle(Parts.Row, States), Opacity));
