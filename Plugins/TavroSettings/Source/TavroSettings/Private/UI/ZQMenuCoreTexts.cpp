@@ -59,15 +59,17 @@ namespace
 {
 	constexpr int32 MaxStyledTexts = 4096;
 
-	// Text, font role (by its name's id), size, case, width and tracking, written into the kept
-	// string, so that a warm lookup allocates nothing.
+	// Text, font role (by its name's id), size to a tenth, case, width to the unit and tracking to
+	// a thousandth, written into the kept string as whole numbers, so that a warm lookup is quick
+	// and allocates nothing.
 	const FString& MakeStyledKey(FString& Key, const FText& Text, const FZQTextStyle& Style, float MaxWidth)
 	{
+		const auto Units = [](double Value) { return Value == Value ? static_cast<long long>(FMath::RoundToDouble(FMath::Clamp(Value, -1.0e15, 1.0e15))) : 0LL; };
 		Key.Reset();
 		Key += Text.ToString();
 		ANSICHAR Figures[96];
-		const int32 Count = std::snprintf(Figures, sizeof(Figures), "|%u|%.1f|%d|%.0f|%.3f", Style.Font.GetComparisonIndex().ToUnstableInt(), Style.Size, Style.bUpper ? 1 : 0,
-			MaxWidth, Style.Tracking);
+		const int32 Count = std::snprintf(Figures, sizeof(Figures), "|%u|%lld|%d|%lld|%lld", Style.Font.GetComparisonIndex().ToUnstableInt(), Units(10.0 * Style.Size),
+			Style.bUpper ? 1 : 0, Units(MaxWidth), Units(1000.0 * Style.Tracking));
 		for (int32 Index = 0; Index < Count && Index < int32(sizeof(Figures)) - 1; ++Index)
 		{
 			Key.AppendChar(TCHAR(Figures[Index]));
