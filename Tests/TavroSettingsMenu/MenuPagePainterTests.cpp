@@ -16,6 +16,7 @@ theme pad24 "Pad 24" {
   layout tabs { }
   style tab { pad 0 24 }
   style tabs { gap 0 }
+  style badge { bg #334455; size 18 }
 }
 theme pad12 "Pad 12" {
   layout tabs { }
@@ -56,6 +57,10 @@ page audio "Audio" {
 }
 page hud "HUD" {
   toggle hints "Hints"
+  toggle dx12 "DirectX 12" {
+    default false
+    apply restart
+  }
 }
 )";
 
@@ -317,6 +322,38 @@ TEST_F(FMenuPagePainterTest, AFrameLayoutCentresItsTitleUnlessTheTitleSetsAnAlig
 			EXPECT_NEAR(Title->GetPosition().X, Rect.X, 0.5);
 		}
 	}
+}
+
+TEST_F(FMenuPagePainterTest, ARequiredRestartShowsItsNoticeAtTheHeadersRightEdgeSizedToItsText)
+{
+	FZQRuntime& Runtime = Start();
+	const TSharedRef<SZQMenu> Menu = OpenMenu(Runtime, TEXT("pad24"));
+	FZQMenuCore& Core = CoreOf(*Menu);
+	const FZQTextStyle& Badge = Core.Skin->GetTextStyle(FZQStyleParts::Get().Badge);
+	const float Width = ZQPaint::MeasureText(FText::FromString(TEXT("Restart required")), Badge, Core.FontResolver, 1.0f).X + 64.0f;
+	const float Height = FMath::Max(Core.MeasureStyleTextHeight(Badge) + 12.0f, 34.0f);
+	const auto FindNotice = [&](const FSlateWindowElementList& Elements) -> const FSlateDrawElement* {
+		for (int32 Index = 0; Index < Elements.Num(); ++Index)
+		{
+			const FSlateDrawElement& Element = Elements.GetElement(Index);
+			if (Element.GetElementType() == FSlateDrawElement::EElementType::ET_Box && FMath::IsNearlyEqual(float(Element.GetLocalSize().X), Width, 0.01f) &&
+				FMath::IsNearlyEqual(float(Element.GetLocalSize().Y), Height, 0.01f))
+			{
+				return &Element;
+			}
+		}
+		return nullptr;
+	};
+	FSlateWindowElementList Elements;
+	Paint(Core, Elements);
+	EXPECT_EQ(FindNotice(Elements), nullptr);
+	Runtime.SetSettingValue(TEXT("hud.dx12"), zq::Value::FromBool(true), false, GetLocalPlayer(0));
+	ASSERT_TRUE(Runtime.IsRestartRequired());
+	Paint(Core, Elements);
+	const FSlateDrawElement* Notice = FindNotice(Elements);
+	ASSERT_NE(Notice, nullptr);
+	EXPECT_NEAR(Notice->GetPosition().X + Notice->GetLocalSize().X, Core.Layout.Header.Right(), 0.01);
+	EXPECT_NEAR(Notice->GetPosition().Y + 0.5 * Height, Core.Layout.Title.Y + 0.5 * Core.Layout.Title.H, 0.01);
 }
 
 TEST_F(FMenuPagePainterTest, RailItemsAreTargetsWhereTwelveUnitsOfThemShowAndTheIndicatorFollowsThePage)
