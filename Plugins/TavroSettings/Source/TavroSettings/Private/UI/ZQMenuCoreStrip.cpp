@@ -28,7 +28,12 @@ struct FZQStripPass
 	// The highest layer the items used.
 	int32 Highest = 0;
 	float Opacity = 1.0f;
-	FString Kind;
+	// The indicator drawn behind the items ("block", "pill"), on top ("bar", "underline",
+	// "notch"), or not at all.
+	bool bBlock = false;
+	bool bPill = false;
+	bool bBar = false;
+	bool bNotch = false;
 	float Thickness = 0.0f;
 	float Inset = 0.0f;
 	// The indicator's rectangle.
@@ -83,6 +88,15 @@ namespace
 			}
 			bSnap = false;
 		}
+	}
+
+	void ReadIndicatorKind(const FZQMenuSkin& Look, const char* Default, FZQStripPass& Pass)
+	{
+		const FName Part = FZQStyleParts::Get().TabIndicator;
+		Pass.bBlock = Look.IsStyleWord(Part, "kind", "block", Default);
+		Pass.bPill = Look.IsStyleWord(Part, "kind", "pill", Default);
+		Pass.bBar = Look.IsStyleWord(Part, "kind", "bar", Default) || Look.IsStyleWord(Part, "kind", "underline", Default);
+		Pass.bNotch = Look.IsStyleWord(Part, "kind", "notch", Default);
 	}
 
 	float DefaultIconSize(float TextSize)
@@ -219,7 +233,7 @@ int32 FZQMenuCore::PaintRail(const FGeometry& Geometry, FSlateWindowElementList&
 	Pass.Layer = Next;
 	Pass.Highest = Next;
 	Pass.Opacity = Opacity;
-	Pass.Kind = Look.GetString(Parts.TabIndicator, "kind", TEXT("bar"));
+	ReadIndicatorKind(Look, "bar", Pass);
 	Pass.Thickness = Look.GetNumber(Parts.TabIndicator, "thickness", 4.0f);
 	Pass.ItemHeight = ItemHeight;
 	Pass.Gap = Gap;
@@ -256,9 +270,8 @@ void FZQMenuCore::PaintRailItems(FZQStripPass& Pass, const FZQMenuRect& Clip, fl
 	const FZQMenuRect& Indicator = Pass.Indicator;
 	const bool bIndicatorShown = Overlaps(Indicator.Y, Indicator.H);
 	const FZQBoxStyle& IndicatorBox = Look.GetBoxStyle(Parts.TabIndicator);
-	const bool bBehind = Pass.Kind.Equals(TEXT("block"), ESearchCase::IgnoreCase) || Pass.Kind.Equals(TEXT("pill"), ESearchCase::IgnoreCase);
-	const bool bOnTop = Pass.Kind.Equals(TEXT("bar"), ESearchCase::IgnoreCase) || Pass.Kind.Equals(TEXT("underline"), ESearchCase::IgnoreCase) ||
-		Pass.Kind.Equals(TEXT("notch"), ESearchCase::IgnoreCase);
+	const bool bBehind = Pass.bBlock || Pass.bPill;
+	const bool bOnTop = Pass.bBar || Pass.bNotch;
 	const int32 Layer = Pass.Layer;
 	if (bBehind && bIndicatorShown)
 	{
@@ -340,7 +353,7 @@ int32 FZQMenuCore::PaintTabs(const FGeometry& Geometry, FSlateWindowElementList&
 
 	MeasureTabWidths(false, TabWidths, TabTotal);
 	const float Gap = StripBox.Gap;
-	const bool bCentred = !Look.GetString(Parts.Tabs, "align", TEXT("center")).Equals(TEXT("left"), ESearchCase::IgnoreCase);
+	const bool bCentred = !Look.IsStyleWord(Parts.Tabs, "align", "left", "center");
 
 	// The previous and next page keys keep a zone at each end.
 	const bool bGamepad = DeviceTracker.Method == 2;
@@ -484,7 +497,7 @@ int32 FZQMenuCore::PaintTabs(const FGeometry& Geometry, FSlateWindowElementList&
 	Pass.Layer = Highest + 1;
 	Pass.Highest = Pass.Layer;
 	Pass.Opacity = Opacity;
-	Pass.Kind = Look.GetString(Parts.TabIndicator, "kind", TEXT("underline"));
+	ReadIndicatorKind(Look, "underline", Pass);
 	Pass.Thickness = Look.GetNumber(Parts.TabIndicator, "thickness", 3.0f);
 	Pass.Inset = Look.GetNumber(Parts.TabIndicator, "inset", 12.0f);
 	Pass.Indicator = FZQMenuRect{StartX + TabSprings[0].position, Strip.Y, TabSprings[1].position, Strip.H};
@@ -522,11 +535,11 @@ void FZQMenuCore::PaintTabItems(FZQStripPass& Pass, const FZQMenuRect& Clip, flo
 	const bool bIndicatorShown = Indicator.W > 0.0f && Overlaps(Indicator.X, Indicator.W);
 	const FZQBoxStyle& IndicatorBox = Look.GetBoxStyle(Parts.TabIndicator);
 	const int32 Layer = Pass.Layer;
-	if (bIndicatorShown && Pass.Kind.Equals(TEXT("block"), ESearchCase::IgnoreCase))
+	if (bIndicatorShown && Pass.bBlock)
 	{
 		Pass.Highest = FMath::Max(Pass.Highest, DrawRect(Pass.Elements, Layer, Pass.Geometry, Indicator, IndicatorBox, Opacity));
 	}
-	else if (bIndicatorShown && Pass.Kind.Equals(TEXT("pill"), ESearchCase::IgnoreCase))
+	else if (bIndicatorShown && Pass.bPill)
 	{
 		const float Height = FMath::Min(Strip.H - 12.0f, IndicatorBox.Height > 0.0f ? IndicatorBox.Height : Strip.H - 16.0f);
 		FZQBoxStyle Pill = IndicatorBox;
@@ -597,12 +610,12 @@ void FZQMenuCore::PaintTabItems(FZQStripPass& Pass, const FZQMenuRect& Clip, flo
 	{
 		return;
 	}
-	if (Pass.Kind.Equals(TEXT("underline"), ESearchCase::IgnoreCase) || Pass.Kind.Equals(TEXT("bar"), ESearchCase::IgnoreCase))
+	if (Pass.bBar)
 	{
 		const FZQMenuRect Bar{Indicator.X + Pass.Inset, Strip.Bottom() - Pass.Thickness, FMath::Max(Indicator.W - 2.0f * Pass.Inset, 4.0f), Pass.Thickness};
 		Pass.Highest = FMath::Max(Pass.Highest, DrawRect(Pass.Elements, Layer + 5, Pass.Geometry, Bar, WithoutSidePadding(IndicatorBox), Opacity));
 	}
-	else if (Pass.Kind.Equals(TEXT("notch"), ESearchCase::IgnoreCase))
+	else if (Pass.bNotch)
 	{
 		FLinearColor Color = IndicatorBox.Background.IsVisible() ? IndicatorBox.Background.GetAverageColor() : Look.GetColor("accent", FLinearColor::White);
 		Color.A *= Opacity;

@@ -96,6 +96,9 @@ public:
 	float GetNumber(FName Part, const std::string& Name, float Default, uint32 States = EZQStyleState::None) const;
 	FString GetString(FName Part, const std::string& Name, const FString& Default, uint32 States = EZQStyleState::None) const;
 	bool GetStyleBool(FName Part, const std::string& Name, bool Default, uint32 States = EZQStyleState::None) const;
+	// Whether the property's word (Default when it has none) is Word, letter case aside; reads
+	// what GetString reads without making a string, for painters that test a word every frame.
+	bool IsStyleWord(FName Part, const std::string& Name, const char* Word, const char* Default, uint32 States = EZQStyleState::None) const;
 	// A gradient gives its mean colour.
 	FLinearColor GetStyleColor(FName Part, const std::string& Name, const FLinearColor& Default, uint32 States = EZQStyleState::None) const;
 	FZQFill GetStyleFill(FName Part, const std::string& Name, const FZQFill& Default, uint32 States = EZQStyleState::None) const;
