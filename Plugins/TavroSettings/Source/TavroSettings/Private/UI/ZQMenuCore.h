@@ -280,6 +280,9 @@ public:
 	float MeasureLabelWidth(const FText& Text, const FZQTextStyle& Style) const;
 	// The width kept at each end of the tab strip for its page keys: the wider glyph plus 24.
 	float MeasureTabGlyphZone(const FKey& PreviousKey, const FKey& NextKey, uint8 Family, const FZQGlyphStyle& Style) const;
+	// Draws a text GetStyledText gave: its case is applied already, so the draw leaves it be.
+	void DrawShownText(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size, const FText& Shown,
+		const FZQTextStyle& Style, const FZQFontResolver& Resolver, float Scale, float Opacity) const;
 	// An added name replaces the region of the same name, letter case aside.
 	void AddNamedRegion(const FString& Name, const FZQMenuRect& Rect) const;
 	const FZQNamedRegion* FindNamedRegion(const FString& Name) const;

@@ -93,7 +93,9 @@ int32 FZQMenuCore::PaintHeader(const FGeometry& Geometry, FSlateWindowElementLis
 	const FZQMenuRect& TitleRect = Layout.Title;
 	if (TitleRect.HasArea())
 	{
-		const FText TitleText = Title.IsEmpty() ? GetText(TEXT("title"), TEXT("Settings")) : Title;
+		static const FString TitleKey(TEXT("title"));
+		static const FString TitleDefault(TEXT("Settings"));
+		const FText TitleText = Title.IsEmpty() ? GetText(TitleKey, TitleDefault) : Title;
 		FZQTextStyle TitleStyle = Look.GetTextStyle(Layout.bCompact ? Parts.Subtitle : Parts.Title);
 		const bool bCentred = !Layout.bCompact && Layout.Kind.Equals(TEXT("frame"), ESearchCase::IgnoreCase) && !Look.HasStyleValue(Parts.Title, "align");
 		if (bCentred)
@@ -110,7 +112,7 @@ int32 FZQMenuCore::PaintHeader(const FGeometry& Geometry, FSlateWindowElementLis
 			NoticeWidth = MeasureLabelWidth(Notice, BadgeStyle) + 64.0f;
 		}
 		const float TitleWidth = bCentred ? TitleRect.W : FMath::Max(TitleRect.W - NoticeWidth, 0.0f);
-		ZQPaint::DrawText(Elements, Next, Geometry, FVector2f(TitleRect.X, TitleRect.Y), FVector2f(TitleWidth, TitleRect.H), GetStyledText(TitleText, TitleStyle, TitleWidth),
+		DrawShownText(Elements, Next, Geometry, FVector2f(TitleRect.X, TitleRect.Y), FVector2f(TitleWidth, TitleRect.H), GetStyledText(TitleText, TitleStyle, TitleWidth),
 			TitleStyle, FontResolver, 1.0f, Opacity);
 		++Next;
 		if (bRestart)
@@ -121,7 +123,7 @@ int32 FZQMenuCore::PaintHeader(const FGeometry& Geometry, FSlateWindowElementLis
 			FLinearColor MarkColor = BadgeStyle.Color;
 			MarkColor.A *= Opacity;
 			Next = FMath::Max(Next, PaintRestartMarker(Elements, Next, Geometry, FVector2f(BoxPosition.X + 22.0f, BoxPosition.Y + 0.5f * Height), 18.0f, MarkColor));
-			ZQPaint::DrawText(Elements, Next, Geometry, FVector2f(BoxPosition.X + 40.0f, BoxPosition.Y), FVector2f(NoticeWidth - 50.0f, Height), Notice, BadgeStyle, FontResolver,
+			DrawShownText(Elements, Next, Geometry, FVector2f(BoxPosition.X + 40.0f, BoxPosition.Y), FVector2f(NoticeWidth - 50.0f, Height), Notice, BadgeStyle, FontResolver,
 				1.0f, Opacity);
 			++Next;
 		}
@@ -139,7 +141,7 @@ int32 FZQMenuCore::PaintHeader(const FGeometry& Geometry, FSlateWindowElementLis
 			PageOpacity = Opacity;
 		}
 		const FZQTextStyle& PageStyle = Look.GetTextStyle(Parts.Subtitle);
-		ZQPaint::DrawText(Elements, Next, Geometry, FVector2f(PageRect.X, PageRect.Y), FVector2f(PageRect.W, PageRect.H),
+		DrawShownText(Elements, Next, Geometry, FVector2f(PageRect.X, PageRect.Y), FVector2f(PageRect.W, PageRect.H),
 			GetStyledText(PageList.Pages[Shown].Label, PageStyle, PageRect.W), PageStyle, FontResolver, 1.0f, PageOpacity);
 		++Next;
 	}

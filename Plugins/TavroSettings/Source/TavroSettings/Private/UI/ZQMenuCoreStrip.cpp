@@ -140,7 +140,7 @@ int32 FZQMenuCore::PaintPageIcon(const FGeometry& Geometry, FSlateWindowElementL
 	}
 	FZQTextStyle Initial = TextStyle;
 	Initial.Align = 1;
-	ZQPaint::DrawText(Elements, Layer, Geometry, Centre - FVector2f(Size, Size), FVector2f(2.0f * Size, 2.0f * Size), GetStyledText(FText::FromString(Label.Left(1)), Initial, 0.0f),
+	DrawShownText(Elements, Layer, Geometry, Centre - FVector2f(Size, Size), FVector2f(2.0f * Size, 2.0f * Size), GetStyledText(FText::FromString(Label.Left(1)), Initial, 0.0f),
 		Initial, FontResolver, 1.0f, Opacity);
 	return Layer + 1;
 }
@@ -313,7 +313,7 @@ void FZQMenuCore::PaintRailItems(FZQStripPass& Pass, const FZQMenuRect& Clip, fl
 			Number.Size = FMath::Max(0.75f * BaseText.Size, 18.0f);
 			Number.Color = FMath::Lerp(BaseText.Color, Text.Color, Item.Selection);
 			Number.Align = 0;
-			ZQPaint::DrawText(Pass.Elements, ContentLayer, Pass.Geometry, FVector2f(X, Top), FVector2f(44.0f, Pass.ItemHeight),
+			DrawShownText(Pass.Elements, ContentLayer, Pass.Geometry, FVector2f(X, Top), FVector2f(44.0f, Pass.ItemHeight),
 				GetStyledText(FText::FromString(FString::Printf(TEXT("%02d"), Page + 1)), Number, 0.0f), Number, FontResolver, 1.0f, Opacity);
 			X += 48.0f;
 		}
@@ -326,7 +326,7 @@ void FZQMenuCore::PaintRailItems(FZQStripPass& Pass, const FZQMenuRect& Clip, fl
 			X += IconSetting + 12.0f;
 		}
 		const float Width = Rail.X + Rail.W - FMath::Max(Item.Box.Padding.Right, 12.0f) - X;
-		ZQPaint::DrawText(Pass.Elements, ContentLayer, Pass.Geometry, FVector2f(X, Top), FVector2f(FMath::Max(Width, 0.0f), Pass.ItemHeight),
+		DrawShownText(Pass.Elements, ContentLayer, Pass.Geometry, FVector2f(X, Top), FVector2f(FMath::Max(Width, 0.0f), Pass.ItemHeight),
 			GetStyledText(View.Label, Text, FMath::Max(Width, 0.0f)), Text, FontResolver, 1.0f, Opacity);
 		Pass.Highest = FMath::Max(Pass.Highest, ContentLayer);
 	}
@@ -601,7 +601,7 @@ void FZQMenuCore::PaintTabItems(FZQStripPass& Pass, const FZQMenuRect& Clip, flo
 			LabelX = FMath::Max(Pass.SpanX + Item.Box.Padding.Left, LabelX);
 			LabelWidth = FMath::Max(Room, 0.0f);
 		}
-		ZQPaint::DrawText(Pass.Elements, ContentLayer, Pass.Geometry, FVector2f(LabelX, Rect.Y), FVector2f(LabelWidth, Rect.H), GetStyledText(View.Label, Text, LabelWidth), Text,
+		DrawShownText(Pass.Elements, ContentLayer, Pass.Geometry, FVector2f(LabelX, Rect.Y), FVector2f(LabelWidth, Rect.H), GetStyledText(View.Label, Text, LabelWidth), Text,
 			FontResolver, 1.0f, ItemOpacity);
 		Pass.Highest = FMath::Max(Pass.Highest, ContentLayer);
 	}

@@ -181,3 +181,11 @@ const FZQNamedRegion* FZQMenuCore::FindNamedRegion(const FString& Name) const
 {
 	return NamedRegions.FindByPredicate([&Name](const FZQNamedRegion& Region) { return Region.Name.Equals(Name, ESearchCase::IgnoreCase); });
 }
+
+void FZQMenuCore::DrawShownText(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size, const FText& Shown,
+	const FZQTextStyle& Style, const FZQFontResolver& Resolver, float Scale, float Opacity) const
+{
+	FZQTextStyle AsShown = Style;
+	AsShown.bUpper = false;
+	ZQPaint::DrawText(Elements, Layer, Geometry, Position, Size, Shown, AsShown, Resolver, Scale, Opacity);
+}
