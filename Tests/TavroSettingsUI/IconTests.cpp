@@ -5,6 +5,7 @@
 #include "MenuTestSupport.h"
 #include "Rendering/DrawElements.h"
 #include "StandIn/FileStandIn.h"
+#include "StandIn/PluginStandIn.h"
 
 class FTavroIconTest : public FTavroMenuTest
 {

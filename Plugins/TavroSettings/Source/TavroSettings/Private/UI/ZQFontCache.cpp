@@ -129,11 +129,13 @@ namespace
 		return Value == Value ? FMath::RoundToInt(FMath::Clamp(Value, -1.0e9, 1.0e9)) : 0;
 	}
 
-	// Appends "%.2f|%d|%d|%08x" without a heap allocation once the key has its capacity.
+	// Appends the points in hundredths, spacing, outline and colour without a heap allocation once
+	// the key has its capacity; whole numbers format quickly.
 	void AppendFontKeyTail(FString& Key, double Points, int32 Spacing, int32 OutlinePx, uint32 ColorCode)
 	{
 		char Text[96];
-		const int32 Length = std::snprintf(Text, sizeof(Text), "|%.2f|%d|%d|%08x", Points, Spacing, OutlinePx, ColorCode);
+		const long long Hundredths = Points == Points ? static_cast<long long>(FMath::RoundToDouble(FMath::Clamp(Points, -1.0e13, 1.0e13) * 100.0)) : 0LL;
+		const int32 Length = std::snprintf(Text, sizeof(Text), "|%lld|%d|%d|%08x", Hundredths, Spacing, OutlinePx, ColorCode);
 		for (int32 Index = 0; Index < Length && Index < int32(sizeof(Text)) - 1; ++Index)
 		{
 			Key.AppendChar(TCHAR(Text[Index]));

@@ -46,6 +46,8 @@ struct FAnalogInputEvent;
 struct FGeometry;
 struct FKeyEvent;
 struct FPointerEvent;
+struct FZQGlyphStyle;
+struct FZQStripPass;
 struct FZQTextStyle;
 
 // What every callable bound into the menu's widget tree reaches the core through. The teardown
@@ -53,6 +55,13 @@ struct FZQTextStyle;
 struct FZQMenuCoreLink
 {
 	FZQMenuCore* Core = nullptr;
+};
+
+// A named pointer target of the last page paint, such as "tabs|start".
+struct FZQNamedRegion
+{
+	FString Name;
+	FZQMenuRect Rect;
 };
 
 // One button of the inline modal.
@@ -233,9 +242,53 @@ public:
 	void ClearHover();
 	void EndPointerInteractions();
 
+	// ---- The page painters ----
+
+	// The page area's paint callback: layout on a size change, panel, ornaments, header, rail or
+	// tabs, the lists of the page change, the prompts bar.
+	int32 PaintPage(const FGeometry& Geometry, const FSlateRect& Clip, FSlateWindowElementList& Elements, int32 Layer) const;
+	int32 PaintHeader(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, float Opacity);
+	int32 PaintOrnaments(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FZQMenuRect& Rect, float Opacity) const;
+	// The progress eased by the theme's motion of that name; overshooting curves ease as out_cubic
+	// under reduce motion.
+	float EaseMotion(const std::string& MotionName, float Progress, uint8 DefaultCurve) const;
+	int32 PaintRail(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, float Opacity);
+	int32 PaintTabs(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, float Opacity);
+	// A page's icon, or without one its first letter, centred on the point.
+	int32 PaintPageIcon(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, int32 Page, FVector2f Centre, float Size, const FZQTextStyle& TextStyle,
+		float Opacity) const;
+	// The tabs' widths as measured in the selected tab style; the total with the gaps.
+	void MeasureTabWidths(bool bCompact, TArray<float>& OutWidths, float& OutTotal) const;
+	float GetTabSidePadding() const;
+	// A row list shifted by the slide offset at the opacity; hit regions only when interactive.
+	int32 PaintStaggeredList(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const TArray<FZQMenuRow>& InRows, const TArray<FZQSettingView>& InViews,
+		float InScroll, float Opacity, FVector2f SlideOffset, bool bInteractive) const;
+	// The default glyph style at the size, 30 when 0 or less.
+	FZQGlyphStyle MakeGlyphStyle(float Size) const;
+	// The restart-required mark centred on the point; returns the next layer.
+	int32 PaintRestartMarker(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, FVector2f Centre, float Size, const FLinearColor& Colour) const;
+	int32 PaintPromptsBar(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, float Opacity) const;
+	// The pad family of the prompts: the device in use and the menu's glyph family setting.
+	uint8 GetPromptGlyphFamily() const;
+	// The text as the style shows it (case applied), shortened with an ellipsis to the width when
+	// it is above 0; cached by text, style and width.
+	FText GetStyledText(const FText& Text, const FZQTextStyle& Style, float MaxWidth) const;
+	// The item callbacks of the rail and the tab strip, for one clipped band at its opacity.
+	void PaintRailItems(FZQStripPass& Pass, const FZQMenuRect& Clip, float Opacity) const;
+	void PaintTabItems(FZQStripPass& Pass, const FZQMenuRect& Clip, float Opacity) const;
+	// The width of a label as shown, cached like the styled texts.
+	float MeasureLabelWidth(const FText& Text, const FZQTextStyle& Style) const;
+	// The width kept at each end of the tab strip for its page keys: the wider glyph plus 24.
+	float MeasureTabGlyphZone(const FKey& PreviousKey, const FKey& NextKey, uint8 Family, const FZQGlyphStyle& Style) const;
+	// Draws a text GetStyledText gave: its case is applied already, so the draw leaves it be.
+	void DrawShownText(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size, const FText& Shown,
+		const FZQTextStyle& Style, const FZQFontResolver& Resolver, float Scale, float Opacity) const;
+	// An added name replaces the region of the same name, letter case aside.
+	void AddNamedRegion(const FString& Name, const FZQMenuRect& Rect) const;
+	const FZQNamedRegion* FindNamedRegion(const FString& Name) const;
+
 	// ---- Paint callbacks and measures of the tree (least forms) ----
 
-	int32 PaintPage(const FGeometry& Geometry, const FSlateRect& Clip, FSlateWindowElementList& Elements, int32 Layer) const;
 	int32 PaintDetailBackground(const FGeometry& Geometry, const FSlateRect& Clip, FSlateWindowElementList& Elements, int32 Layer) const;
 	int32 PaintDetailBadges(const FGeometry& Geometry, const FSlateRect& Clip, FSlateWindowElementList& Elements, int32 Layer) const;
 	int32 PaintCostPanel(const FGeometry& Geometry, const FSlateRect& Clip, FSlateWindowElementList& Elements, int32 Layer) const;
@@ -320,15 +373,19 @@ public:
 	zq::Spring FocusHeight;
 	bool bSnapFocus = true;
 	zq::Spring Scroll;
-	// Indicator position, indicator size, strip scroll.
+	// Indicator position, indicator size, strip scroll; the painters set the targets.
 	zq::Spring TabSprings[3];
 	bool bSnapTabs = true;
+	FText Title;
 	TArray<float> TabRamps;
 	TArray<float> TabHoverRamps;
 	double Now = 0.0;
 	bool bPageTransition = false;
 	TArray<FZQSettingView> OldSettingViews;
 	TArray<FZQMenuRow> OldRows;
+	float OldScroll = 0.0f;
+	// +1 toward a later page, -1 toward an earlier one.
+	int32 PageDirection = 1;
 	float PageT = 1.0f;
 	float OpenAmount = 0.0f;
 	float OpenT = 0.0f;
@@ -392,6 +449,26 @@ public:
 	FZQMenuLayout Layout;
 	// The pointer targets of the last page paint; the page painter empties it first.
 	mutable TArray<FZQHitRegion> HitRegions;
+	mutable TArray<FZQNamedRegion> NamedRegions;
+	mutable TArray<FZQMenuRect> TabRects;
+	mutable TArray<float> TabOpacity;
+	// Text, style and width to the text shown; emptied with the look and past 4,096 entries.
+	mutable TMap<FString, FText> StyledTextCache;
+	mutable FString StyledTextKey;
+	mutable TMap<FString, float> LabelWidthCache;
+	// The tab strip's page-key zone for the family, glyph size and first key it was measured for.
+	mutable float TabGlyphZone = -1.0f;
+	mutable uint8 TabGlyphFamily = 0;
+	mutable float TabGlyphSize = 0.0f;
+	mutable FKey TabGlyphKey;
+	// The tab strip's widths and offsets of this frame, kept to spare the frame allocations.
+	TArray<float> TabWidths;
+	TArray<float> TabOffsets;
+	float TabTotal = 0.0f;
+	// Texts measured by the styled-text cache on a miss, counted for the warm-frame checks.
+	mutable int32 StyledTextMeasures = 0;
+	// Set by a relayout of the page painter; the frame update reads it.
+	bool bLayoutChanged = false;
 	bool bLayoutDirty = true;
 	bool bKeepScroll = false;
 	bool bKeepScrollOnce = false;

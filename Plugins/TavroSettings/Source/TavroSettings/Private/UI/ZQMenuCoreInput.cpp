@@ -7,12 +7,19 @@
 #include "Runtime/ZQRuntime.h"
 #include "Widgets/SWidget.h"
 
-void FZQMenuCore::SwitchPage(int32 PageIndex, int32 /*Direction*/)
+void FZQMenuCore::SwitchPage(int32 PageIndex, int32 Direction)
 {
 	if (!Runtime || !PageList.Pages.IsValidIndex(PageIndex) || PageIndex == CurrentPageIndex)
 	{
 		return;
 	}
+	// The leaving page is painted until the page change ends.
+	OldRows = Rows;
+	OldSettingViews = SettingViews;
+	OldScroll = Scroll.position;
+	PageDirection = Direction != 0 ? (Direction < 0 ? -1 : 1) : (PageIndex < CurrentPageIndex ? -1 : 1);
+	PageT = 0.0f;
+	bPageTransition = true;
 	CurrentPageIndex = PageIndex;
 	CurrentPageId = PageList.Pages[PageIndex].Id;
 	CurrentPage = Runtime->BuildPageView(CurrentPageId, GetPlayer());

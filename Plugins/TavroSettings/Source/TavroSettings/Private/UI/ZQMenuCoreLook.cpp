@@ -35,6 +35,10 @@ void FZQMenuCore::ApplyLook(bool bCrossFade)
 			}
 		}
 	}
+	// Styled texts hold the old look's case and fitted widths.
+	StyledTextCache.Reset();
+	LabelWidthCache.Reset();
+	TabGlyphZone = -1.0f;
 	bLookDirty = false;
 	bHighContrastChanged = false;
 }

@@ -256,6 +256,21 @@ FString FZQMenuSkin::GetString(FName Part, const std::string& Name, const FStrin
 	return ZQThemeValues::ToText(FindStyleValue(Part, Name, States), Default);
 }
 
+bool FZQMenuSkin::IsStyleWord(FName Part, const std::string& Name, const char* Word, const char* Default, uint32 States) const
+{
+	const zq::ThemeValue* Value = FindStyleValue(Part, Name, States);
+	const bool bWord = Value && (Value->Kind == zq::ThemeValueKind::Word || Value->Kind == zq::ThemeValueKind::String);
+	const char* Text = bWord ? Value->Word.c_str() : (Value && Value->Kind == zq::ThemeValueKind::Bool ? (Value->Flag ? "true" : "false") : Default);
+	for (; *Text && *Word; ++Text, ++Word)
+	{
+		if (FChar::ToLower(TCHAR(*Text)) != FChar::ToLower(TCHAR(*Word)))
+		{
+			return false;
+		}
+	}
+	return *Text == *Word;
+}
+
 bool FZQMenuSkin::GetStyleBool(FName Part, const std::string& Name, bool Default, uint32 States) const
 {
 	return ZQThemeValues::ToBool(FindStyleValue(Part, Name, States), Default);
@@ -341,11 +356,6 @@ float FZQMenuSkin::GetMotionSeconds(const std::string& Name, float Seconds) cons
 float FZQMenuSkin::GetValueAnimSeconds() const
 {
 	return FMath::Clamp(GetMotionSeconds("value", 0.15f), 0.1f, 0.2f);
-}
-
-int32 FZQMenuSkin::DrawFocus(FSlateWindowElementList&, int32 LayerId, const FGeometry&, const FVector2f&, const FVector2f&, float, int32, double, bool) const
-{
-	return LayerId;
 }
 
 FZQPalette FZQMenuSkin::CapturePalette() const

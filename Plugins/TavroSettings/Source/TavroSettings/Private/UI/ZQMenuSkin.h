@@ -96,6 +96,9 @@ public:
 	float GetNumber(FName Part, const std::string& Name, float Default, uint32 States = EZQStyleState::None) const;
 	FString GetString(FName Part, const std::string& Name, const FString& Default, uint32 States = EZQStyleState::None) const;
 	bool GetStyleBool(FName Part, const std::string& Name, bool Default, uint32 States = EZQStyleState::None) const;
+	// Whether the property's word (Default when it has none) is Word, letter case aside; reads
+	// what GetString reads without making a string, for painters that test a word every frame.
+	bool IsStyleWord(FName Part, const std::string& Name, const char* Word, const char* Default, uint32 States = EZQStyleState::None) const;
 	// A gradient gives its mean colour.
 	FLinearColor GetStyleColor(FName Part, const std::string& Name, const FLinearColor& Default, uint32 States = EZQStyleState::None) const;
 	FZQFill GetStyleFill(FName Part, const std::string& Name, const FZQFill& Default, uint32 States = EZQStyleState::None) const;
@@ -134,10 +137,12 @@ public:
 	int32 DrawOrnament(FSlateWindowElementList& OutDrawElements, int32 LayerId, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size,
 		float Opacity) const;
 
-	// The focus decoration of part "focus" around the rectangle; returns the next layer. Draws
-	// nothing yet.
+	// The focus decoration of part "focus" around the rectangle: a ring, bar, underline or corner
+	// brackets, a light sweep and end markers. Rows (bControl false) and controls such as dialog
+	// buttons are marked apart. Returns the layer plus 2, plus 3 with a sweep drawn; the layer
+	// when nothing can be drawn.
 	int32 DrawFocus(FSlateWindowElementList& OutDrawElements, int32 LayerId, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size, float Opacity,
-		int32 Flag, double TimeSeconds, bool bReducedMotion) const;
+		bool bControl, double TimeSeconds, bool bReducedMotion) const;
 
 	// Palette colours as now resolved (variant and overrides applied): the base palette's names,
 	// the variant's, then the overrides'.

@@ -10,6 +10,8 @@
 #include "Styling/CoreStyle.h"
 #include "UI/ZQStyleRecords.h"
 
+#include <cstdio>
+
 namespace
 {
 	// Runs beyond this many empty the cache whole before the next is stored, which bounds it when
@@ -80,9 +82,20 @@ FShapedGlyphSequencePtr ZQPaint::GetShapedText(const FString& Text, const FSlate
 	{
 		return nullptr;
 	}
-	const FString Key = FString::Printf(TEXT("%08x|%p|%.2f|%d|%d|%.4f|"), GetTypeHash(Font), static_cast<const void*>(Font.GetCompositeFont()), Font.Size, Font.LetterSpacing,
-							Font.OutlineSettings.OutlineSize, Scale) +
-		Text;
+	// The key is written into one kept string, so that a warm lookup allocates nothing.
+	// Game thread only, as the cache is.
+	static FString Key;
+	ANSICHAR Figures[128];
+	// Sizes to a hundredth and scales to a ten-thousandth, as whole numbers: formatting them is quick.
+	const auto Units = [](double Value) { return Value == Value ? static_cast<long long>(FMath::RoundToDouble(FMath::Clamp(Value, -1.0e15, 1.0e15))) : 0LL; };
+	const int32 Count = std::snprintf(Figures, sizeof(Figures), "%08x|%p|%lld|%d|%d|%lld|", GetTypeHash(Font), static_cast<const void*>(Font.GetCompositeFont()),
+		Units(100.0 * Font.Size), int(Font.LetterSpacing), int(Font.OutlineSettings.OutlineSize), Units(10000.0 * Scale));
+	Key.Reset();
+	for (int32 Index = 0; Index < Count && Index < int32(sizeof(Figures)) - 1; ++Index)
+	{
+		Key.AppendChar(TCHAR(Figures[Index]));
+	}
+	Key += Text;
 	TMap<FString, FShapedGlyphSequenceRef>& Cache = GetShapedTextCache();
 	if (const FShapedGlyphSequenceRef* Cached = Cache.Find(Key))
 	{
