@@ -344,7 +344,7 @@ TEST(ShippedRecipes, EveryTextTheCodeAsksTheRuntimeForIsInTheStringsWithItsEngli
     }
 }
 
-TEST(ShippedRecipes, TheTextScanReadsDirectCallsWrappersAndTablesAndReportsWhatItCannotRead)
+TEST(ShippedRecipes, TheTextScanReadsDirectCallsWrappersTablesAndConstantsAndReportsWhatItCannotRead)
 {
     // A folder of its own, so that two builds' test runs side by side do not meet.
     const fs::path dir = fs::temp_directory_path() / ("tavro-shipped-text-scan-" + std::to_string(std::random_device()()));
@@ -360,7 +360,9 @@ TEST(ShippedRecipes, TheTextScanReadsDirectCallsWrappersAndTablesAndReportsWhatI
           "  Add(TEXT(\"ok\"), TEXT(\"ok_button\"), TEXT(\"OK\")); }\n"
           "void D() { const TCHAR* const Rows[][3] = {{TEXT(\"a\"), TEXT(\"mode_a\"), TEXT(\"Mode A\")}, {TEXT(\"b\"), TEXT(\"mode_b\"), TEXT(\"Mode B\")}};\n"
           "  for (const auto& Row : Rows) { Option.Label = ZQDisplay::GetText(Context.Runtime, Row[1], Row[2]); } }\n"
-          "void E() { Label = Runtime->GetText(FString(TEXT(\"reason_\")) + Word, TEXT(\"Reason\")); }\n");
+          "void E() { Label = Runtime->GetText(FString(TEXT(\"reason_\")) + Word, TEXT(\"Reason\")); }\n"
+          "void F() { static const FString TitleKey(TEXT(\"title\"));\n  static const FString TitleDefault( TEXT(\"Settings\") );\n"
+          "  Shown = GetText(TitleKey, TitleDefault); }\n");
     const ShippedTextCalls calls = FindTextCalls(dir);
     std::vector<std::string> found;
     for (const CodeText& text : calls.texts)
@@ -370,7 +372,7 @@ TEST(ShippedRecipes, TheTextScanReadsDirectCallsWrappersAndTablesAndReportsWhatI
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, (std::vector<std::string>{"apply=Apply \"now\" (Direct.cpp)", "mode_a=Mode A (Wrapped.cpp)",
                                                "mode_b=Mode B (Wrapped.cpp)", "ok_button=OK (Wrapped.cpp)",
-                                               "size={0} \xC3\x97 {1} (Direct.cpp)"}));
+                                               "size={0} \xC3\x97 {1} (Direct.cpp)", "title=Settings (Wrapped.cpp)"}));
     ASSERT_EQ(calls.unreadable.size(), 1u);
     EXPECT_NE(calls.unreadable[0].find("Wrapped.cpp:5"), std::string::npos) << calls.unreadable[0];
     fs::remove_all(dir);

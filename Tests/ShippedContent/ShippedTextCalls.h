@@ -10,6 +10,8 @@
 // - both TEXT("...") literals: one text.
 // - both plain names: the call sits in a wrapper lambda (auto Name = [...](... Key, ... Default)),
 //   and every call Name(...) of that file gives one text from the literals in those positions.
+// - both plain names with constants of their own: static const FString Name(TEXT("...")) written
+//   before the call (the nearest one of each name), one text.
 // - both Row[i], Row[j]: the call reads a table (Rows[][N] = { {TEXT(...), ...}, ... }) written
 //   before it, and each row gives one text from its cells i and j.
 // - anything else is reported as unreadable with its file and line, so that a new way of passing
@@ -298,6 +300,19 @@ inline bool ForwardsItsParameters(const std::string& text, std::size_t position,
     return definitionAt > lambdaAt && std::regex_search(parameters, key) && std::regex_search(parameters, english);
 }
 
+// The text of the nearest constant static const FString name(TEXT("...")) before position, if any.
+inline bool ReadNamedConstant(const std::string& text, std::size_t position, const std::string& name, std::string& out)
+{
+    const std::regex constant("static\\s+const\\s+FString\\s+" + name + "\\s*\\(\\s*(TEXT\\(\"(?:[^\"\\\\]|\\\\.)*\"\\))\\s*\\)");
+    const auto stop = text.begin() + static_cast<std::ptrdiff_t>(position);
+    std::string literal;
+    for (auto it = std::sregex_iterator(text.begin(), stop, constant); it != std::sregex_iterator(); ++it)
+    {
+        literal = (*it)[1].str();
+    }
+    return !literal.empty() && ReadLiteral(literal, out);
+}
+
 inline void ScanFile(const std::filesystem::path& path, ShippedTextCalls& result)
 {
     std::ifstream in(path, std::ios::binary);
@@ -335,6 +350,11 @@ inline void ScanFile(const std::filesystem::path& path, ShippedTextCalls& result
         else if (IsName(key) && IsName(english))
         {
             read = ForwardsItsParameters(text, at, key, english) || ReadWrapperCalls(text, at, key, english, file, result.texts);
+            if (!read && ReadNamedConstant(text, at, key, entry.key) && ReadNamedConstant(text, at, english, entry.english))
+            {
+                result.texts.push_back(entry);
+                read = true;
+            }
         }
         else if (std::regex_match(key, keyCell, cell) && std::regex_match(english, defaultCell, cell))
         {
