@@ -549,15 +549,15 @@ private:
 	// The state of the context's binding: kept per setting of the model in force and made anew once
 	// a compile or another model replaced it. A setting of no model in force, or one met while the
 	// states wait to be made anew under a call that runs, gets OneCall.
-	FORCEINLINE FZQReflectBindingState& FindState(const FZQDriverContext& Context, TUniquePtr<FZQReflectBindingState>& OneCall) const
+	FZQReflectBindingState& FindState(const FZQDriverContext& Context, TUniquePtr<FZQReflectBindingState>& OneCall) const
 	{
-		// A setting met again, the usual case, within the same compile.
-		const IZQRuntimeServices* Runtime = Context.Runtime;
-		if (Context.Setting == LastSetting && Runtime == StatesRuntime && Runtime->GetRecipeRevision() == StatesRevision)
-		{
-			return *LastState;
-		}
-		return FindOrMakeState(Context, OneCall);
+		return IsLastState(Context) ? *LastState : FindOrMakeState(Context, OneCall);
+	}
+
+	// The context's setting is the one met last, the usual case, within the same compile.
+	bool IsLastState(const FZQDriverContext& Context) const
+	{
+		return Context.Setting == LastSetting && Context.Runtime == StatesRuntime && Context.Runtime->GetRecipeRevision() == StatesRevision;
 	}
 
 	FZQReflectBindingState& FindOrMakeState(const FZQDriverContext& Context, TUniquePtr<FZQReflectBindingState>& OneCall) const

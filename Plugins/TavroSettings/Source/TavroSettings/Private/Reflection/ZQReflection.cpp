@@ -973,11 +973,13 @@ void FZQPreparedCall::Prepare(UFunction* Function, const FProperty* ValueParam, 
 
 	bHasValue = ValueParam != nullptr;
 	Value = FArgument();
+	bValueTakesText = false;
 	if (bHasValue)
 	{
 		Value.Arg.Name = ValueParam->GetName();
 		// Found again by its name, as a call by name finds it.
 		MakeArgument(Value, ZQReflect::FindParam(Function, Value.Arg.Name));
+		bValueTakesText = Value.Kind == EZQParamKind::String && !Value.Property->HasAnyPropertyFlags(CPF_ReturnParm);
 	}
 	Constants.Reset();
 	for (const FZQReflectArg& Arg : ZQReflectDriver::CollectCallArguments(Function, Params, bHasValue ? Value.Arg.Name : FString()))
@@ -1011,14 +1013,6 @@ bool FZQPreparedCall::ConvertValue(FString& OutError)
 	if (!Utf8)
 	{
 		return ConvertArgument(Value, OutError);
-	}
-	// A text parameter takes the text as it is, unless it would read as a variable.
-	const bool bTakesText = Value.Kind == EZQParamKind::String && !Value.Property->HasAnyPropertyFlags(CPF_ReturnParm);
-	const bool bPlain = Utf8->empty() || (*Utf8)[0] != '$';
-	if (bPlain && bTakesText)
-	{
-		ZQText::ToFString(*Utf8, *FStrProperty::GetPropertyValuePtr(Value.Property->ContainerPtrToValuePtr<void>(Parms)));
-		return true;
 	}
 	ZQText::ToFString(*Utf8, Value.Arg.Value);
 	return ConvertArgument(Value, OutError);
@@ -1093,8 +1087,14 @@ bool FZQPreparedCall::Invoke(UObject* Target, UFunction* Function, FString& OutE
 		OutError = TEXT("could not allocate the parameters");
 		return false;
 	}
-	// In the order of a call by name: the value, then the binding's texts.
-	if (bHasValue && !ConvertValue(OutError))
+	// In the order of a call by name: the value, then the binding's texts. A text parameter takes
+	// a UTF-8 text as it is, unless it would read as a variable.
+	if (ValueUtf8 && bValueTakesText && (ValueUtf8->empty() || (*ValueUtf8)[0] != '$'))
+	{
+		ZQText::ToFString(*ValueUtf8, *FStrProperty::GetPropertyValuePtr(Value.Property->ContainerPtrToValuePtr<void>(Parms)));
+		ValueUtf8 = nullptr;
+	}
+	else if (bHasValue && !ConvertValue(OutError))
 	{
 		return false;
 	}
