@@ -457,7 +457,7 @@ public:
 			return false;
 		}
 		TUniquePtr<FZQReflectBindingState> OneCall;
-		FZQReflectBindingState& State = FindState(Context, OneCall);
+		FZQReflectBindingState& State = IsLastState(Context) ? *LastState : FindOrMakeState(Context, OneCall);
 		UObject* Target = nullptr;
 		UFunction* Function = nullptr;
 		FZQPreparedCall* Setter = nullptr;
