@@ -961,6 +961,7 @@ void FZQPreparedCall::Prepare(UFunction* Function, const FProperty* ValueParam, 
 		Parms = nullptr;
 	}
 	PreparedFunction = Function;
+	bOnlyValueEachCall = false;
 	FunctionName = Function->GetName();
 	bCallable = ZQReflect::IsCallableFromBlueprints(Function);
 	ReturnValue = Function->GetReturnProperty();
@@ -1043,6 +1044,8 @@ bool FZQPreparedCall::FillParms(const UFunction* Function)
 			break;
 		}
 	}
+	bOnlyValueEachCall = bCallable && ConstantError.IsEmpty() && !ReturnValue &&
+		!Constants.ContainsByPredicate([](const FArgument& Constant) { return Constant.bConvertEachCall; });
 	return true;
 }
 
@@ -1077,6 +1080,29 @@ bool FZQPreparedCall::Invoke(UObject* Target, UFunction* Function, FString& OutE
 		OutError = TEXT("no target object");
 		return false;
 	}
+	// The value into its parameter. A text parameter takes a UTF-8 text as it is, unless it would
+	// read as a variable.
+	auto WriteValue = [this](FString& OutValueError) {
+		if (ValueUtf8 && bValueTakesText && (ValueUtf8->empty() || (*ValueUtf8)[0] != '$'))
+		{
+			ZQText::ToFString(*ValueUtf8, *FStrProperty::GetPropertyValuePtr(Value.Property->ContainerPtrToValuePtr<void>(Parms)));
+			ValueUtf8 = nullptr;
+			return true;
+		}
+		return !bHasValue || ConvertValue(OutValueError);
+	};
+	// A call whose block holds the binding's texts and that gives nothing back, the usual setter,
+	// needs only its value.
+	if (bParmsFilled && bOnlyValueEachCall)
+	{
+		if (!WriteValue(OutError))
+		{
+			return false;
+		}
+		TGuardValue<bool> InCall(bInCall, true);
+		Target->ProcessEvent(Function, Parms);
+		return true;
+	}
 	if (!bCallable)
 	{
 		OutError = FString::Printf(TEXT("%s is not callable from Blueprints"), *FunctionName);
@@ -1087,14 +1113,8 @@ bool FZQPreparedCall::Invoke(UObject* Target, UFunction* Function, FString& OutE
 		OutError = TEXT("could not allocate the parameters");
 		return false;
 	}
-	// In the order of a call by name: the value, then the binding's texts. A text parameter takes
-	// a UTF-8 text as it is, unless it would read as a variable.
-	if (ValueUtf8 && bValueTakesText && (ValueUtf8->empty() || (*ValueUtf8)[0] != '$'))
-	{
-		ZQText::ToFString(*ValueUtf8, *FStrProperty::GetPropertyValuePtr(Value.Property->ContainerPtrToValuePtr<void>(Parms)));
-		ValueUtf8 = nullptr;
-	}
-	else if (bHasValue && !ConvertValue(OutError))
+	// In the order of a call by name: the value, then the binding's texts.
+	if (!WriteValue(OutError))
 	{
 		return false;
 	}

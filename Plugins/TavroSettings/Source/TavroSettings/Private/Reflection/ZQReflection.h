@@ -217,6 +217,9 @@ private:
 	uint8* Parms = nullptr;
 	int32 ParmsAlignment = 1;
 	bool bParmsFilled = false;
+	// Once the block is filled: the function is callable, the binding's texts converted without
+	// fault and none converted again for each call, and nothing comes back; only the value is written.
+	bool bOnlyValueEachCall = false;
 	bool bInCall = false;
 	FDelegateHandle PreGarbageCollectHandle;
 };
