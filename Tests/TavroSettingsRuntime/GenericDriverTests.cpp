@@ -422,6 +422,63 @@ TEST_F(FTavroGenericDriverTest, ASetterReachedAgainFromItsOwnCallKeepsBothValues
 	EXPECT_EQ(U8(Audio->Echoes[2]), "inner");
 }
 
+TEST_F(FTavroGenericDriverTest, AClassDefaultSetterIsKeptYetRefusesItsTargetOnceGarbage)
+{
+	StartGame();
+	UseRecipeText(R"(page a "Audio" {
+  choice pair "Pair" {
+    bind reflect "/Script/ReflectTestTypes.ReflectTestLibrary" set TakePair Second=0.75
+    options {
+      Music "Music"
+      Voice "Voice"
+    }
+    default Voice
+  }
+}
+)");
+	FZQSettingDriver& Reflect = Driver(TEXT("reflect"));
+	UReflectTestLibrary* Library = GetMutableDefault<UReflectTestLibrary>();
+	Library->Received.Reset();
+	enum class EBefore
+	{
+		Nothing,
+		MarkGarbage,
+		ClearGarbageAndCollect,
+	};
+	struct FCase
+	{
+		EBefore Before;
+		const char* Value;
+		bool bApplied;
+		const char* Received;
+	};
+	const FCase Cases[] = {
+		{EBefore::Nothing, "Music", true, "Music|0.75"},
+		{EBefore::Nothing, "Voice", true, "Voice|0.75"},
+		{EBefore::Nothing, "Music", true, "Music|0.75"},
+		// The kept target is checked on every call.
+		{EBefore::MarkGarbage, "Voice", false, "Music|0.75"},
+		// A collection makes the binding find its target again.
+		{EBefore::ClearGarbageAndCollect, "Voice", true, "Voice|0.75"},
+		{EBefore::Nothing, "Music", true, "Music|0.75"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		if (Case.Before == EBefore::MarkGarbage)
+		{
+			Library->MarkAsGarbage();
+		}
+		else if (Case.Before == EBefore::ClearGarbageAndCollect)
+		{
+			Library->ClearGarbage();
+			CollectGarbage(GARBAGE_COLLECTION_KEEPFLAGS);
+		}
+		EXPECT_EQ(Reflect.Apply(ContextOf("a.pair"), zq::Value::FromString(Case.Value)), Case.bApplied) << Case.Value;
+		EXPECT_EQ(U8(Library->Received), Case.Received) << Case.Value;
+	}
+	Library->Received.Reset();
+}
+
 TEST_F(FTavroGenericDriverTest, ARecompiledRecipePreparesItsBindingsAnew)
 {
 	StartGame();

@@ -68,18 +68,42 @@ namespace UE::Core::Private
 
 using UE::Core::Private::GetCoreState;
 
+namespace
+{
+	// Bumped whenever the game thread is named, so that each thread's kept answer is asked again.
+	std::atomic<uint32> GGameThreadNaming{1};
+
+	struct FGameThreadAnswer
+	{
+		uint32 Naming = 0;
+		bool bInGameThread = false;
+	};
+	thread_local FGameThreadAnswer GGameThreadAnswer;
+}
+
 bool IsInGameThread()
 {
+	// Each thread keeps its answer until the game thread is named again, as the engine compares a
+	// kept thread id with its own.
+	const uint32 Naming = GGameThreadNaming.load(std::memory_order_acquire);
+	if (GGameThreadAnswer.Naming == Naming)
+	{
+		return GGameThreadAnswer.bInGameThread;
+	}
 	auto& Queue = UE::Core::Private::GetGameThreadQueue();
 	const std::thread::id Current = std::this_thread::get_id();
-	// Until a game thread is named, the first thread that asks is taken to be it; once named, a
-	// plain read answers, as the engine compares the ids.
+	// Until a game thread is named, the first thread that asks is taken to be it.
 	std::thread::id Named = Queue.GameThreadId.load();
-	if (Named != std::thread::id())
+	if (Named == std::thread::id())
 	{
-		return Named == Current;
+		if (Queue.GameThreadId.compare_exchange_strong(Named, Current))
+		{
+			GGameThreadNaming.fetch_add(1, std::memory_order_acq_rel);
+			return true;
+		}
 	}
-	return Queue.GameThreadId.compare_exchange_strong(Named, Current) || Named == Current;
+	GGameThreadAnswer = FGameThreadAnswer{Naming, Named == Current};
+	return Named == Current;
 }
 
 bool IsRunningCommandlet()
@@ -122,6 +146,7 @@ bool IsEngineStartupModuleLoadingComplete()
 void StandIn::SetGameThreadToCurrent()
 {
 	UE::Core::Private::GetGameThreadQueue().GameThreadId = std::this_thread::get_id();
+	GGameThreadNaming.fetch_add(1, std::memory_order_acq_rel);
 }
 
 int32 StandIn::RunGameThreadTasks()

@@ -146,12 +146,6 @@ void FString::Empty(int32 Slack)
 	}
 }
 
-void FString::Reset(int32 NewReservedSize)
-{
-	Data.clear();
-	Reserve(NewReservedSize);
-}
-
 FString& FString::Append(const TCHAR* Text, int32 Count)
 {
 	if (Text && Count > 0)

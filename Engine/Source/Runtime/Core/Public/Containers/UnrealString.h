@@ -130,7 +130,15 @@ public:
 	TCHAR& operator[](int32 Index);
 	const TCHAR& operator[](int32 Index) const;
 	void Empty(int32 Slack = 0);
-	void Reset(int32 NewReservedSize = 0);
+	// Keeps the string's room: a text written again into it does not allocate.
+	void Reset(int32 NewReservedSize = 0)
+	{
+		Data.clear();
+		if (NewReservedSize > 0)
+		{
+			Reserve(NewReservedSize);
+		}
+	}
 	void Reserve(int32 CharacterCount) { Data.reserve(static_cast<std::size_t>(CharacterCount > 0 ? CharacterCount : 0)); }
 	void Shrink() { Data.shrink_to_fit(); }
 	TCHAR* GetData() { return Data.data(); }

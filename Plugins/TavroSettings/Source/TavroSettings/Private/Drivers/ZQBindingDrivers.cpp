@@ -219,6 +219,10 @@ struct FZQReflectBindingCall
 	const UClass* PreparedClass = nullptr;
 	UFunction* Function = nullptr;
 	uint32 FunctionCollection = 0;
+	// A class default object the call was last prepared for, with the count of collections then:
+	// the object of its class while no collection ran, so a later call goes to it without a look-up.
+	UObject* KeptTarget = nullptr;
+	uint32 KeptTargetCollection = 0;
 };
 
 // What a reflect binding found on its first use after a compile: its class and the scope its
@@ -261,7 +265,26 @@ struct FZQReflectBindingState
 			return nullptr;
 		}
 		UClass* Found = FindClass(Collections, nullptr, true);
-		return Found ? ZQReflect::FindScopedTarget(Found, Scope, Player) : nullptr;
+		if (!Found)
+		{
+			return nullptr;
+		}
+		return Scope == EZQReflectScope::ClassDefault ? Found->GetDefaultObject() : ZQReflect::FindScopedTarget(Found, Scope, Player);
+	}
+
+	// The setter's call on its class default object, kept from the last call while no collection
+	// ran since and the call is not in use; false when it has to be found again.
+	bool FindKeptSetter(uint32 Collections, UObject*& OutTarget, UFunction*& OutFunction, FZQPreparedCall*& OutCall)
+	{
+		if (!Setter.KeptTarget || Setter.KeptTargetCollection != Collections || Setter.FunctionCollection != Collections || Setter.Call.IsInCall() ||
+			!GEngine || !IsInGameThread())
+		{
+			return false;
+		}
+		OutTarget = Setter.KeptTarget;
+		OutFunction = Setter.Function;
+		OutCall = &Setter.Call;
+		return true;
 	}
 
 	// The call of the getter or setter on the target's class, prepared again when that class or its
@@ -303,6 +326,7 @@ struct FZQReflectBindingState
 			Slot.PreparedClass = TargetClass;
 			Slot.Function = OutFunction;
 			Slot.FunctionCollection = Collections;
+			Slot.KeptTarget = nullptr;
 		}
 		Prepared->Prepare(OutFunction, bTakesValue ? ZQReflect::FindFirstInputParam(OutFunction) : nullptr, Setting.bind.params);
 		return Prepared;
@@ -428,12 +452,26 @@ public:
 		}
 		const zq::Setting& Setting = *Context.Setting;
 		const zq::BindSpec& Bind = Setting.bind;
+		if (Bind.setter.empty())
+		{
+			return false;
+		}
 		TUniquePtr<FZQReflectBindingState> OneCall;
-		FZQReflectBindingState& State = FindState(Context, OneCall);
-		UObject* Target = Bind.setter.empty() ? nullptr : State.ResolveTarget(Collections, Context.Player);
-		TUniquePtr<FZQPreparedCall> Nested;
+		FZQReflectBindingState& State = IsLastState(Context) ? *LastState : FindOrMakeState(Context, OneCall);
+		UObject* Target = nullptr;
 		UFunction* Function = nullptr;
-		FZQPreparedCall* Setter = Target ? State.PrepareCall(State.Setter, State.SetterName, Target->GetClass(), Setting, true, Collections, Nested, Function) : nullptr;
+		FZQPreparedCall* Setter = nullptr;
+		TUniquePtr<FZQPreparedCall> Nested;
+		if (!State.FindKeptSetter(Collections, Target, Function, Setter))
+		{
+			Target = State.ResolveTarget(Collections, Context.Player);
+			Setter = Target ? State.PrepareCall(State.Setter, State.SetterName, Target->GetClass(), Setting, true, Collections, Nested, Function) : nullptr;
+			if (Setter == &State.Setter.Call && State.Scope == EZQReflectScope::ClassDefault)
+			{
+				State.Setter.KeptTarget = Target;
+				State.Setter.KeptTargetCollection = Collections;
+			}
+		}
 		// A setter without a parameter has nowhere to put the value.
 		if (!Setter || !Setter->TakesValue())
 		{
@@ -511,15 +549,15 @@ private:
 	// The state of the context's binding: kept per setting of the model in force and made anew once
 	// a compile or another model replaced it. A setting of no model in force, or one met while the
 	// states wait to be made anew under a call that runs, gets OneCall.
-	FORCEINLINE FZQReflectBindingState& FindState(const FZQDriverContext& Context, TUniquePtr<FZQReflectBindingState>& OneCall) const
+	FZQReflectBindingState& FindState(const FZQDriverContext& Context, TUniquePtr<FZQReflectBindingState>& OneCall) const
 	{
-		// A setting met again, the usual case, within the same compile.
-		const IZQRuntimeServices* Runtime = Context.Runtime;
-		if (Context.Setting == LastSetting && Runtime == StatesRuntime && Runtime->GetRecipeRevision() == StatesRevision)
-		{
-			return *LastState;
-		}
-		return FindOrMakeState(Context, OneCall);
+		return IsLastState(Context) ? *LastState : FindOrMakeState(Context, OneCall);
+	}
+
+	// The context's setting is the one met last, the usual case, within the same compile.
+	bool IsLastState(const FZQDriverContext& Context) const
+	{
+		return Context.Setting == LastSetting && Context.Runtime == StatesRuntime && Context.Runtime->GetRecipeRevision() == StatesRevision;
 	}
 
 	FZQReflectBindingState& FindOrMakeState(const FZQDriverContext& Context, TUniquePtr<FZQReflectBindingState>& OneCall) const

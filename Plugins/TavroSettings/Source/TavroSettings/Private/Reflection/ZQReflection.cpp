@@ -961,6 +961,7 @@ void FZQPreparedCall::Prepare(UFunction* Function, const FProperty* ValueParam, 
 		Parms = nullptr;
 	}
 	PreparedFunction = Function;
+	bOnlyValueEachCall = false;
 	FunctionName = Function->GetName();
 	bCallable = ZQReflect::IsCallableFromBlueprints(Function);
 	ReturnValue = Function->GetReturnProperty();
@@ -973,11 +974,13 @@ void FZQPreparedCall::Prepare(UFunction* Function, const FProperty* ValueParam, 
 
 	bHasValue = ValueParam != nullptr;
 	Value = FArgument();
+	bValueTakesText = false;
 	if (bHasValue)
 	{
 		Value.Arg.Name = ValueParam->GetName();
 		// Found again by its name, as a call by name finds it.
 		MakeArgument(Value, ZQReflect::FindParam(Function, Value.Arg.Name));
+		bValueTakesText = Value.Kind == EZQParamKind::String && !Value.Property->HasAnyPropertyFlags(CPF_ReturnParm);
 	}
 	Constants.Reset();
 	for (const FZQReflectArg& Arg : ZQReflectDriver::CollectCallArguments(Function, Params, bHasValue ? Value.Arg.Name : FString()))
@@ -1012,14 +1015,6 @@ bool FZQPreparedCall::ConvertValue(FString& OutError)
 	{
 		return ConvertArgument(Value, OutError);
 	}
-	// A text parameter takes the text as it is, unless it would read as a variable.
-	const bool bTakesText = Value.Kind == EZQParamKind::String && !Value.Property->HasAnyPropertyFlags(CPF_ReturnParm);
-	const bool bPlain = Utf8->empty() || (*Utf8)[0] != '$';
-	if (bPlain && bTakesText)
-	{
-		ZQText::ToFString(*Utf8, *FStrProperty::GetPropertyValuePtr(Value.Property->ContainerPtrToValuePtr<void>(Parms)));
-		return true;
-	}
 	ZQText::ToFString(*Utf8, Value.Arg.Value);
 	return ConvertArgument(Value, OutError);
 }
@@ -1049,6 +1044,8 @@ bool FZQPreparedCall::FillParms(const UFunction* Function)
 			break;
 		}
 	}
+	bOnlyValueEachCall = bCallable && ConstantError.IsEmpty() && !ReturnValue &&
+		!Constants.ContainsByPredicate([](const FArgument& Constant) { return Constant.bConvertEachCall; });
 	return true;
 }
 
@@ -1083,6 +1080,29 @@ bool FZQPreparedCall::Invoke(UObject* Target, UFunction* Function, FString& OutE
 		OutError = TEXT("no target object");
 		return false;
 	}
+	// The value into its parameter. A text parameter takes a UTF-8 text as it is, unless it would
+	// read as a variable.
+	auto WriteValue = [this](FString& OutValueError) {
+		if (ValueUtf8 && bValueTakesText && (ValueUtf8->empty() || (*ValueUtf8)[0] != '$'))
+		{
+			ZQText::ToFString(*ValueUtf8, *FStrProperty::GetPropertyValuePtr(Value.Property->ContainerPtrToValuePtr<void>(Parms)));
+			ValueUtf8 = nullptr;
+			return true;
+		}
+		return !bHasValue || ConvertValue(OutValueError);
+	};
+	// A call whose block holds the binding's texts and that gives nothing back, the usual setter,
+	// needs only its value.
+	if (bParmsFilled && bOnlyValueEachCall)
+	{
+		if (!WriteValue(OutError))
+		{
+			return false;
+		}
+		TGuardValue<bool> InCall(bInCall, true);
+		Target->ProcessEvent(Function, Parms);
+		return true;
+	}
 	if (!bCallable)
 	{
 		OutError = FString::Printf(TEXT("%s is not callable from Blueprints"), *FunctionName);
@@ -1094,7 +1114,7 @@ bool FZQPreparedCall::Invoke(UObject* Target, UFunction* Function, FString& OutE
 		return false;
 	}
 	// In the order of a call by name: the value, then the binding's texts.
-	if (bHasValue && !ConvertValue(OutError))
+	if (!WriteValue(OutError))
 	{
 		return false;
 	}

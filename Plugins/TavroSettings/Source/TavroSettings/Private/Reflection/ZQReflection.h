@@ -174,7 +174,7 @@ public:
 		ValueUtf8 = nullptr;
 		return Value.Arg.Value;
 	}
-void SetValueUtf8(const std::string& Text) { ValueUtf8 = &Text; }
+	void SetValueUtf8(const std::string& Text) { ValueUtf8 = &Text; }
 	// What CallOnObject gives for the target, the function and the arguments: the value text, then the
 	// binding's texts. On the game thread only; Function is the one prepared for, as GetFunction gave
 	// it, and the call is not in use.
@@ -207,6 +207,8 @@ private:
 	bool bCallable = false;
 	FProperty* ReturnValue = nullptr;
 	bool bHasValue = false;
+	// The value's parameter is a text, which a UTF-8 value is written into without a conversion between.
+	bool bValueTakesText = false;
 	FArgument Value;
 	const std::string* ValueUtf8 = nullptr;
 	TArray<FArgument> Constants;
@@ -215,6 +217,9 @@ private:
 	uint8* Parms = nullptr;
 	int32 ParmsAlignment = 1;
 	bool bParmsFilled = false;
+	// Once the block is filled: the function is callable, the binding's texts converted without
+	// fault and none converted again for each call, and nothing comes back; only the value is written.
+	bool bOnlyValueEachCall = false;
 	bool bInCall = false;
 	FDelegateHandle PreGarbageCollectHandle;
 };
