@@ -114,8 +114,8 @@ namespace
 		return Metrics.MonitorInfo.IsValidIndex(Index) ? &Metrics.MonitorInfo[Index] : nullptr;
 	}
 
-	// The monitor's fullscreen sizes: the RHI's list, at least the UI's minimum height, with the
-	// desktop size; larger first.
+	// The monitor's fullscreen sizes: the RHI's list, at least the UI's minimum height and no larger
+	// than the monitor, with the desktop size; each once, larger first.
 	void GetFullscreenResolutions(const FMonitorInfo* Monitor, TArray<FIntPoint>& OutResolutions)
 	{
 		OutResolutions.Reset();
@@ -132,9 +132,12 @@ namespace
 			}
 		}
 		const int32 MinHeight = GetMinYResolutionForUI();
+		// Bounded by the display rectangle of the monitor under the window; without one, unbounded.
+		const FIntPoint Bound = Monitor ? FIntPoint(Monitor->DisplayRect.Right - Monitor->DisplayRect.Left, Monitor->DisplayRect.Bottom - Monitor->DisplayRect.Top) : FIntPoint(0, 0);
+		const bool bBounded = Bound.X > 0 && Bound.Y > 0;
 		for (const FScreenResolutionRHI& Mode : Modes)
 		{
-			if (int32(Mode.Height) >= MinHeight)
+			if (int32(Mode.Height) >= MinHeight && (!bBounded || (int32(Mode.Width) <= Bound.X && int32(Mode.Height) <= Bound.Y)))
 			{
 				OutResolutions.AddUnique(FIntPoint(int32(Mode.Width), int32(Mode.Height)));
 			}
@@ -400,9 +403,14 @@ void FZQDisplayDrivers::ScheduleVideoModeConfirmation()
 		IZQRuntimeServices* Runtime = This ? This->GetRuntime() : nullptr;
 		if (!Runtime)
 		{
+			if (This)
+			{
+				This->ConfirmTicker.Reset();
+			}
 			return false;
 		}
-		if (Runtime->IsAwaitingDisplayConfirmation())
+		// The mode is confirmed only once the player kept it and the engine has resized the window.
+		if (Runtime->IsAwaitingDisplayConfirmation() || ZQEngineCompat::IsGameWindowChangePending())
 		{
 			return true;
 		}
