@@ -379,14 +379,35 @@ TEST_F(FZQDisplayDriverTest, ABatchAppliesTheVideoModeOnceAndThePollConfirmsItAf
 	AdvanceTime(3.0);
 	EXPECT_EQ(Calls().ConfirmVideoMode, 0);
 
+	// The player keeps it, but the engine has not resized the window yet.
+	const TSharedPtr<SWindow> Window = GEngine->GameViewport->GetWindow();
+	ASSERT_TRUE(Window.IsValid());
+	Window->Resize(FVector2D(1920.0, 1080.0));
 	Runtime->GetConfirmation().Clear();
 	EXPECT_EQ(Calls().ConfirmVideoMode, 0);
+	AdvanceTime(1.0);
+	EXPECT_EQ(Calls().ConfirmVideoMode, 0);
+	Window->Resize(FVector2D(1280.0, 720.0));
 	AdvanceTime(0.3);
 	EXPECT_EQ(Calls().ConfirmVideoMode, 1);
 	EXPECT_EQ(Calls().SaveSettings, 1);
 	AdvanceTime(2.0);
 	EXPECT_EQ(Calls().ConfirmVideoMode, 1);
 	EXPECT_EQ(Calls().ApplyResolutionSettings, 1);
+
+	// A second change after the first was confirmed arms the poll again and is confirmed once.
+	EXPECT_TRUE(Apply(Resolution, Text("1600x900")));
+	Runtime->GetDriverRegistry().Touch(Runtime->GetDriverRegistry().GetDrivers().FindChecked(FName(Resolution.bind.name.c_str())));
+	Runtime->CommitTouchedDrivers();
+	TickFrames(2);
+	EXPECT_EQ(Calls().ApplyResolutionSettings, 2);
+	AdvanceTime(1.0);
+	EXPECT_EQ(Calls().ConfirmVideoMode, 1);
+	Window->Resize(FVector2D(1600.0, 900.0));
+	AdvanceTime(0.3);
+	AdvanceTime(2.0);
+	EXPECT_EQ(Calls().ConfirmVideoMode, 2);
+	EXPECT_EQ(Calls().SaveSettings, 2);
 }
 
 TEST_F(FZQDisplayDriverTest, WorkNotFinishedByTheBatchRunsOnTheNextTickAndSavesWhatNeedsNoConfirmation)
