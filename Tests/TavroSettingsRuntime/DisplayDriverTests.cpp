@@ -182,6 +182,38 @@ TEST_F(FZQDisplayDriverTest, ResolutionOptionsFollowTheWindowModeLargestFirstWit
 	EXPECT_FSTREQ(Ids(FromProvider), Ids(Options(Resolution)));
 }
 
+TEST_F(FZQDisplayDriverTest, TheFullscreenListKeepsToTheMonitorUnderTheWindowsCentre)
+{
+	const zq::Setting Resolution = SettingBoundTo("display.resolution");
+	StandIn::SetMonitors({StandIn::MakeMonitorInfo(TEXT("MON-A"), TEXT("Small"), FPlatformRect(0, 0, 1920, 1080), true, 1),
+		StandIn::MakeMonitorInfo(TEXT("MON-B"), TEXT("Large"), FPlatformRect(1920, 0, 4480, 1440), false, 2)});
+	StandIn::SetAvailableResolutions(StandIn::MakeMonitorHandle(1), {{1920, 1080, 60}, {1280, 720, 60}});
+	StandIn::SetAvailableResolutions(StandIn::MakeMonitorHandle(2),
+		{{3840, 2160, 60}, {1920, 1080, 60}, {2560, 1440, 144}, {2560, 1440, 60}, {2560, 1600, 60}, {1280, 720, 60}});
+	Settings()->SetFullscreenMode(EWindowMode::Fullscreen);
+	Settings()->SetScreenResolution(FIntPoint(1920, 1080));
+	const TSharedPtr<SWindow> Window = GEngine->GameViewport->GetWindow();
+	ASSERT_TRUE(Window.IsValid());
+	Window->Resize(FVector2D(1280.0, 720.0));
+	struct FCase
+	{
+		// The window's top left corner: its centre decides the monitor.
+		FVector2D Position;
+		const TCHAR* Ids;
+	};
+	const FCase Cases[] = {
+		{FVector2D(1800.0, 100.0), TEXT("2560x1440,1920x1080,1280x720")},
+		{FVector2D(100.0, 100.0), TEXT("1920x1080,1280x720")},
+		{FVector2D(1000.0, 100.0), TEXT("1920x1080,1280x720")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(testing::Message() << Case.Position.X);
+		Window->MoveWindowTo(Case.Position);
+		EXPECT_FSTREQ(Ids(Options(Resolution)), FString(Case.Ids));
+	}
+}
+
 TEST_F(FZQDisplayDriverTest, VSyncWritesTheConsoleVariableOnlyWhenItIsHeldAboveTheGameSetting)
 {
 	const zq::Setting VSync = SettingBoundTo("display.vsync", zq::SettingKind::Toggle);
