@@ -351,6 +351,54 @@ TEST_F(FZQDisplayDriverTest, DynamicResolutionFollowsTheSettingsAndKeepsTheFrame
 	EXPECT_FALSE(Driver(Dynamic).IsAvailable(Context(Dynamic)));
 }
 
+TEST_F(FZQDisplayDriverTest, TheFrameTimeBudgetFollowsTheMonitorAndTheLimitUnlessSomeoneElseHoldsIt)
+{
+	const zq::Setting Dynamic = SettingBoundTo("display.dynamic_resolution", zq::SettingKind::Toggle);
+	const zq::Setting Limit = SettingBoundTo("display.frame_limit", zq::SettingKind::Slider);
+	ASSERT_TRUE(Apply(Dynamic, zq::Value::FromBool(true)));
+	StandIn::ClearAvailableResolutions();
+	struct FCase
+	{
+		uint32 RefreshRate;
+		double Limit;
+		bool bVSync;
+		const TCHAR* Budget;
+	};
+	const FCase Cases[] = {
+		{60, 120.0, true, TEXT("16.67")},
+		{240, 0.0, false, TEXT("6.94")},
+		{240, 0.0, true, TEXT("6.94")},
+		{240, 90.0, true, TEXT("11.11")},
+		{100, 0.0, false, TEXT("10.00")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(testing::Message() << Case.RefreshRate << " Hz, limit " << Case.Limit);
+		StandIn::GetWindowsProbe().Monitors[0].RefreshRate = Case.RefreshRate;
+		Settings()->SetVSyncEnabled(Case.bVSync);
+		EXPECT_TRUE(Apply(Limit, zq::Value::FromNumber(Case.Limit)));
+		EXPECT_FSTREQ(FString::Printf(TEXT("%.2f"), Variable(TEXT("r.DynamicRes.FrameTimeBudget"))->GetFloat()), FString(Case.Budget));
+	}
+	// Another system's value at the framework's priority is its own from then on.
+	Variable(TEXT("r.DynamicRes.FrameTimeBudget"))->Set(TEXT("12.5"), IConsoleVariable::FSetContext(ECVF_SetByGameOverride, FName(TEXT("SomeoneElse"))));
+	EXPECT_TRUE(Apply(Limit, zq::Value::FromNumber(30.0)));
+	EXPECT_EQ(Variable(TEXT("r.DynamicRes.FrameTimeBudget"))->GetFloat(), 12.5f);
+}
+
+TEST_F(FZQDisplayDriverTest, AProjectThatSetsTheFrameTimeBudgetKeepsItForTheProcess)
+{
+	Variable(TEXT("r.DynamicRes.FrameTimeBudget"))->Set(TEXT("25"), IConsoleVariable::FSetContext(ECVF_SetByProjectSetting, NAME_None));
+	const zq::Setting Dynamic = SettingBoundTo("display.dynamic_resolution", zq::SettingKind::Toggle);
+	const zq::Setting Limit = SettingBoundTo("display.frame_limit", zq::SettingKind::Slider);
+	ASSERT_TRUE(Apply(Dynamic, zq::Value::FromBool(true)));
+	EXPECT_TRUE(Apply(Limit, zq::Value::FromNumber(60.0)));
+	EXPECT_EQ(Variable(TEXT("r.DynamicRes.FrameTimeBudget"))->GetFloat(), 25.0f);
+	// Even once the project's value is gone, this process leaves the budget to the project.
+	Variable(TEXT("r.DynamicRes.FrameTimeBudget"))->Unset(ECVF_SetByProjectSetting);
+	EXPECT_TRUE(Apply(Limit, zq::Value::FromNumber(30.0)));
+	EXPECT_NE(FString::Printf(TEXT("%.2f"), Variable(TEXT("r.DynamicRes.FrameTimeBudget"))->GetFloat()), FString(TEXT("33.33")));
+}
+
 TEST_F(FZQDisplayDriverTest, HdrTurnsOnOnlyWhereTheDisplayAndTheEngineAllowItAndPaperWhiteIsClamped)
 {
 	const zq::Setting Hdr = SettingBoundTo("display.hdr", zq::SettingKind::Toggle);
