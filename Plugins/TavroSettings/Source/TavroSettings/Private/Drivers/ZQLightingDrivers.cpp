@@ -14,45 +14,9 @@ namespace
 	const TCHAR* const ScreenSpaceReflections = TEXT("r.SSR.Quality");
 	const TCHAR* const LumenHardwareRayTracing = TEXT("r.Lumen.HardwareRayTracing");
 
-	// The variable holds a value of the framework's priority and it reads 0.
-	bool IsForcedOff(const TCHAR* Name)
-	{
-		const IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(Name);
-		return Variable && ZQCVars::CurrentPriority(*Variable) == uint32(ECVF_SetByGameOverride) && Variable->GetInt() == 0;
-	}
-
 	const FZQProjectRendering* FindProjectRendering(const FZQDriverContext& Context)
 	{
 		return Context.Runtime ? &Context.Runtime->GetProjectRendering() : nullptr;
-	}
-}
-
-namespace ZQCVars
-{
-	bool ForceOff(const TCHAR* Name)
-	{
-		IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(Name);
-		if (!Variable)
-		{
-			return true;
-		}
-		// A value held above game override (console, command line) stays; the answer tells it.
-		if (CurrentPriority(*Variable) <= uint32(ECVF_SetByGameOverride))
-		{
-			ZQDrivers::SetConsoleVariable(Name, TEXT("0"), uint32(ECVF_SetByGameOverride));
-		}
-		return Variable->GetInt() == 0;
-	}
-
-	void WithdrawForcedOff(std::initializer_list<const TCHAR*> Names)
-	{
-		for (const TCHAR* Name : Names)
-		{
-			if (IsForcedOff(Name))
-			{
-				UnsetFrameworkValue(Name);
-			}
-		}
 	}
 }
 
@@ -69,11 +33,11 @@ FText FZQLightingMethodDriver::GetUnavailableReason(const FZQDriverContext&) con
 
 zq::Value FZQLightingMethodDriver::Read(const FZQDriverContext&) const
 {
-	if (!IsForcedOff(DiffuseAllow))
+	if (!ZQCVars::IsForcedOff(DiffuseAllow))
 	{
 		return zq::Value::FromString("lumen");
 	}
-	return zq::Value::FromString(IsForcedOff(ScreenSpaceReflections) ? "off" : "screen_space");
+	return zq::Value::FromString(ZQCVars::IsForcedOff(ScreenSpaceReflections) ? "off" : "screen_space");
 }
 
 bool FZQLightingMethodDriver::Apply(const FZQDriverContext& Context, const zq::Value& Value)

@@ -5,8 +5,6 @@
 #include "CoreMinimal.h"
 #include "Drivers/ZQBuiltinDriver.h"
 
-#include <initializer_list>
-
 // "render.lighting_method": "lumen", "screen_space" or "off", by forcing the Lumen allow
 // variables (and for "off" screen-space reflections) to 0 at game override.
 class FZQLightingMethodDriver final : public FZQBuiltinDriver
@@ -44,12 +42,3 @@ public:
 private:
 	bool bOverriding = false;
 };
-
-namespace ZQCVars
-{
-	// Sets a missing-or-lower-held variable to "0" at game override with the framework's tag; a
-	// missing variable answers true, else whether it now reads 0.
-	bool ForceOff(const TCHAR* Name);
-	// Withdraws the framework's game-override value of each variable that holds a 0 there.
-	void WithdrawForcedOff(std::initializer_list<const TCHAR*> Names);
-}
