@@ -406,6 +406,30 @@ TEST_F(FTavroAudioDriverTest, DynamicRangePresetsCompressEveryDeviceAndFullRemov
 	EXPECT_EQ(StandIn::GetMainSubmixEffects(Late).Num(), 0);
 }
 
+TEST_F(FTavroAudioDriverTest, EachDeviceCarriesTheDynamicsEffectAtMostOnce)
+{
+	const Audio::FDeviceId Main = StandIn::StartAudio();
+	const Audio::FDeviceId Second = StandIn::AddMixerDevice();
+	const Audio::FDeviceId Third = StandIn::AddMixerDevice();
+	const TSharedRef<FZQRuntime> Runtime = StartRuntime();
+	const TPair<const char*, int32> Steps[] = {{"night", 1}, {"night", 1}, {"full", 0}, {"reduced", 1}, {"NIGHT", 1}, {"Full", 0}};
+	for (const TPair<const char*, int32>& Step : Steps)
+	{
+		SCOPED_TRACE(Step.Key);
+		EXPECT_TRUE(ApplySetting(*Runtime, "audio.range", zq::Value::FromString(Step.Key)));
+		for (const Audio::FDeviceId Device : {Main, Second, Third})
+		{
+			EXPECT_EQ(StandIn::GetMainSubmixEffects(Device).Num(), Step.Value) << Device;
+		}
+	}
+	EXPECT_TRUE(ApplySetting(*Runtime, "audio.range", zq::Value::FromString("night")));
+	Runtime->Shutdown();
+	for (const Audio::FDeviceId Device : {Main, Second, Third})
+	{
+		EXPECT_EQ(StandIn::GetMainSubmixEffects(Device).Num(), 0) << Device;
+	}
+}
+
 TEST_F(FTavroAudioDriverTest, OutputDevicesAreListedSwitchedRetriedAndShownDisconnected)
 {
 	const Audio::FDeviceId Main = StandIn::StartAudio();

@@ -182,6 +182,38 @@ TEST_F(FZQDisplayDriverTest, ResolutionOptionsFollowTheWindowModeLargestFirstWit
 	EXPECT_FSTREQ(Ids(FromProvider), Ids(Options(Resolution)));
 }
 
+TEST_F(FZQDisplayDriverTest, TheFullscreenListKeepsToTheMonitorUnderTheWindowsCentre)
+{
+	const zq::Setting Resolution = SettingBoundTo("display.resolution");
+	StandIn::SetMonitors({StandIn::MakeMonitorInfo(TEXT("MON-A"), TEXT("Small"), FPlatformRect(0, 0, 1920, 1080), true, 1),
+		StandIn::MakeMonitorInfo(TEXT("MON-B"), TEXT("Large"), FPlatformRect(1920, 0, 4480, 1440), false, 2)});
+	StandIn::SetAvailableResolutions(StandIn::MakeMonitorHandle(1), {{1920, 1080, 60}, {1280, 720, 60}});
+	StandIn::SetAvailableResolutions(StandIn::MakeMonitorHandle(2),
+		{{3840, 2160, 60}, {1920, 1080, 60}, {2560, 1440, 144}, {2560, 1440, 60}, {2560, 1600, 60}, {1280, 720, 60}});
+	Settings()->SetFullscreenMode(EWindowMode::Fullscreen);
+	Settings()->SetScreenResolution(FIntPoint(1920, 1080));
+	const TSharedPtr<SWindow> Window = GEngine->GameViewport->GetWindow();
+	ASSERT_TRUE(Window.IsValid());
+	Window->Resize(FVector2D(1280.0, 720.0));
+	struct FCase
+	{
+		// The window's top left corner: its centre decides the monitor.
+		FVector2D Position;
+		const TCHAR* Ids;
+	};
+	const FCase Cases[] = {
+		{FVector2D(1800.0, 100.0), TEXT("2560x1440,1920x1080,1280x720")},
+		{FVector2D(100.0, 100.0), TEXT("1920x1080,1280x720")},
+		{FVector2D(1000.0, 100.0), TEXT("1920x1080,1280x720")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(testing::Message() << Case.Position.X);
+		Window->MoveWindowTo(Case.Position);
+		EXPECT_FSTREQ(Ids(Options(Resolution)), FString(Case.Ids));
+	}
+}
+
 TEST_F(FZQDisplayDriverTest, VSyncWritesTheConsoleVariableOnlyWhenItIsHeldAboveTheGameSetting)
 {
 	const zq::Setting VSync = SettingBoundTo("display.vsync", zq::SettingKind::Toggle);
@@ -319,6 +351,54 @@ TEST_F(FZQDisplayDriverTest, DynamicResolutionFollowsTheSettingsAndKeepsTheFrame
 	EXPECT_FALSE(Driver(Dynamic).IsAvailable(Context(Dynamic)));
 }
 
+TEST_F(FZQDisplayDriverTest, TheFrameTimeBudgetFollowsTheMonitorAndTheLimitUnlessSomeoneElseHoldsIt)
+{
+	const zq::Setting Dynamic = SettingBoundTo("display.dynamic_resolution", zq::SettingKind::Toggle);
+	const zq::Setting Limit = SettingBoundTo("display.frame_limit", zq::SettingKind::Slider);
+	ASSERT_TRUE(Apply(Dynamic, zq::Value::FromBool(true)));
+	StandIn::ClearAvailableResolutions();
+	struct FCase
+	{
+		uint32 RefreshRate;
+		double Limit;
+		bool bVSync;
+		const TCHAR* Budget;
+	};
+	const FCase Cases[] = {
+		{60, 120.0, true, TEXT("16.67")},
+		{240, 0.0, false, TEXT("6.94")},
+		{240, 0.0, true, TEXT("6.94")},
+		{240, 90.0, true, TEXT("11.11")},
+		{100, 0.0, false, TEXT("10.00")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(testing::Message() << Case.RefreshRate << " Hz, limit " << Case.Limit);
+		StandIn::GetWindowsProbe().Monitors[0].RefreshRate = Case.RefreshRate;
+		Settings()->SetVSyncEnabled(Case.bVSync);
+		EXPECT_TRUE(Apply(Limit, zq::Value::FromNumber(Case.Limit)));
+		EXPECT_FSTREQ(FString::Printf(TEXT("%.2f"), Variable(TEXT("r.DynamicRes.FrameTimeBudget"))->GetFloat()), FString(Case.Budget));
+	}
+	// Another system's value at the framework's priority is its own from then on.
+	Variable(TEXT("r.DynamicRes.FrameTimeBudget"))->Set(TEXT("12.5"), IConsoleVariable::FSetContext(ECVF_SetByGameOverride, FName(TEXT("SomeoneElse"))));
+	EXPECT_TRUE(Apply(Limit, zq::Value::FromNumber(30.0)));
+	EXPECT_EQ(Variable(TEXT("r.DynamicRes.FrameTimeBudget"))->GetFloat(), 12.5f);
+}
+
+TEST_F(FZQDisplayDriverTest, AProjectThatSetsTheFrameTimeBudgetKeepsItForTheProcess)
+{
+	Variable(TEXT("r.DynamicRes.FrameTimeBudget"))->Set(TEXT("25"), IConsoleVariable::FSetContext(ECVF_SetByProjectSetting, NAME_None));
+	const zq::Setting Dynamic = SettingBoundTo("display.dynamic_resolution", zq::SettingKind::Toggle);
+	const zq::Setting Limit = SettingBoundTo("display.frame_limit", zq::SettingKind::Slider);
+	ASSERT_TRUE(Apply(Dynamic, zq::Value::FromBool(true)));
+	EXPECT_TRUE(Apply(Limit, zq::Value::FromNumber(60.0)));
+	EXPECT_EQ(Variable(TEXT("r.DynamicRes.FrameTimeBudget"))->GetFloat(), 25.0f);
+	// Even once the project's value is gone, this process leaves the budget to the project.
+	Variable(TEXT("r.DynamicRes.FrameTimeBudget"))->Unset(ECVF_SetByProjectSetting);
+	EXPECT_TRUE(Apply(Limit, zq::Value::FromNumber(30.0)));
+	EXPECT_NE(FString::Printf(TEXT("%.2f"), Variable(TEXT("r.DynamicRes.FrameTimeBudget"))->GetFloat()), FString(TEXT("33.33")));
+}
+
 TEST_F(FZQDisplayDriverTest, HdrTurnsOnOnlyWhereTheDisplayAndTheEngineAllowItAndPaperWhiteIsClamped)
 {
 	const zq::Setting Hdr = SettingBoundTo("display.hdr", zq::SettingKind::Toggle);
@@ -379,14 +459,35 @@ TEST_F(FZQDisplayDriverTest, ABatchAppliesTheVideoModeOnceAndThePollConfirmsItAf
 	AdvanceTime(3.0);
 	EXPECT_EQ(Calls().ConfirmVideoMode, 0);
 
+	// The player keeps it, but the engine has not resized the window yet.
+	const TSharedPtr<SWindow> Window = GEngine->GameViewport->GetWindow();
+	ASSERT_TRUE(Window.IsValid());
+	Window->Resize(FVector2D(1920.0, 1080.0));
 	Runtime->GetConfirmation().Clear();
 	EXPECT_EQ(Calls().ConfirmVideoMode, 0);
+	AdvanceTime(1.0);
+	EXPECT_EQ(Calls().ConfirmVideoMode, 0);
+	Window->Resize(FVector2D(1280.0, 720.0));
 	AdvanceTime(0.3);
 	EXPECT_EQ(Calls().ConfirmVideoMode, 1);
 	EXPECT_EQ(Calls().SaveSettings, 1);
 	AdvanceTime(2.0);
 	EXPECT_EQ(Calls().ConfirmVideoMode, 1);
 	EXPECT_EQ(Calls().ApplyResolutionSettings, 1);
+
+	// A second change after the first was confirmed arms the poll again and is confirmed once.
+	EXPECT_TRUE(Apply(Resolution, Text("1600x900")));
+	Runtime->GetDriverRegistry().Touch(Runtime->GetDriverRegistry().GetDrivers().FindChecked(FName(Resolution.bind.name.c_str())));
+	Runtime->CommitTouchedDrivers();
+	TickFrames(2);
+	EXPECT_EQ(Calls().ApplyResolutionSettings, 2);
+	AdvanceTime(1.0);
+	EXPECT_EQ(Calls().ConfirmVideoMode, 1);
+	Window->Resize(FVector2D(1600.0, 900.0));
+	AdvanceTime(0.3);
+	AdvanceTime(2.0);
+	EXPECT_EQ(Calls().ConfirmVideoMode, 2);
+	EXPECT_EQ(Calls().SaveSettings, 2);
 }
 
 TEST_F(FZQDisplayDriverTest, WorkNotFinishedByTheBatchRunsOnTheNextTickAndSavesWhatNeedsNoConfirmation)

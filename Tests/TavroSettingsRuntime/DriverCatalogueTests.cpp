@@ -104,7 +104,8 @@ TEST_F(FTavroDriverCatalogueTest, TheNineCategoriesAndTheLightingDriversRegister
 
 	const FZQDriverContext Context{&Runtime.Get(), nullptr, nullptr};
 	const TSet<FString> EngineWorkExists = {TEXT("render.upscaler"), TEXT("render.upscaler_mode"), TEXT("render.sharpness"), TEXT("render.frame_generation"),
-		TEXT("render.latency"), TEXT("render.ray_reconstruction"), TEXT("post.scale"), TEXT("display.brightness"), TEXT("post.gamma"), TEXT("display.fps_counter")};
+		TEXT("render.latency"), TEXT("render.ray_reconstruction"), TEXT("post.scale"), TEXT("display.brightness"), TEXT("post.gamma"), TEXT("display.fps_counter"),
+		TEXT("render.lighting_method"), TEXT("render.lumen_hwrt")};
 	for (int32 Index = 0; Index < Keys.Num(); ++Index)
 	{
 		const FCatalogueRow& Row = Catalogue[Index];

@@ -79,7 +79,11 @@ protected:
 		RenderFrame(Extensions);
 		StandIn::RunGameThreadTasks();
 		Runtime = MakeRuntime();
-		Runtime->SetProjectRendering(FZQProjectRendering());
+		// A project with every default post feature off, so that the views are watched for all three.
+		FZQProjectRendering Rendering;
+		Rendering.bBloomDefault = false;
+		Rendering.bMotionBlurDefault = false;
+		Runtime->SetProjectRendering(Rendering);
 		ASSERT_TRUE(UseRecipe(*Runtime, PictureRecipe));
 	}
 

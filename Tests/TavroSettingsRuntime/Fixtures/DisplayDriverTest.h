@@ -53,6 +53,8 @@ protected:
 	void SetUp() override
 	{
 		FTavroRuntimeTest::SetUp();
+		// Each test is a fresh process as far as the frame-time budget is concerned.
+		ZQDrivers::ResetFrameTimeBudgetState();
 		StartGame(1);
 		Runtime = MakeRuntime();
 		StandIn::ClearGameUserSettingsCalls(Settings());

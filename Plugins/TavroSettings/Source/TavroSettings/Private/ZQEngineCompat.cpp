@@ -14,6 +14,7 @@
 #include "HAL/PlatformMisc.h"
 #include "Misc/App.h"
 #include "Rendering/SlateRenderer.h"
+#include "UnrealEngine.h"
 #include "Widgets/Layout/SSafeZone.h"
 #include "Widgets/SWindow.h"
 
@@ -43,11 +44,22 @@ namespace ZQEngineCompat
 		{
 			return INDEX_NONE;
 		}
-		const FVector2D Position = Window->GetPositionInScreen();
+		const FVector2D Position = Window->GetPositionInScreen() + Window->GetSizeInScreen() * 0.5;
 		return Metrics.MonitorInfo.IndexOfByPredicate([&Position](const FMonitorInfo& Monitor) {
 			const FPlatformRect& Rect = Monitor.DisplayRect;
 			return Position.X >= Rect.Left && Position.X < Rect.Right && Position.Y >= Rect.Top && Position.Y < Rect.Bottom;
 		});
+	}
+
+	bool IsGameWindowChangePending()
+	{
+		const TSharedPtr<SWindow> Window = GetGameWindow();
+		if (!Window)
+		{
+			return false;
+		}
+		const FVector2D Size = Window->GetSizeInScreen();
+		return FMath::RoundToInt(Size.X) != GSystemResolution.ResX || FMath::RoundToInt(Size.Y) != GSystemResolution.ResY;
 	}
 
 	bool MoveGameWindowToMonitor(const FMonitorInfo& Monitor)

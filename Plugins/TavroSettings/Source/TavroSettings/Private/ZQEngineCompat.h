@@ -24,8 +24,11 @@ namespace ZQEngineCompat
 	TSharedPtr<SWindow> GetGameWindow();
 
 	// Stands in for UGameUserSettings::GetDisplayID/GetDisplayIndex: the monitor that holds the
-	// game window's position; INDEX_NONE without a window or when no monitor holds it.
+	// game window's centre; INDEX_NONE without a window or when no monitor holds it.
 	int32 FindWindowMonitorIndex(const FDisplayMetrics& Metrics);
+	// The engine has not yet resized the game window to the resolution last requested; false
+	// without a game window.
+	bool IsGameWindowChangePending();
 	// Stands in for UGameUserSettings::SetDisplayProperties: moves the game window to the monitor's
 	// work area (its display rectangle when the work area is empty), so the next
 	// ApplyResolutionSettings puts the game there. False without a game window.

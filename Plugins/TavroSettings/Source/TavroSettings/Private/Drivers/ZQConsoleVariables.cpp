@@ -179,6 +179,38 @@ namespace ZQCVars
 		}
 	}
 
+	bool ForceOff(const TCHAR* Name)
+	{
+		IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(Name);
+		if (!Variable)
+		{
+			return true;
+		}
+		// A value held above game override (console, command line) stays; the answer tells it.
+		if (CurrentPriority(*Variable) <= uint32(ECVF_SetByGameOverride))
+		{
+			SetConsoleVariable(Name, TEXT("0"), uint32(ECVF_SetByGameOverride));
+		}
+		return Variable->GetInt() == 0;
+	}
+
+	bool IsForcedOff(const TCHAR* Name)
+	{
+		const IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(Name);
+		return Variable && CurrentPriority(*Variable) == uint32(ECVF_SetByGameOverride) && Variable->GetInt() == 0;
+	}
+
+	void WithdrawForcedOff(std::initializer_list<const TCHAR*> Names)
+	{
+		for (const TCHAR* Name : Names)
+		{
+			if (IsForcedOff(Name))
+			{
+				UnsetFrameworkValue(Name);
+			}
+		}
+	}
+
 	FString ExpandStepValue(const zq::ActionStep& Step, const FZQValueContext& Context)
 	{
 		if (Step.value.kind == zq::TokenKind::Number)

@@ -5,6 +5,7 @@
 #include "CoreMinimal.h"
 #include "ZQValue.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,13 @@ namespace ZQCVars
 	bool SetIfDifferent(const FString& Name, const FString& Value);
 	// Withdraws the framework's game-override value, so that the next lower one holds again.
 	void UnsetFrameworkValue(const FString& Name);
+	// Sets "0" at game override unless the variable is held higher; a missing variable answers
+	// true, else whether it now reads 0.
+	bool ForceOff(const TCHAR* Name);
+	// The variable holds a value at game override and it reads 0.
+	bool IsForcedOff(const TCHAR* Name);
+	// Withdraws the game-override value of each variable that is forced off.
+	void WithdrawForcedOff(std::initializer_list<const TCHAR*> Names);
 
 	// The step's value with its placeholders expanded: a number its shortest text, the words true
 	// and false "1" and "0".

@@ -114,8 +114,8 @@ namespace
 		return Metrics.MonitorInfo.IsValidIndex(Index) ? &Metrics.MonitorInfo[Index] : nullptr;
 	}
 
-	// The monitor's fullscreen sizes: the RHI's list, at least the UI's minimum height, with the
-	// desktop size; larger first.
+	// The monitor's fullscreen sizes: the RHI's list, at least the UI's minimum height and no larger
+	// than the monitor, with the desktop size; each once, larger first.
 	void GetFullscreenResolutions(const FMonitorInfo* Monitor, TArray<FIntPoint>& OutResolutions)
 	{
 		OutResolutions.Reset();
@@ -132,9 +132,12 @@ namespace
 			}
 		}
 		const int32 MinHeight = GetMinYResolutionForUI();
+		// Bounded by the display rectangle of the monitor under the window; without one, unbounded.
+		const FIntPoint Bound = Monitor ? FIntPoint(Monitor->DisplayRect.Right - Monitor->DisplayRect.Left, Monitor->DisplayRect.Bottom - Monitor->DisplayRect.Top) : FIntPoint(0, 0);
+		const bool bBounded = Bound.X > 0 && Bound.Y > 0;
 		for (const FScreenResolutionRHI& Mode : Modes)
 		{
-			if (int32(Mode.Height) >= MinHeight)
+			if (int32(Mode.Height) >= MinHeight && (!bBounded || (int32(Mode.Width) <= Bound.X && int32(Mode.Height) <= Bound.Y)))
 			{
 				OutResolutions.AddUnique(FIntPoint(int32(Mode.Width), int32(Mode.Height)));
 			}
@@ -400,9 +403,14 @@ void FZQDisplayDrivers::ScheduleVideoModeConfirmation()
 		IZQRuntimeServices* Runtime = This ? This->GetRuntime() : nullptr;
 		if (!Runtime)
 		{
+			if (This)
+			{
+				This->ConfirmTicker.Reset();
+			}
 			return false;
 		}
-		if (Runtime->IsAwaitingDisplayConfirmation())
+		// The mode is confirmed only once the player kept it and the engine has resized the window.
+		if (Runtime->IsAwaitingDisplayConfirmation() || ZQEngineCompat::IsGameWindowChangePending())
 		{
 			return true;
 		}
@@ -539,32 +547,77 @@ namespace ZQDisplay
 
 namespace ZQDrivers
 {
+	namespace
+	{
+		// The budget's state for the process: whether the project owns the variable, and the text
+		// this routine set last.
+		struct FFrameTimeBudgetState
+		{
+			bool bChecked = false;
+			bool bProjectOwned = false;
+			FString LastSet;
+		};
+
+		FFrameTimeBudgetState& GetFrameTimeBudgetState()
+		{
+			static FFrameTimeBudgetState State;
+			return State;
+		}
+	}
+
+	void ResetFrameTimeBudgetState()
+	{
+		GetFrameTimeBudgetState() = FFrameTimeBudgetState();
+	}
+
 	void SyncFrameTimeBudget()
 	{
 		const UGameUserSettings* Settings = ZQDisplay::GetGameUserSettings();
 		IConsoleVariable* Budget = IConsoleManager::Get().FindConsoleVariable(TEXT("r.DynamicRes.FrameTimeBudget"));
-		if (!Settings || !Settings->IsDynamicResolutionEnabled() || !Budget)
+		if (!Settings || !Budget || !Settings->IsDynamicResolutionEnabled())
 		{
 			return;
 		}
-		if ((uint32(Budget->GetFlags()) & ECVF_SetByMask) > uint32(ECVF_SetByGameOverride))
+		FFrameTimeBudgetState& State = GetFrameTimeBudgetState();
+		const uint32 Priority = uint32(Budget->GetFlags()) & ECVF_SetByMask;
+		if (!State.bChecked)
+		{
+			State.bChecked = true;
+			State.bProjectOwned = Priority > uint32(ECVF_SetByConstructor);
+		}
+		if (State.bProjectOwned || Priority > uint32(ECVF_SetByGameOverride))
+		{
+			return;
+		}
+		// A value another system wrote at the framework's priority is its own.
+		if (Priority == uint32(ECVF_SetByGameOverride) && !State.LastSet.IsEmpty() && Budget->GetString() != State.LastSet)
 		{
 			return;
 		}
 		FDisplayMetrics Metrics;
 		ZQDisplay::GetDisplayMetrics(Metrics);
 		const int32 MonitorIndex = ZQDisplay::FindGameMonitor(Metrics);
-		const int32 Refresh = ZQDisplay::GetRefreshRate(Metrics.MonitorInfo.IsValidIndex(MonitorIndex) ? &Metrics.MonitorInfo[MonitorIndex] : nullptr);
-		double Target = Settings->GetFrameRateLimit();
-		if (Target > 0.0)
+		const double Refresh = ZQDisplay::GetRefreshRate(Metrics.MonitorInfo.IsValidIndex(MonitorIndex) ? &Metrics.MonitorInfo[MonitorIndex] : nullptr);
+		const double Limit = Settings->GetFrameRateLimit();
+		double Target = Limit;
+		if (Limit <= 0.0)
 		{
-			Target = Settings->IsVSyncEnabled() ? FMath::Min(Target, double(Refresh)) : Target;
+			Target = FMath::Min(Refresh, 144.0);
 		}
-		else
+		else if (Settings->IsVSyncEnabled() && Refresh > 0.0)
 		{
-			Target = FMath::Min(Refresh, 144);
+			Target = FMath::Min(Refresh, Limit);
 		}
-		ZQDrivers::SetConsoleVariable(TEXT("r.DynamicRes.FrameTimeBudget"), FString::Printf(TEXT("%.2f"), 1000.0 / Target), uint32(ECVF_SetByGameOverride));
+		if (Target <= 0.0)
+		{
+			return;
+		}
+		const FString Text = FString::Printf(TEXT("%.2f"), 1000.0 / Target);
+		if (Budget->GetString() != Text)
+		{
+			ZQDrivers::SetConsoleVariable(TEXT("r.DynamicRes.FrameTimeBudget"), Text, uint32(ECVF_SetByGameOverride));
+		}
+		State.LastSet = Budget->GetString();
 	}
 
 	void GetWindowedResolutions(const FMonitorInfo* Monitor, TArray<FIntPoint>& OutResolutions)

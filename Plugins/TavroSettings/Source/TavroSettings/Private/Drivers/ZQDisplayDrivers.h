@@ -91,6 +91,8 @@ namespace ZQDrivers
 {
 	// Keeps r.DynamicRes.FrameTimeBudget at the frame-rate target while dynamic resolution is on.
 	void SyncFrameTimeBudget();
+	// Forgets whether the project owns the budget and what was set last, as a new process would.
+	void ResetFrameTimeBudgetState();
 	// The convenient windowed sizes that fit the monitor's work area (else display rectangle, else
 	// native size; no limit without a monitor), larger first.
 	void GetWindowedResolutions(const FMonitorInfo* Monitor, TArray<FIntPoint>& OutResolutions);

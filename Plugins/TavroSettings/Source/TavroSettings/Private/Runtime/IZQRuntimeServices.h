@@ -85,7 +85,8 @@ public:
 	// A display change waits for the player's answer.
 	virtual bool IsAwaitingDisplayConfirmation() const = 0;
 
-	// The project's rendering set-up, and an effect its views were seen using.
+	// The project's rendering set-up, and the claim of a default post feature ("bloom",
+	// "motion_blur", "lens_flares") a game view was seen rendering.
 	virtual const FZQProjectRendering& GetProjectRendering() const = 0;
 	virtual void NoteEffectSeen(const FString& Effect) = 0;
 

@@ -64,7 +64,7 @@ void FZQFacts::UpdatePlatformAndProject(const FZQProjectRendering& ProjectRender
 			It.RemoveCurrent();
 		}
 	}
-	if (ProjectRendering.bSet)
+	if (ProjectRendering.bValid)
 	{
 		ZQProjectRendering::PublishFacts(ProjectRendering, Facts);
 	}

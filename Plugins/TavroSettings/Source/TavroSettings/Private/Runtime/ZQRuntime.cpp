@@ -31,10 +31,15 @@ namespace
 		return float(FMath::Clamp(Scale, 0.5, 3.0));
 	}
 
-	// Commandlet runtimes share one reading of the project's rendering set-up per process.
-	const FZQProjectRendering& GetCommandletProjectRendering()
+	// Commandlet runtimes share one reading of the project's rendering set-up per process;
+	// bOutRead tells the start that made it.
+	const FZQProjectRendering& GetCommandletProjectRendering(bool& bOutRead)
 	{
-		static const FZQProjectRendering Record = ZQProjectRendering::Detect(ZQProjectRendering::ReadSettings());
+		bOutRead = false;
+		static const FZQProjectRendering Record = [&bOutRead] {
+			bOutRead = true;
+			return ZQProjectRendering::Detect(ZQProjectRendering::ReadSettings());
+		}();
 		return Record;
 	}
 
@@ -124,7 +129,7 @@ void FZQRuntime::Start()
 	// Keeps the forced-value follow-up quiet while the values are loaded.
 	bApplyingForcedValues = true;
 
-	if (!ProjectRendering.bSet && !HasStorageFolder())
+	if (!ProjectRendering.bValid && !HasStorageFolder())
 	{
 		DetectProjectRendering();
 	}
@@ -172,16 +177,22 @@ void FZQRuntime::Start()
 
 void FZQRuntime::DetectProjectRendering()
 {
+	bool bRead = true;
 	if (Options.bCommandlet)
 	{
-		SetProjectRendering(GetCommandletProjectRendering());
-		return;
+		SetProjectRendering(GetCommandletProjectRendering(bRead));
 	}
-	SetProjectRendering(ZQProjectRendering::Detect(ZQProjectRendering::ReadSettings()));
-	const FString Description = ZQProjectRendering::Describe(ProjectRendering);
-	if (!Description.IsEmpty())
+	else
 	{
-		UE_LOG(LogTavroSettings, Log, TEXT("%s"), *Description);
+		SetProjectRendering(ZQProjectRendering::Detect(ZQProjectRendering::ReadSettings()));
+	}
+	if (bRead)
+	{
+		UE_LOG(LogTavroSettings, Log, TEXT("%s"), *ZQProjectRendering::Describe(ProjectRendering));
+	}
+	if (Options.bCommandlet)
+	{
+		return;
 	}
 }
 
@@ -296,7 +307,7 @@ void FZQRuntime::CompileDeferredRecipeAssets()
 void FZQRuntime::SetProjectRendering(const FZQProjectRendering& Record)
 {
 	ProjectRendering = Record;
-	ProjectRendering.bSet = true;
+	ProjectRendering.bValid = true;
 	ZQProjectRendering::PublishFacts(ProjectRendering, Facts.GetMap());
 }
 

@@ -148,7 +148,7 @@ public:
 	bool HasStorageFolder() const final { return Options.StorageFolder.Len() > 0; }
 	FString GetPluginFolder() const { return ResourcesFolder; }
 	void SetProjectRendering(const FZQProjectRendering& Record);
-	// Records that the project's views use the effect; when that is new, the project facts are
+	// Claims the project feature; when the claim changed the summary, the project facts are
 	// published again and OnValuesChanged is broadcast.
 	void NoteEffectSeen(const FString& Effect) final;
 	// Adds or replaces a runtime-wide fact; conditions see it the next time they run.

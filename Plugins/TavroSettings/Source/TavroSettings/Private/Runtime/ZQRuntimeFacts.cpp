@@ -195,9 +195,8 @@ zq::Store* FZQRuntime::FindPlayerStore(const ULocalPlayer* Player) const
 
 void FZQRuntime::NoteEffectSeen(const FString& Effect)
 {
-	bool bAlreadySeen = false;
-	ProjectRendering.EffectsSeen.Add(Effect.ToLower(), &bAlreadySeen);
-	if (!bAlreadySeen)
+	// Conditions on "project.bloom_off" and its siblings are asked anew only when the claim changed them.
+	if (ProjectRendering.ClaimFeature(Effect))
 	{
 		ZQProjectRendering::PublishFacts(ProjectRendering, Facts.GetMap());
 		OnValuesChanged().Broadcast();
