@@ -27,7 +27,7 @@ namespace
 	// Eight pages of a few rows in the base look with double rules round the panel.
 	std::string PageText()
 	{
-		std::string Text = "zqset 1\ntheme bench \"Bench\" extends base {\n  style ornament { kind double_rule }\n}\n";
+		std::string Text = "zqset 1\ntheme bench \"Bench\" extends base {\n  style ornament {\n    kind double_rule\n    rules 2\n  }\n}\n";
 		const char* const Names[] = {"Video", "Audio", "Controls", "Gameplay", "Interface", "Accessibility", "Network", "Camera"};
 		for (int Page = 0; Page < 8; ++Page)
 		{
@@ -59,7 +59,10 @@ namespace
 			Sources.sources.push_back({"base.zqset", Base.str()});
 			Sources.sources.push_back({"pages.zqset", PageText()});
 			zq::Compilation Compilation;
-			Sources.Compile(Compilation, zq::CompileOptions());
+			if (!Sources.Compile(Compilation, zq::CompileOptions()))
+			{
+				return;
+			}
 			Runtime->UseCompilation(MoveTemp(Compilation), false);
 			Runtime->GetRecipes().ResetStyleSet();
 			FSlateApplication::Create();
