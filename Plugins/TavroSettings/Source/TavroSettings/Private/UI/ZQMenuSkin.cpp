@@ -258,17 +258,7 @@ FString FZQMenuSkin::GetString(FName Part, const std::string& Name, const FStrin
 
 bool FZQMenuSkin::IsStyleWord(FName Part, const std::string& Name, const char* Word, const char* Default, uint32 States) const
 {
-	const zq::ThemeValue* Value = FindStyleValue(Part, Name, States);
-	const bool bWord = Value && (Value->Kind == zq::ThemeValueKind::Word || Value->Kind == zq::ThemeValueKind::String);
-	const char* Text = bWord ? Value->Word.c_str() : (Value && Value->Kind == zq::ThemeValueKind::Bool ? (Value->Flag ? "true" : "false") : Default);
-	for (; *Text && *Word; ++Text, ++Word)
-	{
-		if (FChar::ToLower(TCHAR(*Text)) != FChar::ToLower(TCHAR(*Word)))
-		{
-			return false;
-		}
-	}
-	return *Text == *Word;
+	return ZQThemeValues::IsWord(FindStyleValue(Part, Name, States), Word, Default);
 }
 
 bool FZQMenuSkin::GetStyleBool(FName Part, const std::string& Name, bool Default, uint32 States) const

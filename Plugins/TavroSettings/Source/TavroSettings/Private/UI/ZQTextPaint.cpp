@@ -47,6 +47,16 @@ namespace
 		return false;
 	}
 
+	FVector2f MeasureShown(const FString& Text, const FSlateFontInfo& Font)
+	{
+		FSlateRenderer* Renderer = FindTextRenderer();
+		if (!Renderer || Text.IsEmpty())
+		{
+			return FVector2f(0.0f, 0.0f);
+		}
+		return FVector2f(Renderer->GetFontMeasureService()->Measure(Text, Font, 1.0f));
+	}
+
 	FLinearColor TintWithOpacity(FLinearColor Color, float Opacity)
 	{
 		Color.A *= Opacity;
@@ -121,12 +131,7 @@ FShapedGlyphSequencePtr ZQPaint::GetShapedText(const FString& Text, const FSlate
 
 FVector2f ZQPaint::MeasureString(const FText& Text, const FSlateFontInfo& Font)
 {
-	FSlateRenderer* Renderer = FindTextRenderer();
-	if (!Renderer || Text.IsEmpty())
-	{
-		return FVector2f(0.0f, 0.0f);
-	}
-	return FVector2f(Renderer->GetFontMeasureService()->Measure(Text.ToString(), Font, 1.0f));
+	return MeasureShown(Text.ToString(), Font);
 }
 
 FVector2f ZQPaint::MeasureText(const FText& Text, const FZQTextStyle& Style, const FZQFontResolver& Resolver, float Scale)
@@ -159,7 +164,9 @@ void ZQPaint::DrawText(FSlateWindowElementList& Elements, int32 Layer, const FGe
 	{
 		Font.OutlineSettings.OutlineColor.A *= Opacity;
 	}
-	const FString Shown = ApplyCase(Text, Style).ToString();
+	// The text is shared, not copied, when the style keeps its case.
+	const FText ShownText = ApplyCase(Text, Style);
+	const FString& Shown = ShownText.ToString();
 
 	// Letter spacing needs a shaped run, shaped at the physical pixel scale.
 	FShapedGlyphSequencePtr Shaped;
@@ -175,7 +182,7 @@ void ZQPaint::DrawText(FSlateWindowElementList& Elements, int32 Layer, const FGe
 	}
 	if (!Shaped)
 	{
-		Measured = MeasureString(FText::FromString(Shown), Font);
+		Measured = MeasureShown(Shown, Font);
 	}
 
 	float X = Position.X;
