@@ -387,6 +387,7 @@ FSlateFontInfo ZQFonts::GetFont(const FString& FontPath, float SizePx, float Tra
 	if (Cache.Infos.Num() > FZQFontCache::MaxInfos)
 	{
 		Cache.Infos.Empty();
+		++Cache.Generation;
 	}
 	Cache.Infos.Add(Key, FZQFontEntry{FontPath, Font});
 	return Font;
@@ -402,4 +403,5 @@ void FZQFontCache::Empty()
 {
 	Composites.Empty();
 	Infos.Empty();
+	++Generation;
 }

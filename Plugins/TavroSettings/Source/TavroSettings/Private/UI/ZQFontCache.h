@@ -75,5 +75,8 @@ public:
 	// File, points, spacing, outline and outline colour to the font.
 	TMap<FZQFontKey, FZQFontEntry> Infos;
 
+	// Moves on whenever fonts are forgotten, so that copies kept elsewhere are dropped too.
+	uint32 Generation = 0;
+
 	static constexpr int32 MaxInfos = 2048;
 };

@@ -151,6 +151,7 @@ void FZQMenuSkin::Reset()
 	FadeTo.clear();
 	EmptyStyleCaches();
 	FontFamilyCache.Empty();
+	FontInfoCache.Empty();
 	FontFileCache.Empty();
 	bHighContrast = false;
 }
@@ -173,6 +174,7 @@ void FZQMenuSkin::SetReadRoots(const TSharedRef<const FZQReadRoots>& InReadRoots
 	ReadRoots = InReadRoots;
 	// Answers found under other roots no longer hold.
 	FontFamilyCache.Empty();
+	FontInfoCache.Empty();
 	FontFileCache.Empty();
 }
 
