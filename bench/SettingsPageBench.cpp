@@ -5,10 +5,7 @@
 #include "Brushes/SlateColorBrush.h"
 #include "EngineTestHarness.h"
 #include "Framework/Application/SlateApplication.h"
-#include "HAL/FileManager.h"
 #include "Layout/Geometry.h"
-#include "Misc/FileHelper.h"
-#include "Misc/Paths.h"
 #include "Rendering/DrawElements.h"
 #include "Runtime/ZQRuntime.h"
 #include "UI/SZQMenu.h"
@@ -16,9 +13,13 @@
 #include "UI/ZQMenuSkin.h"
 #include "UI/ZQStyleKey.h"
 #include "UI/ZQTextPaint.h"
+#include "ZQCompile.h"
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace
@@ -26,7 +27,7 @@ namespace
 	// Eight pages of a few rows in the base look with double rules round the panel.
 	std::string PageText()
 	{
-		std::string Text = "zqset 1\ntheme bench \"Bench\" extends base {\n  style ornament { kind double_rule }\n}\n";
+		std::string Text = "zqset 1\ntheme bench \"Bench\" extends base {\n  style ornament {\n    kind double_rule\n    rules 2\n  }\n}\n";
 		const char* const Names[] = {"Video", "Audio", "Controls", "Gameplay", "Interface", "Accessibility", "Network", "Camera"};
 		for (int Page = 0; Page < 8; ++Page)
 		{
@@ -48,14 +49,22 @@ namespace
 
 		FPageWorld()
 		{
-			const FString Folder = FPaths::Combine(FPaths::ProjectConfigDir(), TEXT("TavroSettings"));
-			IFileManager::Get().MakeDirectory(*Folder, true);
-			const std::string Text = PageText();
-			TArray<uint8> Bytes;
-			Bytes.Append(reinterpret_cast<const uint8*>(Text.data()), int32(Text.size()));
-			FFileHelper::SaveArrayToFile(Bytes, *FPaths::Combine(Folder, TEXT("pages.zqset")));
+			// The shipped base look and the bench recipe alone, without the plugin's catalog pages.
 			Runtime = FZQRuntime::Create();
 			Runtime->Configure(FZQRuntimeOptions());
+			std::ifstream File(std::filesystem::path(TAVRO_THEMES_DIR) / "base.zqset");
+			std::stringstream Base;
+			Base << File.rdbuf();
+			zq::SourceSet Sources;
+			Sources.sources.push_back({"base.zqset", Base.str()});
+			Sources.sources.push_back({"pages.zqset", PageText()});
+			zq::Compilation Compilation;
+			if (!Sources.Compile(Compilation, zq::CompileOptions()))
+			{
+				return;
+			}
+			Runtime->UseCompilation(MoveTemp(Compilation), false);
+			Runtime->GetRecipes().ResetStyleSet();
 			FSlateApplication::Create();
 			Menu = MakeShared<SZQMenu>();
 			Menu->Construct(SZQMenu::FArguments().Runtime(Runtime).ThemeId(TEXT("bench")).bMuteSounds(true));

@@ -2,6 +2,7 @@
 // relayout and page change, the header, the rail's item regions, the tab strip's squeeze, scroll,
 // opacities, key glyphs and regions, and the whole-tab scroll target.
 #include "Rendering/DrawElements.h"
+#include "AllocationCounter.h"
 #include "SettingsMenuTest.h"
 #include "UI/ZQMenuSkin.h"
 #include "UI/ZQStyleKey.h"
@@ -39,6 +40,13 @@ theme railed "Railed" {
   layout rail { }
   style rail { pad 0; gap 0 }
   style rail.item { height 60 }
+}
+theme ruled "Ruled" {
+  layout tabs { }
+  style ornament {
+    kind double_rule
+    rules 2
+  }
 }
 theme far "Far" {
   layout rail { }
@@ -567,4 +575,43 @@ TEST(ZQTabsTest, TheScrollTargetShowsTheTabWithItsNeighboursAndCentresTheWholeTa
 	ZQTabs::ComputeOffsets(TArray<float>{30.0f, 40.0f, 50.0f}, 5.0f, Offsets, Total);
 	EXPECT_EQ(Offsets, (TArray<float>{0.0f, 35.0f, 80.0f}));
 	EXPECT_EQ(Total, 130.0f);
+}
+
+TEST_F(FMenuPagePainterTest, AWarmPagePaintMeasuresNoTextAndAllocatesOnlyTheEnginesPointsOfEachLine)
+{
+	// The engine takes a line's points by value, so each line element costs its one array; every
+	// other element of a warm frame reuses what the caches and the element list already hold.
+	FZQRuntime& Runtime = Start();
+	const struct
+	{
+		const TCHAR* Theme;
+		int32 Lines;
+	} Cases[] = {
+		{TEXT("pad24"), 0},
+		{TEXT("ruled"), 2},
+	};
+	for (const auto& Case : Cases)
+	{
+		SCOPED_TRACE(MenuTest::U8(Case.Theme));
+		const TSharedRef<SZQMenu> Menu = OpenMenu(Runtime, Case.Theme);
+		FZQMenuCore& Core = CoreOf(*Menu);
+		FSlateWindowElementList Elements;
+		Paint(Core, Elements);
+		Paint(Core, Elements);
+		const int32 Measures = Core.StyledTextMeasures;
+		int64 Allocations = 0;
+		{
+			const FAllocationCounter Counter;
+			Paint(Core, Elements);
+			Allocations = Counter.GetCount();
+		}
+		int32 Lines = 0;
+		for (int32 Index = 0; Index < Elements.Num(); ++Index)
+		{
+			Lines += Elements.GetElement(Index).GetElementType() == FSlateDrawElement::EElementType::ET_Line ? 1 : 0;
+		}
+		EXPECT_EQ(Lines, Case.Lines);
+		EXPECT_EQ(Allocations, Lines);
+		EXPECT_EQ(Core.StyledTextMeasures, Measures);
+	}
 }

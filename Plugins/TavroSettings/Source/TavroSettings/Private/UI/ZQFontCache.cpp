@@ -11,7 +11,6 @@
 #include "ZQFonts.h"
 #include "ZQText.h"
 
-#include <cstdio>
 
 namespace
 {
@@ -129,17 +128,15 @@ namespace
 		return Value == Value ? FMath::RoundToInt(FMath::Clamp(Value, -1.0e9, 1.0e9)) : 0;
 	}
 
-	// Appends the points in hundredths, spacing, outline and colour without a heap allocation once
-	// the key has its capacity; whole numbers format quickly.
-	void AppendFontKeyTail(FString& Key, double Points, int32 Spacing, int32 OutlinePx, uint32 ColorCode)
+	// FNV-1a over the path's characters in lower case: paths name one file whatever their case.
+	uint64 HashPathIgnoringCase(const FString& Path)
 	{
-		char Text[96];
-		const long long Hundredths = Points == Points ? static_cast<long long>(FMath::RoundToDouble(FMath::Clamp(Points, -1.0e13, 1.0e13) * 100.0)) : 0LL;
-		const int32 Length = std::snprintf(Text, sizeof(Text), "|%lld|%d|%d|%08x", Hundredths, Spacing, OutlinePx, ColorCode);
-		for (int32 Index = 0; Index < Length && Index < int32(sizeof(Text)) - 1; ++Index)
+		uint64 Hash = 14695981039346656037ull;
+		for (const TCHAR Char : Path)
 		{
-			Key.AppendChar(TCHAR(Text[Index]));
+			Hash = (Hash ^ uint64(FChar::ToLower(Char))) * 1099511628211ull;
 		}
+		return Hash;
 	}
 }
 
@@ -356,14 +353,18 @@ FSlateFontInfo ZQFonts::GetFont(const FString& FontPath, float SizePx, float Tra
 	const float Points = FMath::Max(SizePx * 0.75f, 1.0f);
 
 	FZQFontCache& Cache = FZQFontCache::Get();
-	// One key buffer, so that a font already made is found without a heap allocation.
-	static FString Key;
-	Key.Reset();
-	Key.Append(FontPath);
-	AppendFontKeyTail(Key, double(Points), Spacing, OutlinePx, ColorCode);
-	if (const FSlateFontInfo* Found = Cache.Infos.Find(Key))
+	FZQFontKey Key;
+	Key.PathHash = HashPathIgnoringCase(FontPath);
+	Key.Hundredths = Points == Points ? static_cast<int64>(FMath::RoundToDouble(FMath::Clamp(double(Points), -1.0e13, 1.0e13) * 100.0)) : 0;
+	Key.Spacing = Spacing;
+	Key.OutlinePx = OutlinePx;
+	Key.OutlineColor = ColorCode;
+	if (const FZQFontEntry* Found = Cache.Infos.Find(Key))
 	{
-		return *Found;
+		if (Found->Path.Equals(FontPath, ESearchCase::IgnoreCase))
+		{
+			return Found->Font;
+		}
 	}
 
 	TSharedPtr<const FCompositeFont> Composite;
@@ -386,8 +387,9 @@ FSlateFontInfo ZQFonts::GetFont(const FString& FontPath, float SizePx, float Tra
 	if (Cache.Infos.Num() > FZQFontCache::MaxInfos)
 	{
 		Cache.Infos.Empty();
+		++Cache.Generation;
 	}
-	Cache.Infos.Add(Key, Font);
+	Cache.Infos.Add(Key, FZQFontEntry{FontPath, Font});
 	return Font;
 }
 
@@ -401,4 +403,5 @@ void FZQFontCache::Empty()
 {
 	Composites.Empty();
 	Infos.Empty();
+	++Generation;
 }

@@ -35,6 +35,31 @@ namespace ZQFonts
 	FSlateFontInfo GetFont(const FString& FontPath, float SizePx, float Tracking, float OutlineSize, FLinearColor OutlineColor);
 }
 
+// What a made font is found by: its file (a hash that ignores case) and its numbers, each a whole
+// number, so that a warm lookup writes and hashes no string.
+struct FZQFontKey
+{
+	uint64 PathHash = 0;
+	int64 Hundredths = 0;
+	int32 Spacing = 0;
+	int32 OutlinePx = 0;
+	uint32 OutlineColor = 0;
+
+	bool operator==(const FZQFontKey& Other) const = default;
+	friend uint32 GetTypeHash(const FZQFontKey& Key)
+	{
+		return HashCombine(HashCombine(uint32(Key.PathHash) ^ uint32(Key.PathHash >> 32), uint32(Key.Hundredths) ^ uint32(uint64(Key.Hundredths) >> 32)),
+			HashCombine(HashCombine(uint32(Key.Spacing), uint32(Key.OutlinePx)), Key.OutlineColor));
+	}
+};
+
+// A made font and the file it was made from, which a lookup checks against its own.
+struct FZQFontEntry
+{
+	FString Path;
+	FSlateFontInfo Font;
+};
+
 // The process-wide fonts: one composite font per file (a missing file keeps the engine's default
 // font) and the fonts made from them per size, spacing and outline. Game thread only.
 class FZQFontCache
@@ -47,8 +72,11 @@ public:
 
 	// Font file path (ignoring case) to its composite font.
 	TMap<FString, TSharedPtr<const FCompositeFont>> Composites;
-	// "<path>|<points>|<spacing>|<outline>|<outline colour>" to the font.
-	TMap<FString, FSlateFontInfo> Infos;
+	// File, points, spacing, outline and outline colour to the font.
+	TMap<FZQFontKey, FZQFontEntry> Infos;
+
+	// Moves on whenever fonts are forgotten, so that copies kept elsewhere are dropped too.
+	uint32 Generation = 0;
 
 	static constexpr int32 MaxInfos = 2048;
 };

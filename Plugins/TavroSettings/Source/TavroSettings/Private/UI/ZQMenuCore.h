@@ -57,6 +57,25 @@ struct FZQMenuCoreLink
 	FZQMenuCore* Core = nullptr;
 };
 
+// What a styled text is cached under: the text (shared, never copied) and the style facts that
+// change how it is shown, as whole numbers. Cheap to make and hash for every label of a frame.
+struct FZQStyledTextKey
+{
+	FText Text;
+	int32 Font = 0;
+	int32 Size = 0;
+	int32 Width = 0;
+	int32 Tracking = 0;
+	bool bUpper = false;
+
+	// Size to a tenth, width to the unit and tracking to a thousandth.
+	static FZQStyledTextKey Make(const FText& Text, const FZQTextStyle& Style, float MaxWidth);
+	bool operator==(const FZQStyledTextKey& Other) const;
+	friend uint32 GetTypeHash(const FZQStyledTextKey& Key) { return Key.Hash; }
+
+	uint32 Hash = 0;
+};
+
 // A named pointer target of the last page paint, such as "tabs|start".
 struct FZQNamedRegion
 {
@@ -453,9 +472,8 @@ public:
 	mutable TArray<FZQMenuRect> TabRects;
 	mutable TArray<float> TabOpacity;
 	// Text, style and width to the text shown; emptied with the look and past 4,096 entries.
-	mutable TMap<FString, FText> StyledTextCache;
-	mutable FString StyledTextKey;
-	mutable TMap<FString, float> LabelWidthCache;
+	mutable TMap<FZQStyledTextKey, FText> StyledTextCache;
+	mutable TMap<FZQStyledTextKey, float> LabelWidthCache;
 	// The tab strip's page-key zone for the family, glyph size and first key it was measured for.
 	mutable float TabGlyphZone = -1.0f;
 	mutable uint8 TabGlyphFamily = 0;

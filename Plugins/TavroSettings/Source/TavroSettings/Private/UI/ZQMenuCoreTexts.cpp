@@ -11,7 +11,6 @@
 #include "UI/ZQStyleRecords.h"
 #include "UI/ZQTextPaint.h"
 
-#include <cstdio>
 
 FText FZQMenuCore::GetText(const FString& Key, const FString& Default) const
 {
@@ -59,23 +58,36 @@ namespace
 {
 	constexpr int32 MaxStyledTexts = 4096;
 
-	// Text, font role (by its name's id), size to a tenth, case, width to the unit and tracking to
-	// a thousandth, written into the kept string as whole numbers, so that a warm lookup is quick
-	// and allocates nothing.
-	const FString& MakeStyledKey(FString& Key, const FText& Text, const FZQTextStyle& Style, float MaxWidth)
+	int32 ToUnits(double Value)
 	{
-		const auto Units = [](double Value) { return Value == Value ? static_cast<long long>(FMath::RoundToDouble(FMath::Clamp(Value, -1.0e15, 1.0e15))) : 0LL; };
-		Key.Reset();
-		Key += Text.ToString();
-		ANSICHAR Figures[96];
-		const int32 Count = std::snprintf(Figures, sizeof(Figures), "|%u|%lld|%d|%lld|%lld", Style.Font.GetComparisonIndex().ToUnstableInt(), Units(10.0 * Style.Size),
-			Style.bUpper ? 1 : 0, Units(MaxWidth), Units(1000.0 * Style.Tracking));
-		for (int32 Index = 0; Index < Count && Index < int32(sizeof(Figures)) - 1; ++Index)
-		{
-			Key.AppendChar(TCHAR(Figures[Index]));
-		}
-		return Key;
+		return Value == Value ? static_cast<int32>(FMath::RoundToDouble(FMath::Clamp(Value, -2.0e9, 2.0e9))) : 0;
 	}
+}
+
+FZQStyledTextKey FZQStyledTextKey::Make(const FText& Text, const FZQTextStyle& Style, float MaxWidth)
+{
+	FZQStyledTextKey Key;
+	Key.Text = Text;
+	Key.Font = int32(Style.Font.GetComparisonIndex().ToUnstableInt());
+	Key.Size = ToUnits(10.0 * Style.Size);
+	Key.Width = ToUnits(MaxWidth);
+	Key.Tracking = ToUnits(1000.0 * Style.Tracking);
+	Key.bUpper = Style.bUpper;
+	// FNV-1a over the characters as shown (case counts), then the style's numbers.
+	uint32 Hash = 2166136261u;
+	for (const TCHAR Char : Text.ToString())
+	{
+		Hash = (Hash ^ uint32(Char)) * 16777619u;
+	}
+	Key.Hash = HashCombine(HashCombine(HashCombine(Hash, uint32(Key.Font)), HashCombine(uint32(Key.Size), uint32(Key.Width))),
+		HashCombine(uint32(Key.Tracking), uint32(Key.bUpper)));
+	return Key;
+}
+
+bool FZQStyledTextKey::operator==(const FZQStyledTextKey& Other) const
+{
+	return Hash == Other.Hash && Font == Other.Font && Size == Other.Size && Width == Other.Width && Tracking == Other.Tracking && bUpper == Other.bUpper &&
+		Text.ToString().Equals(Other.Text.ToString(), ESearchCase::CaseSensitive);
 }
 
 FText FZQMenuCore::GetStyledText(const FText& Text, const FZQTextStyle& Style, float MaxWidth) const
@@ -84,7 +96,7 @@ FText FZQMenuCore::GetStyledText(const FText& Text, const FZQTextStyle& Style, f
 	{
 		return Text;
 	}
-	const FString& Key = MakeStyledKey(StyledTextKey, Text, Style, MaxWidth);
+	const FZQStyledTextKey Key = FZQStyledTextKey::Make(Text, Style, MaxWidth);
 	if (const FText* Cached = StyledTextCache.Find(Key))
 	{
 		return *Cached;
@@ -124,7 +136,7 @@ FText FZQMenuCore::GetStyledText(const FText& Text, const FZQTextStyle& Style, f
 		}
 		Shown = Candidate(Low);
 	}
-	StyledTextCache.Add(StyledTextKey, Shown);
+	StyledTextCache.Add(Key, Shown);
 	return Shown;
 }
 
@@ -134,7 +146,7 @@ float FZQMenuCore::MeasureLabelWidth(const FText& Text, const FZQTextStyle& Styl
 	{
 		return 0.0f;
 	}
-	const FString& Key = MakeStyledKey(StyledTextKey, Text, Style, 0.0f);
+	const FZQStyledTextKey Key = FZQStyledTextKey::Make(Text, Style, 0.0f);
 	if (const float* Cached = LabelWidthCache.Find(Key))
 	{
 		return *Cached;
@@ -145,7 +157,7 @@ float FZQMenuCore::MeasureLabelWidth(const FText& Text, const FZQTextStyle& Styl
 	}
 	++StyledTextMeasures;
 	const float Width = ZQPaint::MeasureText(Text, Style, FontResolver, 1.0f).X;
-	LabelWidthCache.Add(StyledTextKey, Width);
+	LabelWidthCache.Add(Key, Width);
 	return Width;
 }
 

@@ -151,6 +151,7 @@ void FZQMenuSkin::Reset()
 	FadeTo.clear();
 	EmptyStyleCaches();
 	FontFamilyCache.Empty();
+	FontInfoCache.Empty();
 	FontFileCache.Empty();
 	bHighContrast = false;
 }
@@ -173,6 +174,7 @@ void FZQMenuSkin::SetReadRoots(const TSharedRef<const FZQReadRoots>& InReadRoots
 	ReadRoots = InReadRoots;
 	// Answers found under other roots no longer hold.
 	FontFamilyCache.Empty();
+	FontInfoCache.Empty();
 	FontFileCache.Empty();
 }
 
@@ -258,17 +260,7 @@ FString FZQMenuSkin::GetString(FName Part, const std::string& Name, const FStrin
 
 bool FZQMenuSkin::IsStyleWord(FName Part, const std::string& Name, const char* Word, const char* Default, uint32 States) const
 {
-	const zq::ThemeValue* Value = FindStyleValue(Part, Name, States);
-	const bool bWord = Value && (Value->Kind == zq::ThemeValueKind::Word || Value->Kind == zq::ThemeValueKind::String);
-	const char* Text = bWord ? Value->Word.c_str() : (Value && Value->Kind == zq::ThemeValueKind::Bool ? (Value->Flag ? "true" : "false") : Default);
-	for (; *Text && *Word; ++Text, ++Word)
-	{
-		if (FChar::ToLower(TCHAR(*Text)) != FChar::ToLower(TCHAR(*Word)))
-		{
-			return false;
-		}
-	}
-	return *Text == *Word;
+	return ZQThemeValues::IsWord(FindStyleValue(Part, Name, States), Word, Default);
 }
 
 bool FZQMenuSkin::GetStyleBool(FName Part, const std::string& Name, bool Default, uint32 States) const

@@ -55,6 +55,27 @@ struct FZQSkinCacheCounts
 	int32 FontFiles = 0;
 };
 
+// A font of the skin as its style asks for it: the role and the exact numbers the font is made from.
+struct FZQSkinFontKey
+{
+	int32 Role = 0;
+	uint32 Pixels = 0;
+	uint32 Tracking = 0;
+	uint32 OutlineSize = 0;
+	uint32 OutlineColor[4] = {0, 0, 0, 0};
+
+	bool operator==(const FZQSkinFontKey& Other) const = default;
+	friend uint32 GetTypeHash(const FZQSkinFontKey& Key)
+	{
+		uint32 Hash = HashCombine(HashCombine(uint32(Key.Role), Key.Pixels), HashCombine(Key.Tracking, Key.OutlineSize));
+		for (const uint32 Channel : Key.OutlineColor)
+		{
+			Hash = HashCombine(Hash, Channel);
+		}
+		return Hash;
+	}
+};
+
 // Made empty (no theme) and given one by Build or SetTheme. Every painter asks it for the look of a
 // style part under EZQStyleState bits; without a theme every answer is the record's default or the
 // caller's. A style returned by reference stays valid until the caches are emptied (SetTheme, Reset,
@@ -206,4 +227,8 @@ private:
 	// Font file by role, and by theme font spec and base file.
 	mutable TMap<FName, FString> FontFamilyCache;
 	mutable TMap<FString, FString> FontFileCache;
+	// Fonts by role and the exact style numbers that make them, while the process-wide font
+	// cache keeps its generation.
+	mutable TMap<FZQSkinFontKey, FSlateFontInfo> FontInfoCache;
+	mutable uint32 FontInfoGeneration = 0;
 };

@@ -400,5 +400,6 @@ void ZQPaint::BuildShapeMesh(FZQMeshBuilder& Mesh, TArrayView<const FVector2f> P
 
 const FSlateBrush* ZQPaint::GetWhiteBrushResource()
 {
-	return FCoreStyle::Get().GetBrush(TEXT("WhiteBrush"));
+	static const FName WhiteBrush(TEXT("WhiteBrush"));
+	return FCoreStyle::Get().GetBrush(WhiteBrush);
 }

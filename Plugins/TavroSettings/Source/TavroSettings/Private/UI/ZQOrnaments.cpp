@@ -2,6 +2,7 @@
 #include "Layout/Geometry.h"
 #include "UI/ZQMenuSkin.h"
 #include "UI/ZQPaintShapes.h"
+#include "UI/ZQStyleKey.h"
 #include "UI/ZQThemeValues.h"
 
 int32 FZQMenuSkin::DrawOrnament(FSlateWindowElementList& OutDrawElements, int32 LayerId, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size,
@@ -11,16 +12,18 @@ int32 FZQMenuSkin::DrawOrnament(FSlateWindowElementList& OutDrawElements, int32 
 	{
 		return LayerId;
 	}
-	const zq::ResolvedStyle& Style = ResolveStyle(FName(TEXT("ornament")));
+	const zq::ResolvedStyle& Style = ResolveStyle(FZQStyleParts::Get().Ornament);
 	// The kind is a preset: it only sets the defaults of the three properties below.
-	const FString Kind = ZQThemeValues::ToText(Style.Find("kind"), TEXT("none"));
-	const float DefaultRules = Kind.Equals(TEXT("double_rule"), ESearchCase::IgnoreCase) ? 2.0f : 0.0f;
+	const zq::ThemeValue* Kind = Style.Find("kind");
+	const float DefaultRules = ZQThemeValues::IsWord(Kind, "double_rule", "none") ? 2.0f : 0.0f;
 	const float RuleNumber = ZQThemeValues::ToNumber(Style.Find("rules"), DefaultRules);
 	const int32 Rules = FMath::IsFinite(RuleNumber) ? static_cast<int32>(FMath::Clamp(RuleNumber, 0.0f, 3.0f)) : 0;
-	const FString Corners = ZQThemeValues::ToText(Style.Find("corners"), Kind.Equals(TEXT("corners"), ESearchCase::IgnoreCase) ? TEXT("flourish") : TEXT("none"));
-	const FString Marks = ZQThemeValues::ToText(Style.Find("marks"), Kind.Equals(TEXT("diamonds"), ESearchCase::IgnoreCase) ? TEXT("diamond") : TEXT("none"));
-	const bool bNoCorners = Corners.Equals(TEXT("none"), ESearchCase::IgnoreCase);
-	if (Rules == 0 && bNoCorners && Marks.Equals(TEXT("none"), ESearchCase::IgnoreCase))
+	const zq::ThemeValue* Corners = Style.Find("corners");
+	const char* const CornersDefault = ZQThemeValues::IsWord(Kind, "corners", "none") ? "flourish" : "none";
+	const zq::ThemeValue* Marks = Style.Find("marks");
+	const char* const MarksDefault = ZQThemeValues::IsWord(Kind, "diamonds", "none") ? "diamond" : "none";
+	const bool bNoCorners = ZQThemeValues::IsWord(Corners, "none", CornersDefault);
+	if (Rules == 0 && bNoCorners && ZQThemeValues::IsWord(Marks, "none", MarksDefault))
 	{
 		return LayerId;
 	}
@@ -43,19 +46,19 @@ int32 FZQMenuSkin::DrawOrnament(FSlateWindowElementList& OutDrawElements, int32 
 	for (int32 Rule = 0; Rule < Rules; ++Rule)
 	{
 		const float D = static_cast<float>(Rule) * Gap;
-		ZQPaint::DrawLines(OutDrawElements, LayerId, Geometry,
-			{FVector2f(X0 + D, Y0 + D), FVector2f(X0 + Width - D, Y0 + D), FVector2f(X0 + Width - D, Y0 + Height - D), FVector2f(X0 + D, Y0 + Height - D),
-				FVector2f(X0 + D, Y0 + D)},
+		const FVector2f Ring[5] = {FVector2f(X0 + D, Y0 + D), FVector2f(X0 + Width - D, Y0 + D), FVector2f(X0 + Width - D, Y0 + Height - D),
+			FVector2f(X0 + D, Y0 + Height - D), FVector2f(X0 + D, Y0 + D)};
+		ZQPaint::DrawLines(OutDrawElements, LayerId, Geometry, TArrayView<const FVector2f>(Ring, 5),
 			Rule == 0 ? Thickness : FMath::Max(0.6f * Thickness, 1.0f), Color);
 	}
 
-	if (Corners.Equals(TEXT("bracket"), ESearchCase::IgnoreCase))
+	if (ZQThemeValues::IsWord(Corners, "bracket", CornersDefault))
 	{
 		ZQPaint::DrawCornerBrackets(OutDrawElements, LayerId, Geometry, FVector2f(X0 - 6.0f, Y0 - 6.0f), FVector2f(Width + 12.0f, Height + 12.0f), 40.0f, 1.6f * Thickness, Color);
 	}
 	else if (!bNoCorners)
 	{
-		const bool bFlourish = Corners.Equals(TEXT("flourish"), ESearchCase::IgnoreCase);
+		const bool bFlourish = ZQThemeValues::IsWord(Corners, "flourish", CornersDefault);
 		const FVector2f CornerPoints[4] = {FVector2f(X0, Y0), FVector2f(X0 + Width, Y0), FVector2f(X0 + Width, Y0 + Height), FVector2f(X0, Y0 + Height)};
 		const FVector2f Diagonals[4] = {FVector2f(1.0f, 1.0f), FVector2f(-1.0f, 1.0f), FVector2f(-1.0f, -1.0f), FVector2f(1.0f, -1.0f)};
 		for (int32 Corner = 0; Corner < 4; ++Corner)
@@ -73,7 +76,7 @@ int32 FZQMenuSkin::DrawOrnament(FSlateWindowElementList& OutDrawElements, int32 
 		}
 	}
 
-	if (Marks.Equals(TEXT("diamond"), ESearchCase::IgnoreCase))
+	if (ZQThemeValues::IsWord(Marks, "diamond", MarksDefault))
 	{
 		const float CentreX = X0 + Width * 0.5f;
 		ZQPaint::DrawDiamond(OutDrawElements, LayerId + 1, Geometry, FVector2f(CentreX, Y0), 12.0f, Color);

@@ -96,7 +96,7 @@ void ZQPaint::DrawArc(FSlateWindowElementList& Elements, int32 Layer, const FGeo
 		const float Radians = FMath::DegreesToRadians(StartDegrees + static_cast<float>(Index) * Sweep / static_cast<float>(Segments) - 90.0f);
 		Points.Add(Centre + FVector2f(FMath::Cos(Radians), FMath::Sin(Radians)) * Radius);
 	}
-	DrawLines(Elements, Layer, Geometry, MoveTemp(Points), Width, Color);
+	DrawLines(Elements, Layer, Geometry, Points, Width, Color);
 }
 
 void ZQPaint::DrawChevron(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Centre, float Size, float Direction, float Width,

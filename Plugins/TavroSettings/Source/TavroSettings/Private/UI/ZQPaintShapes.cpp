@@ -29,28 +29,35 @@ void ZQPaint::FillPolygon(FSlateWindowElementList& Elements, int32 Layer, const 
 void ZQPaint::DrawPolyline(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, TArrayView<const FVector2f> Points, float Thickness,
 	const FLinearColor& Color, bool bClosed)
 {
-	TArray<FVector2f> Line(Points.GetData(), Points.Num());
-	if (bClosed && Line.Num() > 2)
+	if (!bClosed || Points.Num() <= 2)
 	{
-		Line.Add(Line[0]);
+		DrawLines(Elements, Layer, Geometry, Points, Thickness, Color);
+		return;
 	}
-	DrawLines(Elements, Layer, Geometry, MoveTemp(Line), Thickness, Color);
+	TArray<FVector2f> Line(Points.GetData(), Points.Num());
+	Line.Add(Line[0]);
+	DrawLines(Elements, Layer, Geometry, Line, Thickness, Color);
 }
 
-void ZQPaint::DrawLines(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, TArray<FVector2f> Points, float Thickness, const FLinearColor& Color)
+void ZQPaint::DrawLines(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, TArrayView<const FVector2f> Points, float Thickness,
+	const FLinearColor& Color)
 {
 	if (Points.Num() < 2 || !(Color.A > 0.001f) || !(Thickness > 0.0f) || !FMath::IsFinite(Thickness))
 	{
 		return;
 	}
-	TArray<FVector2D> LinePoints;
-	LinePoints.Reserve(Points.Num());
 	for (const FVector2f& Point : Points)
 	{
 		if (!IsFinitePoint(Point))
 		{
 			return;
 		}
+	}
+	// The engine takes the points by value: this array is the one allocation a line element costs.
+	TArray<FVector2D> LinePoints;
+	LinePoints.Reserve(Points.Num());
+	for (const FVector2f& Point : Points)
+	{
 		LinePoints.Add(FVector2D(Point));
 	}
 	const float Scaled = FMath::Max(Thickness * Geometry.GetAccumulatedLayoutTransformScale(), 0.5f);
@@ -86,10 +93,16 @@ void ZQPaint::DrawCornerBrackets(FSlateWindowElementList& Elements, int32 Layer,
 	const float Y1 = Position.Y + Size.Y - Thickness * 0.5f;
 	const float Vertical = FMath::Min((Y1 - Y0) * 0.5f, ArmLength);
 	const float Horizontal = FMath::Min((X1 - X0) * 0.5f, ArmLength);
-	DrawLines(Elements, Layer, Geometry, {FVector2f(X0, Y0 + Vertical), FVector2f(X0, Y0), FVector2f(X0 + Horizontal, Y0)}, Thickness, Color);
-	DrawLines(Elements, Layer, Geometry, {FVector2f(X1 - Horizontal, Y0), FVector2f(X1, Y0), FVector2f(X1, Y0 + Vertical)}, Thickness, Color);
-	DrawLines(Elements, Layer, Geometry, {FVector2f(X1, Y1 - Vertical), FVector2f(X1, Y1), FVector2f(X1 - Horizontal, Y1)}, Thickness, Color);
-	DrawLines(Elements, Layer, Geometry, {FVector2f(X0 + Horizontal, Y1), FVector2f(X0, Y1), FVector2f(X0, Y1 - Vertical)}, Thickness, Color);
+	const FVector2f Brackets[4][3] = {
+		{FVector2f(X0, Y0 + Vertical), FVector2f(X0, Y0), FVector2f(X0 + Horizontal, Y0)},
+		{FVector2f(X1 - Horizontal, Y0), FVector2f(X1, Y0), FVector2f(X1, Y0 + Vertical)},
+		{FVector2f(X1, Y1 - Vertical), FVector2f(X1, Y1), FVector2f(X1 - Horizontal, Y1)},
+		{FVector2f(X0 + Horizontal, Y1), FVector2f(X0, Y1), FVector2f(X0, Y1 - Vertical)},
+	};
+	for (const FVector2f (&Bracket)[3] : Brackets)
+	{
+		DrawLines(Elements, Layer, Geometry, TArrayView<const FVector2f>(Bracket, 3), Thickness, Color);
+	}
 }
 
 bool ZQPaint::IsVisibleInClip(const FGeometry& Geometry, const FSlateRect& CullingRect)

@@ -16,7 +16,7 @@ namespace ZQPaint
 	void DrawPolyline(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, TArrayView<const FVector2f> Points, float Thickness,
 		const FLinearColor& Color, bool bClosed);
 	// One anti-aliased line element through the points, never thinner than half a pixel.
-	void DrawLines(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, TArray<FVector2f> Points, float Thickness, const FLinearColor& Color);
+	void DrawLines(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, TArrayView<const FVector2f> Points, float Thickness, const FLinearColor& Color);
 
 	// A filled diamond whose corners lie Size / 2 from the centre; nothing for a size that is not positive.
 	void DrawDiamond(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Centre, float Size, const FLinearColor& Color);

@@ -8,6 +8,8 @@
 #include "UI/ZQMenuSkin.h"
 #include "ZQText.h"
 
+#include <bit>
+
 namespace
 {
 	// Theme roles are lower-case words; an FName spells itself as it was first made.
@@ -124,12 +126,35 @@ FString FZQMenuSkin::GetFontFamily(FName Role) const
 FSlateFontInfo FZQMenuSkin::GetFont(const FZQTextStyle& Style, float Scale) const
 {
 	const float Pixels = FMath::Max(FontScale * UiScale * Scale * Style.Size, 1.0f);
-	// A role already resolved is used where it lies, so that a warm lookup copies no path.
-	if (const FString* Known = FontFamilyCache.Find(Style.Font))
+	const uint32 Generation = FZQFontCache::Get().Generation;
+	if (FontInfoGeneration != Generation)
 	{
-		return SkinFontOf(*Known, Pixels, Style);
+		FontInfoCache.Empty();
+		FontInfoGeneration = Generation;
 	}
-	return SkinFontOf(GetFontFamily(Style.Font), Pixels, Style);
+	FZQSkinFontKey Key;
+	Key.Role = int32(Style.Font.GetComparisonIndex().ToUnstableInt());
+	Key.Pixels = std::bit_cast<uint32>(Pixels);
+	Key.Tracking = std::bit_cast<uint32>(Style.Tracking);
+	Key.OutlineSize = std::bit_cast<uint32>(Style.OutlineSize);
+	const float Channels[4] = {Style.OutlineColor.R, Style.OutlineColor.G, Style.OutlineColor.B, Style.OutlineColor.A};
+	for (int32 Channel = 0; Channel < 4; ++Channel)
+	{
+		Key.OutlineColor[Channel] = std::bit_cast<uint32>(Channels[Channel]);
+	}
+	if (const FSlateFontInfo* Known = FontInfoCache.Find(Key))
+	{
+		return *Known;
+	}
+	// A role already resolved is used where it lies, so that a lookup copies no path.
+	const FString* Family = FontFamilyCache.Find(Style.Font);
+	FSlateFontInfo Font = Family ? SkinFontOf(*Family, Pixels, Style) : SkinFontOf(GetFontFamily(Style.Font), Pixels, Style);
+	if (FontInfoCache.Num() >= FZQFontCache::MaxInfos)
+	{
+		FontInfoCache.Empty();
+	}
+	FontInfoCache.Add(Key, Font);
+	return Font;
 }
 
 FZQFontResolver FZQMenuSkin::MakeFontResolver() const

@@ -10,7 +10,6 @@
 #include "Styling/CoreStyle.h"
 #include "UI/ZQStyleRecords.h"
 
-#include <cstdio>
 
 namespace
 {
@@ -22,9 +21,35 @@ namespace
 	// and a font's size is 0.75 of it.
 	constexpr float TrackingToLetterSpacing = 1333.3334f;
 
-	TMap<FString, FShapedGlyphSequenceRef>& GetShapedTextCache()
+	// What a shaped run is found by: the font's facts and the text's hash as whole numbers.
+	struct FShapedKey
 	{
-		static TMap<FString, FShapedGlyphSequenceRef> Cache;
+		uint32 FontHash = 0;
+		const void* CompositeFont = nullptr;
+		int64 Hundredths = 0;
+		int32 LetterSpacing = 0;
+		int32 OutlineSize = 0;
+		int64 ScaleUnits = 0;
+		uint64 TextHash = 0;
+
+		bool operator==(const FShapedKey& Other) const = default;
+		friend uint32 GetTypeHash(const FShapedKey& Key)
+		{
+			return HashCombine(HashCombine(HashCombine(Key.FontHash, PointerHash(Key.CompositeFont)), HashCombine(uint32(Key.Hundredths), uint32(Key.LetterSpacing))),
+				HashCombine(HashCombine(uint32(Key.OutlineSize), uint32(Key.ScaleUnits)), uint32(Key.TextHash) ^ uint32(Key.TextHash >> 32)));
+		}
+	};
+
+	// A shaped run and the text it was shaped from, which a lookup checks against its own.
+	struct FShapedEntry
+	{
+		FString Text;
+		FShapedGlyphSequenceRef Shaped;
+	};
+
+	TMap<FShapedKey, FShapedEntry>& GetShapedTextCache()
+	{
+		static TMap<FShapedKey, FShapedEntry> Cache;
 		return Cache;
 	}
 
@@ -45,6 +70,16 @@ namespace
 			}
 		}
 		return false;
+	}
+
+	FVector2f MeasureShown(const FString& Text, const FSlateFontInfo& Font)
+	{
+		FSlateRenderer* Renderer = FindTextRenderer();
+		if (!Renderer || Text.IsEmpty())
+		{
+			return FVector2f(0.0f, 0.0f);
+		}
+		return FVector2f(Renderer->GetFontMeasureService()->Measure(Text, Font, 1.0f));
 	}
 
 	FLinearColor TintWithOpacity(FLinearColor Color, float Opacity)
@@ -82,26 +117,28 @@ FShapedGlyphSequencePtr ZQPaint::GetShapedText(const FString& Text, const FSlate
 	{
 		return nullptr;
 	}
-	// The key is written into one kept string, so that a warm lookup allocates nothing.
-	// Game thread only, as the cache is.
-	static FString Key;
-	ANSICHAR Figures[128];
-	// Sizes to a hundredth and scales to a ten-thousandth, as whole numbers: formatting them is quick.
-	const auto Units = [](double Value) { return Value == Value ? static_cast<long long>(FMath::RoundToDouble(FMath::Clamp(Value, -1.0e15, 1.0e15))) : 0LL; };
-	const int32 Count = std::snprintf(Figures, sizeof(Figures), "%08x|%p|%lld|%d|%d|%lld|", GetTypeHash(Font), static_cast<const void*>(Font.GetCompositeFont()),
-		Units(100.0 * Font.Size), int(Font.LetterSpacing), int(Font.OutlineSettings.OutlineSize), Units(10000.0 * Scale));
-	Key.Reset();
-	for (int32 Index = 0; Index < Count && Index < int32(sizeof(Figures)) - 1; ++Index)
+	// Sizes to a hundredth and scales to a ten-thousandth, as whole numbers; the text by its
+	// characters, case included. Game thread only, as the cache is.
+	const auto Units = [](double Value) { return Value == Value ? static_cast<int64>(FMath::RoundToDouble(FMath::Clamp(Value, -1.0e15, 1.0e15))) : int64(0); };
+	FShapedKey Key;
+	Key.FontHash = GetTypeHash(Font);
+	Key.CompositeFont = Font.GetCompositeFont();
+	Key.Hundredths = Units(100.0 * Font.Size);
+	Key.LetterSpacing = Font.LetterSpacing;
+	Key.OutlineSize = Font.OutlineSettings.OutlineSize;
+	Key.ScaleUnits = Units(10000.0 * Scale);
+	uint64 TextHash = 14695981039346656037ull;
+	for (const TCHAR Char : Text)
 	{
-		Key.AppendChar(TCHAR(Figures[Index]));
+		TextHash = (TextHash ^ uint64(Char)) * 1099511628211ull;
 	}
-	Key += Text;
-	TMap<FString, FShapedGlyphSequenceRef>& Cache = GetShapedTextCache();
-	if (const FShapedGlyphSequenceRef* Cached = Cache.Find(Key))
+	Key.TextHash = TextHash;
+	TMap<FShapedKey, FShapedEntry>& Cache = GetShapedTextCache();
+	if (const FShapedEntry* Cached = Cache.Find(Key))
 	{
-		if (RefersToLoadedFace(**Cached))
+		if (Cached->Text.Equals(Text, ESearchCase::CaseSensitive) && RefersToLoadedFace(*Cached->Shaped))
 		{
-			return *Cached;
+			return Cached->Shaped;
 		}
 	}
 	if (Cache.Num() > MaxShapedTexts)
@@ -115,18 +152,13 @@ FShapedGlyphSequencePtr ZQPaint::GetShapedText(const FString& Text, const FSlate
 		Cache.Remove(Key);
 		return nullptr;
 	}
-	Cache.Add(Key, Shaped);
+	Cache.Add(Key, FShapedEntry{Text, Shaped});
 	return Shaped;
 }
 
 FVector2f ZQPaint::MeasureString(const FText& Text, const FSlateFontInfo& Font)
 {
-	FSlateRenderer* Renderer = FindTextRenderer();
-	if (!Renderer || Text.IsEmpty())
-	{
-		return FVector2f(0.0f, 0.0f);
-	}
-	return FVector2f(Renderer->GetFontMeasureService()->Measure(Text.ToString(), Font, 1.0f));
+	return MeasureShown(Text.ToString(), Font);
 }
 
 FVector2f ZQPaint::MeasureText(const FText& Text, const FZQTextStyle& Style, const FZQFontResolver& Resolver, float Scale)
@@ -159,7 +191,9 @@ void ZQPaint::DrawText(FSlateWindowElementList& Elements, int32 Layer, const FGe
 	{
 		Font.OutlineSettings.OutlineColor.A *= Opacity;
 	}
-	const FString Shown = ApplyCase(Text, Style).ToString();
+	// The text is shared, not copied, when the style keeps its case.
+	const FText ShownText = ApplyCase(Text, Style);
+	const FString& Shown = ShownText.ToString();
 
 	// Letter spacing needs a shaped run, shaped at the physical pixel scale.
 	FShapedGlyphSequencePtr Shaped;
@@ -175,7 +209,7 @@ void ZQPaint::DrawText(FSlateWindowElementList& Elements, int32 Layer, const FGe
 	}
 	if (!Shaped)
 	{
-		Measured = MeasureString(FText::FromString(Shown), Font);
+		Measured = MeasureShown(Shown, Font);
 	}
 
 	float X = Position.X;

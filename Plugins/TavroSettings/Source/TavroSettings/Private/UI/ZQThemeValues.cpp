@@ -184,6 +184,19 @@ namespace ZQThemeValues
 		return Default;
 	}
 
+	bool IsWord(const zq::ThemeValue* Value, const char* Word, const char* Default)
+	{
+		const char* Text = Value && IsText(Value->Kind) ? Value->Word.c_str() : (Value && Value->Kind == EKind::Bool ? (Value->Flag ? "true" : "false") : Default);
+		for (; *Text && *Word; ++Text, ++Word)
+		{
+			if (FChar::ToLower(TCHAR(*Text)) != FChar::ToLower(TCHAR(*Word)))
+			{
+				return false;
+			}
+		}
+		return *Text == *Word;
+	}
+
 	bool EffectColor(const zq::ThemeValue* Value, FLinearColor& OutColor)
 	{
 		if (!Value)

@@ -24,6 +24,9 @@ namespace ZQThemeValues
 	bool ToFill(const zq::ThemeValue* Value, FZQFill& OutFill);
 	bool ToBorder(const zq::ThemeValue* Value, FZQBorderSide& OutBorder);
 	FString ToText(const zq::ThemeValue* Value, const FString& Default);
+	// Whether the value's text (ToText's, the default when it gives none) is the word, ignoring
+	// case; read in place, making no string.
+	bool IsWord(const zq::ThemeValue* Value, const char* Word, const char* Default);
 	// A backdrop effect's colour: a colour, alone or with numbers, or the mean of a gradient's
 	// stops (a gradient alone or with a width); false for a gradient without stops and other kinds.
 	bool EffectColor(const zq::ThemeValue* Value, FLinearColor& OutColor);
