@@ -9,12 +9,9 @@ namespace ZQText
 {
 	std::string ToStdString(const FString& Text)
 	{
-		if (Text.Len() == 0)
-		{
-			return std::string();
-		}
-		const FTCHARToUTF8 Converted(*Text, Text.Len());
-		return std::string(Converted.Get(), size_t(Converted.Length()));
+		std::string Out;
+		ToStdString(Text, Out);
+		return Out;
 	}
 
 	void ToStdString(const FString& Text, std::string& Out)
@@ -34,20 +31,9 @@ namespace ZQText
 
 	FString ToFString(std::string_view Text)
 	{
-		if (Text.empty())
-		{
-			return FString();
-		}
-		// Ids and fact names are short ASCII words: those are widened on the stack, without a conversion.
-		constexpr size_t ShortText = 128;
-		if (Text.size() <= ShortText && std::all_of(Text.begin(), Text.end(), [](char Byte) { return static_cast<unsigned char>(Byte) < 0x80; }))
-		{
-			TCHAR Wide[ShortText];
-			std::transform(Text.begin(), Text.end(), Wide, [](char Byte) { return TCHAR(Byte); });
-			return FString(int32(Text.size()), Wide);
-		}
-		const FUTF8ToTCHAR Converted(Text.data(), int32(Text.size()));
-		return FString(Converted.Length(), Converted.Get());
+		FString Out;
+		ToFString(Text, Out);
+		return Out;
 	}
 
 	void ToFString(std::string_view Text, FString& Out)
