@@ -232,7 +232,10 @@ TEST_F(FMenuEventTest, RequestsAreTakenForTheMenusOwnPlayerOnly)
 			ASSERT_TRUE(GetGameInstance()->RemoveLocalPlayer(Leaving));
 			CollectGarbage(GARBAGE_COLLECTION_KEEPFLAGS);
 		}
-		const TSharedRef<SZQMenu> Menu = MakeMenu(&Runtime, Case.MenuFor < 0 ? nullptr : Players[Case.MenuFor]);
+		// Each menu starts on the first page, not on the page the last case's menu remembered.
+		MenuTest::FMenuOptions Options;
+		Options.InitialPage = TEXT("video");
+		const TSharedRef<SZQMenu> Menu = MakeMenu(&Runtime, Case.MenuFor < 0 ? nullptr : Players[Case.MenuFor], Options);
 		const FZQMenuCore& Core = CoreOf(*Menu);
 		Frame(*Menu);
 		const FName Left = Runtime.GetMenuRequest().Kind;
