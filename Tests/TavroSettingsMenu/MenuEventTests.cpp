@@ -239,7 +239,7 @@ TEST_F(FMenuEventTest, RequestsAreTakenForTheMenusOwnPlayerOnly)
 		const FZQMenuCore& Core = CoreOf(*Menu);
 		Frame(*Menu);
 		const FName Left = Runtime.GetMenuRequest().Kind;
-		const std::string Toasts = Core.ToastStack ? std::to_string(Core.ToastStack->GetQueue().Num()) : std::string("-");
+		const std::string Toasts = Core.ToastStack ? std::to_string(Core.ToastStack->GetLive().Num() + Core.ToastStack->GetQueue().Num()) : std::string("-");
 		EXPECT_EQ("page " + U8(Core.CurrentPageId) + ", focus " + U8(Core.FocusedRowId) + ", left " + (Left.IsNone() ? std::string("none") : U8(Left.ToString())) + ", toasts " + Toasts, Case.Expected);
 		Runtime.ClearMenuRequest();
 	}
