@@ -129,6 +129,8 @@ public:
 	const TArray<TSharedPtr<FZQToastEntry>>& GetLive() const { return Live; }
 	const TArray<TSharedPtr<FZQToastEntry>>& GetQueue() const { return Queue; }
 	const FZQToastStyle& GetStyle() const { return GetStyle(*StyleHolder); }
+	// The stack's own sound player.
+	FZQMenuSounds& GetSounds() { return Sounds; }
 	// clamp(MaxVisibleToasts, 1, 5); 3 without project settings.
 	static int32 GetVisibleLimit();
 
