@@ -393,3 +393,33 @@ TEST_F(FMenuInputTest, FocusThatSlateRefusesIsAskedForEachFrameUntilCancelled)
 		Slate.DestroyWindowImmediately(Window);
 	}
 }
+
+TEST_F(FMenuInputTest, APadsKeysAndStrongAxesNoteTheDeviceThatSentThem)
+{
+	FZQRuntime& Runtime = StartKeysGame();
+	const TSharedRef<SZQMenu> Menu = MakeKeysMenu(Runtime);
+	FZQMenuCore& Core = CoreOf(*Menu);
+	const FInputDeviceId Pad = FInputDeviceId::CreateFromInternalId(3);
+	const FInputDeviceId Other = FInputDeviceId::CreateFromInternalId(5);
+	struct FStep
+	{
+		const char* Name;
+		TFunction<void()> Feed;
+		int32 Device;
+	};
+	const FStep Steps[] = {
+		{"a keyboard key", [&] { Core.HandleKeyDown(FKeyEvent(EKeys::Down, FModifierKeysState(), Pad, false, 0, 0)); }, -1},
+		{"a pad button", [&] { Core.HandleKeyDown(FKeyEvent(EKeys::Gamepad_FaceButton_Right, FModifierKeysState(), Pad, false, 0, 0)); }, 3},
+		{"a weak axis of another pad", [&] { Core.HandleAnalog(FAnalogInputEvent(EKeys::Gamepad_RightX, FModifierKeysState(), Other, false, 0, 0, 0.3f)); }, 3},
+		{"a strong axis of another pad", [&] { Core.HandleAnalog(FAnalogInputEvent(EKeys::Gamepad_RightX, FModifierKeysState(), Other, false, 0, 0, 0.8f)); }, 5},
+	};
+	Core.ControllerIndex = -1;
+	for (const FStep& Step : Steps)
+	{
+		SCOPED_TRACE(Step.Name);
+		Core.NextGlyphCheckTime = 0.0;
+		Step.Feed();
+		EXPECT_EQ(Core.ControllerIndex, Step.Device);
+	}
+	EXPECT_DOUBLE_EQ(Core.NextGlyphCheckTime, Core.Now + 1.0) << "the glyph family is looked at again a second later";
+}

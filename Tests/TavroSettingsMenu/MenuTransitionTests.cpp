@@ -10,6 +10,7 @@
 #include "Rendering/DrawElements.h"
 #include "UI/ZQMenuSounds.h"
 #include "Widgets/Layout/SBox.h"
+#include "Widgets/SBoxPanel.h"
 #include "Widgets/SOverlay.h"
 
 #include <filesystem>
@@ -339,5 +340,42 @@ TEST_F(FMenuTransitionTest, HalfOpenAndHalfClosedTheBodyAndBackdropShowPartly)
 		const int32 Ink = TitleInk(*Case.Image, Core);
 		EXPECT_LT(Ink, OpenInk);
 		EXPECT_GT(Ink, 0x40);
+	}
+}
+
+TEST_F(FMenuTransitionTest, TheDetailDrawerAndTheDetailContentFadeAndRiseIntoPlace)
+{
+	FZQRuntime& Runtime = StartMotionGame();
+	const TSharedRef<SZQMenu> Menu = MakeTimedMenu(Runtime);
+	FZQMenuCore& Core = CoreOf(*Menu);
+	Frame(*Menu);
+	struct FCase
+	{
+		bool bDrawer;
+		float DetailOpenT;
+		float DetailFadeT;
+		bool bReduceMotion;
+		// The detail area's opacity and offset, then the content row's.
+		const char* Expected;
+	};
+	const FCase Cases[] = {
+		{false, 0.0f, 1.0f, false, "area 1.000 at 0.000, content 1.000 at 0.000"},
+		{true, 0.0f, 1.0f, false, "area 0.000 at 12.000, content 1.000 at 0.000"},
+		{true, 1.0f, 0.0f, false, "area 1.000 at 0.000, content 0.250 at 6.000"},
+		{true, 0.0f, 0.0f, true, "area 0.000 at 0.000, content 0.250 at 0.000"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(testing::Message() << (Case.bDrawer ? "drawer" : "pane") << " open " << Case.DetailOpenT << " fade " << Case.DetailFadeT
+										<< (Case.bReduceMotion ? " reduced" : ""));
+		Core.Layout.bDetailDrawer = Case.bDrawer;
+		Core.DetailOpenT = Case.DetailOpenT;
+		Core.DetailFadeT = Case.DetailFadeT;
+		Core.bReduceMotion = Case.bReduceMotion;
+		Core.ApplyTransitions();
+		const auto Offset = [](const SWidget& Widget) { return Fixed(float(Widget.GetRenderTransform().Get(FSlateRenderTransform()).GetTranslation().Y)); };
+		EXPECT_EQ("area " + Fixed(Core.DetailArea->GetRenderOpacity()) + " at " + Offset(*Core.DetailArea) + ", content " + Fixed(Core.ContentRow->GetRenderOpacity()) + " at "
+				+ Offset(*Core.ContentRow),
+			Case.Expected);
 	}
 }

@@ -426,3 +426,49 @@ TEST_F(FToastStackTest, AFrameOfThreeLiveToastsAllocatesNothingAfterTheFirst)
 	EXPECT_EQ(Stack->GetLive().Num(), 3);
 	EXPECT_EQ(Stack->GetLive()[0]->EnterProgress, 1.0f);
 }
+
+namespace
+{
+	// A project's toast widget that writes each call the stack makes.
+	class FRecordingToast final : public IZQProjectToast
+	{
+	public:
+		FRecordingToast(std::string InName, std::string& InJournal) : Name(MoveTemp(InName)), Journal(InJournal) {}
+		TSharedRef<SWidget> GetWidget() override
+		{
+			Journal += Name + " widget, ";
+			return SNew(STextBlock).Text(FText::FromString(UTF8_TO_TCHAR(Name.c_str())));
+		}
+		void Show() override { Journal += Name + " show, "; }
+		void Hide() override { Journal += Name + " hide, "; }
+
+	private:
+		std::string Name;
+		std::string& Journal;
+	};
+}
+
+TEST_F(FToastStackTest, AProjectsToastsArePlacedShownAndHiddenByTheStack)
+{
+	FZQRuntime& Runtime = StartToastGame();
+	std::string Journal;
+	const TSharedRef<SZQToastStack> Stack = SNew(SZQToastStack)
+		.Runtime(Runtime.AsShared())
+		.ThemeId(TEXT("toasts"))
+		.bMuted(true)
+		.MakeToastWidget([&Journal](const FZQToastEntry& Entry) -> TSharedPtr<IZQProjectToast> {
+			return MakeShared<FRecordingToast>(MenuTest::U8(Entry.Message.ToString()), Journal);
+		});
+	Stack->Push(MakeToast(TEXT("a")), 9, false);
+	// The same kind and words refresh the project's toast in place; other words replace it.
+	Stack->Push(MakeToast(TEXT("a")), 9, false);
+	Stack->Push(MakeToast(TEXT("b")), 9, false);
+	EXPECT_EQ(Journal, "a widget, a show, a hide, b widget, b show, ");
+	EXPECT_EQ(DescribeStack(*Stack), "a 0 leaving, b 0 | queued none");
+	EXPECT_EQ(Stack->GetLive()[1]->TextBlock, nullptr);
+	// A project's toast leaves in a fifth of a second, whatever the theme's motion.
+	Run(*Stack, 0.15f);
+	EXPECT_EQ(DescribeStack(*Stack), "a 0 leaving, b 0 | queued none");
+	Run(*Stack, 0.1f);
+	EXPECT_EQ(DescribeStack(*Stack), "b 0 | queued none");
+}
