@@ -472,3 +472,50 @@ TEST_F(FToastStackTest, AProjectsToastsArePlacedShownAndHiddenByTheStack)
 	Run(*Stack, 0.1f);
 	EXPECT_EQ(DescribeStack(*Stack), "b 0 | queued none");
 }
+
+TEST_F(FToastStackTest, AnotherThemeMovesLiveToastsToItsCornerInsideTheSafeArea)
+{
+	FZQRuntime& Runtime = StartToastGame();
+	FMargin Safe(0.0f);
+	const TSharedRef<SZQToastStack> Stack = SNew(SZQToastStack)
+		.Runtime(Runtime.AsShared())
+		.ThemeId(TEXT("toasts"))
+		.bMuted(true)
+		.SafeArea(TAttribute<FMargin>::CreateLambda([&Safe] { return Safe; }));
+	Stack->Push(MakeToast(TEXT("Profile loaded"), ETavroToastKind::Info, 60.0f), 0, false);
+	Run(*Stack, 0.5f);
+	const FVector2D Pixels(1280.0, 720.0);
+	struct FCase
+	{
+		const TCHAR* Theme;
+		float SafeMargin;
+		// The toast's box: its nearest corner of the screen and its distance from both edges.
+		const char* Expected;
+	};
+	const FCase Cases[] = {
+		{TEXT("toasts"), 0.0f, "bottom right, 24 x 29"},
+		{TEXT("TOASTS"), 40.0f, "bottom right, 64 x 69"},
+		{TEXT("corner"), 40.0f, "top left, 64 x 69"},
+		{TEXT("corner"), 0.0f, "top left, 24 x 29"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(MenuTest::U8(Case.Theme) + " " + std::to_string(int32(Case.SafeMargin)));
+		Safe = FMargin(Case.SafeMargin);
+		Stack->SetThemeId(Case.Theme);
+		FSlateWindowElementList Elements;
+		StandIn::LayOutAndPaint(*Stack, Pixels, 1.0f, Elements);
+		const FGeometry& Box = Stack->GetLive()[0]->Widget->GetPaintSpaceGeometry();
+		const FVector2D TopLeft = Box.GetAbsolutePosition();
+		const FVector2D BottomRight = TopLeft + Box.GetAbsoluteSize();
+		const bool bLeft = TopLeft.X < Pixels.X - BottomRight.X;
+		const bool bTop = TopLeft.Y < Pixels.Y - BottomRight.Y;
+		// Half the gap of 10 lies above and below each toast.
+		const double Side = bLeft ? TopLeft.X : Pixels.X - BottomRight.X;
+		const double Edge = bTop ? TopLeft.Y : Pixels.Y - BottomRight.Y;
+		EXPECT_EQ(std::string(bTop ? "top" : "bottom") + (bLeft ? " left, " : " right, ") + std::to_string(int32(FMath::RoundToDouble(Side))) + " x "
+				+ std::to_string(int32(FMath::RoundToDouble(Edge))),
+			Case.Expected);
+	}
+
+}
