@@ -517,5 +517,4 @@ TEST_F(FToastStackTest, AnotherThemeMovesLiveToastsToItsCornerInsideTheSafeArea)
 				+ std::to_string(int32(FMath::RoundToDouble(Edge))),
 			Case.Expected);
 	}
-
 }
