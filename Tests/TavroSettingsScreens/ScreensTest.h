@@ -25,7 +25,7 @@
 namespace ScreensTest
 {
 	// Three looks, one per layout kind, each with its own focus colour; a main menu with an arrow
-	// item, an item disabled until game.online, one shown only with game.extra and a destructive
+	// item (disabled by game.locked), an item disabled until game.online, one shown only with game.extra and a destructive
 	// one; a pause menu.
 	inline const char* const Recipe = R"(zqset 1
 theme tabs_look "Tabs" {
@@ -82,6 +82,7 @@ menu main {
   item difficulty "Difficulty" {
     action event "difficulty"
     arrows "easier" "harder"
+    enabled when not game.locked else "Finish the tutorial first."
     order 20
   }
   item online "Online" {
@@ -176,6 +177,15 @@ protected:
 		FZQRuntime& Runtime = StartGameWithRecipe(NumPlayers, ScreensTest::Recipe);
 		Runtime.GetRecipes().ResetStyleSet();
 		return Runtime;
+	}
+
+	// Another recipe in force, as a recompile leaves it: its own looks, no cached texts.
+	static bool UseScreensRecipe(FZQRuntime& Runtime, const std::string& Text)
+	{
+		const bool bCompiled = UseRecipe(Runtime, Text);
+		Runtime.GetRecipes().ResetStyleSet();
+		Runtime.ClearTextCache();
+		return bCompiled;
 	}
 
 	using FScreenOptions = ScreensTest::FScreenOptions;
