@@ -128,6 +128,7 @@ menu pause {
 		bool bTestPause = false;
 		bool bBack = true;
 		float TitleScale = 1.0f;
+		int32 PlayerIndex = 0;
 	};
 
 	inline std::string U8(const FString& Text)
@@ -197,7 +198,7 @@ protected:
 			.Runtime(Runtime ? TSharedPtr<FZQRuntime>(Runtime->AsShared()) : TSharedPtr<FZQRuntime>())
 			.Kind(Options.Kind)
 			.ThemeId(Options.ThemeId)
-			.Player(Runtime ? GetLocalPlayer(0) : nullptr)
+			.Player(Runtime ? GetLocalPlayer(Options.PlayerIndex) : nullptr)
 			.ControllerId(Options.ControllerId)
 			.bTestPause(Options.bTestPause)
 			.bMuteSounds(true)

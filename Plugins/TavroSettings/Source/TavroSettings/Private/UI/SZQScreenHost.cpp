@@ -172,7 +172,7 @@ void SZQScreenHost::Construct(const FArguments& InArgs)
 			.OnBack(InArgs._OnBack)
 			.FocusTarget(InArgs._FocusTarget)
 			.Visibility(TAttribute<EVisibility>::CreateSP(this, &SZQScreenHost::GetRegionVisibility))
-		[SNew(SOverlay) + SOverlay::Slot()[Layers.ToSharedRef()] + SOverlay::Slot()[ToastStack.ToSharedRef()]]];
+		[SNew(SOverlay).Visibility(EVisibility::SelfHitTestInvisible) + SOverlay::Slot()[Layers.ToSharedRef()] + SOverlay::Slot()[ToastStack.ToSharedRef()]]];
 }
 
 void SZQScreenHost::AddLayer(TSharedRef<SWidget> Widget, int32 ZOrder)
