@@ -99,3 +99,43 @@ TEST_F(FMenuScreenPictureTest, MainAndPauseMenusDrawTheFocusColourOnTheFocusedIt
 		}
 	}
 }
+
+TEST_F(FMenuScreenPictureTest, TheTitleImageDrawsItsPixelsWhereTheTitleStands)
+{
+	FZQRuntime& Runtime = StartScreensGame();
+	UTavroSettingsProjectSettings* Settings = GetMutableDefault<UTavroSettingsProjectSettings>();
+	// A 4:1 logo, magenta on its left half and yellow on its right.
+	UTexture2D* Logo = NewObject<UTexture2D>();
+	TArray<FColor> Pixels;
+	Pixels.SetNumZeroed(256 * 64);
+	for (int32 Y = 0; Y < 64; ++Y)
+	{
+		for (int32 X = 0; X < 256; ++X)
+		{
+			Pixels[Y * 256 + X] = X < 128 ? FColor(230, 30, 200) : FColor(250, 220, 30);
+		}
+	}
+	ASSERT_TRUE(StandIn::SetTexturePixels(*Logo, 256, 64, Pixels));
+	Settings->TitleImage = Logo;
+	for (const TCHAR* Theme : {TEXT("tabs_look"), TEXT("frame_look")})
+	{
+		SCOPED_TRACE(ScreensTest::U8(Theme));
+		FScreenOptions Options;
+		Options.ThemeId = Theme;
+		const TSharedRef<SZQMenuScreen> Screen = MakeScreen(&Runtime, Options);
+		Screen->Open();
+		Frames(*Screen, 40);
+		const StandIn::FRenderedImage Image = Render(FString(Theme) == TEXT("tabs_look") ? "main-tabs-title-image" : "main-frame-title-image");
+		const FGeometry& Title = Screen->GetTitleWidget()->GetPaintSpaceGeometry();
+		const FVector2D Min = Title.LocalToAbsolute(FVector2D(0.0, 0.0));
+		const FVector2D Size = Title.GetLocalSize();
+		// 640 x 160 wanted; the inner panel width (560 - 2 x 40, 600 - 2 x 48) takes less.
+		EXPECT_NEAR(Size.X, FString(Theme) == TEXT("tabs_look") ? 480.0 : 504.0, 1.0);
+		EXPECT_NEAR(Size.Y, Size.X / 4.0, 1.0);
+		const FIntRect LeftHalf(int32(Min.X) + 4, int32(Min.Y) + 4, int32(Min.X + Size.X * 0.5) - 4, int32(Min.Y + Size.Y) - 4);
+		const FIntRect RightHalf(int32(Min.X + Size.X * 0.5) + 4, int32(Min.Y) + 4, int32(Min.X + Size.X) - 4, int32(Min.Y + Size.Y) - 4);
+		EXPECT_EQ(CountNear(Image, LeftHalf, FColor(230, 30, 200), 4), LeftHalf.Area());
+		EXPECT_EQ(CountNear(Image, RightHalf, FColor(250, 220, 30), 4), RightHalf.Area());
+	}
+	Settings->TitleImage.Reset();
+}
