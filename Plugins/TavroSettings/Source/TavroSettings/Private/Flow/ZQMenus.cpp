@@ -10,7 +10,6 @@
 #include "ZQModel.h"
 #include "ZQStore.h"
 
-#include <climits>
 
 namespace
 {
@@ -29,6 +28,28 @@ namespace
 			}
 		}
 		return nullptr;
+	}
+
+	// The name of an item id, made once: a menu refreshed every frame makes no name of its ids again.
+	FName GetItemName(const std::string& Id)
+	{
+		struct FKnownName
+		{
+			std::string Id;
+			FName Name;
+		};
+		static TMap<uint64, FKnownName> Known;
+		const uint64 Hash = zq::HashId(Id);
+		if (const FKnownName* Found = Known.Find(Hash))
+		{
+			if (Found->Id == Id)
+			{
+				return Found->Name;
+			}
+		}
+		const FName Name(UTF8_TO_TCHAR(Id.c_str()));
+		Known.Add(Hash, FKnownName{Id, Name});
+		return Name;
 	}
 
 	// Whether item A comes before item B: by order, then as written.
@@ -85,7 +106,7 @@ namespace ZQMenus
 				continue;
 			}
 			FTavroMenuItemView& View = OutItems.AddDefaulted_GetRef();
-			View.Id = FName(UTF8_TO_TCHAR(Item.id.c_str()));
+			View.Id = GetItemName(Item.id);
 			View.Label = Runtime->MakeText(Item.label);
 			View.Action = Item.action <= uint8(ETavroMenuAction::Event) ? ETavroMenuAction(Item.action) : ETavroMenuAction::Event;
 			View.bEnabled = State.bEnabled;
