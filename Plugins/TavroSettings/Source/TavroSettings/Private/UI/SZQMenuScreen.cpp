@@ -123,7 +123,7 @@ void SZQMenuScreen::RefreshItems()
 	{
 		NewItems.Reset();
 	}
-	if (!NewTitle.ToString().Equals(Title.ToString(), ESearchCase::CaseSensitive))
+	if (!NewTitle.IdenticalTo(Title) && !NewTitle.ToString().Equals(Title.ToString(), ESearchCase::CaseSensitive))
 	{
 		Title = NewTitle;
 		bLayoutDirty = true;
@@ -134,9 +134,10 @@ void SZQMenuScreen::RefreshItems()
 	{
 		const FTavroMenuItemView& A = Items[Index];
 		const FTavroMenuItemView& B = NewItems[Index];
-		bSame = A.Id == B.Id && A.bEnabled == B.bEnabled && A.bDestructive == B.bDestructive && A.bArrows == B.bArrows && A.Action == B.Action &&
-			A.Label.ToString().Equals(B.Label.ToString(), ESearchCase::CaseSensitive) &&
-			A.DisabledReason.ToString().Equals(B.DisabledReason.ToString(), ESearchCase::CaseSensitive);
+		// The runtime hands out its cached texts, so the same text is usually the same object.
+		const auto SameText = [](const FText& X, const FText& Y) { return X.IdenticalTo(Y) || X.ToString().Equals(Y.ToString(), ESearchCase::CaseSensitive); };
+		bSame = A.Id == B.Id && A.bEnabled == B.bEnabled && A.bDestructive == B.bDestructive && A.bArrows == B.bArrows && A.Action == B.Action && SameText(A.Label, B.Label) &&
+			SameText(A.DisabledReason, B.DisabledReason);
 	}
 	if (bSame)
 	{
@@ -179,6 +180,7 @@ void SZQMenuScreen::RefreshItems()
 	PressedArrow = 0;
 	bFocusYValid = false;
 	bLayoutDirty = true;
+	ItemStyleCache.Reset();
 	MeasureItems();
 	if (PanelBox)
 	{

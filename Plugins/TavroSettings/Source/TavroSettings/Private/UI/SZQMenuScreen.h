@@ -158,6 +158,8 @@ public:
 	float GetIconSize() const;
 	FVector2D GetItemsDesiredSize() const;
 	void GetItemStyles(int32 Index, float Hover, float Focus, float Press, FZQBoxStyle& OutBox, FZQTextStyle& OutText) const;
+	FZQBoxStyle GetItemBoxStyle(int32 Index, float Hover) const;
+	FZQTextStyle GetItemTextStyle(int32 Index, float Hover, float Focus, float Press) const;
 	FZQBoxStyle GetFocusBoxStyle(uint32 States, float Press) const;
 	void MeasureItems();
 
@@ -238,6 +240,7 @@ private:
 	void UnbindPainters();
 	// Plays through the sound player, and records while asked.
 	void PlaySound(FName Event, float Volume);
+	FZQTextStyle BlendItemTextStyle(int32 Index, float Hover, float Focus, float Press) const;
 	// After a tracker call: hover follows only the mouse, and the cursor is asked again.
 	void AfterTrackerInput(uint8 MethodBefore);
 	bool IsUserMatch(const FInputEvent& Event) const;
@@ -351,6 +354,18 @@ private:
 	FDelegateHandle RecipesReloadedHandle;
 	FDelegateHandle LookChangedHandle;
 	FDelegateHandle ValuesChangedHandle;
+
+	// Each item's styles at the weights they were last blended for: an idle frame blends nothing.
+	struct FItemStyleCache
+	{
+		float BoxHover = -1.0f;
+		FZQBoxStyle Box;
+		float TextHover = -1.0f;
+		float TextFocus = -1.0f;
+		float TextPress = -1.0f;
+		FZQTextStyle Text;
+	};
+	mutable TArray<FItemStyleCache> ItemStyleCache;
 
 	bool bRecordSounds = false;
 	TArray<FString> RecordedSounds;

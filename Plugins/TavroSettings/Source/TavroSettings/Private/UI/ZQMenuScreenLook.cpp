@@ -247,6 +247,7 @@ namespace ZQTextFit
 
 void SZQMenuScreen::ResolveStyles(bool bAllowFade)
 {
+	ItemStyleCache.Reset();
 	if (!Runtime)
 	{
 		Skin->Reset();

@@ -79,6 +79,7 @@ void SZQMenuScreen::Tick(const FGeometry& AllottedGeometry, const double InCurre
 	{
 		DangerColor = Skin->GetColor("danger", FLinearColor(1.0f, 0.2f, 0.16f, 1.0f));
 		LayoutItems();
+		ItemStyleCache.Reset();
 		ApplyTextStyles();
 		ApplyBackdropStyle();
 		Invalidate(EInvalidateWidgetReason::Paint);
@@ -271,17 +272,56 @@ FVector2D SZQMenuScreen::GetItemsDesiredSize() const
 
 void SZQMenuScreen::GetItemStyles(int32 Index, float Hover, float Focus, float Press, FZQBoxStyle& OutBox, FZQTextStyle& OutText) const
 {
-	const FZQStyleParts& Parts = FZQStyleParts::Get();
+	OutBox = GetItemBoxStyle(Index, Hover);
+	OutText = GetItemTextStyle(Index, Hover, Focus, Press);
+}
+
+FZQBoxStyle SZQMenuScreen::GetItemBoxStyle(int32 Index, float Hover) const
+{
+	FItemStyleCache* Cached = ItemStyleCache.IsValidIndex(Index) ? &ItemStyleCache[Index] : nullptr;
+	if (Cached && Cached->BoxHover == Hover)
+	{
+		return Cached->Box;
+	}
 	const bool bEnabled = Items.IsValidIndex(Index) && Items[Index].bEnabled;
-	const uint32 States = bEnabled ? EZQStyleState::None : EZQStyleState::Disabled;
-	OutBox = Skin->BlendBoxStyle(ItemPart.IsNone() ? Parts.Row : ItemPart, States, Hover, 0.0f, 0.0f);
-	const FName TextPart = ItemPart.IsNone() ? Parts.RowLabel : ItemPart;
-	OutText = Skin->BlendTextStyle(TextPart, States, Hover, Focus, Press);
+	FZQBoxStyle Box = Skin->BlendBoxStyle(ItemPart.IsNone() ? FZQStyleParts::Get().Row : ItemPart, bEnabled ? EZQStyleState::None : EZQStyleState::Disabled, Hover, 0.0f, 0.0f);
+	if (Cached)
+	{
+		Cached->BoxHover = Hover;
+		Cached->Box = Box;
+	}
+	return Box;
+}
+
+FZQTextStyle SZQMenuScreen::GetItemTextStyle(int32 Index, float Hover, float Focus, float Press) const
+{
+	FItemStyleCache* Cached = ItemStyleCache.IsValidIndex(Index) ? &ItemStyleCache[Index] : nullptr;
+	if (Cached && Cached->TextHover == Hover && Cached->TextFocus == Focus && Cached->TextPress == Press)
+	{
+		return Cached->Text;
+	}
+	FZQTextStyle Text = BlendItemTextStyle(Index, Hover, Focus, Press);
+	if (Cached)
+	{
+		Cached->TextHover = Hover;
+		Cached->TextFocus = Focus;
+		Cached->TextPress = Press;
+		Cached->Text = Text;
+	}
+	return Text;
+}
+
+FZQTextStyle SZQMenuScreen::BlendItemTextStyle(int32 Index, float Hover, float Focus, float Press) const
+{
+	const bool bEnabled = Items.IsValidIndex(Index) && Items[Index].bEnabled;
+	const FName TextPart = ItemPart.IsNone() ? FZQStyleParts::Get().RowLabel : ItemPart;
+	FZQTextStyle Text = Skin->BlendTextStyle(TextPart, bEnabled ? EZQStyleState::None : EZQStyleState::Disabled, Hover, Focus, Press);
 	if (bEnabled && Items[Index].bDestructive)
 	{
 		const FLinearColor Toward = bDangerReadable ? DangerColor : Skin->GetTextStyle(TextPart, EZQStyleState::Focus).Color;
-		OutText.Color = DangerColor + (Toward - DangerColor) * FMath::Clamp(Focus, 0.0f, 1.0f);
+		Text.Color = DangerColor + (Toward - DangerColor) * FMath::Clamp(Focus, 0.0f, 1.0f);
 	}
+	return Text;
 }
 
 FZQBoxStyle SZQMenuScreen::GetFocusBoxStyle(uint32 States, float Press) const
@@ -333,6 +373,10 @@ int32 SZQMenuScreen::PaintItem(const FGeometry& Geometry, FSlateWindowElementLis
 {
 	const int32 Count = Items.Num();
 	ItemRects.Reset();
+	if (ItemStyleCache.Num() != Count)
+	{
+		ItemStyleCache.SetNum(Count);
+	}
 	if (!Skin->HasTheme() || Count == 0)
 	{
 		ArrowZones.Reset();
@@ -364,9 +408,7 @@ int32 SZQMenuScreen::PaintItem(const FGeometry& Geometry, FSlateWindowElementLis
 	{
 		const float D = GetStaggerProgress(Index + 2);
 		const bool bHovered = bMouseMode && Index == HoverIndex;
-		FZQBoxStyle Box;
-		FZQTextStyle Text;
-		GetItemStyles(Index, bHovered ? 1.0f : 0.0f, 0.0f, 0.0f, Box, Text);
+		FZQBoxStyle Box = GetItemBoxStyle(Index, bHovered ? 1.0f : 0.0f);
 		Box.Scale *= (1.0f - OpenScale) * D + OpenScale;
 		if (Index == Pressed)
 		{
@@ -414,9 +456,8 @@ int32 SZQMenuScreen::PaintItem(const FGeometry& Geometry, FSlateWindowElementLis
 		const bool bHovered = bMouseMode && Index == HoverIndex;
 		const float Weight = FocusWeights.IsValidIndex(Index) ? FocusWeights[Index] : (Index == FocusIndex ? 1.0f : 0.0f);
 		const float F = zq::Ease(zq::Easing::OutCubic, Weight);
-		FZQBoxStyle Box;
-		FZQTextStyle Text;
-		GetItemStyles(Index, bHovered ? 1.0f : 0.0f, F, Index == Pressed ? 1.0f : 0.0f, Box, Text);
+		const FMargin& RowPadding = Skin->GetBoxStyle(ItemPart.IsNone() ? Parts.Row : ItemPart, Item.bEnabled ? EZQStyleState::None : EZQStyleState::Disabled).Padding;
+		const FZQTextStyle Text = GetItemTextStyle(Index, bHovered ? 1.0f : 0.0f, F, Index == Pressed ? 1.0f : 0.0f);
 		const float X = Slide.X * (1.0f - D) * OpenDistance + RowX;
 		float K = float(Index) * Pitch + Slide.Y * (1.0f - D) * OpenDistance;
 		if (Index == FocusIndex && Index == Pressed)
@@ -424,7 +465,7 @@ int32 SZQMenuScreen::PaintItem(const FGeometry& Geometry, FSlateWindowElementLis
 			K += FocusBox.Offset.Y;
 		}
 		const float Glide = bReduceMotion ? 0.0f : FocusSlide * F;
-		float L = FMath::Max(Box.Padding.Left, 16.0f) + X + Glide;
+		float L = FMath::Max(RowPadding.Left, 16.0f) + X + Glide;
 		FLinearColor Tint = Text.Color;
 		Tint.A *= D;
 		if (bShowIndex)
@@ -445,7 +486,7 @@ int32 SZQMenuScreen::PaintItem(const FGeometry& Geometry, FSlateWindowElementLis
 			}
 			L += Icon + 14.0f;
 		}
-		float O = X + RowWidth - FMath::Max(Box.Padding.Right, 16.0f);
+		float O = X + RowWidth - FMath::Max(RowPadding.Right, 16.0f);
 		if (Item.bArrows)
 		{
 			const float Nudge = Index == PulseIndex && !bReduceMotion ? (1.0f - PulseProgress) * 4.0f : 0.0f;
