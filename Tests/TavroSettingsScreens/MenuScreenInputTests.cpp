@@ -3,6 +3,8 @@
 // answers nothing.
 #include "GameFramework/InputSettings.h"
 #include "ScreensTest.h"
+#include "UI/ZQMenuSkin.h"
+#include "UI/ZQStyleKey.h"
 #include "ZQValue.h"
 
 class FMenuScreenInputTest : public FScreensTest
@@ -199,4 +201,47 @@ TEST_F(FMenuScreenInputTest, TheMouseHoversPressesAndReleasesOnTheSameItemOrArro
 	Screen->OnMouseButtonDown(Root, ScreensTest::Mouse(FVector2D(5.0, 5.0), EKeys::ThumbMouseButton));
 	EXPECT_EQ(TakeJournal(), "back");
 	EXPECT_TRUE(Screen->OnMouseWheel(Root, ScreensTest::Mouse(FVector2D(5.0, 5.0), EKeys::Invalid)).IsEventHandled());
+}
+
+TEST_F(FMenuScreenInputTest, TheInputMethodStartsFromTheFactsAndAUserWithoutKeyboardOrMouseIsOnAGamepad)
+{
+	FZQRuntime& Runtime = StartScreensGame();
+	struct FCase
+	{
+		const char* Facts;
+		int32 ControllerId;
+		uint8 Method;
+	};
+	const FCase Cases[] = {
+		{"", -1, 0},
+		{"keyboard", -1, 1},
+		{"gamepad", -1, 2},
+		{"keyboard", 0, 1},
+		// User 2 owns neither the keyboard nor the mouse, whatever the facts say.
+		{"keyboard", 2, 2},
+		{"", 2, 2},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(std::string(Case.Facts) + " user " + std::to_string(Case.ControllerId));
+		const std::string Facts = Case.Facts;
+		Runtime.SetFactValue(TEXT("input.keyboard"), zq::Value::FromBool(Facts == "keyboard"));
+		Runtime.SetFactValue(TEXT("input.gamepad"), zq::Value::FromBool(Facts == "gamepad"));
+		FScreenOptions Options;
+		Options.ControllerId = Case.ControllerId;
+		EXPECT_EQ(MakeScreen(&Runtime, Options)->GetInputMethod(), Case.Method);
+	}
+}
+
+TEST_F(FMenuScreenInputTest, AFocusedDestructiveItemTurnsToTheFocusedTextColourWhereRedCannotBeRead)
+{
+	FZQRuntime& Runtime = StartScreensGame();
+	const TSharedRef<SZQMenuScreen> Screen = MakeScreen(&Runtime);
+	// Red on the tabs look's bright blue focus fill does not reach a contrast of 4.5.
+	EXPECT_FALSE(Screen->IsDangerReadable());
+	const FLinearColor Danger = Screen->GetSkin()->GetColor("danger", FLinearColor::Red);
+	const FLinearColor Focused = Screen->GetSkin()->GetTextStyle(Screen->GetItemPart(), EZQStyleState::Focus).Color;
+	EXPECT_TRUE(Screen->GetItemTextStyle(3, 0.0f, 0.0f, 0.0f).Color.Equals(Danger, 1e-4f));
+	EXPECT_TRUE(Screen->GetItemTextStyle(3, 0.0f, 1.0f, 0.0f).Color.Equals(Focused, 1e-4f));
+	EXPECT_TRUE(Screen->GetItemTextStyle(3, 0.0f, 0.5f, 0.0f).Color.Equals(Danger + (Focused - Danger) * 0.5f, 1e-4f));
 }
