@@ -5,6 +5,7 @@
 #include "ScreensTest.h"
 #include "TavroSettingsProjectSettings.h"
 #include "UI/ZQMenuSkin.h"
+#include "Widgets/SWindow.h"
 #include "Widgets/Text/STextBlock.h"
 #include "ZQValue.h"
 
@@ -383,4 +384,26 @@ TEST_F(FMenuScreenTest, BadInputStillGivesAUsableMenu)
 		// The panel never grows past the room it is given.
 		EXPECT_LE(Screen->GetPanelWidth(), float(Pixels.X));
 	}
+}
+
+TEST_F(FMenuScreenTest, FocusForUserGivesTheScreenThatUsersFocusAndTakesItAgainOnTheNextFrame)
+{
+	FZQRuntime& Runtime = StartScreensGame();
+	FSlateApplication& App = FSlateApplication::Get();
+	App.RegisterNewUser(1);
+	const TSharedRef<SZQMenuScreen> Screen = MakeScreen(&Runtime);
+	const TSharedRef<SWindow> Window = SNew(SWindow).ClientSize(Pixels)[Screen];
+	App.AddWindow(Window);
+	App.Tick();
+	Screen->FocusForUser(1);
+	EXPECT_EQ(App.GetUserFocusedWidget(1), TSharedPtr<SWidget>(Screen));
+	EXPECT_NE(App.GetUserFocusedWidget(0), TSharedPtr<SWidget>(Screen)) << "the other user's focus stays";
+	// Something takes the focus before the next frame: the screen takes it back once.
+	App.ClearUserFocus(1);
+	App.Tick();
+	EXPECT_EQ(App.GetUserFocusedWidget(1), TSharedPtr<SWidget>(Screen));
+	App.ClearUserFocus(1);
+	App.Tick();
+	EXPECT_FALSE(App.GetUserFocusedWidget(1).IsValid());
+	App.DestroyWindowImmediately(Window);
 }
