@@ -13,7 +13,7 @@
 
 namespace
 {
-	const zq::Menu* FindMenu(const zq::Model& Model, ETavroScreen Kind)
+	const zq::Menu* FindRecipeMenu(const zq::Model& Model, ETavroScreen Kind)
 	{
 		const char* Id = Kind == ETavroScreen::MainMenu ? "main" : Kind == ETavroScreen::PauseMenu ? "pause" : nullptr;
 		if (!Id)
@@ -31,7 +31,7 @@ namespace
 	}
 
 	// The name of an item id, made once: a menu refreshed every frame makes no name of its ids again.
-	FName GetItemName(const std::string& Id)
+	FName MenuItemName(const std::string& Id)
 	{
 		struct FKnownName
 		{
@@ -53,7 +53,7 @@ namespace
 	}
 
 	// Whether item A comes before item B: by order, then as written.
-	bool ComesBefore(const zq::MenuItem& A, int32 IndexA, const zq::MenuItem& B, int32 IndexB)
+	bool MenuItemComesBefore(const zq::MenuItem& A, int32 IndexA, const zq::MenuItem& B, int32 IndexB)
 	{
 		return A.order != B.order ? A.order < B.order : IndexA < IndexB;
 	}
@@ -76,7 +76,7 @@ namespace ZQMenus
 	void BuildMenuItems(FZQRuntime* Runtime, ETavroScreen Kind, ULocalPlayer* Player, TArray<FTavroMenuItemView>& OutItems)
 	{
 		OutItems.Reset();
-		const zq::Menu* Menu = Runtime ? FindMenu(Runtime->GetModel(), Kind) : nullptr;
+		const zq::Menu* Menu = Runtime ? FindRecipeMenu(Runtime->GetModel(), Kind) : nullptr;
 		zq::Store* Store = Menu ? FindPlayerOrPrimary(*Runtime, Player) : nullptr;
 		if (!Store)
 		{
@@ -92,8 +92,8 @@ namespace ZQMenus
 			for (int32 Index = 0; Index < Count; ++Index)
 			{
 				const zq::MenuItem& Item = Menu->items[size_t(Index)];
-				const bool bAfterLast = Last < 0 || ComesBefore(Menu->items[size_t(Last)], Last, Item, Index);
-				if (bAfterLast && (Next < 0 || ComesBefore(Item, Index, Menu->items[size_t(Next)], Next)))
+				const bool bAfterLast = Last < 0 || MenuItemComesBefore(Menu->items[size_t(Last)], Last, Item, Index);
+				if (bAfterLast && (Next < 0 || MenuItemComesBefore(Item, Index, Menu->items[size_t(Next)], Next)))
 				{
 					Next = Index;
 				}
@@ -106,7 +106,7 @@ namespace ZQMenus
 				continue;
 			}
 			FTavroMenuItemView& View = OutItems.AddDefaulted_GetRef();
-			View.Id = GetItemName(Item.id);
+			View.Id = MenuItemName(Item.id);
 			View.Label = Runtime->MakeText(Item.label);
 			View.Action = Item.action <= uint8(ETavroMenuAction::Event) ? ETavroMenuAction(Item.action) : ETavroMenuAction::Event;
 			View.bEnabled = State.bEnabled;
@@ -125,7 +125,7 @@ namespace ZQMenus
 
 	FText BuildMenuTitle(FZQRuntime* Runtime, ETavroScreen Kind, ULocalPlayer* Player, bool bUseDefault)
 	{
-		const zq::Menu* Menu = Runtime ? FindMenu(Runtime->GetModel(), Kind) : nullptr;
+		const zq::Menu* Menu = Runtime ? FindRecipeMenu(Runtime->GetModel(), Kind) : nullptr;
 		if (zq::Store* Store = Menu ? FindPlayerOrPrimary(*Runtime, Player) : nullptr)
 		{
 			for (const zq::TitleLine& Line : Menu->titles)

@@ -13,7 +13,7 @@ namespace
 	// Pointer travel, in layout units, above which a mouse move counts as the mouse being used.
 	constexpr float MenuScreenMouseTravel = 4.0f;
 
-	bool ContainsStrictly(const float Rect[4], const FVector2f& Point)
+	bool MenuScreenContainsStrictly(const float Rect[4], const FVector2f& Point)
 	{
 		return Rect[0] < Point.X && Point.X < Rect[2] && Rect[1] < Point.Y && Point.Y < Rect[3];
 	}
@@ -249,7 +249,7 @@ int32 SZQMenuScreen::HitTestItem(const FVector2f& AbsolutePoint) const
 	{
 		const FItemRect& Rect = ItemRects[Index];
 		const float Bounds[4] = {Rect.X0, Rect.Y0, Rect.X1, Rect.Y1};
-		if (Rect.bValid && ContainsStrictly(Bounds, Local))
+		if (Rect.bValid && MenuScreenContainsStrictly(Bounds, Local))
 		{
 			return Index;
 		}
@@ -265,11 +265,11 @@ int32 SZQMenuScreen::HitTestArrow(int32 Index, const FVector2f& AbsolutePoint) c
 	}
 	const FVector2f Local(ItemsPainter->GetPaintedGeometry().AbsoluteToLocal(FVector2D(AbsolutePoint)));
 	const FArrowZones& Zones = ArrowZones[Index];
-	if (Zones.bHasLeft && ContainsStrictly(Zones.Left, Local))
+	if (Zones.bHasLeft && MenuScreenContainsStrictly(Zones.Left, Local))
 	{
 		return -1;
 	}
-	return Zones.bHasRight && ContainsStrictly(Zones.Right, Local) ? 1 : 0;
+	return Zones.bHasRight && MenuScreenContainsStrictly(Zones.Right, Local) ? 1 : 0;
 }
 
 void SZQMenuScreen::ActivateItem(int32 Index)

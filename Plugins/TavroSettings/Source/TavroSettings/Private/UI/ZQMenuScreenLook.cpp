@@ -35,7 +35,7 @@ namespace
 	const FName MenuScreenLogoPart(TEXT("mainmenu.logo"));
 
 	// T over U, alphas clamped to 0..1.
-	FLinearColor CompositeOver(const FLinearColor& Top, const FLinearColor& Under)
+	FLinearColor MenuScreenCompositeOver(const FLinearColor& Top, const FLinearColor& Under)
 	{
 		const float TopAlpha = FMath::Clamp(Top.A, 0.0f, 1.0f);
 		const float UnderAlpha = FMath::Clamp(Under.A, 0.0f, 1.0f);
@@ -337,7 +337,7 @@ void SZQMenuScreen::LayoutItems()
 	const FName RowPart = ItemPart.IsNone() ? FZQStyleParts::Get().Row : ItemPart;
 	const FLinearColor Row = Look.GetBoxStyle(RowPart).Background.GetAverageColor();
 	const FLinearColor Focus = GetFocusBoxStyle(0, 0.0f).Background.GetAverageColor();
-	const FLinearColor Behind = CompositeOver(Focus, CompositeOver(Row, Dim.GetAverageColor()));
+	const FLinearColor Behind = MenuScreenCompositeOver(Focus, MenuScreenCompositeOver(Row, Dim.GetAverageColor()));
 	bDangerReadable = ZQColor::MinContrast(DangerColor, Behind) >= 4.5f;
 }
 
