@@ -187,7 +187,7 @@ bool SZQScreenHost::RemoveLayer(TSharedRef<SWidget> Widget)
 
 bool SZQScreenHost::HasContent() const
 {
-	return (Layers && Layers->GetNumWidgets() > 0) || (ToastStack && ToastStack->GetQueue().Num() > 0);
+	return (Layers && Layers->GetNumWidgets() > 0) || (ToastStack && (ToastStack->GetLive().Num() > 0 || ToastStack->GetQueue().Num() > 0));
 }
 
 EVisibility SZQScreenHost::GetHostVisibility() const

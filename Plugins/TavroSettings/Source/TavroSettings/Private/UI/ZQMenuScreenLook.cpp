@@ -16,6 +16,7 @@
 #include "UI/ZQRuntimeLook.h"
 #include "UI/ZQStyleKey.h"
 #include "UI/SZQScreenHost.h"
+#include "Styling/SlateBrush.h"
 #include "UI/ZQUI.h"
 #include "Widgets/Images/SImage.h"
 #include "Widgets/Layout/SBox.h"
