@@ -242,7 +242,7 @@ private:
 	void PlaySound(FName Event, float Volume);
 	FZQTextStyle BlendItemTextStyle(int32 Index, float Hover, float Focus, float Press) const;
 	// After a tracker call: hover follows only the mouse, and the cursor is asked again.
-	void AfterTrackerInput(uint8 MethodBefore);
+	void AfterTrackerInput(bool bMethodChanged);
 	bool IsUserMatch(const FInputEvent& Event) const;
 	float GetMenuScale() const;
 

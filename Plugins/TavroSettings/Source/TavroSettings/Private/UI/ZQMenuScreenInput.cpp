@@ -10,9 +10,6 @@
 
 namespace
 {
-	// Pointer travel, in layout units, above which a mouse move counts as the mouse being used.
-	constexpr float MenuScreenMouseTravel = 4.0f;
-
 	bool MenuScreenContainsStrictly(const float Rect[4], const FVector2f& Point)
 	{
 		return Rect[0] < Point.X && Point.X < Rect[2] && Rect[1] < Point.Y && Point.Y < Rect[3];
@@ -24,9 +21,9 @@ bool SZQMenuScreen::IsUserMatch(const FInputEvent& Event) const
 	return ControllerId == -1 || int32(Event.GetUserIndex()) == ControllerId;
 }
 
-void SZQMenuScreen::AfterTrackerInput(uint8 MethodBefore)
+void SZQMenuScreen::AfterTrackerInput(bool bMethodChanged)
 {
-	if (!InputTracker || InputTracker->Method == MethodBefore)
+	if (!InputTracker || !bMethodChanged)
 	{
 		return;
 	}
@@ -46,9 +43,7 @@ FReply SZQMenuScreen::OnKeyDown(const FGeometry& /*MyGeometry*/, const FKeyEvent
 	{
 		return FReply::Unhandled();
 	}
-	const uint8 Before = InputTracker->Method;
-	InputTracker->Method = InKeyEvent.GetKey().IsGamepadKey() ? 2 : 1;
-	AfterTrackerInput(Before);
+	AfterTrackerInput(InputTracker->HandleKeyDown(InKeyEvent));
 
 	const FKey Key = InKeyEvent.GetKey();
 	const bool bRepeat = InKeyEvent.IsRepeat();
@@ -104,12 +99,7 @@ FReply SZQMenuScreen::OnAnalogValueChanged(const FGeometry& /*MyGeometry*/, cons
 	}
 	const FKey Key = InAnalogInputEvent.GetKey();
 	const float Value = InAnalogInputEvent.GetAnalogValue();
-	if (FMath::Abs(Value) >= 0.5f)
-	{
-		const uint8 Before = InputTracker->Method;
-		InputTracker->Method = 2;
-		AfterTrackerInput(Before);
-	}
+	AfterTrackerInput(InputTracker->HandleAnalog(InAnalogInputEvent));
 	if (Key != EKeys::Gamepad_LeftX && Key != EKeys::Gamepad_LeftY)
 	{
 		return FReply::Handled();
@@ -141,9 +131,7 @@ FReply SZQMenuScreen::OnMouseButtonDown(const FGeometry& /*MyGeometry*/, const F
 	{
 		return FReply::Unhandled();
 	}
-	const uint8 Before = InputTracker->Method;
-	InputTracker->Method = 0;
-	AfterTrackerInput(Before);
+	AfterTrackerInput(InputTracker->HandleMouseButton());
 	const FKey Button = MouseEvent.GetEffectingButton();
 	if (Button == EKeys::ThumbMouseButton)
 	{
@@ -198,13 +186,7 @@ FReply SZQMenuScreen::OnMouseMove(const FGeometry& MyGeometry, const FPointerEve
 	}
 	const float MenuScale = GetMenuScale();
 	const float Scale = MenuScale > 0.0f ? MenuScale : MyGeometry.GetAccumulatedLayoutTransform().GetScale();
-	const float Travel = float(MouseEvent.GetCursorDelta().Size()) / FMath::Max(Scale, 0.0001f);
-	if (Travel > MenuScreenMouseTravel)
-	{
-		const uint8 Before = InputTracker->Method;
-		InputTracker->Method = 0;
-		AfterTrackerInput(Before);
-	}
+	AfterTrackerInput(InputTracker->HandleMouseMove(MouseEvent, FApp::GetCurrentTime(), Scale));
 	const int32 Hovered = HitTestItem(FVector2f(MouseEvent.GetScreenSpacePosition()));
 	if (Hovered != HoverIndex)
 	{
