@@ -1,12 +1,67 @@
-// The overlay driver category: the FPS counter, its driver and their registration.
+// The overlay driver category: the FPS counter overlay, its driver and their registration.
 #include "Drivers/ZQDriversOverlay.h"
 
 #include "Drivers/ZQBuiltinDrivers.h"
+#include "Engine/Engine.h"
+#include "Engine/GameInstance.h"
+#include "Engine/GameViewportClient.h"
+#include "Engine/World.h"
+#include "Recipes/ZQRecipeSources.h"
 #include "Runtime/IZQRuntimeServices.h"
+#include "TavroMenuSubsystem.h"
 #include "TavroSettingsProjectSettings.h"
+#include "TavroSettingsScreenTypes.h"
+#include "UI/ZQColor.h"
+#include "UI/ZQLook.h"
+#include "UI/ZQMenuSkin.h"
+#include "UI/ZQViewportContent.h"
 #include "ZQText.h"
 
 #include <cmath>
+
+namespace
+{
+	// Lowest contrast of the counter's text on its box.
+	constexpr float CounterContrast = 4.5f;
+	// The text is never drawn below this many pixels.
+	constexpr float MinTextPixels = 18.0f;
+
+	const FName& FpsPart()
+	{
+		static const FName Part(TEXT("fps"));
+		return Part;
+	}
+
+	const FString& DefaultThemeId()
+	{
+		static const FString Id(TEXT("noir"));
+		return Id;
+	}
+
+	const FString& ProjectThemeId()
+	{
+		const UTavroSettingsProjectSettings* Settings = UTavroSettingsProjectSettings::Get();
+		return Settings && !Settings->Theme.IsEmpty() ? Settings->Theme : DefaultThemeId();
+	}
+
+	ETavroScreenCorner ProjectCorner()
+	{
+		const UTavroSettingsProjectSettings* Settings = UTavroSettingsProjectSettings::Get();
+		return Settings ? Settings->FpsCounterCorner : ETavroScreenCorner::TopRight;
+	}
+
+	bool IsLoadingScreenShown(const UWorld* World)
+	{
+		const UGameInstance* GameInstance = World ? World->GetGameInstance() : nullptr;
+		const UTavroMenuSubsystem* Menus = GameInstance ? GameInstance->GetSubsystem<UTavroMenuSubsystem>() : nullptr;
+		return Menus && Menus->IsLoadingScreenVisible();
+	}
+
+	float RelativeLuminance(const FLinearColor& Color)
+	{
+		return 0.2126f * FMath::Clamp(Color.R, 0.0f, 1.0f) + 0.7152f * FMath::Clamp(Color.G, 0.0f, 1.0f) + 0.0722f * FMath::Clamp(Color.B, 0.0f, 1.0f);
+	}
+}
 
 // The ticker and the handlers point at this object: they go with it.
 FZQDriversOverlay::~FZQDriversOverlay()
@@ -14,16 +69,15 @@ FZQDriversOverlay::~FZQDriversOverlay()
 	Shutdown();
 }
 
-void FZQDriversOverlay::ApplyLook(bool bForce)
+bool FZQDriversOverlay::Tick(float DeltaSeconds)
 {
-	const UTavroSettingsProjectSettings* Settings = GetDefault<UTavroSettingsProjectSettings>();
-	const ETavroScreenCorner Wanted = Settings ? Settings->FpsCounterCorner : ETavroScreenCorner::TopRight;
-	if (bForce || !bLookApplied || Wanted != Corner)
+	if (Smoother.AddFrame(DeltaSeconds))
 	{
-		Corner = Wanted;
-		bLookApplied = true;
-		NumForcedLooks += bForce ? 1 : 0;
+		ApplyLook(false);
+		RefreshCounterText();
 	}
+	ShowCounter();
+	return true;
 }
 
 void FZQDriversOverlay::RefreshCounterText()
@@ -32,14 +86,19 @@ void FZQDriversOverlay::RefreshCounterText()
 	// format nothing.
 	const double Fps = Smoother.GetFps();
 	const double FrameMs = Smoother.GetFrameMilliseconds();
-	const FCounterKey Key{Mode, std::llround(FMath::Max(Fps, 0.0)), Mode == EZQFpsMode::FpsMs ? std::llround(FMath::Max(FrameMs, 0.0) * 10.0) : 0};
-	if (bCounterKeyValid && Key == CounterKey)
+	const FCounterKey Key{Mode, std::llround(FMath::Max(Fps, 0.0)), Mode == EZQFpsMode::FpsMs ? std::llround(FMath::Max(FrameMs, 0.0) * 10.0) : 0, Smoother.HasSample()};
+	if (!bCounterKeyValid || !(Key == CounterKey))
 	{
-		return;
+		CounterKey = Key;
+		bCounterKeyValid = true;
+		const IZQRuntimeServices* Runtime = GetRuntime();
+		Text = Smoother.HasSample() ? ZQFpsText::Format(Runtime, Mode, Fps, FrameMs) : FText::GetEmpty();
+		WidthTemplate = ZQFpsText::Format(Runtime, Mode, 100.0, 10.0);
 	}
-	CounterKey = Key;
-	bCounterKeyValid = true;
-	CounterText = ZQFpsText::Format(GetRuntime(), Mode, Fps, FrameMs).ToString();
+	for (const FZQFpsCounterRecord& Record : Counters)
+	{
+		Record.Counter->SetText(Text, WidthTemplate);
+	}
 }
 
 void FZQDriversOverlay::ForgetCounterText()
@@ -47,37 +106,253 @@ void FZQDriversOverlay::ForgetCounterText()
 	bCounterKeyValid = false;
 }
 
+void FZQDriversOverlay::ApplyLook(bool bForce)
+{
+	IZQRuntimeServices* Runtime = GetRuntime();
+	const FString& ThemeId = ProjectThemeId();
+	const bool bHighContrast = ZQLook::IsHighContrast(Runtime);
+	const float Scale = Runtime ? Runtime->GetUiScale() : 1.0f;
+	const int32 ScaleMilli = int32(std::lround(double(Scale) * 1000.0));
+	const uint32 Revision = Runtime ? Runtime->GetRecipeRevision() : 0;
+	// The themes change only with a compile, so an unchanged signature finds the same theme.
+	if (!bForce && bLookValid && LookSignature.ThemeId.Equals(ThemeId, ESearchCase::CaseSensitive) && LookSignature.bHighContrast == bHighContrast &&
+		LookSignature.ScaleMilli == ScaleMilli && LookSignature.Revision == Revision)
+	{
+		return;
+	}
+	FString UsedId;
+	const zq::Theme* Theme = Runtime ? Runtime->FindTheme(ThemeId, UsedId) : nullptr;
+	LookSignature = FLookSignature{ThemeId, bHighContrast, ScaleMilli, Revision};
+	bLookValid = true;
+	LookTheme = Theme;
+
+	if (!Skin.IsValid())
+	{
+		Skin = MakeShared<FZQMenuSkin>();
+	}
+	if (Theme)
+	{
+		Skin->SetTheme(*Theme, bHighContrast, FZQPalette(), Runtime->GetPluginFolder(), Scale);
+		Skin->SetReadRoots(MakeShared<const FZQReadRoots>(Runtime->GetReadRoots()));
+	}
+	else
+	{
+		Skin->Reset();
+	}
+	CounterStyle = ResolveCounterStyle(*Skin);
+	for (const FZQFpsCounterRecord& Record : Counters)
+	{
+		Record.Counter->SetStyle(CounterStyle, Skin->MakeFontResolver());
+	}
+}
+
+void FZQDriversOverlay::ApplyCorner()
+{
+	const ETavroScreenCorner Corner = ProjectCorner();
+	for (const FZQFpsCounterRecord& Record : Counters)
+	{
+		Record.Counter->SetCorner(Corner);
+	}
+}
+
+FZQCounterStyle FZQDriversOverlay::ResolveCounterStyle(const FZQMenuSkin& Skin)
+{
+	const FName& Part = FpsPart();
+	FZQCounterStyle Style;
+	Style.Box = Skin.GetBoxStyle(Part);
+	Style.Text = Skin.GetTextStyle(Part);
+
+	// What the theme leaves open: a dark translucent box with a thin line, rounded, padded, and
+	// the ink colour in the mono face.
+	const FLinearColor Ground = Skin.GetColor("bg", FLinearColor(0.005f, 0.006f, 0.008f, 1.0f));
+	if (!Skin.HasStyleValue(Part, "bg"))
+	{
+		Style.Box.Background = FZQFill::MakeSolid(FLinearColor(Ground.R, Ground.G, Ground.B, 0.9f));
+	}
+	if (!Skin.HasStyleValue(Part, "border"))
+	{
+		Style.Box.Border.Width = 1.0f;
+		Style.Box.Border.Fill = FZQFill::MakeSolid(Skin.GetColor("line", FLinearColor(0.02f, 0.025f, 0.035f, 1.0f)));
+	}
+	if (!Skin.HasStyleValue(Part, "radius") && !Skin.HasStyleValue(Part, "chamfer"))
+	{
+		for (float& Radius : Style.Box.Radius)
+		{
+			Radius = 4.0f;
+		}
+	}
+	if (!Skin.HasStyleValue(Part, "pad"))
+	{
+		Style.Box.Padding = FMargin(12.0f, 4.0f, 12.0f, 4.0f);
+	}
+	if (!Skin.HasStyleValue(Part, "font"))
+	{
+		Style.Text.Font = FName(TEXT("mono"));
+	}
+	if (!Skin.HasStyleValue(Part, "size"))
+	{
+		Style.Text.Size = 18.0f;
+	}
+	if (!Skin.HasStyleValue(Part, "color"))
+	{
+		Style.Text.Color = Skin.GetColor("ink", FLinearColor::White);
+	}
+	Style.Text.Size = FMath::Max(Style.Text.Size, MinTextPixels / FMath::Max(Skin.GetFontScale() * Skin.GetUiScale(), 0.01f));
+	Style.Box.BakeOpacity();
+
+	// The text stays readable on its box: the box grows opaque, and at last the text turns white or black.
+	FZQFill& Background = Style.Box.Background;
+	if (Background.Kind == FZQFill::KindGradient)
+	{
+		const bool bAllReadable = !Background.Stops.IsEmpty() &&
+			Background.Stops.FindByPredicate([&Style](const FLinearColor& Stop) { return ZQColor::MinContrast(Style.Text.Color, Stop) < CounterContrast; }) == nullptr;
+		if (bAllReadable)
+		{
+			return Style;
+		}
+		Background = FZQFill::MakeSolid(Background.GetAverageColor());
+	}
+	else if (Background.Kind != FZQFill::KindSolid)
+	{
+		Background = FZQFill::MakeSolid(FLinearColor(Ground.R, Ground.G, Ground.B, 0.0f));
+	}
+	Background.Color.A = FMath::Clamp(Background.Color.A, 0.0f, 1.0f);
+	while (ZQColor::MinContrast(Style.Text.Color, Background.Color) < CounterContrast && Background.Color.A < 1.0f)
+	{
+		Background.Color.A = FMath::Min(Background.Color.A + 0.05f, 1.0f);
+	}
+	if (ZQColor::MinContrast(Style.Text.Color, Background.Color) < CounterContrast)
+	{
+		const float L = RelativeLuminance(Background.Color);
+		Style.Text.Color = (1.0f + 0.05f) / (L + 0.05f) >= (L + 0.05f) / 0.05f ? FLinearColor::White : FLinearColor::Black;
+	}
+	return Style;
+}
+
+void FZQDriversOverlay::CollectViewports(TArray<FZQOverlayViewport>& OutViewports) const
+{
+	if (ViewportLister)
+	{
+		ViewportLister(OutViewports);
+		return;
+	}
+	if (!GEngine)
+	{
+		return;
+	}
+	for (const FWorldContext& Context : GEngine->GetWorldContexts())
+	{
+		UGameViewportClient* Client = Context.GameViewport;
+		if ((Context.WorldType != EWorldType::Game && Context.WorldType != EWorldType::PIE) || !Client)
+		{
+			continue;
+		}
+		if (OutViewports.ContainsByPredicate([Client](const FZQOverlayViewport& Listed) { return Listed.Client == Client; }))
+		{
+			continue;
+		}
+		OutViewports.Add(FZQOverlayViewport{Client, ZQViewportContent::GetCurrent(*Client), Context.World()});
+	}
+}
+
+FZQFpsCounterRecord* FZQDriversOverlay::FindRecord(const UGameViewportClient* Client)
+{
+	return Counters.FindByPredicate([Client](const FZQFpsCounterRecord& Record) { return Record.Client.Get() == Client; });
+}
+
+void FZQDriversOverlay::TakeOutOfContent(const FZQFpsCounterRecord& Record)
+{
+	if (Record.Counter.IsValid())
+	{
+		ZQViewportContent::Remove(Record.Client.Get(), Record.Content.Pin(), Record.Counter.ToSharedRef());
+	}
+}
+
 void FZQDriversOverlay::ShowCounter()
 {
-	bCounterShown = true;
+	if (Mode == EZQFpsMode::Off)
+	{
+		RemoveCounters();
+		return;
+	}
+	ListedViewports.Reset();
+	CollectViewports(ListedViewports);
+	for (int32 Index = Counters.Num() - 1; Index >= 0; --Index)
+	{
+		const UGameViewportClient* Client = Counters[Index].Client.Get();
+		if (!Client || !ListedViewports.ContainsByPredicate([Client](const FZQOverlayViewport& Listed) { return Listed.Client == Client; }))
+		{
+			TakeOutOfContent(Counters[Index]);
+			Counters.RemoveAt(Index);
+		}
+	}
+
+	const ETavroScreenCorner Corner = ProjectCorner();
+	const IZQRuntimeServices* Runtime = GetRuntime();
+	const FTavroScreenInfo* Screen = Runtime ? &Runtime->GetScreen() : nullptr;
+	const float Scale = Screen && Screen->MenuScale > 0.05f ? Screen->MenuScale : 0.0f;
+	const FMargin SafeMargin = Screen ? Screen->SafeMargin : FMargin();
+
+	for (const FZQOverlayViewport& Viewport : ListedViewports)
+	{
+		FZQFpsCounterRecord* Record = FindRecord(Viewport.Client);
+		if (Record)
+		{
+			const TSharedPtr<SWidget> Stored = Record->Content.Pin();
+			if (!(Record->Counter->IsParentValid() && Stored == Viewport.Content))
+			{
+				TakeOutOfContent(*Record);
+				Record->Content = Viewport.Content;
+				Record->World = Viewport.World;
+				Viewport.Client->AddViewportWidgetContent(Record->Counter.ToSharedRef(), CounterZOrder);
+			}
+		}
+		else
+		{
+			TSharedRef<SZQFpsCounter> Counter = SNew(SZQFpsCounter).Corner(Corner);
+			Counter->SetStyle(CounterStyle, Skin.IsValid() ? Skin->MakeFontResolver() : FZQFontResolver());
+			Counter->SetText(Text, WidthTemplate);
+			Record = &Counters.Add_GetRef(FZQFpsCounterRecord{Viewport.Client, Viewport.Content, Viewport.World, Counter});
+			Viewport.Client->AddViewportWidgetContent(Counter, CounterZOrder);
+		}
+		Record->World = Viewport.World;
+		Record->Counter->SetCorner(Corner);
+		Record->Counter->SetPlacement(Scale, SafeMargin);
+		Record->Counter->SetHidden(IsLoadingScreenShown(Viewport.World.Get()));
+	}
+	// The list holds the content widgets: it must not keep them alive until the next frame.
+	ListedViewports.Reset();
+}
+
+void FZQDriversOverlay::RemoveCounters()
+{
+	for (const FZQFpsCounterRecord& Record : Counters)
+	{
+		TakeOutOfContent(Record);
+	}
+	Counters.Empty();
 }
 
 void FZQDriversOverlay::Start()
 {
 	Smoother.Reset();
-	FrameTicker = FTSTicker::GetCoreTicker().AddTicker(FTickerDelegate::CreateLambda([this](float DeltaSeconds) {
-		if (Smoother.AddFrame(DeltaSeconds))
-		{
-			ApplyLook(false);
-			RefreshCounterText();
-		}
-		ShowCounter();
-		return true;
-	}));
+	ForgetCounterText();
+	TickerHandle = FTSTicker::GetCoreTicker().AddTicker(FTickerDelegate::CreateRaw(this, &FZQDriversOverlay::Tick));
 	if (IZQRuntimeServices* Runtime = GetRuntime())
 	{
-		// The texts may have changed with the recipes or the language: the next refresh formats anew.
+		// Recipes and looks may bring new texts and themes: the look is made anew and the next
+		// refresh formats the text.
 		RecipesReloadedHandle = Runtime->OnRecipesReloaded().AddLambda([this]() {
 			ForgetCounterText();
-			ApplyLook(false);
+			ApplyLook(true);
 		});
 		ChangedHandle = Runtime->OnChanged().AddLambda([this]() {
 			ForgetCounterText();
-			ApplyLook(false);
+			ApplyLook(true);
 		});
 		ValuesChangedHandle = Runtime->OnValuesChanged().AddLambda([this]() {
 			ForgetCounterText();
-			ApplyLook(false);
+			ApplyCorner();
 		});
 	}
 	ApplyLook(true);
@@ -85,10 +360,11 @@ void FZQDriversOverlay::Start()
 
 void FZQDriversOverlay::Shutdown()
 {
-	if (FrameTicker.IsValid())
+	Mode = EZQFpsMode::Off;
+	if (TickerHandle.IsValid())
 	{
-		FTSTicker::RemoveTicker(FrameTicker);
-		FrameTicker.Reset();
+		FTSTicker::RemoveTicker(TickerHandle);
+		TickerHandle.Reset();
 	}
 	if (IZQRuntimeServices* Runtime = GetRuntime())
 	{
@@ -99,8 +375,9 @@ void FZQDriversOverlay::Shutdown()
 	RecipesReloadedHandle.Reset();
 	ChangedHandle.Reset();
 	ValuesChangedHandle.Reset();
-	bCounterShown = false;
-	CounterText.Reset();
+	RemoveCounters();
+	Smoother.Reset();
+	Text = FText::GetEmpty();
 	ForgetCounterText();
 }
 
@@ -127,12 +404,12 @@ public:
 			return true;
 		}
 		const EZQFpsMode Previous = Overlay.Mode;
-		Overlay.Mode = Mode;
 		if (Mode == EZQFpsMode::Off)
 		{
 			Overlay.Shutdown();
 			return true;
 		}
+		Overlay.Mode = Mode;
 		if (Previous == EZQFpsMode::Off)
 		{
 			Overlay.Start();

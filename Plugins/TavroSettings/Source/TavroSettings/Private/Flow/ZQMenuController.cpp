@@ -5,6 +5,7 @@
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
 #include "Flow/ZQMenuFacts.h"
+#include "Flow/ZQTravelFade.h"
 #include "Runtime/ZQEngineRuntime.h"
 #include "Runtime/ZQRuntime.h"
 
@@ -18,6 +19,12 @@ namespace ZQMenuFacts
 		}
 	}
 }
+
+FZQMenuController::FZQMenuController(UGameInstance& InGameInstance) : GameInstance(&InGameInstance), TravelFade(MakeUnique<FZQTravelFade>(InGameInstance))
+{
+}
+
+FZQMenuController::~FZQMenuController() = default;
 
 void FZQMenuController::BindWorldEvents()
 {

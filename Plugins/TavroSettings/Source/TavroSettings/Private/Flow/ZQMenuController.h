@@ -4,8 +4,10 @@
 
 #include "CoreMinimal.h"
 #include "Engine/EngineBaseTypes.h"
+#include "Templates/UniquePtr.h"
 #include "UObject/WeakObjectPtr.h"
 
+class FZQTravelFade;
 class UGameInstance;
 class ULocalPlayer;
 class UWorld;
@@ -13,7 +15,8 @@ class UWorld;
 class FZQMenuController
 {
 public:
-	explicit FZQMenuController(UGameInstance& InGameInstance) : GameInstance(&InGameInstance) {}
+	explicit FZQMenuController(UGameInstance& InGameInstance);
+	~FZQMenuController();
 
 	// Binding the world events publishes the project's menu flags.
 	void BindWorldEvents();
@@ -24,12 +27,18 @@ public:
 	bool UpdatePlayerFacts(ULocalPlayer* Player) const;
 
 	UGameInstance* GetGameInstance() const { return GameInstance.Get(); }
+	// The fade to black around travels, made with the controller.
+	FZQTravelFade* GetTravelFade() const { return TravelFade.Get(); }
 
 	// The game's own facts, published as game.<name> to every local player.
 	TMap<FString, bool> GameFacts;
 	// Standalone until a world of this game instance began play.
 	ENetMode NetMode = NM_Standalone;
+	// The loading screen the game asked for shows; without a loading-screen plugin nothing draws it,
+	// but what hides under it (the FPS counter) follows.
+	bool bLoadingScreenShown = false;
 
 private:
 	TWeakObjectPtr<UGameInstance> GameInstance;
+	TUniquePtr<FZQTravelFade> TravelFade;
 };
