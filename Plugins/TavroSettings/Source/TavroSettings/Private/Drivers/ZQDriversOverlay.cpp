@@ -50,13 +50,6 @@ namespace
 		return Settings ? Settings->FpsCounterCorner : ETavroScreenCorner::TopRight;
 	}
 
-	bool IsLoadingScreenShown(const UWorld* World)
-	{
-		const UGameInstance* GameInstance = World ? World->GetGameInstance() : nullptr;
-		const UTavroMenuSubsystem* Menus = GameInstance ? GameInstance->GetSubsystem<UTavroMenuSubsystem>() : nullptr;
-		return Menus && Menus->IsLoadingScreenVisible();
-	}
-
 	float RelativeLuminance(const FLinearColor& Color)
 	{
 		return 0.2126f * FMath::Clamp(Color.R, 0.0f, 1.0f) + 0.7152f * FMath::Clamp(Color.G, 0.0f, 1.0f) + 0.0722f * FMath::Clamp(Color.B, 0.0f, 1.0f);
@@ -87,14 +80,16 @@ void FZQDriversOverlay::RefreshCounterText()
 	const double Fps = Smoother.GetFps();
 	const double FrameMs = Smoother.GetFrameMilliseconds();
 	const FCounterKey Key{Mode, std::llround(FMath::Max(Fps, 0.0)), Mode == EZQFpsMode::FpsMs ? std::llround(FMath::Max(FrameMs, 0.0) * 10.0) : 0, Smoother.HasSample()};
-	if (!bCounterKeyValid || !(Key == CounterKey))
+	if (bCounterKeyValid && Key == CounterKey)
 	{
-		CounterKey = Key;
-		bCounterKeyValid = true;
-		const IZQRuntimeServices* Runtime = GetRuntime();
-		Text = Smoother.HasSample() ? ZQFpsText::Format(Runtime, Mode, Fps, FrameMs) : FText::GetEmpty();
-		WidthTemplate = ZQFpsText::Format(Runtime, Mode, 100.0, 10.0);
+		// Every counter has this text already: a new one is given it when made.
+		return;
 	}
+	CounterKey = Key;
+	bCounterKeyValid = true;
+	const IZQRuntimeServices* Runtime = GetRuntime();
+	Text = Smoother.HasSample() ? ZQFpsText::Format(Runtime, Mode, Fps, FrameMs) : FText::GetEmpty();
+	WidthTemplate = ZQFpsText::Format(Runtime, Mode, 100.0, 10.0);
 	for (const FZQFpsCounterRecord& Record : Counters)
 	{
 		Record.Counter->SetText(Text, WidthTemplate);
@@ -143,6 +138,18 @@ void FZQDriversOverlay::ApplyLook(bool bForce)
 	for (const FZQFpsCounterRecord& Record : Counters)
 	{
 		Record.Counter->SetStyle(CounterStyle, Skin->MakeFontResolver());
+	}
+}
+
+void FZQDriversOverlay::ReadScreen()
+{
+	const IZQRuntimeServices* Runtime = GetRuntime();
+	const FTavroScreenInfo* Screen = Runtime ? &Runtime->GetScreen() : nullptr;
+	PlacementScale = Screen && Screen->MenuScale > 0.05f ? Screen->MenuScale : 0.0f;
+	PlacementMargin = Screen ? Screen->SafeMargin : FMargin();
+	for (const FZQFpsCounterRecord& Record : Counters)
+	{
+		Record.Counter->SetPlacement(PlacementScale, PlacementMargin);
 	}
 }
 
@@ -229,6 +236,38 @@ FZQCounterStyle FZQDriversOverlay::ResolveCounterStyle(const FZQMenuSkin& Skin)
 	return Style;
 }
 
+template <typename VisitorType>
+void FZQDriversOverlay::ForEachViewport(VisitorType&& Visit)
+{
+	if (ViewportLister)
+	{
+		ListedViewports.Reset();
+		ViewportLister(ListedViewports);
+		for (FZQOverlayViewport& Viewport : ListedViewports)
+		{
+			if (Viewport.Client)
+			{
+				Visit(*Viewport.Client, Viewport.Content, Viewport.World.Get());
+			}
+		}
+		// The list holds the content widgets: it must not keep them alive until the next frame.
+		ListedViewports.Reset();
+		return;
+	}
+	if (!GEngine)
+	{
+		return;
+	}
+	for (const FWorldContext& Context : GEngine->GetWorldContexts())
+	{
+		UGameViewportClient* Client = Context.GameViewport;
+		if ((Context.WorldType == EWorldType::Game || Context.WorldType == EWorldType::PIE) && Client)
+		{
+			Visit(*Client, ZQViewportContent::GetCurrent(*Client), Context.World());
+		}
+	}
+}
+
 void FZQDriversOverlay::CollectViewports(TArray<FZQOverlayViewport>& OutViewports) const
 {
 	if (ViewportLister)
@@ -255,9 +294,22 @@ void FZQDriversOverlay::CollectViewports(TArray<FZQOverlayViewport>& OutViewport
 	}
 }
 
-FZQFpsCounterRecord* FZQDriversOverlay::FindRecord(const UGameViewportClient* Client)
+FZQFpsCounterRecord* FZQDriversOverlay::FindRecord(const UGameViewportClient& Client, int32 Hint)
 {
-	return Counters.FindByPredicate([Client](const FZQFpsCounterRecord& Record) { return Record.Client.Get() == Client; });
+	// Viewports are met in the same order every frame: the record after the last one met is
+	// usually the one.
+	if (Counters.IsValidIndex(Hint) && Counters[Hint].ClientAddress == &Client && Counters[Hint].Client.Get() == &Client)
+	{
+		return &Counters[Hint];
+	}
+	for (FZQFpsCounterRecord& Record : Counters)
+	{
+		if (Record.ClientAddress == &Client && Record.Client.Get() == &Client)
+		{
+			return &Record;
+		}
+	}
+	return nullptr;
 }
 
 void FZQDriversOverlay::TakeOutOfContent(const FZQFpsCounterRecord& Record)
@@ -268,6 +320,24 @@ void FZQDriversOverlay::TakeOutOfContent(const FZQFpsCounterRecord& Record)
 	}
 }
 
+bool FZQDriversOverlay::IsLoadingScreenShown(FZQFpsCounterRecord& Record, const UWorld* World)
+{
+	UGameInstance* GameInstance = World ? World->GetGameInstance() : nullptr;
+	if (!GameInstance)
+	{
+		return false;
+	}
+	// The game instance's menu subsystem, looked up again only when the world's game instance changed.
+	const UTavroMenuSubsystem* Menus = Record.MenusOwner == GameInstance ? Record.Menus.Get() : nullptr;
+	if (!Menus)
+	{
+		Menus = GameInstance->GetSubsystem<UTavroMenuSubsystem>();
+		Record.Menus = Menus;
+		Record.MenusOwner = GameInstance;
+	}
+	return Menus && Menus->IsLoadingScreenVisible();
+}
+
 void FZQDriversOverlay::ShowCounter()
 {
 	if (Mode == EZQFpsMode::Off)
@@ -275,53 +345,57 @@ void FZQDriversOverlay::ShowCounter()
 		RemoveCounters();
 		return;
 	}
-	ListedViewports.Reset();
-	CollectViewports(ListedViewports);
+	const ETavroScreenCorner Corner = ProjectCorner();
+
+	// One walk of the viewports: each is matched with its record (made when it has none) and the
+	// records no viewport met this frame are dropped afterwards.
+	++FrameStamp;
+	int32 Hint = 0;
+	ForEachViewport([&](UGameViewportClient& Client, const TSharedPtr<SWidget>& Content, UWorld* World) {
+		FZQFpsCounterRecord* Record = FindRecord(Client, Hint);
+		if (Record && Record->SeenFrame == FrameStamp)
+		{
+			// A client listed twice is served once.
+			return;
+		}
+		if (!Record)
+		{
+			TSharedRef<SZQFpsCounter> Counter = SNew(SZQFpsCounter).Corner(Corner);
+			Counter->SetStyle(CounterStyle, Skin.IsValid() ? Skin->MakeFontResolver() : FZQFontResolver());
+			Counter->SetText(Text, WidthTemplate);
+			FZQFpsCounterRecord& Added = Counters.AddDefaulted_GetRef();
+			Added.Client = &Client;
+			Added.ClientAddress = &Client;
+			Added.Counter = Counter;
+			Record = &Added;
+		}
+		// Up to date while the counter still hangs in the content widget the viewport shows now.
+		if (!(Record->Counter->IsParentValid() && Record->Content.IsValid() && Record->ContentAddress == Content.Get()))
+		{
+			TakeOutOfContent(*Record);
+			Record->Content = Content;
+			Record->ContentAddress = Content.Get();
+			Client.AddViewportWidgetContent(Record->Counter.ToSharedRef(), CounterZOrder);
+		}
+		if (Record->WorldAddress != World)
+		{
+			Record->World = World;
+			Record->WorldAddress = World;
+		}
+		Record->SeenFrame = FrameStamp;
+		Record->Counter->SetCorner(Corner);
+		Record->Counter->SetPlacement(PlacementScale, PlacementMargin);
+		Record->Counter->SetHidden(IsLoadingScreenShown(*Record, World));
+		Hint = int32(Record - Counters.GetData()) + 1;
+	});
 	for (int32 Index = Counters.Num() - 1; Index >= 0; --Index)
 	{
-		const UGameViewportClient* Client = Counters[Index].Client.Get();
-		if (!Client || !ListedViewports.ContainsByPredicate([Client](const FZQOverlayViewport& Listed) { return Listed.Client == Client; }))
+		if (Counters[Index].SeenFrame != FrameStamp)
 		{
 			TakeOutOfContent(Counters[Index]);
 			Counters.RemoveAt(Index);
 		}
 	}
-
-	const ETavroScreenCorner Corner = ProjectCorner();
-	const IZQRuntimeServices* Runtime = GetRuntime();
-	const FTavroScreenInfo* Screen = Runtime ? &Runtime->GetScreen() : nullptr;
-	const float Scale = Screen && Screen->MenuScale > 0.05f ? Screen->MenuScale : 0.0f;
-	const FMargin SafeMargin = Screen ? Screen->SafeMargin : FMargin();
-
-	for (const FZQOverlayViewport& Viewport : ListedViewports)
-	{
-		FZQFpsCounterRecord* Record = FindRecord(Viewport.Client);
-		if (Record)
-		{
-			const TSharedPtr<SWidget> Stored = Record->Content.Pin();
-			if (!(Record->Counter->IsParentValid() && Stored == Viewport.Content))
-			{
-				TakeOutOfContent(*Record);
-				Record->Content = Viewport.Content;
-				Record->World = Viewport.World;
-				Viewport.Client->AddViewportWidgetContent(Record->Counter.ToSharedRef(), CounterZOrder);
-			}
-		}
-		else
-		{
-			TSharedRef<SZQFpsCounter> Counter = SNew(SZQFpsCounter).Corner(Corner);
-			Counter->SetStyle(CounterStyle, Skin.IsValid() ? Skin->MakeFontResolver() : FZQFontResolver());
-			Counter->SetText(Text, WidthTemplate);
-			Record = &Counters.Add_GetRef(FZQFpsCounterRecord{Viewport.Client, Viewport.Content, Viewport.World, Counter});
-			Viewport.Client->AddViewportWidgetContent(Counter, CounterZOrder);
-		}
-		Record->World = Viewport.World;
-		Record->Counter->SetCorner(Corner);
-		Record->Counter->SetPlacement(Scale, SafeMargin);
-		Record->Counter->SetHidden(IsLoadingScreenShown(Viewport.World.Get()));
-	}
-	// The list holds the content widgets: it must not keep them alive until the next frame.
-	ListedViewports.Reset();
 }
 
 void FZQDriversOverlay::RemoveCounters()
@@ -354,7 +428,9 @@ void FZQDriversOverlay::Start()
 			ForgetCounterText();
 			ApplyCorner();
 		});
+		ScreenChangedHandle = Runtime->OnScreenChanged().AddLambda([this]() { ReadScreen(); });
 	}
+	ReadScreen();
 	ApplyLook(true);
 }
 
@@ -371,10 +447,12 @@ void FZQDriversOverlay::Shutdown()
 		Runtime->OnRecipesReloaded().Remove(RecipesReloadedHandle);
 		Runtime->OnChanged().Remove(ChangedHandle);
 		Runtime->OnValuesChanged().Remove(ValuesChangedHandle);
+		Runtime->OnScreenChanged().Remove(ScreenChangedHandle);
 	}
 	RecipesReloadedHandle.Reset();
 	ChangedHandle.Reset();
 	ValuesChangedHandle.Reset();
+	ScreenChangedHandle.Reset();
 	RemoveCounters();
 	Smoother.Reset();
 	Text = FText::GetEmpty();

@@ -12,6 +12,8 @@
 
 class FZQMenuSkin;
 class SWidget;
+class UGameInstance;
+class UTavroMenuSubsystem;
 class UGameViewportClient;
 class UWorld;
 
@@ -37,6 +39,17 @@ struct FZQFpsCounterRecord
 	TWeakPtr<SWidget> Content;
 	TWeakObjectPtr<UWorld> World;
 	TSharedPtr<SZQFpsCounter> Counter;
+
+	// Where the three were, compared each frame before the weak references are asked, which stay
+	// the judges of whether they still live.
+	const UGameViewportClient* ClientAddress = nullptr;
+	const SWidget* ContentAddress = nullptr;
+	const UWorld* WorldAddress = nullptr;
+	// The frame of the overlay that last met the record's viewport.
+	uint32 SeenFrame = 0;
+	// The menu subsystem of the world's game instance, which tells whether the loading screen shows.
+	TWeakObjectPtr<const UTavroMenuSubsystem> Menus;
+	const UGameInstance* MenusOwner = nullptr;
 };
 
 class FZQDriversOverlay : public FZQDrivers
@@ -65,6 +78,9 @@ public:
 	void ApplyLook(bool bForce);
 	// The project's corner on every counter.
 	void ApplyCorner();
+	// Takes the menu scale and safe margin of the runtime's screen record, which every counter
+	// is placed by.
+	void ReadScreen();
 	// The counter's look from the skin's part "fps", with the overlay's defaults and a readable text.
 	static FZQCounterStyle ResolveCounterStyle(const FZQMenuSkin& Skin);
 	// Game and play-in-editor viewports, each client once.
@@ -85,6 +101,7 @@ public:
 	FDelegateHandle RecipesReloadedHandle;
 	FDelegateHandle ChangedHandle;
 	FDelegateHandle ValuesChangedHandle;
+	FDelegateHandle ScreenChangedHandle;
 	FViewportLister ViewportLister;
 	TSharedPtr<FZQMenuSkin> Skin;
 	FZQCounterStyle CounterStyle;
@@ -101,11 +118,21 @@ public:
 	FLookSignature LookSignature;
 	bool bLookValid = false;
 	const zq::Theme* LookTheme = nullptr;
+	// From the screen record: the menu scale (0: none) and the safe margin.
+	float PlacementScale = 0.0f;
+	FMargin PlacementMargin;
 
 private:
-	FZQFpsCounterRecord* FindRecord(const UGameViewportClient* Client);
+	// The game viewports as CollectViewports lists them, each handed to the visitor (client, its
+	// content widget, world) without a list being made; a client met twice is handed twice.
+	template <typename VisitorType>
+	void ForEachViewport(VisitorType&& Visit);
+	// The record of a live client; Hint is the index to look at first.
+	FZQFpsCounterRecord* FindRecord(const UGameViewportClient& Client, int32 Hint);
 	// Takes the record's counter out of the content widget it was added to, while that lives.
 	static void TakeOutOfContent(const FZQFpsCounterRecord& Record);
+	// The world's game instance reports its loading screen as visible.
+	static bool IsLoadingScreenShown(FZQFpsCounterRecord& Record, const UWorld* World);
 
 	// What the counter's text shows: the mode, the rounded frames per second and tenths of a millisecond.
 	struct FCounterKey
@@ -118,6 +145,7 @@ private:
 	};
 	FCounterKey CounterKey;
 	bool bCounterKeyValid = false;
-	// The viewports of this frame; kept so that its room is reused, emptied after each use.
+	// The viewports a lister gave this frame; kept so that its room is reused, emptied after each use.
 	TArray<FZQOverlayViewport> ListedViewports;
+	uint32 FrameStamp = 0;
 };

@@ -124,6 +124,8 @@ public:
 	virtual FOnBindingsChanged& OnBindingsChanged() = 0;
 	// Listeners bind to it; nothing broadcasts it.
 	virtual FOnRuntimeEvent& OnChanged() = 0;
+	// The screen record changed.
+	virtual FOnRuntimeEvent& OnScreenChanged() = 0;
 
 	// A weak reference that tells whether the runtime still lives.
 	virtual TWeakPtr<IZQRuntimeServices> AsWeakServices() = 0;

@@ -220,7 +220,7 @@ public:
 	// Asks for a player's key bindings to be reset (for one device kind, or both when unset).
 	FOnBindingsChanged& OnBindingsChanged() final { return BindingsChangedEvent; }
 	FOnRuntimeEvent& OnDisplayConfirmationChanged() { return DisplayConfirmationChangedEvent; }
-	FOnRuntimeEvent& OnScreenChanged() { return ScreenChangedEvent; }
+	FOnRuntimeEvent& OnScreenChanged() final { return ScreenChangedEvent; }
 	FOnSettingChanged& OnSettingChanged() { return SettingChangedEvent; }
 	FOnRuntimeEvent& OnValuesChanged() final { return ValuesChangedEvent; }
 	FOnRuntimeEvent& OnRecipesReloaded() final { return RecipesReloadedEvent; }
