@@ -90,12 +90,18 @@ protected:
 	// theme, the counter in that mode.
 	FZQRuntime& StartCounter(const char* Mode, const TCHAR* Theme = TEXT("dark"))
 	{
-		ProjectSettings().Theme = Theme;
-		WriteProjectFile(TEXT("Config/TavroSettings/widgets.zqset"), UTF8_TO_TCHAR(WidgetTest::Recipe));
-		StartGame(1);
-		FZQRuntime& Runtime = RequireEngineRuntime();
+		FZQRuntime& Runtime = StartRecipeGame(1, Theme);
 		EXPECT_TRUE(ApplySetting(Runtime, "v.counter", zq::Value::FromString(Mode))) << Mode;
 		return Runtime;
+	}
+
+	// A game of that many players whose runtime compiles the test recipe among the project's.
+	FZQRuntime& StartRecipeGame(int32 NumPlayers, const TCHAR* Theme = TEXT("dark"))
+	{
+		ProjectSettings().Theme = Theme;
+		WriteProjectFile(TEXT("Config/TavroSettings/widgets.zqset"), UTF8_TO_TCHAR(WidgetTest::Recipe));
+		StartGame(NumPlayers);
+		return RequireEngineRuntime();
 	}
 
 	static FZQDriversOverlay& OverlayOf(FZQRuntime& Runtime)
