@@ -21,7 +21,7 @@
 
 namespace WidgetTest
 {
-	// The counter setting, and three looks: "dark" leaves the counter to the overlay's defaults,
+	// The counter setting, a page of rows for the UI glue, and three looks: "dark" leaves the counter to the overlay's defaults,
 	// "pale" gives it a pale box with white text, "faint" a nearly clear box.
 	inline const char* const Recipe = R"(zqset 1
 theme dark "Dark" {
@@ -45,6 +45,29 @@ page v "Video" {
     }
     default off
   }
+}
+page glue "Glue" {
+  toggle shown "Shown" {
+    default true
+  }
+  toggle gated "Gated" {
+    visible when foo.bar
+  }
+  slider volume "Volume" {
+    range 0 .. 1
+    default 0.5
+  }
+  button reset "Reset" {
+    action reset_page
+  }
+  button wipe "Wipe" {
+    action reset_all
+    confirm "Reset everything?"
+  }
+  button video "Video" {
+    action open_page v
+  }
+  info about "About"
 }
 )";
 
