@@ -45,37 +45,27 @@ void SZQFpsCounter::Construct(const FArguments& InArgs)
 	SetCanTick(false);
 }
 
-void SZQFpsCounter::SetCorner(ETavroScreenCorner InCorner)
+void SZQFpsCounter::ChangeCorner(ETavroScreenCorner InCorner)
 {
-	if (Corner != InCorner)
-	{
-		Corner = InCorner;
-		Invalidate(EInvalidateWidgetReason::Paint);
-	}
+	Corner = InCorner;
+	Invalidate(EInvalidateWidgetReason::Paint);
 }
 
-void SZQFpsCounter::SetHidden(bool bInHidden)
+void SZQFpsCounter::ChangeHidden(bool bInHidden)
 {
-	if (bHidden != bInHidden)
-	{
-		bHidden = bInHidden;
-		SetVisibility(bHidden ? EVisibility::Collapsed : EVisibility::HitTestInvisible);
-		Invalidate(EInvalidateWidgetReason::Paint);
-	}
+	bHidden = bInHidden;
+	SetVisibility(bHidden ? EVisibility::Collapsed : EVisibility::HitTestInvisible);
+	Invalidate(EInvalidateWidgetReason::Paint);
 }
 
-void SZQFpsCounter::SetPlacement(float InScale, const FMargin& InSafeMargin)
+void SZQFpsCounter::ChangePlacement(float InScale, const FMargin& InSafeMargin)
 {
-	const bool bScaleChanged = FMath::Abs(InScale - Scale) > 0.0001f;
-	if (bScaleChanged || !(SafeMargin == InSafeMargin))
+	if (FMath::Abs(InScale - Scale) > 0.0001f)
 	{
-		if (bScaleChanged)
-		{
-			Scale = InScale;
-		}
-		SafeMargin = InSafeMargin;
-		Invalidate(EInvalidateWidgetReason::Paint);
+		Scale = InScale;
 	}
+	SafeMargin = InSafeMargin;
+	Invalidate(EInvalidateWidgetReason::Paint);
 }
 
 void SZQFpsCounter::SetStyle(const FZQCounterStyle& InStyle, FZQFontResolver InFontResolver)

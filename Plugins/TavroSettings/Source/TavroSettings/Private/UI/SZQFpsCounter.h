@@ -41,13 +41,32 @@ public:
 
 	void Construct(const FArguments& InArgs);
 
-	// Each setter repaints only when the value changed.
-	void SetCorner(ETavroScreenCorner InCorner);
+	// Each setter repaints only when the value changed; the overlay calls the first three every
+	// frame, so that their unchanged case stays inline.
+	void SetCorner(ETavroScreenCorner InCorner)
+	{
+		if (Corner != InCorner)
+		{
+			ChangeCorner(InCorner);
+		}
+	}
 	// Collapsed while hidden.
-	void SetHidden(bool bInHidden);
+	void SetHidden(bool bInHidden)
+	{
+		if (bHidden != bInHidden)
+		{
+			ChangeHidden(bInHidden);
+		}
+	}
 	// Scale: the menu scale the counter follows on screen (0: the viewport's own); a change of
 	// 0.0001 or less counts as none.
-	void SetPlacement(float InScale, const FMargin& InSafeMargin);
+	void SetPlacement(float InScale, const FMargin& InSafeMargin)
+	{
+		if (FMath::Abs(InScale - Scale) > 0.0001f || !(SafeMargin == InSafeMargin))
+		{
+			ChangePlacement(InScale, InSafeMargin);
+		}
+	}
 	// Always measures again on the next paint.
 	void SetStyle(const FZQCounterStyle& InStyle, FZQFontResolver InFontResolver);
 	// Unchanged while both display strings stay the same.
@@ -80,6 +99,9 @@ protected:
 	FVector2D ComputeDesiredSize(float) const override { return FVector2D(0.0, 0.0); }
 
 private:
+	void ChangeCorner(ETavroScreenCorner InCorner);
+	void ChangeHidden(bool bInHidden);
+	void ChangePlacement(float InScale, const FMargin& InSafeMargin);
 	// One step of MeasureText: the pending run of non-digits, measured, added and emptied.
 	float MeasureRun(FString& Pending, TArray<FRun>* OutRuns) const;
 
