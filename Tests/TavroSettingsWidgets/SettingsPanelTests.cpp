@@ -84,6 +84,10 @@ TEST_F(FSettingsPanelTest, PanelsBuildAMenuForTheirPlayerAndTheFactsFollowThem)
 	EXPECT_EQ(DescribeFacts(Live, Players), "01 00 01");
 	TickFrames(3);
 
+	// The panel's menu takes the controller id of player 2.
+	EXPECT_EQ(ZQMenuContext::GetControllerId(Players[1]), 1);
+	EXPECT_EQ(ZQMenuContext::GetControllerId(nullptr), -1);
+
 	// The main-menu panel goes: what remains is a menu of the running game.
 	Main->ReleaseSlateResources(true);
 	EXPECT_FALSE(Main->GetMenu().IsValid());
