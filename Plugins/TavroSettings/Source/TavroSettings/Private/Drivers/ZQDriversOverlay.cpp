@@ -6,6 +6,7 @@
 #include "Engine/GameInstance.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/World.h"
+#include "Flow/ZQMenuController.h"
 #include "Recipes/ZQRecipeSources.h"
 #include "Runtime/IZQRuntimeServices.h"
 #include "TavroMenuSubsystem.h"
@@ -323,19 +324,18 @@ void FZQDriversOverlay::TakeOutOfContent(const FZQFpsCounterRecord& Record)
 bool FZQDriversOverlay::IsLoadingScreenShown(FZQFpsCounterRecord& Record, const UWorld* World)
 {
 	UGameInstance* GameInstance = World ? World->GetGameInstance() : nullptr;
-	if (!GameInstance)
+	// Asked again only when some loading screen showed or hid, or the world's game instance changed.
+	const uint32 Stamp = FZQMenuController::GetLoadingScreenStamp();
+	if (Record.MenusOwner == GameInstance && Record.LoadingStamp == Stamp && Record.bLoadingStampValid)
 	{
-		return false;
+		return Record.bLoadingScreenShown;
 	}
-	// The game instance's menu subsystem, looked up again only when the world's game instance changed.
-	const UTavroMenuSubsystem* Menus = Record.MenusOwner == GameInstance ? Record.Menus.Get() : nullptr;
-	if (!Menus)
-	{
-		Menus = GameInstance->GetSubsystem<UTavroMenuSubsystem>();
-		Record.Menus = Menus;
-		Record.MenusOwner = GameInstance;
-	}
-	return Menus && Menus->IsLoadingScreenVisible();
+	const UTavroMenuSubsystem* Menus = GameInstance ? GameInstance->GetSubsystem<UTavroMenuSubsystem>() : nullptr;
+	Record.MenusOwner = GameInstance;
+	Record.LoadingStamp = Stamp;
+	Record.bLoadingStampValid = true;
+	Record.bLoadingScreenShown = Menus && Menus->IsLoadingScreenVisible();
+	return Record.bLoadingScreenShown;
 }
 
 void FZQDriversOverlay::ShowCounter()

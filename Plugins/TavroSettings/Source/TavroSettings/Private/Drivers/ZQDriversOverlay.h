@@ -13,7 +13,6 @@
 class FZQMenuSkin;
 class SWidget;
 class UGameInstance;
-class UTavroMenuSubsystem;
 class UGameViewportClient;
 class UWorld;
 
@@ -47,8 +46,11 @@ struct FZQFpsCounterRecord
 	const UWorld* WorldAddress = nullptr;
 	// The frame of the overlay that last met the record's viewport.
 	uint32 SeenFrame = 0;
-	// The menu subsystem of the world's game instance, which tells whether the loading screen shows.
-	TWeakObjectPtr<const UTavroMenuSubsystem> Menus;
+	// Whether the loading screen of the world's game instance showed when last asked, at which
+	// loading-screen stamp and for which game instance.
+	bool bLoadingScreenShown = false;
+	bool bLoadingStampValid = false;
+	uint32 LoadingStamp = 0;
 	const UGameInstance* MenusOwner = nullptr;
 };
 

@@ -47,16 +47,15 @@ FText UTavroMenuSubsystem::GetMenuTitle(ETavroScreen /*Menu*/, APlayerController
 
 void UTavroMenuSubsystem::HideLoadingScreen()
 {
-	if (MenuController.IsValid() && MenuController->bLoadingScreenShown)
+	if (MenuController.IsValid() && MenuController->SetLoadingScreenShown(false))
 	{
-		MenuController->bLoadingScreenShown = false;
 		OnLoadingScreenVisibilityChanged.Broadcast(false);
 	}
 }
 
 bool UTavroMenuSubsystem::IsLoadingScreenVisible() const
 {
-	return MenuController.IsValid() && MenuController->bLoadingScreenShown;
+	return MenuController.IsValid() && MenuController->IsLoadingScreenShown();
 }
 
 void UTavroMenuSubsystem::QuitGame(bool /*bConfirm*/)
@@ -106,9 +105,8 @@ void UTavroMenuSubsystem::SetMenuFact(FName Name, bool bValue)
 
 void UTavroMenuSubsystem::ShowLoadingScreen(FText /*Reason*/)
 {
-	if (MenuController.IsValid() && !MenuController->bLoadingScreenShown)
+	if (MenuController.IsValid() && MenuController->SetLoadingScreenShown(true))
 	{
-		MenuController->bLoadingScreenShown = true;
 		OnLoadingScreenVisibilityChanged.Broadcast(true);
 	}
 }

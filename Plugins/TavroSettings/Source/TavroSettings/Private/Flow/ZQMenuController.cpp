@@ -20,11 +20,29 @@ namespace ZQMenuFacts
 	}
 }
 
+uint32 FZQMenuController::LoadingScreenStamp = 0;
+
+// A controller that comes or goes changes what a game instance answers: the stamp moves too.
 FZQMenuController::FZQMenuController(UGameInstance& InGameInstance) : GameInstance(&InGameInstance), TravelFade(MakeUnique<FZQTravelFade>(InGameInstance))
 {
+	++LoadingScreenStamp;
 }
 
-FZQMenuController::~FZQMenuController() = default;
+FZQMenuController::~FZQMenuController()
+{
+	++LoadingScreenStamp;
+}
+
+bool FZQMenuController::SetLoadingScreenShown(bool bShown)
+{
+	if (bLoadingScreenShown == bShown)
+	{
+		return false;
+	}
+	bLoadingScreenShown = bShown;
+	++LoadingScreenStamp;
+	return true;
+}
 
 void FZQMenuController::BindWorldEvents()
 {

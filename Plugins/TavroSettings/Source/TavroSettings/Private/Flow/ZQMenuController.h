@@ -36,9 +36,16 @@ public:
 	ENetMode NetMode = NM_Standalone;
 	// The loading screen the game asked for shows; without a loading-screen plugin nothing draws it,
 	// but what hides under it (the FPS counter) follows.
-	bool bLoadingScreenShown = false;
+	bool IsLoadingScreenShown() const { return bLoadingScreenShown; }
+	// False when it was so already.
+	bool SetLoadingScreenShown(bool bShown);
+	// Grows whenever the loading screen of any game instance shows or hides, so that what follows
+	// it every frame asks again only after a change.
+	static uint32 GetLoadingScreenStamp() { return LoadingScreenStamp; }
 
 private:
 	TWeakObjectPtr<UGameInstance> GameInstance;
+	bool bLoadingScreenShown = false;
+	static uint32 LoadingScreenStamp;
 	TUniquePtr<FZQTravelFade> TravelFade;
 };
