@@ -14,6 +14,7 @@
 #include "Templates/Function.h"
 #include "UI/ZQHitRegion.h"
 #include "UI/ZQInputDeviceTracker.h"
+#include "UI/ZQPageDraws.h"
 #include "UI/ZQMenuArgs.h"
 #include "UI/ZQMenuLayout.h"
 #include "UI/ZQMenuRow.h"
@@ -483,6 +484,8 @@ public:
 	TArray<float> TabWidths;
 	TArray<float> TabOffsets;
 	float TabTotal = 0.0f;
+	// The tabs', title's and page title's looks and labels as last drawn.
+	mutable FZQPageDraws PageDraws;
 	// Texts measured by the styled-text cache on a miss, counted for the warm-frame checks.
 	mutable int32 StyledTextMeasures = 0;
 	// Set by a relayout of the page painter; the frame update reads it.

@@ -112,8 +112,9 @@ int32 FZQMenuCore::PaintHeader(const FGeometry& Geometry, FSlateWindowElementLis
 			NoticeWidth = MeasureLabelWidth(Notice, BadgeStyle) + 64.0f;
 		}
 		const float TitleWidth = bCentred ? TitleRect.W : FMath::Max(TitleRect.W - NoticeWidth, 0.0f);
-		DrawShownText(Elements, Next, Geometry, FVector2f(TitleRect.X, TitleRect.Y), FVector2f(TitleWidth, TitleRect.H), GetStyledText(TitleText, TitleStyle, TitleWidth),
-			TitleStyle, FontResolver, 1.0f, Opacity);
+		const FZQLabelInputs TitleInputs = ZQLabelDraws::MakeInputs(Look, TitleWidth, FVector4f(Layout.bCompact ? 1.0f : 0.0f, bCentred ? 1.0f : 0.0f, 0.0f, 0.0f));
+		ZQLabelDraws::DrawLabel(PageDraws.Title, Elements, Next, Geometry, FVector2f(TitleRect.X, TitleRect.Y), FVector2f(TitleWidth, TitleRect.H), TitleText, TitleInputs, Opacity,
+			[&](FZQPreparedText& Out) { ZQLabelDraws::PrepareShown(Out, Geometry, GetStyledText(TitleText, TitleStyle, TitleWidth), TitleStyle, FontResolver); });
 		++Next;
 		if (bRestart)
 		{
@@ -140,9 +141,13 @@ int32 FZQMenuCore::PaintHeader(const FGeometry& Geometry, FSlateWindowElementLis
 			Shown = HoverTargetIndex;
 			PageOpacity = Opacity;
 		}
-		const FZQTextStyle& PageStyle = Look.GetTextStyle(Parts.Subtitle);
-		DrawShownText(Elements, Next, Geometry, FVector2f(PageRect.X, PageRect.Y), FVector2f(PageRect.W, PageRect.H),
-			GetStyledText(PageList.Pages[Shown].Label, PageStyle, PageRect.W), PageStyle, FontResolver, 1.0f, PageOpacity);
+		const FText& PageLabel = PageList.Pages[Shown].Label;
+		const FZQLabelInputs PageInputs = ZQLabelDraws::MakeInputs(Look, PageRect.W, FVector4f(0.0f, 0.0f, 0.0f, 0.0f));
+		ZQLabelDraws::DrawLabel(PageDraws.PageTitle, Elements, Next, Geometry, FVector2f(PageRect.X, PageRect.Y), FVector2f(PageRect.W, PageRect.H), PageLabel, PageInputs, PageOpacity,
+			[&](FZQPreparedText& Out) {
+				const FZQTextStyle& PageStyle = Look.GetTextStyle(Parts.Subtitle);
+				ZQLabelDraws::PrepareShown(Out, Geometry, GetStyledText(PageLabel, PageStyle, PageRect.W), PageStyle, FontResolver);
+			});
 		++Next;
 	}
 	return Next;
