@@ -7,6 +7,7 @@
 #include "UI/ZQBoxPaint.h"
 #include "UI/ZQEdgeFade.h"
 #include "UI/ZQFill.h"
+#include "UI/ZQFontCache.h"
 #include "UI/ZQGlyphs.h"
 #include "UI/ZQIcons.h"
 #include "UI/ZQKeyGlyph.h"
@@ -91,18 +92,18 @@ namespace
 		}
 	}
 
-	void ReadIndicatorKind(const FZQMenuSkin& Look, const char* Default, FZQStripPass& Pass)
-	{
-		const FName Part = FZQStyleParts::Get().TabIndicator;
-		Pass.bBlock = Look.IsStyleWord(Part, "kind", "block", Default);
-		Pass.bPill = Look.IsStyleWord(Part, "kind", "pill", Default);
-		Pass.bBar = Look.IsStyleWord(Part, "kind", "bar", Default) || Look.IsStyleWord(Part, "kind", "underline", Default);
-		Pass.bNotch = Look.IsStyleWord(Part, "kind", "notch", Default);
-	}
-
 	float DefaultIconSize(float TextSize)
 	{
 		return FMath::Clamp(FMath::FloorToFloat(1.2f * TextSize + 0.5f), 22.0f, 32.0f);
+	}
+
+	void ReadIndicatorKind(const FZQMenuSkin& Look, const char* Default, bool& bBlock, bool& bPill, bool& bBar, bool& bNotch)
+	{
+		const FName Part = FZQStyleParts::Get().TabIndicator;
+		bBlock = Look.IsStyleWord(Part, "kind", "block", Default);
+		bPill = Look.IsStyleWord(Part, "kind", "pill", Default);
+		bBar = Look.IsStyleWord(Part, "kind", "bar", Default) || Look.IsStyleWord(Part, "kind", "underline", Default);
+		bNotch = Look.IsStyleWord(Part, "kind", "notch", Default);
 	}
 
 	const FZQTabStripLook& KeepTabStripLook(FZQTabStripLook& Kept, const FZQMenuSkin& Look)
@@ -124,11 +125,7 @@ namespace
 		Kept.SelectedSize = Look.GetTextStyle(Parts.Tab, EZQStyleState::Selected).Size;
 		Kept.ChevronSize = Look.GetNumber(Parts.Choice, "chevron_size", 12.0f);
 		Kept.ChevronColor = Look.GetTextStyle(Parts.Tab).Color;
-		const char* const Kind = "underline";
-		Kept.bBlock = Look.IsStyleWord(Parts.TabIndicator, "kind", "block", Kind);
-		Kept.bPill = Look.IsStyleWord(Parts.TabIndicator, "kind", "pill", Kind);
-		Kept.bBar = Look.IsStyleWord(Parts.TabIndicator, "kind", "bar", Kind) || Look.IsStyleWord(Parts.TabIndicator, "kind", "underline", Kind);
-		Kept.bNotch = Look.IsStyleWord(Parts.TabIndicator, "kind", "notch", Kind);
+		ReadIndicatorKind(Look, "underline", Kept.bBlock, Kept.bPill, Kept.bBar, Kept.bNotch);
 		Kept.Thickness = Look.GetNumber(Parts.TabIndicator, "thickness", 3.0f);
 		Kept.Inset = Look.GetNumber(Parts.TabIndicator, "inset", 12.0f);
 		Kept.bIndicatorRadius = Look.HasStyleValue(Parts.TabIndicator, "radius");
@@ -237,14 +234,29 @@ int32 FZQMenuCore::PaintRail(const FGeometry& Geometry, FSlateWindowElementList&
 	{
 		return Layer;
 	}
-	const FZQStyleParts& Parts = FZQStyleParts::Get();
 	const FZQMenuSkin& Look = *Skin;
-	const FZQBoxStyle& RailBox = Look.GetBoxStyle(Parts.Rail);
+	FZQRailLook& RailLook = PageDraws.Rail;
+	if (!RailLook.bKept || RailLook.LookRevision != Look.GetLookRevision() || RailLook.FontGeneration != FZQFontCache::Get().Generation)
+	{
+		const FZQStyleParts& Parts = FZQStyleParts::Get();
+		RailLook.Rail = Look.GetBoxStyle(Parts.Rail);
+		RailLook.Indicator = Look.GetBoxStyle(Parts.TabIndicator);
+		RailLook.Text = Look.GetTextStyle(Parts.RailItem);
+		const float BoxHeight = Look.GetBoxStyle(Parts.RailItem).Height;
+		RailLook.ItemHeight = FMath::Max(1.8f * MeasureStyleTextHeight(RailLook.Text), BoxHeight > 0.0f ? BoxHeight : 56.0f);
+		RailLook.IconSize = Look.GetNumber(Parts.RailItem, "icon_size", 0.0f);
+		RailLook.bIndex = Look.GetStyleBool(Parts.RailItem, "index", false);
+		ReadIndicatorKind(Look, "bar", RailLook.bBlock, RailLook.bPill, RailLook.bBar, RailLook.bNotch);
+		RailLook.Thickness = Look.GetNumber(Parts.TabIndicator, "thickness", 4.0f);
+		RailLook.LookRevision = Look.GetLookRevision();
+		RailLook.FontGeneration = FZQFontCache::Get().Generation;
+		RailLook.bKept = true;
+	}
+	const FZQBoxStyle& RailBox = RailLook.Rail;
 	const int32 Next = DrawRect(Elements, Layer, Geometry, Rail, RailBox, Opacity);
 	PageDraws.Items.SetNum(Count, EAllowShrinking::No);
 
-	const float BoxHeight = Look.GetBoxStyle(Parts.RailItem).Height;
-	const float ItemHeight = FMath::Max(1.8f * MeasureStyleTextHeight(Look.GetTextStyle(Parts.RailItem)), BoxHeight > 0.0f ? BoxHeight : 56.0f);
+	const float ItemHeight = RailLook.ItemHeight;
 	const float Gap = RailBox.Gap;
 	const float Content = float(Count) * ItemHeight + float(Count - 1) * Gap;
 	const float Visible = FMath::Max(Rail.H - RailBox.Padding.Top - RailBox.Padding.Bottom, 0.0f);
@@ -276,8 +288,11 @@ int32 FZQMenuCore::PaintRail(const FGeometry& Geometry, FSlateWindowElementList&
 	Pass.Layer = Next;
 	Pass.Highest = Next;
 	Pass.Opacity = Opacity;
-	ReadIndicatorKind(Look, "bar", Pass);
-	Pass.Thickness = Look.GetNumber(Parts.TabIndicator, "thickness", 4.0f);
+	Pass.bBlock = RailLook.bBlock;
+	Pass.bPill = RailLook.bPill;
+	Pass.bBar = RailLook.bBar;
+	Pass.bNotch = RailLook.bNotch;
+	Pass.Thickness = RailLook.Thickness;
 	Pass.ItemHeight = ItemHeight;
 	Pass.Gap = Gap;
 	const float ContentTop = Rail.Y + RailBox.Padding.Top;
@@ -312,7 +327,8 @@ void FZQMenuCore::PaintRailItems(FZQStripPass& Pass, const FZQMenuRect& Clip, fl
 	const auto Overlaps = [&Clip](float Top, float Height) { return Top < Clip.Bottom() + 8.0f && Top + Height > Clip.Y - 8.0f; };
 	const FZQMenuRect& Indicator = Pass.Indicator;
 	const bool bIndicatorShown = Overlaps(Indicator.Y, Indicator.H);
-	const FZQBoxStyle& IndicatorBox = Look.GetBoxStyle(Parts.TabIndicator);
+	const FZQRailLook& RailLook = PageDraws.Rail;
+	const FZQBoxStyle& IndicatorBox = RailLook.Indicator;
 	const bool bBehind = Pass.bBlock || Pass.bPill;
 	const bool bOnTop = Pass.bBar || Pass.bNotch;
 	const int32 Layer = Pass.Layer;
@@ -321,9 +337,9 @@ void FZQMenuCore::PaintRailItems(FZQStripPass& Pass, const FZQMenuRect& Clip, fl
 		Pass.Highest = FMath::Max(Pass.Highest, DrawRect(Pass.Elements, Layer, Pass.Geometry, Indicator, IndicatorBox, Opacity));
 	}
 
-	const FZQTextStyle& BaseText = Look.GetTextStyle(Parts.RailItem);
-	const float IconSetting = Look.GetNumber(Parts.RailItem, "icon_size", 0.0f);
-	const bool bIndex = Look.GetStyleBool(Parts.RailItem, "index", false);
+	const FZQTextStyle& BaseText = RailLook.Text;
+	const float IconSetting = RailLook.IconSize;
+	const bool bIndex = RailLook.bIndex;
 	for (int32 Page = 0; Page < PageList.Pages.Num(); ++Page)
 	{
 		const float Top = Pass.FirstTop + float(Page) * (Pass.ItemHeight + Pass.Gap);
@@ -352,13 +368,21 @@ void FZQMenuCore::PaintRailItems(FZQStripPass& Pass, const FZQMenuRect& Clip, fl
 		float X = Rail.X + FMath::Max(Item.Box.Padding.Left, 16.0f) + OffsetX;
 		if (bIndex)
 		{
-			FZQTextStyle Number = BaseText;
-			Number.Font = FName(TEXT("mono"));
-			Number.Size = FMath::Max(0.75f * BaseText.Size, 18.0f);
-			Number.Color = FMath::Lerp(BaseText.Color, Text.Color, Item.Selection);
-			Number.Align = 0;
-			DrawShownText(Pass.Elements, ContentLayer, Pass.Geometry, FVector2f(X, Top), FVector2f(44.0f, Pass.ItemHeight),
-				GetStyledText(FText::FromString(FString::Printf(TEXT("%02d"), Page + 1)), Number, 0.0f), Number, FontResolver, 1.0f, Opacity);
+			if (Draw.Number.IsEmpty())
+			{
+				Draw.Number = FText::FromString(FString::Printf(TEXT("%02d"), Page + 1));
+			}
+			const FZQLabelInputs NumberInputs = ZQLabelDraws::MakeInputs(Look, 0.0f, FVector4f(Item.Selection, Item.Hover, 0.0f, 0.0f));
+			ZQLabelDraws::DrawLabel(Draw.NumberLabel, Pass.Elements, ContentLayer, Pass.Geometry, FVector2f(X, Top), FVector2f(44.0f, Pass.ItemHeight), Draw.Number, NumberInputs,
+				Opacity, [&](FZQPreparedText& Out) {
+					static const FName Mono(TEXT("mono"));
+					FZQTextStyle Number = BaseText;
+					Number.Font = Mono;
+					Number.Size = FMath::Max(0.75f * BaseText.Size, 18.0f);
+					Number.Color = FMath::Lerp(BaseText.Color, Text.Color, Item.Selection);
+					Number.Align = 0;
+					ZQLabelDraws::PrepareShown(Out, Pass.Geometry, GetStyledText(Draw.Number, Number, 0.0f), Number, FontResolver);
+				});
 			X += 48.0f;
 		}
 		const FZQPageView& View = PageList.Pages[Page];

@@ -51,12 +51,14 @@ struct FZQItemLook
 	bool bKept = false;
 };
 
-// A page's item in the rail or tab strip: its look, its label and the label width a tab is
-// measured from.
+// A page's item in the rail or tab strip: its look, its label, a rail item's number and the label
+// width a tab is measured from.
 struct FZQPageItemDraw
 {
 	FZQItemLook Look;
 	FZQLabelDraw Label;
+	FText Number;
+	FZQLabelDraw NumberLabel;
 	FText MeasuredLabel;
 	FZQLabelInputs MeasuredInputs;
 	float MeasuredWidth = 0.0f;
@@ -89,11 +91,32 @@ struct FZQTabStripLook
 	bool bKept = false;
 };
 
+// The rail's numbers and words from the look, and its item height measured in its fonts, read
+// again when the look or the fonts change.
+struct FZQRailLook
+{
+	FZQBoxStyle Rail;
+	FZQBoxStyle Indicator;
+	FZQTextStyle Text;
+	float ItemHeight = 56.0f;
+	float IconSize = 0.0f;
+	bool bIndex = false;
+	bool bBlock = false;
+	bool bPill = false;
+	bool bBar = false;
+	bool bNotch = false;
+	float Thickness = 4.0f;
+	uint32 LookRevision = 0;
+	uint32 FontGeneration = 0;
+	bool bKept = false;
+};
+
 // What the page painter keeps from frame to frame.
 struct FZQPageDraws
 {
 	TArray<FZQPageItemDraw> Items;
 	FZQTabStripLook TabStrip;
+	FZQRailLook Rail;
 	FZQLabelDraw Title;
 	FZQLabelDraw PageTitle;
 };
