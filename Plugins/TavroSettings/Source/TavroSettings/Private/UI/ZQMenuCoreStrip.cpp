@@ -523,10 +523,11 @@ int32 FZQMenuCore::PaintTabs(const FGeometry& Geometry, FSlateWindowElementList&
 		const float CentreY = Strip.Y + 0.5f * Strip.H;
 		const float EndZoneX = bOverflow || bCentred ? Strip.Right() - GlyphZone : FMath::Min(Strip.Right() - GlyphZone, StartX + Total);
 		const auto Hovered = [this](uint8 Kind) { return bHoverValid && HoverTargetKind == Kind; };
-		ZQGlyphs::DrawKeyGlyph(Elements, Next, Geometry, PreviousKey, Family, FVector2f(Strip.X + 0.5f * GlyphZone, CentreY), GlyphStyle, FontResolver,
-			Opacity * (Hovered(EZQHitKind::PreviousPage) ? 1.0f : 0.85f));
-		ZQGlyphs::DrawKeyGlyph(Elements, Next, Geometry, NextKey, Family, FVector2f(EndZoneX + 0.5f * GlyphZone, CentreY), GlyphStyle, FontResolver,
-			Opacity * (Hovered(EZQHitKind::NextPage) ? 1.0f : 0.85f));
+		const uint32 LookRevision = Skin->GetLookRevision();
+		ZQGlyphs::DrawKeptKeyGlyph(PageDraws.PreviousKey, LookRevision, Elements, Next, Geometry, PreviousKey, Family, FVector2f(Strip.X + 0.5f * GlyphZone, CentreY),
+			GlyphStyle, FontResolver, Opacity * (Hovered(EZQHitKind::PreviousPage) ? 1.0f : 0.85f));
+		ZQGlyphs::DrawKeptKeyGlyph(PageDraws.NextKey, LookRevision, Elements, Next, Geometry, NextKey, Family, FVector2f(EndZoneX + 0.5f * GlyphZone, CentreY), GlyphStyle,
+			FontResolver, Opacity * (Hovered(EZQHitKind::NextPage) ? 1.0f : 0.85f));
 		Highest = FMath::Max(Highest, Next + 4);
 
 		const FLinearColor ChevronColor = StripLook.ChevronColor;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "UI/ZQGlyphs.h"
 #include "UI/ZQStyleRecords.h"
 #include "UI/ZQTextPaint.h"
 
@@ -117,6 +118,9 @@ struct FZQPageDraws
 	TArray<FZQPageItemDraw> Items;
 	FZQTabStripLook TabStrip;
 	FZQRailLook Rail;
+	// The tab strip's previous and next page keys.
+	FZQKeptKeyGlyph PreviousKey;
+	FZQKeptKeyGlyph NextKey;
 	FZQLabelDraw Title;
 	FZQLabelDraw PageTitle;
 };

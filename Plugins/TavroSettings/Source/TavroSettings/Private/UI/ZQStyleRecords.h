@@ -74,6 +74,8 @@ struct FZQTextStyle
 
 	// Sizes and colours blend; the role, case and alignment switch at one half.
 	static FZQTextStyle Lerp(const FZQTextStyle& A, const FZQTextStyle& B, float T);
+
+	bool operator==(const FZQTextStyle& Other) const = default;
 };
 
 // A soft spot of colour; its centre is given as fractions of the backdrop's width and height.
