@@ -21,14 +21,41 @@ namespace
 	}
 }
 
+namespace
+{
+	// Under reduce motion a curve that overshoots eases out cubic instead.
+	float EaseCurve(uint8 Curve, bool bReduceMotion, float Progress)
+	{
+		if (bReduceMotion && (Curve == static_cast<uint8>(zq::Easing::OutBack) || Curve == static_cast<uint8>(zq::Easing::Spring)))
+		{
+			Curve = OutCubic;
+		}
+		return zq::Ease(Curve, Progress);
+	}
+
+	const FZQPageLook& KeepPageLook(FZQPageLook& Kept, const FZQMenuSkin& Look)
+	{
+		if (Kept.bKept && Kept.LookRevision == Look.GetLookRevision())
+		{
+			return Kept;
+		}
+		const FZQStyleParts& Parts = FZQStyleParts::Get();
+		Kept.Panel = Look.GetBoxStyle(Parts.Panel);
+		Kept.Header = Look.GetBoxStyle(Parts.Header);
+		Kept.Title = Look.GetTextStyle(Parts.Title);
+		Kept.Subtitle = Look.GetTextStyle(Parts.Subtitle);
+		Kept.bTitleAligned = Look.HasStyleValue(Parts.Title, "align");
+		Kept.PageCurve = Look.GetMotion("page", 0.15f, OutCubic).Easing;
+		Kept.PageDistance = FMath::Clamp(Look.GetParam("page_distance", 20.0f), 0.0f, 40.0f);
+		Kept.LookRevision = Look.GetLookRevision();
+		Kept.bKept = true;
+		return Kept;
+	}
+}
+
 float FZQMenuCore::EaseMotion(const std::string& MotionName, float Progress, uint8 DefaultCurve) const
 {
-	uint8 Curve = Skin->GetMotion(MotionName, 0.15f, DefaultCurve).Easing;
-	if (bReduceMotion && (Curve == static_cast<uint8>(zq::Easing::OutBack) || Curve == static_cast<uint8>(zq::Easing::Spring)))
-	{
-		Curve = OutCubic;
-	}
-	return zq::Ease(Curve, Progress);
+	return EaseCurve(Skin->GetMotion(MotionName, 0.15f, DefaultCurve).Easing, bReduceMotion, Progress);
 }
 
 int32 FZQMenuCore::PaintPage(const FGeometry& Geometry, const FSlateRect&, FSlateWindowElementList& Elements, int32 Layer) const
@@ -53,25 +80,23 @@ int32 FZQMenuCore::PaintPage(const FGeometry& Geometry, const FSlateRect&, FSlat
 		Core.bSnapTabs = true;
 	}
 
-	const FZQStyleParts& Parts = FZQStyleParts::Get();
-	const FZQMenuSkin& Look = *Skin;
+	const FZQPageLook& PageLook = KeepPageLook(PageDraws.Page, *Skin);
 	int32 Next = Layer;
 	if (Layout.Panel.HasArea())
 	{
-		const int32 AfterPanel = PaintLayoutBox(Elements, Next, Geometry, Layout.Panel, Look.GetBoxStyle(Parts.Panel), 1.0f);
+		const int32 AfterPanel = PaintLayoutBox(Elements, Next, Geometry, Layout.Panel, PageLook.Panel, 1.0f);
 		Next = FMath::Max(AfterPanel, PaintOrnaments(Geometry, Elements, AfterPanel, Layout.Panel, 1.0f));
 	}
-	const FZQBoxStyle& HeaderBox = Look.GetBoxStyle(Parts.Header);
-	if (HeaderBox.IsVisible())
+	if (PageLook.Header.IsVisible())
 	{
-		Next = PaintLayoutBox(Elements, Next, Geometry, Layout.Header, HeaderBox, 1.0f);
+		Next = PaintLayoutBox(Elements, Next, Geometry, Layout.Header, PageLook.Header, 1.0f);
 	}
 	Next = Core.PaintHeader(Geometry, Elements, Next, 1.0f);
 	Next = Layout.bTabs ? Core.PaintTabs(Geometry, Elements, Next, 1.0f) : Core.PaintRail(Geometry, Elements, Next, 1.0f);
 
 	// The page change: the leaving list slides out and fades first, the arriving one slides in.
-	const float Eased = EaseMotion("page", PageT, OutCubic);
-	const float Distance = bReduceMotion ? 0.0f : FMath::Clamp(Look.GetParam("page_distance", 20.0f), 0.0f, 40.0f);
+	const float Eased = EaseCurve(PageLook.PageCurve, bReduceMotion, PageT);
+	const float Distance = bReduceMotion ? 0.0f : PageLook.PageDistance;
 	const FVector2f Axis = Layout.bTabs ? FVector2f(1.0f, 0.0f) : FVector2f(0.0f, 1.0f);
 	const float Direction = float(PageDirection);
 	int32 ListLayer = Next;
@@ -89,6 +114,7 @@ int32 FZQMenuCore::PaintHeader(const FGeometry& Geometry, FSlateWindowElementLis
 {
 	const FZQStyleParts& Parts = FZQStyleParts::Get();
 	const FZQMenuSkin& Look = *Skin;
+	const FZQPageLook& PageLook = KeepPageLook(PageDraws.Page, Look);
 	int32 Next = Layer;
 	const FZQMenuRect& TitleRect = Layout.Title;
 	if (TitleRect.HasArea())
@@ -96,8 +122,8 @@ int32 FZQMenuCore::PaintHeader(const FGeometry& Geometry, FSlateWindowElementLis
 		static const FString TitleKey(TEXT("title"));
 		static const FString TitleDefault(TEXT("Settings"));
 		const FText TitleText = Title.IsEmpty() ? GetText(TitleKey, TitleDefault) : Title;
-		FZQTextStyle TitleStyle = Look.GetTextStyle(Layout.bCompact ? Parts.Subtitle : Parts.Title);
-		const bool bCentred = !Layout.bCompact && Layout.Kind.Equals(TEXT("frame"), ESearchCase::IgnoreCase) && !Look.HasStyleValue(Parts.Title, "align");
+		FZQTextStyle TitleStyle = Layout.bCompact ? PageLook.Subtitle : PageLook.Title;
+		const bool bCentred = !Layout.bCompact && Layout.Kind.Equals(TEXT("frame"), ESearchCase::IgnoreCase) && !PageLook.bTitleAligned;
 		if (bCentred)
 		{
 			TitleStyle.Align = 1;
@@ -134,7 +160,7 @@ int32 FZQMenuCore::PaintHeader(const FGeometry& Geometry, FSlateWindowElementLis
 	if (PageRect.HasArea() && PageList.Pages.IsValidIndex(CurrentPageIndex))
 	{
 		int32 Shown = CurrentPageIndex;
-		float PageOpacity = Opacity * (PageT < 1.0f ? EaseMotion("page", PageT, OutCubic) : 1.0f);
+		float PageOpacity = Opacity * (PageT < 1.0f ? EaseCurve(PageLook.PageCurve, bReduceMotion, PageT) : 1.0f);
 		// An icon rail names the page under the mouse, since its items carry no labels.
 		if (Layout.bIconRail && DeviceTracker.Method == 0 && bHoverValid && HoverTargetKind == EZQHitKind::PageItem && PageList.Pages.IsValidIndex(HoverTargetIndex))
 		{
@@ -145,7 +171,7 @@ int32 FZQMenuCore::PaintHeader(const FGeometry& Geometry, FSlateWindowElementLis
 		const FZQLabelInputs PageInputs = ZQLabelDraws::MakeInputs(Look, PageRect.W, FVector4f(0.0f, 0.0f, 0.0f, 0.0f));
 		ZQLabelDraws::DrawLabel(PageDraws.PageTitle, Elements, Next, Geometry, FVector2f(PageRect.X, PageRect.Y), FVector2f(PageRect.W, PageRect.H), PageLabel, PageInputs, PageOpacity,
 			[&](FZQPreparedText& Out) {
-				const FZQTextStyle& PageStyle = Look.GetTextStyle(Parts.Subtitle);
+				const FZQTextStyle& PageStyle = PageLook.Subtitle;
 				ZQLabelDraws::PrepareShown(Out, Geometry, GetStyledText(PageLabel, PageStyle, PageRect.W), PageStyle, FontResolver);
 			});
 		++Next;

@@ -112,10 +112,26 @@ struct FZQRailLook
 	bool bKept = false;
 };
 
+// The page's boxes, title styles, page motion and distance from the look, read again when the look
+// changes.
+struct FZQPageLook
+{
+	FZQBoxStyle Panel;
+	FZQBoxStyle Header;
+	FZQTextStyle Title;
+	FZQTextStyle Subtitle;
+	bool bTitleAligned = false;
+	uint8 PageCurve = 0;
+	float PageDistance = 20.0f;
+	uint32 LookRevision = 0;
+	bool bKept = false;
+};
+
 // What the page painter keeps from frame to frame.
 struct FZQPageDraws
 {
 	TArray<FZQPageItemDraw> Items;
+	FZQPageLook Page;
 	FZQTabStripLook TabStrip;
 	FZQRailLook Rail;
 	// The tab strip's previous and next page keys.
