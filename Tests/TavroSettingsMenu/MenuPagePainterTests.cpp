@@ -62,6 +62,8 @@ theme painted "Painted" {
     selected { color gold }
   }
   style title { color ink }
+  style header { bg ink }
+  style panel { bg ink }
 }
 theme painted_rail "Painted Rail" {
   palette { ink #E0E0E0 }

@@ -115,6 +115,7 @@ int32 FZQMenuCore::PaintHeader(const FGeometry& Geometry, FSlateWindowElementLis
 	const FZQStyleParts& Parts = FZQStyleParts::Get();
 	const FZQMenuSkin& Look = *Skin;
 	const FZQPageLook& PageLook = KeepPageLook(PageDraws.Page, Look);
+	const FZQLabelInputs FrameInputs = ZQLabelDraws::MakeInputs(Look);
 	int32 Next = Layer;
 	const FZQMenuRect& TitleRect = Layout.Title;
 	if (TitleRect.HasArea())
@@ -138,7 +139,7 @@ int32 FZQMenuCore::PaintHeader(const FGeometry& Geometry, FSlateWindowElementLis
 			NoticeWidth = MeasureLabelWidth(Notice, BadgeStyle) + 64.0f;
 		}
 		const float TitleWidth = bCentred ? TitleRect.W : FMath::Max(TitleRect.W - NoticeWidth, 0.0f);
-		const FZQLabelInputs TitleInputs = ZQLabelDraws::MakeInputs(Look, TitleWidth, FVector4f(Layout.bCompact ? 1.0f : 0.0f, bCentred ? 1.0f : 0.0f, 0.0f, 0.0f));
+		const FZQLabelInputs TitleInputs = FrameInputs.For(TitleWidth, FVector4f(Layout.bCompact ? 1.0f : 0.0f, bCentred ? 1.0f : 0.0f, 0.0f, 0.0f));
 		ZQLabelDraws::DrawLabel(PageDraws.Title, Elements, Next, Geometry, FVector2f(TitleRect.X, TitleRect.Y), FVector2f(TitleWidth, TitleRect.H), TitleText, TitleInputs, Opacity,
 			[&](FZQPreparedText& Out) { ZQLabelDraws::PrepareShown(Out, Geometry, GetStyledText(TitleText, TitleStyle, TitleWidth), TitleStyle, FontResolver); });
 		++Next;
@@ -168,7 +169,7 @@ int32 FZQMenuCore::PaintHeader(const FGeometry& Geometry, FSlateWindowElementLis
 			PageOpacity = Opacity;
 		}
 		const FText& PageLabel = PageList.Pages[Shown].Label;
-		const FZQLabelInputs PageInputs = ZQLabelDraws::MakeInputs(Look, PageRect.W, FVector4f(0.0f, 0.0f, 0.0f, 0.0f));
+		const FZQLabelInputs PageInputs = FrameInputs.For(PageRect.W, FVector4f(0.0f, 0.0f, 0.0f, 0.0f));
 		ZQLabelDraws::DrawLabel(PageDraws.PageTitle, Elements, Next, Geometry, FVector2f(PageRect.X, PageRect.Y), FVector2f(PageRect.W, PageRect.H), PageLabel, PageInputs, PageOpacity,
 			[&](FZQPreparedText& Out) {
 				const FZQTextStyle& PageStyle = PageLook.Subtitle;

@@ -196,7 +196,7 @@ void FZQMenuCore::MeasureTabWidths(bool bCompact, TArray<float>& OutWidths, floa
 	OutWidths.Reset();
 	OutTotal = 0.0f;
 	PageDraws.Items.SetNum(PageList.Pages.Num(), EAllowShrinking::No);
-	const FZQLabelInputs Inputs = ZQLabelDraws::MakeInputs(Look, 0.0f, FVector4f(0.0f, 0.0f, 0.0f, 0.0f));
+	const FZQLabelInputs Inputs = ZQLabelDraws::MakeInputs(Look);
 	for (int32 Page = 0; Page < PageList.Pages.Num(); ++Page)
 	{
 		const FZQPageView& View = PageList.Pages[Page];
@@ -337,6 +337,7 @@ void FZQMenuCore::PaintRailItems(FZQStripPass& Pass, const FZQMenuRect& Clip, fl
 		Pass.Highest = FMath::Max(Pass.Highest, DrawRect(Pass.Elements, Layer, Pass.Geometry, Indicator, IndicatorBox, Opacity));
 	}
 
+	const FZQLabelInputs FrameInputs = ZQLabelDraws::MakeInputs(Look);
 	const FZQTextStyle& BaseText = RailLook.Text;
 	const float IconSetting = RailLook.IconSize;
 	const bool bIndex = RailLook.bIndex;
@@ -372,7 +373,7 @@ void FZQMenuCore::PaintRailItems(FZQStripPass& Pass, const FZQMenuRect& Clip, fl
 			{
 				Draw.Number = FText::FromString(FString::Printf(TEXT("%02d"), Page + 1));
 			}
-			const FZQLabelInputs NumberInputs = ZQLabelDraws::MakeInputs(Look, 0.0f, FVector4f(Item.Selection, Item.Hover, 0.0f, 0.0f));
+			const FZQLabelInputs NumberInputs = FrameInputs.For(0.0f, FVector4f(Item.Selection, Item.Hover, 0.0f, 0.0f));
 			ZQLabelDraws::DrawLabel(Draw.NumberLabel, Pass.Elements, ContentLayer, Pass.Geometry, FVector2f(X, Top), FVector2f(44.0f, Pass.ItemHeight), Draw.Number, NumberInputs,
 				Opacity, [&](FZQPreparedText& Out) {
 					static const FName Mono(TEXT("mono"));
@@ -394,7 +395,7 @@ void FZQMenuCore::PaintRailItems(FZQStripPass& Pass, const FZQMenuRect& Clip, fl
 			X += IconSetting + 12.0f;
 		}
 		const float Width = FMath::Max(Rail.X + Rail.W - FMath::Max(Item.Box.Padding.Right, 12.0f) - X, 0.0f);
-		const FZQLabelInputs Inputs = ZQLabelDraws::MakeInputs(Look, Width, FVector4f(Item.Selection, Item.Hover, float(Text.Align), 0.0f));
+		const FZQLabelInputs Inputs = FrameInputs.For(Width, FVector4f(Item.Selection, Item.Hover, float(Text.Align), 0.0f));
 		ZQLabelDraws::DrawLabel(Draw.Label, Pass.Elements, ContentLayer, Pass.Geometry, FVector2f(X, Top), FVector2f(Width, Pass.ItemHeight), View.Label, Inputs, Opacity,
 			[&](FZQPreparedText& Out) { ZQLabelDraws::PrepareShown(Out, Pass.Geometry, GetStyledText(View.Label, Text, Width), Text, FontResolver); });
 		Pass.Highest = FMath::Max(Pass.Highest, ContentLayer);
@@ -626,6 +627,7 @@ void FZQMenuCore::PaintTabItems(FZQStripPass& Pass, const FZQMenuRect& Clip, flo
 		Pass.Highest = FMath::Max(Pass.Highest, DrawRect(Pass.Elements, Layer, Pass.Geometry, Rect, Pill, Opacity));
 	}
 
+	const FZQLabelInputs FrameInputs = ZQLabelDraws::MakeInputs(Look);
 	const float HalfSqueeze = 0.5f * Pass.Squeeze;
 	for (int32 Tab = 0; Tab < TabRects.Num() && Tab < PageList.Pages.Num(); ++Tab)
 	{
@@ -674,7 +676,7 @@ void FZQMenuCore::PaintTabItems(FZQStripPass& Pass, const FZQMenuRect& Clip, flo
 			LabelX = FMath::Max(Pass.SpanX + Item.Box.Padding.Left, LabelX);
 			LabelWidth = FMath::Max(Room, 0.0f);
 		}
-		const FZQLabelInputs Inputs = ZQLabelDraws::MakeInputs(Look, LabelWidth, FVector4f(Item.Selection, Item.Hover, float(Text.Align), 0.0f));
+		const FZQLabelInputs Inputs = FrameInputs.For(LabelWidth, FVector4f(Item.Selection, Item.Hover, float(Text.Align), 0.0f));
 		ZQLabelDraws::DrawLabel(Draw.Label, Pass.Elements, ContentLayer, Pass.Geometry, FVector2f(LabelX, Rect.Y), FVector2f(LabelWidth, Rect.H), View.Label, Inputs, ItemOpacity,
 			[&](FZQPreparedText& Out) { ZQLabelDraws::PrepareShown(Out, Pass.Geometry, GetStyledText(View.Label, Text, LabelWidth), Text, FontResolver); });
 		Pass.Highest = FMath::Max(Pass.Highest, ContentLayer);

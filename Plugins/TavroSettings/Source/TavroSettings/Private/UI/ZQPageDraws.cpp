@@ -5,15 +5,13 @@
 #include "UI/ZQFontCache.h"
 #include "UI/ZQMenuSkin.h"
 
-FZQLabelInputs ZQLabelDraws::MakeInputs(const FZQMenuSkin& Skin, float Width, const FVector4f& Style)
+FZQLabelInputs ZQLabelDraws::MakeInputs(const FZQMenuSkin& Skin)
 {
 	FZQLabelInputs Inputs;
 	Inputs.LookRevision = Skin.GetLookRevision();
 	Inputs.FontGeneration = FZQFontCache::Get().Generation;
 	// Display strings change in place when the culture does.
 	Inputs.TextRevision = FTextLocalizationManager::Get().GetTextRevision();
-	Inputs.Width = Width;
-	Inputs.Style = Style;
 	return Inputs;
 }
 

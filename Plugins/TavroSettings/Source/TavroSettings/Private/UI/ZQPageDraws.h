@@ -23,6 +23,15 @@ struct FZQLabelInputs
 	float Width = 0.0f;
 	FVector4f Style = FVector4f(0.0f, 0.0f, 0.0f, 0.0f);
 
+	// These inputs for a label fitted to the width and styled by the painter's inputs.
+	FZQLabelInputs For(float InWidth, const FVector4f& InStyle) const
+	{
+		FZQLabelInputs Inputs = *this;
+		Inputs.Width = InWidth;
+		Inputs.Style = InStyle;
+		return Inputs;
+	}
+
 	bool operator==(const FZQLabelInputs& Other) const = default;
 };
 
@@ -143,8 +152,8 @@ struct FZQPageDraws
 
 namespace ZQLabelDraws
 {
-	// The inputs of a label of the skin fitted to the width, styled by the painter's inputs.
-	FZQLabelInputs MakeInputs(const FZQMenuSkin& Skin, float Width, const FVector4f& Style);
+	// The inputs of this frame's labels of the skin, before their room and style.
+	FZQLabelInputs MakeInputs(const FZQMenuSkin& Skin);
 	// Whether two texts show the same characters: the same text data, or equal strings.
 	bool IsSameText(const FText& A, const FText& B);
 	// Draws the label as kept; when it is not kept for the text and inputs, Prepare makes it ready
