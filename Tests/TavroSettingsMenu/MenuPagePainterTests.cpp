@@ -687,6 +687,8 @@ TEST_F(FMenuPagePainterTest, KeptLabelsAndLooksDrawAsAFreshPaintWhateverChangedB
 		const TCHAR* Theme;
 		TFunction<void(FZQMenuCore&)> Change;
 		FVector2f Size;
+		// 1 when the change must leave a tab strip, 0 a rail, -1 either.
+		int32 Tabs = -1;
 	} Cases[] = {
 		{"a page renamed", TEXT("pad24"), [](FZQMenuCore& Core) { Core.PageList.Pages[1].Label = FText::FromString(TEXT("Sound and Music")); }, {1920, 1080}},
 		{"the current page's title renamed", TEXT("pad24"), [](FZQMenuCore& Core) { Core.PageList.Pages[0].Label = FText::FromString(TEXT("Display")); }, {1920, 1080}},
@@ -705,6 +707,8 @@ TEST_F(FMenuPagePainterTest, KeptLabelsAndLooksDrawAsAFreshPaintWhateverChangedB
 		{"the rail's palette changed", TEXT("painted_rail"),
 			[](FZQMenuCore& Core) { Core.Skin->ApplyPaletteOverrides({{"ink", zq::ThemeColor{0.1f, 0.8f, 0.3f, 1.0f}}}); }, {1920, 1080}},
 		{"ruled, on a smaller page", TEXT("ruled"), [](FZQMenuCore&) {}, {1366, 768}},
+		// Too small for a rail: the rail's items become tabs.
+		{"a rail turned tabs", TEXT("painted_rail"), [](FZQMenuCore& Core) { ASSERT_FALSE(Core.Layout.bTabs); }, {700, 560}, 1},
 	};
 	for (const auto& Case : Cases)
 	{
@@ -719,6 +723,10 @@ TEST_F(FMenuPagePainterTest, KeptLabelsAndLooksDrawAsAFreshPaintWhateverChangedB
 		Paint(Core, Elements, Case.Size);
 		const std::string Warm = DescribeElements(Elements);
 		EXPECT_NE(Warm, Before);
+		if (Case.Tabs >= 0)
+		{
+			EXPECT_EQ(Core.Layout.bTabs, Case.Tabs == 1);
+		}
 		Core.PageDraws = FZQPageDraws();
 		Paint(Core, Elements, Case.Size);
 		EXPECT_EQ(Warm, DescribeElements(Elements));

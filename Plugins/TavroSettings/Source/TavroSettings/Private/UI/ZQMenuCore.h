@@ -14,11 +14,11 @@
 #include "Templates/Function.h"
 #include "UI/ZQHitRegion.h"
 #include "UI/ZQInputDeviceTracker.h"
-#include "UI/ZQPageDraws.h"
 #include "UI/ZQMenuArgs.h"
 #include "UI/ZQMenuLayout.h"
 #include "UI/ZQMenuRow.h"
 #include "UI/ZQMenuSounds.h"
+#include "UI/ZQPageDraws.h"
 #include "UI/ZQTextPaint.h"
 #include "UObject/WeakObjectPtr.h"
 #include "Views/ZQPageViews.h"
@@ -484,7 +484,7 @@ public:
 	TArray<float> TabWidths;
 	TArray<float> TabOffsets;
 	float TabTotal = 0.0f;
-	// The tabs', title's and page title's looks and labels as last drawn.
+	// What the page painter keeps from frame to frame: looks, labels and page keys as last drawn.
 	mutable FZQPageDraws PageDraws;
 	// Texts measured by the styled-text cache on a miss, counted for the warm-frame checks.
 	mutable int32 StyledTextMeasures = 0;

@@ -53,6 +53,11 @@ struct FZQStripPass
 
 namespace
 {
+	// Which of a page item's labels a kept label is, so that one never stands in for another.
+	constexpr float TabLabel = 1.0f;
+	constexpr float RailLabel = 2.0f;
+	constexpr float RailNumberLabel = 3.0f;
+
 	float Weight(const TArray<float>& Ramps, int32 Index, float Missing)
 	{
 		return Ramps.IsValidIndex(Index) ? zq::Ease(zq::Easing::OutCubic, Ramps[Index]) : Missing;
@@ -65,12 +70,13 @@ namespace
 	{
 		const float S = Weight(Selection, Index, Index == Current ? 1.0f : 0.0f);
 		const float H = Weight(Hover, Index, 0.0f);
-		if (Kept.bKept && Kept.Selection == S && Kept.Hover == H && Kept.LookRevision == Look.GetLookRevision())
+		if (Kept.bKept && Kept.Part == Part && Kept.Selection == S && Kept.Hover == H && Kept.LookRevision == Look.GetLookRevision())
 		{
 			return Kept;
 		}
 		Kept.Box = FZQBoxStyle::Lerp(FZQBoxStyle::Lerp(Look.GetBoxStyle(Part), Look.GetBoxStyle(Part, EZQStyleState::Hover), H), Look.GetBoxStyle(Part, EZQStyleState::Selected), S);
 		Kept.Text = FZQTextStyle::Lerp(FZQTextStyle::Lerp(Look.GetTextStyle(Part), Look.GetTextStyle(Part, EZQStyleState::Hover), H), Look.GetTextStyle(Part, EZQStyleState::Selected), S);
+		Kept.Part = Part;
 		Kept.Selection = S;
 		Kept.Hover = H;
 		Kept.LookRevision = Look.GetLookRevision();
@@ -373,7 +379,7 @@ void FZQMenuCore::PaintRailItems(FZQStripPass& Pass, const FZQMenuRect& Clip, fl
 			{
 				Draw.Number = FText::FromString(FString::Printf(TEXT("%02d"), Page + 1));
 			}
-			const FZQLabelInputs NumberInputs = FrameInputs.For(0.0f, FVector4f(Item.Selection, Item.Hover, 0.0f, 0.0f));
+			const FZQLabelInputs NumberInputs = FrameInputs.For(0.0f, FVector4f(Item.Selection, Item.Hover, 0.0f, RailNumberLabel));
 			ZQLabelDraws::DrawLabel(Draw.NumberLabel, Pass.Elements, ContentLayer, Pass.Geometry, FVector2f(X, Top), FVector2f(44.0f, Pass.ItemHeight), Draw.Number, NumberInputs,
 				Opacity, [&](FZQPreparedText& Out) {
 					static const FName Mono(TEXT("mono"));
@@ -395,7 +401,7 @@ void FZQMenuCore::PaintRailItems(FZQStripPass& Pass, const FZQMenuRect& Clip, fl
 			X += IconSetting + 12.0f;
 		}
 		const float Width = FMath::Max(Rail.X + Rail.W - FMath::Max(Item.Box.Padding.Right, 12.0f) - X, 0.0f);
-		const FZQLabelInputs Inputs = FrameInputs.For(Width, FVector4f(Item.Selection, Item.Hover, float(Text.Align), 0.0f));
+		const FZQLabelInputs Inputs = FrameInputs.For(Width, FVector4f(Item.Selection, Item.Hover, float(Text.Align), RailLabel));
 		ZQLabelDraws::DrawLabel(Draw.Label, Pass.Elements, ContentLayer, Pass.Geometry, FVector2f(X, Top), FVector2f(Width, Pass.ItemHeight), View.Label, Inputs, Opacity,
 			[&](FZQPreparedText& Out) { ZQLabelDraws::PrepareShown(Out, Pass.Geometry, GetStyledText(View.Label, Text, Width), Text, FontResolver); });
 		Pass.Highest = FMath::Max(Pass.Highest, ContentLayer);
@@ -676,7 +682,7 @@ void FZQMenuCore::PaintTabItems(FZQStripPass& Pass, const FZQMenuRect& Clip, flo
 			LabelX = FMath::Max(Pass.SpanX + Item.Box.Padding.Left, LabelX);
 			LabelWidth = FMath::Max(Room, 0.0f);
 		}
-		const FZQLabelInputs Inputs = FrameInputs.For(LabelWidth, FVector4f(Item.Selection, Item.Hover, float(Text.Align), 0.0f));
+		const FZQLabelInputs Inputs = FrameInputs.For(LabelWidth, FVector4f(Item.Selection, Item.Hover, float(Text.Align), TabLabel));
 		ZQLabelDraws::DrawLabel(Draw.Label, Pass.Elements, ContentLayer, Pass.Geometry, FVector2f(LabelX, Rect.Y), FVector2f(LabelWidth, Rect.H), View.Label, Inputs, ItemOpacity,
 			[&](FZQPreparedText& Out) { ZQLabelDraws::PrepareShown(Out, Pass.Geometry, GetStyledText(View.Label, Text, LabelWidth), Text, FontResolver); });
 		Pass.Highest = FMath::Max(Pass.Highest, ContentLayer);

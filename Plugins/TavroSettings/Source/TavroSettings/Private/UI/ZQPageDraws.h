@@ -1,6 +1,6 @@
-// What the page painter keeps from frame to frame: the labels it draws every frame, each with what
-// it was made from, the page items' looks and the strip's numbers read from the look, so that a
-// frame whose page texts, look, fonts and room are those of the last one only draws.
+// What the page painter keeps from frame to frame: each label it draws with what it was made from,
+// the page items' looks, what the page, tab strip and rail read from the look, and the strip's page
+// keys, so that a frame whose page texts, look, fonts and room are those of the last one only draws.
 #pragma once
 
 #include "CoreMinimal.h"
@@ -50,11 +50,13 @@ struct FZQLabelDraw
 	bool bKept = false;
 };
 
-// A tab's or rail item's look between its base, hover and selected looks, kept for its weights.
+// A tab's or rail item's look between its base, hover and selected looks, kept for its part (a
+// page's item turns from rail item to tab when the layout changes with the size) and weights.
 struct FZQItemLook
 {
 	FZQBoxStyle Box;
 	FZQTextStyle Text;
+	FName Part;
 	float Selection = 0.0f;
 	float Hover = 0.0f;
 	uint32 LookRevision = 0;

@@ -184,7 +184,7 @@ namespace
 {
 	// Places a measured text in the box by the style's alignment and draws its shadow, then the text.
 	void DrawPlacedText(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size, const FString& Shown,
-		const FSlateFontInfo& Font, const FShapedGlyphSequencePtr& Shaped, const FVector2f& Measured, const FZQTextStyle& Style, float Scale, float Opacity)
+		const FSlateFontInfo& Font, const FShapedGlyphSequenceRef* Shaped, const FVector2f& Measured, const FZQTextStyle& Style, float Scale, float Opacity)
 	{
 		float X = Position.X;
 		if (Style.Align == 1)
@@ -201,7 +201,7 @@ namespace
 			const FPaintGeometry PaintGeometry = ZQPaint::OffsetGeometry(Geometry, At, Drawn);
 			if (Shaped)
 			{
-				FSlateDrawElement::MakeShapedText(Elements, static_cast<uint32>(Layer), PaintGeometry, Shaped.ToSharedRef(), ESlateDrawEffect::None, Tint, OutlineTint);
+				FSlateDrawElement::MakeShapedText(Elements, static_cast<uint32>(Layer), PaintGeometry, *Shaped, ESlateDrawEffect::None, Tint, OutlineTint);
 			}
 			else
 			{
@@ -260,7 +260,12 @@ void ZQPaint::DrawText(FSlateWindowElementList& Elements, int32 Layer, const FGe
 	{
 		Measured = MeasureShown(Shown, Font);
 	}
-	DrawPlacedText(Elements, Layer, Geometry, Position, Size, Shown, Font, Shaped, Measured, Style, Scale, Opacity);
+	TOptional<FShapedGlyphSequenceRef> Run;
+	if (Shaped)
+	{
+		Run.Emplace(Shaped.ToSharedRef());
+	}
+	DrawPlacedText(Elements, Layer, Geometry, Position, Size, Shown, Font, Run.GetPtrOrNull(), Measured, Style, Scale, Opacity);
 }
 
 void ZQPaint::PrepareText(FZQPreparedText& Out, const FGeometry& Geometry, const FText& Text, const FZQTextStyle& Style, const FZQFontResolver& Resolver, float Scale)
@@ -281,13 +286,13 @@ void ZQPaint::PrepareText(FZQPreparedText& Out, const FGeometry& Geometry, const
 	Out.Shown = ApplyCase(Text, Style).ToString();
 	if (Out.Font.LetterSpacing != 0)
 	{
-		Out.Shaped = GetShapedText(Out.Shown, Out.Font, Out.PixelScale);
-		if (Out.Shaped)
+		if (const FShapedGlyphSequencePtr Shaped = GetShapedText(Out.Shown, Out.Font, Out.PixelScale))
 		{
-			Out.Measured = FVector2f(static_cast<float>(Out.Shaped->GetMeasuredWidth()) / Out.PixelScale, static_cast<float>(Out.Shaped->GetMaxTextHeight()) / Out.PixelScale);
+			Out.Shaped.Emplace(Shaped.ToSharedRef());
+			Out.Measured = FVector2f(static_cast<float>(Shaped->GetMeasuredWidth()) / Out.PixelScale, static_cast<float>(Shaped->GetMaxTextHeight()) / Out.PixelScale);
 		}
 	}
-	if (!Out.Shaped)
+	if (!Out.Shaped.IsSet())
 	{
 		Out.Measured = MeasureShown(Out.Shown, Out.Font);
 	}
@@ -296,7 +301,7 @@ void ZQPaint::PrepareText(FZQPreparedText& Out, const FGeometry& Geometry, const
 bool ZQPaint::IsPreparedTextCurrent(const FZQPreparedText& Prepared, const FGeometry& Geometry)
 {
 	return Prepared.bReady && Prepared.PixelScale == GetPixelScale(Geometry) && Prepared.FontGeneration == FZQFontCache::Get().Generation &&
-		(!Prepared.Shaped || RefersToLoadedFace(*Prepared.Shaped));
+		(!Prepared.Shaped.IsSet() || RefersToLoadedFace(*Prepared.Shaped.GetValue()));
 }
 
 void ZQPaint::DrawPreparedText(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size,
@@ -310,10 +315,10 @@ void ZQPaint::DrawPreparedText(FSlateWindowElementList& Elements, int32 Layer, c
 	{
 		FSlateFontInfo Faded = Prepared.Font;
 		Faded.OutlineSettings.OutlineColor.A *= Opacity;
-		DrawPlacedText(Elements, Layer, Geometry, Position, Size, Prepared.Shown, Faded, Prepared.Shaped, Prepared.Measured, Prepared.Style, Prepared.Scale, Opacity);
+		DrawPlacedText(Elements, Layer, Geometry, Position, Size, Prepared.Shown, Faded, Prepared.Shaped.GetPtrOrNull(), Prepared.Measured, Prepared.Style, Prepared.Scale, Opacity);
 		return;
 	}
-	DrawPlacedText(Elements, Layer, Geometry, Position, Size, Prepared.Shown, Prepared.Font, Prepared.Shaped, Prepared.Measured, Prepared.Style, Prepared.Scale, Opacity);
+	DrawPlacedText(Elements, Layer, Geometry, Position, Size, Prepared.Shown, Prepared.Font, Prepared.Shaped.GetPtrOrNull(), Prepared.Measured, Prepared.Style, Prepared.Scale, Opacity);
 }
 
 FPaintGeometry ZQPaint::OffsetGeometry(const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size)

@@ -6,6 +6,7 @@
 #include "Fonts/ShapedTextFwd.h"
 #include "Fonts/SlateFontInfo.h"
 #include "Layout/PaintGeometry.h"
+#include "Misc/Optional.h"
 #include "Templates/Function.h"
 #include "UI/ZQStyleRecords.h"
 
@@ -43,7 +44,7 @@ struct FZQPreparedText
 	FZQTextStyle Style;
 	FSlateFontInfo Font;
 	FString Shown;
-	FShapedGlyphSequencePtr Shaped;
+	TOptional<FShapedGlyphSequenceRef> Shaped;
 	FVector2f Measured = FVector2f(0.0f, 0.0f);
 	float Scale = 1.0f;
 	float PixelScale = 0.0f;
