@@ -76,6 +76,7 @@ namespace
 		}
 		Kept.Box = FZQBoxStyle::Lerp(FZQBoxStyle::Lerp(Look.GetBoxStyle(Part), Look.GetBoxStyle(Part, EZQStyleState::Hover), H), Look.GetBoxStyle(Part, EZQStyleState::Selected), S);
 		Kept.Text = FZQTextStyle::Lerp(FZQTextStyle::Lerp(Look.GetTextStyle(Part), Look.GetTextStyle(Part, EZQStyleState::Hover), H), Look.GetTextStyle(Part, EZQStyleState::Selected), S);
+		Kept.bBoxVisible = Kept.Box.IsVisible();
 		Kept.Part = Part;
 		Kept.Selection = S;
 		Kept.Hover = H;
@@ -357,7 +358,7 @@ void FZQMenuCore::PaintRailItems(FZQStripPass& Pass, const FZQMenuRect& Clip, fl
 		FZQPageItemDraw& Draw = PageDraws.Items[Page];
 		const FZQItemLook& Item = KeepItemLook(Draw.Look, Look, Parts.RailItem, TabRamps, TabHoverRamps, Page, CurrentPageIndex);
 		const FZQMenuRect ItemRect{Rail.X, Top, Rail.W, Pass.ItemHeight};
-		if (Item.Box.IsVisible())
+		if (Item.bBoxVisible)
 		{
 			Pass.Highest = FMath::Max(Pass.Highest, DrawRect(Pass.Elements, Layer + 1, Pass.Geometry, ItemRect, Item.Box, Opacity));
 		}
@@ -646,7 +647,7 @@ void FZQMenuCore::PaintTabItems(FZQStripPass& Pass, const FZQMenuRect& Clip, flo
 		const float ItemOpacity = TabAlpha * Opacity;
 		FZQPageItemDraw& Draw = PageDraws.Items[Tab];
 		const FZQItemLook& Item = KeepItemLook(Draw.Look, Look, Parts.Tab, TabRamps, TabHoverRamps, Tab, CurrentPageIndex);
-		if (Item.Box.IsVisible())
+		if (Item.bBoxVisible)
 		{
 			Pass.Highest = FMath::Max(Pass.Highest, DrawRect(Pass.Elements, Layer + 1, Pass.Geometry, Rect, Item.Box, ItemOpacity));
 		}

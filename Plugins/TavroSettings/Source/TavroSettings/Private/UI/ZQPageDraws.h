@@ -55,6 +55,7 @@ struct FZQLabelDraw
 struct FZQItemLook
 {
 	FZQBoxStyle Box;
+	bool bBoxVisible = false;
 	FZQTextStyle Text;
 	FName Part;
 	float Selection = 0.0f;
