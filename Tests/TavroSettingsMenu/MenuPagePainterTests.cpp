@@ -644,15 +644,23 @@ TEST_F(FMenuPagePainterTest, AWarmPagePaintMeasuresNoTextAndAllocatesOnlyTheEngi
 	{
 		const TCHAR* Theme;
 		int32 Lines;
+		// With a Restart-mode value changed, so that the header shows its notice; the last case.
+		bool bRestart = false;
 	} Cases[] = {
 		{TEXT("pad24"), 0},
 		{TEXT("ruled"), 2},
 		{TEXT("marked"), 0},
 		{TEXT("railed"), 0},
+		{TEXT("pad24"), 0, true},
 	};
 	for (const auto& Case : Cases)
 	{
-		SCOPED_TRACE(MenuTest::U8(Case.Theme));
+		SCOPED_TRACE(MenuTest::U8(Case.Theme) + (Case.bRestart ? " with a restart" : ""));
+		if (Case.bRestart)
+		{
+			Runtime.SetSettingValue(TEXT("hud.dx12"), zq::Value::FromBool(true), false, GetLocalPlayer(0));
+			ASSERT_TRUE(Runtime.IsRestartRequired());
+		}
 		const TSharedRef<SZQMenu> Menu = OpenMenu(Runtime, Case.Theme);
 		FZQMenuCore& Core = CoreOf(*Menu);
 		FSlateWindowElementList Elements;

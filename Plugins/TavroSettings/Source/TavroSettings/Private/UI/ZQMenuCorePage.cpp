@@ -44,6 +44,8 @@ namespace
 		Kept.Header = Look.GetBoxStyle(Parts.Header);
 		Kept.Title = Look.GetTextStyle(Parts.Title);
 		Kept.Subtitle = Look.GetTextStyle(Parts.Subtitle);
+		Kept.Badge = Look.GetTextStyle(Parts.Badge);
+		Kept.BadgeBox = Look.GetBoxStyle(Parts.Badge);
 		Kept.bTitleAligned = Look.HasStyleValue(Parts.Title, "align");
 		Kept.PageCurve = Look.GetMotion("page", 0.15f, OutCubic).Easing;
 		Kept.PageDistance = FMath::Clamp(Look.GetParam("page_distance", 20.0f), 0.0f, 40.0f);
@@ -112,7 +114,6 @@ int32 FZQMenuCore::PaintPage(const FGeometry& Geometry, const FSlateRect&, FSlat
 
 int32 FZQMenuCore::PaintHeader(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, float Opacity)
 {
-	const FZQStyleParts& Parts = FZQStyleParts::Get();
 	const FZQMenuSkin& Look = *Skin;
 	const FZQPageLook& PageLook = KeepPageLook(PageDraws.Page, Look);
 	const FZQLabelInputs FrameInputs = ZQLabelDraws::MakeInputs(Look);
@@ -130,14 +131,24 @@ int32 FZQMenuCore::PaintHeader(const FGeometry& Geometry, FSlateWindowElementLis
 			TitleStyle.Align = 1;
 		}
 		const bool bRestart = Runtime && Runtime->IsRestartRequired();
-		const FZQTextStyle& BadgeStyle = Look.GetTextStyle(Parts.Badge);
-		FText Notice;
-		float NoticeWidth = 0.0f;
+		const FZQTextStyle& BadgeStyle = PageLook.Badge;
+		FZQNoticeDraw& Notice = PageDraws.Notice;
+		FText NoticeText;
 		if (bRestart)
 		{
-			Notice = GetStyledText(GetText(TEXT("restart_required"), TEXT("Restart required")), BadgeStyle, 0.0f);
-			NoticeWidth = MeasureLabelWidth(Notice, BadgeStyle) + 64.0f;
+			static const FString NoticeKey(TEXT("restart_required"));
+			static const FString NoticeDefault(TEXT("Restart required"));
+			NoticeText = GetText(NoticeKey, NoticeDefault);
+			if (!Notice.bKept || !(Notice.Inputs == FrameInputs) || !ZQLabelDraws::IsSameText(Notice.Source, NoticeText))
+			{
+				Notice.Source = NoticeText;
+				Notice.Inputs = FrameInputs;
+				Notice.Width = MeasureLabelWidth(GetStyledText(NoticeText, BadgeStyle, 0.0f), BadgeStyle) + 64.0f;
+				Notice.Height = FMath::Max(MeasureStyleTextHeight(BadgeStyle) + 12.0f, 34.0f);
+				Notice.bKept = true;
+			}
 		}
+		const float NoticeWidth = bRestart ? Notice.Width : 0.0f;
 		const float TitleWidth = bCentred ? TitleRect.W : FMath::Max(TitleRect.W - NoticeWidth, 0.0f);
 		const FZQLabelInputs TitleInputs = FrameInputs.For(TitleWidth, FVector4f(Layout.bCompact ? 1.0f : 0.0f, bCentred ? 1.0f : 0.0f, 0.0f, 0.0f));
 		ZQLabelDraws::DrawLabel(PageDraws.Title, Elements, Next, Geometry, FVector2f(TitleRect.X, TitleRect.Y), FVector2f(TitleWidth, TitleRect.H), TitleText, TitleInputs, Opacity,
@@ -145,14 +156,15 @@ int32 FZQMenuCore::PaintHeader(const FGeometry& Geometry, FSlateWindowElementLis
 		++Next;
 		if (bRestart)
 		{
-			const float Height = FMath::Max(MeasureStyleTextHeight(BadgeStyle) + 12.0f, 34.0f);
+			const float Height = Notice.Height;
 			const FVector2f BoxPosition(Layout.Header.Right() - NoticeWidth, TitleRect.Y + 0.5f * TitleRect.H - 0.5f * Height);
-			Next = FMath::Max(Next, ZQPaint::DrawBox(Elements, Next, Geometry, BoxPosition, FVector2f(NoticeWidth, Height), Look.GetBoxStyle(Parts.Badge), Opacity));
+			Next = FMath::Max(Next, ZQPaint::DrawBox(Elements, Next, Geometry, BoxPosition, FVector2f(NoticeWidth, Height), PageLook.BadgeBox, Opacity));
 			FLinearColor MarkColor = BadgeStyle.Color;
 			MarkColor.A *= Opacity;
 			Next = FMath::Max(Next, PaintRestartMarker(Elements, Next, Geometry, FVector2f(BoxPosition.X + 22.0f, BoxPosition.Y + 0.5f * Height), 18.0f, MarkColor));
-			DrawShownText(Elements, Next, Geometry, FVector2f(BoxPosition.X + 40.0f, BoxPosition.Y), FVector2f(NoticeWidth - 50.0f, Height), Notice, BadgeStyle, FontResolver,
-				1.0f, Opacity);
+			ZQLabelDraws::DrawLabel(Notice.Label, Elements, Next, Geometry, FVector2f(BoxPosition.X + 40.0f, BoxPosition.Y), FVector2f(NoticeWidth - 50.0f, Height), NoticeText,
+				FrameInputs, Opacity,
+				[&](FZQPreparedText& Out) { ZQLabelDraws::PrepareShown(Out, Geometry, GetStyledText(NoticeText, BadgeStyle, 0.0f), BadgeStyle, FontResolver); });
 			++Next;
 		}
 	}

@@ -132,10 +132,23 @@ struct FZQPageLook
 	FZQBoxStyle Header;
 	FZQTextStyle Title;
 	FZQTextStyle Subtitle;
+	FZQTextStyle Badge;
+	FZQBoxStyle BadgeBox;
 	bool bTitleAligned = false;
 	uint8 PageCurve = 0;
 	float PageDistance = 20.0f;
 	uint32 LookRevision = 0;
+	bool bKept = false;
+};
+
+// The restart notice: its text as given, its box's size measured in the badge style, its label.
+struct FZQNoticeDraw
+{
+	FText Source;
+	FZQLabelInputs Inputs;
+	float Width = 0.0f;
+	float Height = 0.0f;
+	FZQLabelDraw Label;
 	bool bKept = false;
 };
 
@@ -151,6 +164,7 @@ struct FZQPageDraws
 	FZQKeptKeyGlyph NextKey;
 	FZQLabelDraw Title;
 	FZQLabelDraw PageTitle;
+	FZQNoticeDraw Notice;
 };
 
 namespace ZQLabelDraws
