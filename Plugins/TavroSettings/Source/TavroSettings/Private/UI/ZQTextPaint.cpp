@@ -217,12 +217,12 @@ namespace
 		Draw(FVector2f(X, Y), TintWithOpacity(Style.Color, Opacity), Font.OutlineSettings.OutlineColor);
 	}
 
-	bool IsShown(const FZQTextStyle& Style, float Opacity)
+	bool IsTextShown(const FZQTextStyle& Style, float Opacity)
 	{
 		return Opacity > 0.001f && Opacity * Style.Color.A > 0.001f;
 	}
 
-	float GetPixelScale(const FGeometry& Geometry)
+	float GetTextPixelScale(const FGeometry& Geometry)
 	{
 		return FMath::Max(Geometry.GetAccumulatedLayoutTransformScale(), 0.01f);
 	}
@@ -231,7 +231,7 @@ namespace
 void ZQPaint::DrawText(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size, const FText& Text,
 	const FZQTextStyle& Style, const FZQFontResolver& Resolver, float Scale, float Opacity)
 {
-	if (Text.IsEmpty() || !IsShown(Style, Opacity))
+	if (Text.IsEmpty() || !IsTextShown(Style, Opacity))
 	{
 		return;
 	}
@@ -249,7 +249,7 @@ void ZQPaint::DrawText(FSlateWindowElementList& Elements, int32 Layer, const FGe
 	FVector2f Measured(0.0f, 0.0f);
 	if (Font.LetterSpacing != 0)
 	{
-		const float PixelScale = GetPixelScale(Geometry);
+		const float PixelScale = GetTextPixelScale(Geometry);
 		Shaped = GetShapedText(Shown, Font, PixelScale);
 		if (Shaped)
 		{
@@ -272,7 +272,7 @@ void ZQPaint::PrepareText(FZQPreparedText& Out, const FGeometry& Geometry, const
 {
 	Out.Style = Style;
 	Out.Scale = Scale;
-	Out.PixelScale = GetPixelScale(Geometry);
+	Out.PixelScale = GetTextPixelScale(Geometry);
 	Out.FontGeneration = FZQFontCache::Get().Generation;
 	Out.Shaped.Reset();
 	Out.Measured = FVector2f(0.0f, 0.0f);
@@ -300,14 +300,14 @@ void ZQPaint::PrepareText(FZQPreparedText& Out, const FGeometry& Geometry, const
 
 bool ZQPaint::IsPreparedTextCurrent(const FZQPreparedText& Prepared, const FGeometry& Geometry)
 {
-	return Prepared.bReady && Prepared.PixelScale == GetPixelScale(Geometry) && Prepared.FontGeneration == FZQFontCache::Get().Generation &&
+	return Prepared.bReady && Prepared.PixelScale == GetTextPixelScale(Geometry) && Prepared.FontGeneration == FZQFontCache::Get().Generation &&
 		(!Prepared.Shaped.IsSet() || RefersToLoadedFace(*Prepared.Shaped.GetValue()));
 }
 
 void ZQPaint::DrawPreparedText(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size,
 	const FZQPreparedText& Prepared, float Opacity)
 {
-	if (Prepared.Shown.IsEmpty() || !IsShown(Prepared.Style, Opacity))
+	if (Prepared.Shown.IsEmpty() || !IsTextShown(Prepared.Style, Opacity))
 	{
 		return;
 	}

@@ -60,6 +60,7 @@ namespace ZQPaint
 	bool IsPreparedTextCurrent(const FZQPreparedText& Prepared, const FGeometry& Geometry);
 	void DrawPreparedText(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size,
 		const FZQPreparedText& Prepared, float Opacity);
+
 	// The paint geometry of a child rectangle of the widget.
 	FPaintGeometry OffsetGeometry(const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size);
 }
