@@ -70,6 +70,10 @@ theme painted_rail "Painted Rail" {
   layout rail { }
   style rail.item { color ink }
 }
+theme numbered "Numbered" {
+  layout rail { }
+  style rail.item { index true }
+}
 theme marked "Marked" {
   layout tabs { }
   style ornament {
@@ -651,6 +655,7 @@ TEST_F(FMenuPagePainterTest, AWarmPagePaintMeasuresNoTextAndAllocatesOnlyTheEngi
 		{TEXT("ruled"), 2},
 		{TEXT("marked"), 0},
 		{TEXT("railed"), 0},
+		{TEXT("numbered"), 0},
 		{TEXT("pad24"), 0, true},
 	};
 	for (const auto& Case : Cases)
@@ -715,6 +720,7 @@ TEST_F(FMenuPagePainterTest, KeptLabelsAndLooksDrawAsAFreshPaintWhateverChangedB
 		{"the rail's palette changed", TEXT("painted_rail"),
 			[](FZQMenuCore& Core) { Core.Skin->ApplyPaletteOverrides({{"ink", zq::ThemeColor{0.1f, 0.8f, 0.3f, 1.0f}}}); }, {1920, 1080}},
 		{"ruled, on a smaller page", TEXT("ruled"), [](FZQMenuCore&) {}, {1366, 768}},
+		{"a numbered rail's page renamed", TEXT("numbered"), [](FZQMenuCore& Core) { Core.PageList.Pages[1].Label = FText::FromString(TEXT("Sound")); }, {1920, 1080}},
 		// Too small for a rail: the rail's items become tabs.
 		{"a rail turned tabs", TEXT("painted_rail"), [](FZQMenuCore& Core) { ASSERT_FALSE(Core.Layout.bTabs); }, {700, 560}, 1},
 	};
