@@ -62,7 +62,7 @@ struct FZQBoxStyle
 struct FZQTextStyle
 {
 	// The font role the skin resolves to a font.
-	FName Font = FName(TEXT("body"));
+	FName Font = GetBodyRole();
 	float Size = 20.0f;
 	FLinearColor Color = FLinearColor::White;
 	bool bUpper = false;
@@ -78,6 +78,15 @@ struct FZQTextStyle
 
 	// Sizes and colours blend; the role, case and alignment switch at one half.
 	static FZQTextStyle Lerp(const FZQTextStyle& A, const FZQTextStyle& B, float T);
+
+	bool operator==(const FZQTextStyle& Other) const = default;
+
+	// "body", made once: styles are made every frame, and a name made from text looks it up.
+	static FName GetBodyRole()
+	{
+		static const FName Body(TEXT("body"));
+		return Body;
+	}
 };
 
 // A soft spot of colour; its centre is given as fractions of the backdrop's width and height.
