@@ -403,7 +403,7 @@ void FZQPlayerScreens::RemoveAt(int32 Id, ETavroScreenCloseReason Reason)
 	});
 }
 
-void FZQPlayerScreens::FinishClose(const TSharedRef<FZQScreenEntry>& Entry)
+void FZQPlayerScreens::FinishClose(TSharedRef<FZQScreenEntry> Entry)
 {
 	Closing.Remove(Entry);
 	if (Entry->bPresented)

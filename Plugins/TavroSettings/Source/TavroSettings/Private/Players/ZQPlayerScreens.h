@@ -73,7 +73,8 @@ public:
 private:
 	ULocalPlayer* GetLocalPlayer() const;
 	bool OfferToPresenter(FZQScreenEntry& Entry);
-	void FinishClose(const TSharedRef<FZQScreenEntry>& Entry);
+	// By value: the entry may be an element of the closing list it leaves.
+	void FinishClose(TSharedRef<FZQScreenEntry> Entry);
 	// The newest entry drawn in the player's own layer.
 	TSharedPtr<FZQScreenEntry> FindTopOwnEntry() const;
 	// The other player's stack that wants the pause, in the game instance's order.
