@@ -381,3 +381,35 @@ TEST_F(FPlayerSubsystemTest, SettingsValuesAndCoreValuesConvertBothWays)
 	NoneWithNumber.Number = 3.0;
 	EXPECT_EQ(ZQLibrary::FromSettingsValue(NoneWithNumber).kind, zq::ValueKind::None);
 }
+
+TEST_F(FPlayerSubsystemTest, TheDebugKeyOpensAndClosesTheViewportPlayersSettingsScreen)
+{
+	WriteProjectFile(TEXT("Config/DefaultGame.ini"), TEXT("[/Script/TavroSettings.TavroSettingsProjectSettings]\nDebugOpenKey=F10\n"));
+	ZQScreens::SetSettingsScreenMaker([this](const FZQScreenContext&, const FTavroSettingsOpenOptions&) { return MakeShared<PlayersTest::FTestScreen>(ETavroScreen::Settings, TEXT("settings"), Journal); });
+	StartGameWithRecipe(2, "zqset 1\n");
+	UPlayersTestRecorder* First = RecordScreens(0);
+	UPlayersTestRecorder* Second = RecordScreens(1);
+	struct FCase
+	{
+		const char* Name;
+		FKey Key;
+		bool bRepeat;
+		bool bHandled;
+		const char* First;
+	};
+	const FCase Cases[] = {
+		{"the key opens", EKeys::F10, false, true, "opened Settings"},
+		// The open screen's region takes the player's other keys.
+		{"its repeat does nothing", EKeys::F10, true, true, ""},
+		{"another key does nothing", EKeys::F9, false, true, ""},
+		{"the key closes", EKeys::F10, false, true, "closed Settings Code"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		const FKeyEvent Event(Case.Key, FModifierKeysState(), 0, Case.bRepeat, 0, 0);
+		EXPECT_EQ(FSlateApplication::Get().ProcessKeyDownEvent(Event), Case.bHandled);
+		EXPECT_EQ(Take(First->Lines), Case.First);
+		EXPECT_EQ(Take(Second->Lines), "");
+	}
+}

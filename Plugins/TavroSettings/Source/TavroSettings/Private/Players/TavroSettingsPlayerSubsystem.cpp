@@ -11,10 +11,13 @@
 #include "Framework/Application/SlateUser.h"
 #include "Blueprint/ZQLibraryPlayer.h"
 #include "Blueprint/ZQLibraryValues.h"
+#include "Engine/Engine.h"
+#include "Engine/GameViewportClient.h"
 #include "Engine/World.h"
 #include "GameFramework/PlayerController.h"
 #include "Input/ZQGlyphFamily.h"
 #include "Input/ZQInputProcessors.h"
+#include "Input/ZQInputNames.h"
 #include "Input/ZQInputRelay.h"
 #include "Input/ZQInputService.h"
 #include "Input/ZQPauseInput.h"
@@ -130,12 +133,37 @@ namespace
 	}
 
 	const FName InputMethodFunction(TEXT("HandleInputMethodChanged"));
+
+	// The debug key toggles the settings screen of the game viewport's player; without that
+	// player's subsystem it closes the settings screens every player has open.
+	bool ToggleSettingsForDebugKey()
+	{
+		const UGameViewportClient* Viewport = GEngine ? GEngine->GameViewport.Get() : nullptr;
+		const UWorld* World = Viewport ? Viewport->GetWorld() : nullptr;
+		const UGameInstance* GameInstance = World ? World->GetGameInstance() : nullptr;
+		ULocalPlayer* Player = GameInstance && GameInstance->GetLocalPlayers().Num() > 0 ? GameInstance->GetLocalPlayers()[0] : nullptr;
+		if (UTavroSettingsPlayerSubsystem* Subsystem = Player ? UTavroSettingsPlayerSubsystem::Get(Player) : nullptr)
+		{
+			if (Subsystem->IsScreenOpen(ETavroScreen::Settings))
+			{
+				return Subsystem->CloseScreensOfKind(ETavroScreen::Settings, ETavroScreenCloseReason::Code);
+			}
+			return Subsystem->OpenSettings(FTavroSettingsOpenOptions());
+		}
+		bool bClosed = false;
+		ZQInput::ForEachLocalPlayer([&bClosed](ULocalPlayer* Other) {
+			UTavroSettingsPlayerSubsystem* Subsystem = UTavroSettingsPlayerSubsystem::Get(Other);
+			bClosed |= Subsystem && Subsystem->CloseScreensOfKind(ETavroScreen::Settings, ETavroScreenCloseReason::Code);
+		});
+		return bClosed;
+	}
 }
 
 void UTavroSettingsPlayerSubsystem::Initialize(FSubsystemCollectionBase& Collection)
 {
 	Super::Initialize(Collection);
 	Parts = MakeShared<FZQPlayerPartsLink>(this);
+	FZQDebugKeyProcessor::SetAction(&ToggleSettingsForDebugKey);
 	JoinRuntime();
 	CreateInputLink();
 	CreateScreens();
