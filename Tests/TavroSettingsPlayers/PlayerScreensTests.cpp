@@ -302,6 +302,10 @@ TEST_F(FPlayerScreensTest, APresenterThatTakesAScreenGetsItsWidgetAndDismissesIt
 			EXPECT_EQ(Widget->GetContent(), Screen->GetWidget());
 			// The pause key has no screen of the player's own layer to send back to.
 			EXPECT_FALSE(Subsystem().HandlePauseKey());
+			// The player's subsystem keeps the presenter and the widget from the collector.
+			const TWeakObjectPtr<UTavroScreenWidget> WeakWidget(Widget);
+			CollectGarbage(GARBAGE_COLLECTION_KEEPFLAGS);
+			ASSERT_TRUE(WeakWidget.IsValid());
 			Widget->RequestBack();
 		}
 		else
