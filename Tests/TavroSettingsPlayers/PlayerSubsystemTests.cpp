@@ -106,6 +106,10 @@ protected:
 		Player.OnSettingsStateChanged.AddDynamic(Recorder, &UPlayersTestRecorder::State);
 		Player.OnGlyphFamilyChanged.AddDynamic(Recorder, &UPlayersTestRecorder::Glyphs);
 		Player.OnBindingsChanged.AddDynamic(Recorder, &UPlayersTestRecorder::Bindings);
+		Player.OnSettingsLoaded.AddDynamic(Recorder, &UPlayersTestRecorder::Loaded);
+		Player.OnDisplayConfirmationChanged.AddDynamic(Recorder, &UPlayersTestRecorder::Confirmation);
+		Player.OnSettingsLoadedNative.AddLambda([Recorder]() { Recorder->Add(TEXT("native loaded")); });
+		Player.OnDisplayConfirmationChangedNative.AddLambda([Recorder]() { Recorder->Add(TEXT("native confirmation")); });
 		Player.OnSettingChangedNative.AddLambda([Recorder](const FString& Id, const FTavroSettingsValue& Value) { Recorder->Add(TEXT("native setting ") + Id + TEXT(" ") + Value.String); });
 		Player.OnSettingsStateChangedNative.AddLambda([Recorder]() { Recorder->Add(TEXT("native state")); });
 		return Recorder;
@@ -159,6 +163,8 @@ TEST_F(FPlayerSubsystemTest, RuntimeEventsReachThePlayersThatReadThem)
 		{"a change for player 2", [&] { Runtime.OnSettingChanged().Broadcast(TEXT("p.own"), GetLocalPlayer(1)); }, "", "setting p.own 0.25, native setting p.own 0.25"},
 		{"values changed", [&] { Runtime.OnValuesChanged().Broadcast(); }, "state, native state", "state, native state"},
 		{"recipes reloaded", [&] { Runtime.OnRecipesReloaded().Broadcast(); }, "state, native state", "state, native state"},
+		{"settings started", [&] { Runtime.OnStarted().Broadcast(); }, "loaded, native loaded", "loaded, native loaded"},
+		{"display confirmation", [&] { Runtime.OnDisplayConfirmationChanged().Broadcast(); }, "confirmation, native confirmation", "confirmation, native confirmation"},
 		{"bindings changed for none", [&] { Runtime.GetInputService().OnPlayerBindingsChanged.Broadcast(nullptr); }, "bindings", ""},
 		{"bindings changed for player 2", [&] { Runtime.GetInputService().OnPlayerBindingsChanged.Broadcast(GetLocalPlayer(1)); }, "", "bindings"},
 		{"player 2 takes a gamepad", [&] { Runtime.GetInputService().SetUserDevice(GetLocalPlayer(1)->GetPlatformUserId().GetInternalId(), 1, 1); }, "", "glyphs 3"},
@@ -286,7 +292,7 @@ TEST_F(FPlayerSubsystemTest, TheOpeningRulesRefuseASecondMainMenuOrSettingsScree
 		const char* Open_;
 	};
 	const FCase Cases[] = {
-		{"the pause menu over nothing", [&] { return Player.OpenPauseMenu(); }, true, "PauseMenu"},
+		{"the pause menu over nothing", [&] { return Player.OpenPauseMenu() && UGameplayStatics::IsGamePaused(GetGameWorld()); }, true, "PauseMenu"},
 		{"the pause menu again", [&] { return Player.OpenPauseMenu(); }, false, "PauseMenu"},
 		{"settings over it", [&] { return Player.OpenSettings(FTavroSettingsOpenOptions()); }, true, "PauseMenu Settings"},
 		{"a second settings screen", [&] { return Player.OpenSettings(FTavroSettingsOpenOptions()); }, false, "PauseMenu Settings"},

@@ -62,3 +62,13 @@ void UPlayersTestRecorder::Bindings()
 {
 	Add(TEXT("bindings"));
 }
+
+void UPlayersTestRecorder::Loaded()
+{
+	Add(TEXT("loaded"));
+}
+
+void UPlayersTestRecorder::Confirmation()
+{
+	Add(TEXT("confirmation"));
+}

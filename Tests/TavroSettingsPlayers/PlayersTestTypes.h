@@ -27,7 +27,7 @@ public:
 };
 
 // Writes one line per event: "opened <kind>", "closed <kind> <reason>", "setting <id> <text>",
-// "state", "glyphs <family>", "bindings".
+// "state", "glyphs <family>", "bindings", "loaded", "confirmation".
 UCLASS()
 class UPlayersTestRecorder : public UObject
 {
@@ -46,6 +46,10 @@ public:
 	void Glyphs(ETavroGlyphFamily Family);
 	UFUNCTION()
 	void Bindings();
+	UFUNCTION()
+	void Loaded();
+	UFUNCTION()
+	void Confirmation();
 
 	void Add(const FString& Line) { (Sink ? *Sink : Lines).Add(Line); }
 
