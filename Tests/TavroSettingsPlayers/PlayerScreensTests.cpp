@@ -207,10 +207,13 @@ TEST_F(FPlayerScreensTest, ClosesCarryTheirReasonAndAScreenThatNeverFinishesLeav
 {
 	StartGameWithRecipe(1, "zqset 1\n");
 	UPlayersTestRecorder* Recorder = RecordScreens();
+	// The engine subsystem's menu events follow the settings screen alone.
+	GetSubsystem()->OnMenuOpened.AddDynamic(Recorder, &UPlayersTestRecorder::MenuOpened);
+	GetSubsystem()->OnMenuClosed.AddDynamic(Recorder, &UPlayersTestRecorder::MenuClosed);
 	const TSharedPtr<PlayersTest::FTestScreen> Pause = Push(0, ETavroScreen::PauseMenu, TEXT("pause"));
 	const TSharedPtr<PlayersTest::FTestScreen> Settings = Push(0, ETavroScreen::Settings, TEXT("settings"));
 	const TSharedPtr<PlayersTest::FTestScreen> Main = Push(0, ETavroScreen::MainMenu, TEXT("main"));
-	EXPECT_EQ(Take(Recorder->Lines), "opened PauseMenu, opened Settings, opened MainMenu");
+	EXPECT_EQ(Take(Recorder->Lines), "opened PauseMenu, menu opened, opened Settings, opened MainMenu");
 
 	// Back on the main menu is handled by it; back on the settings screen closes it as the player's.
 	Main->bBackHandled = true;
@@ -219,7 +222,7 @@ TEST_F(FPlayerScreensTest, ClosesCarryTheirReasonAndAScreenThatNeverFinishesLeav
 	Subsystem().CloseScreensOfKind(ETavroScreen::MainMenu, ETavroScreenCloseReason::Travel);
 	Settings->bClosesAtOnce = false;
 	Screens().HandleBack(-1);
-	EXPECT_EQ(Take(Recorder->Lines), "closed MainMenu Travel, closed Settings Player");
+	EXPECT_EQ(Take(Recorder->Lines), "closed MainMenu Travel, menu closed, closed Settings Player");
 	EXPECT_EQ(DescribeStack(), "pause#1");
 
 	// The settings screen's close animation never reports its end: its layer stays for one second.

@@ -15,6 +15,7 @@
 #include "Screens/ZQScreen.h"
 #include "Screens/ZQScreenMakers.h"
 #include "TavroSettingsPlayerSubsystem.h"
+#include "TavroSettingsSubsystem.h"
 #include "TavroSettingsProjectSettings.h"
 #include "UI/SZQScreenHost.h"
 #include "UObject/StrongObjectPtr.h"

@@ -72,3 +72,13 @@ void UPlayersTestRecorder::Confirmation()
 {
 	Add(TEXT("confirmation"));
 }
+
+void UPlayersTestRecorder::MenuOpened()
+{
+	Add(TEXT("menu opened"));
+}
+
+void UPlayersTestRecorder::MenuClosed()
+{
+	Add(TEXT("menu closed"));
+}

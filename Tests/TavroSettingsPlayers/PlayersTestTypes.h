@@ -27,7 +27,8 @@ public:
 };
 
 // Writes one line per event: "opened <kind>", "closed <kind> <reason>", "setting <id> <text>",
-// "state", "glyphs <family>", "bindings", "loaded", "confirmation".
+// "state", "glyphs <family>", "bindings", "loaded", "confirmation",
+// "menu opened", "menu closed".
 UCLASS()
 class UPlayersTestRecorder : public UObject
 {
@@ -48,6 +49,10 @@ public:
 	void Bindings();
 	UFUNCTION()
 	void Loaded();
+	UFUNCTION()
+	void MenuOpened();
+	UFUNCTION()
+	void MenuClosed();
 	UFUNCTION()
 	void Confirmation();
 
