@@ -419,3 +419,21 @@ TEST_F(FPlayerSubsystemTest, TheDebugKeyOpensAndClosesTheViewportPlayersSettings
 		EXPECT_EQ(Take(Second->Lines), "");
 	}
 }
+
+TEST_F(FPlayerSubsystemTest, APlayerThatJoinsWithoutARuntimeHasScreensThatCannotOpen)
+{
+	StartGameWithRecipe(1, RelayRecipe);
+	// The engine's runtime gone, as before the engine subsystem had made one.
+	GetSubsystem()->Deinitialize();
+	ASSERT_EQ(GetEngineRuntime(), nullptr);
+	FString Error;
+	ULocalPlayer* Late = GetGameInstance()->CreateLocalPlayer(1, Error, true);
+	ASSERT_NE(Late, nullptr) << PlayersTest::U8(Error);
+	UTavroSettingsPlayerSubsystem& Player = Subsystem(Late);
+	EXPECT_NE(Player.GetScreens(), nullptr);
+	EXPECT_NE(Player.GetDialogQueue(), nullptr);
+	ClearLog();
+	EXPECT_FALSE(Player.OpenMainMenu());
+	EXPECT_EQ(CountLogLines(TEXT("A Tavro Settings screen was asked for before the game had a viewport (Game Instance Init?). Call it after Begin Play.")), 1);
+	EXPECT_TRUE(GetGameInstance()->RemoveLocalPlayer(Late));
+}
