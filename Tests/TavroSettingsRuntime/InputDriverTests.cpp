@@ -177,15 +177,16 @@ TEST_F(FZQInputDriverTest, ModifiersArePlacedOnceAndComeBackAfterARebuild)
 		}
 		return Counts;
 	};
-	// Mouse and right stick: one sensitivity modifier each; the left stick has no dead zone set.
-	EXPECT_EQ(OwnModifiers(), TArray<int32>({1, 1, 0}));
+	// Mouse and right stick: one sensitivity modifier each; the left stick has no dead zone set,
+	// and the player's two pause keys get none.
+	EXPECT_EQ(OwnModifiers(), TArray<int32>({1, 1, 0, 0, 0}));
 	EXPECT_FSTREQ(ReadActions(0), FString(TEXT("look X=1.000 Y=1.000 | stick X=1.000 Y=1.000 | move X=0.500 Y=0.500")));
 
 	FModifyContextOptions Options;
 	Options.bForceImmediately = true;
 	Options.bIgnoreAllPressedKeysUntilRelease = false;
 	GetSubsystem(0)->RequestRebuildControlMappings(Options);
-	EXPECT_EQ(OwnModifiers(), TArray<int32>({1, 1, 0}));
+	EXPECT_EQ(OwnModifiers(), TArray<int32>({1, 1, 0, 0, 0}));
 	EXPECT_FSTREQ(ReadActions(0), FString(TEXT("look X=1.000 Y=1.000 | stick X=1.000 Y=1.000 | move X=0.500 Y=0.500")));
 
 	// A player who never changed a value gets none.

@@ -30,6 +30,16 @@ protected:
 		FEnhancedInputTest::TearDown();
 	}
 
+	// A game whose players' subsystems make no pause input of their own: the test's is the only one.
+	UGameInstance* StartGame(int32 NumLocalPlayers = 1, EWorldType::Type WorldType = EWorldType::Game)
+	{
+		UTavroSettingsProjectSettings* Project = GetMutableDefault<UTavroSettingsProjectSettings>();
+		Project->bPauseMenu = false;
+		UGameInstance* Game = FEnhancedInputTest::StartGame(NumLocalPlayers, WorldType);
+		Project->bPauseMenu = true;
+		return Game;
+	}
+
 	// The pause input of player 0; OnPause answers bAccept and counts its calls.
 	FZQPauseInput& MakePause(bool bAccept = true)
 	{

@@ -62,18 +62,18 @@ TEST_F(FMenuScreenFactoryTest, TheScreenObjectBuildsTheKindsWidgetAndKeepsBackFo
 		FZQMenuScreen Screen(Params);
 		const bool bPause = Kind == ETavroScreen::PauseMenu;
 		EXPECT_EQ(Screen.GetKind(), bPause ? ETavroScreen::PauseMenu : ETavroScreen::MainMenu);
-		EXPECT_EQ(Screen.GetWidget()->GetTestMark().IsValid(), bPause);
-		EXPECT_EQ(Screen.GetWidget()->Back(), bPause);
-		Screen.GetWidget()->ActivateItem(0);
+		EXPECT_EQ(Screen.GetMenuWidget()->GetTestMark().IsValid(), bPause);
+		EXPECT_EQ(Screen.GetMenuWidget()->Back(), bPause);
+		Screen.GetMenuWidget()->ActivateItem(0);
 		EXPECT_EQ(TakeJournal(), bPause ? "back, activate pause.resume" : "activate main.play");
 
 		Screen.Open();
 		EXPECT_EQ(Screen.GetOpenAmount(), 0.0f);
-		Frames(*Screen.GetWidget(), 30);
+		Frames(*Screen.GetMenuWidget(), 30);
 		EXPECT_EQ(Screen.GetOpenAmount(), 1.0f);
 		bool bClosed = false;
 		Screen.Close([&bClosed]() { bClosed = true; });
-		Frames(*Screen.GetWidget(), 30);
+		Frames(*Screen.GetMenuWidget(), 30);
 		EXPECT_TRUE(bClosed);
 	}
 }

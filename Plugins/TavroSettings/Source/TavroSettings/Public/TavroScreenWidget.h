@@ -4,6 +4,7 @@
 #include "Components/Widget.h"
 #include "CoreMinimal.h"
 #include "TavroSettingsMenuTypes.h"
+#include "Templates/Function.h"
 #include "TavroScreenWidget.generated.h"
 
 // Made by the framework for each screen it hands to a presenter; never picked in the editor.
@@ -21,6 +22,16 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Screens")
 	void RequestBack();
 
+	// The framework's set-up: the screen's kind, the Slate widget it shows and what a back request
+	// runs; a null widget and handler clear it once the screen has left.
+	void Setup(ETavroScreen InScreen, TSharedPtr<SWidget> InContent, TFunction<void()> InOnBack);
+	TSharedPtr<SWidget> GetContent() const { return Content; }
+
+protected:
+	TSharedRef<SWidget> RebuildWidget() override;
+
 private:
 	ETavroScreen Screen = ETavroScreen::Settings;
+	TSharedPtr<SWidget> Content;
+	TFunction<void()> OnBack;
 };

@@ -10,7 +10,14 @@
 #include "TavroSettingsValueTypes.h"
 #include "TavroSettingsPlayerSubsystem.generated.h"
 
+class APlayerController;
+class FReferenceCollector;
+class FZQDialogQueue;
 class FZQKeyCaptureProcessor;
+class FZQPlayerScreens;
+class IZQPlayerParts;
+struct FZQPlayerInputLink;
+struct FZQPlayerRelays;
 class UGameInstance;
 class UInputAction;
 class ULocalPlayer;
@@ -50,9 +57,42 @@ public:
 	UPROPERTY(BlueprintAssignable, Category = "Tavro Settings|Input")
 	FTavroSimpleEvent OnBindingsChanged;
 
-	// Joins the settings runtime; Deinitialize leaves it.
+	// Native twins of the four value events, broadcast right after each.
+	DECLARE_MULTICAST_DELEGATE_TwoParams(FOnSettingChangedNative, const FString&, const FTavroSettingsValue&);
+	FOnSettingChangedNative OnSettingChangedNative;
+	FSimpleMulticastDelegate OnSettingsStateChangedNative;
+	FSimpleMulticastDelegate OnDisplayConfirmationChangedNative;
+	FSimpleMulticastDelegate OnSettingsLoadedNative;
+
+	// Joins the settings runtime, links the player's input, then makes its screens and dialog
+	// queue; Deinitialize undoes it in the reverse order.
 	void Initialize(FSubsystemCollectionBase& Collection) override;
 	void Deinitialize() override;
+	// Input, the screens' input mode and the engine values follow the new controller.
+	void PlayerControllerChanged(APlayerController* NewPlayerController) override;
+	// The screen presenter and the widgets of presented screens.
+	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
+
+	// The local player's subsystem behind a context object; null when there is none.
+	static UTavroSettingsPlayerSubsystem* FindForContext(const UObject* Context);
+	// The subsystem's outer when it is a local player.
+	ULocalPlayer* GetLocalPlayerChecked() const;
+	FZQPlayerScreens* GetScreens() const { return Screens.Get(); }
+	FZQDialogQueue* GetDialogQueue() const { return DialogQueue.Get(); }
+
+	// Closes the newest screen of that kind and the screens above it that are no dialogs.
+	bool CloseScreensOfKind(ETavroScreen Kind, ETavroScreenCloseReason Reason);
+	// What the pause input runs: back on the top screen while one is open, else the pause menu.
+	bool HandlePauseKey();
+	// Focuses the newest screen of the player's own layer and sends it back; false without one.
+	bool BackFromTopScreen();
+	// Resolves the glyph family; OnGlyphFamilyChanged fires when it differs from the stored one.
+	void RefreshGlyphFamily();
+	// Relays of the runtime's events.
+	void RelaySettingChanged(const FString& SettingId, ULocalPlayer* Player);
+	void RelayStateChanged();
+	void RelayDisplayConfirmationChanged();
+	void RelaySettingsLoaded();
 
 	// The local player's subsystem (the player is never null); null when its collection has none.
 	static UTavroSettingsPlayerSubsystem* Get(const ULocalPlayer* LocalPlayer);
@@ -160,6 +200,26 @@ public:
 	void ShowToast(const FTavroToast& Toast);
 
 private:
+	void JoinRuntime();
+	void CreateInputLink();
+	void CreateScreens();
+	void CreateDialogQueue();
+	void ReleaseInputLink();
+	void LeaveRuntime();
+	void RebindInputEvents(APlayerController* Controller);
+	// The screens' input mode carried to the new controller (the guards are the screens').
+	void UpdateGuardsForController(APlayerController* Controller);
+	void HandleBindingsChanged(ULocalPlayer* Player);
+	void HandleGlyphSettingChanged(const FString& SettingId, ULocalPlayer* Player);
+
+	// What the screens and the dialog queue see of this subsystem.
+	TSharedPtr<IZQPlayerParts> Parts;
+	TSharedPtr<FZQPlayerRelays> Relays;
+	TSharedPtr<FZQPlayerScreens> Screens;
+	TSharedPtr<FZQDialogQueue> DialogQueue;
+	TSharedPtr<FZQPlayerInputLink> InputLink;
+	bool bPauseMenuAllowed = true;
+
 	// The key the capture pre-processor saw: offered to the input service; true when it was taken.
 	bool HandleCapturedKey(const FKey& Key);
 	// Ends this subsystem's capture: the pre-processor goes and OnKeyCaptureFinished fires.
@@ -171,8 +231,6 @@ private:
 	ETavroInputDevice CaptureDevice = ETavroInputDevice::KeyboardMouse;
 	int32 CaptureSlot = 0;
 	FString CaptureRowId;
-
-	// Player indices shift when a player of the game leaves: the runtime's player facts follow.
-	TWeakObjectPtr<UGameInstance> FactsGameInstance;
-	FDelegateHandle PlayerRemovedHandle;
+	// Set while a captured key is offered, so that the values it changes do not end the capture.
+	bool bCaptureFinishing = false;
 };

@@ -10,6 +10,6 @@ namespace ZQLibrary
 	// (not zero) and its shortest text; a string gives Bool and Number by the core's truthiness
 	// and number reading; none leaves everything empty.
 	FTavroSettingsValue ToSettingsValue(const zq::Value& Value);
-	// The member its type names; none for type None.
+	// The member its Type names; None gives an empty value whatever the other members hold.
 	zq::Value FromSettingsValue(const FTavroSettingsValue& Value);
 }

@@ -280,8 +280,33 @@ FZQDebugKeyProcessor::FZQDebugKeyProcessor(const FKey& InKey, TWeakObjectPtr<UTa
 {
 }
 
+namespace
+{
+	FZQDebugKeyProcessor::FAction& GetDebugKeyAction()
+	{
+		static FZQDebugKeyProcessor::FAction Action;
+		return Action;
+	}
+}
+
+void FZQDebugKeyProcessor::SetAction(FAction InAction)
+{
+	GetDebugKeyAction() = MoveTemp(InAction);
+}
+
 void FZQDebugKeyProcessor::Tick(const float, FSlateApplication&, TSharedRef<ICursor>)
 {
+}
+
+bool FZQDebugKeyProcessor::HandleKeyDownEvent(FSlateApplication&, const FKeyEvent& InKeyEvent)
+{
+	if (InKeyEvent.GetKey() != DebugKey || InKeyEvent.IsRepeat() || !SettingsSubsystem.IsValid())
+	{
+		return false;
+	}
+	// A copy: the action may install another.
+	const FAction Action = GetDebugKeyAction();
+	return Action && Action();
 }
 
 // ---- Key release ----

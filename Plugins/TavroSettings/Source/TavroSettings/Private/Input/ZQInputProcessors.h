@@ -105,9 +105,17 @@ private:
 class FZQDebugKeyProcessor final : public IInputProcessor
 {
 public:
+	// What the key does: the players' side installs it, as the processors reach no player.
+	using FAction = TFunction<bool()>;
+
 	FZQDebugKeyProcessor(const FKey& InKey, TWeakObjectPtr<UTavroSettingsSubsystem> InSubsystem);
 
+	// Process-wide; null leaves the key unhandled.
+	static void SetAction(FAction InAction);
+
 	void Tick(const float DeltaTime, FSlateApplication& SlateApp, TSharedRef<ICursor> Cursor) override;
+	// The debug key, not repeated, while the settings subsystem lives: the installed action's answer.
+	bool HandleKeyDownEvent(FSlateApplication& SlateApp, const FKeyEvent& InKeyEvent) override;
 	const TCHAR* GetDebugName() const override { return TEXT("TavroSettingsDebugKey"); }
 
 	const FKey& GetKey() const { return DebugKey; }

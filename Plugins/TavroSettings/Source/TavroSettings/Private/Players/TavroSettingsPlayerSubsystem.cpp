@@ -1,7 +1,7 @@
-// The player subsystem: the player joins the settings runtime when it starts and leaves when it
-// stops; its key capture and key queries go to the runtime's input service. Until the menus and
-// the runtime serve the other calls each answers its fallback: false, empty, the default value or
-// the caller's Fallback.
+// The player subsystem: it joins the settings runtime and relays its events, links the player's
+// input, owns the screen stack and the dialog queue, follows controller changes and decides which
+// screens may open. Its key capture and key queries go to the runtime's input service; the value
+// calls still answer their fallback: false, empty, the default value or the caller's Fallback.
 #include "TavroSettingsPlayerSubsystem.h"
 
 #include "Engine/GameInstance.h"
@@ -9,38 +9,190 @@
 #include "EnhancedInputSubsystems.h"
 #include "Framework/Application/SlateApplication.h"
 #include "Framework/Application/SlateUser.h"
+#include "Blueprint/ZQLibraryPlayer.h"
+#include "Blueprint/ZQLibraryValues.h"
+#include "Engine/Engine.h"
+#include "Engine/GameViewportClient.h"
+#include "Engine/World.h"
+#include "GameFramework/PlayerController.h"
 #include "Input/ZQGlyphFamily.h"
 #include "Input/ZQInputProcessors.h"
+#include "Input/ZQInputNames.h"
+#include "Input/ZQInputRelay.h"
 #include "Input/ZQInputService.h"
+#include "Input/ZQPauseInput.h"
+#include "Players/ZQDialogQueue.h"
+#include "Players/ZQPlayerParts.h"
+#include "Players/ZQPlayerScreens.h"
 #include "Runtime/ZQRuntime.h"
+#include "TavroSettingsLog.h"
+#include "TavroSettingsProjectSettings.h"
 #include "TavroSettingsSubsystem.h"
+#include "UObject/StrongObjectPtr.h"
+#include "UObject/UObjectGlobals.h"
+#include "ZQModel.h"
+#include "ZQStore.h"
+#include "ZQText.h"
+
+// The runtime the player joined, and the handles of the five runtime events relayed to it.
+struct FZQPlayerRelays
+{
+	TWeakPtr<FZQRuntime> Runtime;
+	FDelegateHandle SettingChanged;
+	FDelegateHandle ValuesChanged;
+	FDelegateHandle RecipesReloaded;
+	FDelegateHandle DisplayConfirmationChanged;
+	FDelegateHandle Started;
+	TWeakObjectPtr<UGameInstance> GameInstance;
+	FDelegateHandle PlayerRemoved;
+};
+
+// The player's input: its pause key, the relay of its Enhanced Input and input-method events, the
+// glyph family and the four input and runtime events it follows.
+struct FZQPlayerInputLink
+{
+	TWeakPtr<FZQRuntime> Runtime;
+	TUniquePtr<FZQPauseInput> PauseInput;
+	TStrongObjectPtr<UZQInputRelay> Relay;
+	bool bCommonInputBound = false;
+	FDelegateHandle UserDeviceChanged;
+	FDelegateHandle GlyphSettingChanged;
+	FDelegateHandle BindingsChanged;
+	FDelegateHandle CaptureValuesChanged;
+	ETavroGlyphFamily GlyphFamily = ETavroGlyphFamily::KeyboardMouse;
+};
 
 namespace
 {
+	// The subsystem as its screens and dialog queue see it; nothing once the subsystem is gone.
+	class FZQPlayerPartsLink final : public IZQPlayerParts
+	{
+	public:
+		explicit FZQPlayerPartsLink(UTavroSettingsPlayerSubsystem* InSubsystem) : Subsystem(InSubsystem) {}
+
+		ULocalPlayer* GetPlayer() const override
+		{
+			const UTavroSettingsPlayerSubsystem* Live = Subsystem.Get();
+			return Live ? Live->GetLocalPlayerChecked() : nullptr;
+		}
+		FZQPlayerScreens* GetScreens() const override
+		{
+			const UTavroSettingsPlayerSubsystem* Live = Subsystem.Get();
+			return Live ? Live->GetScreens() : nullptr;
+		}
+		FZQPlayerScreens* FindScreensOf(ULocalPlayer* Player) const override
+		{
+			const UTavroSettingsPlayerSubsystem* Other = Player ? UTavroSettingsPlayerSubsystem::Get(Player) : nullptr;
+			return Other ? Other->GetScreens() : nullptr;
+		}
+		bool IsDialogShown(int32 DialogId) const override
+		{
+			const UTavroSettingsPlayerSubsystem* Live = Subsystem.Get();
+			const FZQDialogQueue* Queue = Live ? Live->GetDialogQueue() : nullptr;
+			return Queue && Queue->IsShown(DialogId);
+		}
+		void FinishDialog(int32 DialogId, ETavroScreenCloseReason Reason) override
+		{
+			const UTavroSettingsPlayerSubsystem* Live = Subsystem.Get();
+			if (FZQDialogQueue* Queue = Live ? Live->GetDialogQueue() : nullptr)
+			{
+				Queue->Finish(DialogId, NAME_None, Reason);
+			}
+		}
+		void CloseAllDialogs(ETavroScreenCloseReason Reason) override
+		{
+			const UTavroSettingsPlayerSubsystem* Live = Subsystem.Get();
+			if (FZQDialogQueue* Queue = Live ? Live->GetDialogQueue() : nullptr)
+			{
+				Queue->CloseAll(Reason);
+			}
+		}
+		void NotifyScreenOpened(ETavroScreen Kind) override
+		{
+			if (UTavroSettingsPlayerSubsystem* Live = Subsystem.Get())
+			{
+				Live->OnScreenOpened.Broadcast(Kind);
+			}
+		}
+		void NotifyScreenClosed(ETavroScreen Kind, ETavroScreenCloseReason Reason) override
+		{
+			if (UTavroSettingsPlayerSubsystem* Live = Subsystem.Get())
+			{
+				Live->OnScreenClosed.Broadcast(Kind, Reason);
+			}
+		}
+
+	private:
+		TWeakObjectPtr<UTavroSettingsPlayerSubsystem> Subsystem;
+	};
+
 	TSharedPtr<FZQRuntime> FindPlayerRuntime()
 	{
 		const UTavroSettingsSubsystem* Settings = UTavroSettingsSubsystem::Get();
 		return Settings ? Settings->GetRuntime() : nullptr;
+	}
+
+	const FName InputMethodFunction(TEXT("HandleInputMethodChanged"));
+
+	// The debug key toggles the settings screen of the game viewport's player; without that
+	// player's subsystem it closes the settings screens every player has open.
+	bool ToggleSettingsForDebugKey()
+	{
+		const UGameViewportClient* Viewport = GEngine ? GEngine->GameViewport.Get() : nullptr;
+		const UWorld* World = Viewport ? Viewport->GetWorld() : nullptr;
+		const UGameInstance* GameInstance = World ? World->GetGameInstance() : nullptr;
+		ULocalPlayer* Player = GameInstance && GameInstance->GetLocalPlayers().Num() > 0 ? GameInstance->GetLocalPlayers()[0] : nullptr;
+		if (UTavroSettingsPlayerSubsystem* Subsystem = Player ? UTavroSettingsPlayerSubsystem::Get(Player) : nullptr)
+		{
+			if (Subsystem->IsScreenOpen(ETavroScreen::Settings))
+			{
+				return Subsystem->CloseScreensOfKind(ETavroScreen::Settings, ETavroScreenCloseReason::Code);
+			}
+			return Subsystem->OpenSettings(FTavroSettingsOpenOptions());
+		}
+		bool bClosed = false;
+		ZQInput::ForEachLocalPlayer([&bClosed](ULocalPlayer* Other) {
+			UTavroSettingsPlayerSubsystem* Subsystem = UTavroSettingsPlayerSubsystem::Get(Other);
+			bClosed |= Subsystem && Subsystem->CloseScreensOfKind(ETavroScreen::Settings, ETavroScreenCloseReason::Code);
+		});
+		return bClosed;
 	}
 }
 
 void UTavroSettingsPlayerSubsystem::Initialize(FSubsystemCollectionBase& Collection)
 {
 	Super::Initialize(Collection);
-	ULocalPlayer* LocalPlayer = GetLocalPlayer();
+	Parts = MakeShared<FZQPlayerPartsLink>(this);
+	FZQDebugKeyProcessor::SetAction(&ToggleSettingsForDebugKey);
+	JoinRuntime();
+	CreateInputLink();
+	CreateScreens();
+	CreateDialogQueue();
+}
+
+void UTavroSettingsPlayerSubsystem::JoinRuntime()
+{
+	ULocalPlayer* LocalPlayer = GetLocalPlayerChecked();
 	const TSharedPtr<FZQRuntime> Runtime = FindPlayerRuntime();
 	if (!LocalPlayer || !Runtime)
 	{
 		return;
 	}
+	Relays = MakeShared<FZQPlayerRelays>();
+	Relays->Runtime = Runtime;
 	Runtime->AddPlayer(LocalPlayer);
-	// A player with bindings of its own takes them into its input entry.
-	Runtime->GetInputService().RefreshPlayer(LocalPlayer);
+	const TWeakObjectPtr<UTavroSettingsPlayerSubsystem> WeakThis(this);
+	Relays->SettingChanged = Runtime->OnSettingChanged().AddWeakLambda(this, [this](const FString& SettingId, ULocalPlayer* Player) { RelaySettingChanged(SettingId, Player); });
+	Relays->ValuesChanged = Runtime->OnValuesChanged().AddWeakLambda(this, [this]() { RelayStateChanged(); });
+	Relays->RecipesReloaded = Runtime->OnRecipesReloaded().AddWeakLambda(this, [this]() { RelayStateChanged(); });
+	Relays->DisplayConfirmationChanged = Runtime->OnDisplayConfirmationChanged().AddWeakLambda(this, [this]() { RelayDisplayConfirmationChanged(); });
+	Relays->Started = Runtime->OnStarted().AddWeakLambda(this, [this]() { RelaySettingsLoaded(); });
+	// Player indices shift when a player of the game leaves: the runtime's player facts follow.
 	if (UGameInstance* GameInstance = LocalPlayer->GetGameInstance())
 	{
 		const TWeakPtr<FZQRuntime> WeakRuntime = Runtime;
-		FactsGameInstance = GameInstance;
-		PlayerRemovedHandle = GameInstance->OnLocalPlayerRemovedEvent.AddLambda([WeakRuntime](ULocalPlayer*) {
+		Relays->GameInstance = GameInstance;
+		Relays->PlayerRemoved = GameInstance->OnLocalPlayerRemovedEvent.AddLambda([WeakRuntime](ULocalPlayer*) {
 			if (const TSharedPtr<FZQRuntime> Live = WeakRuntime.Pin())
 			{
 				Live->UpdatePlayerFacts();
@@ -49,32 +201,378 @@ void UTavroSettingsPlayerSubsystem::Initialize(FSubsystemCollectionBase& Collect
 	}
 }
 
+void UTavroSettingsPlayerSubsystem::CreateInputLink()
+{
+	InputLink = MakeShared<FZQPlayerInputLink>();
+	ULocalPlayer* LocalPlayer = GetLocalPlayerChecked();
+	FZQRuntime* Runtime = UTavroSettingsSubsystem::GetStartedRuntime();
+	if (!LocalPlayer || !Runtime)
+	{
+		return;
+	}
+	InputLink->Runtime = Runtime->AsShared();
+	FZQInputService& Input = Runtime->GetInputService();
+	Input.RefreshPlayer(LocalPlayer);
+	InputLink->GlyphFamily = ZQInput::ResolveGlyphFamily(LocalPlayer);
+	InputLink->UserDeviceChanged = Input.OnUserDeviceChanged.AddWeakLambda(this, [this](int32 PlatformUserId, uint8) {
+		const ULocalPlayer* Player = GetLocalPlayerChecked();
+		if (Player && Player->GetPlatformUserId().GetInternalId() == PlatformUserId)
+		{
+			RefreshGlyphFamily();
+		}
+	});
+	InputLink->GlyphSettingChanged = Runtime->OnSettingChanged().AddWeakLambda(this, [this](const FString& SettingId, ULocalPlayer* Player) { HandleGlyphSettingChanged(SettingId, Player); });
+	InputLink->BindingsChanged = Input.OnPlayerBindingsChanged.AddWeakLambda(this, [this](ULocalPlayer* Player) { HandleBindingsChanged(Player); });
+	InputLink->CaptureValuesChanged = Runtime->OnValuesChanged().AddWeakLambda(this, [this]() {
+		// A capture the input service ended on its own, without a conflict to answer.
+		const TSharedPtr<FZQRuntime> Live = InputLink ? InputLink->Runtime.Pin() : nullptr;
+		if (Live && CaptureProcessor && !bCaptureFinishing && !Live->GetInputService().IsCapturing(GetLocalPlayerChecked()))
+		{
+			FinishKeyCapture(false, FKey());
+		}
+	});
+
+	UZQInputRelay* Relay = NewObject<UZQInputRelay>(GetTransientPackage());
+	InputLink->Relay.Reset(Relay);
+	const TWeakObjectPtr<UTavroSettingsPlayerSubsystem> WeakThis(this);
+	Relay->OnMappingsRebuilt = [WeakThis](ULocalPlayer*) {
+		if (UTavroSettingsPlayerSubsystem* This = WeakThis.Get())
+		{
+			This->OnBindingsChanged.Broadcast();
+		}
+	};
+	Relay->OnInputTypeChanged = [WeakThis](ULocalPlayer*, uint8) {
+		if (UTavroSettingsPlayerSubsystem* This = WeakThis.Get())
+		{
+			This->RefreshGlyphFamily();
+		}
+	};
+	if (APlayerController* Controller = LocalPlayer->PlayerController)
+	{
+		RebindInputEvents(Controller);
+	}
+	else
+	{
+		Relay->Bind(LocalPlayer->GetSubsystem<UEnhancedInputLocalPlayerSubsystem>(), LocalPlayer);
+		InputLink->bCommonInputBound = ZQInput::BindInputMethodChanged(LocalPlayer, Relay, InputMethodFunction);
+	}
+}
+
+void UTavroSettingsPlayerSubsystem::CreateScreens()
+{
+	Screens = MakeShared<FZQPlayerScreens>(Parts.Get());
+	Screens->StartTicker();
+}
+
+void UTavroSettingsPlayerSubsystem::CreateDialogQueue()
+{
+	DialogQueue = MakeShared<FZQDialogQueue>(Parts.Get());
+}
+
 void UTavroSettingsPlayerSubsystem::Deinitialize()
 {
+	if (DialogQueue)
+	{
+		DialogQueue->SetClosing();
+		DialogQueue->CloseAll(ETavroScreenCloseReason::Cleared);
+		DialogQueue.Reset();
+	}
+	if (Screens)
+	{
+		Screens->Shutdown();
+		Screens.Reset();
+	}
+	ReleaseInputLink();
+	LeaveRuntime();
+	Parts.Reset();
+	Super::Deinitialize();
+}
+
+void UTavroSettingsPlayerSubsystem::ReleaseInputLink()
+{
+	if (!InputLink)
+	{
+		return;
+	}
+	ULocalPlayer* LocalPlayer = GetLocalPlayerChecked();
+	const TSharedPtr<FZQRuntime> Runtime = InputLink->Runtime.Pin();
 	// A capture of a player who leaves ends with it, so that the entry it may share is free again.
 	if (CaptureProcessor)
 	{
-		if (const TSharedPtr<FZQRuntime> Runtime = FindPlayerRuntime())
+		if (Runtime)
 		{
-			Runtime->GetInputService().CancelKeyCapture(GetLocalPlayer());
+			Runtime->GetInputService().CancelKeyCapture(LocalPlayer);
 		}
-		if (FSlateApplication::IsInitialized())
+		FinishKeyCapture(false, FKey());
+	}
+	InputLink->PauseInput.Reset();
+	if (UZQInputRelay* Relay = InputLink->Relay.Get())
+	{
+		if (InputLink->bCommonInputBound)
 		{
-			FSlateApplication::Get().UnregisterInputPreProcessor(CaptureProcessor);
+			ZQInput::UnbindInputMethodChanged(LocalPlayer, Relay, InputMethodFunction);
+		}
+		Relay->Unbind();
+		Relay->OnMappingsRebuilt = nullptr;
+		Relay->OnInputTypeChanged = nullptr;
+	}
+	InputLink->Relay.Reset();
+	if (Runtime)
+	{
+		FZQInputService& Input = Runtime->GetInputService();
+		Input.OnUserDeviceChanged.Remove(InputLink->UserDeviceChanged);
+		Runtime->OnSettingChanged().Remove(InputLink->GlyphSettingChanged);
+		Input.OnPlayerBindingsChanged.Remove(InputLink->BindingsChanged);
+		Runtime->OnValuesChanged().Remove(InputLink->CaptureValuesChanged);
+	}
+	InputLink.Reset();
+}
+
+void UTavroSettingsPlayerSubsystem::LeaveRuntime()
+{
+	if (!Relays)
+	{
+		return;
+	}
+	if (UGameInstance* GameInstance = Relays->GameInstance.Get())
+	{
+		GameInstance->OnLocalPlayerRemovedEvent.Remove(Relays->PlayerRemoved);
+	}
+	if (const TSharedPtr<FZQRuntime> Runtime = Relays->Runtime.Pin())
+	{
+		Runtime->OnSettingChanged().Remove(Relays->SettingChanged);
+		Runtime->OnValuesChanged().Remove(Relays->ValuesChanged);
+		Runtime->OnRecipesReloaded().Remove(Relays->RecipesReloaded);
+		Runtime->OnDisplayConfirmationChanged().Remove(Relays->DisplayConfirmationChanged);
+		Runtime->OnStarted().Remove(Relays->Started);
+		Runtime->RemovePlayer(GetLocalPlayerChecked());
+	}
+	Relays.Reset();
+}
+
+void UTavroSettingsPlayerSubsystem::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector)
+{
+	Super::AddReferencedObjects(InThis, Collector);
+	if (FZQPlayerScreens* PlayerScreens = CastChecked<UTavroSettingsPlayerSubsystem>(InThis)->GetScreens())
+	{
+		PlayerScreens->AddReferencedObjects(Collector);
+	}
+}
+
+ULocalPlayer* UTavroSettingsPlayerSubsystem::GetLocalPlayerChecked() const
+{
+	return GetLocalPlayer();
+}
+
+UTavroSettingsPlayerSubsystem* UTavroSettingsPlayerSubsystem::FindForContext(const UObject* Context)
+{
+	ULocalPlayer* LocalPlayer = ZQLibrary::FindLocalPlayer(Context);
+	return LocalPlayer ? Get(LocalPlayer) : nullptr;
+}
+
+void UTavroSettingsPlayerSubsystem::RelaySettingChanged(const FString& SettingId, ULocalPlayer* Player)
+{
+	ULocalPlayer* LocalPlayer = GetLocalPlayerChecked();
+	const TSharedPtr<FZQRuntime> Runtime = Relays ? Relays->Runtime.Pin() : nullptr;
+	if (!LocalPlayer || !Runtime || (Player && Player != LocalPlayer))
+	{
+		return;
+	}
+	if (!Player)
+	{
+		// A shared change reaches a player that reads this setting from the shared values.
+		const zq::Store* Store = Runtime->FindPlayerStore(LocalPlayer);
+		if (Store && !(Store->GetParent() && !Store->Serves(ZQText::ToStdString(SettingId))))
+		{
+			return;
 		}
 	}
-	CaptureProcessor.Reset();
-	if (UGameInstance* GameInstance = FactsGameInstance.Get())
+	const FTavroSettingsValue Value = ZQLibrary::ToSettingsValue(Runtime->GetSettingValueForPlayer(SettingId, LocalPlayer));
+	OnSettingChanged.Broadcast(SettingId, Value);
+	OnSettingChangedNative.Broadcast(SettingId, Value);
+}
+
+void UTavroSettingsPlayerSubsystem::RelayStateChanged()
+{
+	OnSettingsStateChanged.Broadcast();
+	OnSettingsStateChangedNative.Broadcast();
+}
+
+void UTavroSettingsPlayerSubsystem::RelayDisplayConfirmationChanged()
+{
+	OnDisplayConfirmationChanged.Broadcast();
+	OnDisplayConfirmationChangedNative.Broadcast();
+}
+
+void UTavroSettingsPlayerSubsystem::RelaySettingsLoaded()
+{
+	OnSettingsLoaded.Broadcast();
+	OnSettingsLoadedNative.Broadcast();
+}
+
+void UTavroSettingsPlayerSubsystem::RefreshGlyphFamily()
+{
+	if (!InputLink)
 	{
-		GameInstance->OnLocalPlayerRemovedEvent.Remove(PlayerRemovedHandle);
+		return;
 	}
-	FactsGameInstance.Reset();
-	PlayerRemovedHandle.Reset();
-	if (const TSharedPtr<FZQRuntime> Runtime = FindPlayerRuntime())
+	const ETavroGlyphFamily Family = ZQInput::ResolveGlyphFamily(GetLocalPlayerChecked());
+	if (Family != InputLink->GlyphFamily)
 	{
-		Runtime->RemovePlayer(GetLocalPlayer());
+		InputLink->GlyphFamily = Family;
+		OnGlyphFamilyChanged.Broadcast(Family);
 	}
-	Super::Deinitialize();
+}
+
+void UTavroSettingsPlayerSubsystem::HandleGlyphSettingChanged(const FString& SettingId, ULocalPlayer* Player)
+{
+	const TSharedPtr<FZQRuntime> Runtime = InputLink ? InputLink->Runtime.Pin() : nullptr;
+	const zq::Setting* Setting = Runtime ? Runtime->GetModel().FindSetting(ZQText::ToStdString(SettingId)) : nullptr;
+	if (Setting && Setting->bind.kind == 1 && Setting->bind.name == "input.glyphs" && (!Player || Player == GetLocalPlayerChecked()))
+	{
+		RefreshGlyphFamily();
+	}
+}
+
+void UTavroSettingsPlayerSubsystem::HandleBindingsChanged(ULocalPlayer* Player)
+{
+	const TSharedPtr<FZQRuntime> Runtime = InputLink ? InputLink->Runtime.Pin() : nullptr;
+	ULocalPlayer* LocalPlayer = GetLocalPlayerChecked();
+	if (Runtime && LocalPlayer && (Player == LocalPlayer || (!Player && Runtime->GetInputService().IsPrimaryPlayer(LocalPlayer))))
+	{
+		OnBindingsChanged.Broadcast();
+	}
+}
+
+void UTavroSettingsPlayerSubsystem::RebindInputEvents(APlayerController* Controller)
+{
+	const TSharedPtr<FZQRuntime> Runtime = InputLink ? InputLink->Runtime.Pin() : nullptr;
+	if (!Runtime)
+	{
+		return;
+	}
+	ULocalPlayer* LocalPlayer = GetLocalPlayerChecked();
+	Runtime->GetInputService().RefreshPlayer(LocalPlayer);
+	UZQInputRelay* Relay = InputLink->Relay.Get();
+	if (Relay && LocalPlayer)
+	{
+		Relay->Bind(LocalPlayer->GetSubsystem<UEnhancedInputLocalPlayerSubsystem>(), LocalPlayer);
+		if (!InputLink->bCommonInputBound)
+		{
+			InputLink->bCommonInputBound = ZQInput::BindInputMethodChanged(LocalPlayer, Relay, InputMethodFunction);
+		}
+	}
+	const UTavroSettingsProjectSettings* Settings = UTavroSettingsProjectSettings::Get();
+	if (Settings && Settings->bPauseMenu && Controller && LocalPlayer && !InputLink->PauseInput)
+	{
+		const TWeakObjectPtr<UTavroSettingsPlayerSubsystem> WeakThis(this);
+		InputLink->PauseInput = MakeUnique<FZQPauseInput>(LocalPlayer, [WeakThis]() {
+			UTavroSettingsPlayerSubsystem* This = WeakThis.Get();
+			return This && This->HandlePauseKey();
+		});
+	}
+	if (FZQPauseInput* PauseInput = InputLink->PauseInput.Get())
+	{
+		if (PauseInput->IsWanted())
+		{
+			PauseInput->Setup(Controller);
+		}
+		else if (Controller)
+		{
+			PauseInput->EnsureForPlayer(Controller);
+		}
+	}
+	RefreshGlyphFamily();
+}
+
+void UTavroSettingsPlayerSubsystem::UpdateGuardsForController(APlayerController* /*Controller*/)
+{
+	if (Screens)
+	{
+		Screens->UpdateInputMode();
+	}
+}
+
+void UTavroSettingsPlayerSubsystem::PlayerControllerChanged(APlayerController* NewPlayerController)
+{
+	Super::PlayerControllerChanged(NewPlayerController);
+	RebindInputEvents(NewPlayerController);
+	UpdateGuardsForController(NewPlayerController);
+	if (!NewPlayerController)
+	{
+		return;
+	}
+	FZQRuntime* Runtime = UTavroSettingsSubsystem::GetStartedRuntime();
+	ULocalPlayer* LocalPlayer = GetLocalPlayerChecked();
+	if (Runtime && Runtime->IsStarted() && LocalPlayer)
+	{
+		Runtime->ReadEngineValues();
+		Runtime->ApplyPlayerEngineValues(LocalPlayer);
+		Runtime->GetInputService().AttachPlayer(LocalPlayer);
+	}
+}
+
+bool UTavroSettingsPlayerSubsystem::CloseScreensOfKind(ETavroScreen Kind, ETavroScreenCloseReason Reason)
+{
+	if (!Screens)
+	{
+		return false;
+	}
+	const TArray<TSharedRef<FZQScreenEntry>>& Entries = Screens->GetEntries();
+	int32 Found = Entries.Num() - 1;
+	while (Found >= 0 && Entries[Found]->Kind != Kind)
+	{
+		--Found;
+	}
+	if (Found < 0)
+	{
+		return false;
+	}
+	TArray<int32> Ids;
+	for (int32 Index = Entries.Num() - 1; Index > Found; --Index)
+	{
+		if (Entries[Index]->Kind != ETavroScreen::Dialog)
+		{
+			Ids.Add(Entries[Index]->Id);
+		}
+	}
+	Ids.Add(Entries[Found]->Id);
+	for (const int32 Id : Ids)
+	{
+		Screens->RemoveAt(Id, Reason);
+	}
+	return true;
+}
+
+bool UTavroSettingsPlayerSubsystem::HandlePauseKey()
+{
+	if (Screens && Screens->GetEntries().Num() > 0)
+	{
+		return BackFromTopScreen();
+	}
+	return OpenPauseMenu();
+}
+
+bool UTavroSettingsPlayerSubsystem::BackFromTopScreen()
+{
+	if (!Screens)
+	{
+		return false;
+	}
+	const TArray<TSharedRef<FZQScreenEntry>>& Entries = Screens->GetEntries();
+	for (int32 Index = Entries.Num() - 1; Index >= 0; --Index)
+	{
+		if (!Entries[Index]->bPresented)
+		{
+			if (Entries[Index]->Screen)
+			{
+				Entries[Index]->Screen->FocusForUser(Screens->GetUserIndex());
+			}
+			Screens->HandleBack(-1);
+			return true;
+		}
+	}
+	return false;
 }
 
 UTavroSettingsPlayerSubsystem* UTavroSettingsPlayerSubsystem::Get(const ULocalPlayer* LocalPlayer)
@@ -136,7 +634,9 @@ bool UTavroSettingsPlayerSubsystem::HandleCapturedKey(const FKey& Key)
 		return false;
 	}
 	FZQInputService& Input = Runtime->GetInputService();
+	bCaptureFinishing = true;
 	const bool bTaken = Input.OfferCapturedKey(Key, LocalPlayer);
+	bCaptureFinishing = false;
 	// A conflict waits for the player's answer; the dialog that asks comes with the menu flow.
 	if (Input.GetCapture(LocalPlayer).IsIdle())
 	{
@@ -148,7 +648,11 @@ bool UTavroSettingsPlayerSubsystem::HandleCapturedKey(const FKey& Key)
 
 void UTavroSettingsPlayerSubsystem::FinishKeyCapture(bool bBound, const FKey& Key)
 {
-	if (CaptureProcessor && FSlateApplication::IsInitialized())
+	if (!CaptureProcessor)
+	{
+		return;
+	}
+	if (FSlateApplication::IsInitialized())
 	{
 		FSlateApplication::Get().UnregisterInputPreProcessor(CaptureProcessor);
 	}
@@ -176,18 +680,35 @@ void UTavroSettingsPlayerSubsystem::CancelKeyCapture()
 
 void UTavroSettingsPlayerSubsystem::CloseAllDialogs()
 {
+	if (DialogQueue)
+	{
+		DialogQueue->CloseAll(ETavroScreenCloseReason::Code);
+	}
 }
 
 void UTavroSettingsPlayerSubsystem::CloseAllScreens()
 {
+	CloseAllDialogs();
+	while (Screens && Screens->GetEntries().Num() > 0)
+	{
+		Screens->RemoveAt(Screens->GetEntries().Last()->Id, ETavroScreenCloseReason::Code);
+	}
 }
 
-void UTavroSettingsPlayerSubsystem::CloseDialog(int32 /*DialogId*/)
+void UTavroSettingsPlayerSubsystem::CloseDialog(int32 DialogId)
 {
+	if (DialogQueue)
+	{
+		DialogQueue->Finish(DialogId, NAME_None, ETavroScreenCloseReason::Code);
+	}
 }
 
-void UTavroSettingsPlayerSubsystem::FinishDialog(int32 /*DialogId*/, FName /*ButtonId*/)
+void UTavroSettingsPlayerSubsystem::FinishDialog(int32 DialogId, FName ButtonId)
 {
+	if (DialogQueue)
+	{
+		DialogQueue->Finish(DialogId, ButtonId, ETavroScreenCloseReason::Player);
+	}
 }
 
 FTavroDisplayConfirmation UTavroSettingsPlayerSubsystem::GetDisplayConfirmation() const
@@ -266,7 +787,7 @@ FTavroSettingsValue UTavroSettingsPlayerSubsystem::GetSettingValue(FString /*Set
 
 bool UTavroSettingsPlayerSubsystem::IsAnyScreenOpen() const
 {
-	return false;
+	return Screens && Screens->GetEntries().Num() > 0;
 }
 
 bool UTavroSettingsPlayerSubsystem::IsCapturingKey() const
@@ -284,9 +805,9 @@ bool UTavroSettingsPlayerSubsystem::IsPrimaryPlayer() const
 	return GetLocalPlayerIndex() == 0;
 }
 
-bool UTavroSettingsPlayerSubsystem::IsScreenOpen(ETavroScreen /*Screen*/) const
+bool UTavroSettingsPlayerSubsystem::IsScreenOpen(ETavroScreen Screen) const
 {
-	return false;
+	return Screens && Screens->GetEntries().ContainsByPredicate([Screen](const TSharedRef<FZQScreenEntry>& Entry) { return Entry->Kind == Screen; });
 }
 
 void UTavroSettingsPlayerSubsystem::KeepDisplayChanges()
@@ -295,17 +816,49 @@ void UTavroSettingsPlayerSubsystem::KeepDisplayChanges()
 
 bool UTavroSettingsPlayerSubsystem::OpenMainMenu()
 {
-	return false;
+	if (Screens)
+	{
+		Screens->CheckHostAttached();
+	}
+	if (!Screens || IsScreenOpen(ETavroScreen::MainMenu))
+	{
+		return false;
+	}
+	return Screens->OpenMenuScreen(ETavroScreen::MainMenu, false);
 }
 
 bool UTavroSettingsPlayerSubsystem::OpenPauseMenu()
 {
-	return false;
+	if (Screens)
+	{
+		Screens->CheckHostAttached();
+	}
+	if (!Screens || !bPauseMenuAllowed || IsAnyScreenOpen())
+	{
+		return false;
+	}
+	const ULocalPlayer* LocalPlayer = GetLocalPlayerChecked();
+	const UWorld* World = LocalPlayer ? LocalPlayer->GetWorld() : nullptr;
+	if (World && World->GetNetMode() == NM_Standalone)
+	{
+		const UTavroSettingsProjectSettings* Settings = UTavroSettingsProjectSettings::Get();
+		return Screens->OpenMenuScreen(ETavroScreen::PauseMenu, Settings && Settings->bPauseGameInStandalone);
+	}
+	UE_LOG(LogTavroSettings, Warning, TEXT("The pause menu does not pause a networked game."));
+	return Screens->OpenMenuScreen(ETavroScreen::PauseMenu, false);
 }
 
-bool UTavroSettingsPlayerSubsystem::OpenSettings(const FTavroSettingsOpenOptions& /*Options*/)
+bool UTavroSettingsPlayerSubsystem::OpenSettings(const FTavroSettingsOpenOptions& Options)
 {
-	return false;
+	if (Screens)
+	{
+		Screens->CheckHostAttached();
+	}
+	if (!Screens || IsScreenOpen(ETavroScreen::Settings))
+	{
+		return false;
+	}
+	return Screens->OpenSettingsScreen(Options);
 }
 
 void UTavroSettingsPlayerSubsystem::ResetPage(FString /*PageId*/)
@@ -320,8 +873,9 @@ void UTavroSettingsPlayerSubsystem::RevertDisplayChanges()
 {
 }
 
-void UTavroSettingsPlayerSubsystem::SetPauseMenuAllowed(bool /*bAllowed*/)
+void UTavroSettingsPlayerSubsystem::SetPauseMenuAllowed(bool bAllowed)
 {
+	bPauseMenuAllowed = bAllowed;
 }
 
 bool UTavroSettingsPlayerSubsystem::SetSettingBool(FString /*SettingId*/, bool /*Value*/)

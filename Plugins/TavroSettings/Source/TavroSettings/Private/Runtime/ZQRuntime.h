@@ -206,6 +206,9 @@ public:
 	// The UI scale from the value of the setting bound to "display.ui_scale", when it holds a number.
 	void ReadUiScale();
 	void ApplySavedValues(EZQChangeOrigin Origin);
+	// A player's per-player engine values again, for its new controller: each saved, changed or
+	// forced one, through the drivers that are available; each such driver finishes once.
+	void ApplyPlayerEngineValues(ULocalPlayer* Player);
 	void ApplyFirstLaunchQuality();
 	void UpdateLaunchPlan();
 	void RevertDisplayChanges();

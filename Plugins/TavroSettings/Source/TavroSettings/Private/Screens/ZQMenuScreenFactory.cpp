@@ -2,6 +2,7 @@
 // editor's test-pause rule.
 #include "Screens/ZQMenuScreenFactory.h"
 
+#include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
 #include "TavroSettingsProjectSettings.h"
 #include "ZQEasing.h"
@@ -26,7 +27,7 @@ namespace
 }
 
 FZQMenuScreen::FZQMenuScreen(FZQMenuScreenParams Params)
-	: Kind(Params.Kind == ETavroScreen::PauseMenu ? ETavroScreen::PauseMenu : ETavroScreen::MainMenu), UserIndex(Params.UserIndex), Widget(MakeMenuScreenWidget(Params))
+	: Kind(Params.Kind == ETavroScreen::PauseMenu ? ETavroScreen::PauseMenu : ETavroScreen::MainMenu), Widget(MakeMenuScreenWidget(Params))
 {
 }
 
@@ -39,4 +40,22 @@ bool FZQMenuScreen::IsTestPause(ETavroScreen Kind, const UWorld* World)
 float FZQMenuScreen::GetOpenAmount() const
 {
 	return zq::Ease(zq::Easing::OutCubic, Widget->GetOpenProgress());
+}
+
+TSharedPtr<IZQScreen> ZQScreens::MakeMenuScreen(const FZQScreenContext& Context, ETavroScreen Kind)
+{
+	FZQMenuScreenParams Params;
+	Params.Runtime = Context.Runtime;
+	Params.Kind = Kind;
+	Params.Player = Context.LocalPlayer;
+	Params.UserIndex = Context.UserIndex;
+	const ULocalPlayer* Player = Context.LocalPlayer.Get();
+	Params.bTestPause = FZQMenuScreen::IsTestPause(Kind, Player ? Player->GetWorld() : nullptr);
+	Params.OnBack = FSimpleDelegate::CreateLambda([RequestClose = Context.RequestClose]() {
+		if (RequestClose)
+		{
+			RequestClose();
+		}
+	});
+	return MakeShared<FZQMenuScreen>(MoveTemp(Params));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Screens/ZQScreen.h"
 #include "TavroSettingsMenuTypes.h"
 #include "Templates/Function.h"
 #include "UI/SZQMenuScreen.h"
@@ -28,7 +29,7 @@ struct FZQMenuScreenParams
 	FSimpleDelegate OnBack;
 };
 
-class FZQMenuScreen
+class FZQMenuScreen final : public IZQScreen
 {
 public:
 	explicit FZQMenuScreen(FZQMenuScreenParams Params);
@@ -36,16 +37,28 @@ public:
 	// A pause menu opened in a play-in-editor world while the project asks for the editor's test marker.
 	static bool IsTestPause(ETavroScreen Kind, const UWorld* World);
 
-	ETavroScreen GetKind() const { return Kind; }
-	TSharedRef<SZQMenuScreen> GetWidget() const { return Widget; }
-	void Open() { Widget->Open(); }
-	void Close(TFunction<void()> OnClosed) { Widget->Close(MoveTemp(OnClosed)); }
-	void FocusForUser() { Widget->FocusForUser(FMath::Max(UserIndex, 0)); }
+	ETavroScreen GetKind() const override { return Kind; }
+	TSharedRef<SWidget> GetWidget() override { return Widget; }
+	TSharedRef<SZQMenuScreen> GetMenuWidget() const { return Widget; }
+	void Open() override { Widget->Open(); }
+	float GetOpenProgress() const override { return GetOpenAmount(); }
+	void Close(TFunction<void()> OnClosed) override { Widget->Close(MoveTemp(OnClosed)); }
+	// Back never closes the main menu; the stack closes the pause menu.
+	bool HandleBack() override { return Kind == ETavroScreen::MainMenu; }
+	void FocusForUser(int32 InUserIndex) override { Widget->FocusForUser(FMath::Max(InUserIndex, 0)); }
+	void CancelPendingFocus() override { Widget->CancelPendingFocus(); }
+	bool IsModal() const override { return true; }
 	// The open progress eased out cubic.
 	float GetOpenAmount() const;
 
 private:
 	ETavroScreen Kind;
-	int32 UserIndex;
 	TSharedRef<SZQMenuScreen> Widget;
 };
+
+namespace ZQScreens
+{
+	// The plugin's main or pause menu screen for the context's player: back on the pause menu and
+	// the widget's own back request close it through the context.
+	TSharedPtr<IZQScreen> MakeMenuScreen(const FZQScreenContext& Context, ETavroScreen Kind);
+}

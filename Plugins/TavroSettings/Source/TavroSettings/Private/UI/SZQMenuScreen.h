@@ -108,6 +108,8 @@ public:
 	void Close(TFunction<void()> InOnClosed);
 	// Keyboard focus for the Slate user now and once more on the next frame.
 	void FocusForUser(int32 UserIndex);
+	// The focus is not set again on the next tick.
+	void CancelPendingFocus() { bFocusPending = false; }
 	float GetOpenProgress() const { return OpenProgress; }
 
 	void RefreshItems();

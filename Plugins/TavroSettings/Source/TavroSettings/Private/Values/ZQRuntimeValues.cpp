@@ -293,6 +293,57 @@ void FZQRuntime::ApplySavedValues(EZQChangeOrigin Origin)
 	}
 }
 
+void FZQRuntime::ApplyPlayerEngineValues(ULocalPlayer* Player)
+{
+	if (!bStarted || !Player || !CanApplyEngineValues())
+	{
+		return;
+	}
+	FZQPlayerEntry* Entry = FindPlayerEntry(Player);
+	// Each driver finishes once, after every value of this player; the batch of TouchedDrivers is
+	// not this one's.
+	TArray<FZQSettingDriver*> Applied;
+	for (const zq::Setting& Setting : GetModel().settings)
+	{
+		FZQSettingDriver* Driver = FindDriver(Setting);
+		if (!Driver || !(Driver->IsPerPlayer() || IsLocalPlayerReflect(Setting)))
+		{
+			continue;
+		}
+		zq::Store* Store = Entry && Entry->Holds(Setting.id) ? Entry->Store.Get() : SharedValues.Store.Get();
+		const zq::StoreEntry* StoreEntry = Store ? Store->FindEntry(Setting.id) : nullptr;
+		if (!StoreEntry)
+		{
+			continue;
+		}
+		zq::Value Value = StoreEntry->Current;
+		bool bForced = false;
+		if (!Setting.forceRules.empty())
+		{
+			zq::Value Forced = Store->GetForcedValue(Setting.id);
+			if (HoldsValue(Forced))
+			{
+				Value = MoveTemp(Forced);
+				bForced = true;
+			}
+		}
+		if (!HoldsValue(StoreEntry->Saved) && !Store->DiffersFromDefault(Setting.id) && !bForced)
+		{
+			continue;
+		}
+		const FZQDriverContext Context{this, &Setting, Player};
+		if (Driver->IsAvailable(Context))
+		{
+			Driver->Apply(Context, Value);
+			Applied.AddUnique(Driver);
+		}
+	}
+	for (FZQSettingDriver* Driver : Applied)
+	{
+		Driver->FinishApply(*this);
+	}
+}
+
 const zq::Setting* FZQRuntime::FindQualityPresetSetting() const
 {
 	const FName ScalabilityDriver(TEXT("render.scalability"));

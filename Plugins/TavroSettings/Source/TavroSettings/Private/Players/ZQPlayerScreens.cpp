@@ -1,0 +1,680 @@
+// The player's screen stack: opening, pushing, layers and fades, closes with their one-second
+// fallback, the presenter's hand-off, a cleared viewport, the pause, and shutting down.
+#include "Players/ZQPlayerScreens.h"
+
+#include "Engine/GameInstance.h"
+#include "Engine/GameViewportClient.h"
+#include "Engine/LocalPlayer.h"
+#include "Engine/World.h"
+#include "Framework/Application/SlateApplication.h"
+#include "Framework/Application/SlateUser.h"
+#include "GameFramework/PlayerController.h"
+#include "Kismet/GameplayStatics.h"
+#include "Misc/App.h"
+#include "Players/ZQPlayerParts.h"
+#include "Runtime/ZQRuntime.h"
+#include "Screens/ZQMenuScreenFactory.h"
+#include "Screens/ZQScreenMakers.h"
+#include "TavroScreenPresenter.h"
+#include "TavroScreenWidget.h"
+#include "TavroSettingsLog.h"
+#include "TavroSettingsProjectSettings.h"
+#include "TavroSettingsSubsystem.h"
+#include "UI/SZQScreenHost.h"
+#include "UObject/Package.h"
+#include "Widgets/Layout/SBox.h"
+
+namespace
+{
+	// Layers of dialogs lie above every other screen of the host.
+	constexpr int32 DialogLayerOffset = 1000000;
+	constexpr int32 TopHostZOrder = 240;
+	constexpr int32 LowestHostZOrder = 230;
+	constexpr double CoveredFadeSeconds = 0.15;
+	constexpr double CloseFallbackSeconds = 1.0;
+}
+
+FZQPlayerScreens::FZQPlayerScreens(IZQPlayerParts* InOwner) : Owner(InOwner)
+{
+}
+
+FZQPlayerScreens::~FZQPlayerScreens()
+{
+	FTSTicker::RemoveTicker(TickerHandle);
+}
+
+void FZQPlayerScreens::StartTicker()
+{
+	FTSTicker::RemoveTicker(TickerHandle);
+	TickerHandle = FTSTicker::GetCoreTicker().AddTicker(TEXT("TavroSettings.PlayerScreens"), 0.0f, [this](float) { return Tick(); });
+}
+
+ULocalPlayer* FZQPlayerScreens::GetLocalPlayer() const
+{
+	return Owner ? Owner->GetPlayer() : nullptr;
+}
+
+TSharedPtr<FZQRuntime> FZQPlayerScreens::GetRuntime() const
+{
+	FZQRuntime* Runtime = UTavroSettingsSubsystem::GetStartedRuntime();
+	return Runtime ? TSharedPtr<FZQRuntime>(Runtime->AsShared()) : nullptr;
+}
+
+int32 FZQPlayerScreens::GetUserIndex() const
+{
+	const ULocalPlayer* Player = GetLocalPlayer();
+	if (!Player)
+	{
+		return 0;
+	}
+	if (FSlateApplication::IsInitialized())
+	{
+		if (const TSharedPtr<FSlateUser> User = Player->GetSlateUser())
+		{
+			return User->GetUserIndex();
+		}
+	}
+	return FMath::Max(Player->GetControllerId(), 0);
+}
+
+FZQScreenContext FZQPlayerScreens::MakeContext(int32 Id)
+{
+	FZQScreenContext Context;
+	Context.LocalPlayer = GetLocalPlayer();
+	Context.Runtime = GetRuntime();
+	Context.UserIndex = GetUserIndex();
+	const TWeakPtr<FZQPlayerScreens> WeakThis = AsWeak();
+	Context.RequestClose = [WeakThis, Id]() {
+		if (const TSharedPtr<FZQPlayerScreens> Screens = WeakThis.Pin())
+		{
+			Screens->RemoveAt(Id, ETavroScreenCloseReason::Player);
+		}
+	};
+	return Context;
+}
+
+bool FZQPlayerScreens::CheckViewport() const
+{
+	const ULocalPlayer* Player = GetLocalPlayer();
+	const UGameViewportClient* Client = Player ? Player->ViewportClient.Get() : nullptr;
+	if (Client && Client->GetWindow() && GetRuntime())
+	{
+		return true;
+	}
+	UE_LOG(LogTavroSettings, Warning, TEXT("A Tavro Settings screen was asked for before the game had a viewport (Game Instance Init?). Call it after Begin Play."));
+	return false;
+}
+
+bool FZQPlayerScreens::OpenMenuScreen(ETavroScreen Kind, bool bPause)
+{
+	if (!CheckViewport())
+	{
+		return false;
+	}
+	const int32 Id = TakeNextId();
+	const TSharedPtr<IZQScreen> Screen = ZQScreens::MakeMenuScreen(MakeContext(Id), Kind);
+	if (!Screen)
+	{
+		return false;
+	}
+	const TSharedRef<FZQScreenEntry> Entry = MakeShared<FZQScreenEntry>();
+	Entry->Id = Id;
+	Entry->Kind = Screen->GetKind();
+	Entry->Screen = Screen;
+	Entry->bPauseGame = bPause;
+	return Push(Entry);
+}
+
+bool FZQPlayerScreens::OpenSettingsScreen(const FTavroSettingsOpenOptions& Options)
+{
+	if (!CheckViewport())
+	{
+		return false;
+	}
+	const int32 Id = TakeNextId();
+	FTavroSettingsOpenOptions Copied = Options;
+	Copied.bFromMainMenu = Options.bFromMainMenu || Entries.ContainsByPredicate([](const TSharedRef<FZQScreenEntry>& Entry) { return Entry->Kind == ETavroScreen::MainMenu; });
+	const TSharedPtr<IZQScreen> Screen = ZQScreens::MakeSettingsScreen(MakeContext(Id), Copied);
+	if (!Screen)
+	{
+		return false;
+	}
+	const UTavroSettingsProjectSettings* Settings = UTavroSettingsProjectSettings::Get();
+	const TSharedRef<FZQScreenEntry> Entry = MakeShared<FZQScreenEntry>();
+	Entry->Id = Id;
+	Entry->Kind = ETavroScreen::Settings;
+	Entry->Screen = Screen;
+	Entry->Theme = Options.Theme;
+	Entry->bFromMainMenu = Copied.bFromMainMenu;
+	Entry->bPauseGame = Options.bPauseGame || (Settings && Settings->bPauseByDefault);
+	return Push(Entry);
+}
+
+bool FZQPlayerScreens::Push(const TSharedRef<FZQScreenEntry>& Entry)
+{
+	CheckHostAttached();
+	if (!Entry->Screen)
+	{
+		return false;
+	}
+	if (Entry->Kind == ETavroScreen::Dialog)
+	{
+		if (!Owner || !Owner->IsDialogShown(Entry->DialogId))
+		{
+			return false;
+		}
+	}
+	if (OfferToPresenter(*Entry))
+	{
+		EnsureHost();
+	}
+	else
+	{
+		const TSharedPtr<SZQScreenHost> PlayerHost = EnsureHost();
+		if (!PlayerHost)
+		{
+			return false;
+		}
+		const TSharedRef<SWidget> Layer = SNew(SBox)[Entry->Screen->GetWidget()];
+		Entry->Layer = Layer;
+		PlayerHost->AddLayer(Layer, Entry->Id + (Entry->Kind == ETavroScreen::Dialog ? DialogLayerOffset : 0));
+	}
+
+	// A dialog goes last; any other screen goes below the run of dialogs at the end.
+	int32 Index = Entries.Num();
+	if (Entry->Kind != ETavroScreen::Dialog)
+	{
+		while (Index > 0 && Entries[Index - 1]->Kind == ETavroScreen::Dialog)
+		{
+			--Index;
+		}
+	}
+	Entries.Insert(Entry, Index);
+	Entry->Screen->Open();
+
+	UpdateInputMode();
+	UpdatePause();
+	if (Entry->Kind == ETavroScreen::Settings)
+	{
+		if (UTavroSettingsSubsystem* Settings = UTavroSettingsSubsystem::Get())
+		{
+			Settings->OnMenuOpened.Broadcast();
+		}
+	}
+	if (Owner)
+	{
+		Owner->NotifyScreenOpened(Entry->Kind);
+	}
+	return true;
+}
+
+UTavroScreenPresenter* FZQPlayerScreens::GetPresenter()
+{
+	if (!bPresenterTried)
+	{
+		bPresenterTried = true;
+		const UTavroSettingsProjectSettings* Settings = UTavroSettingsProjectSettings::Get();
+		ULocalPlayer* Player = GetLocalPlayer();
+		UClass* Class = Settings && !Settings->ScreenPresenterClass.IsNull() ? Settings->ScreenPresenterClass.LoadSynchronous() : nullptr;
+		if (Class && Class->IsChildOf(UTavroScreenPresenter::StaticClass()) && !Class->HasAnyClassFlags(CLASS_Abstract) && Player)
+		{
+			Presenter = NewObject<UTavroScreenPresenter>(Player, Class);
+		}
+	}
+	return Presenter;
+}
+
+FTavroScreenRequest FZQPlayerScreens::MakeScreenRequest(const FZQScreenEntry& Entry) const
+{
+	FTavroScreenRequest Request;
+	Request.Screen = Entry.Kind;
+	const ULocalPlayer* Player = GetLocalPlayer();
+	APlayerController* Controller = Player ? Player->PlayerController.Get() : nullptr;
+	Request.Player = IsValid(Controller) ? Controller : nullptr;
+	Request.Widget = Entry.PresentedWidget;
+	Request.bModal = Entry.Screen ? Entry.Screen->IsModal() : true;
+	return Request;
+}
+
+bool FZQPlayerScreens::OfferToPresenter(FZQScreenEntry& Entry)
+{
+	UTavroScreenPresenter* ScreenPresenter = GetPresenter();
+	if (!ScreenPresenter)
+	{
+		return false;
+	}
+	ULocalPlayer* Player = GetLocalPlayer();
+	UTavroScreenWidget* Widget = NewObject<UTavroScreenWidget>(Player ? static_cast<UObject*>(Player) : GetTransientPackage());
+	const TWeakPtr<FZQPlayerScreens> WeakThis = AsWeak();
+	const int32 Id = Entry.Id;
+	Widget->Setup(Entry.Kind, Entry.Screen->GetWidget(), [WeakThis, Id]() {
+		if (const TSharedPtr<FZQPlayerScreens> Screens = WeakThis.Pin())
+		{
+			Screens->HandleBack(Id);
+		}
+	});
+	Entry.PresentedWidget = Widget;
+	if (ScreenPresenter->PresentScreen(MakeScreenRequest(Entry)))
+	{
+		Entry.bPresented = true;
+		return true;
+	}
+	UE_LOG(LogTavroSettings, Warning, TEXT("The Screen Presenter declined a screen: the plugin drew it in its own layer."));
+	Widget->Setup(Entry.Kind, nullptr, nullptr);
+	Entry.PresentedWidget = nullptr;
+	return false;
+}
+
+TSharedPtr<SZQScreenHost> FZQPlayerScreens::EnsureHost()
+{
+	CheckHostAttached();
+	ULocalPlayer* Player = GetLocalPlayer();
+	UGameViewportClient* Client = Player ? Player->ViewportClient.Get() : nullptr;
+	if (Host && Client && HostViewport.Get() == Client)
+	{
+		return Host;
+	}
+	if (Host)
+	{
+		if (UGameViewportClient* Previous = HostViewport.Get())
+		{
+			Previous->RemoveViewportWidgetContent(Host.ToSharedRef());
+		}
+		Host.Reset();
+		HostViewport.Reset();
+	}
+	if (!CheckViewport())
+	{
+		return nullptr;
+	}
+	const TWeakPtr<FZQPlayerScreens> WeakThis = AsWeak();
+	Host = SNew(SZQScreenHost)
+			   .Runtime(GetRuntime())
+			   .Player(TWeakObjectPtr<ULocalPlayer>(Player))
+			   .UserIndex(GetUserIndex())
+			   .OnBack(FSimpleDelegate::CreateLambda([WeakThis]() {
+				   if (const TSharedPtr<FZQPlayerScreens> Screens = WeakThis.Pin())
+				   {
+					   Screens->HandleBack(-1);
+				   }
+			   }))
+			   .FocusTarget([WeakThis]() {
+				   const TSharedPtr<FZQPlayerScreens> Screens = WeakThis.Pin();
+				   const TSharedPtr<FZQScreenEntry> Top = Screens ? Screens->FindTopOwnEntry() : nullptr;
+				   return Top && Top->Screen ? TSharedPtr<SWidget>(Top->Screen->GetWidget()) : TSharedPtr<SWidget>();
+			   });
+
+	// Each further player on the same viewport lies one lower, down to the lowest host order.
+	int32 ZOrder = TopHostZOrder;
+	const UGameInstance* GameInstance = Player->GetGameInstance();
+	const auto IsTaken = [this, Player, GameInstance, Client](int32 Order) {
+		if (!GameInstance)
+		{
+			return false;
+		}
+		for (ULocalPlayer* Other : GameInstance->GetLocalPlayers())
+		{
+			const FZQPlayerScreens* Screens = Other != Player ? Owner->FindScreensOf(Other) : nullptr;
+			if (Screens && Screens->Host && Screens->HostViewport.Get() == Client && Screens->HostZOrder == Order)
+			{
+				return true;
+			}
+		}
+		return false;
+	};
+	while (ZOrder > LowestHostZOrder && IsTaken(ZOrder))
+	{
+		--ZOrder;
+	}
+	Client->AddViewportWidgetContent(Host.ToSharedRef(), ZOrder);
+	HostViewport = Client;
+	HostZOrder = ZOrder;
+	if (!Host->GetParentWidget())
+	{
+		Host.Reset();
+		HostViewport.Reset();
+		return nullptr;
+	}
+	return Host;
+}
+
+void FZQPlayerScreens::CheckHostAttached()
+{
+	if (Host && !Host->GetParentWidget())
+	{
+		HandleViewportCleared();
+	}
+}
+
+TSharedPtr<FZQScreenEntry> FZQPlayerScreens::FindTopOwnEntry() const
+{
+	for (int32 Index = Entries.Num() - 1; Index >= 0; --Index)
+	{
+		if (!Entries[Index]->bPresented)
+		{
+			return Entries[Index];
+		}
+	}
+	return nullptr;
+}
+
+void FZQPlayerScreens::RemoveAt(int32 Id, ETavroScreenCloseReason Reason)
+{
+	const int32 Index = Entries.IndexOfByPredicate([Id](const TSharedRef<FZQScreenEntry>& Entry) { return Entry->Id == Id; });
+	if (Index == INDEX_NONE)
+	{
+		return;
+	}
+	const TSharedRef<FZQScreenEntry> Entry = Entries[Index];
+	Entries.RemoveAt(Index);
+	Entry->CloseStarted = FApp::GetCurrentTime();
+	Closing.Add(Entry);
+
+	UpdateInputMode();
+	UpdatePause();
+	if (Entry->Kind == ETavroScreen::Settings)
+	{
+		if (UTavroSettingsSubsystem* Settings = UTavroSettingsSubsystem::Get())
+		{
+			Settings->OnMenuClosed.Broadcast();
+		}
+	}
+	if (Owner)
+	{
+		Owner->NotifyScreenClosed(Entry->Kind, Reason);
+		if (Entry->DialogId != -1)
+		{
+			Owner->FinishDialog(Entry->DialogId, Reason);
+		}
+	}
+
+	// A cleared viewport, a presented screen or one without a screen leave at once.
+	if (Reason == ETavroScreenCloseReason::Cleared || Entry->bPresented || !Entry->Screen)
+	{
+		FinishClose(Entry);
+		return;
+	}
+	const TWeakPtr<FZQScreenEntry> WeakEntry = Entry;
+	Entry->Screen->Close([WeakEntry]() {
+		if (const TSharedPtr<FZQScreenEntry> Closed = WeakEntry.Pin())
+		{
+			Closed->bCloseFinished = true;
+		}
+	});
+}
+
+void FZQPlayerScreens::FinishClose(TSharedRef<FZQScreenEntry> Entry)
+{
+	Closing.Remove(Entry);
+	if (Entry->bPresented)
+	{
+		if (Presenter)
+		{
+			Presenter->DismissScreen(MakeScreenRequest(*Entry));
+		}
+		if (UTavroScreenWidget* Widget = Entry->PresentedWidget)
+		{
+			Widget->Setup(Entry->Kind, nullptr, nullptr);
+		}
+		Entry->PresentedWidget = nullptr;
+		Entry->bPresented = false;
+	}
+	else if (Entry->Layer && Host)
+	{
+		Host->RemoveLayer(Entry->Layer.ToSharedRef());
+	}
+	Entry->Layer.Reset();
+	Entry->Screen.Reset();
+}
+
+bool FZQPlayerScreens::Tick()
+{
+	if (Host && !Host->GetParentWidget())
+	{
+		HandleViewportCleared();
+	}
+	if (bLayersFading)
+	{
+		bool bAnyModal = false;
+		UpdateLayers(bAnyModal);
+	}
+	const double Now = FApp::GetCurrentTime();
+	const TArray<TSharedRef<FZQScreenEntry>> Ending = Closing.FilterByPredicate([Now](const TSharedRef<FZQScreenEntry>& Entry) { return Entry->bCloseFinished || Now - Entry->CloseStarted > CloseFallbackSeconds; });
+	for (const TSharedRef<FZQScreenEntry>& Entry : Ending)
+	{
+		FinishClose(Entry);
+	}
+	return true;
+}
+
+void FZQPlayerScreens::HandleBack(int32 Id)
+{
+	TSharedPtr<FZQScreenEntry> Entry;
+	if (Id == -1)
+	{
+		Entry = FindTopOwnEntry();
+	}
+	else if (const TSharedRef<FZQScreenEntry>* Found = Entries.FindByPredicate([Id](const TSharedRef<FZQScreenEntry>& Candidate) { return Candidate->Id == Id; }))
+	{
+		Entry = *Found;
+	}
+	if (Entry && Entry->Screen && !Entry->Screen->HandleBack())
+	{
+		RemoveAt(Entry->Id, ETavroScreenCloseReason::Player);
+	}
+}
+
+void FZQPlayerScreens::HandleViewportCleared()
+{
+	UE_LOG(LogTavroSettings, Warning, TEXT("The player's Tavro Settings screens closed because the viewport's widgets were cleared (Remove All Widgets)."));
+	Host.Reset();
+	HostViewport.Reset();
+	TArray<int32> Ids;
+	for (int32 Index = Entries.Num() - 1; Index >= 0; --Index)
+	{
+		Ids.Add(Entries[Index]->Id);
+	}
+	const TArray<TSharedRef<FZQScreenEntry>> StillClosing = Closing;
+	if (Owner)
+	{
+		Owner->CloseAllDialogs(ETavroScreenCloseReason::Cleared);
+	}
+	for (const int32 Id : Ids)
+	{
+		RemoveAt(Id, ETavroScreenCloseReason::Cleared);
+	}
+	for (const TSharedRef<FZQScreenEntry>& Entry : StillClosing)
+	{
+		FinishClose(Entry);
+	}
+	UpdateInputMode();
+}
+
+void FZQPlayerScreens::Shutdown()
+{
+	FTSTicker::RemoveTicker(TickerHandle);
+	TickerHandle.Reset();
+	while (Entries.Num() > 0)
+	{
+		RemoveAt(Entries.Last()->Id, ETavroScreenCloseReason::Cleared);
+	}
+	while (Closing.Num() > 0)
+	{
+		FinishClose(Closing.Last());
+	}
+	if (Host)
+	{
+		if (UGameViewportClient* Client = HostViewport.Get())
+		{
+			Client->RemoveViewportWidgetContent(Host.ToSharedRef());
+		}
+		Host.Reset();
+		HostViewport.Reset();
+	}
+	Presenter = nullptr;
+}
+
+TSharedPtr<FZQScreenEntry> FZQPlayerScreens::UpdateLayers(bool& bOutAnyModal)
+{
+	const double Now = FApp::GetCurrentTime();
+	bLayersFading = false;
+	bOutAnyModal = false;
+	TSharedPtr<FZQScreenEntry> Focus;
+	int32 NonDialogs = 0;
+	float Covering = 1.0f;
+	double SinceOpen = 0.0;
+	for (int32 Index = Entries.Num() - 1; Index >= 0; --Index)
+	{
+		FZQScreenEntry& Entry = *Entries[Index];
+		if (Entry.bPresented || !Entry.Layer)
+		{
+			continue;
+		}
+		const bool bDialog = Entry.Kind == ETavroScreen::Dialog;
+		EVisibility Visibility = EVisibility::Collapsed;
+		float Opacity = 1.0f;
+		if (bDialog || NonDialogs == 0)
+		{
+			Visibility = Focus ? EVisibility::HitTestInvisible : EVisibility::SelfHitTestInvisible;
+		}
+		else if (NonDialogs == 1)
+		{
+			// The covered screen fades once the one over it has fully opened.
+			const double Fade = Covering >= 1.0f ? SinceOpen / CoveredFadeSeconds : 0.0;
+			if (Fade < 1.0)
+			{
+				Visibility = EVisibility::HitTestInvisible;
+				Opacity = float(1.0 - Fade);
+				bLayersFading = true;
+			}
+		}
+		Entry.Layer->SetVisibility(Visibility);
+		if (Entry.Layer->GetRenderOpacity() != Opacity)
+		{
+			Entry.Layer->SetRenderOpacity(Opacity);
+		}
+		if (!Focus)
+		{
+			Focus = Entries[Index];
+		}
+		else if (Entry.Screen)
+		{
+			Entry.Screen->CancelPendingFocus();
+		}
+		if (!bDialog)
+		{
+			if (NonDialogs == 0)
+			{
+				Covering = Entry.Screen ? FMath::Clamp(Entry.Screen->GetOpenProgress(), 0.0f, 1.0f) : 1.0f;
+				if (Covering >= 1.0f && Entry.FullyOpenSince < 0.0)
+				{
+					Entry.FullyOpenSince = Now;
+				}
+				SinceOpen = Entry.FullyOpenSince < 0.0 ? 0.0 : Now - Entry.FullyOpenSince;
+			}
+			++NonDialogs;
+		}
+		bOutAnyModal |= Entry.Screen && Entry.Screen->IsModal();
+	}
+	for (const TSharedRef<FZQScreenEntry>& Entry : Closing)
+	{
+		if (Entry->Layer)
+		{
+			Entry->Layer->SetVisibility(EVisibility::HitTestInvisible);
+		}
+	}
+	return Focus;
+}
+
+void FZQPlayerScreens::UpdateInputMode()
+{
+	bool bAnyModal = false;
+	const TSharedPtr<FZQScreenEntry> Focus = UpdateLayers(bAnyModal);
+	if (!Host)
+	{
+		return;
+	}
+	Host->SetLayerState(bAnyModal ? 1 : 0);
+	if (bAnyModal && Focus && Focus->Screen)
+	{
+		Focus->Screen->FocusForUser(GetUserIndex());
+	}
+}
+
+FZQPlayerScreens* FZQPlayerScreens::FindPauseHeir() const
+{
+	const ULocalPlayer* Player = GetLocalPlayer();
+	const UGameInstance* GameInstance = Player ? Player->GetGameInstance() : nullptr;
+	if (!GameInstance)
+	{
+		return nullptr;
+	}
+	for (ULocalPlayer* Other : GameInstance->GetLocalPlayers())
+	{
+		FZQPlayerScreens* Screens = Other != Player ? Owner->FindScreensOf(Other) : nullptr;
+		if (Screens && Screens->bPauseWanted)
+		{
+			return Screens;
+		}
+	}
+	return nullptr;
+}
+
+void FZQPlayerScreens::TakePause(UWorld* World)
+{
+	bPauseOwned = true;
+	PausedWorld = World;
+}
+
+void FZQPlayerScreens::UpdatePause()
+{
+	const bool bAnyWants = Entries.ContainsByPredicate([](const TSharedRef<FZQScreenEntry>& Entry) { return Entry->bPauseGame; });
+	if (bAnyWants)
+	{
+		if (!bPauseWanted)
+		{
+			bPauseWanted = true;
+			const ULocalPlayer* Player = GetLocalPlayer();
+			UWorld* World = Player ? Player->GetWorld() : nullptr;
+			// A game paused beforehand is not ours to resume; a networked game is never paused.
+			if (World && World->GetNetMode() == NM_Standalone && !UGameplayStatics::IsGamePaused(World) && UGameplayStatics::SetGamePaused(World, true))
+			{
+				bPauseOwned = true;
+				PausedWorld = World;
+			}
+		}
+		return;
+	}
+	if (!bPauseWanted)
+	{
+		return;
+	}
+	bPauseWanted = false;
+	if (!bPauseOwned)
+	{
+		return;
+	}
+	bPauseOwned = false;
+	UWorld* World = PausedWorld.Get();
+	PausedWorld.Reset();
+	if (FZQPlayerScreens* Heir = FindPauseHeir())
+	{
+		Heir->TakePause(World);
+	}
+	else if (World && !World->bIsTearingDown && UGameplayStatics::IsGamePaused(World))
+	{
+		UGameplayStatics::SetGamePaused(World, false);
+	}
+}
+
+void FZQPlayerScreens::AddReferencedObjects(FReferenceCollector& Collector)
+{
+	Collector.AddReferencedObject(Presenter);
+	for (const TArray<TSharedRef<FZQScreenEntry>>* List : {&Entries, &Closing})
+	{
+		for (const TSharedRef<FZQScreenEntry>& Entry : *List)
+		{
+			Collector.AddReferencedObject(Entry->PresentedWidget);
+		}
+	}
+}

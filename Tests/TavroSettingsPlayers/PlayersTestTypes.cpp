@@ -1,0 +1,84 @@
+// The presenter's and the recorder's lines.
+#include "PlayersTestTypes.h"
+
+#include "GameFramework/PlayerController.h"
+#include "TavroScreenWidget.h"
+
+bool UPlayersTestPresenter::bTake = true;
+TArray<FString> UPlayersTestPresenter::Journal;
+TArray<const UTavroScreenWidget*> UPlayersTestPresenter::Widgets;
+
+namespace
+{
+	const TCHAR* const ScreenNames[] = {TEXT("Settings"), TEXT("MainMenu"), TEXT("PauseMenu"), TEXT("Dialog")};
+	const TCHAR* const ReasonNames[] = {TEXT("Player"), TEXT("Code"), TEXT("Travel"), TEXT("Cleared")};
+
+	FString DescribeRequest(const FTavroScreenRequest& Request)
+	{
+		return FString::Printf(TEXT("%s player=%s widget=%s"), ScreenNames[int32(Request.Screen)], Request.Player ? TEXT("yes") : TEXT("no"),
+			Request.Widget ? TEXT("yes") : TEXT("no"));
+	}
+}
+
+bool UPlayersTestPresenter::PresentScreen_Implementation(const FTavroScreenRequest& Request)
+{
+	Journal.Add(TEXT("present ") + DescribeRequest(Request));
+	Widgets.Add(Request.Widget);
+	return bTake;
+}
+
+void UPlayersTestPresenter::DismissScreen_Implementation(const FTavroScreenRequest& Request)
+{
+	Journal.Add(TEXT("dismiss ") + DescribeRequest(Request));
+	Widgets.Add(Request.Widget);
+}
+
+void UPlayersTestRecorder::Opened(ETavroScreen Screen)
+{
+	Add(FString(TEXT("opened ")) + ScreenNames[int32(Screen)]);
+}
+
+void UPlayersTestRecorder::Closed(ETavroScreen Screen, ETavroScreenCloseReason Reason)
+{
+	Add(FString::Printf(TEXT("closed %s %s"), ScreenNames[int32(Screen)], ReasonNames[int32(Reason)]));
+}
+
+void UPlayersTestRecorder::Setting(FString SettingId, const FTavroSettingsValue& Value)
+{
+	Add(TEXT("setting ") + SettingId + TEXT(" ") + Value.String);
+}
+
+void UPlayersTestRecorder::State()
+{
+	Add(TEXT("state"));
+}
+
+void UPlayersTestRecorder::Glyphs(ETavroGlyphFamily Family)
+{
+	Add(FString::Printf(TEXT("glyphs %d"), int32(Family)));
+}
+
+void UPlayersTestRecorder::Bindings()
+{
+	Add(TEXT("bindings"));
+}
+
+void UPlayersTestRecorder::Loaded()
+{
+	Add(TEXT("loaded"));
+}
+
+void UPlayersTestRecorder::Confirmation()
+{
+	Add(TEXT("confirmation"));
+}
+
+void UPlayersTestRecorder::MenuOpened()
+{
+	Add(TEXT("menu opened"));
+}
+
+void UPlayersTestRecorder::MenuClosed()
+{
+	Add(TEXT("menu closed"));
+}

@@ -1,0 +1,64 @@
+// The reflected helpers of the player tests: a screen presenter that takes or declines screens and
+// writes what it was asked, and a recorder of the player subsystem's Blueprint events.
+#pragma once
+
+#include "CoreMinimal.h"
+#include "TavroScreenPresenter.h"
+#include "TavroSettingsInputTypes.h"
+#include "TavroSettingsMenuTypes.h"
+#include "TavroSettingsValueTypes.h"
+#include "UObject/Object.h"
+#include "PlayersTestTypes.generated.h"
+
+// Writes "present <kind> player=<yes|no> widget=<yes|no>" and "dismiss ..." to Journal, and keeps
+// each request's widget.
+UCLASS()
+class UPlayersTestPresenter : public UTavroScreenPresenter
+{
+	GENERATED_BODY()
+
+public:
+	bool PresentScreen_Implementation(const FTavroScreenRequest& Request) override;
+	void DismissScreen_Implementation(const FTavroScreenRequest& Request) override;
+
+	static bool bTake;
+	static TArray<FString> Journal;
+	static TArray<const UTavroScreenWidget*> Widgets;
+};
+
+// Writes one line per event: "opened <kind>", "closed <kind> <reason>", "setting <id> <text>",
+// "state", "glyphs <family>", "bindings", "loaded", "confirmation",
+// "menu opened", "menu closed".
+UCLASS()
+class UPlayersTestRecorder : public UObject
+{
+	GENERATED_BODY()
+
+public:
+	UFUNCTION()
+	void Opened(ETavroScreen Screen);
+	UFUNCTION()
+	void Closed(ETavroScreen Screen, ETavroScreenCloseReason Reason);
+	UFUNCTION()
+	void Setting(FString SettingId, const FTavroSettingsValue& Value);
+	UFUNCTION()
+	void State();
+	UFUNCTION()
+	void Glyphs(ETavroGlyphFamily Family);
+	UFUNCTION()
+	void Bindings();
+	UFUNCTION()
+	void Loaded();
+	UFUNCTION()
+	void MenuOpened();
+	UFUNCTION()
+	void MenuClosed();
+	UFUNCTION()
+	void Confirmation();
+
+	void Add(const FString& Line) { (Sink ? *Sink : Lines).Add(Line); }
+
+	TArray<FString> Lines;
+	// Another journal to write to instead, so that the lines fall in with the test's own.
+	TArray<FString>* Sink = nullptr;
+};
