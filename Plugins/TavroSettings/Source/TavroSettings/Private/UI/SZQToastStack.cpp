@@ -12,7 +12,7 @@
 #include "UI/ZQIcons.h"
 #include "UI/ZQMenuSkin.h"
 #include "UI/ZQStyleKey.h"
-#include "UI/ZQUI.h"
+#include "UI/ZQUISettings.h"
 #include "Widgets/Layout/SBox.h"
 #include "Widgets/SBoxPanel.h"
 #include "Widgets/SOverlay.h"

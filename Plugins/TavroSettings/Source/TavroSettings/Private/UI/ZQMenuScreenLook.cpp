@@ -17,7 +17,7 @@
 #include "UI/ZQStyleKey.h"
 #include "UI/SZQScreenHost.h"
 #include "Styling/SlateBrush.h"
-#include "UI/ZQUI.h"
+#include "UI/ZQUISettings.h"
 #include "Widgets/Images/SImage.h"
 #include "Widgets/Layout/SBox.h"
 #include "Widgets/SBoxPanel.h"

@@ -3,7 +3,7 @@
 
 #include "UI/ZQMenuSkin.h"
 #include "UI/ZQRuntimeLook.h"
-#include "UI/ZQUI.h"
+#include "UI/ZQUISettings.h"
 #include "ZQText.h"
 #include "ZQTheme.h"
 

@@ -5,7 +5,6 @@
 #include "Runtime/ZQRuntime.h"
 #include "TavroSettingsMenuTypes.h"
 #include "TavroSettingsPlayerSubsystem.h"
-#include "UI/ZQRuntimeLook.h"
 #include "Views/ZQPageViews.h"
 #include "ZQModel.h"
 #include "ZQStore.h"
@@ -84,20 +83,6 @@ namespace
 
 namespace ZQUI
 {
-	bool GetBoolSetting(FZQRuntime* Runtime, const FString& Key)
-	{
-		if (!Runtime)
-		{
-			return false;
-		}
-		if (ZQRuntimeLook::ResolveFact(*Runtime, Key).IsTruthy())
-		{
-			return true;
-		}
-		const TOptional<zq::Value> Bound = ZQRuntimeLook::FindBoundSettingValue(*Runtime, Key);
-		return Bound.IsSet() && Bound->IsTruthy();
-	}
-
 	bool SetValueWithConfirmation(FZQRuntime* Runtime, const FString& SettingId, const FTavroSettingsValue& Value, ULocalPlayer* Player)
 	{
 		if (!Runtime)

@@ -4,6 +4,7 @@
 
 #include "CoreMinimal.h"
 #include "Templates/Function.h"
+#include "UI/ZQUISettings.h"
 
 class FZQRuntime;
 class ULocalPlayer;
@@ -14,10 +15,6 @@ namespace ZQUI
 {
 	// Opens a page of the settings menu by its id.
 	using FOpenPage = TFunction<void(const FString& PageId)>;
-
-	// True when the runtime's fact of that key is true, else when the value in effect of the
-	// setting bound to the key is; false without a runtime or such a setting.
-	bool GetBoolSetting(FZQRuntime* Runtime, const FString& Key);
 
 	// Sets the value as a change made in the UI, for the player (null: the shared values). False
 	// when the runtime refused it (an unknown id, a button or info setting, a player who may not).

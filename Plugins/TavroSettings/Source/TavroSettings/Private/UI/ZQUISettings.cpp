@@ -1,0 +1,20 @@
+// The switches widgets read from the runtime for a look.
+#include "UI/ZQUISettings.h"
+
+#include "Runtime/ZQRuntime.h"
+#include "UI/ZQRuntimeLook.h"
+#include "ZQValue.h"
+
+bool ZQUI::GetBoolSetting(FZQRuntime* Runtime, const FString& Key)
+{
+	if (!Runtime)
+	{
+		return false;
+	}
+	if (ZQRuntimeLook::ResolveFact(*Runtime, Key).IsTruthy())
+	{
+		return true;
+	}
+	const TOptional<zq::Value> Bound = ZQRuntimeLook::FindBoundSettingValue(*Runtime, Key);
+	return Bound.IsSet() && Bound->IsTruthy();
+}

@@ -1,0 +1,14 @@
+// The switches widgets read from the runtime for a look: reduced motion, high contrast and the like,
+// apart from the UI glue so that screens can read them without reaching the player's screens.
+#pragma once
+
+#include "CoreMinimal.h"
+
+class FZQRuntime;
+
+namespace ZQUI
+{
+	// True when the runtime's fact of that key is true, else when the value in effect of the
+	// setting bound to the key is; false without a runtime or such a setting.
+	bool GetBoolSetting(FZQRuntime* Runtime, const FString& Key);
+}
