@@ -10,6 +10,7 @@
 #include "Input/ZQInputProcessors.h"
 #include "Input/ZQInputService.h"
 #include "Runtime/ZQRuntime.h"
+#include "Styling/SlateBrush.h"
 #include "Types/ISlateMetaData.h"
 #include "UI/SZQBackdrop.h"
 #include "UI/SZQPaintBox.h"
