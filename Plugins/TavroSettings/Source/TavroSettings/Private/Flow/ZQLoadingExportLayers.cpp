@@ -147,7 +147,9 @@ namespace ZQBridge
 {
 	std::string TranslateText(FZQRuntime& Runtime, const std::string& Namespace, const std::string& Key, const std::string& English)
 	{
-		const std::string Translated = ZQText::ToStdString(Runtime.MakeText(zq::Text(Namespace, Key, English)).ToString());
+		// Uncached: the runtime's text cache is keyed by namespace and key alone, and documents of one
+		// namespace number their tips alike.
+		const std::string Translated = ZQText::ToStdString(Runtime.GetRecipes().TranslateText(zq::Text(Namespace, Key, English)).ToString());
 		return Translated.empty() ? English : Translated;
 	}
 
