@@ -26,7 +26,10 @@ namespace ZQLook
 		{
 			if (Setting.bind.kind == 1 && Setting.bind.name == DriverKey)
 			{
-				const TOptional<zq::Value> Value = Runtime->GetSettingValue(std::string(Setting.id.View()));
+				// Game thread only; the id's room is kept, so a frame's check allocates nothing.
+				static std::string SettingId;
+				SettingId.assign(Setting.id.View());
+				const TOptional<zq::Value> Value = Runtime->GetSettingValue(SettingId);
 				return Value.IsSet() && Value->IsTruthy();
 			}
 		}
