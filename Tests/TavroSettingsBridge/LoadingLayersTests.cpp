@@ -69,7 +69,9 @@ TEST_F(FLoadingLayersTest, LayersCarryTheLoadingStatementsOfEachDocument)
 	WriteFile(ProjectRecipeDir() + TEXT("loc/de.po"),
 		"msgid \"\"\nmsgstr \"\"\n\"Language: de\\n\"\n\n"
 		"msgctxt \"Game:ui.level_arena\"\nmsgid \"Arena\"\nmsgstr \"Die Arena\"\n\n"
-		"msgctxt \"Game:loading.tip.1\"\nmsgid \"World\"\nmsgstr \"Welt\"\n");
+		"msgctxt \"Game:loading.tip.1\"\nmsgid \"World\"\nmsgstr \"Welt\"\n\n"
+		// The second block's tip is the document's second: tips of other shapes take no number.
+		"msgctxt \"TavroSettings:loading.tip.1\"\nmsgid \"Second tip\"\nmsgstr \"Zweiter Tipp\"\n");
 	FInternationalization::Get().SetCurrentLanguage(TEXT("de"));
 	const TSharedRef<FZQRuntime> Runtime = MakeFolderRuntime();
 
@@ -86,7 +88,7 @@ TEST_F(FLoadingLayersTest, LayersCarryTheLoadingStatementsOfEachDocument)
 		TEXT("        min_time 2s\n")
 		TEXT("    }\n")
 		TEXT("    loading {\n")
-		TEXT("        tip \"Second tip\"\n")
+		TEXT("        tip \"Zweiter Tipp\"\n")
 		TEXT("        max_time 10\n")
 		TEXT("    }\n")
 		TEXT("    strings {\n")

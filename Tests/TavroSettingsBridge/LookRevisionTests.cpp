@@ -124,8 +124,18 @@ TEST_F(FLookRevisionTest, AnotherRuntimeMovesTheRevisionOnce)
 	FZQRuntime& Runtime = StartLookGame();
 	const uint32 First = ZQBridge::ComputeLookRevision(Runtime);
 	const TSharedRef<FZQRuntime> Other = MakeRuntime();
+	// What the runtime's own parts bind, before the cache follows it.
+	const TArray<bool> Bound = {Other->OnChanged().IsBound(), Other->OnValuesChanged().IsBound(), Other->OnRecipesReloaded().IsBound(),
+		Other->OnSettingChanged().IsBound()};
 	EXPECT_EQ(ZQBridge::ComputeLookRevision(*Other), First + 1);
 	EXPECT_EQ(ZQBridge::ComputeLookRevision(*Other), First + 1);
+	EXPECT_TRUE(Other->OnChanged().IsBound());
+	EXPECT_EQ(ZQBridge::ComputeLookRevision(Runtime), First + 2);
+	// The runtime left behind no longer reaches the cache.
+	EXPECT_EQ(TArray<bool>({Other->OnChanged().IsBound(), Other->OnValuesChanged().IsBound(), Other->OnRecipesReloaded().IsBound(),
+				  Other->OnSettingChanged().IsBound()}),
+		Bound);
+	Other->OnRecipesReloaded().Broadcast();
 	EXPECT_EQ(ZQBridge::ComputeLookRevision(Runtime), First + 2);
 }
 
