@@ -17,6 +17,7 @@
 #include "ZQPrinter.h"
 #include "ZQText.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <vector>
