@@ -1061,6 +1061,9 @@ TEST_F(FTavroBlueprintSurfaceTest, EveryFunctionIsCallableByNameAndWithoutARunti
 								   "LetterSpacing=0)"),
 							  TEXT("TavroSettingsLibrary.ImportSettingsFromFile = (bSuccess=False,Applied=0,Rejected=0,Unknown=0,Messages=(\"Tavro Settings is not running.\"))"),
 							  TEXT("TavroSettingsLibrary.ImportSettingsFromJson = (bSuccess=False,Applied=0,Rejected=0,Unknown=0,Messages=(\"Tavro Settings is not running.\"))"),
+							  // The bridge tells a loading-screen plugin what it offers even without a runtime.
+							  TEXT("TavroSettingsBridge.GetBridgeCapabilities = (\"YieldsLoading\",\"ExportLook\",\"ExportLayers\",\"ExportFacts\",\"SetupHost\")"),
+							  TEXT("TavroSettingsBridge.GetBridgeVersion = 2"),
 							  TEXT("TavroSettingsProjectSettings.GetThemeIds = (\"arcade\",\"chronicle\",\"holo\",\"noir\",\"vanguard\",\"paper\","
 								   "\"pixel\",\"cozy\",\"sport\",\"rebel\",\"fathom\",\"phosphor\",\"retrowave\",\"sumi\",\"implant\",\"somber\","
 								   "\"eerie\",\"frontier\",\"orbit\",\"fjord\")"),

@@ -7,7 +7,7 @@ class IZQRuntimeServices;
 
 namespace ZQLook
 {
-	// True when the runtime's fact access.high_contrast is true, else when the value in effect of the
-	// setting access.high_contrast (its default without a stored value) is; false without a runtime.
+	// True when the runtime's fact access.high_contrast is truthy, else when the shared value of the
+	// first setting bound to the access.high_contrast driver is; false without a runtime.
 	bool IsHighContrast(const IZQRuntimeServices* Runtime);
 }
