@@ -1,85 +1,77 @@
-// What widgets and the Blueprint API ask of the runtime for a player's menus.
+// The UI glue's changes: values set as the UI sets them with the keep-display dialog they may
+// need, and button actions with their confirmation, result toast and menu request.
 #include "UI/ZQUI.h"
 
 #include "Blueprint/ZQLibraryValues.h"
+#include "Engine/LocalPlayer.h"
 #include "Runtime/ZQRuntime.h"
 #include "TavroSettingsMenuTypes.h"
 #include "TavroSettingsPlayerSubsystem.h"
 #include "UI/ZQRuntimeLook.h"
+#include "UObject/UObjectGlobals.h"
 #include "Views/ZQPageViews.h"
 #include "ZQModel.h"
-#include "ZQStore.h"
 #include "ZQText.h"
 #include "ZQValue.h"
 
 namespace
 {
-	// What is left to do once an action ran: the toast of its word and the menu request it posted.
-	void ShowActionToast(FZQRuntime& Runtime, ULocalPlayer* Player, const FString& Action)
+	// The work of one pressed button, run at once or once the player confirmed it.
+	struct FZQPendingUiAction
 	{
-		UTavroSettingsPlayerSubsystem* Screens = Player ? UTavroSettingsPlayerSubsystem::Get(Player) : nullptr;
-		if (!Screens)
+		TWeakPtr<FZQRuntime> Runtime;
+		TWeakObjectPtr<ULocalPlayer> Player;
+		FString SettingId;
+		FString Action;
+		ZQUI::FOpenPage OnOpenPage;
+
+		void Run() const
 		{
-			return;
+			const TSharedPtr<FZQRuntime> Alive = Runtime.Pin();
+			if (!Alive)
+			{
+				return;
+			}
+			ULocalPlayer* LocalPlayer = Player.Get();
+			Alive->RunAction(SettingId, LocalPlayer);
+			ZQUI::ShowActionToast(*Alive, LocalPlayer ? UTavroSettingsPlayerSubsystem::Get(LocalPlayer) : nullptr, Action);
+			ZQUI::RunUiAction(*Alive, LocalPlayer, OnOpenPage);
 		}
-		FText Message;
-		if (Action.Equals(TEXT("reset_all"), ESearchCase::IgnoreCase) || Action.Equals(TEXT("reset_page"), ESearchCase::IgnoreCase))
-		{
-			Message = Runtime.GetText(TEXT("toast_reset"), TEXT("Defaults restored"));
-		}
-		else if (Action.Equals(TEXT("apply"), ESearchCase::IgnoreCase))
-		{
-			Message = Runtime.GetText(TEXT("toast_saved"), TEXT("Settings applied"));
-		}
-		if (Message.IsEmpty())
-		{
-			return;
-		}
-		FTavroToast Toast;
-		Toast.Message = Message;
-		Toast.Kind = ETavroToastKind::Success;
-		Screens->ShowToast(Toast);
+	};
+
+	bool IsResetAction(const FString& Action)
+	{
+		return Action.Equals(TEXT("reset_all"), ESearchCase::IgnoreCase) || Action.Equals(TEXT("reset_page"), ESearchCase::IgnoreCase);
 	}
 
-	void RunUiAction(FZQRuntime& Runtime, ULocalPlayer* Player, const ZQUI::FOpenPage& OnOpenPage)
+	FTavroDialogButton MakeButton(const TCHAR* Id, const FText& Label, ETavroDialogButtonStyle Style)
 	{
-		const FZQMenuRequest& Request = Runtime.GetMenuRequest();
-		if (Request.Kind.IsNone())
-		{
-			return;
-		}
-		// A request meant for another local player that is still here waits for that player's menu.
-		const ULocalPlayer* Addressee = Request.Player.Get();
-		if (Addressee && Addressee != Player)
-		{
-			return;
-		}
-		if (Request.Kind == FName(TEXT("message")))
-		{
-			const FText Message = Request.Message;
-			Runtime.ClearMenuRequest();
-			if (UTavroSettingsPlayerSubsystem* Screens = Player ? UTavroSettingsPlayerSubsystem::Get(Player) : nullptr)
-			{
-				FTavroToast Toast;
-				Toast.Message = Message;
-				Toast.Kind = ETavroToastKind::Info;
-				Screens->ShowToast(Toast);
-			}
-			return;
-		}
-		if (Request.Kind == FName(TEXT("open_page")) && OnOpenPage)
-		{
-			const FString PageId = Request.Argument;
-			Runtime.ClearMenuRequest();
-			OnOpenPage(PageId);
-			return;
-		}
-		// An open settings menu handles the request itself.
-		if (!Runtime.IsMenuOpen())
-		{
-			Runtime.ClearMenuRequest();
-		}
+		FTavroDialogButton Button;
+		Button.Id = FName(Id);
+		Button.Label = Label;
+		Button.Style = Style;
+		return Button;
 	}
+
+	void ShowPlayerToast(UTavroSettingsPlayerSubsystem& Screens, const FText& Message, ETavroToastKind Kind)
+	{
+		FTavroToast Toast;
+		Toast.Message = Message;
+		Toast.Kind = Kind;
+		Screens.ShowToast(Toast);
+	}
+}
+
+void FZQKeepDisplayState::Reset()
+{
+	if (const TSharedPtr<FZQRuntime> Alive = Runtime.Pin(); Alive && ValuesChangedHandle.IsValid())
+	{
+		Alive->OnValuesChanged().Remove(ValuesChangedHandle);
+	}
+	ValuesChangedHandle.Reset();
+	DialogId = -1;
+	Runtime.Reset();
+	PlayerSubsystem.Reset();
 }
 
 namespace ZQUI
@@ -104,9 +96,110 @@ namespace ZQUI
 		{
 			return false;
 		}
-		// 3: refused. A display change it leaves waiting is kept or reverted by the runtime's
-		// countdown and the open menus.
-		return Runtime->SetSettingValue(SettingId, ZQLibrary::FromSettingsValue(Value), false, Player) != 3;
+		// 3: refused; the caller restores its control from the runtime.
+		if (Runtime->SetSettingValue(SettingId, ZQLibrary::FromSettingsValue(Value), false, Player) == 3)
+		{
+			return false;
+		}
+		if (!Runtime->GetDisplayConfirmation().bWaiting)
+		{
+			return true;
+		}
+		// Only a Confirm change asks: an Instant change during another setting's countdown does not.
+		const zq::Setting* Setting = Runtime->GetModel().FindSetting(ZQText::ToStdString(SettingId));
+		if (Setting && Setting->applyMode == zq::ApplyMode::Confirm)
+		{
+			ShowKeepDisplayDialog(Runtime, Player);
+		}
+		return true;
+	}
+
+	FZQKeepDisplayState& GetKeepDisplayState()
+	{
+		static FZQKeepDisplayState State;
+		return State;
+	}
+
+	void ShowKeepDisplayDialog(FZQRuntime* Runtime, ULocalPlayer* Player)
+	{
+		if (!Runtime)
+		{
+			return;
+		}
+		const FTavroDisplayConfirmation Confirmation = Runtime->GetDisplayConfirmation();
+		UTavroSettingsPlayerSubsystem* Screens = Player ? UTavroSettingsPlayerSubsystem::Get(Player) : nullptr;
+		if (!Confirmation.bWaiting || !Screens)
+		{
+			return;
+		}
+		FZQKeepDisplayState& State = GetKeepDisplayState();
+		if (State.DialogId != -1 && State.PlayerSubsystem.IsValid() && State.Runtime.Pin().Get() == Runtime)
+		{
+			return;
+		}
+		State.Reset();
+
+		FTavroDialogSpec Spec;
+		Spec.Title = Runtime->GetText(TEXT("keep_display_question"), TEXT("Keep these display settings?"));
+		Spec.Buttons.Add(MakeButton(TEXT("keep"), Runtime->GetText(TEXT("keep_display"), TEXT("Keep")), ETavroDialogButtonStyle::Primary));
+		Spec.Buttons.Add(MakeButton(TEXT("revert"), Runtime->GetText(TEXT("revert"), TEXT("Revert")), ETavroDialogButtonStyle::Normal));
+		Spec.DefaultButton = FName(TEXT("revert"));
+		Spec.CancelButton = FName(TEXT("revert"));
+		Spec.TimeoutButton = FName(TEXT("revert"));
+		Spec.TimeoutSeconds = FMath::Max(Confirmation.SecondsLeft, 1.0f);
+
+		const TWeakPtr<FZQRuntime> WeakRuntime = Runtime->AsWeak();
+		// Set by an answer that arrives before ShowDialog returns: that dialog is over and is not recorded.
+		const TSharedRef<bool> bFinished = MakeShared<bool>(false);
+		const int32 DialogId = Screens->ShowDialog(Spec, [WeakRuntime, bFinished](FName Answer) {
+			*bFinished = true;
+			HandleKeepDisplayAnswer(WeakRuntime, Answer);
+		});
+		if (DialogId == -1 || *bFinished)
+		{
+			return;
+		}
+		State.Runtime = WeakRuntime;
+		State.PlayerSubsystem = Screens;
+		State.DialogId = DialogId;
+		State.ValuesChangedHandle = Runtime->OnValuesChanged().AddLambda([WeakRuntime] { HandleKeepDisplayValuesChanged(WeakRuntime); });
+	}
+
+	void HandleKeepDisplayAnswer(const TWeakPtr<FZQRuntime>& Runtime, FName Answer)
+	{
+		GetKeepDisplayState().Reset();
+		const TSharedPtr<FZQRuntime> Alive = Runtime.Pin();
+		// Settled elsewhere (the runtime's own countdown, another UI): nothing is left to decide.
+		if (!Alive || !Alive->GetDisplayConfirmation().bWaiting)
+		{
+			return;
+		}
+		if (Answer == FName(TEXT("keep")))
+		{
+			Alive->KeepDisplayChanges();
+		}
+		else
+		{
+			Alive->RevertDisplayChanges();
+		}
+	}
+
+	void HandleKeepDisplayValuesChanged(const TWeakPtr<FZQRuntime>& Runtime)
+	{
+		const TSharedPtr<FZQRuntime> Alive = Runtime.Pin();
+		FZQKeepDisplayState& State = GetKeepDisplayState();
+		if (!Alive || Alive->GetDisplayConfirmation().bWaiting || State.DialogId == -1)
+		{
+			return;
+		}
+		UTavroSettingsPlayerSubsystem* Screens = State.PlayerSubsystem.Get();
+		const int32 DialogId = State.DialogId;
+		State.Reset();
+		// During a collection the dialog stays; its later answer finds nothing waiting.
+		if (Screens && !IsGarbageCollecting())
+		{
+			Screens->CloseDialog(DialogId);
+		}
 	}
 
 	void RunActionWithConfirmation(FZQRuntime* Runtime, const FString& SettingId, ULocalPlayer* Player, FOpenPage OnOpenPage)
@@ -121,46 +214,97 @@ namespace ZQUI
 			return;
 		}
 		const FZQSettingView View = Runtime->BuildRowView(SettingId, Player);
-		if (!View.bEnabled || !View.ConfirmText.IsEmpty())
+		if (!View.bEnabled)
 		{
 			return;
 		}
-		Runtime->RunAction(SettingId, Player);
-		ShowActionToast(*Runtime, Player, View.Action);
-		RunUiAction(*Runtime, Player, OnOpenPage);
+		FZQPendingUiAction Pending;
+		Pending.Runtime = Runtime->AsWeak();
+		Pending.Player = Player;
+		Pending.SettingId = SettingId;
+		Pending.Action = View.Action;
+		Pending.OnOpenPage = MoveTemp(OnOpenPage);
+		if (View.ConfirmText.IsEmpty())
+		{
+			Pending.Run();
+			return;
+		}
+		UTavroSettingsPlayerSubsystem* Screens = Player ? UTavroSettingsPlayerSubsystem::Get(Player) : nullptr;
+		if (!Screens)
+		{
+			return;
+		}
+		FTavroDialogSpec Spec;
+		Spec.Title = View.ConfirmText;
+		Spec.Message = View.Description;
+		const ETavroDialogButtonStyle ConfirmStyle = IsResetAction(View.Action) ? ETavroDialogButtonStyle::Destructive : ETavroDialogButtonStyle::Primary;
+		Spec.Buttons.Add(MakeButton(TEXT("confirm"), Runtime->GetText(TEXT("confirm"), TEXT("Confirm")), ConfirmStyle));
+		Spec.Buttons.Add(MakeButton(TEXT("cancel"), Runtime->GetText(TEXT("cancel"), TEXT("Cancel")), ETavroDialogButtonStyle::Normal));
+		Spec.DefaultButton = FName(TEXT("cancel"));
+		Spec.CancelButton = FName(TEXT("cancel"));
+		Screens->ShowDialog(Spec, [Pending = MoveTemp(Pending)](FName Answer) {
+			if (Answer == FName(TEXT("confirm")))
+			{
+				Pending.Run();
+			}
+		});
 	}
 
-	bool BuildRowView(FZQRuntime* Runtime, const FString& SettingId, ULocalPlayer* Player, FZQSettingView& OutView)
+	void ShowActionToast(FZQRuntime& Runtime, UTavroSettingsPlayerSubsystem* Screens, const FString& Action)
 	{
-		const zq::Setting* Setting = Runtime ? Runtime->GetModel().FindSetting(ZQText::ToStdString(SettingId)) : nullptr;
-		if (!Setting)
+		if (!Screens)
 		{
-			OutView = FZQSettingView();
-			return false;
+			return;
 		}
-		const zq::Page* Page = Runtime->GetModel().FindPage(Setting->page.str());
-		zq::Store* Store = Player ? Runtime->FindPlayerStore(Player) : nullptr;
-		if (!Store)
+		FText Message;
+		if (IsResetAction(Action))
 		{
-			Store = Runtime->GetSharedStore();
+			Message = Runtime.GetText(TEXT("toast_reset"), TEXT("Defaults restored"));
 		}
-		if (Page && !Page->hidden && Store && Store->IsPageShown(*Page))
+		else if (Action.Equals(TEXT("apply"), ESearchCase::IgnoreCase))
 		{
-			const FZQPageView PageView = Runtime->BuildPageView(ZQText::ToFString(Page->id), Player);
-			for (const FZQSectionView& Section : PageView.Sections)
+			Message = Runtime.GetText(TEXT("toast_saved"), TEXT("Settings applied"));
+		}
+		if (!Message.IsEmpty())
+		{
+			ShowPlayerToast(*Screens, Message, ETavroToastKind::Success);
+		}
+	}
+
+	void RunUiAction(FZQRuntime& Runtime, ULocalPlayer* Player, const FOpenPage& OnOpenPage)
+	{
+		const FZQMenuRequest& Request = Runtime.GetMenuRequest();
+		if (Request.Kind.IsNone())
+		{
+			return;
+		}
+		// A request meant for another local player that is still here waits for that player's menu.
+		const ULocalPlayer* Addressee = Request.Player.Get();
+		if (Addressee && Addressee != Player)
+		{
+			return;
+		}
+		if (Request.Kind == FName(TEXT("message")))
+		{
+			const FText Message = Request.Message;
+			Runtime.ClearMenuRequest();
+			if (UTavroSettingsPlayerSubsystem* Screens = Player ? UTavroSettingsPlayerSubsystem::Get(Player) : nullptr)
 			{
-				for (const FZQSettingView& Row : Section.Rows)
-				{
-					if (Row.Kind != 5 && Row.Id.Equals(SettingId, ESearchCase::CaseSensitive))
-					{
-						OutView = Row;
-						return true;
-					}
-				}
+				ShowPlayerToast(*Screens, Message, ETavroToastKind::Info);
 			}
+			return;
 		}
-		// Hidden, not shown for the player, or filtered out by its conditions.
-		OutView = Runtime->BuildRowView(SettingId, Player);
-		return false;
+		if (Request.Kind == FName(TEXT("open_page")) && OnOpenPage)
+		{
+			const FString PageId = Request.Argument;
+			Runtime.ClearMenuRequest();
+			OnOpenPage(PageId);
+			return;
+		}
+		// An open settings menu handles the request itself.
+		if (!Runtime.IsMenuOpen())
+		{
+			Runtime.ClearMenuRequest();
+		}
 	}
 }
