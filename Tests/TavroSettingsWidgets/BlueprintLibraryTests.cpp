@@ -218,3 +218,37 @@ TEST_F(FBlueprintLibraryTest, TheLoadingScreenFunctionsSayThatNoProviderIsEnable
 	UTavroSettingsLibrary::RemoveLoadingScreenHold(GetGameWorld());
 	EXPECT_EQ(CountLogLines(Warning), 4) << U8(DescribeLog());
 }
+
+TEST_F(FBlueprintLibraryTest, AKeysGlyphTakesTheNamedFamilyAndAKeyboardKeyIsAKeycap)
+{
+	StartGameWithRecipe(1, LibraryRecipe);
+	struct FCase
+	{
+		FKey Key;
+		ETavroGlyphFamily Family;
+		// "<family> <keycap or icon> <has text>"
+		const char* Glyph;
+	};
+	const FCase Cases[] = {
+		// An invalid key: the requested family for a pad family, keyboard and mouse otherwise.
+		{FKey(), ETavroGlyphFamily::PlayStation, "PlayStation icon no-text"},
+		{FKey(), ETavroGlyphFamily::Generic, "Generic icon no-text"},
+		{FKey(), ETavroGlyphFamily::Auto, "KeyboardMouse icon no-text"},
+		{FKey(), ETavroGlyphFamily::Controller, "KeyboardMouse icon no-text"},
+		{EKeys::A, ETavroGlyphFamily::KeyboardMouse, "KeyboardMouse keycap text"},
+		{EKeys::A, ETavroGlyphFamily::Auto, "KeyboardMouse keycap text"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const FTavroInputGlyph Glyph = UTavroSettingsLibrary::GetInputGlyph(Case.Key, Case.Family, 32.0f);
+		EXPECT_EQ(Glyph.Key, Case.Key);
+		const UEnum* Families = StaticEnum<ETavroGlyphFamily>();
+		EXPECT_EQ(U8(FString::Printf(TEXT("%s %s %s"), *Families->GetNameStringByValue(int64(Glyph.Family)), Glyph.bKeycap ? TEXT("keycap") : TEXT("icon"),
+					 Glyph.Text.IsEmpty() ? TEXT("no-text") : TEXT("text"))),
+			Case.Glyph)
+			<< U8(Case.Key.ToString());
+		EXPECT_FALSE(Glyph.bHasBrush && !Case.Key.IsValid());
+	}
+	// Without an action there is no key to show.
+	EXPECT_FALSE(UTavroSettingsLibrary::GetInputGlyphForAction(nullptr, nullptr, ETavroGlyphFamily::Auto, 32.0f).Key.IsValid());
+}

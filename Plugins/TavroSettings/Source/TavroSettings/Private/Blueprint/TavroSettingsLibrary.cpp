@@ -11,7 +11,6 @@
 #include "Engine/World.h"
 #include "Flow/ZQLoadingScreen.h"
 #include "GameFramework/PlayerController.h"
-#include "Input/ZQGlyphFamily.h"
 #include "Runtime/ZQRuntime.h"
 #include "TavroMenuSubsystem.h"
 #include "TavroSettingsLog.h"
@@ -473,28 +472,6 @@ void UTavroSettingsLibrary::SetMenuFact(const UObject* WorldContextObject, FName
 	{
 		Menus->SetMenuFact(Name, bValue);
 	}
-}
-
-// Input glyphs.
-
-ETavroGlyphFamily UTavroSettingsLibrary::GetCurrentGlyphFamily(const UObject* WorldContextObject, APlayerController* Player)
-{
-	if (const UTavroSettingsPlayerSubsystem* Screens = ZQLibrary::FindPlayerSubsystem(WorldContextObject, Player))
-	{
-		return Screens->GetGlyphFamily();
-	}
-	return ZQInput::ResolveGlyphFamily(nullptr);
-}
-
-FTavroInputGlyph UTavroSettingsLibrary::GetInputGlyph(const FKey& /*Key*/, ETavroGlyphFamily /*Family*/, float /*Size*/)
-{
-	return {};
-}
-
-FTavroInputGlyph UTavroSettingsLibrary::GetInputGlyphForAction(const UObject* /*WorldContextObject*/, const UInputAction* /*Action*/, ETavroGlyphFamily /*Family*/,
-	float /*Size*/, APlayerController* /*Player*/)
-{
-	return {};
 }
 
 // The loading screen.
