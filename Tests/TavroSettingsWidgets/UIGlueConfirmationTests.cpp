@@ -206,3 +206,60 @@ TEST_F(FUIGlueConfirmationTest, ASettingsDescriptionSaysWhetherItIsShownAndKeeps
 	ASSERT_EQ(Mode.Options.Num(), 2);
 	EXPECT_EQ(U8(Mode.Options[1].Id + TEXT(" ") + Mode.Options[1].Label.ToString()), "on On");
 }
+
+namespace
+{
+	// "<title> | <message> | <id>:<label>:<style>, ... | default <id> cancel <id> timeout <id> <seconds>";
+	// ids in lower case, since names compare ignoring case and keep the first spelling the process made.
+	std::string DescribeSpec(const FTavroDialogSpec& Spec)
+	{
+		TArray<FString> Buttons;
+		for (const FTavroDialogButton& Button : Spec.Buttons)
+		{
+			Buttons.Add(FString::Printf(TEXT("%s:%s:%d"), *Button.Id.ToString().ToLower(), *Button.Label.ToString(), int32(Button.Style)));
+		}
+		return U8(FString::Printf(TEXT("%s | %s | %s | default %s cancel %s timeout %s %g"), *Spec.Title.ToString(), *Spec.Message.ToString(),
+			*FString::Join(Buttons, TEXT(", ")), *Spec.DefaultButton.ToString().ToLower(), *Spec.CancelButton.ToString().ToLower(), *Spec.TimeoutButton.ToString().ToLower(),
+			Spec.TimeoutSeconds));
+	}
+}
+
+TEST_F(FUIGlueConfirmationTest, TheDialogsAndToastsOfTheGlueSayWhatTheyAskAndWhichAnswerIsSafe)
+{
+	FZQRuntime& Runtime = StartGameWithRecipe(1, ConfirmRecipe);
+	// Styles: 0 normal, 1 primary, 2 destructive.
+	const struct
+	{
+		float SecondsLeft;
+		const char* Spec;
+	} KeepCases[] = {
+		{14.5f, "Keep these display settings? |  | keep:Keep:1, revert:Revert:0 | default revert cancel revert timeout revert 14.5"},
+		{0.4f, "Keep these display settings? |  | keep:Keep:1, revert:Revert:0 | default revert cancel revert timeout revert 1"},
+		{0.0f, "Keep these display settings? |  | keep:Keep:1, revert:Revert:0 | default revert cancel revert timeout revert 1"},
+	};
+	for (const auto& Case : KeepCases)
+	{
+		EXPECT_EQ(DescribeSpec(ZQUI::MakeKeepDisplaySpec(Runtime, Case.SecondsLeft)), Case.Spec) << Case.SecondsLeft;
+	}
+
+	const struct
+	{
+		const TCHAR* Action;
+		const char* Spec;
+		const char* Toast;
+	} ActionCases[] = {
+		{TEXT("reset_page"), "Reset this page? | Back to the defaults. | confirm:Confirm:2, cancel:Cancel:0 | default cancel cancel cancel timeout none 0", "Defaults restored"},
+		{TEXT("RESET_ALL"), "Reset this page? | Back to the defaults. | confirm:Confirm:2, cancel:Cancel:0 | default cancel cancel cancel timeout none 0", "Defaults restored"},
+		{TEXT("apply"), "Reset this page? | Back to the defaults. | confirm:Confirm:1, cancel:Cancel:0 | default cancel cancel cancel timeout none 0", "Settings applied"},
+		{TEXT("open_page"), "Reset this page? | Back to the defaults. | confirm:Confirm:1, cancel:Cancel:0 | default cancel cancel cancel timeout none 0", ""},
+	};
+	for (const auto& Case : ActionCases)
+	{
+		FZQSettingView View;
+		View.Action = Case.Action;
+		View.ConfirmText = FText::FromString(TEXT("Reset this page?"));
+		View.Description = FText::FromString(TEXT("Back to the defaults."));
+		EXPECT_EQ(DescribeSpec(ZQUI::MakeActionConfirmSpec(Runtime, View)), Case.Spec) << U8(Case.Action);
+		EXPECT_EQ(U8(ZQUI::GetActionToastText(Runtime, Case.Action).ToString()), Case.Toast) << U8(Case.Action);
+	}
+}

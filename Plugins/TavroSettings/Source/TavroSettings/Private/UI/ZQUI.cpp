@@ -120,6 +120,46 @@ namespace ZQUI
 		return State;
 	}
 
+	FTavroDialogSpec MakeKeepDisplaySpec(const FZQRuntime& Runtime, float SecondsLeft)
+	{
+		FTavroDialogSpec Spec;
+		Spec.Title = Runtime.GetText(TEXT("keep_display_question"), TEXT("Keep these display settings?"));
+		Spec.Buttons.Add(MakeButton(TEXT("keep"), Runtime.GetText(TEXT("keep_display"), TEXT("Keep")), ETavroDialogButtonStyle::Primary));
+		Spec.Buttons.Add(MakeButton(TEXT("revert"), Runtime.GetText(TEXT("revert"), TEXT("Revert")), ETavroDialogButtonStyle::Normal));
+		Spec.DefaultButton = FName(TEXT("revert"));
+		Spec.CancelButton = FName(TEXT("revert"));
+		Spec.TimeoutButton = FName(TEXT("revert"));
+		// A countdown nearly run out still leaves the player a second to answer.
+		Spec.TimeoutSeconds = FMath::Max(SecondsLeft, 1.0f);
+		return Spec;
+	}
+
+	FTavroDialogSpec MakeActionConfirmSpec(const FZQRuntime& Runtime, const FZQSettingView& View)
+	{
+		FTavroDialogSpec Spec;
+		Spec.Title = View.ConfirmText;
+		Spec.Message = View.Description;
+		const ETavroDialogButtonStyle ConfirmStyle = IsResetAction(View.Action) ? ETavroDialogButtonStyle::Destructive : ETavroDialogButtonStyle::Primary;
+		Spec.Buttons.Add(MakeButton(TEXT("confirm"), Runtime.GetText(TEXT("confirm"), TEXT("Confirm")), ConfirmStyle));
+		Spec.Buttons.Add(MakeButton(TEXT("cancel"), Runtime.GetText(TEXT("cancel"), TEXT("Cancel")), ETavroDialogButtonStyle::Normal));
+		Spec.DefaultButton = FName(TEXT("cancel"));
+		Spec.CancelButton = FName(TEXT("cancel"));
+		return Spec;
+	}
+
+	FText GetActionToastText(const FZQRuntime& Runtime, const FString& Action)
+	{
+		if (IsResetAction(Action))
+		{
+			return Runtime.GetText(TEXT("toast_reset"), TEXT("Defaults restored"));
+		}
+		if (Action.Equals(TEXT("apply"), ESearchCase::IgnoreCase))
+		{
+			return Runtime.GetText(TEXT("toast_saved"), TEXT("Settings applied"));
+		}
+		return FText();
+	}
+
 	void ShowKeepDisplayDialog(FZQRuntime* Runtime, ULocalPlayer* Player)
 	{
 		if (!Runtime)
@@ -139,15 +179,7 @@ namespace ZQUI
 		}
 		State.Reset();
 
-		FTavroDialogSpec Spec;
-		Spec.Title = Runtime->GetText(TEXT("keep_display_question"), TEXT("Keep these display settings?"));
-		Spec.Buttons.Add(MakeButton(TEXT("keep"), Runtime->GetText(TEXT("keep_display"), TEXT("Keep")), ETavroDialogButtonStyle::Primary));
-		Spec.Buttons.Add(MakeButton(TEXT("revert"), Runtime->GetText(TEXT("revert"), TEXT("Revert")), ETavroDialogButtonStyle::Normal));
-		Spec.DefaultButton = FName(TEXT("revert"));
-		Spec.CancelButton = FName(TEXT("revert"));
-		Spec.TimeoutButton = FName(TEXT("revert"));
-		Spec.TimeoutSeconds = FMath::Max(Confirmation.SecondsLeft, 1.0f);
-
+		const FTavroDialogSpec Spec = MakeKeepDisplaySpec(*Runtime, Confirmation.SecondsLeft);
 		const TWeakPtr<FZQRuntime> WeakRuntime = Runtime->AsWeak();
 		// Set by an answer that arrives before ShowDialog returns: that dialog is over and is not recorded.
 		const TSharedRef<bool> bFinished = MakeShared<bool>(false);
@@ -234,15 +266,7 @@ namespace ZQUI
 		{
 			return;
 		}
-		FTavroDialogSpec Spec;
-		Spec.Title = View.ConfirmText;
-		Spec.Message = View.Description;
-		const ETavroDialogButtonStyle ConfirmStyle = IsResetAction(View.Action) ? ETavroDialogButtonStyle::Destructive : ETavroDialogButtonStyle::Primary;
-		Spec.Buttons.Add(MakeButton(TEXT("confirm"), Runtime->GetText(TEXT("confirm"), TEXT("Confirm")), ConfirmStyle));
-		Spec.Buttons.Add(MakeButton(TEXT("cancel"), Runtime->GetText(TEXT("cancel"), TEXT("Cancel")), ETavroDialogButtonStyle::Normal));
-		Spec.DefaultButton = FName(TEXT("cancel"));
-		Spec.CancelButton = FName(TEXT("cancel"));
-		Screens->ShowDialog(Spec, [Pending = MoveTemp(Pending)](FName Answer) {
+		Screens->ShowDialog(MakeActionConfirmSpec(*Runtime, View), [Pending = MoveTemp(Pending)](FName Answer) {
 			if (Answer == FName(TEXT("confirm")))
 			{
 				Pending.Run();
@@ -256,15 +280,7 @@ namespace ZQUI
 		{
 			return;
 		}
-		FText Message;
-		if (IsResetAction(Action))
-		{
-			Message = Runtime.GetText(TEXT("toast_reset"), TEXT("Defaults restored"));
-		}
-		else if (Action.Equals(TEXT("apply"), ESearchCase::IgnoreCase))
-		{
-			Message = Runtime.GetText(TEXT("toast_saved"), TEXT("Settings applied"));
-		}
+		const FText Message = GetActionToastText(Runtime, Action);
 		if (!Message.IsEmpty())
 		{
 			ShowPlayerToast(*Screens, Message, ETavroToastKind::Success);

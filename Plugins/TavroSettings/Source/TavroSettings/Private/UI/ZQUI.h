@@ -12,6 +12,7 @@ class UInputAction;
 class UInputMappingContext;
 class ULocalPlayer;
 class UTavroSettingsPlayerSubsystem;
+struct FTavroDialogSpec;
 struct FTavroPageInfo;
 struct FTavroSettingInfo;
 struct FTavroSettingsValue;
@@ -52,6 +53,17 @@ namespace ZQUI
 	// Asks the player whether to keep the display changes that wait, on the player's dialog queue;
 	// nothing when none wait, the player has no subsystem, or this runtime's dialog is already open.
 	void ShowKeepDisplayDialog(FZQRuntime* Runtime, ULocalPlayer* Player);
+
+	// "Keep these display settings?" with Keep and Revert, Revert focused and given on cancel and
+	// timeout, the countdown's seconds left (at least one) as the timeout.
+	FTavroDialogSpec MakeKeepDisplaySpec(const FZQRuntime& Runtime, float SecondsLeft);
+
+	// A button's confirmation: its confirmation text and description, Confirm (destructive for a
+	// reset) and Cancel, Cancel focused and given on cancel, no timeout.
+	FTavroDialogSpec MakeActionConfirmSpec(const FZQRuntime& Runtime, const FZQSettingView& View);
+
+	// The result toast's text of an action word, ignoring case; empty for a word without one.
+	FText GetActionToastText(const FZQRuntime& Runtime, const FString& Action);
 
 	// The record of the open keep-display dialog.
 	FZQKeepDisplayState& GetKeepDisplayState();
