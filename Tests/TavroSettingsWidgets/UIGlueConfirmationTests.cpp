@@ -2,6 +2,7 @@
 // that run at once, and the Blueprint description of a row as the player sees it.
 #include "RuntimeTestFixtures.h"
 #include "Runtime/ZQRuntime.h"
+#include "TavroSettingsPlayerSubsystem.h"
 #include "TavroSettingsValueTypes.h"
 #include "UI/ZQUI.h"
 #include "Views/ZQPageViews.h"
@@ -261,5 +262,52 @@ TEST_F(FUIGlueConfirmationTest, TheDialogsAndToastsOfTheGlueSayWhatTheyAskAndWhi
 		View.Description = FText::FromString(TEXT("Back to the defaults."));
 		EXPECT_EQ(DescribeSpec(ZQUI::MakeActionConfirmSpec(Runtime, View)), Case.Spec) << U8(Case.Action);
 		EXPECT_EQ(U8(ZQUI::GetActionToastText(Runtime, Case.Action).ToString()), Case.Toast) << U8(Case.Action);
+	}
+}
+
+TEST_F(FUIGlueConfirmationTest, ARecordedDialogIsForgottenOnceTheChangesAreSettledElsewhere)
+{
+	FZQRuntime& Runtime = StartGameWithRecipe(1, ConfirmRecipe);
+	const TWeakPtr<FZQRuntime> Weak = Runtime.AsShared();
+	ULocalPlayer* Player = GetLocalPlayer(0);
+	// The record as ShowKeepDisplayDialog leaves it once the player's queue showed dialog 7.
+	const auto Record = [&] {
+		FZQKeepDisplayState& State = ZQUI::GetKeepDisplayState();
+		State.Reset();
+		State.Runtime = Weak;
+		State.PlayerSubsystem = UTavroSettingsPlayerSubsystem::Get(Player);
+		State.DialogId = 7;
+		State.ValuesChangedHandle = Runtime.OnValuesChanged().AddLambda([Weak] { ZQUI::HandleKeepDisplayValuesChanged(Weak); });
+	};
+	struct FCase
+	{
+		const char* Settle;
+		TFunction<void()> Run;
+		double SizeAfter;
+	};
+	const FCase Cases[] = {
+		// The settings menu's Keep: nothing is reverted.
+		{"kept elsewhere", [&] { Runtime.KeepDisplayChanges(); }, 0.75},
+		// The runtime's own countdown reverts once; the dialog's late answer changes nothing more.
+		{"countdown ran out", [&] { AdvanceTime(Runtime.GetDisplayConfirmation().SecondsLeft + 1.0); }, 0.25},
+		{"reverted elsewhere", [&] { Runtime.RevertDisplayChanges(); }, 0.25},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Settle);
+		ASSERT_TRUE(ZQUI::SetValueWithConfirmation(&Runtime, TEXT("disp.size"), NumberValue(0.25), Player));
+		Runtime.KeepDisplayChanges();
+		ASSERT_TRUE(ZQUI::SetValueWithConfirmation(&Runtime, TEXT("disp.size"), NumberValue(0.75), Player));
+		Record();
+		// A values change while the change still waits keeps the dialog.
+		Runtime.OnValuesChanged().Broadcast();
+		EXPECT_EQ(ZQUI::GetKeepDisplayState().DialogId, 7);
+		Case.Run();
+		EXPECT_EQ(ZQUI::GetKeepDisplayState().DialogId, -1);
+		EXPECT_FALSE(ZQUI::GetKeepDisplayState().ValuesChangedHandle.IsValid());
+		ASSERT_TRUE(ZQUI::SetValueWithConfirmation(&Runtime, TEXT("disp.gamma"), NumberValue(0.875), Player));
+		ZQUI::HandleKeepDisplayAnswer(Weak, FName(TEXT("revert")));
+		EXPECT_DOUBLE_EQ(Value(Runtime, "disp.size"), Case.SizeAfter);
+		EXPECT_DOUBLE_EQ(Value(Runtime, "disp.gamma"), 0.875);
 	}
 }
