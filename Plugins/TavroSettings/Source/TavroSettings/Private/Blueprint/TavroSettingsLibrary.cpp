@@ -1,5 +1,5 @@
 // The Blueprint function library: runtime state, values, pending values and the display
-// confirmation, pages, menus, toasts, glyphs and the loading screen, each found at the call.
+// confirmation, pages, menus, toasts and the loading screen, each found at the call.
 #include "TavroSettingsLibrary.h"
 
 #include "Blueprint/ZQLibraryPlayer.h"
@@ -10,14 +10,12 @@
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
 #include "Flow/ZQLoadingScreen.h"
-#include "GameFramework/PlayerController.h"
 #include "Runtime/ZQRuntime.h"
 #include "TavroMenuSubsystem.h"
 #include "TavroSettingsLog.h"
 #include "TavroSettingsPlayerSubsystem.h"
 #include "TavroSettingsSubsystem.h"
 #include "UI/ZQUI.h"
-#include "Views/ZQPageViews.h"
 #include "ZQModel.h"
 #include "ZQText.h"
 
