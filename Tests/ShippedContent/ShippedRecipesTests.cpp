@@ -324,9 +324,12 @@ TEST(ShippedRecipes, EveryTextTheCodeAsksTheRuntimeForIsInTheStringsWithItsEngli
     EXPECT_EQ(calls.unreadable, std::vector<std::string>{});
     // The scan finds the forms the code uses today: direct calls, wrappers and tables.
     ASSERT_GT(calls.texts.size(), 40u);
-    for (const char* key : {"keep_display_question", "keep_display", "window_borderless", "fps_counter_frame_time"})
+    // Each call is found once: the keep-display texts are asked for by the menu and the UI glue.
+    const std::pair<const char*, std::ptrdiff_t> counts[] = {
+        {"keep_display_question", 2}, {"keep_display", 2}, {"window_borderless", 1}, {"fps_counter_frame_time", 1}};
+    for (const auto& [key, count] : counts)
     {
-        EXPECT_EQ(std::count_if(calls.texts.begin(), calls.texts.end(), [&](const CodeText& text) { return text.key == key; }), 1)
+        EXPECT_EQ(std::count_if(calls.texts.begin(), calls.texts.end(), [&](const CodeText& text) { return text.key == key; }), count)
             << key;
     }
 

@@ -733,7 +733,8 @@ TEST_F(FTavroBlueprintSurfaceTest, LibraryCallsByNameAnswerTheirFallbacksWithout
 		{TEXT("ExportSettingsTextsToCsv"), {{TEXT("FilePath"), TEXT("")}}, TEXT("-1")},
 		{TEXT("ImportSettingsFromJson"), {{TEXT("Json"), TEXT("{}")}}, TEXT("(bSuccess=False,Applied=0,Rejected=0,Unknown=0,Messages=(\"Tavro Settings is not running.\"))")},
 		{TEXT("RunQualityBenchmark"), {}, TEXT("False")},
-		{TEXT("GetCurrentGlyphFamily"), {}, TEXT("Auto")},
+		// Without a player or a pad in use: keyboard and mouse.
+		{TEXT("GetCurrentGlyphFamily"), {}, TEXT("KeyboardMouse")},
 		{TEXT("GetThemeColor"), {{TEXT("Token"), TEXT("accent")}}, TEXT("(R=1.0,G=0.0,B=1.0,A=1.0)")},
 		{TEXT("GetThemeFont"), {{TEXT("Role"), TEXT("title")}, {TEXT("Size"), TEXT("18")}},
 			TEXT("(FontObject=None,OutlineSettings=(OutlineSize=0,bSeparateFillAlpha=False,bApplyOutlineToDropShadows=False,OutlineColor=(R=0.0,G=0.0,B=0.0,A=1.0)),TypefaceFontName=\"Regular\",Size=18.0,LetterSpacing=0)")},
@@ -916,12 +917,13 @@ TEST_F(FTavroBlueprintPlayerTest, TheWorldContextLeadsToTheLocalPlayerAlongItsOu
 		ULocalPlayer* Expected;
 	};
 	const FCase Cases[] = {
-		{"nothing", nullptr, nullptr, nullptr},
+		{"nothing", nullptr, nullptr, First},
 		{"the local player", Second, nullptr, Second},
 		{"a player controller", GetPlayerController(1), nullptr, Second},
 		{"an object the player owns", OwnedBySecond, nullptr, Second},
-		{"too far out", Deep, nullptr, nullptr},
-		{"the world", GetGameWorld(), nullptr, nullptr},
+		// Past the outers the first player of the first game world acts.
+		{"too far out", Deep, nullptr, First},
+		{"the world", GetGameWorld(), nullptr, First},
 		{"a player given beside the context", Second, GetPlayerController(0), First},
 	};
 	for (const FCase& Case : Cases)
@@ -1055,6 +1057,10 @@ TEST_F(FTavroBlueprintSurfaceTest, EveryFunctionIsCallableByNameAndWithoutARunti
 	EXPECT_EQ(NonDefault, TArray<FString>({
 							  // Without a path there is nothing to write; the imports say why they did nothing.
 							  TEXT("TavroSettingsLibrary.ExportSettingsTextsToCsv = -1"),
+							  // Keyboard and mouse unless a pad is in use; the menu items every game has.
+							  TEXT("TavroSettingsLibrary.GetCurrentGlyphFamily = KeyboardMouse"),
+							  TEXT("TavroSettingsLibrary.GetMenuItemIdOptions = (\"main.continue\",\"main.play\",\"main.settings\",\"main.quit\",\"pause.resume\","
+								   "\"pause.settings\",\"pause.main_menu\",\"pause.leave_game\",\"pause.quit\")"),
 							  TEXT("TavroSettingsLibrary.GetThemeColor = (R=1.0,G=0.0,B=1.0,A=1.0)"),
 							  TEXT("TavroSettingsLibrary.GetThemeFont = (FontObject=None,OutlineSettings=(OutlineSize=0,bSeparateFillAlpha=False,"
 								   "bApplyOutlineToDropShadows=False,OutlineColor=(R=0.0,G=0.0,B=0.0,A=1.0)),TypefaceFontName=\"Regular\",Size=1.0,"

@@ -8,6 +8,7 @@
 #include "TavroSettingsInputTypes.h"
 #include "TavroSettingsMenuTypes.h"
 #include "TavroSettingsValueTypes.h"
+#include "Templates/Function.h"
 #include "TavroSettingsPlayerSubsystem.generated.h"
 
 class APlayerController;
@@ -198,6 +199,11 @@ public:
 
 	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Screens")
 	void ShowToast(const FTavroToast& Toast);
+
+	// Pushes the dialog on this player's queue and returns its id; OnFinished receives the pressed
+	// button's id, or the spec's CancelButton when the dialog ends without an answer. -1 when the
+	// player has no queue: OnFinished is then dropped uncalled.
+	int32 ShowDialog(const FTavroDialogSpec& Spec, TFunction<void(FName)> OnFinished);
 
 private:
 	void JoinRuntime();

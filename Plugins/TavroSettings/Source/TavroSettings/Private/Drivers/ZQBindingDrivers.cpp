@@ -2,6 +2,7 @@
 #include "Drivers/ZQBuiltinDriver.h"
 #include "Drivers/ZQBuiltinDrivers.h"
 #include "Drivers/ZQDriverValues.h"
+#include "Engine/Engine.h"
 #include "HAL/IConsoleManager.h"
 #include "Reflection/ZQReflection.h"
 #include "Runtime/IZQRuntimeServices.h"

@@ -906,3 +906,9 @@ bool UTavroSettingsPlayerSubsystem::SetSettingValueAsPlayer(FString /*SettingId*
 void UTavroSettingsPlayerSubsystem::ShowToast(const FTavroToast& /*Toast*/)
 {
 }
+
+int32 UTavroSettingsPlayerSubsystem::ShowDialog(const FTavroDialogSpec& /*Spec*/, TFunction<void(FName)> /*OnFinished*/)
+{
+	// No dialog queue yet: the callback goes uncalled, as for a player without one.
+	return -1;
+}
