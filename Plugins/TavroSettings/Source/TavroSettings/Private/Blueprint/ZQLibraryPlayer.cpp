@@ -1,7 +1,8 @@
-// Finding what a Blueprint call acts on: the local player behind a context object, its player
-// subsystem, the runtime on demand, and the values read and written for that player.
+// Finding what a Blueprint call acts on: the player subsystem of the local player behind a context
+// object, the runtime on demand, and the values read and written for that player.
 #include "Blueprint/ZQLibraryPlayer.h"
 
+#include "Blueprint/ZQLibraryContext.h"
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
@@ -12,62 +13,8 @@
 #include "ZQModel.h"
 #include "ZQText.h"
 
-namespace
-{
-	// The first local player of the first Game or PIE world that has one.
-	ULocalPlayer* FindFirstGamePlayer()
-	{
-		if (!GEngine)
-		{
-			return nullptr;
-		}
-		for (const FWorldContext& Context : GEngine->GetWorldContexts())
-		{
-			const bool bGame = Context.WorldType == EWorldType::Game || Context.WorldType == EWorldType::PIE;
-			if (bGame && Context.OwningGameInstance && Context.OwningGameInstance->GetLocalPlayers().Num() > 0)
-			{
-				return Context.OwningGameInstance->GetLocalPlayers()[0];
-			}
-		}
-		return nullptr;
-	}
-}
-
 namespace ZQLibrary
 {
-	ULocalPlayer* FindLocalPlayer(const UObject* WorldContextObject)
-	{
-		const UObject* Object = WorldContextObject;
-		for (int32 Step = 0; Object && Step <= 16; ++Step, Object = Object->GetOuter())
-		{
-			if (const ULocalPlayer* LocalPlayer = Cast<ULocalPlayer>(Object))
-			{
-				return const_cast<ULocalPlayer*>(LocalPlayer);
-			}
-			if (const APlayerController* Controller = Cast<APlayerController>(Object))
-			{
-				if (ULocalPlayer* LocalPlayer = Controller->GetLocalPlayer())
-				{
-					return LocalPlayer;
-				}
-			}
-		}
-		return nullptr;
-	}
-
-	ULocalPlayer* ResolveLocalPlayer(const UObject* WorldContextObject, const APlayerController* Player)
-	{
-		if (ULocalPlayer* Own = Player ? Player->GetLocalPlayer() : nullptr)
-		{
-			return Own;
-		}
-		if (ULocalPlayer* Context = FindLocalPlayer(WorldContextObject))
-		{
-			return Context;
-		}
-		return FindFirstGamePlayer();
-	}
-
 	UTavroSettingsPlayerSubsystem* FindPlayerSubsystem(const UObject* WorldContextObject, const APlayerController* Player)
 	{
 		const ULocalPlayer* LocalPlayer = ResolveLocalPlayer(WorldContextObject, Player);

@@ -2,6 +2,7 @@
 // and the values it reads and writes for that player.
 #pragma once
 
+#include "Blueprint/ZQLibraryContext.h"
 #include "Templates/Function.h"
 #include "Templates/SharedPointer.h"
 #include "ZQValue.h"
@@ -15,14 +16,6 @@ class UTavroSettingsPlayerSubsystem;
 
 namespace ZQLibrary
 {
-	// The local player met first along the world-context object's outer chain (a local player or
-	// a player controller of one), at most 16 steps out; null when there is none.
-	ULocalPlayer* FindLocalPlayer(const UObject* WorldContextObject);
-
-	// Player's local player when it has one, else the world context's, else the first local player
-	// of the first Game or PIE world; null when none of them gives one.
-	ULocalPlayer* ResolveLocalPlayer(const UObject* WorldContextObject, const APlayerController* Player);
-
 	// The player subsystem of the player ResolveLocalPlayer finds; null when that player has none.
 	UTavroSettingsPlayerSubsystem* FindPlayerSubsystem(const UObject* WorldContextObject, const APlayerController* Player);
 

@@ -9,7 +9,7 @@
 #include "EnhancedInputSubsystems.h"
 #include "Framework/Application/SlateApplication.h"
 #include "Framework/Application/SlateUser.h"
-#include "Blueprint/ZQLibraryPlayer.h"
+#include "Blueprint/ZQLibraryContext.h"
 #include "Blueprint/ZQLibraryValues.h"
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
