@@ -37,19 +37,8 @@ namespace
 	// A named pad family's own number; 0 for Auto, Controller and KeyboardMouse.
 	uint8 NamedPadFamily(ETavroGlyphFamily Family)
 	{
-		switch (Family)
-		{
-		case ETavroGlyphFamily::Xbox:
-			return 1;
-		case ETavroGlyphFamily::PlayStation:
-			return 2;
-		case ETavroGlyphFamily::Nintendo:
-			return 3;
-		case ETavroGlyphFamily::Generic:
-			return 4;
-		default:
-			return 0;
-		}
+		const uint8 PadFamily = ZQGlyphs::ToPadFamily(Family);
+		return PadFamily <= 4 ? PadFamily : 0;
 	}
 
 	// The pad family of the player's pads (the primary user's without a player), 1 to 4 also for a

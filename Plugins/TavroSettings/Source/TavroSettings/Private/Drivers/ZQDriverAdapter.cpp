@@ -58,18 +58,7 @@ FText FZQDriverAdapter::GetUnavailableReason(const FZQDriverContext& Context) co
 
 zq::Value FZQDriverAdapter::Read(const FZQDriverContext& Context) const
 {
-	const FTavroSettingsValue Value = Driver->Read(MakeContext(Context));
-	switch (Value.Type)
-	{
-	case ETavroSettingsValueType::Bool:
-		return zq::Value::FromBool(Value.Bool);
-	case ETavroSettingsValueType::Number:
-		return zq::Value::FromNumber(Value.Number);
-	case ETavroSettingsValueType::String:
-		return zq::Value::FromString(ZQText::ToStdString(Value.String));
-	default:
-		return zq::Value();
-	}
+	return ZQLibrary::FromSettingsValue(Driver->Read(MakeContext(Context)));
 }
 
 bool FZQDriverAdapter::Apply(const FZQDriverContext& Context, const zq::Value& Value)
