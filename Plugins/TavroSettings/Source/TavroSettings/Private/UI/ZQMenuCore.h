@@ -7,6 +7,7 @@
 #include "InputCoreTypes.h"
 #include "Input/CursorReply.h"
 #include "Input/Reply.h"
+#include "Layout/Geometry.h"
 #include "Layout/Margin.h"
 #include "Layout/Visibility.h"
 #include "Misc/Attribute.h"
@@ -47,6 +48,7 @@ struct FGeometry;
 struct FKeyEvent;
 struct FPointerEvent;
 struct FZQGlyphStyle;
+struct FZQRowPass;
 struct FZQStripPass;
 struct FZQTextStyle;
 
@@ -81,6 +83,16 @@ struct FZQNamedRegion
 {
 	FString Name;
 	FZQMenuRect Rect;
+};
+
+// One visible row of a list paint: its row, rectangle and opacity, and the geometry it draws
+// with (the list's, scaled about the row's centre while it is pressed).
+struct FZQRowPlacement
+{
+	int32 Row = -1;
+	FZQMenuRect Rect;
+	float Opacity = 1.0f;
+	FGeometry Geometry;
 };
 
 // One button of the inline modal.
@@ -306,6 +318,71 @@ public:
 	void AddNamedRegion(const FString& Name, const FZQMenuRect& Rect) const;
 	const FZQNamedRegion* FindNamedRegion(const FString& Name) const;
 
+	// ---- Row measures and the row painters ----
+
+	// The width a binding chip's content needs: the key's glyph or label, "Unbound" for no key.
+	float MeasureBinding(const FKey& Key, uint8 RowDevice, float ChipHeight) const;
+	// The pad family a key is drawn in: the menu's for a gamepad row or key, else the keyboard's.
+	uint8 GetKeyGlyphFamily(const FKey& Key, uint8 RowDevice) const;
+	// The natural width of a view's value column by its kind, before the value-column scale.
+	float MeasureValueWidth(const FZQSettingView& View) const;
+	// True when the choice shows as a segmented control, with each option's segment width.
+	bool MeasureChoiceSegments(const FZQSettingView& View, TArray<float>& OutWidths) const;
+	// The cost mark's width on a row.
+	float GetRowCostWidth() const;
+	float GetValueCellWidth(const FZQSettingView& View, float RowWidth, uint32 States) const;
+	float GetRowLabelWidth(const FZQSettingView& View, float RowWidth, uint32 States, float LabelOffset, float ValueWidth) const;
+	// A disabled or locked row's reason in at most two balanced lines, when the rows show facts.
+	TArray<FText> WrapRowReason(const FZQSettingView& View, float AvailableWidth) const;
+	// The height of "Ag" in the style at scale 1, cached beside the label widths (so emptied with
+	// them) under a width of -1.
+	float MeasureLineHeight(const FZQTextStyle& Style) const;
+	// The reading measure of a text style: the width of about 80 average characters.
+	float MeasureSampleHelp(const FZQTextStyle& Style) const;
+	FText GetBindingSlotLabel(int32 Slot) const;
+	FZQTextStyle MakeNoteTextStyle(const FZQTextStyle& LabelStyle) const;
+	// The first step from Start towards the label colour that reads over every possible backdrop.
+	FLinearColor GetNoteTextColor(const FLinearColor& Start, uint32 States, float Hover, float Focus, float Press) const;
+	// A row's hint target of the last paint by "<setting id>|note", "|lock", "|restart" or "|cost";
+	// false when that row drew none.
+	bool FindHintRegion(const FString& Key, FZQMenuRect& OutRect) const;
+	// The cost level a row shows, 0..3.
+	int32 GetRowCostLevel(const FZQSettingView& View) const;
+
+	// One band of the row list: boxes, the focus decoration, each row's content, one region per row.
+	void PaintRowList(FZQRowPass& Pass, const FZQMenuRect& Clip, float Opacity) const;
+	int32 PaintRow(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, int32 RowIndex, const FZQMenuRow& Row, const FZQSettingView& View,
+		const FZQMenuRect& RowRect, const FZQValueState* ValueState, float Opacity, bool bInteractive) const;
+	int32 PaintToggleControl(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FZQSettingView& View, const FZQMenuRect& ValueRect,
+		const FZQValueState* ValueState, uint32 States, float Focus, float Opacity, int32 RowIndex, bool bInteractive) const;
+	int32 PaintChoiceControl(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FZQSettingView& View, const FZQMenuRect& ValueRect,
+		const FZQValueState* ValueState, uint32 States, float Focus, float Opacity, int32 RowIndex, bool bInteractive) const;
+	int32 PaintSliderControl(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FZQSettingView& View, const FZQMenuRect& ValueRect,
+		const FZQValueState* ValueState, uint32 States, float Focus, float Opacity, int32 RowIndex, bool bInteractive) const;
+	int32 PaintBindingColumns(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FZQSettingView& View, const FZQMenuRect& ValueRect,
+		const FZQValueState* ValueState, uint32 States, float Focus, float Opacity, int32 RowIndex, bool bInteractive) const;
+	// One key slot's chip; returns Layer + 2.
+	int32 PaintKeyChip(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FKey& Key, uint8 RowDevice, const FZQMenuRect& ChipRect, uint32 States,
+		float Opacity) const;
+	// The show_value text of a toggle, ending 14 units before the control's left edge.
+	void PaintToggleValueLabel(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FZQSettingView& View, const FZQMenuRect& ValueRect,
+		float ControlLeft, const FZQTextStyle& Style, float Opacity) const;
+	// A choice position dot of the theme's dot_shape.
+	void PaintChoiceDot(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, bool bDiamond, bool bSquare, FVector2f Centre, float Size,
+		const FLinearColor& Colour) const;
+	int32 PaintRowFocus(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FZQMenuRect& RowRect, float Opacity) const;
+	// Returns Layer + 3. The alternate caller marks controls rather than rows.
+	int32 PaintFocusDecoration(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FZQMenuRect& Rect, float Opacity, const FLinearColor& Colour,
+		bool bAlternate) const;
+	// Returns Layer + 2.
+	int32 PaintGroupHeader(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FZQMenuRect& RowRect, const FText& Label, float Opacity) const;
+	int32 PaintSectionHeader(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FZQMenuRect& RowRect, const FText& Label, float Opacity) const;
+	// The change marker; Layer + 1, or Layer when nothing is drawn.
+	int32 PaintRowMarkers(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, FVector2f Centre, bool bPending, float Progress, float Opacity) const;
+	// The cost meter after a focused row's label; Layer + 1, or Layer when nothing is drawn.
+	int32 PaintVramBar(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, FVector2f Position, const FZQSettingView& View, const FLinearColor& IconColour,
+		const FLinearColor& OnColour, const FLinearColor& OffColour, float Opacity) const;
+
 	// ---- Paint callbacks and measures of the tree (least forms) ----
 
 	int32 PaintDetailBackground(const FGeometry& Geometry, const FSlateRect& Clip, FSlateWindowElementList& Elements, int32 Layer) const;
@@ -485,6 +562,17 @@ public:
 	float TabTotal = 0.0f;
 	// Texts measured by the styled-text cache on a miss, counted for the warm-frame checks.
 	mutable int32 StyledTextMeasures = 0;
+	// The row measure's results: one key-binding column, the choice value column, a label line
+	// and a note line (0 unless the rows show facts).
+	float BindingColumnWidth = 0.0f;
+	float ValueColumnWidth = 0.0f;
+	float LabelLineHeight = 0.0f;
+	float NoteLineHeight = 0.0f;
+	// The visible rows of the list being painted, and segment widths, kept to spare the frame
+	// allocations.
+	mutable TArray<FZQRowPlacement> RowPlacements;
+	mutable TArray<float> PaintSegments;
+	mutable TArray<float> MeasureSegments;
 	// Set by a relayout of the page painter; the frame update reads it.
 	bool bLayoutChanged = false;
 	bool bLayoutDirty = true;
