@@ -92,7 +92,10 @@ int32 FZQMenuCore::PaintToggleControl(const FGeometry& Geometry, FSlateWindowEle
 		const float Half = W / 2.0f;
 		const FZQBoxStyle Highlight = FillWithCorners(TrackOn, Track);
 		Highest = FMath::Max(Highest, ZQPaint::DrawBox(Elements, Layer + 3, Geometry, FVector2f(X + Half * Clamped, Top), FVector2f(FMath::Max(Half, 0.0f), FMath::Max(Height, 0.0f)), Highlight, Opacity));
-		static const FString OffKey(TEXT("off")), OffText(TEXT("Off")), OnKey(TEXT("on")), OnText(TEXT("On"));
+		static const FString OffKey(TEXT("off"));
+		static const FString OffText(TEXT("Off"));
+		static const FString OnKey(TEXT("on"));
+		static const FString OnText(TEXT("On"));
 		FZQTextStyle Label = ValueStyle;
 		Label.Align = 1;
 		const FLinearColor Selected = Look.GetStyleColor(Parts.Toggle, "text_on", FLinearColor(0.0f, 0.0f, 0.0f, 1.0f), States);
@@ -162,7 +165,10 @@ int32 FZQMenuCore::PaintToggleControl(const FGeometry& Geometry, FSlateWindowEle
 
 	if (Look.IsStyleWord(Parts.Toggle, "kind", "text", "switch"))
 	{
-		static const FString OffKey(TEXT("off")), OffText(TEXT("Off")), OnKey(TEXT("on")), OnText(TEXT("On"));
+		static const FString OffKey(TEXT("off"));
+		static const FString OffText(TEXT("Off"));
+		static const FString OnKey(TEXT("on"));
+		static const FString OnText(TEXT("On"));
 		const FText State = View.ValueText.IsEmpty() ? (bOn ? GetText(OnKey, OnText) : GetText(OffKey, OffText)) : View.ValueText;
 		FZQTextStyle Right = ValueStyle;
 		Right.Align = 2;

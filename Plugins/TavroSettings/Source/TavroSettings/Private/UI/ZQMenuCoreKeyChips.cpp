@@ -17,9 +17,12 @@ namespace
 
 FText FZQMenuCore::GetBindingSlotLabel(int32 Slot) const
 {
-	static const FString PrimaryKey(TEXT("slot_primary")), PrimaryText(TEXT("Primary"));
-	static const FString SecondaryKey(TEXT("slot_secondary")), SecondaryText(TEXT("Secondary"));
-	static const FString OtherKey(TEXT("slot_other")), OtherText(TEXT("Alternate"));
+	static const FString PrimaryKey(TEXT("slot_primary"));
+	static const FString PrimaryText(TEXT("Primary"));
+	static const FString SecondaryKey(TEXT("slot_secondary"));
+	static const FString SecondaryText(TEXT("Secondary"));
+	static const FString OtherKey(TEXT("slot_other"));
+	static const FString OtherText(TEXT("Alternate"));
 	return Slot == 0 ? GetText(PrimaryKey, PrimaryText) : Slot == 1 ? GetText(SecondaryKey, SecondaryText) : GetText(OtherKey, OtherText);
 }
 
@@ -104,7 +107,8 @@ int32 FZQMenuCore::PaintKeyChip(const FGeometry& Geometry, FSlateWindowElementLi
 	}
 	else if (!bKey)
 	{
-		static const FString UnboundKey(TEXT("unbound")), UnboundText(TEXT("Unbound"));
+		static const FString UnboundKey(TEXT("unbound"));
+		static const FString UnboundText(TEXT("Unbound"));
 		DrawLabel(GetText(UnboundKey, UnboundText));
 	}
 	else

@@ -89,7 +89,10 @@ float FZQMenuCore::MeasureValueWidth(const FZQSettingView& View) const
 	case 0:
 	{
 		const auto LabelWidth = [this, &View, &Look, &Parts] {
-			static const FString OnKey(TEXT("on")), OnText(TEXT("On")), OffKey(TEXT("off")), OffText(TEXT("Off"));
+			static const FString OnKey(TEXT("on"));
+			static const FString OnText(TEXT("On"));
+			static const FString OffKey(TEXT("off"));
+			static const FString OffText(TEXT("Off"));
 			float Widest = 0.0f;
 			for (const uint32 States : {uint32(EZQStyleState::None), uint32(EZQStyleState::Focus)})
 			{
