@@ -141,7 +141,8 @@ float FZQMenuCore::MeasureValueWidth(const FZQSettingView& View) const
 		return 300.0f;
 	case 5:
 	{
-		const int32 Slots = GetKeySlotCount(View);
+		// As many slots as the chips show: a default key past the bound ones has a chip too.
+		const int32 Slots = FMath::Max(GetKeySlotCount(View), View.DefaultKeys.Num());
 		const float Chip = Slots > 1 && BindingColumnWidth > 0.0f ? BindingColumnWidth : Look.GetNumber(Parts.Keycap, "min_width", 104.0f);
 		return float(Slots) * Chip + float(Slots - 1) * BindingSlotGap;
 	}
