@@ -113,6 +113,65 @@ FZQMeshBuilder::FZQMeshBuilder(const FGeometry& Geometry)
 {
 }
 
+namespace
+{
+	// The buffers one transient mesh borrows; one set per nesting depth.
+	struct FTransientMeshBuffers
+	{
+		TArray<FSlateVertex> Vertices;
+		TArray<SlateIndex> Indices;
+		TArray<FVector2f> Outline;
+		TArray<int32> RingA;
+		TArray<int32> RingB;
+		TArray<int32> InnerRing;
+		TArray<int32> OuterRing;
+	};
+
+	TArray<FTransientMeshBuffers>& TransientMeshPool()
+	{
+		static TArray<FTransientMeshBuffers> Pool;
+		return Pool;
+	}
+
+	int32 TransientMeshDepth = 0;
+
+	template <typename ArrayType>
+	void Borrow(ArrayType& Into, ArrayType& From)
+	{
+		Into = MoveTemp(From);
+		Into.Reset();
+	}
+}
+
+FZQTransientMesh::FZQTransientMesh(const FGeometry& Geometry) : FZQMeshBuilder(Geometry)
+{
+	TArray<FTransientMeshBuffers>& Pool = TransientMeshPool();
+	if (Pool.Num() <= TransientMeshDepth)
+	{
+		Pool.AddDefaulted();
+	}
+	FTransientMeshBuffers& Buffers = Pool[TransientMeshDepth++];
+	Borrow(Vertices, Buffers.Vertices);
+	Borrow(Indices, Buffers.Indices);
+	Borrow(Outline, Buffers.Outline);
+	Borrow(RingA, Buffers.RingA);
+	Borrow(RingB, Buffers.RingB);
+	Borrow(InnerRing, Buffers.InnerRing);
+	Borrow(OuterRing, Buffers.OuterRing);
+}
+
+FZQTransientMesh::~FZQTransientMesh()
+{
+	FTransientMeshBuffers& Buffers = TransientMeshPool()[--TransientMeshDepth];
+	Buffers.Vertices = MoveTemp(Vertices);
+	Buffers.Indices = MoveTemp(Indices);
+	Buffers.Outline = MoveTemp(Outline);
+	Buffers.RingA = MoveTemp(RingA);
+	Buffers.RingB = MoveTemp(RingB);
+	Buffers.InnerRing = MoveTemp(InnerRing);
+	Buffers.OuterRing = MoveTemp(OuterRing);
+}
+
 FColor FZQMeshBuilder::ToVertexColor(const FLinearColor& Color)
 {
 	return FLinearColor(Color.R, Color.G, Color.B, FMath::Clamp(Color.A, 0.0f, 1.0f)).ToFColor(true);

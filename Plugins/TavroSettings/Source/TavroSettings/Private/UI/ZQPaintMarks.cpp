@@ -31,15 +31,15 @@ void ZQPaint::DrawCircle(FSlateWindowElementList& Elements, int32 Layer, const F
 	{
 		return;
 	}
-	FZQMeshBuilder Mesh(Geometry);
+	FZQTransientMesh Mesh(Geometry);
 	const float Scale = Mesh.GetScale();
 	// More segments for a larger circle on screen, from 16 to 128.
 	const int32 Segments = FMath::Clamp(FMath::CeilToInt(0.75f * Radius * Scale), 16, 128);
 	const float Feather = 0.5f / Scale;
 	const bool bRing = RingWidth > 0.0f && RingColor.A > MarkVisibleAlpha;
 
-	TArray<int32> Inner;
-	TArray<int32> Outer;
+	TArray<int32>& Inner = Mesh.InnerRing;
+	TArray<int32>& Outer = Mesh.OuterRing;
 	if (FillColor.A > MarkVisibleAlpha)
 	{
 		const float FillRadius = bRing ? Radius - RingWidth * 0.5f : Radius;
