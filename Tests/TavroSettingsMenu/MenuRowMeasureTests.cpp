@@ -5,6 +5,7 @@
 #include "UI/ZQFill.h"
 #include "UI/ZQGlyphs.h"
 #include "UI/ZQMenuSkin.h"
+#include "UI/ZQPadFamily.h"
 #include "UI/ZQStyleKey.h"
 #include "UI/ZQTextLines.h"
 
@@ -417,5 +418,31 @@ TEST_F(FMenuRowMeasureTest, TheGlyphStyleTakesTheThemesGlyphPromptAndKeycapValue
 		EXPECT_TRUE(Style.Color.Equals(FLinearColor(1.0f, 0.0f, 0.0f, 1.0f), 1e-4f));
 		EXPECT_NEAR(Style.Fill.A, 0.12f, 1e-4f);
 		EXPECT_TRUE(Style.OnAccent.Equals(Core.Skin->GetColor("on_accent", FLinearColor::White), 1e-5f));
+	}
+}
+
+TEST_F(FMenuRowMeasureTest, KeysOfAGamepadRowOrAGamepadKeyTakeThePadFamilyAndTheRestTheKeyboards)
+{
+	const TSharedRef<SZQMenu> Menu = OpenMenu(TEXT("plain"));
+	FZQMenuCore& Core = CoreOf(*Menu);
+	Core.GlyphFamilyName = TEXT("ps5");
+	const uint8 PlayStation = ZQGlyphs::ParseFamilyName(true, TEXT("ps5"), 1);
+	ASSERT_NE(PlayStation, 5);
+	struct FCase
+	{
+		const char* Name;
+		FKey Key;
+		uint8 Device;
+		uint8 Family;
+	};
+	const FCase Cases[] = {
+		{"a keyboard key on a keyboard row", EKeys::SpaceBar, 0, 5},
+		{"a gamepad key on a keyboard row", EKeys::Gamepad_FaceButton_Bottom, 0, PlayStation},
+		{"a keyboard key on a gamepad row", EKeys::SpaceBar, 1, PlayStation},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		EXPECT_EQ(Core.GetKeyGlyphFamily(Case.Key, Case.Device), Case.Family);
 	}
 }

@@ -22,7 +22,7 @@ namespace
 		return Colour;
 	}
 
-	FLinearColor MixColour(const FLinearColor& A, const FLinearColor& B, float T)
+	FLinearColor ControlMix(const FLinearColor& A, const FLinearColor& B, float T)
 	{
 		return A + (B - A) * T;
 	}
@@ -33,7 +33,7 @@ namespace
 	}
 
 	// A plain box of one fill with another box's corners.
-	FZQBoxStyle FillWithCorners(const FZQFill& Fill, const FZQBoxStyle& Shape)
+	FZQBoxStyle ControlBoxWithCorners(const FZQFill& Fill, const FZQBoxStyle& Shape)
 	{
 		FZQBoxStyle Box;
 		Box.Background = Fill;
@@ -90,7 +90,7 @@ int32 FZQMenuCore::PaintToggleControl(const FGeometry& Geometry, FSlateWindowEle
 		Track.Background = TrackOff;
 		Highest = FMath::Max(Highest, ZQPaint::DrawBox(Elements, Layer, Geometry, FVector2f(X, Top), FVector2f(FMath::Max(W, 0.0f), FMath::Max(Height, 0.0f)), Track, Opacity));
 		const float Half = W / 2.0f;
-		const FZQBoxStyle Highlight = FillWithCorners(TrackOn, Track);
+		const FZQBoxStyle Highlight = ControlBoxWithCorners(TrackOn, Track);
 		Highest = FMath::Max(Highest, ZQPaint::DrawBox(Elements, Layer + 3, Geometry, FVector2f(X + Half * Clamped, Top), FVector2f(FMath::Max(Half, 0.0f), FMath::Max(Height, 0.0f)), Highlight, Opacity));
 		static const FString OffKey(TEXT("off"));
 		static const FString OffText(TEXT("Off"));
@@ -289,14 +289,14 @@ int32 FZQMenuCore::PaintChoiceControl(const FGeometry& Geometry, FSlateWindowEle
 			const float HighlightX = LeftX + (RightX - LeftX) * Fraction;
 			const float HighlightW = FMath::Max(PaintSegments[Left] + (PaintSegments[Left + 1] - PaintSegments[Left]) * Fraction, Height);
 			Highest = FMath::Max(Highest, ZQPaint::DrawBox(Elements, Layer + 3, Geometry, FVector2f(HighlightX, Top), FVector2f(HighlightW, FMath::Max(Height, 0.0f)),
-											  FillWithCorners(OnFill, Track), Opacity));
+											  ControlBoxWithCorners(OnFill, Track), Opacity));
 		}
 		const FLinearColor TextOn = Look.GetStyleColor(Parts.Choice, "text_on", Look.GetStyleColor(Parts.Toggle, "text_on", FLinearColor(0.0f, 0.0f, 0.0f, 1.0f)), States);
 		FZQTextStyle Label = ValueStyle;
 		for (int32 Index = 0; Index < Count; ++Index)
 		{
 			const float SegmentW = PaintSegments[Index];
-			Label.Color = MixColour(ValueStyle.Color, TextOn, FMath::Clamp(1.0f - FMath::Abs(Position - float(Index)), 0.0f, 1.0f));
+			Label.Color = ControlMix(ValueStyle.Color, TextOn, FMath::Clamp(1.0f - FMath::Abs(Position - float(Index)), 0.0f, 1.0f));
 			const FZQOptionView& Option = View.Options[Index];
 			DrawShownText(Elements, Layer + 6, Geometry, FVector2f(Start, Top), FVector2f(SegmentW, FMath::Max(Height, 0.0f)), GetStyledText(Option.Label, Label, SegmentW - 12.0f), Label,
 				FontResolver, 1.0f, Option.bEnabled ? Opacity : 0.4f * Opacity);
@@ -311,7 +311,7 @@ int32 FZQMenuCore::PaintChoiceControl(const FGeometry& Geometry, FSlateWindowEle
 
 	// Chevrons round the value text, position dots under it.
 	const float Chevron = Look.GetNumber(Parts.Choice, "chevron_size", 12.0f);
-	FLinearColor Arrow = MixColour(Look.GetStyleColor(Parts.Choice, "chevron_color", ValueStyle.Color, States), Look.GetStyleColor(Parts.Choice, "chevron_color", ValueStyle.Color, Focused), Focus);
+	FLinearColor Arrow = ControlMix(Look.GetStyleColor(Parts.Choice, "chevron_color", ValueStyle.Color, States), Look.GetStyleColor(Parts.Choice, "chevron_color", ValueStyle.Color, Focused), Focus);
 	Arrow = ControlAlpha(Arrow, Opacity * (Count < 2 ? 0.35f : 1.0f));
 	const float Blend = ValueState ? ValueState->ValueTextBlend : 1.0f;
 	const int32 Direction = ValueState ? ValueState->ValueTextDirection : 0;
@@ -356,8 +356,8 @@ int32 FZQMenuCore::PaintChoiceControl(const FGeometry& Geometry, FSlateWindowEle
 	FLinearColor Faint = ValueStyle.Color;
 	Faint.A *= 0.3f;
 	const FLinearColor OnDefault = Look.GetStyleColor(Parts.Choice, "chevron_color", ValueStyle.Color, Focused);
-	const FLinearColor DotOn = ControlAlpha(MixColour(Look.GetStyleColor(Parts.Choice, "dot_on", OnDefault, States), Look.GetStyleColor(Parts.Choice, "dot_on", OnDefault, Focused), Focus), Opacity);
-	const FLinearColor DotOff = ControlAlpha(MixColour(Look.GetStyleColor(Parts.Choice, "dot_off", Faint, States), Look.GetStyleColor(Parts.Choice, "dot_off", Faint, Focused), Focus), Opacity);
+	const FLinearColor DotOn = ControlAlpha(ControlMix(Look.GetStyleColor(Parts.Choice, "dot_on", OnDefault, States), Look.GetStyleColor(Parts.Choice, "dot_on", OnDefault, Focused), Focus), Opacity);
+	const FLinearColor DotOff = ControlAlpha(ControlMix(Look.GetStyleColor(Parts.Choice, "dot_off", Faint, States), Look.GetStyleColor(Parts.Choice, "dot_off", Faint, Focused), Focus), Opacity);
 	const float DotY = (MeasureLineHeight(ValueStyle) + H) / 2.0f + Y + 0.4f * DotSize;
 	const float Last = float(Count - 1);
 	const float At = FMath::Clamp(Position, 0.0f, Last);

@@ -11,7 +11,7 @@
 namespace
 {
 	// The rule's fill with every colour's alpha times the opacity.
-	FZQFill FadeFill(FZQFill Fill, float Opacity)
+	FZQFill HeadingRuleFill(FZQFill Fill, float Opacity)
 	{
 		Fill.Color.A *= Opacity;
 		for (FLinearColor& Stop : Fill.Stops)
@@ -38,7 +38,7 @@ int32 FZQMenuCore::PaintGroupHeader(const FGeometry& Geometry, FSlateWindowEleme
 	DrawShownText(Elements, Layer, Geometry, FVector2f(RowRect.X + Pad.Left, TextY), FVector2f(Width, Line), GetStyledText(Label, Left, Width), Left, FontResolver, 1.0f, Opacity);
 	if (Thickness > 0.0f)
 	{
-		ZQPaint::FillRect(Elements, Layer + 1, Geometry, FVector2f(RowRect.X + Pad.Left, RowRect.Y + RowRect.H - Thickness), FVector2f(Width, Thickness), FadeFill(Rule.Fill, Opacity),
+		ZQPaint::FillRect(Elements, Layer + 1, Geometry, FVector2f(RowRect.X + Pad.Left, RowRect.Y + RowRect.H - Thickness), FVector2f(Width, Thickness), HeadingRuleFill(Rule.Fill, Opacity),
 			FVector4f(0.0f, 0.0f, 0.0f, 0.0f), 1.0f);
 	}
 	return Layer + 2;
@@ -75,7 +75,7 @@ int32 FZQMenuCore::PaintSectionHeader(const FGeometry& Geometry, FSlateWindowEle
 	const float RuleY = Box.Y + Box.H / 2.0f - Thickness / 2.0f;
 	const float Left = Box.X;
 	const float Right = Left + Box.W;
-	const FZQFill Fill = FadeFill(Rule.Fill, Opacity);
+	const FZQFill Fill = HeadingRuleFill(Rule.Fill, Opacity);
 	const FVector4f Square(0.0f, 0.0f, 0.0f, 0.0f);
 	const auto Piece = [&](float From, float To) {
 		ZQPaint::FillRect(Elements, Layer + 1, Geometry, FVector2f(From, RuleY), FVector2f(To - From, Thickness), Fill, Square, 1.0f);

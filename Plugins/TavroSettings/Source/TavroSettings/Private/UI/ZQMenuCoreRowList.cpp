@@ -48,7 +48,7 @@ namespace
 		return Colour;
 	}
 
-	bool OverlapsBand(const FZQMenuRect& Rect, const FZQMenuRect& Band)
+	bool RowOverlapsBand(const FZQMenuRect& Rect, const FZQMenuRect& Band)
 	{
 		return Rect.Y < Band.Bottom() + 8.0f && Rect.Bottom() > Band.Y - 8.0f;
 	}
@@ -192,7 +192,7 @@ void FZQMenuCore::PaintRowList(FZQRowPass& Pass, const FZQMenuRect& Clip, float 
 	for (const FZQRowPlacement& Placement : RowPlacements)
 	{
 		const FZQMenuRow& Row = Pass.Rows[Placement.Row];
-		if (!Row.IsFocusable() || !(bFirst || OverlapsBand(Placement.Rect, Clip)))
+		if (!Row.IsFocusable() || !(bFirst || RowOverlapsBand(Placement.Rect, Clip)))
 		{
 			continue;
 		}
@@ -225,7 +225,7 @@ void FZQMenuCore::PaintRowList(FZQRowPass& Pass, const FZQMenuRect& Clip, float 
 	if (Pass.bInteractive && Rows.IsValidIndex(FocusedRow) && ModalKind != 2 && ModalKind != 3)
 	{
 		const FZQMenuRect Frame{Pass.List.X + Pass.Slide.X, Pass.List.Y + FocusY.position - Pass.Scroll + Pass.Slide.Y, Pass.List.W, FMath::Max(FocusHeight.position, 0.0f)};
-		if (OverlapsBand(Frame, Pass.List) && (bFirst || OverlapsBand(Frame, Clip)))
+		if (RowOverlapsBand(Frame, Pass.List) && (bFirst || RowOverlapsBand(Frame, Clip)))
 		{
 			float Opacity = BandOpacity * Pass.Opacity;
 			if (Pass.bStagger)
@@ -239,7 +239,7 @@ void FZQMenuCore::PaintRowList(FZQRowPass& Pass, const FZQMenuRect& Clip, float 
 	// Each row's content by its kind.
 	for (const FZQRowPlacement& Placement : RowPlacements)
 	{
-		if (!(bFirst || OverlapsBand(Placement.Rect, Clip)))
+		if (!(bFirst || RowOverlapsBand(Placement.Rect, Clip)))
 		{
 			continue;
 		}

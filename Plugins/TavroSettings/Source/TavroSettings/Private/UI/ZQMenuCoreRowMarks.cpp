@@ -12,7 +12,7 @@
 
 namespace
 {
-	constexpr uint8 NoCostFigure = 255;
+	constexpr uint8 NoRowCostFigure = 255;
 
 	FLinearColor MarkFaded(FLinearColor Colour, float Opacity)
 	{
@@ -20,9 +20,9 @@ namespace
 		return Colour;
 	}
 
-	int32 CostFigure(uint8 Figure)
+	int32 RowCostFigure(uint8 Figure)
 	{
-		return Figure == NoCostFigure ? -1 : int32(Figure);
+		return Figure == NoRowCostFigure ? -1 : int32(Figure);
 	}
 }
 
@@ -44,7 +44,7 @@ int32 FZQMenuCore::GetRowCostLevel(const FZQSettingView& View) const
 	{
 		return 0;
 	}
-	const int32 Highest = FMath::Max3(CostFigure(View.CostGpu), CostFigure(View.CostVram), CostFigure(View.CostCpu));
+	const int32 Highest = FMath::Max3(RowCostFigure(View.CostGpu), RowCostFigure(View.CostVram), RowCostFigure(View.CostCpu));
 	return Highest < 0 ? 0 : FMath::Clamp(Highest, 0, 3);
 }
 
@@ -121,7 +121,7 @@ int32 FZQMenuCore::PaintVramBar(FSlateWindowElementList& Elements, int32 Layer, 
 	static const FName GpuIcon(TEXT("gpu"));
 	static const FName VramIcon(TEXT("vram"));
 	static const FName CpuIcon(TEXT("cpu"));
-	const FName Icon = CostFigure(View.CostGpu) >= Level ? GpuIcon : CostFigure(View.CostVram) >= Level ? VramIcon : CpuIcon;
+	const FName Icon = RowCostFigure(View.CostGpu) >= Level ? GpuIcon : RowCostFigure(View.CostVram) >= Level ? VramIcon : CpuIcon;
 	if (ZQIcons::GetIconBrush(Icon, 20.0f))
 	{
 		ZQPaint::DrawIcon(Elements, Layer, Geometry, Icon, FVector2f(Position.X, Position.Y - 10.0f), 20.0f, MarkFaded(IconColour, Opacity));

@@ -18,13 +18,13 @@ namespace
 	constexpr TCHAR ReasonEllipsis = TCHAR(0x2026);
 
 	// A reason's line ends without a trailing comma, semicolon or colon before its ellipsis.
-	FString WithEllipsis(FString Text)
+	FString WithReasonEllipsis(FString Text)
 	{
 		Text.AppendChar(ReasonEllipsis);
 		return Text;
 	}
 
-	FString TrimPunctuation(FString Text)
+	FString TrimReasonPunctuation(FString Text)
 	{
 		while (!Text.IsEmpty() && (Text[Text.Len() - 1] == TEXT(',') || Text[Text.Len() - 1] == TEXT(';') || Text[Text.Len() - 1] == TEXT(':')))
 		{
@@ -306,7 +306,7 @@ TArray<FText> FZQMenuCore::WrapRowReason(const FZQSettingView& View, float Avail
 		for (const FString& Word : LineWords)
 		{
 			const FString Candidate = Kept.IsEmpty() ? Word : Kept + TEXT(" ") + Word;
-			if (Measure(WithEllipsis(TrimPunctuation(Candidate))) > Room)
+			if (Measure(WithReasonEllipsis(TrimReasonPunctuation(Candidate))) > Room)
 			{
 				break;
 			}
@@ -319,7 +319,7 @@ TArray<FText> FZQMenuCore::WrapRowReason(const FZQSettingView& View, float Avail
 		}
 		else
 		{
-			Lines.Add(FText::FromString(WithEllipsis(TrimPunctuation(Kept))));
+			Lines.Add(FText::FromString(WithReasonEllipsis(TrimReasonPunctuation(Kept))));
 		}
 	}
 	return Lines;

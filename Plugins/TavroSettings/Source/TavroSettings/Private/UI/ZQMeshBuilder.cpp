@@ -136,7 +136,7 @@ namespace
 	int32 TransientMeshDepth = 0;
 
 	template <typename ArrayType>
-	void Borrow(ArrayType& Into, ArrayType& From)
+	void BorrowMeshBuffer(ArrayType& Into, ArrayType& From)
 	{
 		Into = MoveTemp(From);
 		Into.Reset();
@@ -151,13 +151,13 @@ FZQTransientMesh::FZQTransientMesh(const FGeometry& Geometry) : FZQMeshBuilder(G
 		Pool.AddDefaulted();
 	}
 	FTransientMeshBuffers& Buffers = Pool[TransientMeshDepth++];
-	Borrow(Vertices, Buffers.Vertices);
-	Borrow(Indices, Buffers.Indices);
-	Borrow(Outline, Buffers.Outline);
-	Borrow(RingA, Buffers.RingA);
-	Borrow(RingB, Buffers.RingB);
-	Borrow(InnerRing, Buffers.InnerRing);
-	Borrow(OuterRing, Buffers.OuterRing);
+	BorrowMeshBuffer(Vertices, Buffers.Vertices);
+	BorrowMeshBuffer(Indices, Buffers.Indices);
+	BorrowMeshBuffer(Outline, Buffers.Outline);
+	BorrowMeshBuffer(RingA, Buffers.RingA);
+	BorrowMeshBuffer(RingB, Buffers.RingB);
+	BorrowMeshBuffer(InnerRing, Buffers.InnerRing);
+	BorrowMeshBuffer(OuterRing, Buffers.OuterRing);
 }
 
 FZQTransientMesh::~FZQTransientMesh()
