@@ -166,7 +166,8 @@ public:
 	void MeasureLayoutBasics(FZQMenuLayout& OutLayout, bool bDense, float& PromptsHeight) const;
 	// The height of "Ag" in the text style at scale 1.
 	float MeasureStyleTextHeight(const FZQTextStyle& Style) const;
-	// Each row's place and height; the content height.
+	// The key-binding and choice columns, the value-column scale, the label and note line heights,
+	// each row's place, height and reason lines; the content height.
 	void MeasureRowColumns();
 	void FocusRow(int32 RowIndex, bool bSnap, bool bSound, bool bQuiet, bool bScroll);
 	float ScrollTargetForRow(int32 RowIndex) const;
@@ -294,7 +295,8 @@ public:
 	// A row list shifted by the slide offset at the opacity; hit regions only when interactive.
 	int32 PaintStaggeredList(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const TArray<FZQMenuRow>& InRows, const TArray<FZQSettingView>& InViews,
 		float InScroll, float Opacity, FVector2f SlideOffset, bool bInteractive) const;
-	// The default glyph style at the size, 30 when 0 or less.
+	// The glyph style of the theme's prompt, glyph and keycap parts at the size; 0 or less takes the
+	// theme's glyph size.
 	FZQGlyphStyle MakeGlyphStyle(float Size) const;
 	// The restart-required mark centred on the point; returns the next layer.
 	int32 PaintRestartMarker(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, FVector2f Centre, float Size, const FLinearColor& Colour) const;
