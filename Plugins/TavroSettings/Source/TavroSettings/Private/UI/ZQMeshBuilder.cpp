@@ -385,14 +385,19 @@ TArray<FVector2f> ZQPaint::ClipPolygonAtGradient(TArrayView<const FVector2f> Pol
 
 void ZQPaint::BuildShapeMesh(FZQMeshBuilder& Mesh, TArrayView<const FVector2f> Polygon, const FZQMeshPaint& Paint, float Opacity, bool bAntialias)
 {
-	TArray<FVector2f> Points;
+	// The outlines of one call, kept for the next: a frame of small marks allocates none. The fill
+	// never runs into itself, so one set per thread is enough.
+	static thread_local TArray<FVector2f> Points;
+	static thread_local TArray<FVector2f> Inner;
+	static thread_local TArray<FVector2f> Outer;
+	static thread_local TArray<int32> InnerRing;
+	static thread_local TArray<int32> OuterRing;
 	RemoveNearDuplicates(Polygon, Points);
 	if (Points.Num() < 3)
 	{
 		return;
 	}
 	const float HalfPixel = 0.5f / Mesh.GetScale();
-	TArray<FVector2f> Inner;
 	if (bAntialias)
 	{
 		OffsetPolygon(Points, -HalfPixel, Inner);
@@ -444,10 +449,9 @@ void ZQPaint::BuildShapeMesh(FZQMeshBuilder& Mesh, TArrayView<const FVector2f> P
 	}
 	if (bAntialias)
 	{
-		TArray<FVector2f> Outer;
 		OffsetPolygon(Points, HalfPixel, Outer);
-		TArray<int32> InnerRing;
-		TArray<int32> OuterRing;
+		InnerRing.Reset();
+		OuterRing.Reset();
 		for (int32 Index = 0; Index < Points.Num(); ++Index)
 		{
 			InnerRing.Add(Mesh.AddVertex(Inner[Index], Shade(Inner[Index], 1.0f)));

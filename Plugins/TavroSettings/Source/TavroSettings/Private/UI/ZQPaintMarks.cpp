@@ -88,8 +88,9 @@ void ZQPaint::DrawArc(FSlateWindowElementList& Elements, int32 Layer, const FGeo
 	}
 	const float Sweep = FMath::Clamp(SweepDegrees, -360.0f, 360.0f);
 	const int32 Segments = FMath::Clamp(FMath::CeilToInt(FMath::Abs(Sweep) / 5.0f), 2, 96);
-	TArray<FVector2f> Points;
-	Points.Reserve(Segments + 1);
+	// Kept for the next arc, so that a frame of marks allocates none.
+	static thread_local TArray<FVector2f> Points;
+	Points.Reset();
 	for (int32 Index = 0; Index <= Segments; ++Index)
 	{
 		// 0 degrees is straight up; angles grow clockwise on screen.

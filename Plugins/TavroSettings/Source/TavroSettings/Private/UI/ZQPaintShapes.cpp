@@ -21,7 +21,7 @@ void ZQPaint::FillPolygon(FSlateWindowElementList& Elements, int32 Layer, const 
 	{
 		return;
 	}
-	FZQMeshBuilder Mesh(Geometry);
+	FZQTransientMesh Mesh(Geometry);
 	BuildShapeMesh(Mesh, Points, FZQMeshPaint::MakeFlat(Color), 1.0f, true);
 	Mesh.Submit(Elements, Layer);
 }
@@ -34,8 +34,11 @@ void ZQPaint::DrawPolyline(FSlateWindowElementList& Elements, int32 Layer, const
 		DrawLines(Elements, Layer, Geometry, Points, Thickness, Color);
 		return;
 	}
-	TArray<FVector2f> Line(Points.GetData(), Points.Num());
-	Line.Add(Line[0]);
+	// Kept for the next outline, so that a frame of marks allocates none.
+	static thread_local TArray<FVector2f> Line;
+	Line.Reset();
+	Line.Append(Points.GetData(), Points.Num());
+	Line.Add(Points[0]);
 	DrawLines(Elements, Layer, Geometry, Line, Thickness, Color);
 }
 
