@@ -3,6 +3,7 @@
 // segments), each with the pointer targets it offers.
 #include "UI/ZQMenuCore.h"
 
+#include "Rendering/DrawElements.h"
 #include "UI/ZQBoxPaint.h"
 #include "UI/ZQEdgeFade.h"
 #include "UI/ZQFill.h"
