@@ -3,6 +3,7 @@
 // opacities, key glyphs and regions, and the whole-tab scroll target.
 #include "Rendering/DrawElements.h"
 #include "AllocationCounter.h"
+#include "Fonts/FontCache.h"
 #include "SettingsMenuTest.h"
 #include "UI/ZQMenuSkin.h"
 #include "UI/ZQStyleKey.h"
@@ -46,6 +47,38 @@ theme ruled "Ruled" {
   style ornament {
     kind double_rule
     rules 2
+  }
+}
+theme painted "Painted" {
+  palette {
+    ink #E0E0E0
+    accent #FF8800
+    gold #FFD700
+  }
+  layout tabs { }
+  style tab {
+    color ink
+    hover { color accent }
+    selected { color gold }
+  }
+  style title { color ink }
+  style header { bg ink }
+  style panel { bg ink }
+}
+theme painted_rail "Painted Rail" {
+  palette { ink #E0E0E0 }
+  layout rail { }
+  style rail.item { color ink }
+}
+theme numbered "Numbered" {
+  layout rail { }
+  style rail.item { index true }
+}
+theme marked "Marked" {
+  layout tabs { }
+  style ornament {
+    corners diamond
+    marks diamond
   }
 }
 theme far "Far" {
@@ -107,6 +140,35 @@ page e "E" {
 	FGeometry PageGeometry(FVector2f Size)
 	{
 		return FGeometry::MakeRoot(FVector2D(Size), FSlateLayoutTransform(1.0f));
+	}
+
+	// Every element of a paint as one line each: kind, layer, place, tint, and the text and font or
+	// the shaped run drawn (by identity, as the process-wide cache hands it out).
+	std::string DescribeElements(const FSlateWindowElementList& Elements)
+	{
+		FString Text;
+		for (int32 Index = 0; Index < Elements.Num(); ++Index)
+		{
+			const FSlateDrawElement& Element = Elements.GetElement(Index);
+			Text += FString::Printf(TEXT("%d L%d %.2f,%.2f %.2fx%.2f tint %.3f %.3f %.3f %.3f"), int32(Element.GetElementType()), Element.GetLayer(), Element.GetPosition().X,
+				Element.GetPosition().Y, Element.GetLocalSize().X, Element.GetLocalSize().Y, Element.Tint.R, Element.Tint.G, Element.Tint.B, Element.Tint.A);
+			if (Element.GetElementType() == FSlateDrawElement::EElementType::ET_ShapedText)
+			{
+				Text += FString::Printf(TEXT(" run %p of %d glyphs"), static_cast<const void*>(Element.ShapedGlyphSequence.Get()),
+					Element.ShapedGlyphSequence ? Element.ShapedGlyphSequence->GetGlyphsToRender().Num() : 0);
+			}
+			if (Element.GetElementType() == FSlateDrawElement::EElementType::ET_Text)
+			{
+				Text += FString::Printf(TEXT(" \"%s\" %.2f %p"), *Element.Text, Element.FontInfo.Size, static_cast<const void*>(Element.FontInfo.GetCompositeFont()));
+			}
+			if (Element.GetElementType() == FSlateDrawElement::EElementType::ET_CustomVerts && Element.Vertices.Num() > 0)
+			{
+				const FSlateVertex& First = Element.Vertices[0];
+				Text += FString::Printf(TEXT(" %d verts from %.2f,%.2f colour %u"), Element.Vertices.Num(), First.Position.X, First.Position.Y, First.Color.DWColor());
+			}
+			Text += TEXT("\n");
+		}
+		return MenuTest::U8(Text);
 	}
 }
 
@@ -589,13 +651,24 @@ TEST_F(FMenuPagePainterTest, AWarmPagePaintMeasuresNoTextAndAllocatesOnlyTheEngi
 	{
 		const TCHAR* Theme;
 		int32 Lines;
+		// With a Restart-mode value changed, so that the header shows its notice; the last case.
+		bool bRestart = false;
 	} Cases[] = {
 		{TEXT("pad24"), 0},
 		{TEXT("ruled"), 2},
+		{TEXT("marked"), 0},
+		{TEXT("railed"), 0},
+		{TEXT("numbered"), 0},
+		{TEXT("pad24"), 0, true},
 	};
 	for (const auto& Case : Cases)
 	{
-		SCOPED_TRACE(MenuTest::U8(Case.Theme));
+		SCOPED_TRACE(MenuTest::U8(Case.Theme) + (Case.bRestart ? " with a restart" : ""));
+		if (Case.bRestart)
+		{
+			Runtime.SetSettingValue(TEXT("hud.dx12"), zq::Value::FromBool(true), false, GetLocalPlayer(0));
+			ASSERT_TRUE(Runtime.IsRestartRequired());
+		}
 		const TSharedRef<SZQMenu> Menu = OpenMenu(Runtime, Case.Theme);
 		FZQMenuCore& Core = CoreOf(*Menu);
 		FSlateWindowElementList Elements;
@@ -617,4 +690,82 @@ TEST_F(FMenuPagePainterTest, AWarmPagePaintMeasuresNoTextAndAllocatesOnlyTheEngi
 		EXPECT_EQ(Allocations, Lines);
 		EXPECT_EQ(Core.StyledTextMeasures, Measures);
 	}
+}
+
+TEST_F(FMenuPagePainterTest, KeptLabelsAndLooksDrawAsAFreshPaintWhateverChangedBetweenFrames)
+{
+	// Each change between two frames, after which the warm frame must show what a core that kept
+	// nothing draws; a kept draw left stale by the change shows as a difference.
+	FZQRuntime& Runtime = Start();
+	const struct
+	{
+		const char* Name;
+		const TCHAR* Theme;
+		TFunction<void(FZQMenuCore&)> Change;
+		FVector2f Size;
+		// 1 when the change must leave a tab strip, 0 a rail, -1 either.
+		int32 Tabs = -1;
+	} Cases[] = {
+		{"a page renamed", TEXT("pad24"), [](FZQMenuCore& Core) { Core.PageList.Pages[1].Label = FText::FromString(TEXT("Sound and Music")); }, {1920, 1080}},
+		{"the current page's title renamed", TEXT("pad24"), [](FZQMenuCore& Core) { Core.PageList.Pages[0].Label = FText::FromString(TEXT("Display")); }, {1920, 1080}},
+		{"the menu titled", TEXT("pad24"), [](FZQMenuCore& Core) { Core.Title = FText::FromString(TEXT("Options")); }, {1920, 1080}},
+		{"the palette changed", TEXT("painted"), [](FZQMenuCore& Core) { Core.Skin->ApplyPaletteOverrides({{"ink", zq::ThemeColor{0.9f, 0.2f, 0.6f, 1.0f}}}); }, {1920, 1080}},
+		{"a smaller page", TEXT("pad24"), [](FZQMenuCore&) {}, {1280, 720}},
+		{"a tab half hovered", TEXT("painted"), [](FZQMenuCore& Core) { Core.TabHoverRamps = TArray<float>{0.0f, 0.0f, 0.5f}; }, {1920, 1080}},
+		{"another page current",
+			TEXT("painted"),
+			[](FZQMenuCore& Core) {
+				Core.SwitchPage(2, 1);
+				Core.TabRamps = TArray<float>{0.0f, 0.0f, 1.0f};
+			},
+			{1920, 1080}},
+		{"a rail page renamed", TEXT("railed"), [](FZQMenuCore& Core) { Core.PageList.Pages[2].Label = FText::FromString(TEXT("Heads-up")); }, {1920, 1080}},
+		{"the rail's palette changed", TEXT("painted_rail"),
+			[](FZQMenuCore& Core) { Core.Skin->ApplyPaletteOverrides({{"ink", zq::ThemeColor{0.1f, 0.8f, 0.3f, 1.0f}}}); }, {1920, 1080}},
+		{"ruled, on a smaller page", TEXT("ruled"), [](FZQMenuCore&) {}, {1366, 768}},
+		{"a numbered rail's page renamed", TEXT("numbered"), [](FZQMenuCore& Core) { Core.PageList.Pages[1].Label = FText::FromString(TEXT("Sound")); }, {1920, 1080}},
+		// Too small for a rail: the rail's items become tabs.
+		{"a rail turned tabs", TEXT("painted_rail"), [](FZQMenuCore& Core) { ASSERT_FALSE(Core.Layout.bTabs); }, {700, 560}, 1},
+	};
+	for (const auto& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		const TSharedRef<SZQMenu> Menu = OpenMenu(Runtime, Case.Theme);
+		FZQMenuCore& Core = CoreOf(*Menu);
+		FSlateWindowElementList Elements;
+		Paint(Core, Elements);
+		Paint(Core, Elements);
+		const std::string Before = DescribeElements(Elements);
+		Case.Change(Core);
+		Paint(Core, Elements, Case.Size);
+		const std::string Warm = DescribeElements(Elements);
+		EXPECT_NE(Warm, Before);
+		if (Case.Tabs >= 0)
+		{
+			EXPECT_EQ(Core.Layout.bTabs, Case.Tabs == 1);
+		}
+		Core.PageDraws = FZQPageDraws();
+		Paint(Core, Elements, Case.Size);
+		EXPECT_EQ(Warm, DescribeElements(Elements));
+	}
+}
+
+TEST_F(FMenuPagePainterTest, APageTextMadeAfreshWithTheSameCharactersKeepsItsLabelsAndMeasuresNothing)
+{
+	FZQRuntime& Runtime = Start();
+	const TSharedRef<SZQMenu> Menu = OpenMenu(Runtime, TEXT("pad24"));
+	FZQMenuCore& Core = CoreOf(*Menu);
+	FSlateWindowElementList Elements;
+	Paint(Core, Elements);
+	const std::string Before = DescribeElements(Elements);
+	for (FZQPageView& Page : Core.PageList.Pages)
+	{
+		Page.Label = FText::FromString(Page.Label.ToString());
+	}
+	Core.StyledTextCache.Reset();
+	Core.LabelWidthCache.Reset();
+	const int32 Measures = Core.StyledTextMeasures;
+	Paint(Core, Elements);
+	EXPECT_EQ(Core.StyledTextMeasures, Measures);
+	EXPECT_EQ(DescribeElements(Elements), Before);
 }

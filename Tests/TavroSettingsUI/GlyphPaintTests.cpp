@@ -184,6 +184,74 @@ TEST_F(FTavroGlyphPaintTest, EachGlyphKindPaintsOnItsLayers)
 		FSlateWindowElementList None;
 		EXPECT_EQ(ZQGlyphs::DrawKeyGlyph(None, 10, Geometry, Case.Key, Case.Family, FVector2f(100, 50), Style, FZQFontResolver(), 0.001f), Width);
 		EXPECT_EQ(None.Num(), 0);
+
+		// Kept from the case before and drawn twice, a glyph draws the same.
+		static FZQKeptKeyGlyph Kept;
+		for (int32 Time = 0; Time < 2; ++Time)
+		{
+			FSlateWindowElementList Again;
+			EXPECT_EQ(ZQGlyphs::DrawKeptKeyGlyph(Kept, 1, Again, 10, Geometry, Case.Key, Case.Family, FVector2f(100, 50), Style, FZQFontResolver(), 1.0f), Width);
+			EXPECT_EQ(DescribeElements(Again), Case.Elements);
+		}
+	}
+}
+
+TEST_F(FTavroGlyphPaintTest, AKeptKeyCapDrawsAsAFreshOneWhateverItWasKeptFor)
+{
+	// One kept glyph through a sequence of draws, each beside a fresh draw of the same key: a key
+	// cap kept for another key, family, style, look, scale or opacity must not show through.
+	const auto Describe = [](const FSlateWindowElementList& Elements) {
+		std::string Text = DescribeElements(Elements);
+		for (int32 Index = 0; Index < Elements.Num(); ++Index)
+		{
+			const FLinearColor& Tint = Elements.GetElement(Index).Tint;
+			char Part[96];
+			std::snprintf(Part, sizeof(Part), "tint %.3f %.3f %.3f %.3f\n", Tint.R, Tint.G, Tint.B, Tint.A);
+			Text += Part;
+		}
+		return Text;
+	};
+	FZQGlyphStyle Red = MakeStyle();
+	Red.Color = FLinearColor(1.0f, 0.0f, 0.0f, 1.0f);
+	FZQGlyphStyle Spaced = MakeStyle();
+	Spaced.Text.Tracking = 0.1f;
+	FZQGlyphStyle Larger = MakeStyle();
+	Larger.Size = 40.0f;
+	struct FCase
+	{
+		const char* Name;
+		FKey Key;
+		uint8 Family;
+		FZQGlyphStyle Style;
+		uint32 LookRevision;
+		float Scale;
+		float Opacity;
+	};
+	const FCase Cases[] = {
+		{"a key cap", EKeys::A, 0, MakeStyle(), 1, 1.0f, 1.0f},
+		{"another key", EKeys::SpaceBar, 0, MakeStyle(), 1, 1.0f, 1.0f},
+		{"another colour", EKeys::SpaceBar, 0, Red, 1, 1.0f, 1.0f},
+		{"letter spacing", EKeys::SpaceBar, 0, Spaced, 1, 1.0f, 1.0f},
+		{"larger", EKeys::SpaceBar, 0, Larger, 1, 1.0f, 1.0f},
+		{"another pad family", EKeys::Gamepad_FaceButton_Bottom, 4, Spaced, 1, 1.0f, 1.0f},
+		{"at scale 2", EKeys::Gamepad_FaceButton_Bottom, 4, Spaced, 1, 2.0f, 1.0f},
+		{"fainter", EKeys::Gamepad_FaceButton_Bottom, 4, Spaced, 1, 2.0f, 0.4f},
+		{"an icon glyph", EKeys::LeftMouseButton, 0, MakeStyle(), 1, 1.0f, 1.0f},
+		{"a key cap again", EKeys::A, 0, MakeStyle(), 1, 1.0f, 1.0f},
+		{"another look", EKeys::A, 0, MakeStyle(), 2, 1.0f, 1.0f},
+		{"an unbound key", EKeys::Invalid, 0, MakeStyle(), 2, 1.0f, 1.0f},
+	};
+	FZQKeptKeyGlyph Kept;
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		const FGeometry Geometry = FGeometry::MakeRoot(FVector2D(400, 100), FSlateLayoutTransform(Case.Scale, FVector2D(0, 0)));
+		FSlateWindowElementList Fresh;
+		const float Width = ZQGlyphs::DrawKeyGlyph(Fresh, 10, Geometry, Case.Key, Case.Family, FVector2f(100, 50), Case.Style, FZQFontResolver(), Case.Opacity);
+		FSlateWindowElementList Drawn;
+		EXPECT_EQ(ZQGlyphs::DrawKeptKeyGlyph(Kept, Case.LookRevision, Drawn, 10, Geometry, Case.Key, Case.Family, FVector2f(100, 50), Case.Style, FZQFontResolver(), Case.Opacity),
+			Width);
+		EXPECT_EQ(Describe(Drawn), Describe(Fresh));
 	}
 }
 

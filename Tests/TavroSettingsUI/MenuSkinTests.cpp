@@ -4,7 +4,9 @@
 #include "AllocationCounter.h"
 #include "RecipeFolderFixture.h"
 #include "SkinTestSupport.h"
+#include "Misc/App.h"
 #include "UI/ZQMenuSkin.h"
+#include "UI/ZQRuntimeLook.h"
 #include "ZQTheme.h"
 
 #include <cmath>
@@ -373,6 +375,40 @@ TEST_F(FMenuSkinTest, CachesFillOnFirstUseAndEmptyOnThemePaletteAndReset)
 	EXPECT_EQ(Changes(Skin->GetBoxStyle(RowPart)), "");
 	// The scales stay over a reset.
 	EXPECT_EQ(Skin->GetFontScale(), 1.25f);
+}
+
+TEST_F(FMenuSkinTest, TheLookRevisionMovesWithEveryChangeOfStylesOrFontsAndNeverRepeatsAcrossSkins)
+{
+	const TSharedRef<FZQMenuSkin> Skin = BuildSkin(LookRecipe, TEXT("look"));
+	const FZQPalette Before = Skin->CapturePalette();
+	struct FCase
+	{
+		const char* Name;
+		TFunction<void()> Action;
+		bool bMoves;
+	};
+	const FCase Cases[] = {
+		{"styles and properties read", [&] { Skin->GetBoxStyle(RowPart, EZQStyleState::Focus), Skin->GetTextStyle(LabelPart), Skin->GetNumber(RowPart, "height", 0.0f); }, false},
+		{"a font made", [&] { Skin->GetFont(Skin->GetTextStyle(LabelPart), 1.0f); }, false},
+		{"the palette overridden", [&] { Skin->ApplyPaletteOverrides({{"accent", zq::ThemeColor{0.0f, 0.0f, 1.0f, 1.0f}}}); }, true},
+		{"a cross-fade begun", [&] { Skin->BeginCrossFade({{"accent", zq::ThemeColor{0.0f, 1.0f, 0.0f, 1.0f}}}, 0.2f); }, true},
+		{"a cross-fade step", [&] { Skin->TickCrossFade(FApp::GetCurrentTime() + 0.1); }, true},
+		{"the read roots set", [&] { Skin->SetReadRoots(ZQRuntimeLook::GetReadRoots(*Runtime)); }, true},
+		{"built again", [&] { Skin->Build(*Runtime, TEXT("look"), false); }, true},
+		{"another theme", [&] { Skin->Build(*Runtime, TEXT("plain"), false); }, true},
+		{"reset", [&] { Skin->Reset(); }, true},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const uint32 Revision = Skin->GetLookRevision();
+		Case.Action();
+		EXPECT_EQ(Skin->GetLookRevision() != Revision, Case.bMoves) << Case.Name;
+	}
+	// A second skin of the same theme never takes a number the first had.
+	const uint32 First = Skin->GetLookRevision();
+	const TSharedRef<FZQMenuSkin> Other = BuildSkin(LookRecipe, TEXT("look"));
+	EXPECT_NE(Other->GetLookRevision(), First);
+	EXPECT_FALSE(Before.empty());
 }
 
 TEST_F(FMenuSkinTest, CacheHitsAllocateNothing)

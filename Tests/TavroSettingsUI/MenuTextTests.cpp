@@ -10,6 +10,7 @@
 #include "SkinTestSupport.h"
 #include "StandIn/SlateFontStandIn.h"
 #include "Styling/CoreStyle.h"
+#include "UI/ZQFontCache.h"
 #include "UI/ZQMenuSkin.h"
 #include "UI/ZQStyleRecords.h"
 #include "UI/ZQTextPaint.h"
@@ -199,6 +200,13 @@ TEST_F(FZQTextPaintTest, TextsDrawAlignedCentredShadowFirstWithOpacityInEveryTin
 		ZQPaint::DrawText(Elements, 3, TextRoot(Case.GeometryScale), FVector2f(10.0f, 20.0f), Case.BoxSize, FText::FromString(TEXT("Play")), Style, FZQFontResolver(), 1.0f,
 			Case.Opacity);
 		EXPECT_FSTREQ(DescribeTextElements(Elements), Case.Expected) << Case.Name;
+
+		// The same text made ready once draws the same elements.
+		FZQPreparedText Prepared;
+		ZQPaint::PrepareText(Prepared, TextRoot(Case.GeometryScale), FText::FromString(TEXT("Play")), Style, FZQFontResolver(), 1.0f);
+		FSlateWindowElementList Again;
+		ZQPaint::DrawPreparedText(Again, 3, TextRoot(Case.GeometryScale), FVector2f(10.0f, 20.0f), Case.BoxSize, Prepared, Case.Opacity);
+		EXPECT_FSTREQ(DescribeTextElements(Again), Case.Expected) << Case.Name << ", made ready";
 	}
 
 	FSlateWindowElementList Empty;
@@ -257,6 +265,37 @@ TEST_F(FZQTextPaintTest, ShapedRunsAreCachedUntilTheirFacesGoAndTheCacheEmptiesP
 	EXPECT_FALSE(FirstWasShapedAgain()) << "2049 runs are held";
 	ShapeNew();
 	EXPECT_TRUE(FirstWasShapedAgain()) << "the next run emptied the cache before it was stored";
+}
+
+TEST_F(FZQTextPaintTest, APreparedTextIsCurrentUntilThePixelScaleTheFontsOrItsRunsFaceChange)
+{
+	FZQTextStyle Plain = PaintTextStyle();
+	FZQTextStyle Spaced = PaintTextStyle();
+	Spaced.Tracking = 0.03f;
+	struct FCase
+	{
+		const char* Name;
+		const FZQTextStyle& Style;
+		TFunction<void()> Change;
+		float Scale;
+		bool bCurrent;
+	};
+	const FCase Cases[] = {
+		{"nothing changed", Spaced, [] {}, 1.0f, true},
+		{"drawn at another pixel scale", Spaced, [] {}, 2.0f, false},
+		{"the process-wide fonts forgotten", Plain, [] { FZQFontCache::Get().Empty(); }, 1.0f, false},
+		{"its run's face flushed", Spaced, [] { Renderer().FlushFontCache(TEXT("test")); }, 1.0f, false},
+		{"a plain text after a flush", Plain, [] { Renderer().FlushFontCache(TEXT("test")); }, 1.0f, true},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FZQPreparedText Prepared;
+		ZQPaint::PrepareText(Prepared, TextRoot(), FText::FromString(TEXT("Apply")), Case.Style, FZQFontResolver(), 1.0f);
+		EXPECT_TRUE(ZQPaint::IsPreparedTextCurrent(Prepared, TextRoot())) << Case.Name;
+		Case.Change();
+		EXPECT_EQ(ZQPaint::IsPreparedTextCurrent(Prepared, TextRoot(Case.Scale)), Case.bCurrent) << Case.Name;
+	}
+	EXPECT_FALSE(ZQPaint::IsPreparedTextCurrent(FZQPreparedText(), TextRoot())) << "a text never made ready";
 }
 
 TEST_F(FZQTextPaintTest, TheSkinsResolverKeepsTheSkinAlive)

@@ -1,5 +1,6 @@
 // The ornament painter of part "ornament" from compiled themes: rules, corners and marks as
 // recorded elements, the layers it returns, and the rectangles and styles that draw nothing.
+#include "AllocationCounter.h"
 #include "EngineTestHarness.h"
 #include "Layout/Geometry.h"
 #include "Rendering/DrawElements.h"
@@ -51,6 +52,29 @@ namespace
 			Joined.Add(Counts[Index] > 1 ? FString::Printf(TEXT("%d x %s"), Counts[Index], *Parts[Index]) : Parts[Index]);
 		}
 		return FString::Join(Joined, TEXT(", "));
+	}
+
+	// Every mesh element's vertices: position and colour, one mesh a line.
+	std::string DescribeMeshes(const FSlateWindowElementList& Elements)
+	{
+		std::string Text;
+		for (int32 Index = 0; Index < Elements.Num(); ++Index)
+		{
+			const FSlateDrawElement& Element = Elements.GetElement(Index);
+			if (Element.GetElementType() != FSlateDrawElement::EElementType::ET_CustomVerts)
+			{
+				continue;
+			}
+			Text += "L" + std::to_string(Element.GetLayer()) + ":";
+			for (const FSlateVertex& Vertex : Element.Vertices)
+			{
+				char Part[64];
+				std::snprintf(Part, sizeof(Part), " %.2f,%.2f/%08x", Vertex.Position.X, Vertex.Position.Y, unsigned(Vertex.Color.DWColor()));
+				Text += Part;
+			}
+			Text += "\n";
+		}
+		return Text;
 	}
 }
 
@@ -145,4 +169,62 @@ TEST_F(FZQOrnamentTest, TheAccentOrTheOrnamentsColourAtTheOpacity)
 	FSlateWindowElementList Elements;
 	EXPECT_EQ(MakeShared<FZQMenuSkin>()->DrawOrnament(Elements, 2, Geometry, FVector2f(0.0f, 0.0f), FVector2f(300.0f, 200.0f), 1.0f), 2);
 	EXPECT_EQ(Elements.Num(), 0);
+}
+
+TEST_F(FZQOrnamentTest, ARepaintedOrnamentKeepsItsDiamondsUntilWhatTheyAreMadeOfMoves)
+{
+	// Diamond corners and marks: eight meshes. After each change the ornament must show what a
+	// skin that kept nothing draws, and a repaint with nothing changed must allocate nothing.
+	const std::string Ornament = "corners diamond; marks diamond";
+	const TSharedRef<FZQMenuSkin> Skin = OrnamentSkin(Ornament);
+	const TSharedRef<FZQMenuSkin> Flourished = OrnamentSkin("kind corners");
+	struct FCase
+	{
+		const char* Name;
+		FVector2f Position;
+		float Opacity;
+		float Scale;
+		TFunction<void()> Between;
+		// Nothing the meshes are made of moved: the repaint must allocate nothing.
+		bool bUnchanged = false;
+	};
+	const FCase Cases[] = {
+		{"as it was", {0, 0}, 1.0f, 1.0f, [] {}, true},
+		{"moved", {12, 7}, 1.0f, 1.0f, [] {}},
+		{"fainter", {0, 0}, 0.5f, 1.0f, [] {}},
+		{"at another scale", {0, 0}, 1.0f, 1.5f, [] {}},
+		{"with another accent", {0, 0}, 1.0f, 1.0f, [&Skin] { Skin->ApplyPaletteOverrides({{"accent", zq::ThemeColor{0.0f, 0.0f, 1.0f, 1.0f}}}); }},
+		{"after another skin's ornament", {0, 0}, 1.0f, 1.0f,
+			[&Flourished] {
+				FSlateWindowElementList Other;
+				Flourished->DrawOrnament(Other, 0, FGeometry::MakeRoot(FVector2D(400.0, 300.0), FSlateLayoutTransform()), FVector2f(0.0f, 0.0f), FVector2f(300.0f, 200.0f), 1.0f);
+			}},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const FGeometry Geometry = FGeometry::MakeRoot(FVector2D(400.0, 300.0), FSlateLayoutTransform(Case.Scale));
+		FSlateWindowElementList Elements;
+		Skin->DrawOrnament(Elements, 0, FGeometry::MakeRoot(FVector2D(400.0, 300.0), FSlateLayoutTransform()), FVector2f(0.0f, 0.0f), FVector2f(300.0f, 200.0f), 1.0f);
+		Case.Between();
+		Elements.ResetElementList();
+		int64 Allocations = 0;
+		{
+			const FAllocationCounter Counter;
+			Skin->DrawOrnament(Elements, 0, Geometry, Case.Position, FVector2f(300.0f, 200.0f), Case.Opacity);
+			Allocations = Counter.GetCount();
+		}
+		const std::string Kept = DescribeMeshes(Elements);
+
+		// A skin of its own theme and palette has a look revision of its own, so it builds afresh.
+		const TSharedRef<FZQMenuSkin> Fresh = OrnamentSkin(Ornament);
+		Fresh->ApplyPaletteOverrides(Skin->CapturePalette());
+		FSlateWindowElementList FreshElements;
+		Fresh->DrawOrnament(FreshElements, 0, Geometry, Case.Position, FVector2f(300.0f, 200.0f), Case.Opacity);
+		EXPECT_EQ(Kept, DescribeMeshes(FreshElements)) << Case.Name;
+		EXPECT_EQ(Elements.Num(), 8) << Case.Name;
+		if (Case.bUnchanged)
+		{
+			EXPECT_EQ(Allocations, 0) << Case.Name;
+		}
+	}
 }

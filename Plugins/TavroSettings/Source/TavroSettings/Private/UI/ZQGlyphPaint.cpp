@@ -177,3 +177,36 @@ float ZQGlyphs::DrawKeyGlyph(FSlateWindowElementList& Elements, int32 Layer, con
 	ZQPaint::DrawText(Elements, Layer + 3, Geometry, TopLeft, Extent, Glyph.Label, LabelStyle, Resolver, 1.0f, Opacity);
 	return Width;
 }
+
+float ZQGlyphs::DrawKeptKeyGlyph(FZQKeptKeyGlyph& Kept, uint32 LookRevision, FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FKey& Key,
+	uint8 Family, FVector2f Centre, const FZQGlyphStyle& Style, const FZQFontResolver& Resolver, float Opacity)
+{
+	const FZQKeyGlyph& Glyph = ResolveKeyGlyph(Key, Family);
+	if (!Key.IsValid() || !Glyph.Icon.IsEmpty())
+	{
+		Kept.bKept = false;
+		return DrawKeyGlyph(Elements, Layer, Geometry, Key, Family, Centre, Style, Resolver, Opacity);
+	}
+	const float Size = GlyphSize(Style);
+	if (!Kept.bKept || Kept.Key != Key || Kept.Family != Family || Kept.LookRevision != LookRevision || !(Kept.Style == Style) || !Kept.Label.IdenticalTo(Glyph.Label) ||
+		!ZQPaint::IsPreparedTextCurrent(Kept.LabelText, Geometry))
+	{
+		Kept.Key = Key;
+		Kept.Family = Family;
+		Kept.Style = Style;
+		Kept.LookRevision = LookRevision;
+		Kept.Label = Glyph.Label;
+		Kept.Width = Glyph.MeasureWidth(Style, Resolver);
+		ZQPaint::PrepareText(Kept.LabelText, Geometry, Glyph.Label, GlyphLabelStyle(Style, KeycapLabelSize(Glyph.Label.ToString().Len(), Size, Style)), Resolver, 1.0f);
+		Kept.bKept = true;
+	}
+	if (!(Opacity > 0.001f))
+	{
+		return Kept.Width;
+	}
+	const FVector2f TopLeft(Centre.X - Kept.Width * 0.5f, Centre.Y - Size * 0.5f);
+	const FVector2f Extent(Kept.Width, Size);
+	ZQPaint::DrawBox(Elements, Layer, Geometry, TopLeft, Extent, MakeKeycapBoxStyle(Style, 0.2f * Size, Opacity), 1.0f);
+	ZQPaint::DrawPreparedText(Elements, Layer + 3, Geometry, TopLeft, Extent, Kept.LabelText, Opacity);
+	return Kept.Width;
+}

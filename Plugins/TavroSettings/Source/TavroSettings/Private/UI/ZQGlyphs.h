@@ -29,6 +29,23 @@ struct FZQGlyphStyle
 	bool NativeColors = false;
 	// The second candidate colour of an icon on a native-coloured plate.
 	FLinearColor OnAccent = FLinearColor::Black;
+
+	bool operator==(const FZQGlyphStyle& Other) const = default;
+};
+
+// A key cap glyph as last drawn by a painter that draws it every frame: the key, family and style
+// it was drawn for, the label it resolved to, its width and its label made ready. Glyphs drawn
+// with an icon are drawn afresh each time.
+struct FZQKeptKeyGlyph
+{
+	FKey Key;
+	uint8 Family = 0;
+	FZQGlyphStyle Style;
+	uint32 LookRevision = 0;
+	FText Label;
+	float Width = 0.0f;
+	FZQPreparedText LabelText;
+	bool bKept = false;
 };
 
 namespace ZQGlyphs
@@ -48,6 +65,11 @@ namespace ZQGlyphs
 	// plate at Layer + 3, the icon at Layer + 4); returns its width, also when nothing is painted.
 	float DrawKeyGlyph(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FKey& Key, uint8 Family, FVector2f Centre,
 		const FZQGlyphStyle& Style, const FZQFontResolver& Resolver, float Opacity);
+	// DrawKeyGlyph for a glyph drawn every frame: a key cap whose key, family, style, resolved
+	// label, look revision (of the look the resolver's fonts come from) and fonts are those it was
+	// kept for draws from what it keeps, measuring and shaping nothing.
+	float DrawKeptKeyGlyph(FZQKeptKeyGlyph& Kept, uint32 LookRevision, FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FKey& Key,
+		uint8 Family, FVector2f Centre, const FZQGlyphStyle& Style, const FZQFontResolver& Resolver, float Opacity);
 	// Paints the glyph's icon (Which 0, with its plate and side mark) or its second icon (Which 1)
 	// centred on a point; false when that icon is absent or the size is not positive.
 	bool DrawGlyphIcon(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FZQKeyGlyph& Glyph, FVector2f Centre, float Size,

@@ -21,6 +21,7 @@
 #include "UI/ZQMenuLayout.h"
 #include "UI/ZQMenuRow.h"
 #include "UI/ZQMenuSounds.h"
+#include "UI/ZQPageDraws.h"
 #include "UI/ZQTextPaint.h"
 #include "UObject/WeakObjectPtr.h"
 #include "Views/ZQPageViews.h"
@@ -602,6 +603,8 @@ public:
 	TArray<float> TabWidths;
 	TArray<float> TabOffsets;
 	float TabTotal = 0.0f;
+	// What the page painter keeps from frame to frame: looks, labels and page keys as last drawn.
+	mutable FZQPageDraws PageDraws;
 	// Texts measured by the styled-text cache on a miss, counted for the warm-frame checks.
 	mutable int32 StyledTextMeasures = 0;
 	// The row measure's results: one key-binding column, the choice value column, a label line

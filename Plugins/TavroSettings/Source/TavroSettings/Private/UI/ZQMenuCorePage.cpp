@@ -21,14 +21,43 @@ namespace
 	}
 }
 
+namespace
+{
+	// Under reduce motion a curve that overshoots eases out cubic instead.
+	float EaseCurve(uint8 Curve, bool bReduceMotion, float Progress)
+	{
+		if (bReduceMotion && (Curve == static_cast<uint8>(zq::Easing::OutBack) || Curve == static_cast<uint8>(zq::Easing::Spring)))
+		{
+			Curve = OutCubic;
+		}
+		return zq::Ease(Curve, Progress);
+	}
+
+	const FZQPageLook& KeepPageLook(FZQPageLook& Kept, const FZQMenuSkin& Look)
+	{
+		if (Kept.bKept && Kept.LookRevision == Look.GetLookRevision())
+		{
+			return Kept;
+		}
+		const FZQStyleParts& Parts = FZQStyleParts::Get();
+		Kept.Panel = Look.GetBoxStyle(Parts.Panel);
+		Kept.Header = Look.GetBoxStyle(Parts.Header);
+		Kept.Title = Look.GetTextStyle(Parts.Title);
+		Kept.Subtitle = Look.GetTextStyle(Parts.Subtitle);
+		Kept.Badge = Look.GetTextStyle(Parts.Badge);
+		Kept.BadgeBox = Look.GetBoxStyle(Parts.Badge);
+		Kept.bTitleAligned = Look.HasStyleValue(Parts.Title, "align");
+		Kept.PageCurve = Look.GetMotion("page", 0.15f, OutCubic).Easing;
+		Kept.PageDistance = FMath::Clamp(Look.GetParam("page_distance", 20.0f), 0.0f, 40.0f);
+		Kept.LookRevision = Look.GetLookRevision();
+		Kept.bKept = true;
+		return Kept;
+	}
+}
+
 float FZQMenuCore::EaseMotion(const std::string& MotionName, float Progress, uint8 DefaultCurve) const
 {
-	uint8 Curve = Skin->GetMotion(MotionName, 0.15f, DefaultCurve).Easing;
-	if (bReduceMotion && (Curve == static_cast<uint8>(zq::Easing::OutBack) || Curve == static_cast<uint8>(zq::Easing::Spring)))
-	{
-		Curve = OutCubic;
-	}
-	return zq::Ease(Curve, Progress);
+	return EaseCurve(Skin->GetMotion(MotionName, 0.15f, DefaultCurve).Easing, bReduceMotion, Progress);
 }
 
 int32 FZQMenuCore::PaintPage(const FGeometry& Geometry, const FSlateRect&, FSlateWindowElementList& Elements, int32 Layer) const
@@ -53,25 +82,23 @@ int32 FZQMenuCore::PaintPage(const FGeometry& Geometry, const FSlateRect&, FSlat
 		Core.bSnapTabs = true;
 	}
 
-	const FZQStyleParts& Parts = FZQStyleParts::Get();
-	const FZQMenuSkin& Look = *Skin;
+	const FZQPageLook& PageLook = KeepPageLook(PageDraws.Page, *Skin);
 	int32 Next = Layer;
 	if (Layout.Panel.HasArea())
 	{
-		const int32 AfterPanel = PaintLayoutBox(Elements, Next, Geometry, Layout.Panel, Look.GetBoxStyle(Parts.Panel), 1.0f);
+		const int32 AfterPanel = PaintLayoutBox(Elements, Next, Geometry, Layout.Panel, PageLook.Panel, 1.0f);
 		Next = FMath::Max(AfterPanel, PaintOrnaments(Geometry, Elements, AfterPanel, Layout.Panel, 1.0f));
 	}
-	const FZQBoxStyle& HeaderBox = Look.GetBoxStyle(Parts.Header);
-	if (HeaderBox.IsVisible())
+	if (PageLook.Header.IsVisible())
 	{
-		Next = PaintLayoutBox(Elements, Next, Geometry, Layout.Header, HeaderBox, 1.0f);
+		Next = PaintLayoutBox(Elements, Next, Geometry, Layout.Header, PageLook.Header, 1.0f);
 	}
 	Next = Core.PaintHeader(Geometry, Elements, Next, 1.0f);
 	Next = Layout.bTabs ? Core.PaintTabs(Geometry, Elements, Next, 1.0f) : Core.PaintRail(Geometry, Elements, Next, 1.0f);
 
 	// The page change: the leaving list slides out and fades first, the arriving one slides in.
-	const float Eased = EaseMotion("page", PageT, OutCubic);
-	const float Distance = bReduceMotion ? 0.0f : FMath::Clamp(Look.GetParam("page_distance", 20.0f), 0.0f, 40.0f);
+	const float Eased = EaseCurve(PageLook.PageCurve, bReduceMotion, PageT);
+	const float Distance = bReduceMotion ? 0.0f : PageLook.PageDistance;
 	const FVector2f Axis = Layout.bTabs ? FVector2f(1.0f, 0.0f) : FVector2f(0.0f, 1.0f);
 	const float Direction = float(PageDirection);
 	int32 ListLayer = Next;
@@ -87,8 +114,9 @@ int32 FZQMenuCore::PaintPage(const FGeometry& Geometry, const FSlateRect&, FSlat
 
 int32 FZQMenuCore::PaintHeader(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, float Opacity)
 {
-	const FZQStyleParts& Parts = FZQStyleParts::Get();
 	const FZQMenuSkin& Look = *Skin;
+	const FZQPageLook& PageLook = KeepPageLook(PageDraws.Page, Look);
+	const FZQLabelInputs FrameInputs = ZQLabelDraws::MakeInputs(Look);
 	int32 Next = Layer;
 	const FZQMenuRect& TitleRect = Layout.Title;
 	if (TitleRect.HasArea())
@@ -96,35 +124,47 @@ int32 FZQMenuCore::PaintHeader(const FGeometry& Geometry, FSlateWindowElementLis
 		static const FString TitleKey(TEXT("title"));
 		static const FString TitleDefault(TEXT("Settings"));
 		const FText TitleText = Title.IsEmpty() ? GetText(TitleKey, TitleDefault) : Title;
-		FZQTextStyle TitleStyle = Look.GetTextStyle(Layout.bCompact ? Parts.Subtitle : Parts.Title);
-		const bool bCentred = !Layout.bCompact && Layout.Kind.Equals(TEXT("frame"), ESearchCase::IgnoreCase) && !Look.HasStyleValue(Parts.Title, "align");
+		FZQTextStyle TitleStyle = Layout.bCompact ? PageLook.Subtitle : PageLook.Title;
+		const bool bCentred = !Layout.bCompact && Layout.Kind.Equals(TEXT("frame"), ESearchCase::IgnoreCase) && !PageLook.bTitleAligned;
 		if (bCentred)
 		{
 			TitleStyle.Align = 1;
 		}
 		const bool bRestart = Runtime && Runtime->IsRestartRequired();
-		const FZQTextStyle& BadgeStyle = Look.GetTextStyle(Parts.Badge);
-		FText Notice;
-		float NoticeWidth = 0.0f;
+		const FZQTextStyle& BadgeStyle = PageLook.Badge;
+		FZQNoticeDraw& Notice = PageDraws.Notice;
+		FText NoticeText;
 		if (bRestart)
 		{
-			Notice = GetStyledText(GetText(TEXT("restart_required"), TEXT("Restart required")), BadgeStyle, 0.0f);
-			NoticeWidth = MeasureLabelWidth(Notice, BadgeStyle) + 64.0f;
+			static const FString NoticeKey(TEXT("restart_required"));
+			static const FString NoticeDefault(TEXT("Restart required"));
+			NoticeText = GetText(NoticeKey, NoticeDefault);
+			if (!Notice.bKept || !(Notice.Inputs == FrameInputs) || !ZQLabelDraws::IsSameText(Notice.Source, NoticeText))
+			{
+				Notice.Source = NoticeText;
+				Notice.Inputs = FrameInputs;
+				Notice.Width = MeasureLabelWidth(GetStyledText(NoticeText, BadgeStyle, 0.0f), BadgeStyle) + 64.0f;
+				Notice.Height = FMath::Max(MeasureStyleTextHeight(BadgeStyle) + 12.0f, 34.0f);
+				Notice.bKept = true;
+			}
 		}
+		const float NoticeWidth = bRestart ? Notice.Width : 0.0f;
 		const float TitleWidth = bCentred ? TitleRect.W : FMath::Max(TitleRect.W - NoticeWidth, 0.0f);
-		DrawShownText(Elements, Next, Geometry, FVector2f(TitleRect.X, TitleRect.Y), FVector2f(TitleWidth, TitleRect.H), GetStyledText(TitleText, TitleStyle, TitleWidth),
-			TitleStyle, FontResolver, 1.0f, Opacity);
+		const FZQLabelInputs TitleInputs = FrameInputs.For(TitleWidth, FVector4f(Layout.bCompact ? 1.0f : 0.0f, bCentred ? 1.0f : 0.0f, 0.0f, 0.0f));
+		ZQLabelDraws::DrawLabel(PageDraws.Title, Elements, Next, Geometry, FVector2f(TitleRect.X, TitleRect.Y), FVector2f(TitleWidth, TitleRect.H), TitleText, TitleInputs, Opacity,
+			[&](FZQPreparedText& Out) { ZQLabelDraws::PrepareShown(Out, Geometry, GetStyledText(TitleText, TitleStyle, TitleWidth), TitleStyle, FontResolver); });
 		++Next;
 		if (bRestart)
 		{
-			const float Height = FMath::Max(MeasureStyleTextHeight(BadgeStyle) + 12.0f, 34.0f);
+			const float Height = Notice.Height;
 			const FVector2f BoxPosition(Layout.Header.Right() - NoticeWidth, TitleRect.Y + 0.5f * TitleRect.H - 0.5f * Height);
-			Next = FMath::Max(Next, ZQPaint::DrawBox(Elements, Next, Geometry, BoxPosition, FVector2f(NoticeWidth, Height), Look.GetBoxStyle(Parts.Badge), Opacity));
+			Next = FMath::Max(Next, ZQPaint::DrawBox(Elements, Next, Geometry, BoxPosition, FVector2f(NoticeWidth, Height), PageLook.BadgeBox, Opacity));
 			FLinearColor MarkColor = BadgeStyle.Color;
 			MarkColor.A *= Opacity;
 			Next = FMath::Max(Next, PaintRestartMarker(Elements, Next, Geometry, FVector2f(BoxPosition.X + 22.0f, BoxPosition.Y + 0.5f * Height), 18.0f, MarkColor));
-			DrawShownText(Elements, Next, Geometry, FVector2f(BoxPosition.X + 40.0f, BoxPosition.Y), FVector2f(NoticeWidth - 50.0f, Height), Notice, BadgeStyle, FontResolver,
-				1.0f, Opacity);
+			ZQLabelDraws::DrawLabel(Notice.Label, Elements, Next, Geometry, FVector2f(BoxPosition.X + 40.0f, BoxPosition.Y), FVector2f(NoticeWidth - 50.0f, Height), NoticeText,
+				FrameInputs, Opacity,
+				[&](FZQPreparedText& Out) { ZQLabelDraws::PrepareShown(Out, Geometry, GetStyledText(NoticeText, BadgeStyle, 0.0f), BadgeStyle, FontResolver); });
 			++Next;
 		}
 	}
@@ -133,16 +173,20 @@ int32 FZQMenuCore::PaintHeader(const FGeometry& Geometry, FSlateWindowElementLis
 	if (PageRect.HasArea() && PageList.Pages.IsValidIndex(CurrentPageIndex))
 	{
 		int32 Shown = CurrentPageIndex;
-		float PageOpacity = Opacity * (PageT < 1.0f ? EaseMotion("page", PageT, OutCubic) : 1.0f);
+		float PageOpacity = Opacity * (PageT < 1.0f ? EaseCurve(PageLook.PageCurve, bReduceMotion, PageT) : 1.0f);
 		// An icon rail names the page under the mouse, since its items carry no labels.
 		if (Layout.bIconRail && DeviceTracker.Method == 0 && bHoverValid && HoverTargetKind == EZQHitKind::PageItem && PageList.Pages.IsValidIndex(HoverTargetIndex))
 		{
 			Shown = HoverTargetIndex;
 			PageOpacity = Opacity;
 		}
-		const FZQTextStyle& PageStyle = Look.GetTextStyle(Parts.Subtitle);
-		DrawShownText(Elements, Next, Geometry, FVector2f(PageRect.X, PageRect.Y), FVector2f(PageRect.W, PageRect.H),
-			GetStyledText(PageList.Pages[Shown].Label, PageStyle, PageRect.W), PageStyle, FontResolver, 1.0f, PageOpacity);
+		const FText& PageLabel = PageList.Pages[Shown].Label;
+		const FZQLabelInputs PageInputs = FrameInputs.For(PageRect.W, FVector4f(0.0f, 0.0f, 0.0f, 0.0f));
+		ZQLabelDraws::DrawLabel(PageDraws.PageTitle, Elements, Next, Geometry, FVector2f(PageRect.X, PageRect.Y), FVector2f(PageRect.W, PageRect.H), PageLabel, PageInputs, PageOpacity,
+			[&](FZQPreparedText& Out) {
+				const FZQTextStyle& PageStyle = PageLook.Subtitle;
+				ZQLabelDraws::PrepareShown(Out, Geometry, GetStyledText(PageLabel, PageStyle, PageRect.W), PageStyle, FontResolver);
+			});
 		++Next;
 	}
 	return Next;

@@ -7,6 +7,7 @@
 #include "UI/ZQBoxPaint.h"
 #include "UI/ZQEdgeFade.h"
 #include "UI/ZQFill.h"
+#include "UI/ZQFontCache.h"
 #include "UI/ZQGlyphs.h"
 #include "UI/ZQIcons.h"
 #include "UI/ZQKeyGlyph.h"
@@ -52,28 +53,36 @@ struct FZQStripPass
 
 namespace
 {
-	// A page item's look between its base, hover and selected looks.
-	struct FItemLook
-	{
-		FZQBoxStyle Box;
-		FZQTextStyle Text;
-		float Selection = 0.0f;
-	};
+	// Which of a page item's labels a kept label is, so that one never stands in for another.
+	constexpr float TabLabel = 1.0f;
+	constexpr float RailLabel = 2.0f;
+	constexpr float RailNumberLabel = 3.0f;
 
 	float Weight(const TArray<float>& Ramps, int32 Index, float Missing)
 	{
 		return Ramps.IsValidIndex(Index) ? zq::Ease(zq::Easing::OutCubic, Ramps[Index]) : Missing;
 	}
 
-	FItemLook BlendItem(const FZQMenuSkin& Look, FName Part, const TArray<float>& Selection, const TArray<float>& Hover, int32 Index, int32 Current)
+	// A page item's look between its base, hover and selected looks, blended again only when its
+	// weights or the look move.
+	const FZQItemLook& KeepItemLook(FZQItemLook& Kept, const FZQMenuSkin& Look, FName Part, const TArray<float>& Selection, const TArray<float>& Hover, int32 Index,
+		int32 Current)
 	{
 		const float S = Weight(Selection, Index, Index == Current ? 1.0f : 0.0f);
 		const float H = Weight(Hover, Index, 0.0f);
-		FItemLook Item;
-		Item.Box = FZQBoxStyle::Lerp(FZQBoxStyle::Lerp(Look.GetBoxStyle(Part), Look.GetBoxStyle(Part, EZQStyleState::Hover), H), Look.GetBoxStyle(Part, EZQStyleState::Selected), S);
-		Item.Text = FZQTextStyle::Lerp(FZQTextStyle::Lerp(Look.GetTextStyle(Part), Look.GetTextStyle(Part, EZQStyleState::Hover), H), Look.GetTextStyle(Part, EZQStyleState::Selected), S);
-		Item.Selection = S;
-		return Item;
+		if (Kept.bKept && Kept.Part == Part && Kept.Selection == S && Kept.Hover == H && Kept.LookRevision == Look.GetLookRevision())
+		{
+			return Kept;
+		}
+		Kept.Box = FZQBoxStyle::Lerp(FZQBoxStyle::Lerp(Look.GetBoxStyle(Part), Look.GetBoxStyle(Part, EZQStyleState::Hover), H), Look.GetBoxStyle(Part, EZQStyleState::Selected), S);
+		Kept.Text = FZQTextStyle::Lerp(FZQTextStyle::Lerp(Look.GetTextStyle(Part), Look.GetTextStyle(Part, EZQStyleState::Hover), H), Look.GetTextStyle(Part, EZQStyleState::Selected), S);
+		Kept.bBoxVisible = Kept.Box.IsVisible();
+		Kept.Part = Part;
+		Kept.Selection = S;
+		Kept.Hover = H;
+		Kept.LookRevision = Look.GetLookRevision();
+		Kept.bKept = true;
+		return Kept;
 	}
 
 	// Springs jump to their targets on a snap or before the indicator has a size.
@@ -90,18 +99,46 @@ namespace
 		}
 	}
 
-	void ReadIndicatorKind(const FZQMenuSkin& Look, const char* Default, FZQStripPass& Pass)
-	{
-		const FName Part = FZQStyleParts::Get().TabIndicator;
-		Pass.bBlock = Look.IsStyleWord(Part, "kind", "block", Default);
-		Pass.bPill = Look.IsStyleWord(Part, "kind", "pill", Default);
-		Pass.bBar = Look.IsStyleWord(Part, "kind", "bar", Default) || Look.IsStyleWord(Part, "kind", "underline", Default);
-		Pass.bNotch = Look.IsStyleWord(Part, "kind", "notch", Default);
-	}
-
 	float DefaultIconSize(float TextSize)
 	{
 		return FMath::Clamp(FMath::FloorToFloat(1.2f * TextSize + 0.5f), 22.0f, 32.0f);
+	}
+
+	void ReadIndicatorKind(const FZQMenuSkin& Look, const char* Default, bool& bBlock, bool& bPill, bool& bBar, bool& bNotch)
+	{
+		const FName Part = FZQStyleParts::Get().TabIndicator;
+		bBlock = Look.IsStyleWord(Part, "kind", "block", Default);
+		bPill = Look.IsStyleWord(Part, "kind", "pill", Default);
+		bBar = Look.IsStyleWord(Part, "kind", "bar", Default) || Look.IsStyleWord(Part, "kind", "underline", Default);
+		bNotch = Look.IsStyleWord(Part, "kind", "notch", Default);
+	}
+
+	const FZQTabStripLook& KeepTabStripLook(FZQTabStripLook& Kept, const FZQMenuSkin& Look)
+	{
+		if (Kept.bKept && Kept.LookRevision == Look.GetLookRevision())
+		{
+			return Kept;
+		}
+		const FZQStyleParts& Parts = FZQStyleParts::Get();
+		Kept.Strip = Look.GetBoxStyle(Parts.Tabs);
+		Kept.Indicator = Look.GetBoxStyle(Parts.TabIndicator);
+		Kept.Gap = Kept.Strip.Gap;
+		Kept.bCentred = !Look.IsStyleWord(Parts.Tabs, "align", "left", "center");
+		Kept.GlyphSize = Look.GetNumber(Parts.Glyph, "size", 30.0f);
+		const FZQBoxStyle& Tab = Look.GetBoxStyle(Parts.Tab);
+		Kept.SidePadding = FMath::Max(Tab.Padding.Left + Tab.Padding.Right, 12.0f);
+		Kept.MinWidth = Tab.MinWidth > 0.0f ? Tab.MinWidth : 64.0f;
+		Kept.IconSize = Look.GetNumber(Parts.Tab, "icon_size", 0.0f);
+		Kept.SelectedSize = Look.GetTextStyle(Parts.Tab, EZQStyleState::Selected).Size;
+		Kept.ChevronSize = Look.GetNumber(Parts.Choice, "chevron_size", 12.0f);
+		Kept.ChevronColor = Look.GetTextStyle(Parts.Tab).Color;
+		ReadIndicatorKind(Look, "underline", Kept.bBlock, Kept.bPill, Kept.bBar, Kept.bNotch);
+		Kept.Thickness = Look.GetNumber(Parts.TabIndicator, "thickness", 3.0f);
+		Kept.Inset = Look.GetNumber(Parts.TabIndicator, "inset", 12.0f);
+		Kept.bIndicatorRadius = Look.HasStyleValue(Parts.TabIndicator, "radius");
+		Kept.LookRevision = Look.GetLookRevision();
+		Kept.bKept = true;
+		return Kept;
 	}
 
 	int32 DrawRect(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FZQMenuRect& Rect, const FZQBoxStyle& Style, float Opacity)
@@ -147,27 +184,26 @@ int32 FZQMenuCore::PaintPageIcon(const FGeometry& Geometry, FSlateWindowElementL
 
 float FZQMenuCore::GetTabSidePadding() const
 {
-	const FZQBoxStyle& Box = Skin->GetBoxStyle(FZQStyleParts::Get().Tab);
-	return FMath::Max(Box.Padding.Left + Box.Padding.Right, 12.0f);
+	return KeepTabStripLook(PageDraws.TabStrip, *Skin).SidePadding;
 }
 
 void FZQMenuCore::MeasureTabWidths(bool bCompact, TArray<float>& OutWidths, float& OutTotal) const
 {
 	const FZQStyleParts& Parts = FZQStyleParts::Get();
 	const FZQMenuSkin& Look = *Skin;
-	const float Padding = GetTabSidePadding();
-	// Measured as selected, so that a tab keeps its width when it is chosen.
-	const FZQTextStyle& Selected = Look.GetTextStyle(Parts.Tab, EZQStyleState::Selected);
-	float IconSize = Look.GetNumber(Parts.Tab, "icon_size", 0.0f);
+	const FZQTabStripLook& StripLook = KeepTabStripLook(PageDraws.TabStrip, Look);
+	const float Padding = StripLook.SidePadding;
+	float IconSize = StripLook.IconSize;
 	if (bCompact && !(IconSize > 0.0f))
 	{
-		IconSize = DefaultIconSize(Selected.Size);
+		IconSize = DefaultIconSize(StripLook.SelectedSize);
 	}
-	const float MinWidthSet = Look.GetBoxStyle(Parts.Tab).MinWidth;
-	const float MinWidth = MinWidthSet > 0.0f ? MinWidthSet : 64.0f;
-	const float Gap = Look.GetBoxStyle(Parts.Tabs).Gap;
+	const float MinWidth = StripLook.MinWidth;
+	const float Gap = StripLook.Gap;
 	OutWidths.Reset();
 	OutTotal = 0.0f;
+	PageDraws.Items.SetNum(PageList.Pages.Num(), EAllowShrinking::No);
+	const FZQLabelInputs Inputs = ZQLabelDraws::MakeInputs(Look);
 	for (int32 Page = 0; Page < PageList.Pages.Num(); ++Page)
 	{
 		const FZQPageView& View = PageList.Pages[Page];
@@ -178,7 +214,17 @@ void FZQMenuCore::MeasureTabWidths(bool bCompact, TArray<float>& OutWidths, floa
 		}
 		else
 		{
-			Width = Padding + MeasureLabelWidth(GetStyledText(View.Label, Selected, 0.0f), Selected);
+			FZQPageItemDraw& Item = PageDraws.Items[Page];
+			if (!Item.bMeasured || !(Item.MeasuredInputs == Inputs) || !ZQLabelDraws::IsSameText(Item.MeasuredLabel, View.Label))
+			{
+				// Measured as selected, so that a tab keeps its width when it is chosen.
+				const FZQTextStyle& Selected = Look.GetTextStyle(Parts.Tab, EZQStyleState::Selected);
+				Item.MeasuredWidth = MeasureLabelWidth(GetStyledText(View.Label, Selected, 0.0f), Selected);
+				Item.MeasuredLabel = View.Label;
+				Item.MeasuredInputs = Inputs;
+				Item.bMeasured = true;
+			}
+			Width = Padding + Item.MeasuredWidth;
 			Width += IconSize > 0.0f && !View.Icon.IsNone() ? IconSize + 10.0f : 0.0f;
 			Width = FMath::Max(Width, MinWidth);
 		}
@@ -195,13 +241,29 @@ int32 FZQMenuCore::PaintRail(const FGeometry& Geometry, FSlateWindowElementList&
 	{
 		return Layer;
 	}
-	const FZQStyleParts& Parts = FZQStyleParts::Get();
 	const FZQMenuSkin& Look = *Skin;
-	const FZQBoxStyle& RailBox = Look.GetBoxStyle(Parts.Rail);
+	FZQRailLook& RailLook = PageDraws.Rail;
+	if (!RailLook.bKept || RailLook.LookRevision != Look.GetLookRevision() || RailLook.FontGeneration != FZQFontCache::Get().Generation)
+	{
+		const FZQStyleParts& Parts = FZQStyleParts::Get();
+		RailLook.Rail = Look.GetBoxStyle(Parts.Rail);
+		RailLook.Indicator = Look.GetBoxStyle(Parts.TabIndicator);
+		RailLook.Text = Look.GetTextStyle(Parts.RailItem);
+		const float BoxHeight = Look.GetBoxStyle(Parts.RailItem).Height;
+		RailLook.ItemHeight = FMath::Max(1.8f * MeasureStyleTextHeight(RailLook.Text), BoxHeight > 0.0f ? BoxHeight : 56.0f);
+		RailLook.IconSize = Look.GetNumber(Parts.RailItem, "icon_size", 0.0f);
+		RailLook.bIndex = Look.GetStyleBool(Parts.RailItem, "index", false);
+		ReadIndicatorKind(Look, "bar", RailLook.bBlock, RailLook.bPill, RailLook.bBar, RailLook.bNotch);
+		RailLook.Thickness = Look.GetNumber(Parts.TabIndicator, "thickness", 4.0f);
+		RailLook.LookRevision = Look.GetLookRevision();
+		RailLook.FontGeneration = FZQFontCache::Get().Generation;
+		RailLook.bKept = true;
+	}
+	const FZQBoxStyle& RailBox = RailLook.Rail;
 	const int32 Next = DrawRect(Elements, Layer, Geometry, Rail, RailBox, Opacity);
+	PageDraws.Items.SetNum(Count, EAllowShrinking::No);
 
-	const float BoxHeight = Look.GetBoxStyle(Parts.RailItem).Height;
-	const float ItemHeight = FMath::Max(1.8f * MeasureStyleTextHeight(Look.GetTextStyle(Parts.RailItem)), BoxHeight > 0.0f ? BoxHeight : 56.0f);
+	const float ItemHeight = RailLook.ItemHeight;
 	const float Gap = RailBox.Gap;
 	const float Content = float(Count) * ItemHeight + float(Count - 1) * Gap;
 	const float Visible = FMath::Max(Rail.H - RailBox.Padding.Top - RailBox.Padding.Bottom, 0.0f);
@@ -233,8 +295,11 @@ int32 FZQMenuCore::PaintRail(const FGeometry& Geometry, FSlateWindowElementList&
 	Pass.Layer = Next;
 	Pass.Highest = Next;
 	Pass.Opacity = Opacity;
-	ReadIndicatorKind(Look, "bar", Pass);
-	Pass.Thickness = Look.GetNumber(Parts.TabIndicator, "thickness", 4.0f);
+	Pass.bBlock = RailLook.bBlock;
+	Pass.bPill = RailLook.bPill;
+	Pass.bBar = RailLook.bBar;
+	Pass.bNotch = RailLook.bNotch;
+	Pass.Thickness = RailLook.Thickness;
 	Pass.ItemHeight = ItemHeight;
 	Pass.Gap = Gap;
 	const float ContentTop = Rail.Y + RailBox.Padding.Top;
@@ -269,7 +334,8 @@ void FZQMenuCore::PaintRailItems(FZQStripPass& Pass, const FZQMenuRect& Clip, fl
 	const auto Overlaps = [&Clip](float Top, float Height) { return Top < Clip.Bottom() + 8.0f && Top + Height > Clip.Y - 8.0f; };
 	const FZQMenuRect& Indicator = Pass.Indicator;
 	const bool bIndicatorShown = Overlaps(Indicator.Y, Indicator.H);
-	const FZQBoxStyle& IndicatorBox = Look.GetBoxStyle(Parts.TabIndicator);
+	const FZQRailLook& RailLook = PageDraws.Rail;
+	const FZQBoxStyle& IndicatorBox = RailLook.Indicator;
 	const bool bBehind = Pass.bBlock || Pass.bPill;
 	const bool bOnTop = Pass.bBar || Pass.bNotch;
 	const int32 Layer = Pass.Layer;
@@ -278,9 +344,10 @@ void FZQMenuCore::PaintRailItems(FZQStripPass& Pass, const FZQMenuRect& Clip, fl
 		Pass.Highest = FMath::Max(Pass.Highest, DrawRect(Pass.Elements, Layer, Pass.Geometry, Indicator, IndicatorBox, Opacity));
 	}
 
-	const FZQTextStyle& BaseText = Look.GetTextStyle(Parts.RailItem);
-	const float IconSetting = Look.GetNumber(Parts.RailItem, "icon_size", 0.0f);
-	const bool bIndex = Look.GetStyleBool(Parts.RailItem, "index", false);
+	const FZQLabelInputs FrameInputs = ZQLabelDraws::MakeInputs(Look);
+	const FZQTextStyle& BaseText = RailLook.Text;
+	const float IconSetting = RailLook.IconSize;
+	const bool bIndex = RailLook.bIndex;
 	for (int32 Page = 0; Page < PageList.Pages.Num(); ++Page)
 	{
 		const float Top = Pass.FirstTop + float(Page) * (Pass.ItemHeight + Pass.Gap);
@@ -288,9 +355,10 @@ void FZQMenuCore::PaintRailItems(FZQStripPass& Pass, const FZQMenuRect& Clip, fl
 		{
 			continue;
 		}
-		const FItemLook Item = BlendItem(Look, Parts.RailItem, TabRamps, TabHoverRamps, Page, CurrentPageIndex);
+		FZQPageItemDraw& Draw = PageDraws.Items[Page];
+		const FZQItemLook& Item = KeepItemLook(Draw.Look, Look, Parts.RailItem, TabRamps, TabHoverRamps, Page, CurrentPageIndex);
 		const FZQMenuRect ItemRect{Rail.X, Top, Rail.W, Pass.ItemHeight};
-		if (Item.Box.IsVisible())
+		if (Item.bBoxVisible)
 		{
 			Pass.Highest = FMath::Max(Pass.Highest, DrawRect(Pass.Elements, Layer + 1, Pass.Geometry, ItemRect, Item.Box, Opacity));
 		}
@@ -308,13 +376,21 @@ void FZQMenuCore::PaintRailItems(FZQStripPass& Pass, const FZQMenuRect& Clip, fl
 		float X = Rail.X + FMath::Max(Item.Box.Padding.Left, 16.0f) + OffsetX;
 		if (bIndex)
 		{
-			FZQTextStyle Number = BaseText;
-			Number.Font = FName(TEXT("mono"));
-			Number.Size = FMath::Max(0.75f * BaseText.Size, 18.0f);
-			Number.Color = FMath::Lerp(BaseText.Color, Text.Color, Item.Selection);
-			Number.Align = 0;
-			DrawShownText(Pass.Elements, ContentLayer, Pass.Geometry, FVector2f(X, Top), FVector2f(44.0f, Pass.ItemHeight),
-				GetStyledText(FText::FromString(FString::Printf(TEXT("%02d"), Page + 1)), Number, 0.0f), Number, FontResolver, 1.0f, Opacity);
+			if (Draw.Number.IsEmpty())
+			{
+				Draw.Number = FText::FromString(FString::Printf(TEXT("%02d"), Page + 1));
+			}
+			const FZQLabelInputs NumberInputs = FrameInputs.For(0.0f, FVector4f(Item.Selection, Item.Hover, 0.0f, RailNumberLabel));
+			ZQLabelDraws::DrawLabel(Draw.NumberLabel, Pass.Elements, ContentLayer, Pass.Geometry, FVector2f(X, Top), FVector2f(44.0f, Pass.ItemHeight), Draw.Number, NumberInputs,
+				Opacity, [&](FZQPreparedText& Out) {
+					static const FName Mono(TEXT("mono"));
+					FZQTextStyle Number = BaseText;
+					Number.Font = Mono;
+					Number.Size = FMath::Max(0.75f * BaseText.Size, 18.0f);
+					Number.Color = FMath::Lerp(BaseText.Color, Text.Color, Item.Selection);
+					Number.Align = 0;
+					ZQLabelDraws::PrepareShown(Out, Pass.Geometry, GetStyledText(Draw.Number, Number, 0.0f), Number, FontResolver);
+				});
 			X += 48.0f;
 		}
 		const FZQPageView& View = PageList.Pages[Page];
@@ -325,9 +401,10 @@ void FZQMenuCore::PaintRailItems(FZQStripPass& Pass, const FZQMenuRect& Clip, fl
 			ZQPaint::DrawIcon(Pass.Elements, ContentLayer, Pass.Geometry, View.Icon, FVector2f(X, CentreY - 0.5f * IconSetting), IconSetting, Tint);
 			X += IconSetting + 12.0f;
 		}
-		const float Width = Rail.X + Rail.W - FMath::Max(Item.Box.Padding.Right, 12.0f) - X;
-		DrawShownText(Pass.Elements, ContentLayer, Pass.Geometry, FVector2f(X, Top), FVector2f(FMath::Max(Width, 0.0f), Pass.ItemHeight),
-			GetStyledText(View.Label, Text, FMath::Max(Width, 0.0f)), Text, FontResolver, 1.0f, Opacity);
+		const float Width = FMath::Max(Rail.X + Rail.W - FMath::Max(Item.Box.Padding.Right, 12.0f) - X, 0.0f);
+		const FZQLabelInputs Inputs = FrameInputs.For(Width, FVector4f(Item.Selection, Item.Hover, float(Text.Align), RailLabel));
+		ZQLabelDraws::DrawLabel(Draw.Label, Pass.Elements, ContentLayer, Pass.Geometry, FVector2f(X, Top), FVector2f(Width, Pass.ItemHeight), View.Label, Inputs, Opacity,
+			[&](FZQPreparedText& Out) { ZQLabelDraws::PrepareShown(Out, Pass.Geometry, GetStyledText(View.Label, Text, Width), Text, FontResolver); });
 		Pass.Highest = FMath::Max(Pass.Highest, ContentLayer);
 	}
 
@@ -346,27 +423,25 @@ int32 FZQMenuCore::PaintTabs(const FGeometry& Geometry, FSlateWindowElementList&
 	{
 		return Layer;
 	}
-	const FZQStyleParts& Parts = FZQStyleParts::Get();
-	const FZQMenuSkin& Look = *Skin;
-	const FZQBoxStyle& StripBox = Look.GetBoxStyle(Parts.Tabs);
-	int32 Next = DrawRect(Elements, Layer, Geometry, Strip, StripBox, Opacity);
+	const FZQTabStripLook& StripLook = KeepTabStripLook(PageDraws.TabStrip, *Skin);
+	int32 Next = DrawRect(Elements, Layer, Geometry, Strip, StripLook.Strip, Opacity);
 
 	MeasureTabWidths(false, TabWidths, TabTotal);
-	const float Gap = StripBox.Gap;
-	const bool bCentred = !Look.IsStyleWord(Parts.Tabs, "align", "left", "center");
+	const float Gap = StripLook.Gap;
+	const bool bCentred = StripLook.bCentred;
 
 	// The previous and next page keys keep a zone at each end.
 	const bool bGamepad = DeviceTracker.Method == 2;
 	const FKey PreviousKey = bGamepad ? EKeys::Gamepad_LeftShoulder : EKeys::Q;
 	const FKey NextKey = bGamepad ? EKeys::Gamepad_RightShoulder : EKeys::E;
-	FZQGlyphStyle GlyphStyle = MakeGlyphStyle(Look.GetNumber(Parts.Glyph, "size", 30.0f));
+	FZQGlyphStyle GlyphStyle = MakeGlyphStyle(StripLook.GlyphSize);
 	GlyphStyle.Size = FMath::Min(GlyphStyle.Size, Strip.H - 16.0f);
 	const uint8 Family = GetPromptGlyphFamily();
 	const float GlyphZone = Count >= 2 ? MeasureTabGlyphZone(PreviousKey, NextKey, Family, GlyphStyle) : 0.0f;
 
 	float SpanX = Strip.X + GlyphZone;
 	float SpanW = FMath::Max(Strip.W - 2.0f * GlyphZone, 0.0f);
-	const float Padding = GetTabSidePadding();
+	const float Padding = StripLook.SidePadding;
 	float Squeeze = 0.0f;
 	if (Count > 1 && TabTotal > SpanW + 0.5f)
 	{
@@ -381,7 +456,7 @@ int32 FZQMenuCore::PaintTabs(const FGeometry& Geometry, FSlateWindowElementList&
 			TabTotal -= Shrink * float(Count);
 		}
 	}
-	const float ChevronSize = Look.GetNumber(Parts.Choice, "chevron_size", 12.0f);
+	const float ChevronSize = StripLook.ChevronSize;
 	const float ChevronZone = 0.7f * ChevronSize + 18.0f;
 	bool bCompact = false;
 	if (Count > 2 && TabTotal > SpanW + 0.5f)
@@ -456,13 +531,14 @@ int32 FZQMenuCore::PaintTabs(const FGeometry& Geometry, FSlateWindowElementList&
 		const float CentreY = Strip.Y + 0.5f * Strip.H;
 		const float EndZoneX = bOverflow || bCentred ? Strip.Right() - GlyphZone : FMath::Min(Strip.Right() - GlyphZone, StartX + Total);
 		const auto Hovered = [this](uint8 Kind) { return bHoverValid && HoverTargetKind == Kind; };
-		ZQGlyphs::DrawKeyGlyph(Elements, Next, Geometry, PreviousKey, Family, FVector2f(Strip.X + 0.5f * GlyphZone, CentreY), GlyphStyle, FontResolver,
-			Opacity * (Hovered(EZQHitKind::PreviousPage) ? 1.0f : 0.85f));
-		ZQGlyphs::DrawKeyGlyph(Elements, Next, Geometry, NextKey, Family, FVector2f(EndZoneX + 0.5f * GlyphZone, CentreY), GlyphStyle, FontResolver,
-			Opacity * (Hovered(EZQHitKind::NextPage) ? 1.0f : 0.85f));
+		const uint32 LookRevision = Skin->GetLookRevision();
+		ZQGlyphs::DrawKeptKeyGlyph(PageDraws.PreviousKey, LookRevision, Elements, Next, Geometry, PreviousKey, Family, FVector2f(Strip.X + 0.5f * GlyphZone, CentreY),
+			GlyphStyle, FontResolver, Opacity * (Hovered(EZQHitKind::PreviousPage) ? 1.0f : 0.85f));
+		ZQGlyphs::DrawKeptKeyGlyph(PageDraws.NextKey, LookRevision, Elements, Next, Geometry, NextKey, Family, FVector2f(EndZoneX + 0.5f * GlyphZone, CentreY), GlyphStyle,
+			FontResolver, Opacity * (Hovered(EZQHitKind::NextPage) ? 1.0f : 0.85f));
 		Highest = FMath::Max(Highest, Next + 4);
 
-		const FLinearColor ChevronColor = Look.GetTextStyle(Parts.Tab).Color;
+		const FLinearColor ChevronColor = StripLook.ChevronColor;
 		const float Inside = 0.35f * ChevronSize + 6.0f;
 		const struct
 		{
@@ -497,12 +573,15 @@ int32 FZQMenuCore::PaintTabs(const FGeometry& Geometry, FSlateWindowElementList&
 	Pass.Layer = Highest + 1;
 	Pass.Highest = Pass.Layer;
 	Pass.Opacity = Opacity;
-	ReadIndicatorKind(Look, "underline", Pass);
-	Pass.Thickness = Look.GetNumber(Parts.TabIndicator, "thickness", 3.0f);
-	Pass.Inset = Look.GetNumber(Parts.TabIndicator, "inset", 12.0f);
+	Pass.bBlock = StripLook.bBlock;
+	Pass.bPill = StripLook.bPill;
+	Pass.bBar = StripLook.bBar;
+	Pass.bNotch = StripLook.bNotch;
+	Pass.Thickness = StripLook.Thickness;
+	Pass.Inset = StripLook.Inset;
 	Pass.Indicator = FZQMenuRect{StartX + TabSprings[0].position, Strip.Y, TabSprings[1].position, Strip.H};
-	const float IconSetting = Look.GetNumber(Parts.Tab, "icon_size", 0.0f);
-	Pass.IconSize = bCompact && !(IconSetting > 0.0f) ? DefaultIconSize(Look.GetTextStyle(Parts.Tab, EZQStyleState::Selected).Size) : IconSetting;
+	const float IconSetting = StripLook.IconSize;
+	Pass.IconSize = bCompact && !(IconSetting > 0.0f) ? DefaultIconSize(StripLook.SelectedSize) : IconSetting;
 	Pass.Squeeze = Squeeze;
 	Pass.bCompact = bCompact;
 	Pass.bOverflow = bOverflow;
@@ -533,7 +612,8 @@ void FZQMenuCore::PaintTabItems(FZQStripPass& Pass, const FZQMenuRect& Clip, flo
 	const auto Overlaps = [&Clip](float X, float Width) { return X < Clip.Right() + 16.0f && X + Width > Clip.X - 16.0f; };
 	const FZQMenuRect& Indicator = Pass.Indicator;
 	const bool bIndicatorShown = Indicator.W > 0.0f && Overlaps(Indicator.X, Indicator.W);
-	const FZQBoxStyle& IndicatorBox = Look.GetBoxStyle(Parts.TabIndicator);
+	const FZQTabStripLook& StripLook = PageDraws.TabStrip;
+	const FZQBoxStyle& IndicatorBox = StripLook.Indicator;
 	const int32 Layer = Pass.Layer;
 	if (bIndicatorShown && Pass.bBlock)
 	{
@@ -543,7 +623,7 @@ void FZQMenuCore::PaintTabItems(FZQStripPass& Pass, const FZQMenuRect& Clip, flo
 	{
 		const float Height = FMath::Min(Strip.H - 12.0f, IndicatorBox.Height > 0.0f ? IndicatorBox.Height : Strip.H - 16.0f);
 		FZQBoxStyle Pill = IndicatorBox;
-		if (!Look.HasStyleValue(Parts.TabIndicator, "radius"))
+		if (!StripLook.bIndicatorRadius)
 		{
 			for (float& Radius : Pill.Radius)
 			{
@@ -554,6 +634,7 @@ void FZQMenuCore::PaintTabItems(FZQStripPass& Pass, const FZQMenuRect& Clip, flo
 		Pass.Highest = FMath::Max(Pass.Highest, DrawRect(Pass.Elements, Layer, Pass.Geometry, Rect, Pill, Opacity));
 	}
 
+	const FZQLabelInputs FrameInputs = ZQLabelDraws::MakeInputs(Look);
 	const float HalfSqueeze = 0.5f * Pass.Squeeze;
 	for (int32 Tab = 0; Tab < TabRects.Num() && Tab < PageList.Pages.Num(); ++Tab)
 	{
@@ -564,8 +645,9 @@ void FZQMenuCore::PaintTabItems(FZQStripPass& Pass, const FZQMenuRect& Clip, flo
 			continue;
 		}
 		const float ItemOpacity = TabAlpha * Opacity;
-		const FItemLook Item = BlendItem(Look, Parts.Tab, TabRamps, TabHoverRamps, Tab, CurrentPageIndex);
-		if (Item.Box.IsVisible())
+		FZQPageItemDraw& Draw = PageDraws.Items[Tab];
+		const FZQItemLook& Item = KeepItemLook(Draw.Look, Look, Parts.Tab, TabRamps, TabHoverRamps, Tab, CurrentPageIndex);
+		if (Item.bBoxVisible)
 		{
 			Pass.Highest = FMath::Max(Pass.Highest, DrawRect(Pass.Elements, Layer + 1, Pass.Geometry, Rect, Item.Box, ItemOpacity));
 		}
@@ -601,8 +683,9 @@ void FZQMenuCore::PaintTabItems(FZQStripPass& Pass, const FZQMenuRect& Clip, flo
 			LabelX = FMath::Max(Pass.SpanX + Item.Box.Padding.Left, LabelX);
 			LabelWidth = FMath::Max(Room, 0.0f);
 		}
-		DrawShownText(Pass.Elements, ContentLayer, Pass.Geometry, FVector2f(LabelX, Rect.Y), FVector2f(LabelWidth, Rect.H), GetStyledText(View.Label, Text, LabelWidth), Text,
-			FontResolver, 1.0f, ItemOpacity);
+		const FZQLabelInputs Inputs = FrameInputs.For(LabelWidth, FVector4f(Item.Selection, Item.Hover, float(Text.Align), TabLabel));
+		ZQLabelDraws::DrawLabel(Draw.Label, Pass.Elements, ContentLayer, Pass.Geometry, FVector2f(LabelX, Rect.Y), FVector2f(LabelWidth, Rect.H), View.Label, Inputs, ItemOpacity,
+			[&](FZQPreparedText& Out) { ZQLabelDraws::PrepareShown(Out, Pass.Geometry, GetStyledText(View.Label, Text, LabelWidth), Text, FontResolver); });
 		Pass.Highest = FMath::Max(Pass.Highest, ContentLayer);
 	}
 

@@ -176,6 +176,7 @@ void FZQMenuSkin::SetReadRoots(const TSharedRef<const FZQReadRoots>& InReadRoots
 	FontFamilyCache.Empty();
 	FontInfoCache.Empty();
 	FontFileCache.Empty();
+	NextLookRevision();
 }
 
 const FZQCachedStyle& FZQMenuSkin::FindOrResolve(FName Part, uint32 States) const
@@ -517,4 +518,12 @@ void FZQMenuSkin::EmptyStyleCaches()
 	StyleCache.Empty();
 	BoxStyleCache.Empty();
 	TextStyleCache.Empty();
+	NextLookRevision();
+}
+
+void FZQMenuSkin::NextLookRevision()
+{
+	// Game thread only, as the skin is.
+	static uint32 LastRevision = 0;
+	LookRevision = ++LastRevision;
 }

@@ -193,6 +193,9 @@ public:
 	float GetUiScale() const { return UiScale; }
 	float GetFontScale() const { return FontScale; }
 	FZQSkinCacheCounts GetCacheCounts() const;
+	// Moves on whenever a style or font the skin answered may have changed; numbers are never
+	// reused across skins, so a painter may keep what it made from the skin under this number.
+	uint32 GetLookRevision() const { return LookRevision; }
 
 private:
 	const FZQCachedStyle& FindOrResolve(FName Part, uint32 States) const;
@@ -200,6 +203,7 @@ private:
 	// Resolves the theme with these palette overrides and empties the style caches.
 	void Resolve(const FZQPalette& Overrides);
 	void EmptyStyleCaches();
+	void NextLookRevision();
 
 	TSharedPtr<const zq::Theme> Theme;
 	zq::ResolvedTheme Resolved;
@@ -233,4 +237,5 @@ private:
 	// cache keeps its generation.
 	mutable TMap<FZQSkinFontKey, FSlateFontInfo> FontInfoCache;
 	mutable uint32 FontInfoGeneration = 0;
+	uint32 LookRevision = 0;
 };

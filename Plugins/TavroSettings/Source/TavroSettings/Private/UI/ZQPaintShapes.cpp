@@ -13,6 +13,14 @@ namespace
 	{
 		return FMath::IsFinite(Point.X) && FMath::IsFinite(Point.Y);
 	}
+
+	void FillPolygonInto(FZQMeshBuilder& Mesh, TArrayView<const FVector2f> Points, const FLinearColor& Color)
+	{
+		if (Points.Num() >= 3 && Color.A > 0.001f)
+		{
+			ZQPaint::BuildShapeMesh(Mesh, Points, FZQMeshPaint::MakeFlat(Color), 1.0f, true);
+		}
+	}
 }
 
 void ZQPaint::FillPolygon(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, TArrayView<const FVector2f> Points, const FLinearColor& Color)
@@ -22,7 +30,7 @@ void ZQPaint::FillPolygon(FSlateWindowElementList& Elements, int32 Layer, const 
 		return;
 	}
 	FZQTransientMesh Mesh(Geometry);
-	BuildShapeMesh(Mesh, Points, FZQMeshPaint::MakeFlat(Color), 1.0f, true);
+	FillPolygonInto(Mesh, Points, Color);
 	Mesh.Submit(Elements, Layer);
 }
 
@@ -69,6 +77,13 @@ void ZQPaint::DrawLines(FSlateWindowElementList& Elements, int32 Layer, const FG
 
 void ZQPaint::DrawDiamond(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Centre, float Size, const FLinearColor& Color)
 {
+	FZQMeshBuilder Mesh(Geometry);
+	BuildDiamond(Mesh, Centre, Size, Color);
+	Mesh.Submit(Elements, Layer);
+}
+
+void ZQPaint::BuildDiamond(FZQMeshBuilder& Mesh, const FVector2f& Centre, float Size, const FLinearColor& Color)
+{
 	if (!(Size > 0.0f))
 	{
 		return;
@@ -80,7 +95,7 @@ void ZQPaint::DrawDiamond(FSlateWindowElementList& Elements, int32 Layer, const 
 		FVector2f(Centre.X, Centre.Y + Half),
 		FVector2f(Centre.X - Half, Centre.Y),
 	};
-	FillPolygon(Elements, Layer, Geometry, TArrayView<const FVector2f>(Corners, 4), Color);
+	FillPolygonInto(Mesh, TArrayView<const FVector2f>(Corners, 4), Color);
 }
 
 void ZQPaint::DrawCornerBrackets(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size, float ArmLength,

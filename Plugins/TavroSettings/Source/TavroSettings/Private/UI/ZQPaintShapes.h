@@ -7,6 +7,7 @@
 
 class FSlateRect;
 class FSlateWindowElementList;
+class FZQMeshBuilder;
 struct FGeometry;
 
 namespace ZQPaint
@@ -20,6 +21,8 @@ namespace ZQPaint
 
 	// A filled diamond whose corners lie Size / 2 from the centre; nothing for a size that is not positive.
 	void DrawDiamond(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Centre, float Size, const FLinearColor& Color);
+	// The same diamond filled into a mesh, for a painter that keeps the mesh and submits it again.
+	void BuildDiamond(FZQMeshBuilder& Mesh, const FVector2f& Centre, float Size, const FLinearColor& Color);
 	// L-shaped brackets at the rectangle's four corners, their arms at most half a side, drawn
 	// inside the rectangle by half the thickness; nothing for a negative size.
 	void DrawCornerBrackets(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size, float ArmLength,

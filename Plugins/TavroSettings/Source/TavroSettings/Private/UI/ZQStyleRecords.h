@@ -51,6 +51,10 @@ struct FZQBoxStyle
 	// True while the box draws something: a visible fill, border side, shadow or glow.
 	bool IsVisible() const;
 
+	// Folds an opacity below 1 (clamped to 0..1) into the alpha of every fill, border, shadow and
+	// glow colour; the opacity becomes 1.
+	void BakeOpacity();
+
 	static FZQBoxStyle Lerp(const FZQBoxStyle& A, const FZQBoxStyle& B, float T);
 };
 
@@ -58,7 +62,7 @@ struct FZQBoxStyle
 struct FZQTextStyle
 {
 	// The font role the skin resolves to a font.
-	FName Font = FName(TEXT("body"));
+	FName Font = GetBodyRole();
 	float Size = 20.0f;
 	FLinearColor Color = FLinearColor::White;
 	bool bUpper = false;
@@ -74,6 +78,15 @@ struct FZQTextStyle
 
 	// Sizes and colours blend; the role, case and alignment switch at one half.
 	static FZQTextStyle Lerp(const FZQTextStyle& A, const FZQTextStyle& B, float T);
+
+	bool operator==(const FZQTextStyle& Other) const = default;
+
+	// "body", made once: styles are made every frame, and a name made from text looks it up.
+	static FName GetBodyRole()
+	{
+		static const FName Body(TEXT("body"));
+		return Body;
+	}
 };
 
 // A divider rule of a part: its thickness (0..16), fill, length (0: the caller's full width) and end

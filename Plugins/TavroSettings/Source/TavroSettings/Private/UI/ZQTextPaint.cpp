@@ -8,6 +8,7 @@
 #include "Rendering/DrawElements.h"
 #include "Rendering/SlateRenderer.h"
 #include "Styling/CoreStyle.h"
+#include "UI/ZQFontCache.h"
 #include "UI/ZQStyleRecords.h"
 
 
@@ -179,10 +180,58 @@ FVector2f ZQPaint::MeasureText(const FText& Text, const FZQTextStyle& Style, con
 	return MeasureString(Shown, Font);
 }
 
+namespace
+{
+	// Places a measured text in the box by the style's alignment and draws its shadow, then the text.
+	void DrawPlacedText(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size, const FString& Shown,
+		const FSlateFontInfo& Font, const FShapedGlyphSequenceRef* Shaped, const FVector2f& Measured, const FZQTextStyle& Style, float Scale, float Opacity)
+	{
+		float X = Position.X;
+		if (Style.Align == 1)
+		{
+			X += (Size.X - Measured.X) * 0.5f;
+		}
+		else if (Style.Align == 2)
+		{
+			X += Size.X - Measured.X;
+		}
+		const float Y = Position.Y + (Size.Y - Measured.Y) * 0.5f;
+		const FVector2f Drawn(FMath::Max(Measured.X, 1.0f), FMath::Max(Measured.Y, 1.0f));
+		const auto Draw = [&](const FVector2f& At, const FLinearColor& Tint, const FLinearColor& OutlineTint) {
+			const FPaintGeometry PaintGeometry = ZQPaint::OffsetGeometry(Geometry, At, Drawn);
+			if (Shaped)
+			{
+				FSlateDrawElement::MakeShapedText(Elements, static_cast<uint32>(Layer), PaintGeometry, *Shaped, ESlateDrawEffect::None, Tint, OutlineTint);
+			}
+			else
+			{
+				FSlateDrawElement::MakeText(Elements, static_cast<uint32>(Layer), PaintGeometry, Shown, Font, ESlateDrawEffect::None, Tint);
+			}
+		};
+
+		if (Style.ShadowColor.A > 0.001f && (FMath::Abs(Style.ShadowOffset.X) > 1e-4f || FMath::Abs(Style.ShadowOffset.Y) > 1e-4f))
+		{
+			const FLinearColor Shadow = TintWithOpacity(Style.ShadowColor, Opacity);
+			Draw(FVector2f(X + Scale * Style.ShadowOffset.X, Y + Scale * Style.ShadowOffset.Y), Shadow, Shadow);
+		}
+		Draw(FVector2f(X, Y), TintWithOpacity(Style.Color, Opacity), Font.OutlineSettings.OutlineColor);
+	}
+
+	bool IsTextShown(const FZQTextStyle& Style, float Opacity)
+	{
+		return Opacity > 0.001f && Opacity * Style.Color.A > 0.001f;
+	}
+
+	float GetTextPixelScale(const FGeometry& Geometry)
+	{
+		return FMath::Max(Geometry.GetAccumulatedLayoutTransformScale(), 0.01f);
+	}
+}
+
 void ZQPaint::DrawText(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size, const FText& Text,
 	const FZQTextStyle& Style, const FZQFontResolver& Resolver, float Scale, float Opacity)
 {
-	if (Text.IsEmpty() || !(Opacity > 0.001f) || !(Opacity * Style.Color.A > 0.001f))
+	if (Text.IsEmpty() || !IsTextShown(Style, Opacity))
 	{
 		return;
 	}
@@ -200,7 +249,7 @@ void ZQPaint::DrawText(FSlateWindowElementList& Elements, int32 Layer, const FGe
 	FVector2f Measured(0.0f, 0.0f);
 	if (Font.LetterSpacing != 0)
 	{
-		const float PixelScale = FMath::Max(Geometry.GetAccumulatedLayoutTransformScale(), 0.01f);
+		const float PixelScale = GetTextPixelScale(Geometry);
 		Shaped = GetShapedText(Shown, Font, PixelScale);
 		if (Shaped)
 		{
@@ -211,36 +260,65 @@ void ZQPaint::DrawText(FSlateWindowElementList& Elements, int32 Layer, const FGe
 	{
 		Measured = MeasureShown(Shown, Font);
 	}
+	TOptional<FShapedGlyphSequenceRef> Run;
+	if (Shaped)
+	{
+		Run.Emplace(Shaped.ToSharedRef());
+	}
+	DrawPlacedText(Elements, Layer, Geometry, Position, Size, Shown, Font, Run.GetPtrOrNull(), Measured, Style, Scale, Opacity);
+}
 
-	float X = Position.X;
-	if (Style.Align == 1)
+void ZQPaint::PrepareText(FZQPreparedText& Out, const FGeometry& Geometry, const FText& Text, const FZQTextStyle& Style, const FZQFontResolver& Resolver, float Scale)
+{
+	Out.Style = Style;
+	Out.Scale = Scale;
+	Out.PixelScale = GetTextPixelScale(Geometry);
+	Out.FontGeneration = FZQFontCache::Get().Generation;
+	Out.Shaped.Reset();
+	Out.Measured = FVector2f(0.0f, 0.0f);
+	Out.Shown.Reset();
+	Out.bReady = true;
+	if (Text.IsEmpty())
 	{
-		X += (Size.X - Measured.X) * 0.5f;
+		return;
 	}
-	else if (Style.Align == 2)
+	Out.Font = MakeFont(Style, Resolver, Scale);
+	Out.Shown = ApplyCase(Text, Style).ToString();
+	if (Out.Font.LetterSpacing != 0)
 	{
-		X += Size.X - Measured.X;
+		if (const FShapedGlyphSequencePtr Shaped = GetShapedText(Out.Shown, Out.Font, Out.PixelScale))
+		{
+			Out.Shaped.Emplace(Shaped.ToSharedRef());
+			Out.Measured = FVector2f(static_cast<float>(Shaped->GetMeasuredWidth()) / Out.PixelScale, static_cast<float>(Shaped->GetMaxTextHeight()) / Out.PixelScale);
+		}
 	}
-	const float Y = Position.Y + (Size.Y - Measured.Y) * 0.5f;
-	const FVector2f Drawn(FMath::Max(Measured.X, 1.0f), FMath::Max(Measured.Y, 1.0f));
-	const auto Draw = [&](const FVector2f& At, const FLinearColor& Tint, const FLinearColor& OutlineTint) {
-		const FPaintGeometry PaintGeometry = OffsetGeometry(Geometry, At, Drawn);
-		if (Shaped)
-		{
-			FSlateDrawElement::MakeShapedText(Elements, static_cast<uint32>(Layer), PaintGeometry, Shaped.ToSharedRef(), ESlateDrawEffect::None, Tint, OutlineTint);
-		}
-		else
-		{
-			FSlateDrawElement::MakeText(Elements, static_cast<uint32>(Layer), PaintGeometry, Shown, Font, ESlateDrawEffect::None, Tint);
-		}
-	};
+	if (!Out.Shaped.IsSet())
+	{
+		Out.Measured = MeasureShown(Out.Shown, Out.Font);
+	}
+}
 
-	if (Style.ShadowColor.A > 0.001f && (FMath::Abs(Style.ShadowOffset.X) > 1e-4f || FMath::Abs(Style.ShadowOffset.Y) > 1e-4f))
+bool ZQPaint::IsPreparedTextCurrent(const FZQPreparedText& Prepared, const FGeometry& Geometry)
+{
+	return Prepared.bReady && Prepared.PixelScale == GetTextPixelScale(Geometry) && Prepared.FontGeneration == FZQFontCache::Get().Generation &&
+		(!Prepared.Shaped.IsSet() || RefersToLoadedFace(*Prepared.Shaped.GetValue()));
+}
+
+void ZQPaint::DrawPreparedText(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size,
+	const FZQPreparedText& Prepared, float Opacity)
+{
+	if (Prepared.Shown.IsEmpty() || !IsTextShown(Prepared.Style, Opacity))
 	{
-		const FLinearColor Shadow = TintWithOpacity(Style.ShadowColor, Opacity);
-		Draw(FVector2f(X + Scale * Style.ShadowOffset.X, Y + Scale * Style.ShadowOffset.Y), Shadow, Shadow);
+		return;
 	}
-	Draw(FVector2f(X, Y), TintWithOpacity(Style.Color, Opacity), Font.OutlineSettings.OutlineColor);
+	if (Prepared.Font.OutlineSettings.OutlineSize > 0 && Opacity != 1.0f)
+	{
+		FSlateFontInfo Faded = Prepared.Font;
+		Faded.OutlineSettings.OutlineColor.A *= Opacity;
+		DrawPlacedText(Elements, Layer, Geometry, Position, Size, Prepared.Shown, Faded, Prepared.Shaped.GetPtrOrNull(), Prepared.Measured, Prepared.Style, Prepared.Scale, Opacity);
+		return;
+	}
+	DrawPlacedText(Elements, Layer, Geometry, Position, Size, Prepared.Shown, Prepared.Font, Prepared.Shaped.GetPtrOrNull(), Prepared.Measured, Prepared.Style, Prepared.Scale, Opacity);
 }
 
 FPaintGeometry ZQPaint::OffsetGeometry(const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size)

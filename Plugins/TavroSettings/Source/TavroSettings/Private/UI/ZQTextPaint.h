@@ -6,11 +6,12 @@
 #include "Fonts/ShapedTextFwd.h"
 #include "Fonts/SlateFontInfo.h"
 #include "Layout/PaintGeometry.h"
+#include "Misc/Optional.h"
 #include "Templates/Function.h"
+#include "UI/ZQStyleRecords.h"
 
 class FSlateWindowElementList;
 struct FGeometry;
-struct FZQTextStyle;
 
 // Turns a text style's font role into a Slate font at a paint scale. An unbound resolver is allowed
 // everywhere: the engine's default font stands in.
@@ -33,6 +34,33 @@ namespace ZQPaint
 	// clipped), its shadow first on the same layer.
 	void DrawText(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size, const FText& Text,
 		const FZQTextStyle& Style, const FZQFontResolver& Resolver, float Scale, float Opacity);
+}
+
+// A text made ready to draw in a style at a geometry's pixel scale: the font, the text as shown,
+// its shaped run and size. A painter that draws the same text each frame keeps one and repeats
+// only the draw, which matches DrawText's exactly.
+struct FZQPreparedText
+{
+	FZQTextStyle Style;
+	FSlateFontInfo Font;
+	FString Shown;
+	TOptional<FShapedGlyphSequenceRef> Shaped;
+	FVector2f Measured = FVector2f(0.0f, 0.0f);
+	float Scale = 1.0f;
+	float PixelScale = 0.0f;
+	uint32 FontGeneration = 0;
+	bool bReady = false;
+};
+
+namespace ZQPaint
+{
+	void PrepareText(FZQPreparedText& Out, const FGeometry& Geometry, const FText& Text, const FZQTextStyle& Style, const FZQFontResolver& Resolver, float Scale);
+	// Whether a prepared text still draws as DrawText would at the geometry: the same pixel scale,
+	// the process-wide fonts kept and its shaped run's font face still loaded.
+	bool IsPreparedTextCurrent(const FZQPreparedText& Prepared, const FGeometry& Geometry);
+	void DrawPreparedText(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size,
+		const FZQPreparedText& Prepared, float Opacity);
+
 	// The paint geometry of a child rectangle of the widget.
 	FPaintGeometry OffsetGeometry(const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size);
 }

@@ -282,12 +282,18 @@ bool FZQRuntime::IsRestartRequired()
 {
 	for (const zq::Setting& Setting : GetModel().settings)
 	{
+		// Only Restart-mode values and drivers can ask for a restart; the menu asks every frame.
+		const bool bRestartMode = Setting.applyMode == zq::ApplyMode::Restart;
+		if (!bRestartMode && Setting.bind.kind != 1)
+		{
+			continue;
+		}
 		const zq::StoreEntry* Entry = SharedValues.Store->FindOwnEntry(Setting.id);
 		if (!Entry)
 		{
 			continue;
 		}
-		if (Setting.applyMode == zq::ApplyMode::Restart)
+		if (bRestartMode)
 		{
 			if (Entry->bRestartRequired)
 			{
