@@ -243,6 +243,14 @@ void FZQMenuCore::UpdateFrame(const FGeometry& Geometry, double Time, float Step
 		Owner->Invalidate(EInvalidateWidgetReason::Paint);
 	}
 
+	if (bLookChanged)
+	{
+		// A new look can change every measure of the layout.
+		bLookChanged = false;
+		bLayoutDirty = true;
+		bKeepScroll = bKeepScroll || bLookChangedByCrossFade;
+	}
+
 	if (bFocusPending)
 	{
 		FocusForUser(FocusUserIndex);

@@ -39,6 +39,7 @@ class SVerticalBox;
 class SWidget;
 class SZQBackdrop;
 class SZQPaintBox;
+class SZQPreview;
 class SZQScaleRoot;
 class SZQToastStack;
 class ULocalPlayer;
@@ -49,6 +50,20 @@ struct FPointerEvent;
 struct FZQGlyphStyle;
 struct FZQStripPass;
 struct FZQTextStyle;
+
+// The cost panel's figures at one pane width.
+struct FZQCostPanelMetrics
+{
+	float RowHeight = 0.0f;
+	float IconWidth = 0.0f;
+	float LabelWidth = 0.0f;
+	float SegmentWidth = 0.0f;
+	float Gap = 0.0f;
+	float BarsWidth = 0.0f;
+	float LevelWidth = 0.0f;
+	// Bars and level go under the label.
+	bool bStacked = false;
+};
 
 // What every callable bound into the menu's widget tree reaches the core through. The teardown
 // empties it, so a tree widget that outlives the menu reads its default and draws nothing.
@@ -208,16 +223,62 @@ public:
 
 	// ---- The look ----
 
-	// Least forms until the row list and look application: the skin built for the theme and
-	// contrast, the sounds and the backdrop's style; fonts and colours of the text blocks.
+	// The theme chosen (the menu's, the project's, "noir", "base", the first) and the skin rebuilt
+	// for it; a same-look palette change fades in an editor-hosted runtime. Sounds, backdrop, the
+	// toast stack and the text blocks follow.
 	void ApplyLook(bool bCrossFade);
+	// The full text styles of the text blocks; the measure cache emptied and the pane refreshed.
 	void RefreshFonts();
+	// Only the colours of the text blocks and the backdrop, while a cross-fade runs.
 	void RefreshTextStyles();
+	void ApplyTextStyleToBlock(STextBlock& Block, const FZQTextStyle& Style, float LineHeight) const;
 
-	// ---- Detail pane (least forms) ----
+	// ---- Text measurement ----
 
+	// The height of the text in a text block of the style at the line-height percentage, wrapped
+	// at WrapWidth (0: no wrapping) and laid out at DetailScale; cached.
+	float MeasureTextBlock(const FText& Text, const FZQTextStyle& Style, float LineHeight, float WrapWidth) const;
+	// The narrowest width up to MaxWidth at which the text keeps the lines it takes at MaxWidth,
+	// plus 4, so that its lines come out even; cached.
+	float GetBalancedWrapWidth(const FText& Text, const FZQTextStyle& Style, float LineHeight, float MaxWidth) const;
+
+	// ---- Detail pane ----
+
+	// The pane's texts and preview for the focused row; the preview widget is made again only for
+	// another preview or when forced.
 	void RefreshDetailPane(bool bForce);
+	// The reading measure and layout scale followed, the band's growth stepped, the body's scale fitted.
 	void UpdateDetailPane(float Step);
+	// The height of the view's detail content at body scale BodyScale.
+	float MeasureDetailHeight(const FZQSettingView& View, float BodyScale, bool bIncludePreview) const;
+	// The largest description scale (never below 18 units) at which the view's detail fits the
+	// height; decides bPreviewFits.
+	float FitDetailTextScale(const FZQSettingView& View, float AvailableHeight, bool bDecidePreviewFirst);
+	float FindDetailTextScale(const FZQSettingView& View, float AvailableHeight, float MinScale, bool bIncludePreview) const;
+	// The description's font at the scale, and the height of one of its lines.
+	void RefreshDetailFont(float Scale);
+	// The band grown upward over the list by its animated growth.
+	void UpdateDetailBand();
+	FZQCostPanelMetrics MeasureCostPanel(float PaneWidth) const;
+	int32 PaintDetailBadge(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FText& Text, uint8 Marker, float& X) const;
+	// The detail text's width for the view (null: none), at least 40.
+	float GetDetailContentWidth(const FZQSettingView* View) const;
+	float GetFocusedDetailWidth() const;
+	FVector2D GetCostPanelSize(const FZQSettingView& View) const;
+	FVector2D GetDefaultLineSize(const FZQSettingView& View) const;
+	float GetFocusedRowExtraHeight(const FZQSettingView& View, bool bWithPreview) const;
+	// "Ag" in the badge style plus 10, at least 32.
+	float GetDetailLineHeight() const;
+	// The default-keys line's height at the width; the label's width and each chip's rectangle.
+	float MeasureDefaultLine(const FZQSettingView& View, float Width, float& OutLabelWidth, TArray<FZQMenuRect>* OutChips) const;
+	// Negative figures (255 among them) are absent.
+	static bool HasCostFigure(const FZQSettingView& View);
+	static bool HasDefaultKeys(const FZQSettingView& View);
+	static bool HasPreview(const FZQSettingView& View);
+	bool ShowsReason(const FZQSettingView& View) const;
+	// FitDetailTextScale for the focused view, asked again only when the row, its build, the
+	// height, the layout scale, the arrangement or the look moved.
+	float FitFocusedDetail(const FZQSettingView& View, float AvailableHeight);
 
 	// ---- Opening, closing and transitions (least forms) ----
 
@@ -306,7 +367,19 @@ public:
 	void AddNamedRegion(const FString& Name, const FZQMenuRect& Rect) const;
 	const FZQNamedRegion* FindNamedRegion(const FString& Name) const;
 
-	// ---- Paint callbacks and measures of the tree (least forms) ----
+	// ---- Row painters the detail pane draws with (least forms until the row painters) ----
+
+	// One key of a binding as a chip; returns the layer + 2.
+	int32 PaintKeyChip(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FKey& Key, uint8 RowDevice, const FZQMenuRect& ChipRect, uint32 States,
+		float Opacity) const;
+	// The width a binding chip's content needs at the chip height.
+	float MeasureBinding(const FKey& Key, uint8 RowDevice, float ChipHeight) const;
+	// The changed or pending value marker; returns the layer + 1, or the layer when nothing is drawn.
+	int32 PaintRowMarkers(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, FVector2f Centre, bool bPending, float Progress, float Opacity) const;
+	// The width of about 80 average characters of the style.
+	float MeasureSampleHelp(const FZQTextStyle& Style) const;
+
+	// ---- Paint callbacks and measures of the tree ----
 
 	int32 PaintDetailBackground(const FGeometry& Geometry, const FSlateRect& Clip, FSlateWindowElementList& Elements, int32 Layer) const;
 	int32 PaintDetailBadges(const FGeometry& Geometry, const FSlateRect& Clip, FSlateWindowElementList& Elements, int32 Layer) const;
@@ -317,7 +390,7 @@ public:
 	FVector2D GetChangeBadgeSize() const;
 	float GetPreviewHeight() const;
 	float GetDetailWrapWidth() const;
-	float GetDetailContentWidth() const;
+	// The height left for the description; -1 for no limit.
 	float GetDetailBodyHeight() const;
 	FMargin GetDetailPadding() const;
 	EVisibility GetDetailTextVisibility() const;
@@ -381,6 +454,9 @@ public:
 	bool bLookDirty = false;
 	bool bAccessDirty = false;
 	bool bHighContrastChanged = false;
+	// Set by a look change for the frame update, which lays the menu out again.
+	bool bLookChanged = false;
+	bool bLookChangedByCrossFade = false;
 	float ContentHeight = 0.0f;
 	FDelegateHandle SettingChangedHandle;
 	FDelegateHandle ValuesChangedHandle;
@@ -440,9 +516,38 @@ public:
 	bool bSnapDetail = true;
 	bool bPreviewFits = true;
 	float DetailTitleWrapWidth = 0.0f;
+	// The layout scale texts are measured at.
 	float DetailScale = 1.0f;
+	// The description's font scale, the height of one of its lines, and a limit of its wrap width
+	// (0: none).
+	float DetailTextScale = 1.0f;
+	float DetailLineHeight = 0.0f;
+	float DetailWrapCap = 0.0f;
+	// The description scale DetailLineHeight was measured at; -1 after a look change.
+	float DetailLineHeightScale = -1.0f;
+	// The width of about 80 characters of the description's style while the rows carry facts.
+	float DetailReadingMeasure = 0.0f;
+	bool bFontsRefreshed = false;
+	// The focused row's last fit and what it was made for.
+	FString DetailFitRowId;
+	int64 DetailFitGeneration = 0;
+	float DetailFitHeight = 0.0f;
+	float DetailFitLayoutScale = 0.0f;
+	bool bDetailFitWide = false;
+	float DetailFitScale = 1.0f;
+	bool bDetailFitPreview = true;
+	// Measures of the look kept until it changes: the badge line, and the cost panel at one width.
+	mutable float CachedDetailLineHeight = -1.0f;
+	mutable float CachedCostPanelWidth = -1.0f;
+	mutable FZQCostPanelMetrics CachedCostPanel;
+	// The preview PreviewBox shows.
+	TSharedPtr<SZQPreview> PreviewWidget;
+	// Hidden, outside the tree: it lays texts out to measure them.
 	TSharedPtr<STextBlock> MeasureText;
-	TMap<FString, FVector2f> TextHeightCache;
+	// Heights and balanced widths by a key of the style's facts and the text; letter case aside.
+	mutable TMap<FString, float> TextHeightCache;
+	// Texts laid out by MeasureTextBlock on a miss.
+	mutable int32 TextBlockMeasures = 0;
 	// Inline modal state.
 	uint8 ModalKind = 0;
 	FString ModalRowId;

@@ -311,3 +311,33 @@ FZQBackdropStyle FZQBackdropStyle::Read(const zq::ResolvedTheme& Theme)
 	Backdrop.Noise = FMath::Clamp(ZQThemeValues::ToNumber(Theme.FindEffect("noise"), 0.0f), 0.0f, 1.0f);
 	return Backdrop;
 }
+
+namespace
+{
+	void ScaleFillAlpha(FZQFill& Fill, float Factor)
+	{
+		Fill.Color.A *= Factor;
+		for (FLinearColor& Stop : Fill.Stops)
+		{
+			Stop.A *= Factor;
+		}
+	}
+}
+
+void FZQBoxStyle::BakeOpacity()
+{
+	if (Opacity >= 1.0f)
+	{
+		return;
+	}
+	// NaN counts as nothing.
+	const float Factor = Opacity > 0.0f ? FMath::Min(Opacity, 1.0f) : 0.0f;
+	ScaleFillAlpha(Background, Factor);
+	for (FZQBorderSide* Side : {&Border, &BorderLeft, &BorderRight, &BorderTop, &BorderBottom})
+	{
+		ScaleFillAlpha(Side->Fill, Factor);
+	}
+	ShadowColor.A *= Factor;
+	GlowColor.A *= Factor;
+	Opacity = 1.0f;
+}

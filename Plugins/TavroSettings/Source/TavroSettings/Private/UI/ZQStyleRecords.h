@@ -52,6 +52,10 @@ struct FZQBoxStyle
 	bool IsVisible() const;
 
 	static FZQBoxStyle Lerp(const FZQBoxStyle& A, const FZQBoxStyle& B, float T);
+
+	// An opacity below 1 folded into the alpha of every colour (fill, gradient stops, borders,
+	// shadow, glow); the opacity becomes 1.
+	void BakeOpacity();
 };
 
 // The look of a painted text.
