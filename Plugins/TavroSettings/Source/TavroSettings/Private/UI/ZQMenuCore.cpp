@@ -206,7 +206,7 @@ void FZQMenuCore::UpdateFrame(const FGeometry& Geometry, double Time, float Step
 		bPagesDirty = false;
 		bAccessDirty = false;
 		RefreshAccessibility();
-		ApplyLook(false);
+		ApplyLook(bLookDirty);
 		RefreshPages();
 	}
 	else
