@@ -1,7 +1,9 @@
 // The settings menu's text measure: heights of wrapped texts in the hidden text block at two layout
 // scales, empty texts and words wider than the width, upper-case styles, the cache, and balanced
 // wrap widths.
+#include "Rendering/DrawElements.h"
 #include "SettingsMenuTest.h"
+#include "StandIn/SlateCoreStandIn.h"
 #include "UI/ZQMenuSkin.h"
 #include "Widgets/Text/STextBlock.h"
 
@@ -84,17 +86,25 @@ TEST_F(FMenuTextMeasureTest, HeightsCountTheLinesTheTextTakesAtTheWrapWidthAndLa
 	EXPECT_NEAR(Height(Core, TEXT("Ag"), Style, 0.0f, 2.5f), 2.0f * Height(Core, TEXT("Ag"), Style, 0.0f, 1.25f), 0.51f);
 }
 
-TEST_F(FMenuTextMeasureTest, AnUpperCaseStyleMeasuresTheUpperCasedText)
+TEST_F(FMenuTextMeasureTest, AnUpperCaseStyleLaysOutTheUpperCasedText)
 {
 	FZQMenuCore& Core = Open();
-	FZQTextStyle Plain;
-	FZQTextStyle Upper = Plain;
+	FZQTextStyle Upper;
 	Upper.bUpper = true;
-	// Lower-case words that fit on one line, which their upper-cased forms do not.
-	const TCHAR* const Text = TEXT("wwww wwww");
-	const float Wrap = Width(Core, Text, Plain) + 1.0f;
-	ASSERT_LT(Wrap, Width(Core, TEXT("WWWW WWWW"), Plain)) << "the upper-cased text is wider";
-	EXPECT_NEAR(Height(Core, Text, Upper, Wrap), 2.0f * Height(Core, Text, Plain, Wrap), 0.51f);
+	for (const bool bUpper : {true, false})
+	{
+		Upper.bUpper = bUpper;
+		Height(Core, TEXT("Motion blur"), Upper, 0.0f);
+		// The hidden block shows what it measured.
+		FSlateWindowElementList Elements;
+		StandIn::LayOutAndPaint(*Core.MeasureText, FVector2D(400.0, 100.0), 1.0f, Elements);
+		FString Shown;
+		for (int32 Index = 0; Index < Elements.Num(); ++Index)
+		{
+			Shown += Elements.GetElement(Index).Text;
+		}
+		EXPECT_EQ(MenuTest::U8(Shown), bUpper ? "MOTION BLUR" : "Motion blur");
+	}
 }
 
 TEST_F(FMenuTextMeasureTest, TheCacheAnswersARepeatWithoutLayingOutAndAnotherScaleIsMeasuredAgain)
