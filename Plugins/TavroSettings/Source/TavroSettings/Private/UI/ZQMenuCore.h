@@ -18,6 +18,7 @@
 #include "UI/ZQMenuLayout.h"
 #include "UI/ZQMenuRow.h"
 #include "UI/ZQMenuSounds.h"
+#include "UI/ZQTextMeasureKey.h"
 #include "UI/ZQTextPaint.h"
 #include "UObject/WeakObjectPtr.h"
 #include "Views/ZQPageViews.h"
@@ -528,16 +529,29 @@ public:
 	// The width of about 80 characters of the description's style while the rows carry facts.
 	float DetailReadingMeasure = 0.0f;
 	bool bFontsRefreshed = false;
-	// The focused row's last fit and what it was made for.
-	FString DetailFitRowId;
-	int64 DetailFitGeneration = 0;
-	float DetailFitHeight = 0.0f;
-	float DetailFitLayoutScale = 0.0f;
-	bool bDetailFitWide = false;
-	float DetailFitScale = 1.0f;
-	bool bDetailFitPreview = true;
+	// Each row's last fit by row id, and what it was made for.
+	struct FZQDetailFit
+	{
+		bool bFitted = false;
+		int64 Generation = 0;
+		float Height = 0.0f;
+		float LayoutScale = 0.0f;
+		bool bWide = false;
+		float Scale = 1.0f;
+		bool bPreviewFits = true;
+		// The title's balanced wrap width and what it was measured for.
+		int64 TitleGeneration = -1;
+		float TitleContentWidth = -1.0f;
+		float TitleScale = 0.0f;
+		float TitleWrapWidth = 0.0f;
+	};
+	TMap<FString, FZQDetailFit> DetailFits;
+	// The reason prefix as looked up for the current build of the rows.
+	FText DetailPrefixText;
+	int64 DetailPrefixGeneration = -1;
 	// Measures of the look kept until it changes: the badge line, and the cost panel at one width.
 	mutable float CachedDetailLineHeight = -1.0f;
+	mutable TOptional<FMargin> CachedDetailPadding;
 	mutable float CachedCostPanelWidth = -1.0f;
 	mutable FZQCostPanelMetrics CachedCostPanel;
 	// The preview PreviewBox shows.
@@ -545,7 +559,7 @@ public:
 	// Hidden, outside the tree: it lays texts out to measure them.
 	TSharedPtr<STextBlock> MeasureText;
 	// Heights and balanced widths by a key of the style's facts and the text; letter case aside.
-	mutable TMap<FString, float> TextHeightCache;
+	mutable TMap<FZQTextMeasureKey, float> TextHeightCache;
 	// Texts laid out by MeasureTextBlock on a miss.
 	mutable int32 TextBlockMeasures = 0;
 	// Inline modal state.

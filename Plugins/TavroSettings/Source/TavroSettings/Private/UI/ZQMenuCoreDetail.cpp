@@ -117,8 +117,12 @@ bool FZQMenuCore::FocusedHasPreview() const
 
 FMargin FZQMenuCore::GetDetailPadding() const
 {
-	const FMargin Padding = Skin->GetBoxStyle(FZQStyleParts::Get().Detail).Padding;
-	return Padding.Left + Padding.Top + Padding.Right + Padding.Bottom > 0.0f ? Padding : DefaultDetailPadding;
+	if (!CachedDetailPadding.IsSet())
+	{
+		const FMargin Padding = Skin->GetBoxStyle(FZQStyleParts::Get().Detail).Padding;
+		CachedDetailPadding = Padding.Left + Padding.Top + Padding.Right + Padding.Bottom > 0.0f ? Padding : DefaultDetailPadding;
+	}
+	return CachedDetailPadding.GetValue();
 }
 
 float FZQMenuCore::GetDetailContentWidth(const FZQSettingView* View) const
@@ -471,9 +475,24 @@ void FZQMenuCore::RefreshDetailPane(bool bForce)
 	}
 	const FText Title = View ? View->Label : Row ? Row->Label : FText::GetEmpty();
 	DetailTitle->SetText(Title);
-	DetailTitleWrapWidth = FMath::Min(GetBalancedWrapWidth(Title, Skin->GetTextStyle(FZQStyleParts::Get().DetailTitle), 1.05f, GetDetailContentWidth(View)),
-		GetDetailContentWidth(View));
-	DetailReasonPrefix->SetText(GetText(TEXT("disabled_reason_prefix"), TEXT("Unavailable")));
+	// The balanced width is kept with the row's fit while its build and the pane's width hold.
+	const float ContentWidth = GetDetailContentWidth(View);
+	FZQDetailFit& Fit = DetailFits.FindOrAdd(RowId);
+	if (Fit.TitleGeneration != BuildGeneration || Fit.TitleContentWidth != ContentWidth || Fit.TitleScale != DetailScale)
+	{
+		Fit.TitleGeneration = BuildGeneration;
+		Fit.TitleContentWidth = ContentWidth;
+		Fit.TitleScale = DetailScale;
+		Fit.TitleWrapWidth = FMath::Min(GetBalancedWrapWidth(Title, Skin->GetTextStyle(FZQStyleParts::Get().DetailTitle), 1.05f, ContentWidth), ContentWidth);
+	}
+	DetailTitleWrapWidth = Fit.TitleWrapWidth;
+	if (DetailPrefixGeneration != BuildGeneration || DetailPrefixText.IsEmpty())
+	{
+		// Texts follow the culture, which rebuilds the rows.
+		DetailPrefixGeneration = BuildGeneration;
+		DetailPrefixText = GetText(TEXT("disabled_reason_prefix"), TEXT("Unavailable"));
+	}
+	DetailReasonPrefix->SetText(DetailPrefixText);
 	DetailReason->SetText(View && View->bLocked && View->DisabledReason.IsEmpty() ? GetText(TEXT("locked_reason"), TEXT("This action cannot be changed."))
 							  : View ? View->DisabledReason : FText::GetEmpty());
 	DetailDescription->SetText(View ? View->Description : FText::GetEmpty());
@@ -508,7 +527,6 @@ void FZQMenuCore::RefreshDetailPane(bool bForce)
 			}
 		}
 	}
-	DetailFitRowId.Reset();
 }
 
 void FZQMenuCore::UpdateDetailPane(float Step)
@@ -556,7 +574,7 @@ void FZQMenuCore::UpdateDetailPane(float Step)
 			{
 				DetailReasonMax = FMath::Max(DetailReasonMax, MeasureDetailHeight(Each, 1.0f, true));
 			}
-			DetailFitRowId.Reset();
+			DetailFits.Reset();
 		}
 		const float Target = FMath::Clamp(Padding.Top + Padding.Bottom + DetailReasonMax - Layout.Band.H, 0.0f, Layout.BandGrowth);
 		if (FMath::Abs(Target - DetailBand.target) > 0.5f)
@@ -594,20 +612,25 @@ void FZQMenuCore::UpdateDetailPane(float Step)
 
 float FZQMenuCore::FitFocusedDetail(const FZQSettingView& View, float AvailableHeight)
 {
-	// The fit is asked again only when what it depends on moved: the row, its build, the height,
-	// the layout scale, the arrangement or the look (which empties the text measures).
-	if (DetailFitRowId.IsEmpty() || !DetailFitRowId.Equals(FocusedRowId, ESearchCase::CaseSensitive) || DetailFitGeneration != BuildGeneration
-		|| FMath::Abs(DetailFitHeight - AvailableHeight) > 0.01f || DetailFitLayoutScale != DetailScale || bDetailFitWide != bWide)
+	// A row's fit is kept until its build, the height, the layout scale, the arrangement or the
+	// look (which empties the memo) moves, so that moving focus back and forth measures nothing.
+	FZQDetailFit* Fit = DetailFits.Find(FocusedRowId);
+	if (!Fit || !Fit->bFitted || Fit->Generation != BuildGeneration || FMath::Abs(Fit->Height - AvailableHeight) > 0.01f || Fit->LayoutScale != DetailScale || Fit->bWide != bWide)
 	{
-		DetailFitRowId = FocusedRowId;
-		DetailFitGeneration = BuildGeneration;
-		DetailFitHeight = AvailableHeight;
-		DetailFitLayoutScale = DetailScale;
-		bDetailFitWide = bWide;
-		DetailFitScale = FitDetailTextScale(View, AvailableHeight, false);
-		bDetailFitPreview = bPreviewFits;
-		return DetailFitScale;
+		if (DetailFits.Num() >= 4096)
+		{
+			DetailFits.Reset();
+		}
+		FZQDetailFit& Made = DetailFits.FindOrAdd(FocusedRowId);
+		Made.bFitted = true;
+		Made.Generation = BuildGeneration;
+		Made.Height = AvailableHeight;
+		Made.LayoutScale = DetailScale;
+		Made.bWide = bWide;
+		Made.Scale = FitDetailTextScale(View, AvailableHeight, false);
+		Made.bPreviewFits = bPreviewFits;
+		return Made.Scale;
 	}
-	bPreviewFits = bDetailFitPreview;
-	return DetailFitScale;
+	bPreviewFits = Fit->bPreviewFits;
+	return Fit->Scale;
 }

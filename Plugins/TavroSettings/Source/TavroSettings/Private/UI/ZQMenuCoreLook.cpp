@@ -9,7 +9,7 @@
 #include "UI/ZQMenuSkin.h"
 #include "UI/ZQRuntimeLook.h"
 #include "UI/ZQStyleKey.h"
-#include "UI/ZQTextMeasure.h"
+#include "UI/ZQTextMeasureKey.h"
 #include "Widgets/Text/STextBlock.h"
 #include "ZQText.h"
 
@@ -61,6 +61,7 @@ void FZQMenuCore::ApplyLook(bool bCrossFade)
 	TabGlyphZone = -1.0f;
 	CachedDetailLineHeight = -1.0f;
 	CachedCostPanelWidth = -1.0f;
+	CachedDetailPadding.Reset();
 	if (!Runtime)
 	{
 		Skin->Reset();
@@ -134,7 +135,8 @@ void FZQMenuCore::RefreshFonts()
 	ZQCache::ResetMap32(TextHeightCache);
 	CachedDetailLineHeight = -1.0f;
 	CachedCostPanelWidth = -1.0f;
-	DetailFitRowId.Reset();
+	CachedDetailPadding.Reset();
+	DetailFits.Reset();
 	DetailLineHeightScale = -1.0f;
 	bDetailDirty = true;
 	RefreshDetailPane(false);

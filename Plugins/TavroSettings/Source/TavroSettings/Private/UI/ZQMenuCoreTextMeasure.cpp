@@ -5,7 +5,6 @@
 
 #include "Framework/Application/SlateApplication.h"
 #include "UI/ZQMenuSkin.h"
-#include "UI/ZQTextMeasure.h"
 #include "Widgets/Text/STextBlock.h"
 
 namespace
@@ -42,9 +41,7 @@ float FZQMenuCore::MeasureTextBlock(const FText& Text, const FZQTextStyle& Style
 	{
 		return 0.0f;
 	}
-	const FString Key = FString::Printf(TEXT("M|%s|%.2f|%d|%.3f|%.1f|%.2f|%.1f|%.3f|"), *Style.Font.ToString(), Style.Size, Style.bUpper ? 1 : 0, Style.Tracking, Style.ShadowOffset.Y,
-							LineHeight, WrapWidth, DetailScale)
-		+ Text.ToString();
+	const FZQTextMeasureKey Key = FZQTextMeasureKey::MakeHeight(Text, Style, LineHeight, WrapWidth, DetailScale);
 	if (const float* Known = TextHeightCache.Find(Key))
 	{
 		return *Known;
@@ -73,8 +70,7 @@ float FZQMenuCore::GetBalancedWrapWidth(const FText& Text, const FZQTextStyle& S
 	{
 		return MaxWidth;
 	}
-	const FString Key = FString::Printf(TEXT("B|%s|%.2f|%d|%.3f|%.2f|%.1f|"), *Style.Font.ToString(), Style.Size, Style.bUpper ? 1 : 0, Style.Tracking, LineHeight, MaxWidth)
-		+ Text.ToString();
+	const FZQTextMeasureKey Key = FZQTextMeasureKey::MakeBalanced(Text, Style, LineHeight, MaxWidth);
 	if (const float* Known = TextHeightCache.Find(Key))
 	{
 		return *Known;
