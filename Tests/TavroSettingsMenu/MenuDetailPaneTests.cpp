@@ -738,3 +738,93 @@ TEST_F(FMenuDetailPaneTest, ThePreviewWidgetHasItsDefaultsASizeByKindAndTakesThe
 	Core.PreviewArg = TEXT("other");
 	EXPECT_EQ(MenuTest::U8(Preview.GetPreviewArg()), "other");
 }
+
+TEST_F(FMenuDetailPaneTest, ASecondRefreshOfEveryRowComesFromTheMeasureCacheAndLaysOutNoText)
+{
+	FZQMenuCore& Core = Open();
+	TArray<FZQSettingView> Views;
+	for (int32 Index = 0; Index < 20; ++Index)
+	{
+		FZQSettingView View = DetailView(*FString::Printf(TEXT("s%d"), Index), *FString::Printf(TEXT("Setting Number %d of the Page"), Index),
+			*FString::Printf(TEXT("Changes how the game looks on this screen; lower it if the frame rate drops too often (%d)."), Index));
+		View.CostGpu = Index % 4 == 0 ? 2 : 255;
+		Views.Add(View);
+	}
+	Install(Core, Views);
+	const auto RefreshEach = [&Core] {
+		for (int32 Row = 0; Row < Core.Rows.Num(); ++Row)
+		{
+			Core.FocusRow(Row, true, false, true, false);
+			Core.UpdateDetailPane(0.0f);
+		}
+	};
+	const int32 Before = Core.TextBlockMeasures;
+	RefreshEach();
+	RefreshEach();
+	const int32 Warm = Core.TextBlockMeasures;
+	EXPECT_GT(Warm, Before);
+	RefreshEach();
+	EXPECT_EQ(Core.TextBlockMeasures, Warm);
+	// A new build of the rows fits them again from the cached heights, still without a layout.
+	++Core.BuildGeneration;
+	RefreshEach();
+	EXPECT_EQ(Core.TextBlockMeasures, Warm);
+}
+
+TEST_F(FMenuDetailPaneTest, TheDescriptionShowsWhileALineOfItFitsAndWrapsAtTheCappedWidth)
+{
+	FZQMenuCore& Core = Open();
+	FZQSettingView Described = DetailView(TEXT("a"), TEXT("A"), TEXT("Waits for the display."));
+	FZQSettingView Bare = DetailView(TEXT("b"), TEXT("B"));
+	Install(Core, {Described, Bare});
+	Core.UpdateDetailPane(0.0f);
+	ASSERT_GT(Core.DetailLineHeight, 0.0f);
+	struct FCase
+	{
+		const char* Name;
+		int32 Row;
+		FZQMenuRect Detail;
+		EVisibility Expected;
+	};
+	const FCase Cases[] = {
+		{"room for lines", 0, FZQMenuRect{0.0f, 0.0f, 600.0f, 800.0f}, EVisibility::HitTestInvisible},
+		// No pane: no limit.
+		{"no pane", 0, FZQMenuRect{}, EVisibility::HitTestInvisible},
+		// Padding (40) and the gap under the title (14) leave no room for a line.
+		{"no room for a line", 0, FZQMenuRect{0.0f, 0.0f, 600.0f, 60.0f}, EVisibility::Collapsed},
+		{"no description", 1, FZQMenuRect{0.0f, 0.0f, 600.0f, 800.0f}, EVisibility::Collapsed},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		Core.FocusRow(Case.Row, true, false, true, false);
+		Core.Layout.bDetailBand = false;
+		Core.Layout.Detail = Case.Detail;
+		EXPECT_EQ(Core.GetDetailTextVisibility(), Case.Expected);
+	}
+	Core.Layout.Detail = FZQMenuRect{0.0f, 0.0f, 600.0f, 800.0f};
+	EXPECT_FLOAT_EQ(Core.GetDetailWrapWidth(), 560.0f);
+	Core.DetailWrapCap = 300.0f;
+	EXPECT_FLOAT_EQ(Core.GetDetailWrapWidth(), 300.0f);
+	Core.DetailWrapCap = 900.0f;
+	EXPECT_FLOAT_EQ(Core.GetDetailWrapWidth(), 560.0f);
+}
+
+TEST_F(FMenuDetailPaneTest, WhileTheRowsCarryFactsTheReadingMeasureFollowsTheBodyStyleAndNarrowsTheText)
+{
+	FZQMenuCore& Core = Open();
+	Install(Core, {DetailView(TEXT("a"), TEXT("A"), TEXT("Waits for the display."))});
+	Core.Layout.Detail = FZQMenuRect{0.0f, 0.0f, 2400.0f, 400.0f};
+	Core.Layout.bFactsOnRows = true;
+	Core.bDetailDirty = false;
+	Core.UpdateDetailPane(0.0f);
+	const float Measure = Core.MeasureSampleHelp(Core.Skin->GetTextStyle(FZQStyleParts::Get().DetailBody));
+	ASSERT_GT(Measure, 40.0f);
+	EXPECT_FLOAT_EQ(Core.DetailReadingMeasure, Measure);
+	EXPECT_TRUE(Core.bDetailDirty);
+	EXPECT_FLOAT_EQ(Core.GetFocusedDetailWidth(), Measure);
+	// Unchanged, it marks nothing.
+	Core.bDetailDirty = false;
+	Core.UpdateDetailPane(0.0f);
+	EXPECT_FALSE(Core.bDetailDirty);
+}

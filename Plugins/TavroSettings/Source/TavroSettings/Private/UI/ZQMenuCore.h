@@ -278,7 +278,7 @@ public:
 	static bool HasPreview(const FZQSettingView& View);
 	bool ShowsReason(const FZQSettingView& View) const;
 	// FitDetailTextScale for the focused view, asked again only when the row, its build, the
-	// height, the layout scale, the arrangement or the look moved.
+	// height, the text width, the layout scale, the arrangement or the look moved.
 	float FitFocusedDetail(const FZQSettingView& View, float AvailableHeight);
 
 	// ---- Opening, closing and transitions (least forms) ----
@@ -535,6 +535,7 @@ public:
 		bool bFitted = false;
 		int64 Generation = 0;
 		float Height = 0.0f;
+		float Width = 0.0f;
 		float LayoutScale = 0.0f;
 		bool bWide = false;
 		float Scale = 1.0f;
@@ -553,6 +554,7 @@ public:
 	mutable float CachedDetailLineHeight = -1.0f;
 	mutable TOptional<FMargin> CachedDetailPadding;
 	mutable float CachedCostPanelWidth = -1.0f;
+	mutable int64 CachedCostPanelGeneration = -1;
 	mutable FZQCostPanelMetrics CachedCostPanel;
 	// The preview PreviewBox shows.
 	TSharedPtr<SZQPreview> PreviewWidget;

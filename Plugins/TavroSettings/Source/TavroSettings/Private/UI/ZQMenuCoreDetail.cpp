@@ -612,10 +612,13 @@ void FZQMenuCore::UpdateDetailPane(float Step)
 
 float FZQMenuCore::FitFocusedDetail(const FZQSettingView& View, float AvailableHeight)
 {
-	// A row's fit is kept until its build, the height, the layout scale, the arrangement or the
-	// look (which empties the memo) moves, so that moving focus back and forth measures nothing.
+	// A row's fit is kept until its build, the height, the text width, the layout scale, the
+	// arrangement or the look (which empties the memo) moves, so that moving focus back and forth
+	// measures nothing.
+	const float Width = GetDetailContentWidth(&View);
 	FZQDetailFit* Fit = DetailFits.Find(FocusedRowId);
-	if (!Fit || !Fit->bFitted || Fit->Generation != BuildGeneration || FMath::Abs(Fit->Height - AvailableHeight) > 0.01f || Fit->LayoutScale != DetailScale || Fit->bWide != bWide)
+	if (!Fit || !Fit->bFitted || Fit->Generation != BuildGeneration || FMath::Abs(Fit->Height - AvailableHeight) > 0.01f || Fit->Width != Width
+		|| Fit->LayoutScale != DetailScale || Fit->bWide != bWide)
 	{
 		if (DetailFits.Num() >= 4096)
 		{
@@ -625,6 +628,7 @@ float FZQMenuCore::FitFocusedDetail(const FZQSettingView& View, float AvailableH
 		Made.bFitted = true;
 		Made.Generation = BuildGeneration;
 		Made.Height = AvailableHeight;
+		Made.Width = Width;
 		Made.LayoutScale = DetailScale;
 		Made.bWide = bWide;
 		Made.Scale = FitDetailTextScale(View, AvailableHeight, false);

@@ -105,7 +105,8 @@ int32 FZQMenuCore::PaintDetailBadge(const FGeometry& Geometry, FSlateWindowEleme
 
 FZQCostPanelMetrics FZQMenuCore::MeasureCostPanel(float PaneWidth) const
 {
-	if (CachedCostPanelWidth >= 0.0f && FMath::Abs(CachedCostPanelWidth - PaneWidth) < 0.01f)
+	// Kept for one width while the look and the rows' texts hold.
+	if (CachedCostPanelWidth >= 0.0f && FMath::Abs(CachedCostPanelWidth - PaneWidth) < 0.01f && CachedCostPanelGeneration == BuildGeneration)
 	{
 		return CachedCostPanel;
 	}
@@ -127,6 +128,7 @@ FZQCostPanelMetrics FZQMenuCore::MeasureCostPanel(float PaneWidth) const
 	Metrics.BarsWidth = 3.0f * Metrics.SegmentWidth + 2.0f * Metrics.Gap;
 	Metrics.bStacked = PaneWidth + 0.5f < Metrics.IconWidth + Metrics.LabelWidth + 28.0f + Metrics.BarsWidth + Metrics.LevelWidth;
 	CachedCostPanelWidth = PaneWidth;
+	CachedCostPanelGeneration = BuildGeneration;
 	CachedCostPanel = Metrics;
 	return Metrics;
 }

@@ -217,5 +217,6 @@ void FZQMenuCore::ReleaseTree()
 	ModalButtons.Empty();
 	ModalButtonFocus.Empty();
 	TextHeightCache.Empty();
+	DetailFits.Empty();
 	WrapCache.Empty();
 }
