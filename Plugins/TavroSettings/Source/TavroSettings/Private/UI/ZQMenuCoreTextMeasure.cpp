@@ -77,8 +77,11 @@ float FZQMenuCore::GetBalancedWrapWidth(const FText& Text, const FZQTextStyle& S
 	}
 	float Result = MaxWidth;
 	const float Height = MeasureTextBlock(Text, Style, LineHeight, MaxWidth);
-	const float Unwrapped = MeasureTextBlock(Text, Style, LineHeight, 0.0f);
-	if (Height > Unwrapped + 1.0f)
+	// A text that takes one line at the maximum width takes at least as much unwrapped, so its
+	// unwrapped layout is spared; one line is measured once per style.
+	static const FText OneLineSample = FText::FromString(TEXT("Ag"));
+	const bool bOneLine = Height <= MeasureTextBlock(OneLineSample, Style, LineHeight, 0.0f) + 1.0f;
+	if (!bOneLine && Height > MeasureTextBlock(Text, Style, LineHeight, 0.0f) + 1.0f)
 	{
 		TArray<FString> Words;
 		SplitWords(Text.ToString(), Words);
