@@ -66,6 +66,23 @@ struct FZQCostPanelMetrics
 	bool bStacked = false;
 };
 
+// The detail pane's own texts as looked up for one build of the rows (a new culture rebuilds
+// them), so that painting asks the runtime for none.
+struct FZQDetailTexts
+{
+	int64 Generation = -1;
+	FText Changed;
+	FText Pending;
+	FText RestartRequired;
+	FText ReasonPrefix;
+	FText LockedReason;
+	FText CostTitle;
+	// GPU, VRAM, CPU; levels 0 to 3.
+	FText CostRows[3];
+	FText CostLevels[4];
+	FText DefaultKey;
+};
+
 // What every callable bound into the menu's widget tree reaches the core through. The teardown
 // empties it, so a tree widget that outlives the menu reads its default and draws nothing.
 struct FZQMenuCoreLink
@@ -277,6 +294,7 @@ public:
 	static bool HasDefaultKeys(const FZQSettingView& View);
 	static bool HasPreview(const FZQSettingView& View);
 	bool ShowsReason(const FZQSettingView& View) const;
+	const FZQDetailTexts& GetDetailTexts() const;
 	// FitDetailTextScale for the focused view, asked again only when the row, its build, the
 	// height, the text width, the layout scale, the arrangement or the look moved.
 	float FitFocusedDetail(const FZQSettingView& View, float AvailableHeight);
@@ -547,9 +565,8 @@ public:
 		float TitleWrapWidth = 0.0f;
 	};
 	TMap<FString, FZQDetailFit> DetailFits;
-	// The reason prefix as looked up for the current build of the rows.
-	FText DetailPrefixText;
-	int64 DetailPrefixGeneration = -1;
+	// The pane's texts for the current build of the rows.
+	mutable FZQDetailTexts DetailTexts;
 	// Measures of the look kept until it changes: the badge line, and the cost panel at one width.
 	mutable float CachedDetailLineHeight = -1.0f;
 	mutable TOptional<FMargin> CachedDetailPadding;

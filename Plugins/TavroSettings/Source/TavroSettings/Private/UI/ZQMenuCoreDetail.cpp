@@ -185,7 +185,7 @@ float FZQMenuCore::MeasureDefaultLine(const FZQSettingView& View, float Width, f
 	const FZQStyleParts& Parts = FZQStyleParts::Get();
 	const float ChipHeight = Skin->GetNumber(Parts.Keycap, "height", 40.0f);
 	const float LineHeight = FMath::Max(ChipHeight + 4.0f, 44.0f);
-	OutLabelWidth = MeasureLabelWidth(GetText(TEXT("default_key"), TEXT("Default")), Skin->GetTextStyle(Parts.DetailBody));
+	OutLabelWidth = MeasureLabelWidth(GetDetailTexts().DefaultKey, Skin->GetTextStyle(Parts.DetailBody));
 	const float X0 = OutLabelWidth + 16.0f;
 	const FMargin KeycapPadding = Skin->GetBoxStyle(Parts.Keycap).Padding;
 	const float SideRoom = FMath::Max(KeycapPadding.Right, 6.0f) + FMath::Max(KeycapPadding.Left, 6.0f) + 8.0f;
@@ -362,8 +362,9 @@ float FZQMenuCore::MeasureDetailHeight(const FZQSettingView& View, float BodySca
 		const FZQTextStyle& Reason = Skin->GetTextStyle(Parts.DetailReason);
 		FZQTextStyle Bold = Reason;
 		Bold.Font = FName(TEXT("bold"));
-		const FText Shown = View.DisabledReason.IsEmpty() ? GetText(TEXT("locked_reason"), TEXT("This action cannot be changed.")) : View.DisabledReason;
-		Height += MeasureTextBlock(GetText(TEXT("disabled_reason_prefix"), TEXT("Unavailable")), Bold, 1.1f, Width) + 16.0f + MeasureTextBlock(Shown, Reason, 1.2f, Width);
+		const FZQDetailTexts& Texts = GetDetailTexts();
+		const FText& Shown = View.DisabledReason.IsEmpty() ? Texts.LockedReason : View.DisabledReason;
+		Height += MeasureTextBlock(Texts.ReasonPrefix, Bold, 1.1f, Width) + 16.0f + MeasureTextBlock(Shown, Reason, 1.2f, Width);
 	}
 	if (!View.Description.IsEmpty())
 	{
@@ -457,6 +458,54 @@ void FZQMenuCore::UpdateDetailBand()
 	Layout.List.H = FMath::Max(Layout.ListHeightBesideBand - Growth, 0.0f);
 }
 
+// ---- Texts ----
+
+namespace
+{
+	// The cost rows' key and English label: GPU, VRAM, CPU.
+	const TCHAR* const CostRowTexts[][2] = {{TEXT("cost_gpu"), TEXT("GPU")}, {TEXT("cost_vram"), TEXT("VRAM")}, {TEXT("cost_cpu"), TEXT("CPU")}};
+
+	FText CostRowLabel(const FZQMenuCore& Core, int32 Row)
+	{
+		const TCHAR* const* Texts = CostRowTexts[Row];
+		return Core.GetText(Texts[0], Texts[1]);
+	}
+
+	// The level words of figures 0 to 3.
+	const TCHAR* const CostLevelTexts[][2] = {{TEXT("cost_none"), TEXT("None")}, {TEXT("cost_minor"), TEXT("Minor")}, {TEXT("cost_moderate"), TEXT("Moderate")},
+		{TEXT("cost_major"), TEXT("Major")}};
+
+	FText CostLevelWord(const FZQMenuCore& Core, int32 Level)
+	{
+		const TCHAR* const* Texts = CostLevelTexts[Level];
+		return Core.GetText(Texts[0], Texts[1]);
+	}
+}
+
+const FZQDetailTexts& FZQMenuCore::GetDetailTexts() const
+{
+	if (DetailTexts.Generation != BuildGeneration)
+	{
+		DetailTexts.Generation = BuildGeneration;
+		DetailTexts.Changed = GetText(TEXT("changed"), TEXT("Changed"));
+		DetailTexts.Pending = GetText(TEXT("pending"), TEXT("Not applied yet"));
+		DetailTexts.RestartRequired = GetText(TEXT("restart_required"), TEXT("Restart required"));
+		DetailTexts.ReasonPrefix = GetText(TEXT("disabled_reason_prefix"), TEXT("Unavailable"));
+		DetailTexts.LockedReason = GetText(TEXT("locked_reason"), TEXT("This action cannot be changed."));
+		DetailTexts.CostTitle = GetText(TEXT("cost_title"), TEXT("Performance impact"));
+		DetailTexts.DefaultKey = GetText(TEXT("default_key"), TEXT("Default"));
+		for (int32 Row = 0; Row < 3; ++Row)
+		{
+			DetailTexts.CostRows[Row] = CostRowLabel(*this, Row);
+		}
+		for (int32 Level = 0; Level < 4; ++Level)
+		{
+			DetailTexts.CostLevels[Level] = CostLevelWord(*this, Level);
+		}
+	}
+	return DetailTexts;
+}
+
 // ---- Following the focused row ----
 
 void FZQMenuCore::RefreshDetailPane(bool bForce)
@@ -486,15 +535,9 @@ void FZQMenuCore::RefreshDetailPane(bool bForce)
 		Fit.TitleWrapWidth = FMath::Min(GetBalancedWrapWidth(Title, Skin->GetTextStyle(FZQStyleParts::Get().DetailTitle), 1.05f, ContentWidth), ContentWidth);
 	}
 	DetailTitleWrapWidth = Fit.TitleWrapWidth;
-	if (DetailPrefixGeneration != BuildGeneration || DetailPrefixText.IsEmpty())
-	{
-		// Texts follow the culture, which rebuilds the rows.
-		DetailPrefixGeneration = BuildGeneration;
-		DetailPrefixText = GetText(TEXT("disabled_reason_prefix"), TEXT("Unavailable"));
-	}
-	DetailReasonPrefix->SetText(DetailPrefixText);
-	DetailReason->SetText(View && View->bLocked && View->DisabledReason.IsEmpty() ? GetText(TEXT("locked_reason"), TEXT("This action cannot be changed."))
-							  : View ? View->DisabledReason : FText::GetEmpty());
+	const FZQDetailTexts& Texts = GetDetailTexts();
+	DetailReasonPrefix->SetText(Texts.ReasonPrefix);
+	DetailReason->SetText(View && View->bLocked && View->DisabledReason.IsEmpty() ? Texts.LockedReason : View ? View->DisabledReason : FText::GetEmpty());
 	DetailDescription->SetText(View ? View->Description : FText::GetEmpty());
 
 	const FName NewKind = View ? View->PreviewKind : NAME_None;

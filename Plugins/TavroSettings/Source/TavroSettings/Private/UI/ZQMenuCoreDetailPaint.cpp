@@ -21,25 +21,6 @@ namespace
 	{
 		return int8(Figure) < 0 ? -1 : FMath::Min(int32(Figure), 3);
 	}
-
-	// The cost rows' key, English label and icon: GPU, VRAM, CPU.
-	const TCHAR* const CostRowTexts[][3] = {{TEXT("cost_gpu"), TEXT("GPU"), TEXT("gpu")}, {TEXT("cost_vram"), TEXT("VRAM"), TEXT("vram")}, {TEXT("cost_cpu"), TEXT("CPU"), TEXT("cpu")}};
-
-	FText CostRowLabel(const FZQMenuCore& Core, int32 Row)
-	{
-		const TCHAR* const* Texts = CostRowTexts[Row];
-		return Core.GetText(Texts[0], Texts[1]);
-	}
-
-	// The level words of figures 0 to 3.
-	const TCHAR* const CostLevelTexts[][2] = {{TEXT("cost_none"), TEXT("None")}, {TEXT("cost_minor"), TEXT("Minor")}, {TEXT("cost_moderate"), TEXT("Moderate")},
-		{TEXT("cost_major"), TEXT("Major")}};
-
-	FText CostLevelWord(const FZQMenuCore& Core, int32 Level)
-	{
-		const TCHAR* const* Texts = CostLevelTexts[Level];
-		return Core.GetText(Texts[0], Texts[1]);
-	}
 }
 
 int32 FZQMenuCore::PaintDetailBackground(const FGeometry& Geometry, const FSlateRect&, FSlateWindowElementList& Elements, int32 Layer) const
@@ -64,15 +45,15 @@ int32 FZQMenuCore::PaintDetailBadges(const FGeometry& Geometry, const FSlateRect
 	int32 Highest = Layer;
 	if (bChanged)
 	{
-		Highest = FMath::Max(Highest, PaintDetailBadge(Geometry, Elements, Layer, GetText(TEXT("changed"), TEXT("Changed")), ChangedBadge, X));
+		Highest = FMath::Max(Highest, PaintDetailBadge(Geometry, Elements, Layer, GetDetailTexts().Changed, ChangedBadge, X));
 	}
 	if (View->bPending)
 	{
-		Highest = FMath::Max(Highest, PaintDetailBadge(Geometry, Elements, Layer, GetText(TEXT("pending"), TEXT("Not applied yet")), PendingBadge, X));
+		Highest = FMath::Max(Highest, PaintDetailBadge(Geometry, Elements, Layer, GetDetailTexts().Pending, PendingBadge, X));
 	}
 	if (View->bRestartRequired)
 	{
-		Highest = FMath::Max(Highest, PaintDetailBadge(Geometry, Elements, Layer, GetText(TEXT("restart_required"), TEXT("Restart required")), RestartBadge, X));
+		Highest = FMath::Max(Highest, PaintDetailBadge(Geometry, Elements, Layer, GetDetailTexts().RestartRequired, RestartBadge, X));
 	}
 	return Highest + 2;
 }
@@ -117,11 +98,11 @@ FZQCostPanelMetrics FZQMenuCore::MeasureCostPanel(float PaneWidth) const
 	Metrics.IconWidth = ZQIcons::GetIconBrush(FName(TEXT("gpu")), 20.0f) ? 30.0f : 0.0f;
 	for (int32 Row = 0; Row < 3; ++Row)
 	{
-		Metrics.LabelWidth = FMath::Max(Metrics.LabelWidth, MeasureLabelWidth(CostRowLabel(*this, Row), Body));
+		Metrics.LabelWidth = FMath::Max(Metrics.LabelWidth, MeasureLabelWidth(GetDetailTexts().CostRows[Row], Body));
 	}
 	for (int32 Level = 0; Level < 4; ++Level)
 	{
-		Metrics.LevelWidth = FMath::Max(Metrics.LevelWidth, MeasureLabelWidth(CostLevelWord(*this, Level), Body));
+		Metrics.LevelWidth = FMath::Max(Metrics.LevelWidth, MeasureLabelWidth(GetDetailTexts().CostLevels[Level], Body));
 	}
 	Metrics.SegmentWidth = 2.2f * Skin->GetNumber(Parts.DetailCost, "size", 10.0f);
 	Metrics.Gap = Skin->GetNumber(Parts.DetailCost, "gap", 4.0f);
@@ -157,7 +138,8 @@ int32 FZQMenuCore::PaintCostPanel(const FGeometry& Geometry, const FSlateRect&, 
 		const FText Shown = GetStyledText(Text, Style, FMath::Max(MaxWidth, 0.0f));
 		DrawShownText(Elements, Layer, Geometry, FVector2f(X, Y), FVector2f(MeasureLabelWidth(Shown, Style) + 2.0f, Row), Shown, Style, FontResolver, 1.0f, 1.0f);
 	};
-	DrawFitted(GetText(TEXT("cost_title"), TEXT("Performance impact")), Bold, 0.0f, 0.0f, PaneWidth);
+	const FZQDetailTexts& Texts = GetDetailTexts();
+	DrawFitted(Texts.CostTitle, Bold, 0.0f, 0.0f, PaneWidth);
 
 	const uint8 Figures[] = {View->CostGpu, View->CostVram, View->CostCpu};
 	const float Segment = Metrics.SegmentWidth;
@@ -170,12 +152,13 @@ int32 FZQMenuCore::PaintCostPanel(const FGeometry& Geometry, const FSlateRect&, 
 		{
 			continue;
 		}
-		const FName Icon(CostRowTexts[CostRow][2]);
+		static const FName CostIcons[] = {FName(TEXT("gpu")), FName(TEXT("vram")), FName(TEXT("cpu"))};
+		const FName Icon = CostIcons[CostRow];
 		if (Metrics.IconWidth > 0.0f && ZQIcons::GetIconBrush(Icon, 20.0f))
 		{
 			ZQPaint::DrawIcon(Elements, Layer, Geometry, Icon, FVector2f(0.0f, Top + 0.5f * (Row - 20.0f)), 20.0f, Body.Color);
 		}
-		DrawFitted(CostRowLabel(*this, CostRow), Body, Metrics.IconWidth, Top, Metrics.bStacked ? PaneWidth - Metrics.IconWidth : Metrics.LabelWidth);
+		DrawFitted(Texts.CostRows[CostRow], Body, Metrics.IconWidth, Top, Metrics.bStacked ? PaneWidth - Metrics.IconWidth : Metrics.LabelWidth);
 		float X0 = Metrics.IconWidth + Metrics.LabelWidth + 16.0f;
 		if (Metrics.bStacked)
 		{
@@ -188,7 +171,7 @@ int32 FZQMenuCore::PaintCostPanel(const FGeometry& Geometry, const FSlateRect&, 
 				Index < Level ? On : Off, FVector4f(2.0f, 2.0f, 2.0f, 2.0f), 1.0f);
 		}
 		const float LevelX = X0 + Metrics.BarsWidth + 12.0f;
-		DrawFitted(CostLevelWord(*this, Level), Body, LevelX, Top, PaneWidth - LevelX);
+		DrawFitted(Texts.CostLevels[Level], Body, LevelX, Top, PaneWidth - LevelX);
 		Top += Row;
 	}
 	return Layer + 1;
@@ -208,7 +191,7 @@ int32 FZQMenuCore::PaintDefaultLine(const FGeometry& Geometry, const FSlateRect&
 	TArray<FZQMenuRect> ChipRects;
 	MeasureDefaultLine(*View, float(Geometry.GetLocalSize().X), LabelWidth, &ChipRects);
 	const float LineHeight = FMath::Max(Skin->GetNumber(Parts.Keycap, "height", 40.0f) + 4.0f, 44.0f);
-	const FText Label = GetStyledText(GetText(TEXT("default_key"), TEXT("Default")), Body, 0.0f);
+	const FText Label = GetStyledText(GetDetailTexts().DefaultKey, Body, 0.0f);
 	DrawShownText(Elements, Layer, Geometry, FVector2f(0.0f, 0.0f), FVector2f(LabelWidth + 2.0f, LineHeight), Label, Body, FontResolver, 1.0f, 1.0f);
 	int32 Next = Layer + 1;
 	const int32 Count = FMath::Min(ChipRects.Num(), View->DefaultKeys.Num());
