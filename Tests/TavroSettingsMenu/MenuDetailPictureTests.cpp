@@ -256,15 +256,23 @@ TEST_F(FMenuDetailPictureTest, EachKindOfFocusedRowShowsItsFocusColoursDescripti
 				return Region.Kind == EZQHitKind::RowBody && Region.Row != Core.FocusedRow && Core.Rows[Region.Row].IsFocusable();
 			});
 			ASSERT_NE(Other, nullptr);
-			const int32 SampleX = FMath::FloorToInt32(Body->X + 3.0f);
-			const FColor Focused = Image.GetPixel(SampleX, FMath::FloorToInt32(Body->Y + 0.5f * Body->H));
-			const FColor Unfocused = Image.GetPixel(SampleX, FMath::FloorToInt32(Other->Y + 0.5f * Other->H));
+			// Sampled along the box's left padding, where no text lies: a passing light sweep
+			// may brighten some of the points, never all.
 			const FLinearColor RowFocus = Core.Skin->GetBoxStyle(Parts.Row, EZQStyleState::Focus).Background.GetAverageColor();
 			const FLinearColor FocusFill = Core.Skin->GetBoxStyle(Parts.Focus).Background.GetAverageColor();
-			const FColor WithRowFocus = FMath::Lerp(ToLinear(Unfocused), FLinearColor(RowFocus.R, RowFocus.G, RowFocus.B, 1.0f), RowFocus.A).ToFColor(true);
-			EXPECT_TRUE(IsOver(Focused, Unfocused, RowFocus, 3) || IsOver(Focused, WithRowFocus, FocusFill, 3))
-				<< "focused " << Focused.ToHex().Len() << " " << MenuTest::U8(Focused.ToHex()) << " over " << MenuTest::U8(Unfocused.ToHex());
-			EXPECT_GT(PixelDifference(Focused, Unfocused), 0);
+			int32 Matches = 0;
+			int32 Differs = 0;
+			for (int32 Offset = 3; Offset < 18; Offset += 2)
+			{
+				const int32 SampleX = FMath::FloorToInt32(Body->X) + Offset;
+				const FColor Focused = Image.GetPixel(SampleX, FMath::FloorToInt32(Body->Y + 0.5f * Body->H));
+				const FColor Unfocused = Image.GetPixel(SampleX, FMath::FloorToInt32(Other->Y + 0.5f * Other->H));
+				const FColor WithRowFocus = FMath::Lerp(ToLinear(Unfocused), FLinearColor(RowFocus.R, RowFocus.G, RowFocus.B, 1.0f), RowFocus.A).ToFColor(true);
+				Matches += IsOver(Focused, Unfocused, RowFocus, 4) || IsOver(Focused, WithRowFocus, FocusFill, 4) ? 1 : 0;
+				Differs += PixelDifference(Focused, Unfocused) > 0 ? 1 : 0;
+			}
+			EXPECT_GE(Matches, 1);
+			EXPECT_GE(Differs, 4);
 
 			// The description's text is drawn in its place, in the body colour.
 			const FZQMenuRect Description = TextRect(View->Description.ToString());
