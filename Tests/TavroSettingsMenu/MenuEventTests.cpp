@@ -232,11 +232,14 @@ TEST_F(FMenuEventTest, RequestsAreTakenForTheMenusOwnPlayerOnly)
 			ASSERT_TRUE(GetGameInstance()->RemoveLocalPlayer(Leaving));
 			CollectGarbage(GARBAGE_COLLECTION_KEEPFLAGS);
 		}
-		const TSharedRef<SZQMenu> Menu = MakeMenu(&Runtime, Case.MenuFor < 0 ? nullptr : Players[Case.MenuFor]);
+		// Each menu starts on the first page, not on the page the last case's menu remembered.
+		MenuTest::FMenuOptions Options;
+		Options.InitialPage = TEXT("video");
+		const TSharedRef<SZQMenu> Menu = MakeMenu(&Runtime, Case.MenuFor < 0 ? nullptr : Players[Case.MenuFor], Options);
 		const FZQMenuCore& Core = CoreOf(*Menu);
 		Frame(*Menu);
 		const FName Left = Runtime.GetMenuRequest().Kind;
-		const std::string Toasts = Core.ToastStack ? std::to_string(Core.ToastStack->GetQueue().Num()) : std::string("-");
+		const std::string Toasts = Core.ToastStack ? std::to_string(Core.ToastStack->GetLive().Num() + Core.ToastStack->GetQueue().Num()) : std::string("-");
 		EXPECT_EQ("page " + U8(Core.CurrentPageId) + ", focus " + U8(Core.FocusedRowId) + ", left " + (Left.IsNone() ? std::string("none") : U8(Left.ToString())) + ", toasts " + Toasts, Case.Expected);
 		Runtime.ClearMenuRequest();
 	}

@@ -131,6 +131,10 @@ TEST_F(FMenuLayoutPictureTest, EachArrangementDrawsItsDetailsInsideTheDetailRect
 		Core.MeasureRowColumns();
 		Core.ScrollToFocused(true);
 		Core.RefreshDetailPane(true);
+		// The details at rest: their fade-in and the drawer's opening have ended.
+		Core.DetailFadeT = 1.0f;
+		Core.DetailOpenT = Core.bDetailOpen ? 1.0f : 0.0f;
+		Core.ApplyTransitions();
 		StandIn::LayOutAndPaint(*Menu, Case.Pixels, 1.0f, Elements);
 		StandIn::LayOutAndPaint(*Menu, Case.Pixels, 1.0f, Elements);
 		EXPECT_EQ(MenuTest::U8(Core.Layout.Describe()) + (Core.bWide ? ", wide" : ", narrow"), Case.Expected);

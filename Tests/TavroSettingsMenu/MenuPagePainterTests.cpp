@@ -115,6 +115,9 @@ class FMenuPagePainterTest : public FSettingsMenuTest
 protected:
 	TSharedRef<SZQMenu> OpenMenu(FZQRuntime& Runtime, const TCHAR* Theme)
 	{
+		// Every menu opens on the first page, not on the one the last menu switched to.
+		Runtime.SetPlayerFact(GetLocalPlayer(0), TEXT("menu.last_page"), zq::Value());
+		Runtime.SetFactValue(TEXT("menu.last_page"), zq::Value());
 		MenuTest::FMenuOptions Options;
 		Options.ThemeId = Theme;
 		const TSharedRef<SZQMenu> Menu = MakeMenu(&Runtime, GetLocalPlayer(0), Options);

@@ -56,8 +56,9 @@ TEST_F(FMenuPictureTest, TheMenuDrawsItsBackdropAndTheFocusedRowsDetailsInsideTh
 		const TSharedRef<SZQMenu> Menu = MakeMenu(&Runtime, nullptr, Options);
 		const FVector2D Pixels(1280.0, 720.0);
 		FSlateWindowElementList Elements;
-		// Two frames: the first lays the menu out, the second paints it as laid out.
-		for (int32 Pass = 0; Pass < 2; ++Pass)
+		// The first frame lays the menu out, the later ones paint it as laid out until the focused
+		// row's details have faded in.
+		for (int32 Pass = 0; Pass < 30; ++Pass)
 		{
 			Frame(*Menu, Pixels);
 			StandIn::LayOutAndPaint(*Menu, Pixels, 1.0f, Elements);

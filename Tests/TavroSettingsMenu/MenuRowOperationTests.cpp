@@ -11,6 +11,7 @@
 #include "UI/ZQMenuSounds.h"
 #include "UI/ZQStyleKey.h"
 #include "UI/ZQStyleRecords.h"
+#include "Widgets/Text/STextBlock.h"
 
 #include <cstdio>
 

@@ -22,9 +22,12 @@ page video "Video" {
 	std::string DescribeToasts(const SZQToastStack& Stack)
 	{
 		std::string Text;
-		for (const SZQToastStack::FQueuedToast& Queued : Stack.GetQueue())
+		for (const TArray<TSharedPtr<FZQToastEntry>>* Entries : {&Stack.GetLive(), &Stack.GetQueue()})
 		{
-			Text += (Text.empty() ? "" : " | ") + U8(Queued.Toast.Message.ToString()) + " (kind " + std::to_string(int32(Queued.Toast.Kind)) + ")";
+			for (const TSharedPtr<FZQToastEntry>& Entry : *Entries)
+			{
+				Text += (Text.empty() ? "" : " | ") + U8(Entry->Message.ToString()) + " (kind " + std::to_string(int32(Entry->Kind)) + ")";
+			}
 		}
 		return Text;
 	}

@@ -2,6 +2,8 @@
 // hands to its core.
 #include "UI/SZQMenu.h"
 
+#include "Input/ZQInputService.h"
+#include "Runtime/ZQRuntime.h"
 #include "UI/SZQBackdrop.h"
 #include "UI/SZQPaintBox.h"
 #include "UI/SZQScaleRoot.h"
@@ -118,38 +120,69 @@ void SZQMenu::Open()
 	{
 		return;
 	}
-	Core->bOpening = true;
-	Core->bClosing = false;
-	Core->OpenT = 0.0f;
-	Core->CloseT = 0.0f;
-	Core->OpenElapsed = 0.0f;
-	++Core->OpenCount;
+	FZQMenuCore& State = *Core;
+	if (State.Runtime && !State.bFixedDesign)
+	{
+		// The menu opens at the scale of the screen as it is now.
+		State.Runtime->UpdateScreen();
+		State.SyncScreenInfo();
+	}
+	State.bOpening = true;
+	State.OpenT = 0.0f;
+	State.OpenElapsed = 0.0f;
+	State.CloseT = 0.0f;
+	State.bSnapFocus = true;
+	State.bSnapTabs = true;
+	State.bSnapDetail = true;
+	State.bRowsDirty = State.bRowsDirty || !State.bFixedDesign;
+	++State.OpenCount;
+	State.Sounds.Play(TEXT("open"), 1.0f);
 }
 
 void SZQMenu::Close(TFunction<void()> OnClosed)
 {
 	if (!Core)
 	{
+		if (OnClosed)
+		{
+			OnClosed();
+		}
 		return;
 	}
-	if (!Core->bClosing)
+	FZQMenuCore& State = *Core;
+	if (State.bClosing)
 	{
-		Core->bClosing = true;
-		Core->CloseT = 0.0f;
-		Core->OnClosed = MoveTemp(OnClosed);
+		// A second completion runs after the first, once, when the close ends.
+		if (!State.OnClosed)
+		{
+			State.OnClosed = MoveTemp(OnClosed);
+		}
+		else if (OnClosed)
+		{
+			State.OnClosed = [First = MoveTemp(State.OnClosed), Second = MoveTemp(OnClosed)] {
+				First();
+				Second();
+			};
+		}
 		return;
 	}
-	if (!Core->OnClosed)
+	State.bClosing = true;
+	State.CloseT = 0.0f;
+	State.OnClosed = MoveTemp(OnClosed);
+	State.bNavRepeat = false;
+	State.EndPointerInteractions();
+	if (State.Runtime)
 	{
-		Core->OnClosed = MoveTemp(OnClosed);
+		FZQInputService& Input = State.Runtime->GetInputService();
+		ULocalPlayer* const LivePlayer = State.GetPlayer();
+		if (Input.IsCapturing(LivePlayer))
+		{
+			Input.CancelKeyCapture(LivePlayer);
+		}
 	}
-	else if (OnClosed)
-	{
-		Core->OnClosed = [First = MoveTemp(Core->OnClosed), Second = MoveTemp(OnClosed)] {
-			First();
-			Second();
-		};
-	}
+	State.DismissDialog();
+	State.Sounds.Play(TEXT("close"), 1.0f);
+	SetVisibility(EVisibility::HitTestInvisible);
 }
 
 void SZQMenu::FocusForUser(int32 User)
@@ -158,6 +191,19 @@ void SZQMenu::FocusForUser(int32 User)
 	{
 		Core->FocusForUser(User);
 	}
+}
+
+void SZQMenu::CancelPendingFocus()
+{
+	if (Core)
+	{
+		Core->CancelPendingFocus();
+	}
+}
+
+bool SZQMenu::HandleBack()
+{
+	return Core ? Core->Back() : false;
 }
 
 void SZQMenu::Tick(const FGeometry& AllottedGeometry, const double InCurrentTime, const float InDeltaTime)

@@ -55,10 +55,17 @@ public:
 
 	// Keyboard focus for a Slate user (at least 0); the frame tries again while it is not taken.
 	void FocusForUser(int32 User);
+	// The frame stops trying to take the focus Slate refused.
+	void CancelPendingFocus();
+	// The hosting screen's back request: what is open on top closes, else the menu leaves; false
+	// without a core.
+	bool HandleBack();
 
 	FZQMenuCore* GetCore() const { return Core.Get(); }
 
 	void Tick(const FGeometry& AllottedGeometry, const double InCurrentTime, const float InDeltaTime) override;
+	// The menu takes the keyboard: its keys never reach the game while it has focus.
+	bool SupportsKeyboardFocus() const override { return true; }
 	FReply OnKeyDown(const FGeometry& MyGeometry, const FKeyEvent& InKeyEvent) override;
 	FReply OnKeyUp(const FGeometry& MyGeometry, const FKeyEvent& InKeyEvent) override;
 	FReply OnAnalogValueChanged(const FGeometry& MyGeometry, const FAnalogInputEvent& InAnalogInputEvent) override;

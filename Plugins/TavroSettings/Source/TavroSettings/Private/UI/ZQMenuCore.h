@@ -10,7 +10,9 @@
 #include "Layout/Margin.h"
 #include "Layout/Visibility.h"
 #include "Misc/Attribute.h"
+#include "TavroSettingsMenuTypes.h"
 #include "TavroSettingsScreenTypes.h"
+#include "Types/SlateEnums.h"
 #include "Templates/Function.h"
 #include "UI/ZQHitRegion.h"
 #include "UI/ZQInputDeviceTracker.h"
@@ -311,27 +313,60 @@ public:
 	void UpdateInlineModalTexts();
 	// Kind 0, no row, no hovered or pressed button; the buttons stay for the fade-out.
 	void ClearInlineModal();
+	// The modal's button of that index: keep or revert the display, answer a conflict, cancel.
 	void PressInlineModalButton(int32 Index);
+	// Back in the inline modal: a capture cancelled, else its revert or cancel button pressed.
 	void BackOutOfInlineModal();
 	TSharedRef<SWidget> BuildToastStack();
 	void OpenDialog(uint8 Kind, const FString& RowId, const FString& ActionId);
+	FTavroDialogSpec GetDialogTexts(uint8 Kind, const FString& RowId) const;
 	void HandleDialogAnswer(int32 Serial, FName ButtonId);
 	void CloseModal();
 	// The open dialog goes without an answer: state cleared, serial counted, the player's screen
 	// dialog closed.
 	void DismissDialog();
+	void AskResetPage();
+	// Back with nothing else open: leaves the menu, asking first when needed.
+	void LeaveOrClose();
+	bool ShouldShowInfoPrompt() const;
 
 	// ---- Pages, keys and the pointer (least forms) ----
 
 	// Keyboard focus of the menu for a Slate user (at least 0); bFocusPending while not taken.
 	void FocusForUser(int32 User);
+	// The frame stops asking for the focus that Slate refused.
+	void CancelPendingFocus() { bFocusPending = false; }
+	// Publishes the tracker's method as the input facts; hover ends unless the mouse leads.
+	void SetInputDevice();
+	// The gamepad that sent the last event: its pad family is looked up once per device change.
+	void NoteGamepadDevice(FInputDeviceId Device, bool bForce);
 
-	void SwitchPage(int32 PageIndex, int32 Direction);
+	// ---- Actions ----
+
+	// 1 up, 2 down, 3 left, 4 right, 5 page up, 6 page down, 7 first, 8 last.
 	void MoveFocus(uint8 Action, bool bRepeat);
+	// A step of a value row (a key slot on a binding row); a repeat never wraps a choice.
 	void AdjustValue(int32 RowIndex, int32 Step, bool bRepeat);
+	// The next option from the current one that is available and no fallback; -1 when none.
+	int32 NextSelectableOption(const FZQSettingView& View, int32 Step, bool bWrap) const;
+	void Confirm(int32 RowIndex, bool bFromPointer);
+	void SwitchPage(int32 PageIndex, int32 Direction);
+	// Closes what is open on top (dialog, inline modal), else leaves; false without a runtime or
+	// while closing.
+	bool Back();
+	void ApplyPending();
+	void ResetPage();
+
+	// ---- Keys and sticks ----
+
 	FReply HandleKeyDown(const FKeyEvent& KeyEvent);
 	FReply HandleKeyUp(const FKeyEvent& KeyEvent);
 	FReply HandleAnalog(const FAnalogInputEvent& AnalogEvent);
+	// The inline modal's keys; every key is the modal's.
+	bool HandleModalKeyDown(const FKeyEvent& KeyEvent, EUINavigationAction Action);
+	// A key for the capture waiting for one; every key is the capture's.
+	bool HandleCaptureResult(const FKeyEvent& KeyEvent);
+	void MoveModalButtonFocus(int32 Step);
 	FReply HandleMouseButtonDown(const FGeometry& Geometry, const FPointerEvent& PointerEvent);
 	FReply HandleMouseButtonUp(const FGeometry& Geometry, const FPointerEvent& PointerEvent);
 	FReply HandleMouseMove(const FGeometry& Geometry, const FPointerEvent& PointerEvent);
@@ -511,6 +546,10 @@ public:
 	TFunction<void()> OnClosed;
 	bool bFocusPending = false;
 	int32 FocusUserIndex = 0;
+	// The left stick as last reported; it moves once per push past 0.5 after falling under 0.35.
+	float StickX = 0.0f;
+	float StickY = 0.0f;
+	bool bStickArmed = true;
 	// Pointer state.
 	FVector2f PointerPos = FVector2f(-1.0f, -1.0f);
 	bool bPointerInside = false;
@@ -587,6 +626,7 @@ public:
 	TArray<FZQModalButton> ModalButtons;
 	int32 ModalFocusedButton = -1;
 	float ModalOpenAmount = 0.0f;
+	float ModalShakeSeconds = 0.0f;
 	TArray<float> ModalButtonFocus;
 	int32 ModalHoveredButton = -1;
 	int32 ModalPressedButton = -1;
@@ -671,6 +711,8 @@ public:
 	TSharedPtr<SBox> NarrowSlot3;
 	TSharedPtr<SBox> SideColumn;
 	TSharedPtr<SOverlay> ModalLayer;
+	// The inline modal's box, when the modal layer has one: it scales, shakes and fades in.
+	TSharedPtr<SWidget> ModalBox;
 	TSharedPtr<STextBlock> ModalTitle;
 	TSharedPtr<STextBlock> ModalBody;
 	TSharedPtr<SOverlay> ModalHost;

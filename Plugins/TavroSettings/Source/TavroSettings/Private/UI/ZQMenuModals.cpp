@@ -1,6 +1,6 @@
-// The settings menu's inline modal and dialogs, and the transitions that show them: the questions'
-// state, buttons and texts, the modal layer's two text blocks, the menu's own toast stack, and the
-// open amount. Painting the modal, its buttons and the dialogs arrives with the modals work.
+// The settings menu's inline modal and dialogs: the questions' state, buttons and texts, the modal
+// layer's two text blocks and the menu's own toast stack. Painting the modal, its buttons and the
+// dialogs, the dialogs' texts, leaving and the page-reset question arrive with the modals work.
 #include "UI/ZQMenuCore.h"
 
 #include "Engine/LocalPlayer.h"
@@ -14,7 +14,6 @@
 #include "Widgets/SNullWidget.h"
 #include "Widgets/SOverlay.h"
 #include "Widgets/Text/STextBlock.h"
-#include "ZQEasing.h"
 
 TSharedRef<SWidget> FZQMenuCore::BuildModalLayer()
 {
@@ -128,14 +127,6 @@ void FZQMenuCore::ClearInlineModal()
 	ModalPressedButton = -1;
 }
 
-void FZQMenuCore::PressInlineModalButton(int32 /*Index*/)
-{
-}
-
-void FZQMenuCore::BackOutOfInlineModal()
-{
-}
-
 TSharedRef<SWidget> FZQMenuCore::BuildToastStack()
 {
 	if (bFixedDesign || bHasPlayer)
@@ -191,19 +182,20 @@ void FZQMenuCore::DismissDialog()
 	}
 }
 
-void FZQMenuCore::TickModalAnimations(float Step)
+FTavroDialogSpec FZQMenuCore::GetDialogTexts(uint8 /*Kind*/, const FString& /*RowId*/) const
 {
-	float Seconds = FMath::Max(Skin->GetMotionSeconds("modal", 0.2f), 0.05f);
-	Seconds = bReduceMotion ? FMath::Min(Seconds, 0.1f) : Seconds;
-	ModalOpenAmount = FMath::Clamp(ModalOpenAmount + (ModalKind != 0 ? Step : -Step) / Seconds, 0.0f, 1.0f);
+	return FTavroDialogSpec();
 }
 
-void FZQMenuCore::ApplyTransitions()
+void FZQMenuCore::AskResetPage()
 {
-	constexpr uint8 OutCubic = 5;
-	OpenAmount = bClosing ? 1.0f - zq::Ease(OutCubic, CloseT) : zq::Ease(OutCubic, OpenT);
-	if (ModalLayer)
-	{
-		ModalLayer->SetVisibility(ModalKind == 0 && ModalOpenAmount <= 0.0f ? EVisibility::Collapsed : EVisibility::HitTestInvisible);
-	}
+}
+
+void FZQMenuCore::LeaveOrClose()
+{
+}
+
+bool FZQMenuCore::ShouldShowInfoPrompt() const
+{
+	return false;
 }

@@ -8,6 +8,7 @@
 #include "ZQTheme.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace
 {
@@ -166,6 +167,30 @@ bool FZQBoxStyle::IsVisible() const
 		ShadowColor.A > VisibleAlpha || (GlowSize > 0.0f && GlowColor.A > VisibleAlpha);
 }
 
+void FZQBoxStyle::BakeOpacity()
+{
+	if (Opacity >= 1.0f)
+	{
+		return;
+	}
+	const float Factor = FMath::Clamp(Opacity, 0.0f, 1.0f);
+	const auto BakeFill = [Factor](FZQFill& Fill) {
+		Fill.Color.A *= Factor;
+		for (FLinearColor& Stop : Fill.Stops)
+		{
+			Stop.A *= Factor;
+		}
+	};
+	BakeFill(Background);
+	for (FZQBorderSide* Side : {&Border, &BorderLeft, &BorderRight, &BorderTop, &BorderBottom})
+	{
+		BakeFill(Side->Fill);
+	}
+	ShadowColor.A *= Factor;
+	GlowColor.A *= Factor;
+	Opacity = 1.0f;
+}
+
 FZQBoxStyle FZQBoxStyle::Lerp(const FZQBoxStyle& A, const FZQBoxStyle& B, float T)
 {
 	if (T <= 0.0f)
@@ -310,34 +335,4 @@ FZQBackdropStyle FZQBackdropStyle::Read(const zq::ResolvedTheme& Theme)
 	}
 	Backdrop.Noise = FMath::Clamp(ZQThemeValues::ToNumber(Theme.FindEffect("noise"), 0.0f), 0.0f, 1.0f);
 	return Backdrop;
-}
-
-namespace
-{
-	void ScaleFillAlpha(FZQFill& Fill, float Factor)
-	{
-		Fill.Color.A *= Factor;
-		for (FLinearColor& Stop : Fill.Stops)
-		{
-			Stop.A *= Factor;
-		}
-	}
-}
-
-void FZQBoxStyle::BakeOpacity()
-{
-	if (Opacity >= 1.0f)
-	{
-		return;
-	}
-	// NaN counts as nothing.
-	const float Factor = Opacity > 0.0f ? FMath::Min(Opacity, 1.0f) : 0.0f;
-	ScaleFillAlpha(Background, Factor);
-	for (FZQBorderSide* Side : {&Border, &BorderLeft, &BorderRight, &BorderTop, &BorderBottom})
-	{
-		ScaleFillAlpha(Side->Fill, Factor);
-	}
-	ShadowColor.A *= Factor;
-	GlowColor.A *= Factor;
-	Opacity = 1.0f;
 }

@@ -51,11 +51,11 @@ struct FZQBoxStyle
 	// True while the box draws something: a visible fill, border side, shadow or glow.
 	bool IsVisible() const;
 
-	static FZQBoxStyle Lerp(const FZQBoxStyle& A, const FZQBoxStyle& B, float T);
-
-	// An opacity below 1 folded into the alpha of every colour (fill, gradient stops, borders,
-	// shadow, glow); the opacity becomes 1.
+	// Folds an opacity below 1 (clamped to 0..1) into the alpha of every fill, border, shadow and
+	// glow colour; the opacity becomes 1.
 	void BakeOpacity();
+
+	static FZQBoxStyle Lerp(const FZQBoxStyle& A, const FZQBoxStyle& B, float T);
 };
 
 // The look of a painted text.

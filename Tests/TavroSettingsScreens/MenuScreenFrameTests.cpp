@@ -1,0 +1,65 @@
+// An idle frame of the pause menu: once warm, its item refresh, tick and paint into a reused
+// element list make no heap allocation of their own.
+#include "AllocationCounter.h"
+#include "Input/HittestGrid.h"
+#include "ScreensTest.h"
+#include "UI/ZQMenuSkin.h"
+
+namespace
+{
+	std::string SixPauseItems()
+	{
+		std::string Text = ScreensTest::Recipe;
+		const size_t Start = Text.find("menu pause {");
+		std::string Items = "menu pause {\n  title \"Paused\"\n";
+		const char* Names[] = {"resume", "settings", "controls", "restart", "main_menu", "quit"};
+		for (int32 Index = 0; Index < 6; ++Index)
+		{
+			Items += std::string("  item ") + Names[Index] + " \"" + Names[Index] + "\" {\n    action event \"" + Names[Index] + "\"\n" + (Index >= 4 ? "    destructive\n" : "") + "  }\n";
+		}
+		return Text.substr(0, Start) + Items + "}\n";
+	}
+}
+
+class FMenuScreenFrameTest : public FScreensTest
+{
+};
+
+TEST_F(FMenuScreenFrameTest, AWarmIdlePauseMenuFrameAllocatesNothing)
+{
+	FZQRuntime& Runtime = StartScreensGame();
+	ASSERT_TRUE(UseScreensRecipe(Runtime, SixPauseItems()));
+	FScreenOptions Options;
+	Options.Kind = ETavroScreen::PauseMenu;
+	const TSharedRef<SZQMenuScreen> Screen = MakeScreen(&Runtime, Options);
+	Screen->SetRecordSounds(false);
+	ASSERT_EQ(Screen->GetItems().Num(), 6);
+	const FGeometry Root = RootGeometry();
+	FHittestGrid Grid;
+	double Time = 100.0;
+	const auto Frame = [&]() {
+		Time += 1.0 / 60.0;
+		StandIn::LayOutAndPaint(*Screen, Root, Elements, Grid, Time, 1.0f / 60.0f);
+	};
+	for (int32 Warm = 0; Warm < 60; ++Warm)
+	{
+		Frame();
+	}
+	int64 Allocations = 0;
+	for (int32 Measured = 0; Measured < 10; ++Measured)
+	{
+		const FAllocationCounter Counter;
+		Frame();
+		Allocations += Counter.GetCount();
+	}
+	// What the skin's focus decoration makes by itself for the focused row, the only allocation
+	// the frame leaves to another painter.
+	const FGeometry Row = FGeometry::MakeRoot(FVector2D(440.0, 52.0), FSlateLayoutTransform(1.0f));
+	int64 FocusAllocations = 0;
+	{
+		const FAllocationCounter Counter;
+		Screen->GetSkin()->DrawFocus(Elements, 1, Row, FVector2f(0.0f, 0.0f), FVector2f(440.0f, 52.0f), 1.0f, false, 1.0, false);
+		FocusAllocations = Counter.GetCount();
+	}
+	EXPECT_EQ(Allocations, 10 * FocusAllocations) << FocusAllocations << " allocations of the focus decoration a frame";
+}
