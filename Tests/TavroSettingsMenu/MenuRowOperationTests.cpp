@@ -2,6 +2,7 @@
 // slider drags, the wheel, the navigation repeat, the menu scale and the key-slot count; and the
 // pointer targets a paint leaves.
 #include "SettingsMenuTest.h"
+#include "Widgets/Text/STextBlock.h"
 #include "StandIn/AudioMixerStandIn.h"
 #include "StandIn/SlateCoreStandIn.h"
 #include "Rendering/DrawElements.h"

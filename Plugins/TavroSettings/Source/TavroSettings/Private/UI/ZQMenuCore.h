@@ -22,6 +22,7 @@
 #include "UI/ZQMenuRow.h"
 #include "UI/ZQMenuSounds.h"
 #include "UI/ZQPageDraws.h"
+#include "UI/ZQTextMeasureKey.h"
 #include "UI/ZQTextPaint.h"
 #include "UObject/WeakObjectPtr.h"
 #include "Views/ZQPageViews.h"
@@ -43,6 +44,7 @@ class SVerticalBox;
 class SWidget;
 class SZQBackdrop;
 class SZQPaintBox;
+class SZQPreview;
 class SZQScaleRoot;
 class SZQToastStack;
 class ULocalPlayer;
@@ -54,6 +56,37 @@ struct FZQGlyphStyle;
 struct FZQRowPass;
 struct FZQStripPass;
 struct FZQTextStyle;
+
+// The cost panel's figures at one pane width.
+struct FZQCostPanelMetrics
+{
+	float RowHeight = 0.0f;
+	float IconWidth = 0.0f;
+	float LabelWidth = 0.0f;
+	float SegmentWidth = 0.0f;
+	float Gap = 0.0f;
+	float BarsWidth = 0.0f;
+	float LevelWidth = 0.0f;
+	// Bars and level go under the label.
+	bool bStacked = false;
+};
+
+// The detail pane's own texts as looked up for one build of the rows (a new culture rebuilds
+// them), so that painting asks the runtime for none.
+struct FZQDetailTexts
+{
+	int64 Generation = -1;
+	FText Changed;
+	FText Pending;
+	FText RestartRequired;
+	FText ReasonPrefix;
+	FText LockedReason;
+	FText CostTitle;
+	// GPU, VRAM, CPU; levels 0 to 3.
+	FText CostRows[3];
+	FText CostLevels[4];
+	FText DefaultKey;
+};
 
 // What every callable bound into the menu's widget tree reaches the core through. The teardown
 // empties it, so a tree widget that outlives the menu reads its default and draws nothing.
@@ -224,16 +257,63 @@ public:
 
 	// ---- The look ----
 
-	// Least forms until the row list and look application: the skin built for the theme and
-	// contrast, the sounds and the backdrop's style; fonts and colours of the text blocks.
+	// The theme chosen (the menu's, the project's, "noir", "base", the first) and the skin rebuilt
+	// for it; a same-look palette change fades in an editor-hosted runtime. Sounds, backdrop, the
+	// toast stack and the text blocks follow.
 	void ApplyLook(bool bCrossFade);
+	// The full text styles of the text blocks; the measure cache emptied and the pane refreshed.
 	void RefreshFonts();
+	// Only the colours of the text blocks and the backdrop, while a cross-fade runs.
 	void RefreshTextStyles();
+	void ApplyTextStyleToBlock(STextBlock& Block, const FZQTextStyle& Style, float LineHeight) const;
 
-	// ---- Detail pane (least forms) ----
+	// ---- Text measurement ----
 
+	// The height of the text in a text block of the style at the line-height percentage, wrapped
+	// at WrapWidth (0: no wrapping) and laid out at DetailScale; cached.
+	float MeasureTextBlock(const FText& Text, const FZQTextStyle& Style, float LineHeight, float WrapWidth) const;
+	// The narrowest width up to MaxWidth at which the text keeps the lines it takes at MaxWidth,
+	// plus 4, so that its lines come out even; cached.
+	float GetBalancedWrapWidth(const FText& Text, const FZQTextStyle& Style, float LineHeight, float MaxWidth) const;
+
+	// ---- Detail pane ----
+
+	// The pane's texts and preview for the focused row; the preview widget is made again only for
+	// another preview or when forced.
 	void RefreshDetailPane(bool bForce);
+	// The reading measure and layout scale followed, the band's growth stepped, the body's scale fitted.
 	void UpdateDetailPane(float Step);
+	// The height of the view's detail content at body scale BodyScale.
+	float MeasureDetailHeight(const FZQSettingView& View, float BodyScale, bool bIncludePreview) const;
+	// The largest description scale (never below 18 units) at which the view's detail fits the
+	// height; decides bPreviewFits.
+	float FitDetailTextScale(const FZQSettingView& View, float AvailableHeight, bool bDecidePreviewFirst);
+	float FindDetailTextScale(const FZQSettingView& View, float AvailableHeight, float MinScale, bool bIncludePreview) const;
+	// The description's font at the scale, and the height of one of its lines.
+	void RefreshDetailFont(float Scale);
+	// The band grown upward over the list by its animated growth.
+	void UpdateDetailBand();
+	FZQCostPanelMetrics MeasureCostPanel(float PaneWidth) const;
+	int32 PaintDetailBadge(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FText& Text, uint8 Marker, float& X) const;
+	// The detail text's width for the view (null: none), at least 40.
+	float GetDetailContentWidth(const FZQSettingView* View) const;
+	float GetFocusedDetailWidth() const;
+	FVector2D GetCostPanelSize(const FZQSettingView& View) const;
+	FVector2D GetDefaultLineSize(const FZQSettingView& View) const;
+	float GetFocusedRowExtraHeight(const FZQSettingView& View, bool bWithPreview) const;
+	// "Ag" in the badge style plus 10, at least 32.
+	float GetDetailLineHeight() const;
+	// The default-keys line's height at the width; the label's width and each chip's rectangle.
+	float MeasureDefaultLine(const FZQSettingView& View, float Width, float& OutLabelWidth, TArray<FZQMenuRect>* OutChips) const;
+	// Negative figures (255 among them) are absent.
+	static bool HasCostFigure(const FZQSettingView& View);
+	static bool HasDefaultKeys(const FZQSettingView& View);
+	static bool HasPreview(const FZQSettingView& View);
+	bool ShowsReason(const FZQSettingView& View) const;
+	const FZQDetailTexts& GetDetailTexts() const;
+	// FitDetailTextScale for the focused view, asked again only when the row, its build, the
+	// height, the text width, the layout scale, the arrangement or the look moved.
+	float FitFocusedDetail(const FZQSettingView& View, float AvailableHeight);
 
 	// ---- Opening, closing and transitions (least forms) ----
 
@@ -421,7 +501,7 @@ public:
 	int32 PaintVramBar(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, FVector2f Position, const FZQSettingView& View, const FLinearColor& IconColour,
 		const FLinearColor& OnColour, const FLinearColor& OffColour, float Opacity) const;
 
-	// ---- Paint callbacks and measures of the tree (least forms) ----
+	// ---- Paint callbacks and measures of the tree ----
 
 	int32 PaintDetailBackground(const FGeometry& Geometry, const FSlateRect& Clip, FSlateWindowElementList& Elements, int32 Layer) const;
 	int32 PaintDetailBadges(const FGeometry& Geometry, const FSlateRect& Clip, FSlateWindowElementList& Elements, int32 Layer) const;
@@ -432,7 +512,7 @@ public:
 	FVector2D GetChangeBadgeSize() const;
 	float GetPreviewHeight() const;
 	float GetDetailWrapWidth() const;
-	float GetDetailContentWidth() const;
+	// The height left for the description; -1 for no limit.
 	float GetDetailBodyHeight() const;
 	FMargin GetDetailPadding() const;
 	EVisibility GetDetailTextVisibility() const;
@@ -496,6 +576,9 @@ public:
 	bool bLookDirty = false;
 	bool bAccessDirty = false;
 	bool bHighContrastChanged = false;
+	// Set by a look change for the frame update, which lays the menu out again.
+	bool bLookChanged = false;
+	bool bLookChangedByCrossFade = false;
 	float ContentHeight = 0.0f;
 	FDelegateHandle SettingChangedHandle;
 	FDelegateHandle ValuesChangedHandle;
@@ -559,9 +642,52 @@ public:
 	bool bSnapDetail = true;
 	bool bPreviewFits = true;
 	float DetailTitleWrapWidth = 0.0f;
+	// The layout scale texts are measured at.
 	float DetailScale = 1.0f;
+	// The description's font scale, the height of one of its lines, and a limit of its wrap width
+	// (0: none).
+	float DetailTextScale = 1.0f;
+	float DetailLineHeight = 0.0f;
+	float DetailWrapCap = 0.0f;
+	// The description scale DetailLineHeight was measured at; -1 after a look change.
+	float DetailLineHeightScale = -1.0f;
+	// The width of about 80 characters of the description's style while the rows carry facts.
+	float DetailReadingMeasure = 0.0f;
+	bool bFontsRefreshed = false;
+	// Each row's last fit by row id, and what it was made for.
+	struct FZQDetailFit
+	{
+		bool bFitted = false;
+		int64 Generation = 0;
+		float Height = 0.0f;
+		float Width = 0.0f;
+		float LayoutScale = 0.0f;
+		bool bWide = false;
+		float Scale = 1.0f;
+		bool bPreviewFits = true;
+		// The title's balanced wrap width and what it was measured for.
+		int64 TitleGeneration = -1;
+		float TitleContentWidth = -1.0f;
+		float TitleScale = 0.0f;
+		float TitleWrapWidth = 0.0f;
+	};
+	TMap<FString, FZQDetailFit> DetailFits;
+	// The pane's texts for the current build of the rows.
+	mutable FZQDetailTexts DetailTexts;
+	// Measures of the look kept until it changes: the badge line, and the cost panel at one width.
+	mutable float CachedDetailLineHeight = -1.0f;
+	mutable TOptional<FMargin> CachedDetailPadding;
+	mutable float CachedCostPanelWidth = -1.0f;
+	mutable int64 CachedCostPanelGeneration = -1;
+	mutable FZQCostPanelMetrics CachedCostPanel;
+	// The preview PreviewBox shows.
+	TSharedPtr<SZQPreview> PreviewWidget;
+	// Hidden, outside the tree: it lays texts out to measure them.
 	TSharedPtr<STextBlock> MeasureText;
-	TMap<FString, FVector2f> TextHeightCache;
+	// Heights and balanced widths by a key of the style's facts and the text; letter case aside.
+	mutable TMap<FZQTextMeasureKey, float> TextHeightCache;
+	// Texts laid out by MeasureTextBlock on a miss.
+	mutable int32 TextBlockMeasures = 0;
 	// Inline modal state.
 	uint8 ModalKind = 0;
 	FString ModalRowId;

@@ -77,7 +77,7 @@ void ZQPaint::DrawLines(FSlateWindowElementList& Elements, int32 Layer, const FG
 
 void ZQPaint::DrawDiamond(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Centre, float Size, const FLinearColor& Color)
 {
-	FZQMeshBuilder Mesh(Geometry);
+	FZQTransientMesh Mesh(Geometry);
 	BuildDiamond(Mesh, Centre, Size, Color);
 	Mesh.Submit(Elements, Layer);
 }
