@@ -338,10 +338,25 @@ TEST_F(FMenuDetailPaneTest, TheDefaultKeysLineKeepsChipsAtTheMinimumWidthOnOneLi
 	Install(Core, {Binding});
 	FSlateWindowElementList Elements;
 	Core.PaintDefaultLine(DetailPaneGeometry(2000.0f, 44.0f), FSlateRect(), Elements, 0);
-	const std::vector<std::string> Texts = DetailTextsOf(Elements);
-	ASSERT_FALSE(Texts.empty());
-	EXPECT_EQ(Texts.front(), "Default");
-	EXPECT_EQ(Texts.size(), 5u);
+	// Keyboard keys read as their labels; the pad's face button is drawn as its glyph's picture,
+	// centred in its own chip, and reads as no text.
+	EXPECT_EQ(DetailTextsOf(Elements), (std::vector<std::string>{"Default", "Space", "A", "E"}));
+	Chips.Reset();
+	Core.MeasureDefaultLine(Binding, 2000.0f, Label, &Chips);
+	ASSERT_EQ(Chips.Num(), 4);
+	int32 Pictures = 0;
+	for (int32 Index = 0; Index < Elements.Num(); ++Index)
+	{
+		const FSlateDrawElement& Element = Elements.GetElement(Index);
+		if (Element.GetElementType() == FSlateDrawElement::EElementType::ET_Box && Element.GetLocalSize().X < Chips[3].W)
+		{
+			const FVector2D Centre = Element.GetPosition() + 0.5 * Element.GetLocalSize();
+			EXPECT_NEAR(Centre.X, Chips[3].X + 0.5f * Chips[3].W, 0.5);
+			EXPECT_NEAR(Centre.Y, Chips[3].Y + 0.5f * Chips[3].H, 0.5);
+			++Pictures;
+		}
+	}
+	EXPECT_GE(Pictures, 1);
 }
 
 TEST_F(FMenuDetailPaneTest, ThePreviewHeightIsTheThemesButNeverBelow72)
