@@ -77,15 +77,20 @@ page video "Video" {
 		return ZQColor::FromGamma(Pixel.R / 255.0f, Pixel.G / 255.0f, Pixel.B / 255.0f, 1.0f);
 	}
 
-	// The colour over the pixel in linear light and in sRGB, as renderers blend either way.
-	bool IsOver(const FColor& Pixel, const FColor& Base, const FLinearColor& Over, int32 Tolerance)
+	// The colours laid over the base in turn, blended in linear light or in sRGB throughout, as
+	// renderers blend either way: whether the pixel shows either result.
+	bool IsOver(const FColor& Pixel, const FColor& Base, std::initializer_list<FLinearColor> Overs, int32 Tolerance)
 	{
-		const FLinearColor Linear = FMath::Lerp(ToLinear(Base), FLinearColor(Over.R, Over.G, Over.B, 1.0f), Over.A);
-		const FColor InLinear = Linear.ToFColor(true);
-		const FColor OverSRGB = FLinearColor(Over.R, Over.G, Over.B, 1.0f).ToFColor(true);
-		const FColor InSRGB(uint8(FMath::RoundToInt32(FMath::Lerp(float(Base.R), float(OverSRGB.R), Over.A))), uint8(FMath::RoundToInt32(FMath::Lerp(float(Base.G), float(OverSRGB.G), Over.A))),
-			uint8(FMath::RoundToInt32(FMath::Lerp(float(Base.B), float(OverSRGB.B), Over.A))), 255);
-		return PixelDifference(Pixel, InLinear) <= Tolerance || PixelDifference(Pixel, InSRGB) <= Tolerance;
+		FLinearColor Linear = ToLinear(Base);
+		FLinearColor Gamma(Base.R, Base.G, Base.B, 255.0f);
+		for (const FLinearColor& Over : Overs)
+		{
+			Linear = FMath::Lerp(Linear, FLinearColor(Over.R, Over.G, Over.B, 1.0f), Over.A);
+			const FColor OverSRGB = FLinearColor(Over.R, Over.G, Over.B, 1.0f).ToFColor(true);
+			Gamma = FMath::Lerp(Gamma, FLinearColor(OverSRGB.R, OverSRGB.G, OverSRGB.B, 255.0f), Over.A);
+		}
+		const FColor InSRGB(uint8(FMath::RoundToInt32(Gamma.R)), uint8(FMath::RoundToInt32(Gamma.G)), uint8(FMath::RoundToInt32(Gamma.B)), 255);
+		return PixelDifference(Pixel, Linear.ToFColor(true)) <= Tolerance || PixelDifference(Pixel, InSRGB) <= Tolerance;
 	}
 
 	FZQMenuRect RectOf(const FGeometry& Geometry)
@@ -258,7 +263,10 @@ TEST_F(FMenuDetailPictureTest, EachKindOfFocusedRowShowsItsFocusColoursDescripti
 			ASSERT_NE(Other, nullptr);
 			// Sampled along the box's left padding, where no text lies: a passing light sweep
 			// may brighten some of the points, never all.
-			const FLinearColor RowFocus = Core.Skin->GetBoxStyle(Parts.Row, EZQStyleState::Focus).Background.GetAverageColor();
+			// The row's own focus look, a locked row's at its disabled opacity.
+			FZQBoxStyle RowBox = Core.Skin->BlendBoxStyle(Parts.Row, !View->bEnabled || View->bLocked ? uint32(EZQStyleState::Disabled) : 0u, 0.0f, 1.0f, 0.0f);
+			RowBox.BakeOpacity();
+			const FLinearColor RowFocus = RowBox.Background.GetAverageColor();
 			const FLinearColor FocusFill = Core.Skin->GetBoxStyle(Parts.Focus).Background.GetAverageColor();
 			int32 Matches = 0;
 			int32 Differs = 0;
@@ -267,12 +275,22 @@ TEST_F(FMenuDetailPictureTest, EachKindOfFocusedRowShowsItsFocusColoursDescripti
 				const int32 SampleX = FMath::FloorToInt32(Body->X) + Offset;
 				const FColor Focused = Image.GetPixel(SampleX, FMath::FloorToInt32(Body->Y + 0.5f * Body->H));
 				const FColor Unfocused = Image.GetPixel(SampleX, FMath::FloorToInt32(Other->Y + 0.5f * Other->H));
-				const FColor WithRowFocus = FMath::Lerp(ToLinear(Unfocused), FLinearColor(RowFocus.R, RowFocus.G, RowFocus.B, 1.0f), RowFocus.A).ToFColor(true);
-				Matches += IsOver(Focused, Unfocused, RowFocus, 4) || IsOver(Focused, WithRowFocus, FocusFill, 4) ? 1 : 0;
+				Matches += IsOver(Focused, Unfocused, {RowFocus}, 4) || IsOver(Focused, Unfocused, {RowFocus, FocusFill}, 4) ? 1 : 0;
 				Differs += PixelDifference(Focused, Unfocused) > 0 ? 1 : 0;
 			}
 			EXPECT_GE(Matches, 1);
 			EXPECT_GE(Differs, 4);
+			// The focus box's edge holds its border, the theme's focus colour, over both fills.
+			const FLinearColor FocusBorder = Core.Skin->GetBoxStyle(Parts.Focus).Border.Fill.GetAverageColor();
+			ASSERT_GT(FocusBorder.A, 0.0f);
+			int32 Edges = 0;
+			for (int32 Offset = 0; Offset < 3; ++Offset)
+			{
+				const int32 SampleX = FMath::FloorToInt32(Body->X) + Offset;
+				const FColor Unfocused = Image.GetPixel(SampleX, FMath::FloorToInt32(Other->Y + 0.5f * Other->H));
+				Edges += IsOver(Image.GetPixel(SampleX, FMath::FloorToInt32(Body->Y + 0.5f * Body->H)), Unfocused, {RowFocus, FocusFill, FocusBorder}, 4) ? 1 : 0;
+			}
+			EXPECT_GE(Edges, 1);
 
 			// The description's text is drawn in its place, in the body colour.
 			const FZQMenuRect Description = TextRect(View->Description.ToString());
