@@ -1,6 +1,6 @@
 // The settings page with its detail pane as the software renderer draws it at 1920 x 1080 in the
 // shipped base look and in its high-contrast variant, with a focused row of each kind in turn: the
-// focused row's box in the focus colours, the value columns at one x, the description's text and
+// focused row's box in the focus colours, the value cells right-aligned, the description's text and
 // the cost panel's colour, and the description's contrast in high contrast.
 #include "Rendering/DrawElements.h"
 #include "SettingsMenuTest.h"
@@ -333,7 +333,7 @@ TEST_F(FMenuDetailPictureTest, EachKindOfFocusedRowShowsItsFocusColoursDescripti
 	}
 }
 
-TEST_F(FMenuDetailPictureTest, TheValueColumnsOfAllRowsStartAtOneX)
+TEST_F(FMenuDetailPictureTest, ValueCellsEndAtOneXAndTheSliderAndChoiceColumnsStartAtOne)
 {
 	FZQRuntime& Runtime = StartWithBaseLook();
 	MenuTest::FMenuOptions Options;
@@ -344,24 +344,57 @@ TEST_F(FMenuDetailPictureTest, TheValueColumnsOfAllRowsStartAtOneX)
 	AddBindingRows(Core);
 	Settle(*Menu);
 	Render(*Menu, "value-columns");
-	// The left edge of each row's value cell: its leftmost value target.
+	// Value cells are right-aligned in the rows, each as wide as its kind's column: the slider's
+	// and the choice's columns (320 each in the base look) start at one x, and the choice's and
+	// every key-binding row's cells end at one x. Each is read from the row's targets less their
+	// grab margins: 12 each side of a slider's track, 8 outside a choice's chevrons; key chips
+	// have none.
 	TMap<int32, float> Starts;
+	TMap<int32, float> Ends;
 	for (const FZQHitRegion& Region : Core.HitRegions)
 	{
-		if (Region.Kind >= EZQHitKind::PreviousValue && Region.Kind <= EZQHitKind::KeySlot && Region.Row >= 0)
+		if (Region.Row < 0)
 		{
-			float& Start = Starts.FindOrAdd(Region.Row, Region.X);
-			Start = FMath::Min(Start, Region.X);
+			continue;
+		}
+		if (Region.Kind == EZQHitKind::SliderTrack)
+		{
+			Starts.Add(Region.Row, Region.X + 12.0f);
+		}
+		else if (Region.Kind == EZQHitKind::PreviousValue)
+		{
+			Starts.Add(Region.Row, Region.X + 8.0f);
+		}
+		else if (Region.Kind == EZQHitKind::NextValue)
+		{
+			Ends.Add(Region.Row, Region.X + Region.W - 8.0f);
+		}
+		else if (Region.Kind == EZQHitKind::KeySlot)
+		{
+			float& End = Ends.FindOrAdd(Region.Row, Region.X + Region.W);
+			End = FMath::Max(End, Region.X + Region.W);
 		}
 	}
-	ASSERT_FALSE(Starts.IsEmpty());
-	float Lowest = TNumericLimits<float>::Max();
-	float Highest = -Lowest;
-	for (const TPair<int32, float>& Start : Starts)
+	const auto Spread = [](const TMap<int32, float>& Edges) {
+		float Lowest = TNumericLimits<float>::Max();
+		float Highest = -Lowest;
+		for (const TPair<int32, float>& Edge : Edges)
+		{
+			Lowest = FMath::Min(Lowest, Edge.Value);
+			Highest = FMath::Max(Highest, Edge.Value);
+		}
+		return Highest - Lowest;
+	};
+	EXPECT_EQ(Starts.Num(), 2);
+	EXPECT_LE(Spread(Starts), 1.0f);
+	// The choice and both key-binding rows.
+	EXPECT_EQ(Ends.Num(), 3);
+	EXPECT_LE(Spread(Ends), 1.0f);
+	// They end where the row's padding begins.
+	const FZQHitRegion* Body = Core.HitRegions.FindByPredicate([](const FZQHitRegion& Region) { return Region.Kind == EZQHitKind::RowBody && Region.Row >= 0; });
+	ASSERT_NE(Body, nullptr);
+	for (const TPair<int32, float>& End : Ends)
 	{
-		Lowest = FMath::Min(Lowest, Start.Value);
-		Highest = FMath::Max(Highest, Start.Value);
+		EXPECT_NEAR(End.Value, Body->X + Body->W - Core.Skin->GetBoxStyle(FZQStyleParts::Get().Row).Padding.Right, 1.0f) << End.Key;
 	}
-	EXPECT_GE(Starts.Num(), 5);
-	EXPECT_LE(Highest - Lowest, 1.0f);
 }
