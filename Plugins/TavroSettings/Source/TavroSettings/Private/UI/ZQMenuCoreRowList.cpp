@@ -318,33 +318,42 @@ int32 FZQMenuCore::PaintRowFocus(const FGeometry& Geometry, FSlateWindowElementL
 {
 	const FZQStyleParts& Parts = FZQStyleParts::Get();
 	const FZQMenuSkin& Look = *Skin;
-	const float Inset = Look.GetNumber(Parts.Focus, "inset", 0.0f);
-	const FZQMenuRect Frame{RowRect.X + Inset, RowRect.Y + Inset, FMath::Max(RowRect.W - 2.0f * Inset, 0.0f), FMath::Max(RowRect.H - 2.0f * Inset, 0.0f)};
 	const FZQBoxStyle& Box = Look.GetBoxStyle(Parts.Focus);
+	FZQFocusLook& Kept = PageDraws.Focus;
+	if (!Kept.bKept || Kept.LookRevision != Look.GetLookRevision())
+	{
+		Kept.Inset = Look.GetNumber(Parts.Focus, "inset", 0.0f);
+		Kept.bSweep = Look.HasStyleValue(Parts.Focus, "sweep");
+		Kept.Sweep = Kept.bSweep ? Look.GetStyleFill(Parts.Focus, "sweep", FZQFill()) : FZQFill();
+		Kept.SweepPeriod = FMath::Max(Look.GetMotionSeconds("sweep", 2.6f), 0.6f);
+		Kept.SweepWidth = Look.GetNumber(Parts.Focus, "sweep_width", 160.0f);
+		Kept.Colour = Look.GetStyleColor(Parts.Focus, "color", FLinearColor::Transparent);
+		if (!(Kept.Colour.A > 0.0f))
+		{
+			Kept.Colour = Box.Border.Width > 0.0f && Box.Border.Fill.IsVisible() ? Box.Border.Fill.GetAverageColor() : Look.GetColor("accent", FLinearColor::White);
+		}
+		Kept.LookRevision = Look.GetLookRevision();
+		Kept.bKept = true;
+	}
+	const float Inset = Kept.Inset;
+	const FZQMenuRect Frame{RowRect.X + Inset, RowRect.Y + Inset, FMath::Max(RowRect.W - 2.0f * Inset, 0.0f), FMath::Max(RowRect.H - 2.0f * Inset, 0.0f)};
 	int32 Highest = FMath::Max(Layer + 1, ZQPaint::DrawBox(Elements, Layer, Geometry, FVector2f(Frame.X, Frame.Y), FVector2f(Frame.W, Frame.H), Box, Opacity));
 
-	if (!bReduceMotion && Look.HasStyleValue(Parts.Focus, "sweep"))
+	if (!bReduceMotion && Kept.bSweep)
 	{
-		const float Period = FMath::Max(Look.GetMotionSeconds("sweep", 2.6f), 0.6f);
+		const float Period = Kept.SweepPeriod;
 		const float Phase = float(FMath::Fmod(Now, double(Period))) / Period / 0.45f;
-		const FZQFill Sweep = Look.GetStyleFill(Parts.Focus, "sweep", FZQFill());
-		if (Phase < 1.0f && Sweep.IsVisible())
+		if (Phase < 1.0f && Kept.Sweep.IsVisible())
 		{
-			const float Band = Look.GetNumber(Parts.Focus, "sweep_width", 160.0f);
+			const float Band = Kept.SweepWidth;
 			ZQPaint::PushClipRect(Elements, Geometry, Frame);
-			ZQPaint::FillRect(Elements, Layer + 3, Geometry, FVector2f(Frame.X - Band + (Frame.W + Band) * Phase, Frame.Y), FVector2f(Band, Frame.H), Sweep,
+			ZQPaint::FillRect(Elements, Layer + 3, Geometry, FVector2f(Frame.X - Band + (Frame.W + Band) * Phase, Frame.Y), FVector2f(Band, Frame.H), Kept.Sweep,
 				FVector4f(0.0f, 0.0f, 0.0f, 0.0f), Opacity);
 			Elements.PopClip();
 			Highest = FMath::Max(Highest, Layer + 4);
 		}
 	}
-
-	FLinearColor Colour = Look.GetStyleColor(Parts.Focus, "color", FLinearColor::Transparent);
-	if (!(Colour.A > 0.0f))
-	{
-		Colour = Box.Border.Width > 0.0f && Box.Border.Fill.IsVisible() ? Box.Border.Fill.GetAverageColor() : Look.GetColor("accent", FLinearColor::White);
-	}
-	return FMath::Max(Highest, PaintFocusDecoration(Geometry, Elements, Layer + 4, Frame, Opacity, Colour, false));
+	return FMath::Max(Highest, PaintFocusDecoration(Geometry, Elements, Layer + 4, Frame, Opacity, Kept.Colour, false));
 }
 
 int32 FZQMenuCore::PaintFocusDecoration(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FZQMenuRect& Rect, float Opacity, const FLinearColor& Colour,
