@@ -252,6 +252,9 @@ TEST_F(FMenuDetailPictureTest, EachKindOfFocusedRowShowsItsFocusColoursDescripti
 			const FZQSettingView* View = Core.GetFocusedSettingView();
 			ASSERT_NE(View, nullptr);
 			EXPECT_EQ(MenuTest::U8(Core.DetailTitle->GetText().ToString()), MenuTest::U8(View->Label.ToString()));
+			// The title is fitted to the pane as laid out, also for the row focused as the menu
+			// opened, before its first layout: these short titles take one line.
+			EXPECT_GT(Core.DetailTitleWrapWidth, 0.5f * Core.Layout.Detail.W);
 
 			// The focused row's box: the row's focus fill (and the focus decoration's, where it
 			// is drawn) over what an unfocused row shows at the same place.

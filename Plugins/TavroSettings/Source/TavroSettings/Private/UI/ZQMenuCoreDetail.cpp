@@ -597,6 +597,16 @@ void FZQMenuCore::UpdateDetailPane(float Step)
 
 	const FMargin Padding = GetDetailPadding();
 	const FZQSettingView* View = GetFocusedSettingView();
+	// The title was fitted to the pane as it was at the last refresh; a pane laid out since (the
+	// first layout after the menu opens, a resize, a new scale) fits it again.
+	if (DetailTitle)
+	{
+		const FZQDetailFit* Fit = DetailFits.Find(DetailRowId);
+		if (Fit && (Fit->TitleContentWidth != GetDetailContentWidth(View) || Fit->TitleScale != DetailScale))
+		{
+			RefreshDetailPane(false);
+		}
+	}
 	float TextScale = 1.0f;
 	if (!Layout.bDetailBand || !Layout.Band.HasArea() || !bTheme)
 	{
