@@ -4,6 +4,7 @@
 #include "UI/SZQPaintBox.h"
 #include "UI/ZQMenuSkin.h"
 #include "UI/ZQStyleRecords.h"
+#include "Widgets/Layout/SBox.h"
 
 #include <cmath>
 #include <cstdio>

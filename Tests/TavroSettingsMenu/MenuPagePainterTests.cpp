@@ -758,14 +758,21 @@ TEST_F(FMenuPagePainterTest, APageTextMadeAfreshWithTheSameCharactersKeepsItsLab
 	FSlateWindowElementList Elements;
 	Paint(Core, Elements);
 	const std::string Before = DescribeElements(Elements);
+	// The rows fit their labels through the emptied caches every time; the page's kept labels
+	// add nothing to that, whether their texts are the same or made afresh.
+	const auto MeasuresOfAColdCache = [&Core, &Elements] {
+		Core.StyledTextCache.Reset();
+		Core.LabelWidthCache.Reset();
+		const int32 Measures = Core.StyledTextMeasures;
+		Paint(Core, Elements);
+		return Core.StyledTextMeasures - Measures;
+	};
+	const int32 RowMeasures = MeasuresOfAColdCache();
+	EXPECT_GT(RowMeasures, 0);
 	for (FZQPageView& Page : Core.PageList.Pages)
 	{
 		Page.Label = FText::FromString(Page.Label.ToString());
 	}
-	Core.StyledTextCache.Reset();
-	Core.LabelWidthCache.Reset();
-	const int32 Measures = Core.StyledTextMeasures;
-	Paint(Core, Elements);
-	EXPECT_EQ(Core.StyledTextMeasures, Measures);
+	EXPECT_EQ(MeasuresOfAColdCache(), RowMeasures);
 	EXPECT_EQ(DescribeElements(Elements), Before);
 }

@@ -2,6 +2,7 @@
 // slider drags, the wheel, the navigation repeat, the menu scale and the key-slot count; and the
 // pointer targets a paint leaves.
 #include "SettingsMenuTest.h"
+#include "Widgets/Text/STextBlock.h"
 #include "StandIn/AudioMixerStandIn.h"
 #include "StandIn/SlateCoreStandIn.h"
 #include "Rendering/DrawElements.h"
@@ -178,10 +179,11 @@ TEST_F(FMenuRowOperationTest, TheScrollTargetShowsARowUnderItsHeadingsWithAMargi
 	FZQRuntime& Runtime = StartRowsGame();
 	const TSharedRef<SZQMenu> Menu = MakeRowsMenu(Runtime);
 	FZQMenuCore& Core = CoreOf(*Menu);
-	// Headings 56 high, rows 60, no gap: the content is 2 x 56 + 13 x 60 = 892 high.
+	// The first heading 0.85 x 56 high, the second 56, rows 60, no gap: the content is
+	// 47.6 + 56 + 13 x 60 = 883.6 high.
 	Core.Layout.List.H = 300.0f;
-	ASSERT_FLOAT_EQ(Core.ContentHeight, 892.0f);
-	ASSERT_FLOAT_EQ(Core.Rows[T1].Top, 412.0f);
+	ASSERT_FLOAT_EQ(Core.ContentHeight, 883.6f);
+	ASSERT_FLOAT_EQ(Core.Rows[T1].Top, 403.6f);
 	struct FCase
 	{
 		const char* Name;
@@ -193,16 +195,16 @@ TEST_F(FMenuRowOperationTest, TheScrollTargetShowsARowUnderItsHeadingsWithAMargi
 	// The margin is min(1.2 x 60, 0.3 x 300) = 72.
 	const FCase Cases[] = {
 		{"the first row shows the list's top", Vsync, 500.0f, 300.0f, 0.0f},
-		{"a row in view stays", Smooth, 100.0f, 300.0f, 100.0f},
-		{"a row below comes up with the margin under it", Whole, 0.0f, 300.0f, 236.0f + 60.0f + 72.0f - 300.0f},
-		{"a row above comes down under its margin", Fives, 400.0f, 300.0f, 116.0f - 72.0f},
+		{"a row in view stays", Smooth, 90.0f, 300.0f, 90.0f},
+		{"a row below comes up with the margin under it", Whole, 0.0f, 300.0f, 227.6f + 60.0f + 72.0f - 300.0f},
+		{"a row above comes down under its margin", Fives, 400.0f, 300.0f, 107.6f - 72.0f},
 		// One row under one heading: the heading's top less the margin.
-		{"the first row under a heading shows the heading", T1, 900.0f, 300.0f, 356.0f - 72.0f},
-		{"the last row is held inside the content", T8, 0.0f, 300.0f, 892.0f - 300.0f},
+		{"the first row under a heading shows the heading", T1, 900.0f, 300.0f, 347.6f - 72.0f},
+		{"the last row is held inside the content", T8, 0.0f, 300.0f, 883.6f - 300.0f},
 		{"a row outside the list", 40, 123.0f, 300.0f, 123.0f},
 		{"a list without height", T8, 123.0f, 0.0f, 123.0f},
 		// A short list: the margin is 0.3 x 100 = 30.
-		{"a short list", Whole, 0.0f, 100.0f, 236.0f + 60.0f + 30.0f - 100.0f},
+		{"a short list", Whole, 0.0f, 100.0f, 227.6f + 60.0f + 30.0f - 100.0f},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -215,7 +217,7 @@ TEST_F(FMenuRowOperationTest, TheScrollTargetShowsARowUnderItsHeadingsWithAMargi
 	Core.Layout.List.H = 300.0f;
 	Core.Scroll = zq::Spring{0.0f, 3.0f, 0.0f};
 	Core.FocusRow(T8, true, false, false, true);
-	EXPECT_FLOAT_EQ(Core.Scroll.position, 592.0f);
+	EXPECT_FLOAT_EQ(Core.Scroll.position, 883.6f - 300.0f);
 	EXPECT_FLOAT_EQ(Core.Scroll.velocity, 0.0f);
 }
 
@@ -425,7 +427,7 @@ TEST_F(FMenuRowOperationTest, TheWheelScrollsByOneAndAHalfRowsForItsOwnUserOnly)
 	const FCase Cases[] = {
 		{"a notch up", -1, 0, 1.0f, false, false, "handled, 110"},
 		{"a notch down", -1, 3, -1.0f, false, false, "handled, 290"},
-		{"far down is held at the content's end", -1, 0, -40.0f, false, false, "handled, 592"},
+		{"far down is held at the content's end", -1, 0, -40.0f, false, false, "handled, 583.6"},
 		{"far up is held at the top", -1, 0, 40.0f, false, false, "handled, 0"},
 		{"the menu's own user", 1, 1, 1.0f, false, false, "handled, 110"},
 		{"another user", 1, 0, 1.0f, false, false, "unhandled, 200"},
@@ -572,11 +574,13 @@ TEST_F(FMenuRowOperationTest, APaintLeavesItsOwnRegionsAndThePointerFindsTheLast
 	FSlateWindowElementList Elements;
 	StandIn::LayOutAndPaint(*Menu, Pixels, 1.0f, Elements);
 	const TArray<FZQHitRegion> Painted = Core.HitRegions;
-	// A tab for the page and a region for each row in the list's viewport.
+	// A tab for the page, a region for each row in the list's viewport and, as the list
+	// overflows, the scrollbar's track and thumb last.
 	ASSERT_GE(Painted.Num(), 5);
 	EXPECT_EQ(Painted[0].Kind, EZQHitKind::PageItem);
 	EXPECT_EQ(Painted[0].Index, 0);
-	EXPECT_EQ(Painted.Last().Kind, EZQHitKind::RowBody);
+	EXPECT_EQ(Painted[1].Kind, EZQHitKind::RowBody);
+	EXPECT_EQ(Painted.Last().Kind, EZQHitKind::ScrollThumb);
 
 	// A later region over a row lies on top of it.
 	const FZQHitRegion Row = Painted[2];

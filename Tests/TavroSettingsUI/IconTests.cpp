@@ -1,5 +1,6 @@
 // Icons and image brushes: pixel sizes, one brush per name or path and size, missing files asked
 // about once, painting, and a flush that keeps brushes alive until the next tick.
+#include "AllocationCounter.h"
 #include "Brushes/SlateVectorImageBrush.h"
 #include "Layout/Geometry.h"
 #include "MenuTestSupport.h"
@@ -34,6 +35,12 @@ TEST_F(FTavroIconTest, BrushesAreMadeAtWholePixelSizesFrom1To1024)
 	// 19.5 and 20.4 share the 20-pixel brush.
 	EXPECT_EQ(ZQIcons::GetIconBrush(TEXT("gear"), 19.5f), ZQIcons::GetIconBrush(TEXT("gear"), 20.4f));
 	EXPECT_EQ(FZQIconCache::Get().Brushes.Num(), 4);
+	// A kept icon is found again without building its key.
+	{
+		const FAllocationCounter Counter;
+		ZQIcons::GetIconBrush(TEXT("gear"), 20.0f);
+		EXPECT_EQ(Counter.GetCount(), 0);
+	}
 	// The same file as an image path is a brush of its own.
 	const FSlateBrush* Image = ZQIcons::GetImageBrush(IconsDir() + TEXT("gear.svg"), 20.0f);
 	EXPECT_NE(Image, ZQIcons::GetIconBrush(TEXT("gear"), 20.0f));

@@ -45,6 +45,11 @@ namespace ZQColor
 		return FLinearColor(DecodeSRGBChannel(ClampColorChannel(Color.R)), DecodeSRGBChannel(ClampColorChannel(Color.G)), DecodeSRGBChannel(ClampColorChannel(Color.B)), ClampColorChannel(Color.A));
 	}
 
+	FLinearColor FromGamma(float R, float G, float B, float A)
+	{
+		return FLinearColor(DecodeSRGBChannel(R), DecodeSRGBChannel(G), DecodeSRGBChannel(B), A);
+	}
+
 	FLinearColor SRGBToLinearUnclamped(const FLinearColor& Color)
 	{
 		return FLinearColor(DecodeSRGBChannel(Color.R), DecodeSRGBChannel(Color.G), DecodeSRGBChannel(Color.B), Color.A);

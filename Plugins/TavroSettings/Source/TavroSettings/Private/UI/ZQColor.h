@@ -9,6 +9,8 @@ namespace ZQColor
 	// The channels and alpha clamped to 0..1, then red, green and blue decoded with the sRGB
 	// transfer function (IEC 61966-2-1); alpha is kept.
 	FLinearColor SRGBToLinear(const FLinearColor& Color);
+	// Red, green and blue as sRGB-encoded channels decoded to linear light; alpha copied.
+	FLinearColor FromGamma(float R, float G, float B, float A);
 	// The same transfer function without the clamp, for effect colours that may run past 1.
 	FLinearColor SRGBToLinearUnclamped(const FLinearColor& Color);
 

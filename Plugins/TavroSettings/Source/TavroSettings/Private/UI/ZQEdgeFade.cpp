@@ -45,6 +45,11 @@ namespace ZQPaint
 		Elements.PopClip();
 	}
 
+	void PushClipRect(FSlateWindowElementList& Elements, const FGeometry& Geometry, const FZQMenuRect& Rect)
+	{
+		Elements.PushClip(FSlateClippingZone(OffsetGeometry(Geometry, FVector2f(Rect.X, Rect.Y), FVector2f(FMath::Max(Rect.W, 0.0f), FMath::Max(Rect.H, 0.0f)))));
+	}
+
 	int32 CountFadeStrips(float Fade)
 	{
 		return Fade >= 1.0f ? FMath::Clamp(FMath::CeilToInt32(Fade / 4.0f), 2, 16) : 0;

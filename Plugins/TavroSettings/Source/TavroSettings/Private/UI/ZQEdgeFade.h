@@ -23,6 +23,8 @@ namespace ZQPaint
 	// The fade of one end in 2..16 strips, the outermost the faintest; nothing below a size of 1.
 	void PaintFadeStrips(FSlateWindowElementList& Elements, const FGeometry& Geometry, const FZQMenuRect& Rect, bool bVertical, bool bAtStart, float Fade,
 		FZQBandPainter Painter);
+	// Pushes the rectangle of the geometry as a clip zone; the caller pops it after drawing.
+	void PushClipRect(FSlateWindowElementList& Elements, const FGeometry& Geometry, const FZQMenuRect& Rect);
 	// How many strips a fade of that size is painted in; 0 below 1.
 	int32 CountFadeStrips(float Fade);
 }

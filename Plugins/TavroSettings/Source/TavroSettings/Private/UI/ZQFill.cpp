@@ -196,3 +196,25 @@ FZQBorderSide FZQBorderSide::Lerp(const FZQBorderSide& A, const FZQBorderSide& B
 	}
 	return Result;
 }
+
+void FZQBackdropColors::Composite(const FZQFill& Fill, float Opacity)
+{
+	if (!Fill.IsVisible() || !(Opacity > 0.001f))
+	{
+		return;
+	}
+	const bool bStops = Fill.Kind == FZQFill::KindGradient && Fill.Stops.Num() > 0;
+	const int32 FillCount = bStops ? Fill.Stops.Num() : 1;
+	TArray<FLinearColor, TInlineAllocator<8>> Mixed;
+	Mixed.Reserve(Colors.Num() * FillCount);
+	for (const FLinearColor& Back : Colors)
+	{
+		for (int32 Index = 0; Index < FillCount; ++Index)
+		{
+			const FLinearColor& Front = bStops ? Fill.Stops[Index] : Fill.Color;
+			const float Weight = FMath::Clamp(Opacity * Front.A, 0.0f, 1.0f);
+			Mixed.Add(FLinearColor(Weight * Front.R + (1.0f - Weight) * Back.R, Weight * Front.G + (1.0f - Weight) * Back.G, Weight * Front.B + (1.0f - Weight) * Back.B, 1.0f));
+		}
+	}
+	Colors = MoveTemp(Mixed);
+}

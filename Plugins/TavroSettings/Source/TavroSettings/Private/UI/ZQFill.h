@@ -1,5 +1,5 @@
 // The fills of the menu painters: nothing, a solid colour or a linear gradient, and the border side
-// drawn with one; made from a theme's fills and blended between two looks.
+// drawn with one; made from a theme's fills and blended between two looks; the backdrops they make.
 #pragma once
 
 #include "CoreMinimal.h"
@@ -50,4 +50,14 @@ struct FZQBorderSide
 
 	// Width linearly; a side visible at one end only fades its own fill in or out.
 	static FZQBorderSide Lerp(const FZQBorderSide& A, const FZQBorderSide& B, float T);
+};
+
+// The colours a text may stand on: every mix of the layers composited so far, each opaque.
+struct FZQBackdropColors
+{
+	TArray<FLinearColor, TInlineAllocator<8>> Colors;
+
+	// Each colour of a visible fill (a gradient's stops, else its colour) over each kept colour,
+	// weighted by the opacity times its alpha; nothing for an opacity of 0.001 or less.
+	void Composite(const FZQFill& Fill, float Opacity);
 };

@@ -36,6 +36,7 @@ FZQIconCache& FZQIconCache::Get()
 void FZQIconCache::Empty()
 {
 	Brushes.Empty();
+	IconBrushes.Empty();
 	Retired.Empty();
 	bReleaseScheduled = false;
 	MissingIcons.Empty();
@@ -51,6 +52,7 @@ void FZQIconCache::FlushBrushes()
 		Retired.Add(MoveTemp(Pair.Value));
 	}
 	Brushes.Empty();
+	IconBrushes.Empty();
 	if (!Retired.IsEmpty() && !bReleaseScheduled)
 	{
 		bReleaseScheduled = true;
@@ -85,20 +87,31 @@ const FSlateBrush* ZQIcons::GetIconBrush(FName Name, float Size)
 	{
 		return nullptr;
 	}
-	const FString NameText = Name.ToString();
 	const int32 Pixels = GetPixelSize(Size);
+	const TPair<FName, int32> IconKey(Name, Pixels);
+	if (FSlateVectorImageBrush* const* Kept = Cache.IconBrushes.Find(IconKey))
+	{
+		return *Kept;
+	}
+	const FString NameText = Name.ToString();
 	const FString Key = BrushKey(NameText, Pixels);
+	FSlateVectorImageBrush* Brush = nullptr;
 	if (const TSharedPtr<FSlateVectorImageBrush>* Found = Cache.Brushes.Find(Key))
 	{
-		return Found->Get();
+		Brush = Found->Get();
 	}
-	const FString Path = FPaths::Combine(Cache.IconsFolder, NameText + TEXT(".svg"));
-	if (!IFileManager::Get().FileExists(*Path))
+	else
 	{
-		Cache.MissingIcons.Add(Name);
-		return nullptr;
+		const FString Path = FPaths::Combine(Cache.IconsFolder, NameText + TEXT(".svg"));
+		if (!IFileManager::Get().FileExists(*Path))
+		{
+			Cache.MissingIcons.Add(Name);
+			return nullptr;
+		}
+		Brush = Cache.Brushes.Add(Key, MakeVectorBrush(Path, Pixels)).Get();
 	}
-	return Cache.Brushes.Add(Key, MakeVectorBrush(Path, Pixels)).Get();
+	Cache.IconBrushes.Add(IconKey, Brush);
+	return Brush;
 }
 
 const FSlateBrush* ZQIcons::GetImageBrush(const FString& Path, float Size)

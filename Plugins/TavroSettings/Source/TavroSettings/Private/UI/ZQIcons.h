@@ -24,6 +24,8 @@ public:
 
 	// "<icon name or image path>@<pixels>", ignoring case.
 	TMap<FString, TSharedPtr<FSlateVectorImageBrush>> Brushes;
+	// The icons among Brushes by name and pixels, so that finding a kept icon builds no key text.
+	TMap<TPair<FName, int32>, FSlateVectorImageBrush*> IconBrushes;
 	TSet<FName> MissingIcons;
 	TSet<FString> MissingImages;
 	FString IconsFolder;

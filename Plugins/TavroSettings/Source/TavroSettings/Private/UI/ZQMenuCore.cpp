@@ -206,7 +206,7 @@ void FZQMenuCore::UpdateFrame(const FGeometry& Geometry, double Time, float Step
 		bPagesDirty = false;
 		bAccessDirty = false;
 		RefreshAccessibility();
-		ApplyLook(false);
+		ApplyLook(bLookDirty);
 		RefreshPages();
 	}
 	else
@@ -241,6 +241,14 @@ void FZQMenuCore::UpdateFrame(const FGeometry& Geometry, double Time, float Step
 			RefreshFonts();
 		}
 		Owner->Invalidate(EInvalidateWidgetReason::Paint);
+	}
+
+	if (bLookChanged)
+	{
+		// A new look can change every measure of the layout.
+		bLookChanged = false;
+		bLayoutDirty = true;
+		bKeepScroll = bKeepScroll || bLookChangedByCrossFade;
 	}
 
 	if (bFocusPending)

@@ -7,6 +7,7 @@
 #include "InputCoreTypes.h"
 #include "Input/CursorReply.h"
 #include "Input/Reply.h"
+#include "Layout/Geometry.h"
 #include "Layout/Margin.h"
 #include "Layout/Visibility.h"
 #include "Misc/Attribute.h"
@@ -21,6 +22,7 @@
 #include "UI/ZQMenuRow.h"
 #include "UI/ZQMenuSounds.h"
 #include "UI/ZQPageDraws.h"
+#include "UI/ZQTextMeasureKey.h"
 #include "UI/ZQTextPaint.h"
 #include "UObject/WeakObjectPtr.h"
 #include "Views/ZQPageViews.h"
@@ -42,6 +44,7 @@ class SVerticalBox;
 class SWidget;
 class SZQBackdrop;
 class SZQPaintBox;
+class SZQPreview;
 class SZQScaleRoot;
 class SZQToastStack;
 class ULocalPlayer;
@@ -50,8 +53,40 @@ struct FGeometry;
 struct FKeyEvent;
 struct FPointerEvent;
 struct FZQGlyphStyle;
+struct FZQRowPass;
 struct FZQStripPass;
 struct FZQTextStyle;
+
+// The cost panel's figures at one pane width.
+struct FZQCostPanelMetrics
+{
+	float RowHeight = 0.0f;
+	float IconWidth = 0.0f;
+	float LabelWidth = 0.0f;
+	float SegmentWidth = 0.0f;
+	float Gap = 0.0f;
+	float BarsWidth = 0.0f;
+	float LevelWidth = 0.0f;
+	// Bars and level go under the label.
+	bool bStacked = false;
+};
+
+// The detail pane's own texts as looked up for one build of the rows (a new culture rebuilds
+// them), so that painting asks the runtime for none.
+struct FZQDetailTexts
+{
+	int64 Generation = -1;
+	FText Changed;
+	FText Pending;
+	FText RestartRequired;
+	FText ReasonPrefix;
+	FText LockedReason;
+	FText CostTitle;
+	// GPU, VRAM, CPU; levels 0 to 3.
+	FText CostRows[3];
+	FText CostLevels[4];
+	FText DefaultKey;
+};
 
 // What every callable bound into the menu's widget tree reaches the core through. The teardown
 // empties it, so a tree widget that outlives the menu reads its default and draws nothing.
@@ -84,6 +119,16 @@ struct FZQNamedRegion
 {
 	FString Name;
 	FZQMenuRect Rect;
+};
+
+// One visible row of a list paint: its row, rectangle and opacity, and the geometry it draws
+// with (the list's, scaled about the row's centre while it is pressed).
+struct FZQRowPlacement
+{
+	int32 Row = -1;
+	FZQMenuRect Rect;
+	float Opacity = 1.0f;
+	FGeometry Geometry;
 };
 
 // One button of the inline modal.
@@ -157,7 +202,8 @@ public:
 	void MeasureLayoutBasics(FZQMenuLayout& OutLayout, bool bDense, float& PromptsHeight) const;
 	// The height of "Ag" in the text style at scale 1.
 	float MeasureStyleTextHeight(const FZQTextStyle& Style) const;
-	// Each row's place and height; the content height.
+	// The key-binding and choice columns, the value-column scale, the label and note line heights,
+	// each row's place, height and reason lines; the content height.
 	void MeasureRowColumns();
 	void FocusRow(int32 RowIndex, bool bSnap, bool bSound, bool bQuiet, bool bScroll);
 	float ScrollTargetForRow(int32 RowIndex) const;
@@ -211,16 +257,63 @@ public:
 
 	// ---- The look ----
 
-	// Least forms until the row list and look application: the skin built for the theme and
-	// contrast, the sounds and the backdrop's style; fonts and colours of the text blocks.
+	// The theme chosen (the menu's, the project's, "noir", "base", the first) and the skin rebuilt
+	// for it; a same-look palette change fades in an editor-hosted runtime. Sounds, backdrop, the
+	// toast stack and the text blocks follow.
 	void ApplyLook(bool bCrossFade);
+	// The full text styles of the text blocks; the measure cache emptied and the pane refreshed.
 	void RefreshFonts();
+	// Only the colours of the text blocks and the backdrop, while a cross-fade runs.
 	void RefreshTextStyles();
+	void ApplyTextStyleToBlock(STextBlock& Block, const FZQTextStyle& Style, float LineHeight) const;
 
-	// ---- Detail pane (least forms) ----
+	// ---- Text measurement ----
 
+	// The height of the text in a text block of the style at the line-height percentage, wrapped
+	// at WrapWidth (0: no wrapping) and laid out at DetailScale; cached.
+	float MeasureTextBlock(const FText& Text, const FZQTextStyle& Style, float LineHeight, float WrapWidth) const;
+	// The narrowest width up to MaxWidth at which the text keeps the lines it takes at MaxWidth,
+	// plus 4, so that its lines come out even; cached.
+	float GetBalancedWrapWidth(const FText& Text, const FZQTextStyle& Style, float LineHeight, float MaxWidth) const;
+
+	// ---- Detail pane ----
+
+	// The pane's texts and preview for the focused row; the preview widget is made again only for
+	// another preview or when forced.
 	void RefreshDetailPane(bool bForce);
+	// The reading measure and layout scale followed, the band's growth stepped, the body's scale fitted.
 	void UpdateDetailPane(float Step);
+	// The height of the view's detail content at body scale BodyScale.
+	float MeasureDetailHeight(const FZQSettingView& View, float BodyScale, bool bIncludePreview) const;
+	// The largest description scale (never below 18 units) at which the view's detail fits the
+	// height; decides bPreviewFits.
+	float FitDetailTextScale(const FZQSettingView& View, float AvailableHeight, bool bDecidePreviewFirst);
+	float FindDetailTextScale(const FZQSettingView& View, float AvailableHeight, float MinScale, bool bIncludePreview) const;
+	// The description's font at the scale, and the height of one of its lines.
+	void RefreshDetailFont(float Scale);
+	// The band grown upward over the list by its animated growth.
+	void UpdateDetailBand();
+	FZQCostPanelMetrics MeasureCostPanel(float PaneWidth) const;
+	int32 PaintDetailBadge(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FText& Text, uint8 Marker, float& X) const;
+	// The detail text's width for the view (null: none), at least 40.
+	float GetDetailContentWidth(const FZQSettingView* View) const;
+	float GetFocusedDetailWidth() const;
+	FVector2D GetCostPanelSize(const FZQSettingView& View) const;
+	FVector2D GetDefaultLineSize(const FZQSettingView& View) const;
+	float GetFocusedRowExtraHeight(const FZQSettingView& View, bool bWithPreview) const;
+	// "Ag" in the badge style plus 10, at least 32.
+	float GetDetailLineHeight() const;
+	// The default-keys line's height at the width; the label's width and each chip's rectangle.
+	float MeasureDefaultLine(const FZQSettingView& View, float Width, float& OutLabelWidth, TArray<FZQMenuRect>* OutChips) const;
+	// Negative figures (255 among them) are absent.
+	static bool HasCostFigure(const FZQSettingView& View);
+	static bool HasDefaultKeys(const FZQSettingView& View);
+	static bool HasPreview(const FZQSettingView& View);
+	bool ShowsReason(const FZQSettingView& View) const;
+	const FZQDetailTexts& GetDetailTexts() const;
+	// FitDetailTextScale for the focused view, asked again only when the row, its build, the
+	// height, the text width, the layout scale, the arrangement or the look moved.
+	float FitFocusedDetail(const FZQSettingView& View, float AvailableHeight);
 
 	// ---- Opening, closing and transitions (least forms) ----
 
@@ -318,7 +411,8 @@ public:
 	// A row list shifted by the slide offset at the opacity; hit regions only when interactive.
 	int32 PaintStaggeredList(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const TArray<FZQMenuRow>& InRows, const TArray<FZQSettingView>& InViews,
 		float InScroll, float Opacity, FVector2f SlideOffset, bool bInteractive) const;
-	// The default glyph style at the size, 30 when 0 or less.
+	// The glyph style of the theme's prompt, glyph and keycap parts at the size; 0 or less takes the
+	// theme's glyph size.
 	FZQGlyphStyle MakeGlyphStyle(float Size) const;
 	// The restart-required mark centred on the point; returns the next layer.
 	int32 PaintRestartMarker(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, FVector2f Centre, float Size, const FLinearColor& Colour) const;
@@ -342,7 +436,72 @@ public:
 	void AddNamedRegion(const FString& Name, const FZQMenuRect& Rect) const;
 	const FZQNamedRegion* FindNamedRegion(const FString& Name) const;
 
-	// ---- Paint callbacks and measures of the tree (least forms) ----
+	// ---- Row measures and the row painters ----
+
+	// The width a binding chip's content needs: the key's glyph or label, "Unbound" for no key.
+	float MeasureBinding(const FKey& Key, uint8 RowDevice, float ChipHeight) const;
+	// The pad family a key is drawn in: the menu's for a gamepad row or key, else the keyboard's.
+	uint8 GetKeyGlyphFamily(const FKey& Key, uint8 RowDevice) const;
+	// The natural width of a view's value column by its kind, before the value-column scale.
+	float MeasureValueWidth(const FZQSettingView& View) const;
+	// True when the choice shows as a segmented control, with each option's segment width.
+	bool MeasureChoiceSegments(const FZQSettingView& View, TArray<float>& OutWidths) const;
+	// The cost mark's width on a row.
+	float GetRowCostWidth() const;
+	float GetValueCellWidth(const FZQSettingView& View, float RowWidth, uint32 States) const;
+	float GetRowLabelWidth(const FZQSettingView& View, float RowWidth, uint32 States, float LabelOffset, float ValueWidth) const;
+	// A disabled or locked row's reason in at most two balanced lines, when the rows show facts.
+	TArray<FText> WrapRowReason(const FZQSettingView& View, float AvailableWidth) const;
+	// The height of "Ag" in the style at scale 1, cached beside the label widths (so emptied with
+	// them) under a width of -1.
+	float MeasureLineHeight(const FZQTextStyle& Style) const;
+	// The reading measure of a text style: the width of about 80 average characters.
+	float MeasureSampleHelp(const FZQTextStyle& Style) const;
+	FText GetBindingSlotLabel(int32 Slot) const;
+	FZQTextStyle MakeNoteTextStyle(const FZQTextStyle& LabelStyle) const;
+	// The first step from Start towards the label colour that reads over every possible backdrop.
+	FLinearColor GetNoteTextColor(const FLinearColor& Start, uint32 States, float Hover, float Focus, float Press) const;
+	// A row's hint target of the last paint by "<setting id>|note", "|lock", "|restart" or "|cost";
+	// false when that row drew none.
+	bool FindHintRegion(const FString& Key, FZQMenuRect& OutRect) const;
+	// The cost level a row shows, 0..3.
+	int32 GetRowCostLevel(const FZQSettingView& View) const;
+
+	// One band of the row list: boxes, the focus decoration, each row's content, one region per row.
+	void PaintRowList(FZQRowPass& Pass, const FZQMenuRect& Clip, float Opacity) const;
+	int32 PaintRow(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, int32 RowIndex, const FZQMenuRow& Row, const FZQSettingView& View,
+		const FZQMenuRect& RowRect, const FZQValueState* ValueState, float Opacity, bool bInteractive) const;
+	int32 PaintToggleControl(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FZQSettingView& View, const FZQMenuRect& ValueRect,
+		const FZQValueState* ValueState, uint32 States, float Focus, float Opacity, int32 RowIndex, bool bInteractive) const;
+	int32 PaintChoiceControl(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FZQSettingView& View, const FZQMenuRect& ValueRect,
+		const FZQValueState* ValueState, uint32 States, float Focus, float Opacity, int32 RowIndex, bool bInteractive) const;
+	int32 PaintSliderControl(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FZQSettingView& View, const FZQMenuRect& ValueRect,
+		const FZQValueState* ValueState, uint32 States, float Focus, float Opacity, int32 RowIndex, bool bInteractive) const;
+	int32 PaintBindingColumns(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FZQSettingView& View, const FZQMenuRect& ValueRect,
+		const FZQValueState* ValueState, uint32 States, float Focus, float Opacity, int32 RowIndex, bool bInteractive) const;
+	// One key slot's chip; returns Layer + 2.
+	int32 PaintKeyChip(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FKey& Key, uint8 RowDevice, const FZQMenuRect& ChipRect, uint32 States,
+		float Opacity) const;
+	// The show_value text of a toggle, ending 14 units before the control's left edge.
+	void PaintToggleValueLabel(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FZQSettingView& View, const FZQMenuRect& ValueRect,
+		float ControlLeft, const FZQTextStyle& Style, float Opacity) const;
+	// A choice position dot of the theme's dot_shape.
+	void PaintChoiceDot(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, bool bDiamond, bool bSquare, FVector2f Centre, float Size,
+		const FLinearColor& Colour) const;
+	int32 PaintRowFocus(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FZQMenuRect& RowRect, float Opacity) const;
+	// Returns Layer + 3. The alternate caller marks controls rather than rows.
+	int32 PaintFocusDecoration(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FZQMenuRect& Rect, float Opacity, const FLinearColor& Colour,
+		bool bAlternate) const;
+	// Returns Layer + 2.
+	int32 PaintGroupHeader(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FZQMenuRect& RowRect, const FText& Label, float Opacity) const;
+	int32 PaintSectionHeader(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FZQMenuRect& RowRect, const FText& Label, float Opacity) const;
+	// The change marker; Layer + 1, or Layer when nothing is drawn.
+	int32 PaintRowMarkers(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, FVector2f Centre, bool bPending, float Progress, float Opacity) const;
+	// The cost meter after a focused row's label; Layer + 1, or Layer when nothing is drawn.
+	int32 PaintVramBar(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, FVector2f Position, const FZQSettingView& View, const FLinearColor& IconColour,
+		const FLinearColor& OnColour, const FLinearColor& OffColour, float Opacity) const;
+
+	// ---- Paint callbacks and measures of the tree ----
 
 	int32 PaintDetailBackground(const FGeometry& Geometry, const FSlateRect& Clip, FSlateWindowElementList& Elements, int32 Layer) const;
 	int32 PaintDetailBadges(const FGeometry& Geometry, const FSlateRect& Clip, FSlateWindowElementList& Elements, int32 Layer) const;
@@ -353,7 +512,7 @@ public:
 	FVector2D GetChangeBadgeSize() const;
 	float GetPreviewHeight() const;
 	float GetDetailWrapWidth() const;
-	float GetDetailContentWidth() const;
+	// The height left for the description; -1 for no limit.
 	float GetDetailBodyHeight() const;
 	FMargin GetDetailPadding() const;
 	EVisibility GetDetailTextVisibility() const;
@@ -417,6 +576,9 @@ public:
 	bool bLookDirty = false;
 	bool bAccessDirty = false;
 	bool bHighContrastChanged = false;
+	// Set by a look change for the frame update, which lays the menu out again.
+	bool bLookChanged = false;
+	bool bLookChangedByCrossFade = false;
 	float ContentHeight = 0.0f;
 	FDelegateHandle SettingChangedHandle;
 	FDelegateHandle ValuesChangedHandle;
@@ -480,9 +642,52 @@ public:
 	bool bSnapDetail = true;
 	bool bPreviewFits = true;
 	float DetailTitleWrapWidth = 0.0f;
+	// The layout scale texts are measured at.
 	float DetailScale = 1.0f;
+	// The description's font scale, the height of one of its lines, and a limit of its wrap width
+	// (0: none).
+	float DetailTextScale = 1.0f;
+	float DetailLineHeight = 0.0f;
+	float DetailWrapCap = 0.0f;
+	// The description scale DetailLineHeight was measured at; -1 after a look change.
+	float DetailLineHeightScale = -1.0f;
+	// The width of about 80 characters of the description's style while the rows carry facts.
+	float DetailReadingMeasure = 0.0f;
+	bool bFontsRefreshed = false;
+	// Each row's last fit by row id, and what it was made for.
+	struct FZQDetailFit
+	{
+		bool bFitted = false;
+		int64 Generation = 0;
+		float Height = 0.0f;
+		float Width = 0.0f;
+		float LayoutScale = 0.0f;
+		bool bWide = false;
+		float Scale = 1.0f;
+		bool bPreviewFits = true;
+		// The title's balanced wrap width and what it was measured for.
+		int64 TitleGeneration = -1;
+		float TitleContentWidth = -1.0f;
+		float TitleScale = 0.0f;
+		float TitleWrapWidth = 0.0f;
+	};
+	TMap<FString, FZQDetailFit> DetailFits;
+	// The pane's texts for the current build of the rows.
+	mutable FZQDetailTexts DetailTexts;
+	// Measures of the look kept until it changes: the badge line, and the cost panel at one width.
+	mutable float CachedDetailLineHeight = -1.0f;
+	mutable TOptional<FMargin> CachedDetailPadding;
+	mutable float CachedCostPanelWidth = -1.0f;
+	mutable int64 CachedCostPanelGeneration = -1;
+	mutable FZQCostPanelMetrics CachedCostPanel;
+	// The preview PreviewBox shows.
+	TSharedPtr<SZQPreview> PreviewWidget;
+	// Hidden, outside the tree: it lays texts out to measure them.
 	TSharedPtr<STextBlock> MeasureText;
-	TMap<FString, FVector2f> TextHeightCache;
+	// Heights and balanced widths by a key of the style's facts and the text; letter case aside.
+	mutable TMap<FZQTextMeasureKey, float> TextHeightCache;
+	// Texts laid out by MeasureTextBlock on a miss.
+	mutable int32 TextBlockMeasures = 0;
 	// Inline modal state.
 	uint8 ModalKind = 0;
 	FString ModalRowId;
@@ -528,6 +733,17 @@ public:
 	mutable FZQPageDraws PageDraws;
 	// Texts measured by the styled-text cache on a miss, counted for the warm-frame checks.
 	mutable int32 StyledTextMeasures = 0;
+	// The row measure's results: one key-binding column, the choice value column, a label line
+	// and a note line (0 unless the rows show facts).
+	float BindingColumnWidth = 0.0f;
+	float ValueColumnWidth = 0.0f;
+	float LabelLineHeight = 0.0f;
+	float NoteLineHeight = 0.0f;
+	// The visible rows of the list being painted, and segment widths, kept to spare the frame
+	// allocations.
+	mutable TArray<FZQRowPlacement> RowPlacements;
+	mutable TArray<float> PaintSegments;
+	mutable TArray<float> MeasureSegments;
 	// Set by a relayout of the page painter; the frame update reads it.
 	bool bLayoutChanged = false;
 	bool bLayoutDirty = true;

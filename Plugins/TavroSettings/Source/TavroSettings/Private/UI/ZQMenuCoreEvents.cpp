@@ -31,7 +31,11 @@ void FZQMenuCore::BindRuntimeEvents()
 		bRowsDirty = true;
 		bAccessDirty = true;
 	});
-	RecipesChangedHandle = Runtime->OnRecipesReloaded().AddLambda([this] { bPagesDirty = true; });
+	// A reload asks for the look too: a palette edited in the editor fades in.
+	RecipesChangedHandle = Runtime->OnRecipesReloaded().AddLambda([this] {
+		bPagesDirty = true;
+		bLookDirty = true;
+	});
 	LookChangedHandle = Runtime->OnChanged().AddLambda([this] { bLookDirty = true; });
 	ScreenChangedHandle = Runtime->OnScreenChanged().AddLambda([this] { bScreenDirty = true; });
 }

@@ -1,7 +1,6 @@
 // The settings menu's layout: the safe part of the player's screen, the stage, the theme's
 // arrangement retried denser while too few rows fit, the detail drawer and band; the row figures
-// it is measured with; rows stacked at their kind's height; focusing a row, scrolling it into view,
-// and the menu scale.
+// it is measured with; focusing a row, scrolling it into view, and the menu scale.
 #include "UI/ZQMenuCore.h"
 
 #include "Engine/LocalPlayer.h"
@@ -195,20 +194,6 @@ void FZQMenuCore::ComputeLayout(FVector2f ViewportSize)
 		Layout.List.H = FMath::Max(0.0f, Layout.ListHeightBesideBand - Growth);
 	}
 	bDetailDirty = true;
-}
-
-void FZQMenuCore::MeasureRowColumns()
-{
-	float Top = 0.0f;
-	for (int32 Index = 0; Index < Rows.Num(); ++Index)
-	{
-		FZQMenuRow& Row = Rows[Index];
-		Row.Top = Top;
-		Row.Height = Row.IsFocusable() ? Layout.RowHeight : Layout.SectionHeight;
-		Row.Ordinal = Index;
-		Top += Row.Height + Layout.RowGap;
-	}
-	ContentHeight = Rows.IsEmpty() ? 0.0f : Top - Layout.RowGap;
 }
 
 void FZQMenuCore::FocusRow(int32 RowIndex, bool bSnap, bool bSound, bool bQuiet, bool bScroll)

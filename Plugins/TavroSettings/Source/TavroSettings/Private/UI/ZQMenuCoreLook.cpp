@@ -1,83 +1,159 @@
-// The settings menu's look, in its least form until the row list and look application: the skin
-// built for the menu's theme and contrast, the sounds and the backdrop's style from it, a palette
-// cross-fade where the runtime's menus fade looks, and the fonts and colours of its text blocks.
+// The settings menu's look: the theme chosen and the skin rebuilt for it and the contrast mode, a
+// palette cross-fade for a same-look change in an editor-hosted runtime, and the look handed on
+// to the sounds, the backdrop, the toast stack and the text blocks of the detail pane and modal.
 #include "UI/ZQMenuCore.h"
 
 #include "Runtime/ZQRuntime.h"
 #include "UI/SZQBackdrop.h"
+#include "UI/SZQToastStack.h"
 #include "UI/ZQMenuSkin.h"
 #include "UI/ZQRuntimeLook.h"
 #include "UI/ZQStyleKey.h"
+#include "UI/ZQTextMeasureKey.h"
 #include "Widgets/Text/STextBlock.h"
+#include "ZQText.h"
 
-void FZQMenuCore::ApplyLook(bool bCrossFade)
+namespace
 {
-	if (Runtime)
+	// A text block of the menu with the part its style comes from and its line height.
+	struct FLookTextBlock
 	{
-		const bool bHadTheme = Skin->HasTheme();
-		const FString OldThemeId = Skin->GetThemeId();
-		const FZQPalette Before = bCrossFade && bHadTheme ? Skin->CapturePalette() : FZQPalette();
-		Skin->Build(*Runtime, ThemeId, bHighContrast);
-		FontResolver = Skin->MakeFontResolver();
-		if (Skin->HasTheme())
+		const TSharedPtr<STextBlock>* Block;
+		FName Part;
+		bool bBold;
+		float LineHeight;
+	};
+
+	template <typename CallbackType>
+	void ForEachLookTextBlock(FZQMenuCore& Core, CallbackType&& Callback)
+	{
+		const FZQStyleParts& Parts = FZQStyleParts::Get();
+		const FLookTextBlock Blocks[] = {
+			{&Core.DetailTitle, Parts.DetailTitle, false, 1.05f},
+			{&Core.DetailReasonPrefix, Parts.DetailReason, true, 1.1f},
+			{&Core.DetailReason, Parts.DetailReason, false, 1.2f},
+			{&Core.DetailDescription, Parts.DetailBody, false, 1.25f},
+			{&Core.ModalTitle, Parts.ModalTitle, false, 1.05f},
+			{&Core.ModalBody, Parts.ModalBody, false, 1.25f},
+		};
+		for (const FLookTextBlock& Entry : Blocks)
 		{
-			if (!bMuteSounds)
+			if (*Entry.Block)
 			{
-				Sounds.Rebuild(Runtime.Get(), Skin->GetResolvedTheme(), true);
-			}
-			if (Backdrop)
-			{
-				Backdrop->SetStyle(FZQBackdropStyle::Read(Skin->GetResolvedTheme()));
-			}
-			if (bCrossFade && bHadTheme && ZQRuntimeLook::IsHosted(*Runtime) && Skin->GetThemeId().Equals(OldThemeId, ESearchCase::IgnoreCase))
-			{
-				Skin->BeginCrossFade(Before, Skin->GetValueAnimSeconds());
+				FZQTextStyle Style = Core.Skin->GetTextStyle(Entry.Part);
+				if (Entry.bBold)
+				{
+					Style.Font = FName(TEXT("bold"));
+				}
+				Callback(**Entry.Block, Style, Entry.LineHeight);
 			}
 		}
 	}
-	// Styled texts hold the old look's case and fitted widths.
+}
+
+void FZQMenuCore::ApplyLook(bool bCrossFade)
+{
+	bLookDirty = false;
+	bHighContrastChanged = false;
+	// Styled texts and measures hold the old look's case, fonts and widths.
 	StyledTextCache.Reset();
 	LabelWidthCache.Reset();
 	TabGlyphZone = -1.0f;
-	bLookDirty = false;
-	bHighContrastChanged = false;
+	CachedDetailLineHeight = -1.0f;
+	CachedCostPanelWidth = -1.0f;
+	CachedDetailPadding.Reset();
+	if (!Runtime)
+	{
+		Skin->Reset();
+		return;
+	}
+	const zq::Theme* Theme = ZQRuntimeLook::FindTheme(*Runtime, ThemeId);
+	if (!Theme)
+	{
+		Skin->Reset();
+		return;
+	}
+
+	FZQPalette StartColours;
+	bool bFade = false;
+	if (bCrossFade && ZQRuntimeLook::IsHosted(*Runtime) && Skin->HasTheme())
+	{
+		const bool bVariant = bHighContrast && Theme->Variants.count("high_contrast") > 0;
+		const bool bSameLook = Skin->GetThemeId().Equals(ZQText::ToFString(Theme->Id), ESearchCase::IgnoreCase) && Skin->IsHighContrastVariant() == bVariant;
+		if (bSameLook)
+		{
+			StartColours = Skin->CapturePalette();
+			bFade = true;
+		}
+	}
+
+	Skin->SetTheme(*Theme, bHighContrast, FZQPalette(), ZQRuntimeLook::GetPluginFolder(*Runtime), ZQRuntimeLook::GetUiScale(*Runtime));
+	Skin->SetReadRoots(ZQRuntimeLook::GetReadRoots(*Runtime));
+	FontResolver = Skin->MakeFontResolver();
+	if (bFade)
+	{
+		Skin->BeginCrossFade(StartColours, Skin->GetValueAnimSeconds());
+	}
+	if (!bMuteSounds)
+	{
+		Sounds.Rebuild(Runtime.Get(), Skin->GetResolvedTheme(), true);
+	}
+	bLookChanged = true;
+	bLookChangedByCrossFade = bCrossFade;
+	if (Backdrop)
+	{
+		Backdrop->SetStyle(FZQBackdropStyle::Read(Skin->GetResolvedTheme()));
+	}
+	if (ToastStack)
+	{
+		ToastStack->SetThemeId(ThemeId);
+	}
+	RefreshFonts();
+}
+
+void FZQMenuCore::ApplyTextStyleToBlock(STextBlock& Block, const FZQTextStyle& Style, float LineHeight) const
+{
+	Block.SetFont(Skin->GetFont(Style, 1.0f));
+	Block.SetColorAndOpacity(FSlateColor(Style.Color));
+	Block.SetJustification(Style.Align == 1 ? ETextJustify::Center : Style.Align == 2 ? ETextJustify::Right : ETextJustify::Left);
+	Block.SetTransformPolicy(Style.bUpper ? ETextTransformPolicy::ToUpper : ETextTransformPolicy::None);
+	Block.SetLineHeightPercentage(LineHeight);
+	Block.SetShadowOffset(FVector2D(Style.ShadowOffset.X, Style.ShadowOffset.Y));
+	Block.SetShadowColorAndOpacity(Style.ShadowColor);
 }
 
 void FZQMenuCore::RefreshFonts()
 {
-	const FZQStyleParts& Parts = FZQStyleParts::Get();
-	const auto Apply = [this](const TSharedPtr<STextBlock>& Block, FName Part, float LineHeight) {
-		if (Block)
-		{
-			const FZQTextStyle& Style = Skin->GetTextStyle(Part);
-			Block->SetFont(ZQPaint::MakeFont(Style, FontResolver, 1.0f));
-			Block->SetColorAndOpacity(FSlateColor(Style.Color));
-			Block->SetLineHeightPercentage(LineHeight);
-		}
-	};
-	Apply(DetailTitle, Parts.DetailTitle, 1.05f);
-	Apply(DetailReasonPrefix, Parts.DetailReason, 1.15f);
-	Apply(DetailReason, Parts.DetailReason, 1.15f);
-	Apply(DetailDescription, Parts.DetailBody, 1.25f);
-	Apply(ModalTitle, Parts.ModalTitle, 1.05f);
-	Apply(ModalBody, Parts.ModalBody, 1.25f);
-	// The first refresh after the tree is built fills the detail pane the page refresh could not.
+	if (!Skin->HasTheme())
+	{
+		return;
+	}
+	ForEachLookTextBlock(*this, [this](STextBlock& Block, const FZQTextStyle& Style, float LineHeight) { ApplyTextStyleToBlock(Block, Style, LineHeight); });
+	// The description's font is made again at its fitted scale by the next detail update.
+	DetailTextScale = 1.0f;
+	bFontsRefreshed = true;
+	ZQCache::ResetMap32(TextHeightCache);
+	CachedDetailLineHeight = -1.0f;
+	CachedCostPanelWidth = -1.0f;
+	CachedDetailPadding.Reset();
+	DetailFits.Reset();
+	DetailLineHeightScale = -1.0f;
+	bDetailDirty = true;
 	RefreshDetailPane(false);
 }
 
 void FZQMenuCore::RefreshTextStyles()
 {
-	const FZQStyleParts& Parts = FZQStyleParts::Get();
-	const auto Apply = [this](const TSharedPtr<STextBlock>& Block, FName Part) {
-		if (Block)
-		{
-			Block->SetColorAndOpacity(FSlateColor(Skin->GetTextStyle(Part).Color));
-		}
-	};
-	Apply(DetailTitle, Parts.DetailTitle);
-	Apply(DetailReasonPrefix, Parts.DetailReason);
-	Apply(DetailReason, Parts.DetailReason);
-	Apply(DetailDescription, Parts.DetailBody);
-	Apply(ModalTitle, Parts.ModalTitle);
-	Apply(ModalBody, Parts.ModalBody);
+	if (!Skin->HasTheme())
+	{
+		return;
+	}
+	ForEachLookTextBlock(*this, [](STextBlock& Block, const FZQTextStyle& Style, float) {
+		Block.SetColorAndOpacity(FSlateColor(Style.Color));
+		Block.SetShadowColorAndOpacity(Style.ShadowColor);
+	});
+	if (Backdrop)
+	{
+		Backdrop->SetStyle(FZQBackdropStyle::Read(Skin->GetResolvedTheme()));
+	}
 }

@@ -197,55 +197,6 @@ int32 FZQMenuCore::PaintOrnaments(const FGeometry& Geometry, FSlateWindowElement
 	return Skin->DrawOrnament(Elements, Layer, Geometry, FVector2f(Rect.X, Rect.Y), FVector2f(Rect.W, Rect.H), Opacity);
 }
 
-int32 FZQMenuCore::PaintStaggeredList(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const TArray<FZQMenuRow>& InRows,
-	const TArray<FZQSettingView>&, float InScroll, float Opacity, FVector2f SlideOffset, bool bInteractive) const
-{
-	// Until the row list painter: each row's box in the list's viewport, cut to it, and the row
-	// bodies as pointer targets.
-	const FZQStyleParts& Parts = FZQStyleParts::Get();
-	const FZQMenuRect& List = Layout.List;
-	int32 RowLayer = Layer;
-	const bool bVisible = Opacity > 0.001f;
-	if (!bVisible && !bInteractive)
-	{
-		return Layer;
-	}
-	// An arriving list is a target from its first frame, while it is still invisible.
-	for (int32 Index = 0; Index < InRows.Num() && List.HasArea(); ++Index)
-	{
-		const FZQMenuRow& Row = InRows[Index];
-		const float Top = FMath::Max(List.Y, List.Y + Row.Top - InScroll);
-		const float Bottom = FMath::Min(List.Bottom(), List.Y + Row.Top + Row.Height - InScroll);
-		if (Bottom <= Top)
-		{
-			continue;
-		}
-		const FZQMenuRect Body{List.X + SlideOffset.X, Top + SlideOffset.Y, List.W, Bottom - Top};
-		if (bVisible && Row.IsFocusable())
-		{
-			const uint32 States = bInteractive && Index == FocusedRow ? EZQStyleState::Focus : EZQStyleState::None;
-			RowLayer = FMath::Max(RowLayer, PaintLayoutBox(Elements, Layer, Geometry, Body, Skin->GetBoxStyle(Parts.Row, States), Opacity));
-		}
-		if (bInteractive)
-		{
-			HitRegions.Add({EZQHitKind::RowBody, Body.X, Body.Y, Body.W, Body.H, Index, -1, NAME_None});
-		}
-	}
-	return RowLayer;
-}
-
-FZQGlyphStyle FZQMenuCore::MakeGlyphStyle(float Size) const
-{
-	FZQGlyphStyle Style;
-	Style.Size = Size > 0.0f ? Size : 30.0f;
-	return Style;
-}
-
-int32 FZQMenuCore::PaintRestartMarker(FSlateWindowElementList&, int32 Layer, const FGeometry&, FVector2f, float, const FLinearColor&) const
-{
-	return Layer + 1;
-}
-
 int32 FZQMenuCore::PaintPromptsBar(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, float Opacity) const
 {
 	// Until the prompts painter: the bar's box alone.

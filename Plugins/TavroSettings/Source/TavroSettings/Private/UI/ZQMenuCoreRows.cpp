@@ -327,13 +327,13 @@ void FZQMenuCore::NoteValueChange(const FZQSettingView& View, int32 Direction)
 
 bool FZQMenuCore::AreBindingsChanged(const FZQSettingView& View)
 {
-	if (View.Keys.Num() != View.DefaultKeys.Num())
+	// Slot by slot by key name; a slot past the end of a list holds no key.
+	const int32 Slots = FMath::Max(View.Keys.Num(), View.DefaultKeys.Num());
+	for (int32 Slot = 0; Slot < Slots; ++Slot)
 	{
-		return true;
-	}
-	for (int32 Slot = 0; Slot < View.Keys.Num(); ++Slot)
-	{
-		if (View.Keys[Slot] != View.DefaultKeys[Slot])
+		const FName Current = View.Keys.IsValidIndex(Slot) ? View.Keys[Slot].GetFName() : NAME_None;
+		const FName Default = View.DefaultKeys.IsValidIndex(Slot) ? View.DefaultKeys[Slot].GetFName() : NAME_None;
+		if (Current != Default)
 		{
 			return true;
 		}

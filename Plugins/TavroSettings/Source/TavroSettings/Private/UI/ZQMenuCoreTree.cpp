@@ -5,6 +5,7 @@
 
 #include "UI/SZQBackdrop.h"
 #include "UI/SZQPaintBox.h"
+#include "UI/SZQPreview.h"
 #include "UI/SZQScaleRoot.h"
 #include "UI/SZQToastStack.h"
 #include "Widgets/Layout/SBox.h"
@@ -33,7 +34,7 @@ TSharedRef<SWidget> FZQMenuCore::BuildBody()
 	const auto Visible = [this](bool (*Test)(const FZQMenuCore&)) {
 		return BindAttribute<EVisibility>([Test](const FZQMenuCore& Core) { return ShownWhen(Test(Core)); }, EVisibility::Collapsed);
 	};
-	const TAttribute<float> ContentWidth = BindAttribute<float>([](const FZQMenuCore& Core) { return Core.GetDetailContentWidth(); }, 0.0f);
+	const TAttribute<float> ContentWidth = BindAttribute<float>([](const FZQMenuCore& Core) { return Core.GetFocusedDetailWidth(); }, 0.0f);
 
 	SAssignNew(DetailArea, SBox)
 		.Visibility(Visible([](const FZQMenuCore& Core) { return Core.Layout.Detail.HasArea(); }))
@@ -53,7 +54,7 @@ TSharedRef<SWidget> FZQMenuCore::BuildBody()
 				SNew(SVerticalBox)
 				+ SVerticalBox::Slot().AutoHeight()
 				[
-					SAssignNew(DetailTitle, STextBlock).WrapTextAt(BindAttribute<float>([](const FZQMenuCore& Core) { return Core.GetDetailWrapWidth(); }, 0.0f))
+					SAssignNew(DetailTitle, STextBlock).WrapTextAt(BindAttribute<float>([](const FZQMenuCore& Core) { return Core.DetailTitleWrapWidth; }, 0.0f))
 				]
 				+ SVerticalBox::Slot().AutoHeight().Padding(0.0f, 10.0f, 0.0f, 0.0f)
 				[
@@ -79,9 +80,14 @@ TSharedRef<SWidget> FZQMenuCore::BuildBody()
 				[
 					SAssignNew(DescriptionBox, SBox)
 						.Visibility(BindAttribute<EVisibility>([](const FZQMenuCore& Core) { return Core.GetDetailTextVisibility(); }, EVisibility::Collapsed))
-						.MaxDesiredHeight(BindAttribute<FOptionalSize>([](const FZQMenuCore& Core) { return FOptionalSize(Core.GetDetailBodyHeight()); }, FOptionalSize(0.0f)))
+						.MaxDesiredHeight(BindAttribute<FOptionalSize>(
+							[](const FZQMenuCore& Core) {
+								const float Height = Core.GetDetailBodyHeight();
+								return Height < 0.0f ? FOptionalSize() : FOptionalSize(Height);
+							},
+							FOptionalSize(0.0f)))
 					[
-						SAssignNew(DetailDescription, STextBlock).WrapTextAt(ContentWidth)
+						SAssignNew(DetailDescription, STextBlock).WrapTextAt(BindAttribute<float>([](const FZQMenuCore& Core) { return Core.GetDetailWrapWidth(); }, 0.0f))
 					]
 				]
 				+ SVerticalBox::Slot().AutoHeight().Padding(0.0f, 20.0f, 0.0f, 0.0f)
@@ -181,6 +187,7 @@ void FZQMenuCore::ReleaseTree()
 	CostPane.Reset();
 	DefaultLinePane.Reset();
 	PreviewBox.Reset();
+	PreviewWidget.Reset();
 	WideSlot1.Reset();
 	WideSlot2.Reset();
 	WideSlot3.Reset();
@@ -210,5 +217,6 @@ void FZQMenuCore::ReleaseTree()
 	ModalButtons.Empty();
 	ModalButtonFocus.Empty();
 	TextHeightCache.Empty();
+	DetailFits.Empty();
 	WrapCache.Empty();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "UI/ZQMenuLayout.h"
 #include "ZQMotion.h"
 
 // Row kinds; rows of kind Setting and Advanced take focus.
@@ -57,9 +58,15 @@ struct FZQValueState
 	int32 SelectedSlot = 0;
 	zq::Spring SlotSpring;
 	bool bInitialised = false;
-	// The slider's track as last painted, for dragging.
-	float TrackLeft = 0.0f;
-	float TrackRight = 0.0f;
+	// The slider's track as last painted, for dragging; the painter writes it.
+	mutable float TrackLeft = 0.0f;
+	mutable float TrackRight = 0.0f;
+	// The row's hint targets of the last paint, in the page's space; no area for none. Found by
+	// the keys "<id>|note", "|lock", "|restart" and "|cost" (FZQMenuCore::FindHintRegion).
+	mutable FZQMenuRect NoteHint;
+	mutable FZQMenuRect LockHint;
+	mutable FZQMenuRect RestartHint;
+	mutable FZQMenuRect CostHint;
 	// What the last build saw of the view.
 	int32 LastOptionIndex = -1;
 	double LastFraction = 0.0;

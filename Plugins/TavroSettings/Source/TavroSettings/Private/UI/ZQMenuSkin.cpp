@@ -290,6 +290,21 @@ FZQBorderSide FZQMenuSkin::GetStyleBorder(FName Part, const std::string& Name, c
 	return Border;
 }
 
+FZQRuleStyle FZQMenuSkin::GetRule(FName Part) const
+{
+	FZQRuleStyle Rule;
+	if (!Theme || !HasStyleValue(Part, "rule"))
+	{
+		return Rule;
+	}
+	const FZQBorderSide Side = GetStyleBorder(Part, "rule", FZQBorderSide());
+	Rule.Thickness = FMath::Clamp(Side.Width, 0.0f, 16.0f);
+	Rule.Fill = Side.Fill;
+	Rule.Width = GetNumber(Part, "rule_width", 0.0f);
+	Rule.Mark = IsStyleWord(Part, "rule_mark", "diamond", "none") ? 1 : IsStyleWord(Part, "rule_mark", "dot", "none") ? 2 : 0;
+	return Rule;
+}
+
 bool FZQMenuSkin::HasPart(const std::string& Part) const
 {
 	return Theme && !Resolved.ResolveStyle(Part, {}).empty();

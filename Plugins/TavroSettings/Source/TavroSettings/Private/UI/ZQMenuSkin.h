@@ -124,6 +124,8 @@ public:
 	FLinearColor GetStyleColor(FName Part, const std::string& Name, const FLinearColor& Default, uint32 States = EZQStyleState::None) const;
 	FZQFill GetStyleFill(FName Part, const std::string& Name, const FZQFill& Default, uint32 States = EZQStyleState::None) const;
 	FZQBorderSide GetStyleBorder(FName Part, const std::string& Name, const FZQBorderSide& Default, uint32 States = EZQStyleState::None) const;
+	// The part's divider rule from "rule", "rule_width" and "rule_mark"; empty without a theme or a rule.
+	FZQRuleStyle GetRule(FName Part) const;
 	// Whether the theme gives the part any property in its base block.
 	bool HasPart(const std::string& Part) const;
 

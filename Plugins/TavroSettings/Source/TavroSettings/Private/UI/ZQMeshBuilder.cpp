@@ -113,6 +113,65 @@ FZQMeshBuilder::FZQMeshBuilder(const FGeometry& Geometry)
 {
 }
 
+namespace
+{
+	// The buffers one transient mesh borrows; one set per nesting depth.
+	struct FTransientMeshBuffers
+	{
+		TArray<FSlateVertex> Vertices;
+		TArray<SlateIndex> Indices;
+		TArray<FVector2f> Outline;
+		TArray<int32> RingA;
+		TArray<int32> RingB;
+		TArray<int32> InnerRing;
+		TArray<int32> OuterRing;
+	};
+
+	TArray<FTransientMeshBuffers>& TransientMeshPool()
+	{
+		static TArray<FTransientMeshBuffers> Pool;
+		return Pool;
+	}
+
+	int32 TransientMeshDepth = 0;
+
+	template <typename ArrayType>
+	void BorrowMeshBuffer(ArrayType& Into, ArrayType& From)
+	{
+		Into = MoveTemp(From);
+		Into.Reset();
+	}
+}
+
+FZQTransientMesh::FZQTransientMesh(const FGeometry& Geometry) : FZQMeshBuilder(Geometry)
+{
+	TArray<FTransientMeshBuffers>& Pool = TransientMeshPool();
+	if (Pool.Num() <= TransientMeshDepth)
+	{
+		Pool.AddDefaulted();
+	}
+	FTransientMeshBuffers& Buffers = Pool[TransientMeshDepth++];
+	BorrowMeshBuffer(Vertices, Buffers.Vertices);
+	BorrowMeshBuffer(Indices, Buffers.Indices);
+	BorrowMeshBuffer(Outline, Buffers.Outline);
+	BorrowMeshBuffer(RingA, Buffers.RingA);
+	BorrowMeshBuffer(RingB, Buffers.RingB);
+	BorrowMeshBuffer(InnerRing, Buffers.InnerRing);
+	BorrowMeshBuffer(OuterRing, Buffers.OuterRing);
+}
+
+FZQTransientMesh::~FZQTransientMesh()
+{
+	FTransientMeshBuffers& Buffers = TransientMeshPool()[--TransientMeshDepth];
+	Buffers.Vertices = MoveTemp(Vertices);
+	Buffers.Indices = MoveTemp(Indices);
+	Buffers.Outline = MoveTemp(Outline);
+	Buffers.RingA = MoveTemp(RingA);
+	Buffers.RingB = MoveTemp(RingB);
+	Buffers.InnerRing = MoveTemp(InnerRing);
+	Buffers.OuterRing = MoveTemp(OuterRing);
+}
+
 FColor FZQMeshBuilder::ToVertexColor(const FLinearColor& Color)
 {
 	return FLinearColor(Color.R, Color.G, Color.B, FMath::Clamp(Color.A, 0.0f, 1.0f)).ToFColor(true);
@@ -326,14 +385,19 @@ TArray<FVector2f> ZQPaint::ClipPolygonAtGradient(TArrayView<const FVector2f> Pol
 
 void ZQPaint::BuildShapeMesh(FZQMeshBuilder& Mesh, TArrayView<const FVector2f> Polygon, const FZQMeshPaint& Paint, float Opacity, bool bAntialias)
 {
-	TArray<FVector2f> Points;
+	// The outlines of one call, kept for the next: a frame of small marks allocates none. The fill
+	// never runs into itself, so one set per thread is enough.
+	static thread_local TArray<FVector2f> Points;
+	static thread_local TArray<FVector2f> Inner;
+	static thread_local TArray<FVector2f> Outer;
+	static thread_local TArray<int32> InnerRing;
+	static thread_local TArray<int32> OuterRing;
 	RemoveNearDuplicates(Polygon, Points);
 	if (Points.Num() < 3)
 	{
 		return;
 	}
 	const float HalfPixel = 0.5f / Mesh.GetScale();
-	TArray<FVector2f> Inner;
 	if (bAntialias)
 	{
 		OffsetPolygon(Points, -HalfPixel, Inner);
@@ -385,10 +449,9 @@ void ZQPaint::BuildShapeMesh(FZQMeshBuilder& Mesh, TArrayView<const FVector2f> P
 	}
 	if (bAntialias)
 	{
-		TArray<FVector2f> Outer;
 		OffsetPolygon(Points, HalfPixel, Outer);
-		TArray<int32> InnerRing;
-		TArray<int32> OuterRing;
+		InnerRing.Reset();
+		OuterRing.Reset();
 		for (int32 Index = 0; Index < Points.Num(); ++Index)
 		{
 			InnerRing.Add(Mesh.AddVertex(Inner[Index], Shade(Inner[Index], 1.0f)));

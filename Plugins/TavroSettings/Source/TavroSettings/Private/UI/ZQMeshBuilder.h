@@ -1,5 +1,6 @@
 // Coloured triangle meshes of the menu painters: how a mesh's vertices are coloured, the builder that
-// collects vertices and hands them to Slate, and convex polygons filled into a mesh.
+// collects vertices and hands them to Slate, one that borrows its buffers for a single draw, and
+// convex polygons filled into a mesh.
 #pragma once
 
 #include "CoreMinimal.h"
@@ -76,15 +77,32 @@ public:
 	TArray<FSlateVertex> Vertices;
 	TArray<SlateIndex> Indices;
 
+protected:
+	TArray<FVector2f> Outline;
+	TArray<int32> RingA;
+	TArray<int32> RingB;
+
 private:
 	// Appends one vertex per outline point, coloured by the paint at the point.
 	void AddOutlineVertices(TArrayView<const FVector2f> Points, float Opacity, const FZQMeshPaint& Paint, const FVector2f& Shift, TArray<int32>& OutRing);
 
 	FSlateRenderTransform RenderTransform;
 	float Scale = 1.0f;
-	TArray<FVector2f> Outline;
-	TArray<int32> RingA;
-	TArray<int32> RingB;
+};
+
+// A mesh built for one draw call and dropped: its buffers, with two rings of vertex indices for
+// the caller, are lent by a pool of the game thread and handed back, so a steady frame of small
+// marks allocates nothing. Never kept past the call that made it.
+class FZQTransientMesh : public FZQMeshBuilder
+{
+public:
+	explicit FZQTransientMesh(const FGeometry& Geometry);
+	~FZQTransientMesh();
+	FZQTransientMesh(const FZQTransientMesh&) = delete;
+	FZQTransientMesh& operator=(const FZQTransientMesh&) = delete;
+
+	TArray<int32> InnerRing;
+	TArray<int32> OuterRing;
 };
 
 namespace ZQPaint

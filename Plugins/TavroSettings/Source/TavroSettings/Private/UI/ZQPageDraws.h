@@ -152,6 +152,20 @@ struct FZQNoticeDraw
 	bool bKept = false;
 };
 
+// The row focus frame's numbers, sweep and decoration colour from the look, read again when the
+// look changes.
+struct FZQFocusLook
+{
+	float Inset = 0.0f;
+	bool bSweep = false;
+	FZQFill Sweep;
+	float SweepPeriod = 2.6f;
+	float SweepWidth = 160.0f;
+	FLinearColor Colour = FLinearColor::White;
+	uint32 LookRevision = 0;
+	bool bKept = false;
+};
+
 // What the page painter keeps from frame to frame.
 struct FZQPageDraws
 {
@@ -165,6 +179,7 @@ struct FZQPageDraws
 	FZQLabelDraw Title;
 	FZQLabelDraw PageTitle;
 	FZQNoticeDraw Notice;
+	FZQFocusLook Focus;
 };
 
 namespace ZQLabelDraws

@@ -31,15 +31,15 @@ void ZQPaint::DrawCircle(FSlateWindowElementList& Elements, int32 Layer, const F
 	{
 		return;
 	}
-	FZQMeshBuilder Mesh(Geometry);
+	FZQTransientMesh Mesh(Geometry);
 	const float Scale = Mesh.GetScale();
 	// More segments for a larger circle on screen, from 16 to 128.
 	const int32 Segments = FMath::Clamp(FMath::CeilToInt(0.75f * Radius * Scale), 16, 128);
 	const float Feather = 0.5f / Scale;
 	const bool bRing = RingWidth > 0.0f && RingColor.A > MarkVisibleAlpha;
 
-	TArray<int32> Inner;
-	TArray<int32> Outer;
+	TArray<int32>& Inner = Mesh.InnerRing;
+	TArray<int32>& Outer = Mesh.OuterRing;
 	if (FillColor.A > MarkVisibleAlpha)
 	{
 		const float FillRadius = bRing ? Radius - RingWidth * 0.5f : Radius;
@@ -88,8 +88,9 @@ void ZQPaint::DrawArc(FSlateWindowElementList& Elements, int32 Layer, const FGeo
 	}
 	const float Sweep = FMath::Clamp(SweepDegrees, -360.0f, 360.0f);
 	const int32 Segments = FMath::Clamp(FMath::CeilToInt(FMath::Abs(Sweep) / 5.0f), 2, 96);
-	TArray<FVector2f> Points;
-	Points.Reserve(Segments + 1);
+	// Kept for the next arc, so that a frame of marks allocates none.
+	static thread_local TArray<FVector2f> Points;
+	Points.Reset();
 	for (int32 Index = 0; Index <= Segments; ++Index)
 	{
 		// 0 degrees is straight up; angles grow clockwise on screen.

@@ -29,7 +29,7 @@ void ZQPaint::FillPolygon(FSlateWindowElementList& Elements, int32 Layer, const 
 	{
 		return;
 	}
-	FZQMeshBuilder Mesh(Geometry);
+	FZQTransientMesh Mesh(Geometry);
 	FillPolygonInto(Mesh, Points, Color);
 	Mesh.Submit(Elements, Layer);
 }
@@ -42,8 +42,11 @@ void ZQPaint::DrawPolyline(FSlateWindowElementList& Elements, int32 Layer, const
 		DrawLines(Elements, Layer, Geometry, Points, Thickness, Color);
 		return;
 	}
-	TArray<FVector2f> Line(Points.GetData(), Points.Num());
-	Line.Add(Line[0]);
+	// Kept for the next outline, so that a frame of marks allocates none.
+	static thread_local TArray<FVector2f> Line;
+	Line.Reset();
+	Line.Append(Points.GetData(), Points.Num());
+	Line.Add(Points[0]);
 	DrawLines(Elements, Layer, Geometry, Line, Thickness, Color);
 }
 
@@ -74,7 +77,7 @@ void ZQPaint::DrawLines(FSlateWindowElementList& Elements, int32 Layer, const FG
 
 void ZQPaint::DrawDiamond(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Centre, float Size, const FLinearColor& Color)
 {
-	FZQMeshBuilder Mesh(Geometry);
+	FZQTransientMesh Mesh(Geometry);
 	BuildDiamond(Mesh, Centre, Size, Color);
 	Mesh.Submit(Elements, Layer);
 }

@@ -336,3 +336,13 @@ FZQBackdropStyle FZQBackdropStyle::Read(const zq::ResolvedTheme& Theme)
 	Backdrop.Noise = FMath::Clamp(ZQThemeValues::ToNumber(Theme.FindEffect("noise"), 0.0f), 0.0f, 1.0f);
 	return Backdrop;
 }
+
+float FZQRuleStyle::GetSpacing() const
+{
+	if (Thickness <= 0.0f || !Fill.IsVisible())
+	{
+		return 0.0f;
+	}
+	const float MarkRoom = Mark == 1 || Mark == 2 ? FMath::Max(4.0f * Thickness, 10.0f) : 0.0f;
+	return FMath::Max(Thickness, MarkRoom) + 28.0f;
+}

@@ -89,6 +89,20 @@ struct FZQTextStyle
 	}
 };
 
+// A divider rule of a part: its thickness (0..16), fill, length (0: the caller's full width) and end
+// mark (0 none, 1 diamond, 2 dot).
+struct FZQRuleStyle
+{
+	float Thickness = 0.0f;
+	FZQFill Fill;
+	float Width = 0.0f;
+	uint8 Mark = 0;
+
+	// The vertical room the rule takes: none for an invisible rule, else its thickness or mark
+	// plus 28.
+	float GetSpacing() const;
+};
+
 // A soft spot of colour; its centre is given as fractions of the backdrop's width and height.
 struct FZQGlowLayer
 {
