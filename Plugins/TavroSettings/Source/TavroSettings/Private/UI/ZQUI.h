@@ -6,7 +6,7 @@
 #include "CoreMinimal.h"
 #include "Templates/Function.h"
 #include "UI/ZQUISettings.h"
-#include "UObject/WeakObjectPtrTemplates.h"
+#include "UObject/WeakObjectPtr.h"
 
 class FZQRuntime;
 class UInputAction;
