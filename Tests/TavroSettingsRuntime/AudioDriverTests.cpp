@@ -11,6 +11,7 @@
 #include "OptionalPluginFakes.h"
 #include "RuntimeTestFixtures.h"
 #include "Sound/SoundClass.h"
+#include "Sound/SoundEffectPreset.h"
 #include "Sound/SoundMix.h"
 #include "StandIn/AudioMixerStandIn.h"
 #include "StandIn/ObjectStandIn.h"
@@ -428,6 +429,42 @@ TEST_F(FTavroAudioDriverTest, EachDeviceCarriesTheDynamicsEffectAtMostOnce)
 	{
 		EXPECT_EQ(StandIn::GetMainSubmixEffects(Device).Num(), 0) << Device;
 	}
+}
+
+TEST_F(FTavroAudioDriverTest, DetachLetsGoOfItsSoundObjectsAndAnotherAttachMakesThemForNewDevices)
+{
+	const Audio::FDeviceId Main = StandIn::StartAudio();
+	const TSharedRef<FZQRuntime> Runtime = StartRuntime();
+	EXPECT_TRUE(ApplySetting(*Runtime, "audio.music", zq::Value::FromNumber(0.5)));
+	EXPECT_TRUE(ApplySetting(*Runtime, "audio.range", zq::Value::FromString("night")));
+	const TArray<FSoundEffectSubmixPtr> Effects = StandIn::GetMainSubmixEffects(Main);
+	ASSERT_EQ(Effects.Num(), 1);
+	const TWeakObjectPtr<USoundEffectPreset> Preset = Effects[0]->GetPreset();
+	TArray<USoundMix*> Mixes;
+	StandIn::GetMixerDevice(Main)->GetSoundMixModifiers().GetKeys(Mixes);
+	ASSERT_EQ(Mixes.Num(), 1);
+	const TWeakObjectPtr<USoundMix> Mix = Mixes[0];
+	ASSERT_TRUE(Preset.IsValid());
+
+	Runtime->Shutdown();
+	CollectGarbage(GARBAGE_COLLECTION_KEEPFLAGS);
+	EXPECT_FALSE(Preset.IsValid());
+	EXPECT_FALSE(Mix.IsValid());
+
+	// Attached again, the category still knows the range mode: a device made now gets the night
+	// preset, made anew.
+	Runtime->Start();
+	const Audio::FDeviceId Late = StandIn::AddMixerDevice();
+	Tick();
+	const TArray<FSoundEffectSubmixPtr> LateEffects = StandIn::GetMainSubmixEffects(Late);
+	ASSERT_EQ(LateEffects.Num(), 1);
+	EXPECT_NE(LateEffects[0]->GetPreset(), nullptr);
+	const FSubmixEffectDynamicsProcessorSettings& Settings = StandIn::GetAppliedDynamicsSettings(static_cast<const FSubmixEffectDynamicsProcessor&>(*LateEffects[0]));
+	EXPECT_EQ(Settings.ThresholdDb, -30.0f);
+	EXPECT_EQ(Settings.Ratio, 4.0f);
+	EXPECT_EQ(Settings.OutputGainDb, 9.0f);
+	Runtime->Shutdown();
+	EXPECT_EQ(StandIn::GetMainSubmixEffects(Late).Num(), 0);
 }
 
 TEST_F(FTavroAudioDriverTest, OutputDevicesAreListedSwitchedRetriedAndShownDisconnected)

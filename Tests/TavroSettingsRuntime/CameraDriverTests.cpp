@@ -3,11 +3,13 @@
 // player however often values are applied.
 #include "Camera/CameraModifier_CameraShake.h"
 #include "Camera/PlayerCameraManager.h"
+#include "Drivers/ZQCameraDrivers.h"
 #include "Drivers/ZQCameraModifier.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
 #include "GameFramework/PlayerController.h"
 #include "RuntimeTestFixtures.h"
+#include "StandIn/EngineStandIn.h"
 #include "TavroSettingsProjectSettings.h"
 #include "UObject/UObjectIterator.h"
 #include "ZQModel.h"
@@ -239,4 +241,48 @@ TEST_F(FZQCameraDriverTest, ValuesReachEachPlayerOnceThroughOneModifier)
 	EXPECT_NEAR(UpdatedFov(0), 110.0f, 1e-3);
 	const zq::Setting Setting = CameraSettingBoundTo("camera.fov");
 	EXPECT_DOUBLE_EQ(Commandlet->FindDriverByName(FName("camera.fov"))->Read(FZQDriverContext{&Commandlet.Get(), &Setting, nullptr}).number, 50.0);
+}
+
+TEST_F(FZQCameraDriverTest, AModifierIsAddedOnlyWhenItHasSomethingToDoAndThenKeepsEveryValue)
+{
+	StartGame(2);
+	struct FStep
+	{
+		ETavroSettingsFovMode Mode;
+		float ReferenceFov;
+		FZQCameraPlayerValues Values;
+		// The modifier's fields, "fov mode reference shake", or "none".
+		const char* Expected;
+	};
+	const FStep Steps[] = {
+		// Off with unscaled shakes, or no field of view asked for: nothing to do, nothing added.
+		{ETavroSettingsFovMode::Off, 90.0f, {75.0f, 1.0f}, "none"},
+		{ETavroSettingsFovMode::Relative, 90.0f, {-1.0f, 1.0f}, "none"},
+		{ETavroSettingsFovMode::Relative, 90.0f, {0.0f, 1.0f}, "none"},
+		// Off with shakes at half: the modifier comes, carrying mode Off.
+		{ETavroSettingsFovMode::Off, 90.0f, {75.0f, 0.5f}, "75 2 90 0.50"},
+		// Once there it stays and takes every later value, the neutral ones too.
+		{ETavroSettingsFovMode::Relative, 90.0f, {-1.0f, 1.0f}, "-1 0 90 1.00"},
+		{ETavroSettingsFovMode::Absolute, 80.0f, {100.0f, 1.0f}, "100 1 80 1.00"},
+	};
+	for (const FStep& Step : Steps)
+	{
+		const FScopedFovSettings Settings(Step.Mode, Step.ReferenceFov);
+		FZQCameraFovDriver::ApplyToCamera(GetLocalPlayer(0), Step.Values);
+		const UZQCameraModifier* Modifier = Cast<UZQCameraModifier>(GetCamera(0)->FindCameraModifierByClass(UZQCameraModifier::StaticClass()));
+		char Got[64] = "none";
+		if (Modifier)
+		{
+			std::snprintf(Got, sizeof(Got), "%g %d %g %.2f", Modifier->DesiredFov, int32(Modifier->FovMode), Modifier->ReferenceFov, Modifier->ShakeScale);
+		}
+		EXPECT_STREQ(Got, Step.Expected) << int32(Step.Mode) << " " << Step.Values.Fov << " " << Step.Values.Shake;
+		EXPECT_EQ(CountModifiers(0), Modifier ? 1 : 0);
+	}
+
+	// A camera manager that refuses new modifiers gets none, and nothing is written; no player, or
+	// a player without controller, is left alone.
+	StandIn::SetRefuseNewCameraModifiers(GetCamera(1), true);
+	FZQCameraFovDriver::ApplyToCamera(GetLocalPlayer(1), FZQCameraPlayerValues{90.0f, 0.5f});
+	EXPECT_EQ(CountModifiers(1), 0);
+	FZQCameraFovDriver::ApplyToCamera(nullptr, FZQCameraPlayerValues{90.0f, 0.5f});
 }

@@ -392,7 +392,7 @@ TEST_F(FTavroIdleFrameTest, AnIdleFrameWithEveryBuiltInDriverAtWorkAllocatesNoth
 	const int64_t Allocations = CountIdleFrames();
 	// The per-frame work ran through the counted frames: the frame counter has its text.
 	const FZQDriversOverlay& Overlay = static_cast<TZQCategoryDriver<FZQDriversOverlay>&>(*Runtime.FindDriverByName(FName(TEXT("display.fps_counter")))).GetCategory();
-	EXPECT_TRUE(Overlay.bCounterShown);
-	EXPECT_EQ(ZQText::ToStdString(Overlay.CounterText), "60 FPS \u00B7 16.7 ms");
+	ASSERT_EQ(Overlay.Counters.Num(), 1);
+	EXPECT_EQ(ZQText::ToStdString(Overlay.Counters[0].Counter->GetText().ToString()), "60 FPS \u00B7 16.7 ms");
 	EXPECT_EQ(Allocations, 0);
 }

@@ -793,7 +793,7 @@ TEST_F(FTavroImageQualityResolverTest, EditorSessionsShareOneRefreshUntilTheApiO
 {
 	StandIn::AddPlugin(TEXT("ZQPlugOn"), TEXT("/Plugins/ZQPlugOn"), true);
 	const char* const Recipe = "provider plugged \"Plugged\" {\n  kind upscaler\n  detect plugin ZQPlugOn\n}\n";
-	const auto Session = [this, Recipe]() {
+	const auto Session = [Recipe]() {
 		FZQRuntimeOptions Options;
 		Options.StorageFolder = FPaths::ProjectSavedDir() / TEXT("EditorSession");
 		const TSharedRef<FZQRuntime> Host = MakeRuntime(Options);

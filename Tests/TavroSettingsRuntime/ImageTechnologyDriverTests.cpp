@@ -6,9 +6,12 @@
 #include "Drivers/ZQImageQualityResolver.h"
 #include "Drivers/ZQImageTechnologyDrivers.h"
 #include "HAL/IConsoleManager.h"
+#include "IDXGISwapchainProvider.h"
 #include "Misc/ConfigCacheIni.h"
+#include "Modules/ModuleManager.h"
 #include "RuntimeTestFixtures.h"
 #include "StandIn/OptionalPluginsStandIn.h"
+#include "StandIn/PluginStandIn.h"
 #include "StandIn/RHIStandIn.h"
 #include "StandIn/RenderCoreStandIn.h"
 #include "TavroSettingsProjectSettings.h"
@@ -362,11 +365,33 @@ TEST_F(FTavroImageTechnologyDriverTest, FrameGenerationIsSuspendedWhileAMenuIsOp
 
 class FTavroFrameGenerationRestartTest : public FTavroRuntimeTest
 {
+protected:
+	void TearDown() override
+	{
+		FModuleManager::Get().UnloadModule(TEXT("TavroSettingsLaunch"));
+		FTavroRuntimeTest::TearDown();
+	}
+
+	static TArray<FString> ProviderNames()
+	{
+		TArray<FString> Names;
+		for (const IDXGISwapchainProvider* Provider : ZQLaunch::GetSwapChainProviders())
+		{
+			Names.Add(Provider->GetProviderName());
+		}
+		return Names;
+	}
 };
 
 TEST_F(FTavroFrameGenerationRestartTest, AChoiceThatNeedsARestartIsSavedAndTakesEffectAtTheNextStart)
 {
-	const char* const Recipe = R"(provider xefg "XeSS Frame Generation" {
+	WriteProjectFile(TEXT("Config/TavroSettings/framegen.zqset"), TEXT(R"(provider ffx "FidelityFX Frame Generation" {
+  kind framegen
+  swapchain "FFXSwapchainProvider" {
+    cvar r.ZQ.FFXSwapchain = 0
+  }
+}
+provider xefg "XeSS Frame Generation" {
   kind framegen
   swapchain "XeFGSwapchainProvider"
 }
@@ -375,26 +400,52 @@ page g "Graphics" {
     bind driver render.frame_generation
     options {
       off "Off"
+      ffx "FidelityFX"
       xefg "XeSS"
     }
     default off
   }
 }
-)";
-	FZQRuntime& First = StartGameWithRecipe(1, Recipe);
+)"));
+	IConsoleManager::Get().RegisterConsoleVariable(TEXT("r.ZQ.FFXSwapchain"), 1, TEXT(""));
+	StandIn::RegisterSwapchainProvider(TEXT("FFXSwapchainProvider"), {ERHIInterfaceType::D3D12});
+	StartGame(1);
+	FZQRuntime& First = RequireEngineRuntime();
 	First.SetSettingValue(TEXT("g.framegen"), zq::Value::FromString("xefg"), true, nullptr);
 	// Kept as the player's choice although the swap chain in use is another one.
 	EXPECT_EQ(First.GetSharedStore()->GetPendingOrCurrentValue("g.framegen").ToText(), "xefg");
 	EXPECT_EQ(ReadSetting(First, "g.framegen").ToText(), "xefg");
 	EXPECT_EQ(U8(First.GetImageQuality().GetSelectedProvider(TEXT("framegen"))), "");
-	EXPECT_EQ(U8(ZQLaunch::ReadPlan(GGameUserSettingsIni).SwapChainProvider), "XeFGSwapchainProvider");
+	EXPECT_EQ(U8(First.GetImageQuality().GetPendingFrameGeneration()), "xefg");
 	StopGame();
 
-	// The next start: the launch module kept the provider, so the saved choice is in force.
+	// What the next start finds on disk: the saved choice and the plan in the user settings file.
+	EXPECT_TRUE(ReadProjectFile(TEXT("Saved/TavroSettings/User0.json")).Contains(TEXT("\"g.framegen\": \"xefg\"")));
+	EXPECT_EQ(ReadProjectFile(TEXT("Saved/Config/Windows/GameUserSettings.ini")),
+		TEXT("[TavroSettings.Launch]\nSwapChainProvider=XeFGSwapchainProvider\n+RemoveWhenKept=FFXSwapchainProvider\n"
+			 "+ConsoleVariable=r.ZQ.FFXSwapchain=0\n"));
+	GConfig->UnloadFile(GGameUserSettingsIni);
+
+	// The next start: both swap chains are installed and the one registered first would be in use,
+	// but the launch module keeps the chosen one before the renderer picks.
 	StandIn::RegisterSwapchainProvider(TEXT("XeFGSwapchainProvider"), {ERHIInterfaceType::D3D12});
-	FZQRuntime& Second = StartGameWithRecipe(1, Recipe);
-	Second.GetSharedStore()->SetValue("g.framegen", zq::Value::FromString("xefg"), true);
-	Second.ApplySavedValues(EZQChangeOrigin::Startup);
+	ASSERT_NE(FModuleManager::Get().LoadModule(TEXT("TavroSettingsLaunch")), nullptr);
+	StandIn::CompleteLoadingPhase(ELoadingPhase::PostConfigInit);
+	EXPECT_EQ(IConsoleManager::Get().FindConsoleVariable(TEXT("r.ZQ.FFXSwapchain"))->GetInt(), 0);
+	StandIn::CompleteLoadingPhase(ELoadingPhase::PostSplashScreen);
+	EXPECT_EQ(ProviderNames(), TArray<FString>({TEXT("XeFGSwapchainProvider")}));
+	EXPECT_EQ(U8(ZQLaunch::GetStartupPlan().SwapChainProvider), "XeFGSwapchainProvider");
+
+	StartGame(1);
+	FZQRuntime& Second = RequireEngineRuntime();
+	EXPECT_EQ(ReadSetting(Second, "g.framegen").ToText(), "xefg");
 	EXPECT_EQ(U8(Second.GetImageQuality().GetSelectedProvider(TEXT("framegen"))), "xefg");
 	EXPECT_EQ(U8(Second.GetImageQuality().GetPendingFrameGeneration()), "");
+
+	// A reload keeps the choice in force and leaves the plan as it is.
+	Second.ReloadRecipes();
+	EXPECT_EQ(Second.GetSettingValue(TEXT("g.framegen")).Get(zq::Value()).ToText(), "xefg");
+	EXPECT_EQ(U8(Second.GetImageQuality().GetSelectedProvider(TEXT("framegen"))), "xefg");
+	EXPECT_EQ(U8(Second.GetImageQuality().GetPendingFrameGeneration()), "");
+	EXPECT_TRUE(ZQLaunch::ReadPlan(GGameUserSettingsIni) == ZQLaunch::GetStartupPlan());
 }

@@ -265,7 +265,7 @@ TEST_F(FTavroPostProcessDriverTest, TheFpsCounterFollowsItsMode)
 	{
 		const char* Mode;
 		bool bApplied;
-		// The mode read back, whether the counter is shown and its text after a second of frames.
+		// The mode read back, whether the game viewport shows a counter and its text after a second of frames.
 		const char* Expected;
 	};
 	const FStep Steps[] = {
@@ -279,21 +279,22 @@ TEST_F(FTavroPostProcessDriverTest, TheFpsCounterFollowsItsMode)
 	// One-shot tickers of the start (such as the next-tick syncs of other categories) are gone first.
 	TickFrames(1);
 	const int32 TickersBefore = FTSTicker::GetCoreTicker().GetNumTickers();
-	int32 ForcedLooks = 0;
 	for (const FStep& Step : Steps)
 	{
-		const bool bWasOff = Overlay.Mode == EZQFpsMode::Off;
 		EXPECT_EQ(Apply("v.counter", zq::Value::FromString(Step.Mode)), Step.bApplied) << Step.Mode;
-		ForcedLooks += bWasOff && Overlay.Mode != EZQFpsMode::Off ? 1 : 0;
 		TickFrames(60);
-		const std::string Got = Read("v.counter").ToText() + (Overlay.bCounterShown ? " shown: " : " hidden: ") + U8(Overlay.CounterText);
+		const bool bShown = Overlay.Counters.Num() == 1 && Overlay.Counters[0].Counter->IsParentValid();
+		const std::string Got = Read("v.counter").ToText() + (bShown ? " shown: " : " hidden: ") + (bShown ? U8(Overlay.Counters[0].Counter->GetText().ToString()) : std::string());
 		EXPECT_EQ(Got, Step.Expected) << Step.Mode;
 		// One per-frame ticker while the counter is on, none while it is off.
 		EXPECT_EQ(FTSTicker::GetCoreTicker().GetNumTickers() - TickersBefore, Overlay.Mode == EZQFpsMode::Off ? 0 : 1) << Step.Mode;
-		// Turning the counter on applies the look forced, once.
-		EXPECT_EQ(Overlay.NumForcedLooks, ForcedLooks) << Step.Mode;
+		if (bShown)
+		{
+			// The look reached the counter: the overlay's mono face in the project's corner.
+			EXPECT_EQ(Overlay.Counters[0].Counter->GetStyle().Text.Font, FName(TEXT("mono"))) << Step.Mode;
+			EXPECT_EQ(Overlay.Counters[0].Counter->GetCorner(), ETavroScreenCorner::TopRight) << Step.Mode;
+		}
 	}
-	EXPECT_EQ(Overlay.Corner, ETavroScreenCorner::TopRight);
 }
 
 TEST_F(FTavroPostProcessDriverTest, TheFpsCounterTextFollowsTheFrameRateAndTheLanguageTexts)
@@ -315,11 +316,11 @@ TEST_F(FTavroPostProcessDriverTest, TheFpsCounterTextFollowsTheFrameRateAndTheLa
 	for (const FStep& Step : Steps)
 	{
 		TickFrames(int32(3.0f / Step.FrameSeconds), Step.FrameSeconds);
-		EXPECT_EQ(U8(Overlay.CounterText), Step.Expected) << Step.FrameSeconds;
+		EXPECT_EQ(U8(Overlay.Text.ToString()), Step.Expected) << Step.FrameSeconds;
 	}
 	// Forgotten, as when the texts change, the same numbers are formatted again.
-	Overlay.CounterText = TEXT("stale");
+	Overlay.Text = FText::FromString(TEXT("stale"));
 	Overlay.ForgetCounterText();
 	TickFrames(30, 0.01f);
-	EXPECT_EQ(U8(Overlay.CounterText), "100 FPS \u00B7 10.0 ms");
+	EXPECT_EQ(U8(Overlay.Text.ToString()), "100 FPS \u00B7 10.0 ms");
 }

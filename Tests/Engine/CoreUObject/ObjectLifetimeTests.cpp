@@ -6,6 +6,7 @@
 #include "StandIn/ObjectStandIn.h"
 #include "UObject/GCObject.h"
 #include "UObject/StrongObjectPtr.h"
+#include "UObject/UObjectArray.h"
 #include "UObject/UObjectHash.h"
 
 class FObjectLifetimeTest : public FEngineTest
@@ -161,6 +162,45 @@ TEST_F(FObjectLifetimeTest, WeakPointersTellTheirStates)
 		EXPECT_EQ(Weak.IsStale(), Case.bStale);
 		EXPECT_EQ(Weak.IsExplicitlyNull(), Case.bExplicitlyNull);
 	}
+}
+
+TEST_F(FObjectLifetimeTest, InternalFlagsAreReadFromTheObjectsSlotOfTheObjectTable)
+{
+	struct FCase
+	{
+		const char* Description;
+		TFunction<void(USampleObject&)> Change;
+		EInternalObjectFlags Flags;
+		bool bGarbage;
+	};
+	const FCase Cases[] = {
+		{"new object", [](USampleObject&) {}, EInternalObjectFlags::None, false},
+		{"rooted", [](USampleObject& Object) { Object.AddToRoot(); }, EInternalObjectFlags::RootSet, false},
+		{"marked as garbage", [](USampleObject& Object) { Object.MarkAsGarbage(); }, EInternalObjectFlags::Garbage, true},
+		{"garbage cleared",
+			[](USampleObject& Object) {
+				Object.MarkAsGarbage();
+				Object.ClearGarbage();
+			},
+			EInternalObjectFlags::None, false},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Description);
+		USampleObject* Object = NewObject<USampleObject>();
+		Case.Change(*Object);
+		const FUObjectItem* Item = GUObjectArray.IndexToObject(int32(Object->GetUniqueID()));
+		ASSERT_NE(Item, nullptr);
+		EXPECT_EQ(Item->Object, Object);
+		EXPECT_EQ(Object->GetInternalFlags(), Case.Flags);
+		EXPECT_EQ(Item->GetFlags(), Case.Flags);
+		EXPECT_EQ(Object->IsGarbage(), Case.bGarbage);
+		EXPECT_EQ(Object->HasAnyInternalFlags(EInternalObjectFlags::Garbage | EInternalObjectFlags::Unreachable), Case.bGarbage);
+		EXPECT_FALSE(Object->IsUnreachable());
+		Object->RemoveFromRoot();
+	}
+	EXPECT_EQ(GUObjectArray.IndexToObject(-1), nullptr);
+	EXPECT_EQ(GUObjectArray.IndexToObject(GUObjectArray.GetObjectArrayNum()), nullptr);
 }
 
 TEST_F(FObjectLifetimeTest, GarbageCollectionKeepsWhatIsReachable)

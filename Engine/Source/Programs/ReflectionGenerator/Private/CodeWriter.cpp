@@ -622,12 +622,20 @@ namespace ReflectionGenerator
 		}
 
 		// "Parms.A = A;" for each input, and the copy back of by-reference outputs.
-		void WriteParmsFill(std::ostringstream& Out, const std::vector<FParamDecl>& Params, const char* Indent)
+		// The block is made from the arguments, in member order, and its return value is value
+		// initialised: no member is ever left for an assignment to fill in later.
+		std::string ParmsInitializer(const std::vector<FParamDecl>& Params, bool bReturn)
 		{
-			for (const FParamDecl& Param : Params)
+			std::string Out = "{";
+			for (size_t I = 0; I < Params.size(); ++I)
 			{
-				Out << Indent << "Parms." << Param.Name << " = " << Param.Name << ";\n";
+				Out += (I > 0 ? ", " : "") + Params[I].Name;
 			}
+			if (bReturn)
+			{
+				Out += Params.empty() ? "{}" : ", {}";
+			}
+			return Out + "}";
 		}
 
 		void WriteParmsCopyBack(std::ostringstream& Out, const std::vector<FParamDecl>& Params, const char* Indent)
@@ -831,8 +839,7 @@ namespace ReflectionGenerator
 				{
 					Out << "\tif (!IsBound())\n\t{\n\t\treturn;\n\t}\n";
 				}
-				Out << "\t" << Helper << "::FParms Parms{};\n";
-				WriteParmsFill(Out, Delegate.Params, "\t");
+				Out << "\t" << Helper << "::FParms Parms" << ParmsInitializer(Delegate.Params, Delegate.bHasReturn) << ";\n";
 				Out << "\t" << Process << "<UObject>(&Parms);\n";
 				WriteParmsCopyBack(Out, Delegate.Params, "\t");
 				if (bReturn)
@@ -972,8 +979,7 @@ namespace ReflectionGenerator
 					Out << ReturnText(Function.ReturnType) << " " << Class.Name << "::" << Function.Name << "(" << ParamList(Function.Params) << ")"
 						<< (Function.bConst ? " const" : "") << "\n{\n";
 					Out << "\tstatic const FName FunctionName(" << Quote(Function.Name) << ");\n";
-					Out << "\t" << Parms << " Parms{};\n";
-					WriteParmsFill(Out, Function.Params, "\t");
+					Out << "\t" << Parms << " Parms" << ParmsInitializer(Function.Params, bReturn) << ";\n";
 					Out << "\tconst_cast<" << Class.Name << "*>(this)->ProcessEvent(FindFunctionChecked(FunctionName), &Parms);\n";
 					WriteParmsCopyBack(Out, Function.Params, "\t");
 					if (bReturn)

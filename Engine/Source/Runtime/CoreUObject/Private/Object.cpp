@@ -26,6 +26,9 @@ UObject* FObjectStateAccess::CreateDefaultObject(UClass* Class)
 	return Class->CreateDefaultObject();
 }
 
+// Constant-initialised, so that objects made during any static initialisation find it ready.
+constinit FUObjectArray GUObjectArray;
+
 namespace UE::CoreUObject::Private
 {
 	FObjectState& FObjectState::Get()
@@ -424,17 +427,6 @@ bool UObject::IsTemplate(EObjectFlags TemplateTypes) const
 	return false;
 }
 
-EInternalObjectFlags UObject::GetInternalFlags() const
-{
-	const FObjectItem* Item = FindItem(this);
-	return Item ? Item->Flags : EInternalObjectFlags::None;
-}
-
-bool UObject::HasAnyInternalFlags(EInternalObjectFlags FlagsToCheck) const
-{
-	return (GetInternalFlags() & FlagsToCheck) != EInternalObjectFlags::None;
-}
-
 void UObject::AddToRoot()
 {
 	if (FObjectItem* Item = FindItem(this))
@@ -482,16 +474,6 @@ void UObject::ClearGarbage()
 		Item->Flags &= ~EInternalObjectFlags::Garbage;
 	}
 	ClearFlags(RF_MirroredGarbage);
-}
-
-bool UObject::IsGarbage() const
-{
-	return HasAnyInternalFlags(EInternalObjectFlags::Garbage);
-}
-
-bool UObject::IsUnreachable() const
-{
-	return HasAnyInternalFlags(EInternalObjectFlags::Unreachable);
 }
 
 bool UObject::IsValidLowLevel() const

@@ -26,13 +26,7 @@ DECLARE_LOG_CATEGORY_EXTERN(LogUObject, Log, All);
 
 namespace UE::CoreUObject::Private
 {
-	struct FObjectItem
-	{
-		UObject* Object = nullptr;
-		int32 SerialNumber = 0;
-		EInternalObjectFlags Flags = EInternalObjectFlags::None;
-		int32 Alignment = 0;
-	};
+	using FObjectItem = FUObjectItem;
 
 	// What the UObject constructor takes for the object it makes.
 	struct FPendingConstruction
@@ -58,7 +52,8 @@ namespace UE::CoreUObject::Private
 	public:
 		static FObjectState& Get();
 
-		std::vector<FObjectItem> Items;
+		// The slots of GUObjectArray, which the public header reads inline.
+		std::vector<FObjectItem>& Items = GUObjectArray.Objects;
 		std::vector<int32> FreeIndices;
 		int32 NextSerialNumber = 1;
 		std::unordered_multimap<uint64, UObject*> NameHash;

@@ -6,6 +6,9 @@
 #include "TavroSettingsDelegates.h"
 #include "TavroSettingsPanel.generated.h"
 
+class SZQMenu;
+class ULocalPlayer;
+
 UCLASS()
 class TAVROSETTINGS_API UTavroSettingsPanel : public UWidget
 {
@@ -32,4 +35,21 @@ public:
 
 	UFUNCTION(BlueprintCallable, Category = "Tavro Settings")
 	void FocusPanel();
+
+	// The menu is released with the widget; the menu facts are made anew from the panels and
+	// screens that remain.
+	void ReleaseSlateResources(bool bReleaseChildren) override;
+
+	// The menu built last, while the panel holds it.
+	const TSharedPtr<SZQMenu>& GetMenu() const { return MyMenu; }
+	ULocalPlayer* GetPanelPlayer() const { return Player.Get(); }
+
+protected:
+	// The settings menu of the engine's runtime for the owning player; the null widget without one.
+	TSharedRef<SWidget> RebuildWidget() override;
+
+private:
+	TSharedPtr<SZQMenu> MyMenu;
+	// The owning local player at the last build.
+	TWeakObjectPtr<ULocalPlayer> Player;
 };

@@ -5,6 +5,7 @@
 #include "UObject/ObjectMacros.h"
 #include "UObject/ObjectPtr.h"
 #include "UObject/Script.h"
+#include "UObject/UObjectArray.h"
 #include "UObject/WeakObjectPtr.h"
 
 class UClass;
@@ -77,8 +78,13 @@ public:
 	bool HasAnyFlags(EObjectFlags FlagsToCheck) const { return (ObjectFlags & FlagsToCheck) != 0; }
 	bool HasAllFlags(EObjectFlags FlagsToCheck) const { return (ObjectFlags & FlagsToCheck) == FlagsToCheck; }
 	bool IsTemplate(EObjectFlags TemplateTypes = RF_ArchetypeObject | RF_ClassDefaultObject) const;
-	EInternalObjectFlags GetInternalFlags() const;
-	bool HasAnyInternalFlags(EInternalObjectFlags FlagsToCheck) const;
+	// Read from the object's slot of the object table; none for an object without a slot.
+	EInternalObjectFlags GetInternalFlags() const
+	{
+		const FUObjectItem* Item = GUObjectArray.IndexToObject(InternalIndex);
+		return Item && Item->Object == this ? Item->GetFlags() : EInternalObjectFlags::None;
+	}
+	bool HasAnyInternalFlags(EInternalObjectFlags FlagsToCheck) const { return (GetInternalFlags() & FlagsToCheck) != EInternalObjectFlags::None; }
 
 	// Lifetime.
 	void AddToRoot();
@@ -86,8 +92,8 @@ public:
 	bool IsRooted() const;
 	void MarkAsGarbage();
 	void ClearGarbage();
-	bool IsGarbage() const;
-	bool IsUnreachable() const;
+	bool IsGarbage() const { return HasAnyInternalFlags(EInternalObjectFlags::Garbage); }
+	bool IsUnreachable() const { return HasAnyInternalFlags(EInternalObjectFlags::Unreachable); }
 	bool IsValidLowLevel() const;
 	bool IsValidLowLevelFast(bool bRecursive = true) const;
 	bool IsDestructionThreadSafe() const { return true; }

@@ -27,4 +27,20 @@ namespace ZQLibrary
 		Result.String = ZQText::ToFString(Value.ToText());
 		return Result;
 	}
+
+	zq::Value FromSettingsValue(const FTavroSettingsValue& Value)
+	{
+		switch (Value.Type)
+		{
+		case ETavroSettingsValueType::Bool:
+			return zq::Value::FromBool(Value.Bool);
+		case ETavroSettingsValueType::Number:
+			return zq::Value::FromNumber(Value.Number);
+		case ETavroSettingsValueType::String:
+			return zq::Value::FromString(ZQText::ToStdString(Value.String));
+		case ETavroSettingsValueType::None:
+			break;
+		}
+		return zq::Value();
+	}
 }

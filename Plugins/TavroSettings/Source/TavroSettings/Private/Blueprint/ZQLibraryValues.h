@@ -10,4 +10,6 @@ namespace ZQLibrary
 	// (not zero) and its shortest text; a string gives Bool and Number by the core's truthiness
 	// and number reading; none leaves everything empty.
 	FTavroSettingsValue ToSettingsValue(const zq::Value& Value);
+	// The member its type names; none for type None.
+	zq::Value FromSettingsValue(const FTavroSettingsValue& Value);
 }

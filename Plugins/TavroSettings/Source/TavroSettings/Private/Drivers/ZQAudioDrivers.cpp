@@ -292,6 +292,9 @@ void FZQAudioDrivers::Detach()
 	{
 		ZQEngineCompat::SetUnfocusedVolumeMultiplier(InitialUnfocusedVolume);
 	}
+	// No device holds them now; the applies make them anew from the kept values.
+	ChannelMix = nullptr;
+	DynamicsPreset = nullptr;
 }
 
 void FZQAudioDrivers::RestoreDevice(Audio::FDeviceId DeviceId, FAudioDevice& Device)
@@ -574,6 +577,13 @@ void FZQAudioDrivers::SetDynamicRange(const FString& Mode)
 		}
 		return;
 	}
+	MakeDynamicsPreset();
+	ZQAudio::ForEachAudioDevice([this](Audio::FDeviceId DeviceId, FAudioDevice& Device) { AddDynamicsEffect(DeviceId, Device); });
+}
+
+void FZQAudioDrivers::MakeDynamicsPreset()
+{
+	const bool bNight = DynamicRangeMode.Equals(TEXT("night"), ESearchCase::IgnoreCase);
 	if (!DynamicsPreset)
 	{
 		DynamicsPreset = NewObject<USubmixEffectDynamicsProcessorPreset>(GetTransientPackage());
@@ -601,15 +611,19 @@ void FZQAudioDrivers::SetDynamicRange(const FString& Mode)
 	Settings.ReleaseTimeMsec = bNight ? 300.0f : 250.0f;
 	Settings.OutputGainDb = bNight ? 9.0f : 4.0f;
 	DynamicsPreset->SetSettings(Settings);
-	ZQAudio::ForEachAudioDevice([this](Audio::FDeviceId DeviceId, FAudioDevice& Device) { AddDynamicsEffect(DeviceId, Device); });
 }
 
 void FZQAudioDrivers::AddDynamicsEffect(Audio::FDeviceId DeviceId, FAudioDevice& Device)
 {
 	Audio::FMixerDevice* Mixer = AsMixerDevice(&Device);
-	if (!DynamicsPreset || !Mixer || DynamicsDevices.Contains(DeviceId))
+	if (!Mixer || DynamicsDevices.Contains(DeviceId))
 	{
 		return;
+	}
+	// A device created after a detach and a new attach needs the preset the detach let go.
+	if (!DynamicsPreset)
+	{
+		MakeDynamicsPreset();
 	}
 	FSoundEffectSubmixInitData InitData;
 	InitData.SampleRate = Device.GetSampleRate();

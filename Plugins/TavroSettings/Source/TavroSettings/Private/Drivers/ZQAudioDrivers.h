@@ -107,6 +107,8 @@ private:
 	void ApplyToDevice(Audio::FDeviceId DeviceId);
 	void ApplyChannelToDevice(Audio::FDeviceId DeviceId, FAudioDevice& Device, const FZQAudioChannelState& Channel);
 	void ApplyChannelBuses(const FZQAudioChannelState& Channel);
+	// Makes the dynamics preset when there is none and gives it the settings of the range mode.
+	void MakeDynamicsPreset();
 	void AddDynamicsEffect(Audio::FDeviceId DeviceId, FAudioDevice& Device);
 	void RemoveDynamicsEffect(Audio::FDeviceId DeviceId, FAudioDevice& Device);
 	void RestoreDevice(Audio::FDeviceId DeviceId, FAudioDevice& Device);

@@ -89,11 +89,14 @@ void FZQCameraFovDriver::ApplyToCamera(ULocalPlayer* Player, const FZQCameraPlay
 	{
 		return;
 	}
+	// Without project settings the view follows the game's own field of view, against 90 degrees.
 	const UTavroSettingsProjectSettings* Settings = GetDefault<UTavroSettingsProjectSettings>();
+	const ETavroSettingsFovMode Mode = Settings ? Settings->FovMode : ETavroSettingsFovMode::Relative;
+	const float ReferenceFov = Settings ? Settings->ReferenceFov : 90.0f;
 	UZQCameraModifier* Modifier = Cast<UZQCameraModifier>(Manager->FindCameraModifierByClass(UZQCameraModifier::StaticClass()));
 	if (!Modifier)
 	{
-		const bool bFovWanted = Values.Fov > 0.0f && Settings->FovMode != ETavroSettingsFovMode::Off;
+		const bool bFovWanted = Values.Fov > 0.0f && Mode != ETavroSettingsFovMode::Off;
 		if (!bFovWanted && Values.Shake == 1.0f)
 		{
 			return;
@@ -105,8 +108,8 @@ void FZQCameraFovDriver::ApplyToCamera(ULocalPlayer* Player, const FZQCameraPlay
 		}
 	}
 	Modifier->DesiredFov = Values.Fov;
-	Modifier->FovMode = Settings->FovMode;
-	Modifier->ReferenceFov = Settings->ReferenceFov;
+	Modifier->FovMode = Mode;
+	Modifier->ReferenceFov = ReferenceFov;
 	Modifier->ShakeScale = Values.Shake;
 }
 

@@ -1,6 +1,6 @@
-// The menu subsystem: its menu controller and the game's facts. Until the menu flow and the
-// loading-screen bridge serve the other calls each answers its fallback: false, empty or the
-// default value.
+// The menu subsystem: its menu controller, the game's facts and whether the game shows its loading
+// screen. Until the menu flow and the loading-screen bridge serve the other calls each answers its
+// fallback: false, empty or the default value.
 #include "TavroMenuSubsystem.h"
 
 #include "Engine/GameInstance.h"
@@ -47,11 +47,15 @@ FText UTavroMenuSubsystem::GetMenuTitle(ETavroScreen /*Menu*/, APlayerController
 
 void UTavroMenuSubsystem::HideLoadingScreen()
 {
+	if (MenuController.IsValid() && MenuController->SetLoadingScreenShown(false))
+	{
+		OnLoadingScreenVisibilityChanged.Broadcast(false);
+	}
 }
 
 bool UTavroMenuSubsystem::IsLoadingScreenVisible() const
 {
-	return false;
+	return MenuController.IsValid() && MenuController->IsLoadingScreenShown();
 }
 
 void UTavroMenuSubsystem::QuitGame(bool /*bConfirm*/)
@@ -101,6 +105,10 @@ void UTavroMenuSubsystem::SetMenuFact(FName Name, bool bValue)
 
 void UTavroMenuSubsystem::ShowLoadingScreen(FText /*Reason*/)
 {
+	if (MenuController.IsValid() && MenuController->SetLoadingScreenShown(true))
+	{
+		OnLoadingScreenVisibilityChanged.Broadcast(true);
+	}
 }
 
 bool UTavroMenuSubsystem::ShowMainMenu()

@@ -5,6 +5,7 @@
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
 #include "Flow/ZQMenuFacts.h"
+#include "Flow/ZQTravelFade.h"
 #include "Runtime/ZQEngineRuntime.h"
 #include "Runtime/ZQRuntime.h"
 
@@ -17,6 +18,30 @@ namespace ZQMenuFacts
 			Runtime->PublishMenuFlags();
 		}
 	}
+}
+
+uint32 FZQMenuController::LoadingScreenStamp = 0;
+
+// A controller that comes or goes changes what a game instance answers: the stamp moves too.
+FZQMenuController::FZQMenuController(UGameInstance& InGameInstance) : GameInstance(&InGameInstance), TravelFade(MakeUnique<FZQTravelFade>(InGameInstance))
+{
+	++LoadingScreenStamp;
+}
+
+FZQMenuController::~FZQMenuController()
+{
+	++LoadingScreenStamp;
+}
+
+bool FZQMenuController::SetLoadingScreenShown(bool bShown)
+{
+	if (bLoadingScreenShown == bShown)
+	{
+		return false;
+	}
+	bLoadingScreenShown = bShown;
+	++LoadingScreenStamp;
+	return true;
 }
 
 void FZQMenuController::BindWorldEvents()

@@ -4,8 +4,10 @@
 
 #include "CoreMinimal.h"
 #include "Engine/EngineBaseTypes.h"
+#include "Templates/UniquePtr.h"
 #include "UObject/WeakObjectPtr.h"
 
+class FZQTravelFade;
 class UGameInstance;
 class ULocalPlayer;
 class UWorld;
@@ -13,7 +15,8 @@ class UWorld;
 class FZQMenuController
 {
 public:
-	explicit FZQMenuController(UGameInstance& InGameInstance) : GameInstance(&InGameInstance) {}
+	explicit FZQMenuController(UGameInstance& InGameInstance);
+	~FZQMenuController();
 
 	// Binding the world events publishes the project's menu flags.
 	void BindWorldEvents();
@@ -24,12 +27,25 @@ public:
 	bool UpdatePlayerFacts(ULocalPlayer* Player) const;
 
 	UGameInstance* GetGameInstance() const { return GameInstance.Get(); }
+	// The fade to black around travels, made with the controller.
+	FZQTravelFade* GetTravelFade() const { return TravelFade.Get(); }
 
 	// The game's own facts, published as game.<name> to every local player.
 	TMap<FString, bool> GameFacts;
 	// Standalone until a world of this game instance began play.
 	ENetMode NetMode = NM_Standalone;
+	// The loading screen the game asked for shows; without a loading-screen plugin nothing draws it,
+	// but what hides under it (the FPS counter) follows.
+	bool IsLoadingScreenShown() const { return bLoadingScreenShown; }
+	// False when it was so already.
+	bool SetLoadingScreenShown(bool bShown);
+	// Grows whenever the loading screen of any game instance shows or hides, so that what follows
+	// it every frame asks again only after a change.
+	static uint32 GetLoadingScreenStamp() { return LoadingScreenStamp; }
 
 private:
 	TWeakObjectPtr<UGameInstance> GameInstance;
+	bool bLoadingScreenShown = false;
+	static uint32 LoadingScreenStamp;
+	TUniquePtr<FZQTravelFade> TravelFade;
 };

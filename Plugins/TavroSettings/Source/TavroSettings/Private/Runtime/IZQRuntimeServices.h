@@ -10,15 +10,18 @@
 #include <string>
 
 class FZQImageQualityResolver;
+class FZQReadRoots;
 class FZQInputService;
 class FZQSettingDriver;
 class ULocalPlayer;
 struct FZQDriverOption;
 struct FZQProjectRendering;
+struct FTavroScreenInfo;
 
 namespace zq
 {
 	class Store;
+	struct Theme;
 	struct BindingOverrides;
 	struct Model;
 	struct Setting;
@@ -91,6 +94,8 @@ public:
 	virtual void NoteEffectSeen(const FString& Effect) = 0;
 
 	// The screen record, the UI scale and the texts that follow the culture.
+	virtual const FTavroScreenInfo& GetScreen() const = 0;
+	virtual float GetUiScale() const = 0;
 	virtual void SetUiScale(float Scale) = 0;
 	virtual void UpdateScreen() = 0;
 	virtual void ClearTextCache() = 0;
@@ -100,6 +105,13 @@ public:
 	virtual FText MakeText(const zq::Text& Text) = 0;
 	// Records a notice key once per compile; true when it was not recorded yet.
 	virtual bool NoteMissingAdapter(const FString& Key) = 0;
+
+	// What a look drawn outside the menus reads: the theme of that id (empty: the project's Theme),
+	// else noir, base or the first theme, null without themes; the plugin's resources folder and the
+	// folders the theme's files may lie in.
+	virtual const zq::Theme* FindTheme(const FString& ThemeId, FString& OutUsedId) const = 0;
+	virtual FString GetPluginFolder() const = 0;
+	virtual FZQReadRoots GetReadRoots() const = 0;
 
 	// The runtime's parts that drivers work with.
 	virtual FZQImageQualityResolver& GetImageQuality() = 0;
@@ -112,6 +124,8 @@ public:
 	virtual FOnBindingsChanged& OnBindingsChanged() = 0;
 	// Listeners bind to it; nothing broadcasts it.
 	virtual FOnRuntimeEvent& OnChanged() = 0;
+	// The screen record changed.
+	virtual FOnRuntimeEvent& OnScreenChanged() = 0;
 
 	// A weak reference that tells whether the runtime still lives.
 	virtual TWeakPtr<IZQRuntimeServices> AsWeakServices() = 0;

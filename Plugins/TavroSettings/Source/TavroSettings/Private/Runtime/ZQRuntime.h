@@ -146,7 +146,7 @@ public:
 	// Whether this runtime may change engine-wide state.
 	bool CanApplyEngineValues() const final;
 	bool HasStorageFolder() const final { return Options.StorageFolder.Len() > 0; }
-	FString GetPluginFolder() const { return ResourcesFolder; }
+	FString GetPluginFolder() const final { return ResourcesFolder; }
 	void SetProjectRendering(const FZQProjectRendering& Record);
 	// Claims the project feature; when the claim changed the summary, the project facts are
 	// published again and OnValuesChanged is broadcast.
@@ -156,7 +156,7 @@ public:
 	// Clamped to 0.5 .. 3 (1 when not finite); then the screen and menu scale follow.
 	void SetUiScale(float Scale) final;
 	// The font and size factor of menus, skins and widgets.
-	float GetUiScale() const;
+	float GetUiScale() const final;
 	// The value in effect in the shared store; unset when the model has no such setting. The engine
 	// and Blueprint side name the setting by an engine string.
 	TOptional<zq::Value> GetSettingValue(const std::string& SettingId) const final;
@@ -181,7 +181,7 @@ public:
 	// Appends the recipe written from the project settings over the first BaseCount sources.
 	void AddProjectRecipeSource(TArray<TTuple<FString, FString>>& Sources, int32 BaseCount);
 	// The folders whose files recipes and catalogs may name.
-	FZQReadRoots GetReadRoots() const;
+	FZQReadRoots GetReadRoots() const final;
 
 	// Translation catalogs and the runtime's diagnostics list.
 	void LoadCatalogs();
@@ -192,7 +192,7 @@ public:
 	void CheckProjectTheme();
 	// The theme of that id (empty: the project's Theme), else noir, base or the first theme; null
 	// without themes. OutUsedId receives the id asked for.
-	const zq::Theme* FindTheme(const FString& ThemeId, FString& OutUsedId) const;
+	const zq::Theme* FindTheme(const FString& ThemeId, FString& OutUsedId) const final;
 	const std::vector<zq::Theme>& GetThemesInForce() const;
 
 	// Steps whose work belongs to the storage, screen and engine-value parts of the runtime.
@@ -220,7 +220,7 @@ public:
 	// Asks for a player's key bindings to be reset (for one device kind, or both when unset).
 	FOnBindingsChanged& OnBindingsChanged() final { return BindingsChangedEvent; }
 	FOnRuntimeEvent& OnDisplayConfirmationChanged() { return DisplayConfirmationChangedEvent; }
-	FOnRuntimeEvent& OnScreenChanged() { return ScreenChangedEvent; }
+	FOnRuntimeEvent& OnScreenChanged() final { return ScreenChangedEvent; }
 	FOnSettingChanged& OnSettingChanged() { return SettingChangedEvent; }
 	FOnRuntimeEvent& OnValuesChanged() final { return ValuesChangedEvent; }
 	FOnRuntimeEvent& OnRecipesReloaded() final { return RecipesReloadedEvent; }
@@ -256,7 +256,7 @@ public:
 	// Null until a start or a save needed it.
 	FZQStorageBackend* GetStorage() const { return Documents.GetBackend(); }
 	FZQScreenAdapter& GetScreenAdapter() { return *ScreenAdapter; }
-	const FTavroScreenInfo& GetScreen() const { return Screen; }
+	const FTavroScreenInfo& GetScreen() const final { return Screen; }
 	// The UI scale the setting bound to "display.ui_scale" gives; the screen record follows it.
 	float GetScreenUiScale() const { return UiScale; }
 	// A notice key recorded in this compile.

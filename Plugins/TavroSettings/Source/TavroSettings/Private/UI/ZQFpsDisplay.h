@@ -32,6 +32,8 @@ public:
 	// 0 until a frame came in or while the average is not positive.
 	double GetFps() const { return bValid && AverageSeconds > 0.0 ? 1.0 / AverageSeconds : 0.0; }
 	double GetFrameMilliseconds() const { return bValid ? AverageSeconds * 1000.0 : 0.0; }
+	// A frame came in since the last reset.
+	bool HasSample() const { return bValid; }
 
 private:
 	double AverageSeconds = 0.0;

@@ -8,6 +8,7 @@
 #include "ZQTheme.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace
 {
@@ -164,6 +165,30 @@ bool FZQBoxStyle::IsVisible() const
 	}
 	return Background.IsVisible() || Border.IsVisible() || BorderLeft.IsVisible() || BorderRight.IsVisible() || BorderTop.IsVisible() || BorderBottom.IsVisible() ||
 		ShadowColor.A > VisibleAlpha || (GlowSize > 0.0f && GlowColor.A > VisibleAlpha);
+}
+
+void FZQBoxStyle::BakeOpacity()
+{
+	if (Opacity >= 1.0f)
+	{
+		return;
+	}
+	const float Factor = FMath::Clamp(Opacity, 0.0f, 1.0f);
+	const auto BakeFill = [Factor](FZQFill& Fill) {
+		Fill.Color.A *= Factor;
+		for (FLinearColor& Stop : Fill.Stops)
+		{
+			Stop.A *= Factor;
+		}
+	};
+	BakeFill(Background);
+	for (FZQBorderSide* Side : {&Border, &BorderLeft, &BorderRight, &BorderTop, &BorderBottom})
+	{
+		BakeFill(Side->Fill);
+	}
+	ShadowColor.A *= Factor;
+	GlowColor.A *= Factor;
+	Opacity = 1.0f;
 }
 
 FZQBoxStyle FZQBoxStyle::Lerp(const FZQBoxStyle& A, const FZQBoxStyle& B, float T)

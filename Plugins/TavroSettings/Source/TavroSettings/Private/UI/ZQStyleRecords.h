@@ -51,6 +51,10 @@ struct FZQBoxStyle
 	// True while the box draws something: a visible fill, border side, shadow or glow.
 	bool IsVisible() const;
 
+	// Folds an opacity below 1 (clamped to 0..1) into the alpha of every fill, border, shadow and
+	// glow colour; the opacity becomes 1.
+	void BakeOpacity();
+
 	static FZQBoxStyle Lerp(const FZQBoxStyle& A, const FZQBoxStyle& B, float T);
 };
 
