@@ -5,6 +5,7 @@
 #include "Blueprint/WidgetTree.h"
 #include "Components/VerticalBox.h"
 #include "Engine/LocalPlayer.h"
+#include "Misc/App.h"
 #include "StandIn/UMGStandIn.h"
 #include "TavroSettingRow.h"
 #include "UI/SZQSettingRow.h"
@@ -310,6 +311,60 @@ TEST_F(FSettingRowTest, TheChangeCallbackFollowsTheValueNotTheFirstRefresh)
 		EXPECT_EQ(Calls, Step.Calls) << Step.What;
 	}
 	EXPECT_EQ(ReadOnlyCalls, 0);
+}
+
+TEST_F(FSettingRowTest, OnlyTheRowsOwnChangesAnimateAChangeFromElsewhereJumps)
+{
+	FZQRuntime& Runtime = StartRows();
+	ULocalPlayer* Player = GetLocalPlayer(0);
+	const TSharedRef<SZQSettingRow> Row = MakeRow(&Runtime, TEXT("rows.mode"));
+	const auto Advance = [&Row](int32 Frames) {
+		for (int32 Frame = 0; Frame < Frames; ++Frame)
+		{
+			Row->Tick(RowGeometry(), 0.0, 1.0f / 60.0f);
+			FApp::SetCurrentTime(FApp::GetCurrentTime() + 1.0 / 60.0);
+		}
+	};
+	// The first refresh shows the value as it is.
+	EXPECT_FLOAT_EQ(Row->GetValueTextBlend(), 1.0f);
+	EXPECT_FLOAT_EQ(Row->GetPositionSpring().position, 0.0f);
+	Advance(2);
+
+	struct FStep
+	{
+		const char* What;
+		TFunction<void()> Do;
+		// After the step: the option position shown and aimed at, and whether the text slides.
+		float Position;
+		float Target;
+		bool bTextMoves;
+	};
+	const FStep Steps[] = {
+		{"the row's own step", [&] { Row->OnKeyDown(RowGeometry(), Key(EKeys::Right)); }, 0.0f, 1.0f, true},
+		// Within a second of the row's own change a change from elsewhere still moves.
+		{"elsewhere, at once", [&] { Runtime.SetSettingValue(TEXT("rows.mode"), zq::Value::FromString("a"), false, Player); }, -1.0f, 0.0f, true},
+		{"elsewhere, two seconds on", [&] {
+			 Advance(120);
+			 Runtime.SetSettingValue(TEXT("rows.mode"), zq::Value::FromString("b"), false, Player);
+		 },
+			1.0f, 1.0f, false},
+		// Another setting shown by the same row starts without animation.
+		{"a new setting id", [&] { Row->SetSettingId(TEXT("rows.flag")); Row->SetSettingId(TEXT("rows.mode")); }, 1.0f, 1.0f, false},
+	};
+	for (const FStep& Step : Steps)
+	{
+		Step.Do();
+		if (Step.Position >= 0.0f)
+		{
+			EXPECT_FLOAT_EQ(Row->GetPositionSpring().position, Step.Position) << Step.What;
+		}
+		EXPECT_FLOAT_EQ(Row->GetPositionSpring().target, Step.Target) << Step.What;
+		EXPECT_EQ(Row->GetValueTextBlend() < 1.0f, Step.bTextMoves) << Step.What;
+		// The animations settle.
+		Advance(30);
+		EXPECT_NEAR(Row->GetPositionSpring().position, Step.Target, 0.01f) << Step.What;
+		EXPECT_FLOAT_EQ(Row->GetValueTextBlend(), 1.0f) << Step.What;
+	}
 }
 
 TEST_F(FSettingRowTest, ARowOfNothingUsableShowsAnEmptyWidgetAndLogsNothingPerFrame)

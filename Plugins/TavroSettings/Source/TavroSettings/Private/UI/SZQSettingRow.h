@@ -115,6 +115,8 @@ public:
 	const TArray<FZQRowHitZone>& GetHitZones() const { return HitZones; }
 	const TSharedPtr<FZQMenuSkin>& GetSkin() const { return Skin; }
 	float GetShakeTime() const { return ShakeTime; }
+	float GetValueTextBlend() const { return ValueTextBlend; }
+	const zq::Spring& GetPositionSpring() const { return PositionSpring; }
 	bool IsDragging() const { return bDragging; }
 	const FZQMenuSounds& GetSounds() const { return Sounds; }
 
