@@ -10,6 +10,8 @@
 #include "TavroSettingRow.h"
 #include "UI/SZQSettingRow.h"
 #include "UI/ZQMenuSkin.h"
+#include "UI/ZQStyleRecords.h"
+#include "UI/ZQTextPaint.h"
 #include "UObject/StrongObjectPtr.h"
 #include "WidgetTestSupport.h"
 
@@ -364,6 +366,66 @@ TEST_F(FSettingRowTest, OnlyTheRowsOwnChangesAnimateAChangeFromElsewhereJumps)
 		Advance(30);
 		EXPECT_NEAR(Row->GetPositionSpring().position, Step.Target, 0.01f) << Step.What;
 		EXPECT_FLOAT_EQ(Row->GetValueTextBlend(), 1.0f) << Step.What;
+	}
+}
+
+TEST_F(FSettingRowTest, ALongLabelTakesRoomFromASliderOrChoiceButNeverFromAToggle)
+{
+	FZQRuntime& Runtime = StartRows(TEXT("frontier"));
+	struct FCase
+	{
+		const TCHAR* Id;
+		float RowWidth;
+		// Where the value cell's left edge lies from the kind's first zone, and the cell's width
+		// as a share of its natural width.
+		uint8 Zone;
+		float ZoneInset;
+		float Share;
+	};
+	const FCase Cases[] = {
+		{TEXT("rows.level"), 1400.0f, FZQRowHitZone::SliderTrack, -12.0f, 1.0f},
+		{TEXT("rows.level"), 300.0f, FZQRowHitZone::SliderTrack, -12.0f, 0.75f},
+		{TEXT("rows.mode"), 1400.0f, FZQRowHitZone::Segment, 0.0f, 1.0f},
+		{TEXT("rows.mode"), 300.0f, FZQRowHitZone::Segment, 0.0f, 0.75f},
+		{TEXT("rows.flag"), 1400.0f, FZQRowHitZone::Segment, 0.0f, 1.0f},
+		{TEXT("rows.flag"), 300.0f, FZQRowHitZone::Segment, 0.0f, 1.0f},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const TSharedRef<SZQSettingRow> Row = MakeRow(&Runtime, Case.Id);
+		FSlateWindowElementList Elements;
+		StandIn::LayOutAndPaint(*Row, FVector2D(Case.RowWidth, RowHeight), 1.0f, Elements);
+		const FZQRowHitZone* Zone = FindZone(*Row, Case.Zone);
+		ASSERT_TRUE(Zone) << U8(Case.Id);
+		const float PadRight = Row->GetSkin()->GetBoxStyle(FName(TEXT("row"))).Padding.Right;
+		const float CellWidth = Case.RowWidth - PadRight - (Zone->X - Case.ZoneInset);
+		EXPECT_NEAR(CellWidth, Case.Share * Row->GetControlWidth(), 0.01f) << U8(Case.Id) << " " << Case.RowWidth;
+	}
+
+	// A label too long for its room ends in an ellipsis; an empty one stays empty.
+	const TSharedRef<SZQSettingRow> Row = MakeRow(&Runtime, TEXT("rows.level"));
+	const FZQTextStyle& Style = Row->GetSkin()->GetTextStyle(FName(TEXT("row.label")));
+	struct FFit
+	{
+		const TCHAR* Text;
+		float Width;
+		bool bCut;
+	};
+	const FFit Fits[] = {
+		{TEXT("A rather long label for one row"), 60.0f, true},
+		{TEXT("A rather long label for one row"), 0.0f, false},
+		{TEXT("Short"), 400.0f, false},
+		{TEXT(""), 10.0f, false},
+	};
+	for (const FFit& Fit : Fits)
+	{
+		const FString Shown = Row->GetStyledText(FText::FromString(Fit.Text), Style, Fit.Width).ToString();
+		EXPECT_EQ(Shown.EndsWith(TEXT("\u2026")), Fit.bCut) << U8(Fit.Text) << " " << Fit.Width;
+		EXPECT_EQ(Shown.IsEmpty(), FString(Fit.Text).IsEmpty()) << U8(Fit.Text);
+		if (Fit.bCut)
+		{
+			EXPECT_LE(ZQPaint::MeasureText(FText::FromString(Shown), Style, Row->GetSkin()->MakeFontResolver(), 1.0f).X, Fit.Width);
+		}
 	}
 }
 
