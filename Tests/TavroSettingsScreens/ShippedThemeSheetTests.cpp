@@ -1,7 +1,7 @@
 // The main menu in each of the twenty shipped styles, drawn by the software renderer: one PNG per
 // style and a contact sheet of them all in the build tree's pictures/shipped-themes, with pixel
-// facts per style (the focused item in the style's focus colour, the title drawn, the backdrop's
-// ground) and no two pictures alike.
+// facts per style (the focused item in the style's focus colour, the title drawn) and no two
+// pictures alike.
 #include "HAL/FileManager.h"
 #include "ScreensTest.h"
 #include "TavroSettingsProjectSettings.h"
@@ -83,7 +83,11 @@ TEST_F(FShippedThemeSheetTest, TheMainMenuInEachShippedStyleOnOneContactSheet)
 		const FZQMenuSkin& Skin = *Screen->GetSkin();
 		ASSERT_EQ(Skin.GetThemeId(), FString(Style));
 		ASSERT_GE(Screen->GetItems().Num(), 2);
-		const StandIn::FRenderedImage Image = Render(nullptr);
+		// The menu screen dims what lies under it; here that is the style's own ground.
+		StandIn::FRenderOptions Render;
+		Render.ClearColor = Skin.GetColor("bg", FLinearColor::Black);
+		StandIn::FRenderedImage Image;
+		ASSERT_TRUE(StandIn::RenderFrame(Elements, int32(Pixels.X), int32(Pixels.Y), Render, Image));
 		EXPECT_TRUE(WriteSheetPicture(Image, FString::Printf(TEXT("main-menu-%s.png"), Style)));
 
 		// The focused item shows the style's focus colour, where the style puts it: its focus box's
