@@ -78,7 +78,7 @@ TEST_F(FShippedThemeSheetTest, TheMainMenuInEachShippedStyleOnOneContactSheet)
 		Options.ThemeId = Style;
 		const TSharedRef<SZQMenuScreen> Screen = MakeScreen(&Runtime, Options);
 		Screen->Open();
-		Frames(*Screen, 60);
+		Frames(*Screen, 40);
 		ASSERT_TRUE(Screen->GetSkin().IsValid());
 		const FZQMenuSkin& Skin = *Screen->GetSkin();
 		ASSERT_EQ(Skin.GetThemeId(), FString(Style));

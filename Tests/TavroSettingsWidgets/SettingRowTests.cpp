@@ -51,6 +51,9 @@ page rows "Rows" {
   toggle locked "Locked" {
     enabled when cap.nothing
   }
+  toggle gated "Gated" {
+    visible when foo.bar
+  }
 }
 )";
 
@@ -426,6 +429,40 @@ TEST_F(FSettingRowTest, ALongLabelTakesRoomFromASliderOrChoiceButNeverFromAToggl
 		{
 			EXPECT_LE(ZQPaint::MeasureText(FText::FromString(Shown), Style, Row->GetSkin()->MakeFontResolver(), 1.0f).X, Fit.Width);
 		}
+	}
+}
+
+TEST_F(FSettingRowTest, TheHandCursorAndTheFocusGoToRowsThatTakeInput)
+{
+	FZQRuntime& Runtime = StartRows();
+	struct FCase
+	{
+		const TCHAR* Id;
+		bool bReadOnly;
+		// The row is shown, takes focus, and shows the hand cursor.
+		bool bView;
+		bool bFocus;
+		bool bHand;
+	};
+	const FCase Cases[] = {
+		{TEXT("rows.flag"), false, true, true, true},
+		{TEXT("rows.level"), false, true, true, true},
+		{TEXT("rows.mode"), false, true, true, true},
+		{TEXT("rows.wipe"), false, true, true, true},
+		{TEXT("rows.note"), false, true, true, false},
+		{TEXT("rows.locked"), false, true, true, false},
+		{TEXT("rows.flag"), true, true, false, false},
+		// Not on a shown page: only a read-only row still shows it.
+		{TEXT("rows.gated"), false, false, false, false},
+		{TEXT("rows.gated"), true, true, false, false},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const TSharedRef<SZQSettingRow> Row = MakeRow(&Runtime, Case.Id, TEXT(""), Case.bReadOnly);
+		EXPECT_EQ(Row->HasView(), Case.bView) << U8(Case.Id) << " " << Case.bReadOnly;
+		EXPECT_EQ(Row->SupportsKeyboardFocus(), Case.bFocus) << U8(Case.Id) << " " << Case.bReadOnly;
+		const FCursorReply Cursor = Row->OnCursorQuery(RowGeometry(), Mouse(FVector2D(10.0, 10.0)));
+		EXPECT_EQ(Cursor.IsEventHandled() && Cursor.GetCursorType() == EMouseCursor::Hand, Case.bHand) << U8(Case.Id) << " " << Case.bReadOnly;
 	}
 }
 
