@@ -6,6 +6,7 @@
 #include "Components/VerticalBox.h"
 #include "Engine/LocalPlayer.h"
 #include "Misc/App.h"
+#include "StandIn/AudioMixerStandIn.h"
 #include "StandIn/UMGStandIn.h"
 #include "TavroSettingRow.h"
 #include "UI/SZQSettingRow.h"
@@ -463,6 +464,55 @@ TEST_F(FSettingRowTest, TheHandCursorAndTheFocusGoToRowsThatTakeInput)
 		EXPECT_EQ(Row->SupportsKeyboardFocus(), Case.bFocus) << U8(Case.Id) << " " << Case.bReadOnly;
 		const FCursorReply Cursor = Row->OnCursorQuery(RowGeometry(), Mouse(FVector2D(10.0, 10.0)));
 		EXPECT_EQ(Cursor.IsEventHandled() && Cursor.GetCursorType() == EMouseCursor::Hand, Case.bHand) << U8(Case.Id) << " " << Case.bReadOnly;
+	}
+}
+
+TEST_F(FSettingRowTest, EachChangePlaysItsSoundAndARefusalTheError)
+{
+	StandIn::StartAudio();
+	FZQRuntime& Runtime = StartRows();
+	struct FCase
+	{
+		const TCHAR* Id;
+		FKey Key;
+		bool bReadOnly;
+		// The value set before the key, if any, and the sounds the key plays.
+		const char* Before;
+		const char* Sounds;
+	};
+	const FCase Cases[] = {
+		{TEXT("rows.flag"), EKeys::Right, false, "", "toggle_on"},
+		{TEXT("rows.flag"), EKeys::Right, false, "true", ""},
+		{TEXT("rows.flag"), EKeys::Enter, false, "true", "toggle_off"},
+		{TEXT("rows.mode"), EKeys::Right, false, "", "tick"},
+		{TEXT("rows.level"), EKeys::Left, false, "", "tick"},
+		{TEXT("rows.wipe"), EKeys::Enter, false, "", "confirm"},
+		{TEXT("rows.locked"), EKeys::Right, false, "", "error"},
+		// Reset only where the value differs from its default.
+		{TEXT("rows.flag"), EKeys::BackSpace, false, "true", "reset"},
+		{TEXT("rows.flag"), EKeys::BackSpace, false, "", ""},
+		{TEXT("rows.flag"), EKeys::Enter, true, "", ""},
+	};
+	for (const FCase& Case : Cases)
+	{
+		if (*Case.Before)
+		{
+			ASSERT_NE(Runtime.SetSettingValue(Case.Id, zq::Value::FromBool(true), false, GetLocalPlayer(0)), 3);
+		}
+		const TSharedRef<SZQSettingRow> Row = MakeRow(&Runtime, Case.Id, TEXT(""), Case.bReadOnly);
+		// A sound for every event, so that each request is seen.
+		for (const FName Event : FZQMenuSounds::GetEvents())
+		{
+			Row->GetSounds().Sounds.Add(Event).Event = Event;
+		}
+		Row->OnKeyDown(RowGeometry(), Key(Case.Key));
+		TArray<FString> Played;
+		for (const TPair<FName, double>& Entry : Row->GetSounds().LastPlayed)
+		{
+			Played.Add(Entry.Key.ToString());
+		}
+		EXPECT_EQ(U8(FString::Join(Played, TEXT(" "))), Case.Sounds) << U8(Case.Id) << " " << U8(Case.Key.ToString()) << " #" << int32(&Case - Cases);
+		Runtime.ResetSetting(Case.Id, GetLocalPlayer(0));
 	}
 }
 

@@ -118,7 +118,8 @@ public:
 	float GetValueTextBlend() const { return ValueTextBlend; }
 	const zq::Spring& GetPositionSpring() const { return PositionSpring; }
 	bool IsDragging() const { return bDragging; }
-	const FZQMenuSounds& GetSounds() const { return Sounds; }
+	// The row's own sound player.
+	FZQMenuSounds& GetSounds() { return Sounds; }
 
 private:
 	// Step 1 of every refresh: the skin of the theme, its fonts and sounds, reduced motion.
