@@ -373,6 +373,24 @@ TEST_F(FSettingRowTest, OnlyTheRowsOwnChangesAnimateAChangeFromElsewhereJumps)
 	}
 }
 
+TEST_F(FSettingRowTest, UnderReducedMotionTheValueTextDoesNotSlide)
+{
+	FZQRuntime& Runtime = StartRows();
+	const TSharedRef<SZQSettingRow> Row = MakeRow(&Runtime, TEXT("rows.mode"));
+	for (const bool bReduce : {false, true})
+	{
+		ASSERT_NE(Runtime.SetSettingValue(TEXT("access.reduce_motion"), zq::Value::FromBool(bReduce), false, GetLocalPlayer(0)), 3);
+		Row->FormatValue(false);
+		for (int32 Frame = 0; Frame < 30; ++Frame)
+		{
+			Row->Tick(RowGeometry(), 0.0, 1.0f / 60.0f);
+			FApp::SetCurrentTime(FApp::GetCurrentTime() + 1.0 / 60.0);
+		}
+		Row->OnKeyDown(RowGeometry(), Key(EKeys::Right, false));
+		EXPECT_EQ(Row->GetValueTextBlend() < 1.0f, !bReduce) << bReduce;
+	}
+}
+
 TEST_F(FSettingRowTest, ALongLabelTakesRoomFromASliderOrChoiceButNeverFromAToggle)
 {
 	FZQRuntime& Runtime = StartRows(TEXT("frontier"));
