@@ -17,6 +17,12 @@ void URuntimeTestSettingRecorder::Record(FString SettingId, const FTavroSettings
 	Lines.Add(FString::Printf(TEXT("%s %s %s player=%d"), *SettingId, TypeNames[uint8(Value.Type)], *Value.String, LocalPlayerIndex));
 }
 
+void URuntimeTestSettingRecorder::RecordRow(FString SettingId, const FTavroSettingsValue& Value)
+{
+	Record(SettingId, Value, -1);
+	Lines.Last().RemoveFromEnd(TEXT(" player=-1"));
+}
+
 void URuntimeTestSettingRecorder::RecordEvent(FString EventName, FString SettingId)
 {
 	Lines.Add(EventName + TEXT(" ") + SettingId);

@@ -32,6 +32,10 @@ public:
 	UFUNCTION()
 	void RecordEvent(FString EventName, FString SettingId);
 
+	// Records a setting row's change as "<setting id> <type> <text>".
+	UFUNCTION()
+	void RecordRow(FString SettingId, const FTavroSettingsValue& Value);
+
 	TArray<FString> Lines;
 };
 
