@@ -182,6 +182,11 @@ void UTavroSettingsPlayerSubsystem::CloseAllScreens()
 {
 }
 
+int32 UTavroSettingsPlayerSubsystem::ShowDialog(const FTavroDialogSpec& /*Spec*/, TFunction<void(FName)> /*OnAnswer*/)
+{
+	return -1;
+}
+
 void UTavroSettingsPlayerSubsystem::CloseDialog(int32 /*DialogId*/)
 {
 }
