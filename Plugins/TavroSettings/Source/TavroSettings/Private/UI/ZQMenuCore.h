@@ -40,6 +40,7 @@ class STextBlock;
 class SVerticalBox;
 class SWidget;
 class SZQBackdrop;
+class SZQDialog;
 class SZQPaintBox;
 class SZQScaleRoot;
 class SZQToastStack;
@@ -237,6 +238,25 @@ public:
 	void PressInlineModalButton(int32 Index);
 	// Back in the inline modal: a capture cancelled, else its revert or cancel button pressed.
 	void BackOutOfInlineModal();
+	// The inline modal's measures and paint callbacks.
+	float GetModalWidth() const;
+	FMargin GetModalPadding() const;
+	// The modal's width less its side padding.
+	float GetModalContentWidth() const;
+	// (0, 0, indicator width + 24, 0) for a centred title beside an indicator, so it stays centred.
+	FMargin GetModalTitleInset() const;
+	FVector2D GetModalIndicatorSize() const;
+	float GetModalTitleWrapWidth(bool bWithIndicator) const;
+	float GetModalBodyWrapWidth() const;
+	TArray<float> MeasureModalButtons() const;
+	bool MustStackModalButtons() const;
+	FVector2D GetModalButtonRowSize() const;
+	FVector2D GetModalPromptsSize() const;
+	int32 PaintModalDim(const FGeometry& Geometry, const FSlateRect& Clip, FSlateWindowElementList& Elements, int32 Layer) const;
+	int32 PaintModalFrame(const FGeometry& Geometry, const FSlateRect& Clip, FSlateWindowElementList& Elements, int32 Layer) const;
+	int32 PaintModalIndicator(const FGeometry& Geometry, const FSlateRect& Clip, FSlateWindowElementList& Elements, int32 Layer) const;
+	int32 PaintModalButtons(const FGeometry& Geometry, const FSlateRect& Clip, FSlateWindowElementList& Elements, int32 Layer) const;
+	int32 PaintModalPrompts(const FGeometry& Geometry, const FSlateRect& Clip, FSlateWindowElementList& Elements, int32 Layer) const;
 	TSharedRef<SWidget> BuildToastStack();
 	void OpenDialog(uint8 Kind, const FString& RowId, const FString& ActionId);
 	FTavroDialogSpec GetDialogTexts(uint8 Kind, const FString& RowId) const;
@@ -248,6 +268,10 @@ public:
 	void AskResetPage();
 	// Back with nothing else open: leaves the menu, asking first when needed.
 	void LeaveOrClose();
+	// After apply or discard on leaving: the restart notice once, else the menu closes.
+	void FinishLeave();
+	// "back" and the host's back callback.
+	void CloseMenu();
 	bool ShouldShowInfoPrompt() const;
 
 	// ---- Pages, keys and the pointer (least forms) ----
@@ -497,14 +521,26 @@ public:
 	FString ModalCaptureText;
 	uint8 LastCaptureState = 0;
 	bool bCaptureOurs = false;
+	// The title's balanced wrap width; 0 or less: not measured.
+	float ModalTitleWrapWidth = 0.0f;
+	bool bModalTitleRemeasure = false;
+	// The modal's buttons and clickable prompts as last painted, in their paint boxes' spaces.
+	mutable TArray<FZQHitRegion> ModalButtonRegions;
+	mutable TArray<FZQHitRegion> ModalPromptRegions;
 	// Dialog state.
 	uint8 DialogKind = 0;
 	FString DialogRowId;
 	FString DialogActionId;
 	int32 DialogSerial = 0;
 	int32 DialogScreenId = -1;
-	TSharedPtr<SWidget> Dialog;
+	TSharedPtr<SZQDialog> Dialog;
 	TSharedPtr<SWidget> ClosedDialogWidget;
+	// Set by the closing dialog's completion; the frame then takes it out of the host.
+	bool bClosedDialogDone = false;
+	// The restart notice was answered once in this menu.
+	bool bRestartNoticeShown = false;
+	// The restart notice was opened while leaving: its answer closes the menu.
+	bool bCloseAfterRestartNotice = false;
 	FZQMenuLayout Layout;
 	// The pointer targets of the last page paint; the page painter empties it first.
 	mutable TArray<FZQHitRegion> HitRegions;
@@ -577,6 +613,11 @@ public:
 	TSharedPtr<SWidget> ModalBox;
 	TSharedPtr<STextBlock> ModalTitle;
 	TSharedPtr<STextBlock> ModalBody;
+	TSharedPtr<SZQPaintBox> ModalDim;
+	TSharedPtr<SZQPaintBox> ModalFrame;
+	TSharedPtr<SZQPaintBox> ModalIndicator;
+	TSharedPtr<SZQPaintBox> ModalButtonRow;
+	TSharedPtr<SZQPaintBox> ModalPrompts;
 	TSharedPtr<SOverlay> ModalHost;
 	TSharedPtr<SZQToastStack> ToastStack;
 
