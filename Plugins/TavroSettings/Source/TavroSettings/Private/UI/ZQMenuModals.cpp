@@ -35,11 +35,11 @@ namespace
 		return bShown ? EVisibility::HitTestInvisible : EVisibility::Collapsed;
 	}
 
-	FTavroDialogButton MenuDialogButton(const FZQMenuCore& Core, const TCHAR* Id, const TCHAR* Default, ETavroDialogButtonStyle Style)
+	FTavroDialogButton MenuDialogButton(const TCHAR* Id, const FText& Label, ETavroDialogButtonStyle Style)
 	{
 		FTavroDialogButton Button;
 		Button.Id = FName(Id);
-		Button.Label = Core.GetText(Id, Default);
+		Button.Label = Label;
 		Button.Style = Style;
 		return Button;
 	}
@@ -713,7 +713,7 @@ FTavroDialogSpec FZQMenuCore::GetDialogTexts(uint8 Kind, const FString& RowId) c
 		Spec.Title = View && !View->ConfirmText.IsEmpty() ? View->ConfirmText : GetText(TEXT("confirm_question"), TEXT("Are you sure?"));
 		Spec.Message = View ? View->Description : FText::GetEmpty();
 		const bool bResets = View && (View->Action == TEXT("reset_all") || View->Action == TEXT("reset_page"));
-		Spec.Buttons = {MenuDialogButton(*this, TEXT("confirm"), TEXT("Confirm"), bResets ? Destructive : Primary), MenuDialogButton(*this, TEXT("cancel"), TEXT("Cancel"), Normal)};
+		Spec.Buttons = {MenuDialogButton(TEXT("confirm"), GetText(TEXT("confirm"), TEXT("Confirm")), bResets ? Destructive : Primary), MenuDialogButton(TEXT("cancel"), GetText(TEXT("cancel"), TEXT("Cancel")), Normal)};
 		Spec.DefaultButton = Spec.CancelButton = FName(TEXT("cancel"));
 	}
 	else if (Kind == 2)
@@ -721,22 +721,22 @@ FTavroDialogSpec FZQMenuCore::GetDialogTexts(uint8 Kind, const FString& RowId) c
 		Spec.Title = CurrentPage.bBindings ? GetText(TEXT("reset_bindings_question"), TEXT("Restore the default bindings of this device?"))
 										   : GetText(TEXT("reset_page_question"), TEXT("Restore the default settings of this page?"));
 		Spec.Message = PageList.Pages.IsValidIndex(CurrentPageIndex) ? CurrentPage.Label : FText::GetEmpty();
-		Spec.Buttons = {MenuDialogButton(*this, TEXT("reset"), TEXT("Reset"), Destructive), MenuDialogButton(*this, TEXT("cancel"), TEXT("Cancel"), Normal)};
+		Spec.Buttons = {MenuDialogButton(TEXT("reset"), GetText(TEXT("reset"), TEXT("Reset")), Destructive), MenuDialogButton(TEXT("cancel"), GetText(TEXT("cancel"), TEXT("Cancel")), Normal)};
 		Spec.DefaultButton = Spec.CancelButton = FName(TEXT("cancel"));
 	}
 	else if (Kind == 3)
 	{
 		Spec.Title = GetText(TEXT("leave_question"), TEXT("Apply your changes?"));
 		Spec.Message = GetText(TEXT("leave_body"), TEXT("Some changes are waiting to be applied."));
-		Spec.Buttons = {MenuDialogButton(*this, TEXT("apply"), TEXT("Apply"), Primary), MenuDialogButton(*this, TEXT("discard"), TEXT("Discard"), Destructive),
-			MenuDialogButton(*this, TEXT("stay"), TEXT("Stay"), Normal)};
+		Spec.Buttons = {MenuDialogButton(TEXT("apply"), GetText(TEXT("apply"), TEXT("Apply")), Primary), MenuDialogButton(TEXT("discard"), GetText(TEXT("discard"), TEXT("Discard")), Destructive),
+			MenuDialogButton(TEXT("stay"), GetText(TEXT("stay"), TEXT("Stay")), Normal)};
 		Spec.DefaultButton = Spec.CancelButton = FName(TEXT("stay"));
 	}
 	else if (Kind == 4)
 	{
 		Spec.Title = GetText(TEXT("restart_title"), TEXT("Restart Required"));
 		Spec.Message = GetText(TEXT("restart_notice"), TEXT("Some changes take effect the next time you start the game."));
-		Spec.Buttons = {MenuDialogButton(*this, TEXT("ok"), TEXT("OK"), Primary)};
+		Spec.Buttons = {MenuDialogButton(TEXT("ok"), GetText(TEXT("ok"), TEXT("OK")), Primary)};
 		Spec.DefaultButton = Spec.CancelButton = FName(TEXT("ok"));
 	}
 	return Spec;

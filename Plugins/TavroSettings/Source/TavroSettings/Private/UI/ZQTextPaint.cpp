@@ -8,6 +8,7 @@
 #include "Rendering/DrawElements.h"
 #include "Rendering/SlateRenderer.h"
 #include "Styling/CoreStyle.h"
+#include "UI/ZQPaintOpacity.h"
 #include "UI/ZQStyleRecords.h"
 
 
@@ -227,11 +228,11 @@ void ZQPaint::DrawText(FSlateWindowElementList& Elements, int32 Layer, const FGe
 		const FPaintGeometry PaintGeometry = OffsetGeometry(Geometry, At, Drawn);
 		if (Shaped)
 		{
-			FSlateDrawElement::MakeShapedText(Elements, static_cast<uint32>(Layer), PaintGeometry, Shaped.ToSharedRef(), ESlateDrawEffect::None, Tint, OutlineTint);
+			FSlateDrawElement::MakeShapedText(Elements, static_cast<uint32>(Layer), PaintGeometry, Shaped.ToSharedRef(), ESlateDrawEffect::None, ZQPaint::WithInheritedOpacity(Tint), ZQPaint::WithInheritedOpacity(OutlineTint));
 		}
 		else
 		{
-			FSlateDrawElement::MakeText(Elements, static_cast<uint32>(Layer), PaintGeometry, Shown, Font, ESlateDrawEffect::None, Tint);
+			FSlateDrawElement::MakeText(Elements, static_cast<uint32>(Layer), PaintGeometry, Shown, Font, ESlateDrawEffect::None, ZQPaint::WithInheritedOpacity(Tint));
 		}
 	};
 
