@@ -576,7 +576,11 @@ TEST_F(FMenuRowOperationTest, APaintLeavesItsOwnRegionsAndThePointerFindsTheLast
 	ASSERT_GE(Painted.Num(), 5);
 	EXPECT_EQ(Painted[0].Kind, EZQHitKind::PageItem);
 	EXPECT_EQ(Painted[0].Index, 0);
-	EXPECT_EQ(Painted.Last().Kind, EZQHitKind::RowBody);
+	// The prompts bar paints after the rows; its Back prompt is the last region.
+	const int32 LastRow = Painted.FindLastByPredicate([](const FZQHitRegion& Region) { return Region.Kind != EZQHitKind::Button; });
+	ASSERT_NE(LastRow, INDEX_NONE);
+	EXPECT_EQ(Painted[LastRow].Kind, EZQHitKind::RowBody);
+	EXPECT_EQ(Painted.Last().Tag, FName(TEXT("back")));
 
 	// A later region over a row lies on top of it.
 	const FZQHitRegion Row = Painted[2];

@@ -95,6 +95,20 @@ struct FZQModalButton
 	bool bPrimary = false;
 };
 
+// One prompt of the prompts bar or of the inline modal's prompt row.
+struct FZQPrompt
+{
+	// One or two keys: held inline, so a frame's prompts cost no allocation.
+	TArray<FKey, TInlineAllocator<2>> Keys;
+	FText Label;
+	// What a click does ("reset", "info", "reset_page", "apply", "back", "cancel", "select"); none.
+	FName Action;
+	// Which prompt this is when the bar shrinks; none for the modal's prompts.
+	FName Id;
+	bool bClickable = false;
+	bool bShowLabel = true;
+};
+
 class FZQMenuCore
 {
 public:
@@ -346,6 +360,23 @@ public:
 	// The restart-required mark centred on the point; returns the next layer.
 	int32 PaintRestartMarker(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, FVector2f Centre, float Size, const FLinearColor& Colour) const;
 	int32 PaintPromptsBar(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, float Opacity) const;
+	// ---- The prompts bar and the modal's prompt row ----
+	static void AddPrompt(TArray<FZQPrompt>& List, std::initializer_list<FKey> Keys, const FText& Label, FName Id, FName Action, bool bClickable);
+	void GetPrompts(TArray<FZQPrompt>& OutList) const;
+	void GetModalPrompts(TArray<FZQPrompt>& OutList) const;
+	// The bar's prompts ordered for its alignment and fitted to its width.
+	void BuildPromptBar(TArray<FZQPrompt>& OutList) const;
+	// Drops labels, then prompts, until the row fits the width; Back always stays.
+	void FitPrompts(TArray<FZQPrompt>& List, float Width) const;
+	float MeasurePrompts(const TArray<FZQPrompt>& List, float& OutHeight) const;
+	// 0 left, 1 centre, 2 right.
+	uint8 GetPromptAlignment() const;
+	// One row of prompts in the rectangle; clickable prompts go to the regions.
+	int32 PaintPromptRow(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const TArray<FZQPrompt>& List, const FZQMenuRect& Rect, uint8 Align,
+		float Opacity, TArray<FZQHitRegion>& OutRegions) const;
+	bool HasRowDetails() const;
+	// The prompt texts, looked up once per compile of the recipes.
+	const FText& GetPromptText(uint8 Which) const;
 	// The pad family of the prompts: the device in use and the menu's glyph family setting.
 	uint8 GetPromptGlyphFamily() const;
 	// The text as the style shows it (case applied), shortened with an ellipsis to the width when
@@ -484,6 +515,14 @@ public:
 	bool bPointerInside = false;
 	int32 HoverRow = -1;
 	bool bHoverValid = false;
+	// The prompts bar's list and texts, kept to spare the frame its allocations.
+	mutable TArray<FZQPrompt> PromptBuffer;
+	mutable TArray<FText> PromptTexts;
+	mutable uint32 PromptTextsGeneration = 0;
+	mutable float PromptTextHeight = -1.0f;
+	mutable float PromptTextHeightSize = -1.0f;
+	// The region under the pointer at the last move, while bHoverValid.
+	FZQHitRegion HoverRegion;
 	uint8 HoverTargetKind = 0;
 	int32 HoverTargetIndex = -1;
 	bool bPressed = false;

@@ -340,7 +340,19 @@ FVector2D FZQMenuCore::GetModalButtonRowSize() const
 
 FVector2D FZQMenuCore::GetModalPromptsSize() const
 {
-	return FVector2D(0.0, 0.0);
+	if (ModalKind == 0)
+	{
+		return FVector2D(0.0, 0.0);
+	}
+	TArray<FZQPrompt> List;
+	GetModalPrompts(List);
+	if (List.Num() == 0)
+	{
+		return FVector2D(0.0, 0.0);
+	}
+	float Height = 0.0f;
+	const float Width = MeasurePrompts(List, Height);
+	return FVector2D(Width, Height + 10.0f);
 }
 
 // ---- Inline modal painters ----
@@ -520,10 +532,18 @@ int32 FZQMenuCore::PaintModalButtons(const FGeometry& Geometry, const FSlateRect
 	return FMath::Max(Layer + 6, Top) + 1;
 }
 
-int32 FZQMenuCore::PaintModalPrompts(const FGeometry&, const FSlateRect&, FSlateWindowElementList&, int32 Layer) const
+int32 FZQMenuCore::PaintModalPrompts(const FGeometry& Geometry, const FSlateRect&, FSlateWindowElementList& Elements, int32 Layer) const
 {
 	ModalPromptRegions.Reset();
-	return Layer;
+	if (!Skin->HasTheme())
+	{
+		return Layer;
+	}
+	TArray<FZQPrompt> List;
+	GetModalPrompts(List);
+	const FVector2f Size(Geometry.GetLocalSize());
+	const uint8 Align = Skin->GetTextStyle(FZQStyleParts::Get().ModalTitle).Align == 1 ? 1 : 2;
+	return PaintPromptRow(Geometry, Elements, Layer, List, FZQMenuRect{0.0f, 0.0f, Size.X, Size.Y}, Align, 0.85f, ModalPromptRegions);
 }
 
 // ---- Dialogs ----
@@ -804,9 +824,4 @@ void FZQMenuCore::CloseMenu()
 	Sounds.Play(TEXT("back"), 1.0f);
 	FSimpleDelegate& Callback = bFullScreen ? OnScreenBack : OnPanelBack;
 	Callback.ExecuteIfBound();
-}
-
-bool FZQMenuCore::ShouldShowInfoPrompt() const
-{
-	return false;
 }
