@@ -330,6 +330,11 @@ public:
 	FReply HandleMouseMove(const FGeometry& Geometry, const FPointerEvent& PointerEvent);
 	FReply HandleMouseWheel(const FGeometry& Geometry, const FPointerEvent& PointerEvent);
 	FCursorReply HandleCursorQuery(const FPointerEvent& PointerEvent) const;
+	// The inline modal's pointer: its buttons and prompts; every press is the modal's.
+	FReply HandleModalMouseDown(const FPointerEvent& PointerEvent);
+	FReply HandleModalMouseUp(const FPointerEvent& PointerEvent);
+	// Keeps the menu's scale while a press or drag runs, so the rows do not move under the pointer.
+	void HoldMenuScale(const FGeometry& Geometry);
 	// The pointer left the menu, or its capture was lost.
 	void ClearHover();
 	void EndPointerInteractions();
@@ -526,6 +531,9 @@ public:
 	uint8 HoverTargetKind = 0;
 	int32 HoverTargetIndex = -1;
 	bool bPressed = false;
+	FZQHitRegion PressedRegion;
+	// The pointer's distance below the scroll thumb's top when the drag began.
+	float ScrollGrabOffset = 0.0f;
 	bool bScrollDrag = false;
 	bool bSliderDrag = false;
 	int32 SliderDragRow = -1;
