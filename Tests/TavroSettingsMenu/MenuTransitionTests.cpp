@@ -7,6 +7,7 @@
 #include "StandIn/AudioMixerStandIn.h"
 #include "StandIn/SlateCoreStandIn.h"
 #include "StandIn/SlateSoftwareRenderer.h"
+#include "StandIn/TextureStandIn.h"
 #include "Rendering/DrawElements.h"
 #include "UI/ZQMenuSounds.h"
 #include "Widgets/Layout/SBox.h"

@@ -367,6 +367,8 @@ FReply FZQMenuCore::HandleMouseMove(const FGeometry& Geometry, const FPointerEve
 	const bool bChanged = bHit != bHoverValid || (bHit && !Hit.IsSameTarget(HoverRegion));
 	bHoverValid = bHit;
 	HoverRegion = bHit ? Hit : FZQHitRegion();
+	HoverTargetKind = bHit ? Hit.Kind : uint8(0);
+	HoverTargetIndex = bHit ? Hit.Index : -1;
 	if (DeviceTracker.Method == 0)
 	{
 		const int32 Row = bHit && Rows.IsValidIndex(Hit.Row) ? Hit.Row : -1;
