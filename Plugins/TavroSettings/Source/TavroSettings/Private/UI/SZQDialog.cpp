@@ -17,6 +17,7 @@
 #include "UI/ZQMenuKeys.h"
 #include "UI/ZQMenuSkin.h"
 #include "UI/ZQRingPaint.h"
+#include "UI/ZQRuntimeLook.h"
 #include "UI/ZQStyleKey.h"
 #include "UI/ZQUI.h"
 #include "Widgets/Layout/SBox.h"
@@ -332,7 +333,7 @@ void SZQDialog::RefreshLook()
 	const bool bContrastChanged = bContrast != bHighContrast;
 	bHighContrast = bContrast;
 	// The palette cross-fades only in a hosted runtime; a game switches the look at once.
-	const bool bCapture = Runtime->GetOptions().bCommandlet && Skin->HasTheme() && !bContrastChanged;
+	const bool bCapture = ZQRuntimeLook::IsHosted(*Runtime) && Skin->HasTheme() && !bContrastChanged;
 	const FString PreviousTheme = Skin->GetThemeId();
 	const FZQPalette Captured = bCapture ? Skin->CapturePalette() : FZQPalette();
 	if (!Skin->Build(*Runtime, ThemeId, bHighContrast))
