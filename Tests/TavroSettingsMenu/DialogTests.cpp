@@ -549,3 +549,36 @@ TEST_F(FDialogTest, PicturesOfThreeButtonsAndOfStackedOnesShowTheFocusAndTheRing
 	EXPECT_FLOAT_EQ(Rects[1].Top - Rects[0].Bottom, 12.0f) << "12 between stacked rows";
 	EXPECT_EQ(Tall->GetFocusedButton(), 1) << "Cancel, not the destructive Reset";
 }
+
+TEST_F(FDialogTest, TheStartingInputMethodFollowsThePlayersFactsAndTheSlateUser)
+{
+	FZQRuntime& Runtime = StartDialogGame();
+	ULocalPlayer* const Player = GetLocalPlayer(0);
+	struct FCase
+	{
+		const char* Name;
+		// The player's facts input.gamepad and input.keyboard, and the dialog's Slate user.
+		bool bGamepad;
+		bool bKeyboard;
+		int32 User;
+		uint8 Method;
+	};
+	const FCase Cases[] = {
+		{"nothing known: the mouse", false, false, 0, 0},
+		{"the keyboard", false, true, 0, 1},
+		{"the gamepad over the keyboard", true, true, 0, 2},
+		{"any user: the shared facts", false, false, -1, 0},
+		{"a Slate user that is neither the keyboard's nor the mouse's", false, false, 3, 2},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		Runtime.SetPlayerFact(Player, TEXT("input.gamepad"), zq::Value::FromBool(Case.bGamepad));
+		Runtime.SetPlayerFact(Player, TEXT("input.keyboard"), zq::Value::FromBool(Case.bKeyboard));
+		Runtime.SetFactValue(TEXT("input.gamepad"), zq::Value::FromBool(Case.bGamepad));
+		Runtime.SetFactValue(TEXT("input.keyboard"), zq::Value::FromBool(Case.bKeyboard));
+		EXPECT_EQ(SZQDialog::GetPromptWording(&Runtime, Case.User), Case.Method);
+		EXPECT_EQ(MakeDialog(&Runtime, DialogSpec(TEXT("t"), {}), TEXT("dialogs"), Case.User)->GetDeviceTracker().Method, Case.Method);
+	}
+	EXPECT_EQ(SZQDialog::GetPromptWording(nullptr, 0), 0) << "without a runtime";
+}
