@@ -522,3 +522,41 @@ TEST_F(FMenuModalTest, PicturesOfTheThreeModalKinds)
 	EXPECT_EQ(InUse.GetPixel(int32(Swap.X) - 40, int32(Swap.Y) - 12), FColor(0xE0, 0xA0, 0x00)) << "Swap has the focus";
 	Runtime.GetInputService().CancelKeyCapture(nullptr);
 }
+
+TEST_F(FMenuModalTest, KeysGoToTheCaptureWhileItWaitsAndToTheDialogsBackWhileOneIsOpen)
+{
+	FZQRuntime& Runtime = StartModalGame();
+	const TSharedRef<SZQMenu> Menu = MakeModalMenu(Runtime);
+	FZQMenuCore& Core = CoreOf(*Menu);
+	FZQInputService& Input = Runtime.GetInputService();
+	const auto Press = [&Core](const FKey& Key) { return Core.HandleKeyDown(FKeyEvent(Key, FModifierKeysState(), 0, false, 0, 0)).IsEventHandled(); };
+	// The capture's row is not a binding of this game, so any key offered ends it: the menu itself
+	// neither switches pages nor changes the focused row.
+	for (const FKey& Key : {EKeys::Enter, EKeys::E, EKeys::Escape, EKeys::Gamepad_Special_Right})
+	{
+		SCOPED_TRACE(MenuTest::U8(Key.GetFName().ToString()));
+		FZQKeyCapture& Capture = Input.Bridge.FindOrAddPlayer(nullptr).KeyCapture;
+		Capture.CaptureState = 1;
+		Capture.RowId = TEXT("display.gamma");
+		Frame(*Menu);
+		ASSERT_EQ(Core.ModalKind, 2);
+		const FString Page = Core.CurrentPageId;
+		const FString Window = Runtime.GetSettingValue(FString(TEXT("display.window"))).Get(zq::Value()).text.c_str();
+		EXPECT_TRUE(Press(Key));
+		EXPECT_FALSE(Input.IsCapturing(nullptr));
+		EXPECT_EQ(Core.CurrentPageId, Page);
+		EXPECT_EQ(FString(Runtime.GetSettingValue(FString(TEXT("display.window"))).Get(zq::Value()).text.c_str()), Window);
+		Frame(*Menu);
+		EXPECT_EQ(Core.ModalKind, 0);
+	}
+
+	Core.AskResetPage();
+	ASSERT_EQ(Core.DialogKind, 2);
+	const int32 Focused = Core.FocusedRow;
+	EXPECT_TRUE(Press(EKeys::Down));
+	EXPECT_EQ(Core.FocusedRow, Focused) << "the dialog has the arrows";
+	EXPECT_EQ(Core.DialogKind, 2);
+	EXPECT_TRUE(Press(EKeys::Escape));
+	EXPECT_EQ(Core.DialogKind, 0) << "Escape reaches Back, which cancels the dialog";
+	EXPECT_EQ(Backs, 0);
+}
