@@ -241,7 +241,7 @@ public:
 	void ApplyTransitions();
 	void TickModalAnimations(float Step);
 
-	// ---- Inline modal and dialogs (least forms) ----
+	// ---- Inline modal and dialogs ----
 
 	TSharedRef<SWidget> BuildModalLayer();
 	void OpenInlineModal(uint8 Kind, const FString& RowId);
@@ -288,7 +288,7 @@ public:
 	void CloseMenu();
 	bool ShouldShowInfoPrompt() const;
 
-	// ---- Pages, keys and the pointer (least forms) ----
+	// ---- Focus, the input method and the pointer ----
 
 	// Keyboard focus of the menu for a Slate user (at least 0); bFocusPending while not taken.
 	void FocusForUser(int32 User);
