@@ -152,7 +152,8 @@ TEST_F(FMenuInputTest, TheRowListsKeysMapToTheirActions)
 		{EKeys::Gamepad_FaceButton_Left, false, false, true, 0, "handled, video video.vsync vsync off, reset"},
 		// Nothing is pending, so nothing is applied.
 		{EKeys::Tab, false, false, true, 0, "handled, video video.vsync vsync off, none"},
-		{EKeys::Escape, false, false, true, 0, "handled, video video.vsync vsync off, none"},
+		// Nothing pending and no restart needed: the menu leaves at once.
+		{EKeys::Escape, false, false, true, 0, "handled, video video.vsync vsync off, back"},
 		{EKeys::F, false, false, true, 0, "handled, video video.vsync vsync off, none"},
 		// An embedded menu passes on the keys it has no use for, but swallows analog keys.
 		{EKeys::F, false, false, false, 0, "unhandled, video video.vsync vsync off, none"},

@@ -580,7 +580,11 @@ TEST_F(FMenuRowOperationTest, APaintLeavesItsOwnRegionsAndThePointerFindsTheLast
 	EXPECT_EQ(Painted[0].Kind, EZQHitKind::PageItem);
 	EXPECT_EQ(Painted[0].Index, 0);
 	EXPECT_EQ(Painted[1].Kind, EZQHitKind::RowBody);
-	EXPECT_EQ(Painted.Last().Kind, EZQHitKind::ScrollThumb);
+	// The scrollbar's regions follow the rows; the prompts bar paints last, its Back prompt last of all.
+	const int32 LastOfList = Painted.FindLastByPredicate([](const FZQHitRegion& Region) { return Region.Kind != EZQHitKind::Button; });
+	ASSERT_NE(LastOfList, INDEX_NONE);
+	EXPECT_EQ(Painted[LastOfList].Kind, EZQHitKind::ScrollThumb);
+	EXPECT_EQ(Painted.Last().Tag, FName(TEXT("back")));
 
 	// A later region over a row lies on top of it.
 	const FZQHitRegion Row = Painted[2];

@@ -1,6 +1,8 @@
 // The leaf widget through which the menus draw their chrome.
 #include "UI/SZQPaintBox.h"
 
+#include "UI/ZQPaintOpacity.h"
+
 void SZQPaintBox::Construct(const FArguments& InArgs)
 {
 	PaintFunction = InArgs._OnPaint;
@@ -10,7 +12,7 @@ void SZQPaintBox::Construct(const FArguments& InArgs)
 }
 
 int32 SZQPaintBox::OnPaint(const FPaintArgs&, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect, FSlateWindowElementList& OutDrawElements, int32 LayerId,
-	const FWidgetStyle&, bool) const
+	const FWidgetStyle& InWidgetStyle, bool) const
 {
 	PaintedGeometry = AllottedGeometry;
 	bPainted = true;
@@ -18,6 +20,8 @@ int32 SZQPaintBox::OnPaint(const FPaintArgs&, const FGeometry& AllottedGeometry,
 	{
 		return LayerId;
 	}
+	// The painters draw with their own colours; the opacity of the widgets around comes on top.
+	const ZQPaint::FInheritedOpacityScope Opacity(InWidgetStyle.GetColorAndOpacityTint().A);
 	return FMath::Max(PaintFunction(AllottedGeometry, MyCullingRect, OutDrawElements, LayerId), LayerId);
 }
 

@@ -6,6 +6,7 @@
 #include "Rendering/DrawElements.h"
 #include "UI/ZQMeshBuilder.h"
 #include "UI/ZQOutlines.h"
+#include "UI/ZQPaintOpacity.h"
 #include "UI/ZQStyleRecords.h"
 
 #include <cstring>
@@ -211,7 +212,7 @@ void ZQPaint::FillRect(FSlateWindowElementList& Elements, int32 Layer, const FGe
 			{
 				const double At = double(Index) / double(Count - 1);
 				const FVector2D StopPosition = bAlongX ? FVector2D(At * Size.X, 0.0) : FVector2D(0.0, At * Size.Y);
-				Stops.Add(FSlateGradientStop(StopPosition, Faded.Stops[bReversed ? Count - 1 - Index : Index]));
+				Stops.Add(FSlateGradientStop(StopPosition, ZQPaint::WithInheritedOpacity(Faded.Stops[bReversed ? Count - 1 - Index : Index])));
 			}
 			// A vertical gradient's stops are vertical lines: its colour changes along x.
 			FSlateDrawElement::MakeGradient(Elements, uint32(Layer), BoxPaintGeometry(Geometry, Position, Size), MoveTemp(Stops), bAlongX ? Orient_Vertical : Orient_Horizontal,
@@ -233,7 +234,7 @@ void ZQPaint::FillRect(FSlateWindowElementList& Elements, int32 Layer, const FGe
 		return;
 	}
 
-	const FLinearColor Color = Faded.Kind == FZQFill::KindGradient && Faded.Stops.Num() == 1 ? Faded.Stops[0] : Faded.Color;
+	const FLinearColor Color = ZQPaint::WithInheritedOpacity(Faded.Kind == FZQFill::KindGradient && Faded.Stops.Num() == 1 ? Faded.Stops[0] : Faded.Color);
 	if (!BoxHasRadius(Radii))
 	{
 		FSlateDrawElement::MakeBox(Elements, uint32(Layer), BoxPaintGeometry(Geometry, Position, Size), GetWhiteBrushResource(), ESlateDrawEffect::None, Color);
@@ -335,7 +336,7 @@ int32 ZQPaint::DrawBox(FSlateWindowElementList& Elements, int32 Layer, const FGe
 		{
 			// The engine's outline alone: a clear fill, the box tinted clear.
 			FLinearColor Outline = Style.Border.Fill.Color;
-			Outline.A *= Alpha;
+			Outline.A *= Alpha * ZQPaint::GetInheritedOpacity();
 			const FSlateRoundedBoxBrush Frame(FLinearColor::Transparent, BoxRadii(Radii), Outline, Width);
 			FSlateDrawElement::MakeBox(Elements, uint32(BorderLayer), BoxPaintGeometry(Geometry, DrawnPosition, DrawnSize), &Frame, ESlateDrawEffect::None, FLinearColor::Transparent);
 		}

@@ -8,6 +8,7 @@
 #include "Misc/Paths.h"
 #include "Rendering/DrawElements.h"
 #include "UI/ZQGlyphManifest.h"
+#include "UI/ZQPaintOpacity.h"
 
 namespace
 {
@@ -23,7 +24,7 @@ namespace
 
 	void PaintBrush(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FSlateBrush* Brush, FVector2f TopLeft, float Size, FLinearColor Tint)
 	{
-		FSlateDrawElement::MakeBox(Elements, uint32(Layer), Geometry.ToPaintGeometry(FVector2D(TopLeft), FVector2D(Size, Size)), Brush, ESlateDrawEffect::None, Tint);
+		FSlateDrawElement::MakeBox(Elements, uint32(Layer), Geometry.ToPaintGeometry(FVector2D(TopLeft), FVector2D(Size, Size)), Brush, ESlateDrawEffect::None, ZQPaint::WithInheritedOpacity(Tint));
 	}
 }
 

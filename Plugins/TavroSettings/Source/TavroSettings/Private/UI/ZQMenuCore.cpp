@@ -338,8 +338,9 @@ void FZQMenuCore::UpdateFrame(const FGeometry& Geometry, double Time, float Step
 	TickAnimations(Step);
 	TickModalAnimations(Step);
 
-	if (ClosedDialogWidget)
+	if (ClosedDialogWidget && bClosedDialogDone)
 	{
+		bClosedDialogDone = false;
 		if (ModalHost)
 		{
 			ModalHost->RemoveSlot(ClosedDialogWidget.ToSharedRef());

@@ -43,6 +43,7 @@ class STextBlock;
 class SVerticalBox;
 class SWidget;
 class SZQBackdrop;
+class SZQDialog;
 class SZQPaintBox;
 class SZQPreview;
 class SZQScaleRoot;
@@ -138,6 +139,20 @@ struct FZQModalButton
 	// "keep", "revert", "swap", "replace" or "cancel".
 	FName Id;
 	bool bPrimary = false;
+};
+
+// One prompt of the prompts bar or of the inline modal's prompt row.
+struct FZQPrompt
+{
+	// One or two keys: held inline, so a frame's prompts cost no allocation.
+	TArray<FKey, TInlineAllocator<2>> Keys;
+	FText Label;
+	// What a click does ("reset", "info", "reset_page", "apply", "back", "cancel", "select"); none.
+	FName Action;
+	// Which prompt this is when the bar shrinks; none for the modal's prompts.
+	FName Id;
+	bool bClickable = false;
+	bool bShowLabel = true;
 };
 
 class FZQMenuCore
@@ -320,7 +335,7 @@ public:
 	void ApplyTransitions();
 	void TickModalAnimations(float Step);
 
-	// ---- Inline modal and dialogs (least forms) ----
+	// ---- Inline modal and dialogs ----
 
 	TSharedRef<SWidget> BuildModalLayer();
 	void OpenInlineModal(uint8 Kind, const FString& RowId);
@@ -331,6 +346,25 @@ public:
 	void PressInlineModalButton(int32 Index);
 	// Back in the inline modal: a capture cancelled, else its revert or cancel button pressed.
 	void BackOutOfInlineModal();
+	// The inline modal's measures and paint callbacks.
+	float GetModalWidth() const;
+	FMargin GetModalPadding() const;
+	// The modal's width less its side padding.
+	float GetModalContentWidth() const;
+	// (0, 0, indicator width + 24, 0) for a centred title beside an indicator, so it stays centred.
+	FMargin GetModalTitleInset() const;
+	FVector2D GetModalIndicatorSize() const;
+	float GetModalTitleWrapWidth(bool bWithIndicator) const;
+	float GetModalBodyWrapWidth() const;
+	TArray<float> MeasureModalButtons() const;
+	bool MustStackModalButtons() const;
+	FVector2D GetModalButtonRowSize() const;
+	FVector2D GetModalPromptsSize() const;
+	int32 PaintModalDim(const FGeometry& Geometry, const FSlateRect& Clip, FSlateWindowElementList& Elements, int32 Layer) const;
+	int32 PaintModalFrame(const FGeometry& Geometry, const FSlateRect& Clip, FSlateWindowElementList& Elements, int32 Layer) const;
+	int32 PaintModalIndicator(const FGeometry& Geometry, const FSlateRect& Clip, FSlateWindowElementList& Elements, int32 Layer) const;
+	int32 PaintModalButtons(const FGeometry& Geometry, const FSlateRect& Clip, FSlateWindowElementList& Elements, int32 Layer) const;
+	int32 PaintModalPrompts(const FGeometry& Geometry, const FSlateRect& Clip, FSlateWindowElementList& Elements, int32 Layer) const;
 	TSharedRef<SWidget> BuildToastStack();
 	void OpenDialog(uint8 Kind, const FString& RowId, const FString& ActionId);
 	FTavroDialogSpec GetDialogTexts(uint8 Kind, const FString& RowId) const;
@@ -342,9 +376,13 @@ public:
 	void AskResetPage();
 	// Back with nothing else open: leaves the menu, asking first when needed.
 	void LeaveOrClose();
+	// After apply or discard on leaving: the restart notice once, else the menu closes.
+	void FinishLeave();
+	// "back" and the host's back callback.
+	void CloseMenu();
 	bool ShouldShowInfoPrompt() const;
 
-	// ---- Pages, keys and the pointer (least forms) ----
+	// ---- Focus, the input method and the pointer ----
 
 	// Keyboard focus of the menu for a Slate user (at least 0); bFocusPending while not taken.
 	void FocusForUser(int32 User);
@@ -386,6 +424,11 @@ public:
 	FReply HandleMouseMove(const FGeometry& Geometry, const FPointerEvent& PointerEvent);
 	FReply HandleMouseWheel(const FGeometry& Geometry, const FPointerEvent& PointerEvent);
 	FCursorReply HandleCursorQuery(const FPointerEvent& PointerEvent) const;
+	// The inline modal's pointer: its buttons and prompts; every press is the modal's.
+	FReply HandleModalMouseDown(const FPointerEvent& PointerEvent);
+	FReply HandleModalMouseUp(const FPointerEvent& PointerEvent);
+	// Keeps the menu's scale while a press or drag runs, so the rows do not move under the pointer.
+	void HoldMenuScale(const FGeometry& Geometry);
 	// The pointer left the menu, or its capture was lost.
 	void ClearHover();
 	void EndPointerInteractions();
@@ -417,6 +460,23 @@ public:
 	// The restart-required mark centred on the point; returns the next layer.
 	int32 PaintRestartMarker(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, FVector2f Centre, float Size, const FLinearColor& Colour) const;
 	int32 PaintPromptsBar(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, float Opacity) const;
+	// ---- The prompts bar and the modal's prompt row ----
+	static void AddPrompt(TArray<FZQPrompt>& List, std::initializer_list<FKey> Keys, const FText& Label, FName Id, FName Action, bool bClickable);
+	void GetPrompts(TArray<FZQPrompt>& OutList) const;
+	void GetModalPrompts(TArray<FZQPrompt>& OutList) const;
+	// The bar's prompts ordered for its alignment and fitted to its width.
+	void BuildPromptBar(TArray<FZQPrompt>& OutList) const;
+	// Drops labels, then prompts, until the row fits the width; Back always stays.
+	void FitPrompts(TArray<FZQPrompt>& List, float Width) const;
+	float MeasurePrompts(const TArray<FZQPrompt>& List, float& OutHeight) const;
+	// 0 left, 1 centre, 2 right.
+	uint8 GetPromptAlignment() const;
+	// One row of prompts in the rectangle; clickable prompts go to the regions.
+	int32 PaintPromptRow(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const TArray<FZQPrompt>& List, const FZQMenuRect& Rect, uint8 Align,
+		float Opacity, TArray<FZQHitRegion>& OutRegions) const;
+	bool HasRowDetails() const;
+	// The prompt texts, looked up once per compile of the recipes.
+	const FText& GetPromptText(uint8 Which) const;
 	// The pad family of the prompts: the device in use and the menu's glyph family setting.
 	uint8 GetPromptGlyphFamily() const;
 	// The text as the style shows it (case applied), shortened with an ellipsis to the width when
@@ -623,9 +683,20 @@ public:
 	bool bPointerInside = false;
 	int32 HoverRow = -1;
 	bool bHoverValid = false;
+	// The prompts bar's list and texts, kept to spare the frame its allocations.
+	mutable TArray<FZQPrompt> PromptBuffer;
+	mutable TArray<FText> PromptTexts;
+	mutable uint32 PromptTextsGeneration = 0;
+	mutable float PromptTextHeight = -1.0f;
+	mutable float PromptTextHeightSize = -1.0f;
+	// The region under the pointer at the last move, while bHoverValid.
+	FZQHitRegion HoverRegion;
 	uint8 HoverTargetKind = 0;
 	int32 HoverTargetIndex = -1;
 	bool bPressed = false;
+	FZQHitRegion PressedRegion;
+	// The pointer's distance below the scroll thumb's top when the drag began.
+	float ScrollGrabOffset = 0.0f;
 	bool bScrollDrag = false;
 	bool bSliderDrag = false;
 	int32 SliderDragRow = -1;
@@ -703,14 +774,26 @@ public:
 	FString ModalCaptureText;
 	uint8 LastCaptureState = 0;
 	bool bCaptureOurs = false;
+	// The title's balanced wrap width; 0 or less: not measured.
+	float ModalTitleWrapWidth = 0.0f;
+	bool bModalTitleRemeasure = false;
+	// The modal's buttons and clickable prompts as last painted, in their paint boxes' spaces.
+	mutable TArray<FZQHitRegion> ModalButtonRegions;
+	mutable TArray<FZQHitRegion> ModalPromptRegions;
 	// Dialog state.
 	uint8 DialogKind = 0;
 	FString DialogRowId;
 	FString DialogActionId;
 	int32 DialogSerial = 0;
 	int32 DialogScreenId = -1;
-	TSharedPtr<SWidget> Dialog;
+	TSharedPtr<SZQDialog> Dialog;
 	TSharedPtr<SWidget> ClosedDialogWidget;
+	// Set by the closing dialog's completion; the frame then takes it out of the host.
+	bool bClosedDialogDone = false;
+	// The restart notice was answered once in this menu.
+	bool bRestartNoticeShown = false;
+	// The restart notice was opened while leaving: its answer closes the menu.
+	bool bCloseAfterRestartNotice = false;
 	FZQMenuLayout Layout;
 	// The pointer targets of the last page paint; the page painter empties it first.
 	mutable TArray<FZQHitRegion> HitRegions;
@@ -796,6 +879,11 @@ public:
 	TSharedPtr<SWidget> ModalBox;
 	TSharedPtr<STextBlock> ModalTitle;
 	TSharedPtr<STextBlock> ModalBody;
+	TSharedPtr<SZQPaintBox> ModalDim;
+	TSharedPtr<SZQPaintBox> ModalFrame;
+	TSharedPtr<SZQPaintBox> ModalIndicator;
+	TSharedPtr<SZQPaintBox> ModalButtonRow;
+	TSharedPtr<SZQPaintBox> ModalPrompts;
 	TSharedPtr<SOverlay> ModalHost;
 	TSharedPtr<SZQToastStack> ToastStack;
 

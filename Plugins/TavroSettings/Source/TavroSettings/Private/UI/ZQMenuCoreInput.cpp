@@ -1,7 +1,6 @@
 // The settings menu's input entry points: keys and the left stick routed by the menu's state (a
 // dialog, a key capture, the inline modal, the row list), the input method they publish, and the
-// menu's keyboard focus. Pointer presses are least forms until the pointer input lands; leaving
-// the menu and losing the pointer's capture end the pointer state as the menu specifies.
+// menu's keyboard focus; leaving the menu and losing the pointer's capture end the pointer state.
 #include "UI/ZQMenuCore.h"
 
 #include "Engine/LocalPlayer.h"
@@ -361,26 +360,6 @@ void FZQMenuCore::MoveModalButtonFocus(int32 Step)
 	const int32 Start = ModalButtons.IsValidIndex(ModalFocusedButton) ? ModalFocusedButton : 0;
 	ModalFocusedButton = (Count + (Start + Step) % Count) % Count;
 	Sounds.Play(TEXT("move"), 0.8f);
-}
-
-FReply FZQMenuCore::HandleMouseButtonDown(const FGeometry& /*Geometry*/, const FPointerEvent& /*PointerEvent*/)
-{
-	return FReply::Unhandled();
-}
-
-FReply FZQMenuCore::HandleMouseButtonUp(const FGeometry& /*Geometry*/, const FPointerEvent& /*PointerEvent*/)
-{
-	return FReply::Unhandled();
-}
-
-FReply FZQMenuCore::HandleMouseMove(const FGeometry& /*Geometry*/, const FPointerEvent& /*PointerEvent*/)
-{
-	return FReply::Unhandled();
-}
-
-FCursorReply FZQMenuCore::HandleCursorQuery(const FPointerEvent& /*PointerEvent*/) const
-{
-	return FCursorReply::Unhandled();
 }
 
 void FZQMenuCore::ClearHover()

@@ -197,12 +197,6 @@ int32 FZQMenuCore::PaintOrnaments(const FGeometry& Geometry, FSlateWindowElement
 	return Skin->DrawOrnament(Elements, Layer, Geometry, FVector2f(Rect.X, Rect.Y), FVector2f(Rect.W, Rect.H), Opacity);
 }
 
-int32 FZQMenuCore::PaintPromptsBar(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, float Opacity) const
-{
-	// Until the prompts painter: the bar's box alone.
-	return PaintLayoutBox(Elements, Layer, Geometry, Layout.Prompts, Skin->GetBoxStyle(FZQStyleParts::Get().Prompts), Opacity);
-}
-
 uint8 FZQMenuCore::GetPromptGlyphFamily() const
 {
 	// The keyboard's family for the mouse and keyboard, the menu's pad family for the gamepad.

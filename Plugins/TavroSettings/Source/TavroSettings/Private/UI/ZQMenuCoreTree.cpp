@@ -198,6 +198,11 @@ void FZQMenuCore::ReleaseTree()
 	ModalLayer.Reset();
 	ModalTitle.Reset();
 	ModalBody.Reset();
+	ModalBox.Reset();
+	for (TSharedPtr<SZQPaintBox>* Box : {&ModalDim, &ModalFrame, &ModalIndicator, &ModalButtonRow, &ModalPrompts})
+	{
+		Box->Reset();
+	}
 	ModalHost.Reset();
 	ToastStack.Reset();
 	MeasureText.Reset();

@@ -11,6 +11,7 @@
 #include "UI/ZQColor.h"
 #include "UI/ZQFill.h"
 #include "UI/ZQOutlines.h"
+#include "UI/ZQPaintOpacity.h"
 
 namespace
 {
@@ -351,7 +352,18 @@ void FZQMeshBuilder::Submit(FSlateWindowElementList& Elements, int32 Layer) cons
 			Handle = Renderer->GetResourceHandle(*ZQPaint::GetWhiteBrushResource());
 		}
 	}
-	FSlateDrawElement::MakeCustomVerts(Elements, static_cast<uint32>(Layer), Handle, Vertices, Indices, nullptr, 0, 0);
+	const float Opacity = ZQPaint::GetInheritedOpacity();
+	if (Opacity >= 1.0f)
+	{
+		FSlateDrawElement::MakeCustomVerts(Elements, static_cast<uint32>(Layer), Handle, Vertices, Indices, nullptr, 0, 0);
+		return;
+	}
+	TArray<FSlateVertex> Faded = Vertices;
+	for (FSlateVertex& Vertex : Faded)
+	{
+		Vertex.Color.A = uint8(FMath::RoundToInt(float(Vertex.Color.A) * Opacity));
+	}
+	FSlateDrawElement::MakeCustomVerts(Elements, static_cast<uint32>(Layer), Handle, Faded, Indices, nullptr, 0, 0);
 }
 
 TArray<FVector2f> ZQPaint::ClipPolygonAtGradient(TArrayView<const FVector2f> Polygon, const FZQMeshPaint& Paint, float Value, bool bKeepAbove)

@@ -6,6 +6,7 @@
 #include "Layout/SlateRect.h"
 #include "Rendering/DrawElements.h"
 #include "UI/ZQMeshBuilder.h"
+#include "UI/ZQPaintOpacity.h"
 
 namespace
 {
@@ -72,7 +73,7 @@ void ZQPaint::DrawLines(FSlateWindowElementList& Elements, int32 Layer, const FG
 		LinePoints.Add(FVector2D(Point));
 	}
 	const float Scaled = FMath::Max(Thickness * Geometry.GetAccumulatedLayoutTransformScale(), 0.5f);
-	FSlateDrawElement::MakeLines(Elements, static_cast<uint32>(Layer), Geometry.ToPaintGeometry(), MoveTemp(LinePoints), ESlateDrawEffect::None, Color, true, Scaled);
+	FSlateDrawElement::MakeLines(Elements, static_cast<uint32>(Layer), Geometry.ToPaintGeometry(), MoveTemp(LinePoints), ESlateDrawEffect::None, ZQPaint::WithInheritedOpacity(Color), true, Scaled);
 }
 
 void ZQPaint::DrawDiamond(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& Centre, float Size, const FLinearColor& Color)

@@ -9,6 +9,7 @@
 #include "Rendering/SlateRenderer.h"
 #include "Styling/CoreStyle.h"
 #include "UI/ZQFontCache.h"
+#include "UI/ZQPaintOpacity.h"
 #include "UI/ZQStyleRecords.h"
 
 
@@ -201,11 +202,11 @@ namespace
 			const FPaintGeometry PaintGeometry = ZQPaint::OffsetGeometry(Geometry, At, Drawn);
 			if (Shaped)
 			{
-				FSlateDrawElement::MakeShapedText(Elements, static_cast<uint32>(Layer), PaintGeometry, *Shaped, ESlateDrawEffect::None, Tint, OutlineTint);
+				FSlateDrawElement::MakeShapedText(Elements, static_cast<uint32>(Layer), PaintGeometry, *Shaped, ESlateDrawEffect::None, ZQPaint::WithInheritedOpacity(Tint), ZQPaint::WithInheritedOpacity(OutlineTint));
 			}
 			else
 			{
-				FSlateDrawElement::MakeText(Elements, static_cast<uint32>(Layer), PaintGeometry, Shown, Font, ESlateDrawEffect::None, Tint);
+				FSlateDrawElement::MakeText(Elements, static_cast<uint32>(Layer), PaintGeometry, Shown, Font, ESlateDrawEffect::None, ZQPaint::WithInheritedOpacity(Tint));
 			}
 		};
 

@@ -1,0 +1,365 @@
+// The settings menu's prompts bar and the inline modal's prompt row: which prompts the focused row,
+// the page and pending values call for, in the keys of the input method in use, fitted to the
+// bar's width by dropping labels and prompts in a fixed order, and painted with clickable regions.
+#include "UI/ZQMenuCore.h"
+
+#include "Input/ZQInputService.h"
+#include "Runtime/ZQRuntime.h"
+#include "UI/ZQBoxPaint.h"
+#include "UI/ZQGlyphs.h"
+#include "UI/ZQKeyGlyph.h"
+#include "UI/ZQMenuSkin.h"
+#include "UI/ZQRuntimeLook.h"
+#include "UI/ZQStyleKey.h"
+
+#include <initializer_list>
+
+namespace
+{
+	constexpr float PromptKeyAdvance = 5.0f;
+	constexpr float PromptLabelGap = 4.0f;
+
+	// The ids whose labels go first, then whose prompts go, as the bar narrows.
+	const TCHAR* const PromptShrinkOrder[] = {TEXT("adjust"), TEXT("tabs"), TEXT("reset_page"), TEXT("reset"), TEXT("info"), TEXT("apply"), TEXT("select")};
+
+	const TArray<FName>& PromptShrinkNames()
+	{
+		static const TArray<FName> Names = [] {
+			TArray<FName> Out;
+			for (const TCHAR* Id : PromptShrinkOrder)
+			{
+				Out.Add(FName(Id));
+			}
+			return Out;
+		}();
+		return Names;
+	}
+
+	FKey PromptKey(bool bPad, const FKey& Pad, const FKey& Keyboard)
+	{
+		return bPad ? Pad : Keyboard;
+	}
+
+	// The prompt texts in the order GetPromptText keeps them.
+	enum EPromptText : uint8
+	{
+		PromptSelect,
+		PromptChange,
+		PromptRebind,
+		PromptAdjust,
+		PromptReset,
+		PromptInfo,
+		PromptDefaults,
+		PromptApply,
+		PromptTabs,
+		PromptBack,
+		PromptCancel,
+		PromptTextCount
+	};
+}
+
+const FText& FZQMenuCore::GetPromptText(uint8 Which) const
+{
+	const uint32 Generation = Runtime ? ZQRuntimeLook::GetCompileGeneration(*Runtime) + 1 : 0;
+	if (PromptTexts.Num() != PromptTextCount || PromptTextsGeneration != Generation)
+	{
+		PromptTextsGeneration = Generation;
+		PromptTexts = {GetText(TEXT("prompt_select"), TEXT("Select")), GetText(TEXT("prompt_change"), TEXT("Change")), GetText(TEXT("prompt_rebind"), TEXT("Rebind")),
+			GetText(TEXT("prompt_adjust"), TEXT("Adjust")), GetText(TEXT("prompt_reset"), TEXT("Reset")), GetText(TEXT("prompt_info"), TEXT("Info")),
+			GetText(TEXT("prompt_reset_page"), TEXT("Defaults")), GetText(TEXT("prompt_apply"), TEXT("Apply")), GetText(TEXT("prompt_tabs"), TEXT("Tabs")),
+			GetText(TEXT("prompt_back"), TEXT("Back")), GetText(TEXT("prompt_cancel"), TEXT("Cancel"))};
+	}
+	return PromptTexts[FMath::Min<uint8>(Which, PromptTextCount - 1)];
+}
+
+void FZQMenuCore::AddPrompt(TArray<FZQPrompt>& List, std::initializer_list<FKey> Keys, const FText& Label, FName Id, FName Action, bool bClickable)
+{
+	FZQPrompt& Prompt = List.AddDefaulted_GetRef();
+	for (const FKey& Key : Keys)
+	{
+		Prompt.Keys.Add(Key);
+	}
+	Prompt.Label = Label;
+	Prompt.Id = Id;
+	Prompt.Action = Action;
+	Prompt.bClickable = bClickable;
+	Prompt.bShowLabel = true;
+}
+
+bool FZQMenuCore::HasRowDetails() const
+{
+	const FZQSettingView* View = GetFocusedSettingView();
+	if (!View || !Rows.IsValidIndex(FocusedRow) || Rows[FocusedRow].Kind != EZQMenuRowKind::Setting)
+	{
+		return false;
+	}
+	const bool bCost = View->CostGpu != 255 || View->CostVram != 255 || View->CostCpu != 255;
+	const bool bPreview = !View->PreviewKind.IsNone() || !View->PreviewImage.IsEmpty();
+	return !View->Description.IsEmpty() || !View->bEnabled || View->bLocked || bCost || (View->Kind == 5 && View->DefaultKeys.Num() > 0) || bPreview;
+}
+
+bool FZQMenuCore::ShouldShowInfoPrompt() const
+{
+	return Layout.bDetailsOnDemand && (bDetailOpen || HasRowDetails());
+}
+
+void FZQMenuCore::GetPrompts(TArray<FZQPrompt>& OutList) const
+{
+	// Prompts already in the list are written over, so a warm frame reuses their key arrays.
+	int32 Used = 0;
+	const auto Put = [&OutList, &Used](std::initializer_list<FKey> Keys, const FText& Label, FName Id, FName Action, bool bClickable) {
+		if (!OutList.IsValidIndex(Used))
+		{
+			AddPrompt(OutList, Keys, Label, Id, Action, bClickable);
+			++Used;
+			return;
+		}
+		FZQPrompt& Prompt = OutList[Used++];
+		Prompt.Keys.Reset();
+		for (const FKey& Key : Keys)
+		{
+			Prompt.Keys.Add(Key);
+		}
+		Prompt.Label = Label;
+		Prompt.Id = Id;
+		Prompt.Action = Action;
+		Prompt.bClickable = bClickable;
+		Prompt.bShowLabel = true;
+	};
+	if (!Runtime)
+	{
+		OutList.Reset();
+		return;
+	}
+	const bool bPad = DeviceTracker.Method == 2;
+	const FKey Accept = PromptKey(bPad, EKeys::Gamepad_FaceButton_Bottom, EKeys::Enter);
+	const FName Select(TEXT("select"));
+	if (Rows.IsValidIndex(FocusedRow))
+	{
+		const FZQMenuRow& Row = Rows[FocusedRow];
+		const FZQSettingView* View = GetFocusedSettingView();
+		if (Row.Kind == EZQMenuRowKind::Advanced)
+		{
+			Put({Accept}, GetPromptText(PromptSelect), Select, Select, false);
+		}
+		else if (Row.Kind == EZQMenuRowKind::Setting && View && View->bEnabled && !View->bLocked)
+		{
+			if (View->Kind == 0 || View->Kind == 2)
+			{
+				Put({Accept}, GetPromptText(PromptChange), Select, Select, false);
+			}
+			else if (View->Kind == 3)
+			{
+				Put({Accept}, GetPromptText(PromptSelect), Select, Select, false);
+			}
+			else if (View->Kind == 5)
+			{
+				Put({Accept}, GetPromptText(PromptRebind), Select, Select, false);
+			}
+			if (View->Kind == 0 || View->Kind == 1 || View->Kind == 2)
+			{
+				Put({PromptKey(bPad, EKeys::Gamepad_DPad_Left, EKeys::Left), PromptKey(bPad, EKeys::Gamepad_DPad_Right, EKeys::Right)},
+					GetPromptText(PromptAdjust), FName(TEXT("adjust")), NAME_None, false);
+			}
+			const bool bChanged = View->Kind == 5 ? AreBindingsChanged(*View) : View->bChanged;
+			if (bChanged && View->Kind != 3 && View->Kind != 4)
+			{
+				Put({PromptKey(bPad, EKeys::Gamepad_FaceButton_Left, EKeys::BackSpace)}, GetPromptText(PromptReset), FName(TEXT("reset")),
+					FName(TEXT("reset")), true);
+			}
+		}
+	}
+	if (ShouldShowInfoPrompt())
+	{
+		Put({PromptKey(bPad, EKeys::Gamepad_RightThumbstick, EKeys::I)}, GetPromptText(PromptInfo), FName(TEXT("info")), FName(TEXT("info")), true);
+	}
+	if (CurrentPage.CountChangedSettings() > 0 || CurrentPage.bBindings)
+	{
+		Put({PromptKey(bPad, EKeys::Gamepad_Special_Left, EKeys::R)}, GetPromptText(PromptDefaults), FName(TEXT("reset_page")),
+			FName(TEXT("reset_page")), true);
+	}
+	if (Runtime->HasPending(GetPlayer()))
+	{
+		Put({PromptKey(bPad, EKeys::Gamepad_FaceButton_Top, EKeys::Tab)}, GetPromptText(PromptApply), FName(TEXT("apply")), FName(TEXT("apply")), true);
+	}
+	if (PageList.Pages.Num() > 1 && !Layout.bTabs)
+	{
+		Put({PromptKey(bPad, EKeys::Gamepad_LeftShoulder, EKeys::Q), PromptKey(bPad, EKeys::Gamepad_RightShoulder, EKeys::E)}, GetPromptText(PromptTabs),
+			FName(TEXT("tabs")), NAME_None, false);
+	}
+	Put({PromptKey(bPad, EKeys::Gamepad_FaceButton_Right, EKeys::Escape)}, GetPromptText(PromptBack), FName(TEXT("back")), FName(TEXT("back")), true);
+	OutList.SetNum(Used);
+}
+
+void FZQMenuCore::GetModalPrompts(TArray<FZQPrompt>& OutList) const
+{
+	OutList.Reset();
+	const bool bPad = DeviceTracker.Method == 2;
+	if (ModalKind == 2)
+	{
+		const bool bPadCapture = bPad || (Runtime && Runtime->GetInputService().GetCapture(GetPlayer()).DeviceKind == 1);
+		AddPrompt(OutList, {PromptKey(bPadCapture, EKeys::Gamepad_Special_Right, EKeys::Escape)}, GetPromptText(PromptCancel), NAME_None, FName(TEXT("cancel")), true);
+	}
+	else if ((ModalKind == 1 || ModalKind == 3) && ModalButtons.Num() > 0)
+	{
+		AddPrompt(OutList, {PromptKey(bPad, EKeys::Gamepad_FaceButton_Bottom, EKeys::Enter)}, GetPromptText(PromptSelect), NAME_None, FName(TEXT("select")), false);
+		AddPrompt(OutList, {PromptKey(bPad, EKeys::Gamepad_FaceButton_Right, EKeys::Escape)}, GetPromptText(PromptBack), NAME_None, FName(TEXT("back")), true);
+	}
+}
+
+uint8 FZQMenuCore::GetPromptAlignment() const
+{
+	const FName Part = FZQStyleParts::Get().Prompts;
+	return Skin->IsStyleWord(Part, "align", "left", "right") ? 0 : Skin->IsStyleWord(Part, "align", "center", "right") ? 1 : 2;
+}
+
+float FZQMenuCore::MeasurePrompts(const TArray<FZQPrompt>& List, float& OutHeight) const
+{
+	const FZQStyleParts& Parts = FZQStyleParts::Get();
+	const FZQGlyphStyle Glyphs = MakeGlyphStyle(0.0f);
+	const FZQTextStyle& Text = Skin->GetTextStyle(Parts.Prompt);
+	const uint8 Family = GetPromptGlyphFamily();
+	const float Gap = FMath::Max(Skin->GetBoxStyle(Parts.Prompts).Gap, 16.0f);
+	float Width = 0.0f;
+	OutHeight = Glyphs.Size;
+	for (int32 Index = 0; Index < List.Num(); ++Index)
+	{
+		const FZQPrompt& Prompt = List[Index];
+		Width += Index > 0 ? Gap : 0.0f;
+		for (const FKey& Key : Prompt.Keys)
+		{
+			Width += ZQGlyphs::ResolveKeyGlyph(Key, Family).MeasureWidth(Glyphs, FontResolver) + PromptKeyAdvance;
+		}
+		if (Prompt.bShowLabel)
+		{
+			Width += MeasureLabelWidth(Prompt.Label, Text) + 2.0f * PromptLabelGap;
+			if (PromptTextHeightSize != Text.Size)
+			{
+				PromptTextHeightSize = Text.Size;
+				PromptTextHeight = MeasureStyleTextHeight(Text);
+			}
+			OutHeight = FMath::Max(OutHeight, PromptTextHeight);
+		}
+	}
+	return Width;
+}
+
+void FZQMenuCore::FitPrompts(TArray<FZQPrompt>& List, float Width) const
+{
+	float Height = 0.0f;
+	const auto Fits = [&] { return MeasurePrompts(List, Height) <= Width + 0.5f; };
+	for (const FName Id : PromptShrinkNames())
+	{
+		if (Fits())
+		{
+			return;
+		}
+		for (FZQPrompt& Prompt : List)
+		{
+			Prompt.bShowLabel &= Prompt.Id != Id;
+		}
+	}
+	if (Fits())
+	{
+		return;
+	}
+	const TArray<FName>& Names = PromptShrinkNames();
+	List.RemoveAll([&Names](const FZQPrompt& Prompt) { return Prompt.Id == Names[0] || Prompt.Id == Names[1]; });
+	for (const FName Id : Names)
+	{
+		if (Fits())
+		{
+			return;
+		}
+		List.RemoveAll([Id](const FZQPrompt& Prompt) { return Prompt.Id == Id; });
+	}
+}
+
+void FZQMenuCore::BuildPromptBar(TArray<FZQPrompt>& OutList) const
+{
+	const FZQMenuRect& Bar = Layout.Prompts;
+	if (Bar.W <= 0.0f || Bar.H <= 0.0f)
+	{
+		OutList.Reset();
+		return;
+	}
+	GetPrompts(OutList);
+	if (GetPromptAlignment() == 0 && OutList.Num() > 1)
+	{
+		FZQPrompt Back = OutList.Pop();
+		OutList.Insert(MoveTemp(Back), 0);
+	}
+	const FMargin Padding = Skin->GetBoxStyle(FZQStyleParts::Get().Prompts).Padding;
+	FitPrompts(OutList, FMath::Max(Bar.W - float(Padding.Left + Padding.Right), 0.0f));
+}
+
+int32 FZQMenuCore::PaintPromptRow(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const TArray<FZQPrompt>& List, const FZQMenuRect& Rect, uint8 Align,
+	float Opacity, TArray<FZQHitRegion>& OutRegions) const
+{
+	if (List.Num() == 0)
+	{
+		return Layer;
+	}
+	const FZQStyleParts& Parts = FZQStyleParts::Get();
+	const FZQGlyphStyle Glyphs = MakeGlyphStyle(0.0f);
+	const uint8 Family = GetPromptGlyphFamily();
+	const float Gap = FMath::Max(Skin->GetBoxStyle(Parts.Prompts).Gap, 16.0f);
+	float Height = 0.0f;
+	const float RowWidth = MeasurePrompts(List, Height);
+	float X = Rect.X + (Align == 1 ? (Rect.W - RowWidth) * 0.5f : Align == 2 ? Rect.W - RowWidth : 0.0f);
+	const float Middle = Rect.Y + Rect.H * 0.5f;
+	const bool bHoverList = &OutRegions == &HitRegions;
+	for (int32 Index = 0; Index < List.Num(); ++Index)
+	{
+		const FZQPrompt& Prompt = List[Index];
+		X += Index > 0 ? Gap : 0.0f;
+		const float Start = X;
+		const bool bHovered = bHoverList && Prompt.bClickable && DeviceTracker.Method == 0 && bHoverValid && HoverRegion.Kind == EZQHitKind::Button && HoverRegion.Tag == Prompt.Action;
+		const FZQTextStyle& Text = Skin->GetTextStyle(Parts.Prompt, bHovered ? EZQStyleState::Hover : EZQStyleState::None);
+		for (const FKey& Key : Prompt.Keys)
+		{
+			const float Width = ZQGlyphs::ResolveKeyGlyph(Key, Family).MeasureWidth(Glyphs, FontResolver);
+			const float Drawn = ZQGlyphs::DrawKeyGlyph(Elements, Layer, Geometry, Key, Family, FVector2f(X + Width * 0.5f, Middle), Glyphs, FontResolver, Opacity);
+			X += FMath::Max(Drawn, Width) + PromptKeyAdvance;
+		}
+		if (Prompt.bShowLabel)
+		{
+			const float Label = MeasureLabelWidth(Prompt.Label, Text);
+			ZQPaint::DrawText(Elements, Layer + 1, Geometry, FVector2f(X + PromptLabelGap, Rect.Y), FVector2f(Label + 2.0f, Rect.H), Prompt.Label, Text, FontResolver, 1.0f, Opacity);
+			X += PromptLabelGap + Label;
+		}
+		if (Prompt.bClickable)
+		{
+			FZQHitRegion& Region = OutRegions.AddDefaulted_GetRef();
+			Region.Kind = EZQHitKind::Button;
+			Region.X = Start - 8.0f;
+			Region.Y = Rect.Y;
+			Region.W = FMath::Max(X - Start + 16.0f, 0.0f);
+			Region.H = FMath::Max(Rect.H, 0.0f);
+			Region.Index = -1;
+			Region.Tag = Prompt.Action;
+		}
+	}
+	return Layer + 2;
+}
+
+int32 FZQMenuCore::PaintPromptsBar(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, float Opacity) const
+{
+	const FZQMenuRect& Bar = Layout.Prompts;
+	if (Bar.W <= 0.0f || Bar.H <= 0.0f)
+	{
+		return Layer;
+	}
+	const FZQBoxStyle& Box = Skin->GetBoxStyle(FZQStyleParts::Get().Prompts);
+	const int32 AfterBox = FMath::Max(ZQPaint::DrawBox(Elements, Layer, Geometry, FVector2f(Bar.X, Bar.Y), FVector2f(Bar.W, Bar.H), Box, Opacity), Layer);
+	TArray<FZQPrompt>& List = PromptBuffer;
+	BuildPromptBar(List);
+	const float Content = Bar.W - float(Box.Padding.Left + Box.Padding.Right);
+	if (Content <= 0.0f || List.Num() == 0)
+	{
+		return AfterBox;
+	}
+	const FZQMenuRect Row{Bar.X + float(Box.Padding.Left), Bar.Y, Content, Bar.H};
+	PaintPromptRow(Geometry, Elements, AfterBox, List, Row, GetPromptAlignment(), Opacity, HitRegions);
+	return AfterBox + 2;
+}
