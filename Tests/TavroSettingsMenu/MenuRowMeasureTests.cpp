@@ -11,7 +11,7 @@
 
 namespace
 {
-	const char* const MeasureRecipe = R"(zqset 1
+	const char* const RowMeasureRecipe = R"(zqset 1
 theme plain "Plain" {
   layout tabs { }
 }
@@ -68,7 +68,7 @@ class FMenuRowMeasureTest : public FSettingsMenuTest
 protected:
 	TSharedRef<SZQMenu> OpenMenu(const TCHAR* Theme)
 	{
-		FZQRuntime& Runtime = StartGameWithRecipe(1, MeasureRecipe);
+		FZQRuntime& Runtime = StartGameWithRecipe(1, RowMeasureRecipe);
 		Runtime.GetRecipes().ResetStyleSet();
 		MenuTest::FMenuOptions Options;
 		Options.ThemeId = Theme;

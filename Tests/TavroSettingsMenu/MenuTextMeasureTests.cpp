@@ -9,7 +9,7 @@
 
 namespace
 {
-	const char* const MeasureRecipe = R"(zqset 1
+	const char* const TextMeasureRecipe = R"(zqset 1
 theme measure "Measure" {
   layout tabs { }
 }
@@ -24,7 +24,7 @@ class FMenuTextMeasureTest : public FSettingsMenuTest
 protected:
 	FZQMenuCore& Open()
 	{
-		FZQRuntime& Runtime = StartGameWithRecipe(1, MeasureRecipe);
+		FZQRuntime& Runtime = StartGameWithRecipe(1, TextMeasureRecipe);
 		Runtime.GetRecipes().ResetStyleSet();
 		MenuTest::FMenuOptions Options;
 		Options.ThemeId = TEXT("measure");

@@ -114,10 +114,6 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Screens")
 	void CloseAllScreens();
 
-	// Queues a dialog for the player; OnAnswer gets the chosen button's id. The id of the queued
-	// dialog, or -1 when the player has no dialog queue and the caller shows the dialog itself.
-	int32 ShowDialog(const FTavroDialogSpec& Spec, TFunction<void(FName)> OnAnswer);
-
 	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Screens")
 	void CloseDialog(int32 DialogId);
 

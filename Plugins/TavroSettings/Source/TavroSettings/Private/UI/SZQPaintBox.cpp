@@ -1,6 +1,7 @@
 // The leaf widget through which the menus draw their chrome.
 #include "UI/SZQPaintBox.h"
 
+#include "Styling/WidgetStyle.h"
 #include "UI/ZQPaintOpacity.h"
 
 void SZQPaintBox::Construct(const FArguments& InArgs)
