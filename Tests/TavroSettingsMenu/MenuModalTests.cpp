@@ -240,6 +240,26 @@ TEST_F(FMenuModalTest, ADisplayChangeAsksToKeepItAndKeepRevertOrTheDeadlineEndIt
 	}
 }
 
+TEST_F(FMenuModalTest, TheModalTitleWrapsAtItsBalancedWidthMeasuredAgainWhenItMoves)
+{
+	FZQRuntime& Runtime = StartModalGame();
+	const TSharedRef<SZQMenu> Menu = MakeModalMenu(Runtime);
+	FZQMenuCore& Core = CoreOf(*Menu);
+	Core.AdjustValue(RowOf(Core, TEXT("display.window")), -2, false);
+	Frame(*Menu);
+	ASSERT_EQ(Core.ModalKind, 1);
+	const float Max = Core.GetModalTitleWrapWidth(true);
+	EXPECT_GT(Core.ModalTitleWrapWidth, 0.0f);
+	EXPECT_LE(Core.ModalTitleWrapWidth, Max);
+	EXPECT_FALSE(Core.bModalTitleRemeasure);
+	// A title of two lines wraps at its balanced width, shorter than the room, on the next frame.
+	Core.ModalTitle->SetText(FText::FromString(TEXT("Keep these display settings on every monitor of this machine from now on and at every start?")));
+	Frame(*Menu);
+	EXPECT_LT(Core.ModalTitleWrapWidth, Max - 1.0f);
+	EXPECT_NEAR(Core.ModalTitleWrapWidth, Core.MeasureModalTitleWrapWidth(), 0.5f);
+	StopGame();
+}
+
 TEST_F(FMenuModalTest, APlayerWhoMayNotChangeSharedValuesSeesNoKeepDisplayQuestion)
 {
 	FZQRuntime& Runtime = StartModalGame(2);

@@ -337,6 +337,7 @@ void FZQMenuCore::UpdateFrame(const FGeometry& Geometry, double Time, float Step
 	UpdateDetailPane(Step);
 	TickAnimations(Step);
 	TickModalAnimations(Step);
+	RefreshModalTitleWrap();
 
 	if (ClosedDialogWidget && bClosedDialogDone)
 	{

@@ -355,6 +355,10 @@ public:
 	FMargin GetModalTitleInset() const;
 	FVector2D GetModalIndicatorSize() const;
 	float GetModalTitleWrapWidth(bool bWithIndicator) const;
+	// The title's balanced wrap width within GetModalTitleWrapWidth; 0 without a title block.
+	float MeasureModalTitleWrapWidth() const;
+	// Measures the open modal's title again; a width that moved re-lays out the modal box.
+	void RefreshModalTitleWrap();
 	float GetModalBodyWrapWidth() const;
 	TArray<float> MeasureModalButtons() const;
 	bool MustStackModalButtons() const;

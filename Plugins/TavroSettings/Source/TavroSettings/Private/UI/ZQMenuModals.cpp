@@ -201,6 +201,37 @@ void FZQMenuCore::UpdateInlineModalTexts()
 	}
 	ModalTitle->SetText(Title);
 	ModalBody->SetText(Body);
+	ModalTitleWrapWidth = MeasureModalTitleWrapWidth();
+	bModalTitleRemeasure = true;
+}
+
+float FZQMenuCore::MeasureModalTitleWrapWidth() const
+{
+	if (!ModalTitle)
+	{
+		return 0.0f;
+	}
+	return GetBalancedWrapWidth(ModalTitle->GetText(), Skin->GetTextStyle(FZQStyleParts::Get().ModalTitle), 1.05f, GetModalTitleWrapWidth(true));
+}
+
+void FZQMenuCore::RefreshModalTitleWrap()
+{
+	if (ModalKind == 0)
+	{
+		return;
+	}
+	// A look or scale change moves the balanced width under an open modal.
+	const float Width = MeasureModalTitleWrapWidth();
+	if (!bModalTitleRemeasure && FMath::Abs(Width - ModalTitleWrapWidth) <= 0.5f)
+	{
+		return;
+	}
+	ModalTitleWrapWidth = Width;
+	bModalTitleRemeasure = false;
+	if (ModalBox)
+	{
+		ModalBox->Invalidate(EInvalidateWidgetReason::Layout);
+	}
 }
 
 void FZQMenuCore::ClearInlineModal()
