@@ -52,14 +52,5 @@ TEST_F(FMenuScreenFrameTest, AWarmIdlePauseMenuFrameAllocatesNothing)
 		Frame();
 		Allocations += Counter.GetCount();
 	}
-	// What the skin's focus decoration makes by itself for the focused row, the only allocation
-	// the frame leaves to another painter.
-	const FGeometry Row = FGeometry::MakeRoot(FVector2D(440.0, 52.0), FSlateLayoutTransform(1.0f));
-	int64 FocusAllocations = 0;
-	{
-		const FAllocationCounter Counter;
-		Screen->GetSkin()->DrawFocus(Elements, 1, Row, FVector2f(0.0f, 0.0f), FVector2f(440.0f, 52.0f), 1.0f, false, 1.0, false);
-		FocusAllocations = Counter.GetCount();
-	}
-	EXPECT_EQ(Allocations, 10 * FocusAllocations) << FocusAllocations << " allocations of the focus decoration a frame";
+	EXPECT_EQ(Allocations, 0);
 }

@@ -21,7 +21,7 @@ int32 FZQMenuSkin::DrawFocus(FSlateWindowElementList& OutDrawElements, int32 Lay
 	const FName Part = FZQStyleParts::Get().Focus;
 	const FZQCachedStyle& Style = FindOrResolve(Part, EZQStyleState::None);
 	const FZQBoxStyle& PartBox = GetBoxStyle(Part);
-	const FString Kind = ZQThemeValues::ToText(Style.Find("kind"), TEXT("fill"));
+	const zq::ThemeValue* Kind = Style.Find("kind");
 	const float Thickness = ZQThemeValues::ToNumber(Style.Find("width"), 3.0f);
 
 	FLinearColor Color = FLinearColor::Transparent;
@@ -58,23 +58,23 @@ int32 FZQMenuSkin::DrawFocus(FSlateWindowElementList& OutDrawElements, int32 Lay
 	const FZQFill Bar = FZQFill::MakeSolid(Color);
 	const FVector4f Square(0.0f, 0.0f, 0.0f, 0.0f);
 	float RingInset = -1.0f;
-	if (Kind.Equals(TEXT("brackets"), ESearchCase::IgnoreCase))
+	if (ZQThemeValues::IsWord(Kind, "brackets", "fill"))
 	{
 		const float Inflate = bControl ? 6.0f : 0.0f;
 		ZQPaint::DrawCornerBrackets(OutDrawElements, Layer, Geometry, FVector2f(X - Inflate, Y - Inflate), FVector2f(Size.X + 2.0f * Inflate, Size.Y + 2.0f * Inflate),
 			ZQThemeValues::ToNumber(Style.Find("length"), 14.0f), T, Color);
 	}
-	else if (Kind.Equals(TEXT("bar"), ESearchCase::IgnoreCase))
+	else if (ZQThemeValues::IsWord(Kind, "bar", "fill"))
 	{
 		const bool bUnder = bControl;
 		ZQPaint::FillRect(OutDrawElements, Layer, Geometry, bUnder ? FVector2f(X, Y + Size.Y + 4.0f) : FVector2f(X, Y), bUnder ? FVector2f(Size.X, T) : FVector2f(T, Size.Y),
 			Bar, Square, 1.0f);
 	}
-	else if (Kind.Equals(TEXT("underline"), ESearchCase::IgnoreCase))
+	else if (ZQThemeValues::IsWord(Kind, "underline", "fill"))
 	{
 		ZQPaint::FillRect(OutDrawElements, Layer, Geometry, bControl ? FVector2f(X, Y + Size.Y + 4.0f) : FVector2f(X, Y + Size.Y - T), FVector2f(Size.X, T), Bar, Square, 1.0f);
 	}
-	else if (Kind.Equals(TEXT("ring"), ESearchCase::IgnoreCase))
+	else if (ZQThemeValues::IsWord(Kind, "ring", "fill"))
 	{
 		RingInset = bControl ? 4.0f : 3.0f;
 	}
@@ -100,14 +100,14 @@ int32 FZQMenuSkin::DrawFocus(FSlateWindowElementList& OutDrawElements, int32 Lay
 		ZQPaint::DrawBox(OutDrawElements, Layer, Geometry, FVector2f(X - Grow, Y - Grow), FVector2f(Size.X + 2.0f * Grow, Size.Y + 2.0f * Grow), Ring, Opacity);
 	}
 
-	const FString Ends = ZQThemeValues::ToText(Style.Find("ends"), TEXT("none"));
-	if (!bControl && !Ends.Equals(TEXT("none"), ESearchCase::IgnoreCase))
+	const zq::ThemeValue* Ends = Style.Find("ends");
+	if (!bControl && !ZQThemeValues::IsWord(Ends, "none", "none"))
 	{
 		const float E = ZQThemeValues::ToNumber(Style.Find("ends_size"), 10.0f);
 		const FVector2f Points[2] = {FVector2f(X - 0.9f * E, Y + 0.5f * Size.Y), FVector2f(X + Size.X + 0.9f * E, Y + 0.5f * Size.Y)};
 		for (const FVector2f& Point : Points)
 		{
-			if (Ends.Equals(TEXT("dot"), ESearchCase::IgnoreCase))
+			if (ZQThemeValues::IsWord(Ends, "dot", "none"))
 			{
 				ZQPaint::DrawCircle(OutDrawElements, Layer + 1, Geometry, Point, 0.35f * E, Color, 0.0f, FLinearColor::Transparent);
 			}
