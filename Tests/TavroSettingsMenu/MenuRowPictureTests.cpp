@@ -299,14 +299,14 @@ TEST_F(FMenuRowPictureTest, AChipWaitingForAKeyShowsTheEllipsisInsideIt)
 		int32 MaxWidth;
 		int32 MinWidth;
 	};
-	// "…" is one narrow glyph; the idle second chip shows the default key's name "E".
-	const FCase Cases[] = {{"the waiting chip shows \"\u2026\"", 0, 24, 6}, {"the other chip keeps its key", 1, 40, 4}};
+	// "…" is one narrow glyph; the second chip, which is not waiting, keeps its "Unbound".
+	const FCase Cases[] = {{"the waiting chip shows \"\u2026\"", 0, 24, 6}, {"the other chip keeps \"Unbound\"", 1, 200, 40}};
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Name);
 		const FZQHitRegion* Chip = ChipOf(Case.Slot);
 		ASSERT_NE(Chip, nullptr);
-		// Text pixels are those far from the chip's own fill, sampled just inside its left edge.
+		// Text pixels are those apart from the chip's own fill, under the modal's scrim,, sampled just inside its left edge.
 		const int32 CentreY = FMath::FloorToInt32(Chip->Y + Chip->H / 2.0f);
 		const FColor Fill = Image.GetPixel(FMath::FloorToInt32(Chip->X + 4.0f), CentreY);
 		int32 Left = Image.Width;
@@ -316,7 +316,7 @@ TEST_F(FMenuRowPictureTest, AChipWaitingForAKeyShowsTheEllipsisInsideIt)
 		{
 			for (int32 X = FMath::CeilToInt32(Chip->X + 6.0f); X < FMath::FloorToInt32(Chip->X + Chip->W - 6.0f); ++X)
 			{
-				if (Distance(Image.GetPixel(X, Y), Fill) > 40)
+				if (Distance(Image.GetPixel(X, Y), Fill) > 16)
 				{
 					++Count;
 					Left = FMath::Min(Left, X);
