@@ -589,6 +589,7 @@ TEST_F(FMenuModalTest, ARefusedKeyShakesTheCaptureAndPlaysErrorAtSixTenths)
 	FZQRuntime& Runtime = StartGameWithRecipe(1, ModalRecipe);
 	Runtime.GetRecipes().ResetStyleSet();
 	FZQInputService& Input = Runtime.GetInputService();
+	const TSharedRef<SZQMenu> Menu = MakeModalMenu(Runtime);
 	// A keyboard binding row of the game for the capture, and a key the project keeps for itself.
 	FZQBindingRowDef& Row = Input.Bridge.RowDefs.AddDefaulted_GetRef();
 	Row.Id = TEXT("display.gamma");
@@ -596,7 +597,6 @@ TEST_F(FMenuModalTest, ARefusedKeyShakesTheCaptureAndPlaysErrorAtSixTenths)
 	Row.DefaultKeys = {EKeys::SpaceBar};
 	Input.Bridge.RowIndex.Add(Row.Id, Input.Bridge.RowDefs.Num() - 1);
 	Input.Bridge.ReservedKeys.Add(EKeys::F1.GetFName());
-	const TSharedRef<SZQMenu> Menu = MakeModalMenu(Runtime);
 	FZQMenuCore& Core = CoreOf(*Menu);
 	// "error" is a sound of samples, so that its play reaches the audio device with its volume.
 	FZQMenuSound& Error = Core.Sounds.Sounds.FindChecked(TEXT("error"));
@@ -621,6 +621,7 @@ TEST_F(FMenuModalTest, ARefusedKeyShakesTheCaptureAndPlaysErrorAtSixTenths)
 	{
 		SCOPED_TRACE(Case.Name);
 		Input.BeginCapture(TEXT("display.gamma"), 0, nullptr);
+		ASSERT_TRUE(Input.IsCapturing(nullptr));
 		Run(*Menu, 0.5f);
 		ASSERT_EQ(Core.ModalKind, 2);
 		ASSERT_EQ(Core.ModalShakeSeconds, 0.0f);
