@@ -597,6 +597,7 @@ TEST_F(FMenuModalTest, ARefusedKeyShakesTheCaptureAndPlaysErrorAtSixTenths)
 	Row.DefaultKeys = {EKeys::SpaceBar};
 	Input.Bridge.RowIndex.Add(Row.Id, Input.Bridge.RowDefs.Num() - 1);
 	Input.Bridge.ReservedKeys.Add(EKeys::F1.GetFName());
+	Input.Bridge.ReservedKeys.Add(EKeys::MiddleMouseButton.GetFName());
 	FZQMenuCore& Core = CoreOf(*Menu);
 	// "error" is a sound of samples, so that its play reaches the audio device with its volume.
 	FZQMenuSound& Error = Core.Sounds.Sounds.FindChecked(TEXT("error"));
@@ -610,12 +611,15 @@ TEST_F(FMenuModalTest, ARefusedKeyShakesTheCaptureAndPlaysErrorAtSixTenths)
 		FKey Key;
 		// The capture modal's body after the key.
 		const char* Body;
+		// Clicked on the modal, not pressed.
+		bool bClick = false;
 	};
 	const FCase Cases[] = {
 		{"a gamepad button offered to a keyboard capture", EKeys::Gamepad_FaceButton_Bottom, "Choose the new key for Gamma."},
 		{"a touch", EKeys::Touch1, "Choose the new key for Gamma."},
 		{"a mouse axis, for a slot of buttons and keys", EKeys::MouseX, "Choose the new key for Gamma."},
 		{"a reserved key", EKeys::F1, "Choose the new key for Gamma.\nF1 cannot be bound."},
+		{"a reserved mouse button, clicked", EKeys::MiddleMouseButton, "Choose the new key for Gamma.\nMiddle Mouse Button cannot be bound.", true},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -627,7 +631,15 @@ TEST_F(FMenuModalTest, ARefusedKeyShakesTheCaptureAndPlaysErrorAtSixTenths)
 		ASSERT_EQ(Core.ModalShakeSeconds, 0.0f);
 		StandIn::AdvanceClock(1.0);
 		const int32 Before = Played.Num();
-		EXPECT_TRUE(Core.HandleKeyDown(FKeyEvent(Case.Key, FModifierKeysState(), 0, false, 0, 0)).IsEventHandled());
+		if (Case.bClick)
+		{
+			const FPointerEvent Click(0, 0, FVector2D(100.0, 100.0), FVector2D(100.0, 100.0), TSet<FKey>(), Case.Key, 0.0f, FModifierKeysState());
+			EXPECT_TRUE(Core.HandleMouseButtonDown(FGeometry(), Click).IsEventHandled());
+		}
+		else
+		{
+			EXPECT_TRUE(Core.HandleKeyDown(FKeyEvent(Case.Key, FModifierKeysState(), 0, false, 0, 0)).IsEventHandled());
+		}
 		EXPECT_EQ(Input.GetCapture(nullptr).CaptureState, 1) << "the capture goes on waiting";
 		EXPECT_GT(Core.ModalShakeSeconds, 0.0f) << "the modal shakes";
 		ASSERT_EQ(Played.Num(), Before + 1);
