@@ -1,12 +1,14 @@
 // The settings menu's own questions: the keep-display modal on the runtime's real confirmation, the
 // capture and conflict modals, the dialogs it asks in its own host (leaving with pending values,
 // the restart notice once, a confirmed row action, a page reset), Back with a dialog open, its own
-// toast stack, a half-open menu's painted chrome, and pictures of the three modal kinds under the
-// build tree's pictures/settings-menu-modals.
+// toast stack, a refused key's shake, a half-open menu's painted chrome, and pictures of the three
+// modal kinds under the build tree's pictures/settings-menu-modals.
 #include "SettingsMenuTest.h"
 #include "Input/ZQInputService.h"
 #include "Rendering/DrawElements.h"
 #include "StandIn/AudioMixerStandIn.h"
+#include "StandIn/AudioStandIn.h"
+#include "StandIn/CoreStandIn.h"
 #include "StandIn/SlateCoreStandIn.h"
 #include "StandIn/SlateSoftwareRenderer.h"
 #include "StandIn/TextureStandIn.h"
@@ -579,4 +581,78 @@ TEST_F(FMenuModalTest, KeysGoToTheCaptureWhileItWaitsAndToTheDialogsBackWhileOne
 	EXPECT_TRUE(Press(EKeys::Escape));
 	EXPECT_EQ(Core.DialogKind, 0) << "Escape reaches Back, which cancels the dialog";
 	EXPECT_EQ(Backs, 0);
+}
+
+TEST_F(FMenuModalTest, ARefusedKeyShakesTheCaptureAndPlaysErrorAtSixTenths)
+{
+	const Audio::FDeviceId Device = StandIn::StartAudio();
+	FZQRuntime& Runtime = StartGameWithRecipe(1, ModalRecipe);
+	Runtime.GetRecipes().ResetStyleSet();
+	FZQInputService& Input = Runtime.GetInputService();
+	const TSharedRef<SZQMenu> Menu = MakeModalMenu(Runtime);
+	// A keyboard binding row of the game for the capture, and a key the project keeps for itself.
+	FZQBindingRowDef& Row = Input.Bridge.RowDefs.AddDefaulted_GetRef();
+	Row.Id = TEXT("display.gamma");
+	Row.Label = FText::FromString(TEXT("Gamma"));
+	Row.DefaultKeys = {EKeys::SpaceBar};
+	Input.Bridge.RowIndex.Add(Row.Id, Input.Bridge.RowDefs.Num() - 1);
+	Input.Bridge.ReservedKeys.Add(EKeys::F1.GetFName());
+	Input.Bridge.ReservedKeys.Add(EKeys::MiddleMouseButton.GetFName());
+	FZQMenuCore& Core = CoreOf(*Menu);
+	// "error" is a sound of samples, so that its play reaches the audio device with its volume.
+	FZQMenuSound& Error = Core.Sounds.Sounds.FindChecked(TEXT("error"));
+	Error.bLoadTried = true;
+	Error.Pcm.SetNumZeroed(4800 * 2);
+	const TArray<FActiveSound>& Played = StandIn::GetActiveSounds(*StandIn::GetMixerDevice(Device));
+
+	struct FCase
+	{
+		const char* Name;
+		FKey Key;
+		// The capture modal's body after the key.
+		const char* Body;
+		// Clicked on the modal, not pressed.
+		bool bClick = false;
+	};
+	const FCase Cases[] = {
+		{"a gamepad button offered to a keyboard capture", EKeys::Gamepad_FaceButton_Bottom, "Choose the new key for Gamma."},
+		{"a touch", EKeys::Touch1, "Choose the new key for Gamma."},
+		{"a mouse axis, for a slot of buttons and keys", EKeys::MouseX, "Choose the new key for Gamma."},
+		{"a reserved key", EKeys::F1, "Choose the new key for Gamma.\nF1 cannot be bound."},
+		{"a reserved mouse button, clicked", EKeys::MiddleMouseButton, "Choose the new key for Gamma.\nMiddle Mouse Button cannot be bound.", true},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		Input.BeginCapture(TEXT("display.gamma"), 0, nullptr);
+		ASSERT_TRUE(Input.IsCapturing(nullptr));
+		Run(*Menu, 0.5f);
+		ASSERT_EQ(Core.ModalKind, 2);
+		ASSERT_EQ(Core.ModalShakeSeconds, 0.0f);
+		StandIn::AdvanceClock(1.0);
+		const int32 Before = Played.Num();
+		if (Case.bClick)
+		{
+			const FPointerEvent Click(0, 0, FVector2D(100.0, 100.0), FVector2D(100.0, 100.0), TSet<FKey>(), Case.Key, 0.0f, FModifierKeysState());
+			EXPECT_TRUE(Core.HandleMouseButtonDown(FGeometry(), Click).IsEventHandled());
+		}
+		else
+		{
+			EXPECT_TRUE(Core.HandleKeyDown(FKeyEvent(Case.Key, FModifierKeysState(), 0, false, 0, 0)).IsEventHandled());
+		}
+		EXPECT_EQ(Input.GetCapture(nullptr).CaptureState, 1) << "the capture goes on waiting";
+		EXPECT_GT(Core.ModalShakeSeconds, 0.0f) << "the modal shakes";
+		ASSERT_EQ(Played.Num(), Before + 1);
+		EXPECT_NEAR(Played.Last().VolumeMultiplier, 0.6f, 1e-5f) << "\"error\" at 0.6";
+		EXPECT_EQ(TakeSounds(Core), "error");
+		Frame(*Menu);
+		EXPECT_EQ(MenuTest::U8(Text(Core.ModalBody)), Case.Body);
+		// The shake dies down within a second and the modal still waits.
+		Run(*Menu, 1.0f);
+		EXPECT_EQ(Core.ModalShakeSeconds, 0.0f);
+		EXPECT_EQ(Core.ModalKind, 2);
+		Input.CancelKeyCapture(nullptr);
+		Run(*Menu, 0.5f);
+		EXPECT_EQ(Core.ModalKind, 0);
+	}
 }

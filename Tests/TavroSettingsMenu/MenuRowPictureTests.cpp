@@ -1,12 +1,13 @@
 // The settings page's rows as the software renderer draws them at 1920 x 1080, in the shipped base
 // look, a second look of checkboxes, segments and a focus ring, and the base look's high contrast:
 // every row kind with a focused row, a key-binding row and a locked row; switch tracks, the focus
-// ring and the "Unbound" chip checked pixel by pixel.
+// ring, the "Unbound" chip and a chip waiting for a key checked pixel by pixel.
 #include "Rendering/DrawElements.h"
 #include "SettingsMenuTest.h"
 #include "StandIn/SlateCoreStandIn.h"
 #include "StandIn/SlateSoftwareRenderer.h"
 #include "StandIn/TextureStandIn.h"
+#include "Input/ZQInputService.h"
 #include "UI/ZQFill.h"
 #include "UI/ZQMenuSkin.h"
 #include "UI/ZQStyleKey.h"
@@ -265,4 +266,68 @@ TEST_F(FMenuRowPictureTest, TheFocusRingOfTheSecondLookHoldsTheFocusColour)
 		Ring += Distance(Image.GetPixel(X, Y), Focus.ToFColorSRGB()) <= 3 ? 1 : 0;
 	}
 	EXPECT_GT(Ring, FMath::FloorToInt32(Core.FocusHeight.position - 2.0f * Inset - 16.0f) - 2);
+}
+
+TEST_F(FMenuRowPictureTest, AChipWaitingForAKeyShowsTheEllipsisInsideIt)
+{
+	FZQRuntime& Runtime = StartWithBaseLook();
+	const TSharedRef<SZQMenu> Menu = OpenRows(Runtime, TEXT("rows_base"), false);
+	FZQMenuCore& Core = CoreOf(*Menu);
+	// The binding row's first chip waits for a key, the capture's modal open over the page.
+	FZQKeyCapture& Capture = Runtime.GetInputService().Bridge.FindOrAddPlayer(GetLocalPlayer(0)).KeyCapture;
+	Capture.CaptureState = 1;
+	Capture.RowId = TEXT("input.jump");
+	Capture.KeySlot = 0;
+	for (int32 Step = 0; Step < 30; ++Step)
+	{
+		Frame(*Menu, Pixels);
+	}
+	ASSERT_EQ(Core.ModalKind, 2);
+	Core.ComputeLayout(FVector2f(Pixels));
+	const StandIn::FRenderedImage Image = Render(*Menu, "rows-base-capture");
+
+	const FZQRowPlacement* Binding = FindPlacement(Core, TEXT("input.jump"));
+	ASSERT_NE(Binding, nullptr);
+	const auto ChipOf = [&Core, Binding](int32 Slot) {
+		return Core.HitRegions.FindByPredicate([Binding, Slot](const FZQHitRegion& Region) { return Region.Kind == EZQHitKind::KeySlot && Region.Row == Binding->Row && Region.Index == Slot; });
+	};
+	struct FCase
+	{
+		const char* Name;
+		int32 Slot;
+		// The widest run of text across the chip, at most and at least.
+		int32 MaxWidth;
+		int32 MinWidth;
+	};
+	// "…" is one narrow glyph; the second chip, which is not waiting, keeps its "Unbound".
+	const FCase Cases[] = {{"the waiting chip shows \"\u2026\"", 0, 24, 6}, {"the other chip keeps \"Unbound\"", 1, 200, 40}};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		const FZQHitRegion* Chip = ChipOf(Case.Slot);
+		ASSERT_NE(Chip, nullptr);
+		// Text pixels are those apart from the chip's own fill, under the modal's scrim,, sampled just inside its left edge.
+		const int32 CentreY = FMath::FloorToInt32(Chip->Y + Chip->H / 2.0f);
+		const FColor Fill = Image.GetPixel(FMath::FloorToInt32(Chip->X + 4.0f), CentreY);
+		int32 Left = Image.Width;
+		int32 Right = -1;
+		int32 Count = 0;
+		for (int32 Y = FMath::CeilToInt32(Chip->Y + 4.0f); Y < FMath::FloorToInt32(Chip->Y + Chip->H - 4.0f); ++Y)
+		{
+			for (int32 X = FMath::CeilToInt32(Chip->X + 6.0f); X < FMath::FloorToInt32(Chip->X + Chip->W - 6.0f); ++X)
+			{
+				if (Distance(Image.GetPixel(X, Y), Fill) > 16)
+				{
+					++Count;
+					Left = FMath::Min(Left, X);
+					Right = FMath::Max(Right, X);
+				}
+			}
+		}
+		ASSERT_GT(Count, 3);
+		EXPECT_LE(Right - Left + 1, Case.MaxWidth);
+		EXPECT_GE(Right - Left + 1, Case.MinWidth);
+		EXPECT_NEAR((Left + Right) / 2.0f, Chip->X + Chip->W / 2.0f, 6.0f) << "centred in the chip";
+	}
+	Runtime.GetInputService().CancelKeyCapture(GetLocalPlayer(0));
 }

@@ -73,11 +73,15 @@ FReply FZQMenuCore::HandleMouseButtonDown(const FGeometry& Geometry, const FPoin
 			SyncRuntimeRequests();
 			return FReply::Handled();
 		}
-		if (Input.OfferCapturedKey(Button, LivePlayer))
+		// As for keys: a button the service refuses leaves the capture waiting, and a conflict
+		// sounds in the conflict modal that follows.
+		const bool bTaken = Input.OfferCapturedKey(Button, LivePlayer);
+		const uint8 After = Input.GetCapture(LivePlayer).CaptureState;
+		if (bTaken && After == 0)
 		{
 			Sounds.Play(TEXT("captured"), 1.0f);
 		}
-		else
+		else if (!bTaken || After == 1)
 		{
 			Sounds.Play(TEXT("error"), 0.6f);
 			ModalShakeSeconds = 0.3f;
