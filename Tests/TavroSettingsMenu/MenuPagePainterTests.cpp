@@ -745,6 +745,10 @@ TEST_F(FMenuPagePainterTest, KeptLabelsAndLooksDrawAsAFreshPaintWhateverChangedB
 			EXPECT_EQ(Core.Layout.bTabs, Case.Tabs == 1);
 		}
 		Core.PageDraws = FZQPageDraws();
+		for (TPair<FString, FZQValueState>& Row : Core.ValueStates)
+		{
+			Row.Value.Draws = FZQRowDraws();
+		}
 		Paint(Core, Elements, Case.Size);
 		EXPECT_EQ(Warm, DescribeElements(Elements));
 	}

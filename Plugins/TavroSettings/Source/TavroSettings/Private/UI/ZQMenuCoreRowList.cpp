@@ -10,6 +10,7 @@
 #include "UI/ZQMenuSkin.h"
 #include "UI/ZQPaintMarks.h"
 #include "UI/ZQPaintShapes.h"
+#include "UI/ZQRowDraws.h"
 #include "UI/ZQStyleKey.h"
 #include "ZQEasing.h"
 
@@ -207,14 +208,26 @@ void FZQMenuCore::PaintRowList(FZQRowPass& Pass, const FZQMenuRect& Clip, float 
 		const float Hover = State ? zq::Ease(ListOutCubic, State->Hover) : 0.0f;
 		const float Focus = State ? zq::Ease(ListOutCubic, State->Focus) : 0.0f;
 		const float Press = State ? State->Press : 0.0f;
-		FZQBoxStyle Box = Look.BlendBoxStyle(Parts.Row, States, Hover, Focus, Press);
-		if (bReduceMotion)
+		// The row's box is kept in its record while its states, weights and look stay.
+		TOptional<FZQRowBoxLook> FreshBox;
+		FZQRowBoxLook& Kept = State ? State->Draws.Box : FreshBox.Emplace();
+		const FVector3f Weights(Hover, Focus, Press);
+		if (!Kept.IsFor(States, Weights, Look.GetLookRevision(), bReduceMotion))
 		{
-			Box.Offset = FVector2f(0.0f, 0.0f);
-			Box.Scale = 1.0f;
+			Kept.Box = Look.BlendBoxStyle(Parts.Row, States, Hover, Focus, Press);
+			if (bReduceMotion)
+			{
+				Kept.Box.Offset = FVector2f(0.0f, 0.0f);
+				Kept.Box.Scale = 1.0f;
+			}
+			Kept.States = States;
+			Kept.Weights = Weights;
+			Kept.LookRevision = Look.GetLookRevision();
+			Kept.bReduceMotion = bReduceMotion;
+			Kept.bKept = true;
 		}
 		const FZQMenuRect& Rect = Placement.Rect;
-		Highest = FMath::Max(Highest, ZQPaint::DrawBox(Pass.Elements, BoxLayer, Placement.Geometry, FVector2f(Rect.X, Rect.Y), FVector2f(Rect.W, Rect.H), Box, BandOpacity * Placement.Opacity));
+		Highest = FMath::Max(Highest, ZQPaint::DrawBox(Pass.Elements, BoxLayer, Placement.Geometry, FVector2f(Rect.X, Rect.Y), FVector2f(Rect.W, Rect.H), Kept.Box, BandOpacity * Placement.Opacity));
 		if (Pass.bInteractive)
 		{
 			HitRegions.Add({EZQHitKind::RowBody, Rect.X, Rect.Y, Rect.W, Rect.H, Placement.Row, -1, NAME_None});

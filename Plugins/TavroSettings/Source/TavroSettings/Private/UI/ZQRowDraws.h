@@ -27,6 +27,23 @@ struct FZQRowLook
 	}
 };
 
+// The row's box between its base, hover, focus and press looks, resolved for its states, weights,
+// the look revision and the reduced motion switch (which holds the box still).
+struct FZQRowBoxLook
+{
+	FZQBoxStyle Box;
+	uint32 States = 0;
+	FVector3f Weights = FVector3f(0.0f, 0.0f, 0.0f);
+	uint32 LookRevision = 0;
+	bool bReduceMotion = false;
+	bool bKept = false;
+
+	bool IsFor(uint32 InStates, const FVector3f& InWeights, uint32 InLookRevision, bool bInReduceMotion) const
+	{
+		return bKept && States == InStates && Weights == InWeights && LookRevision == InLookRevision && bReduceMotion == bInReduceMotion;
+	}
+};
+
 // A toggle's kind, fills and styles, and a switch's track and knob boxes and sizes, resolved for the
 // cell's states, on or off, focus weight, height and the look revision. A switch track's background
 // is the blend of its off and on fills at the colour position it was last drawn at.
@@ -60,6 +77,7 @@ struct FZQToggleLook
 // What a row's painter keeps in the row's record.
 struct FZQRowDraws
 {
+	FZQRowBoxLook Box;
 	FZQRowLook Look;
 	FZQLabelDraw Label;
 	FZQToggleLook Toggle;
