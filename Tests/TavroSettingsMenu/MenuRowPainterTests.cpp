@@ -548,6 +548,11 @@ TEST_F(FMenuRowPainterTest, KeptRowAndToggleLooksDrawExactlyWhatARowThatKeptNoth
 			 View.bValue = true;
 			 State.PositionSpring = zq::Spring{1.0f, 0.0f, 1.0f};
 		 }},
+		// The label, shortened to the room the wider cell leaves, shows a stale cell width.
+		{"a state text grown past its cell", TEXT("tog_text"), true, [](FZQMenuCore&, FZQSettingView& View, FZQValueState&, FZQMenuRect&) {
+			 View.ValueText = FText::FromString(TEXT("On for every screen and every player"));
+			 View.Label = FText::FromString(TEXT("Vertical sync waits for the display before each frame is shown, which ends tearing but adds a little latency"));
+		 }},
 		{"a checkbox switched off", TEXT("tog_checkbox"), true, [](FZQMenuCore&, FZQSettingView& View, FZQValueState& State, FZQMenuRect&) {
 			 View.bValue = false;
 			 State.PositionSpring = zq::Spring{0.0f, 0.0f, 0.0f};

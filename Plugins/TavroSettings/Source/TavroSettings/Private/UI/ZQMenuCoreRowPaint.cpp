@@ -125,7 +125,26 @@ int32 FZQMenuCore::PaintRow(const FGeometry& Geometry, FSlateWindowElementList& 
 	const FZQTextStyle& LabelStyle = RowLook.Label;
 	const float Offset = RowLook.Offset;
 
-	const float ValueWidth = GetValueCellWidth(View, RowRect.W, States);
+	const FZQLabelInputs FrameInputs = ZQLabelDraws::MakeInputs(Look);
+	float ValueWidth = 0.0f;
+	if (ValueState && (View.Kind == 0 || View.Kind == 1))
+	{
+		// A toggle's or slider's cell is as wide for any row width and states.
+		FZQCellWidth& Cell = ValueState->Draws.Cell;
+		const FZQLabelInputs CellInputs = FrameInputs.For(Layout.ValueColumnScale, FVector4f(float(View.Kind), 0.0f, 0.0f, 0.0f));
+		if (!Cell.bKept || !(Cell.Inputs == CellInputs) || !Cell.ValueText.IdenticalTo(View.ValueText))
+		{
+			Cell.Width = GetValueCellWidth(View, RowRect.W, States);
+			Cell.Inputs = CellInputs;
+			Cell.ValueText = View.ValueText;
+			Cell.bKept = true;
+		}
+		ValueWidth = Cell.Width;
+	}
+	else
+	{
+		ValueWidth = GetValueCellWidth(View, RowRect.W, States);
+	}
 	const FZQMenuRect ValueRect{RowRect.X + RowRect.W - Pad.Right - ValueWidth, RowRect.Y, FMath::Max(ValueWidth, 0.0f), FMath::Max(RowRect.H, 0.0f)};
 	const float LabelX = RowRect.X + Pad.Left + Offset;
 	const float LabelWidth = GetRowLabelWidth(View, RowRect.W, States, Offset, ValueWidth);
@@ -137,7 +156,7 @@ int32 FZQMenuCore::PaintRow(const FGeometry& Geometry, FSlateWindowElementList& 
 	{
 		// The label made ready is kept in the row's record with what chose its style and room.
 		const float Room = FMath::Max(LabelWidth, 0.0f);
-		const FZQLabelInputs Inputs = ZQLabelDraws::MakeInputs(Look).For(Room, FVector4f(Hover, Focus, Press, float(States)));
+		const FZQLabelInputs Inputs = FrameInputs.For(Room, FVector4f(Hover, Focus, Press, float(States)));
 		ZQLabelDraws::DrawLabel(ValueState->Draws.Label, Elements, Layer, Geometry, FVector2f(LabelX, RowRect.Y), FVector2f(Room, RowRect.H), View.Label, Inputs, Opacity,
 			[&](FZQPreparedText& Out) { ZQLabelDraws::PrepareShown(Out, Geometry, GetStyledText(View.Label, LabelStyle, Room), LabelStyle, FontResolver); });
 	}

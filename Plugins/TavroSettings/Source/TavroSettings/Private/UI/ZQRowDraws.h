@@ -74,11 +74,22 @@ struct FZQToggleLook
 	}
 };
 
+// A toggle's or slider's value cell width, measured for the value text, the look, fonts and texts
+// and the value column's scale.
+struct FZQCellWidth
+{
+	float Width = 0.0f;
+	FZQLabelInputs Inputs;
+	FText ValueText;
+	bool bKept = false;
+};
+
 // What a row's painter keeps in the row's record.
 struct FZQRowDraws
 {
 	FZQRowBoxLook Box;
 	FZQRowLook Look;
+	FZQCellWidth Cell;
 	FZQLabelDraw Label;
 	FZQToggleLook Toggle;
 };
