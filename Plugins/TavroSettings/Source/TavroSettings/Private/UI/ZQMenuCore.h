@@ -130,6 +130,8 @@ struct FZQRowPlacement
 	FZQMenuRect Rect;
 	float Opacity = 1.0f;
 	FGeometry Geometry;
+	// The row's record, found once per paint; valid only while that paint lasts.
+	const FZQValueState* State = nullptr;
 };
 
 // One button of the inline modal.

@@ -110,7 +110,8 @@ int32 FZQMenuCore::PaintStaggeredList(const FGeometry& Geometry, FSlateWindowEle
 			Placement.Opacity *= Progress;
 			Placement.Rect.Y += 10.0f * (1.0f - Progress);
 		}
-		const FZQValueState* State = bInteractive && (Row.Kind == EZQMenuRowKind::Setting || Row.Kind == EZQMenuRowKind::Advanced) && !bReduceMotion ? ValueStates.Find(Row.Id) : nullptr;
+		Placement.State = ValueStates.Find(Row.Id);
+		const FZQValueState* State = bInteractive && (Row.Kind == EZQMenuRowKind::Setting || Row.Kind == EZQMenuRowKind::Advanced) && !bReduceMotion ? Placement.State : nullptr;
 		if (State)
 		{
 			if (State->ShakeTime > 0.0f)
@@ -204,7 +205,7 @@ void FZQMenuCore::PaintRowList(FZQRowPass& Pass, const FZQMenuRect& Clip, float 
 			const bool bChanged = View.Kind == 5 ? AreBindingsChanged(View) : View.bChanged;
 			States = (!View.bEnabled || (View.Kind == 5 && View.bLocked) ? uint32(EZQStyleState::Disabled) : 0u) | (bChanged ? uint32(EZQStyleState::Changed) : 0u);
 		}
-		const FZQValueState* State = Pass.bInteractive ? ValueStates.Find(Row.Id) : nullptr;
+		const FZQValueState* State = Pass.bInteractive ? Placement.State : nullptr;
 		const float Hover = State ? zq::Ease(ListOutCubic, State->Hover) : 0.0f;
 		const float Focus = State ? zq::Ease(ListOutCubic, State->Focus) : 0.0f;
 		const float Press = State ? State->Press : 0.0f;
@@ -270,7 +271,7 @@ void FZQMenuCore::PaintRowList(FZQRowPass& Pass, const FZQMenuRect& Clip, float 
 			break;
 		case EZQMenuRowKind::Advanced:
 		{
-			const FZQValueState* State = Pass.bInteractive ? ValueStates.Find(Row.Id) : nullptr;
+			const FZQValueState* State = Pass.bInteractive ? Placement.State : nullptr;
 			const float Hover = State ? zq::Ease(ListOutCubic, State->Hover) : 0.0f;
 			const float Focus = State ? zq::Ease(ListOutCubic, State->Focus) : 0.0f;
 			const FZQTextStyle Text = Look.BlendTextStyle(Parts.RowLabel, EZQStyleState::None, Hover, Focus, 0.0f);
@@ -311,7 +312,7 @@ void FZQMenuCore::PaintRowList(FZQRowPass& Pass, const FZQMenuRect& Clip, float 
 		default:
 			if (Pass.Views.IsValidIndex(Row.SettingIndex))
 			{
-				const FZQValueState* State = Pass.bInteractive ? ValueStates.Find(Row.Id) : nullptr;
+				const FZQValueState* State = Pass.bInteractive ? Placement.State : nullptr;
 				Highest = FMath::Max(Highest, PaintRow(Geometry, Pass.Elements, ContentLayer, Pass.bInteractive ? Placement.Row : -1, Row, Pass.Views[Row.SettingIndex], Rect, State, Opacity,
 												  Pass.bInteractive));
 			}
