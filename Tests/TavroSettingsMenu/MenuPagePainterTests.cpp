@@ -745,6 +745,10 @@ TEST_F(FMenuPagePainterTest, KeptLabelsAndLooksDrawAsAFreshPaintWhateverChangedB
 			EXPECT_EQ(Core.Layout.bTabs, Case.Tabs == 1);
 		}
 		Core.PageDraws = FZQPageDraws();
+		for (TPair<FString, FZQValueState>& Row : Core.ValueStates)
+		{
+			Row.Value.Draws = FZQRowDraws();
+		}
 		Paint(Core, Elements, Case.Size);
 		EXPECT_EQ(Warm, DescribeElements(Elements));
 	}
@@ -763,6 +767,11 @@ TEST_F(FMenuPagePainterTest, APageTextMadeAfreshWithTheSameCharactersKeepsItsLab
 	const auto MeasuresOfAColdCache = [&Core, &Elements] {
 		Core.StyledTextCache.Reset();
 		Core.LabelWidthCache.Reset();
+		// The rows' own kept labels are dropped too, so that they measure through the caches.
+		for (TPair<FString, FZQValueState>& Row : Core.ValueStates)
+		{
+			Row.Value.Draws = FZQRowDraws();
+		}
 		const int32 Measures = Core.StyledTextMeasures;
 		Paint(Core, Elements);
 		return Core.StyledTextMeasures - Measures;

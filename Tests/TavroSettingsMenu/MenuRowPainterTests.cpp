@@ -23,6 +23,24 @@ theme marks "Marks" {
   style toggle { track_on #00FF00; track_off #FF0000 }
   style keycap { bg #FFFFFF80 }
 }
+theme kept "Kept" {
+  layout tabs { }
+  palette { accent #00FF00 }
+  style row.label {
+    color #FFFFFF
+    hover { color #FFFF00 }
+    focus { color accent }
+    pressed { color #FF00FF }
+    disabled { color #808080 }
+    changed { color #00FFFF }
+  }
+  style row.value { focus { color #0000FF } }
+  style toggle {
+    track_on accent
+    track_off #FF0000
+    focus { opacity 0.5 }
+  }
+}
 theme tog_segmented "Segmented Toggle" {
   layout tabs { }
   style toggle { kind segmented }
@@ -167,6 +185,38 @@ page video "Video" {
 			}
 		}
 		return Found;
+	}
+
+	// Every element of a paint as one line each: kind, layer, place, tint, and a text's string,
+	// size and font, a box's brush colour, outline and corners, or a mesh's first vertex.
+	std::string DescribeRowElements(const FSlateWindowElementList& Elements)
+	{
+		FString Text;
+		for (int32 Index = 0; Index < Elements.Num(); ++Index)
+		{
+			const FSlateDrawElement& Element = Elements.GetElement(Index);
+			Text += FString::Printf(TEXT("%d L%d %.2f,%.2f %.2fx%.2f tint %.3f %.3f %.3f %.3f"), int32(Element.GetElementType()), Element.GetLayer(), Element.GetPosition().X,
+				Element.GetPosition().Y, Element.GetLocalSize().X, Element.GetLocalSize().Y, Element.Tint.R, Element.Tint.G, Element.Tint.B, Element.Tint.A);
+			if (Element.GetElementType() == FSlateDrawElement::EElementType::ET_Text)
+			{
+				Text += FString::Printf(TEXT(" \"%s\" %.2f %p"), *Element.Text, Element.FontInfo.Size, static_cast<const void*>(Element.FontInfo.GetCompositeFont()));
+			}
+			if (Element.GetElementType() == FSlateDrawElement::EElementType::ET_Box || Element.GetElementType() == FSlateDrawElement::EElementType::ET_RoundedBox)
+			{
+				const FLinearColor Fill = Element.Brush.TintColor.GetSpecifiedColor();
+				const FSlateBrushOutlineSettings& Outline = Element.Brush.OutlineSettings;
+				const FLinearColor Line = Outline.Color.GetSpecifiedColor();
+				Text += FString::Printf(TEXT(" brush %.3f %.3f %.3f %.3f outline %.3f %.3f %.3f %.3f width %.2f radii %.2f %.2f %.2f %.2f"), Fill.R, Fill.G, Fill.B, Fill.A, Line.R, Line.G,
+					Line.B, Line.A, Outline.Width, Outline.CornerRadii.X, Outline.CornerRadii.Y, Outline.CornerRadii.Z, Outline.CornerRadii.W);
+			}
+			if (Element.GetElementType() == FSlateDrawElement::EElementType::ET_CustomVerts && Element.Vertices.Num() > 0)
+			{
+				const FSlateVertex& First = Element.Vertices[0];
+				Text += FString::Printf(TEXT(" %d verts from %.2f,%.2f colour %u"), Element.Vertices.Num(), First.Position.X, First.Position.Y, First.Color.DWColor());
+			}
+			Text += TEXT("\n");
+		}
+		return MenuTest::U8(Text);
 	}
 
 	int32 CountKind(const TArray<FZQHitRegion>& Regions, uint8 Kind)
@@ -464,6 +514,73 @@ TEST_F(FMenuRowPainterTest, ASwitchKnobFollowsAnOvershootingSpringWhileTheTrackC
 		ASSERT_FALSE(Knob.empty());
 		EXPECT_TRUE(Track.back()->Tint.Equals(FZQFill::Lerp(FZQFill::MakeSolid(Off), FZQFill::MakeSolid(On), Case.Colour).Color, 2.0f / 255.0f));
 		EXPECT_NEAR(Knob.back()->GetPosition().X, Left + 4.0f + 32.0f * Case.Spring, 0.01);
+	}
+}
+
+TEST_F(FMenuRowPainterTest, KeptRowAndToggleLooksDrawExactlyWhatARowThatKeptNothingDraws)
+{
+	struct FCase
+	{
+		const char* Name;
+		const TCHAR* Theme;
+		bool bOn;
+		TFunction<void(FZQMenuCore&, FZQSettingView&, FZQValueState&, FZQMenuRect&)> Change;
+	};
+	const FCase Cases[] = {
+		{"switched on", TEXT("marks"), false, [](FZQMenuCore&, FZQSettingView& View, FZQValueState& State, FZQMenuRect&) {
+			 View.bValue = true;
+			 State.PositionSpring = zq::Spring{1.0f, 0.0f, 1.0f};
+		 }},
+		{"the knob part way", TEXT("marks"), false, [](FZQMenuCore&, FZQSettingView&, FZQValueState& State, FZQMenuRect&) { State.PositionSpring = zq::Spring{0.3f, 0.0f, 1.0f}; }},
+		{"focused", TEXT("kept"), true, [](FZQMenuCore&, FZQSettingView&, FZQValueState& State, FZQMenuRect&) { State.Focus = 1.0f; }},
+		{"half hovered and pressed", TEXT("kept"), true, [](FZQMenuCore&, FZQSettingView&, FZQValueState& State, FZQMenuRect&) {
+			 State.Hover = 0.5f;
+			 State.Press = 1.0f;
+		 }},
+		{"disabled", TEXT("kept"), true, [](FZQMenuCore&, FZQSettingView& View, FZQValueState&, FZQMenuRect&) { View.bEnabled = false; }},
+		{"changed", TEXT("kept"), true, [](FZQMenuCore&, FZQSettingView& View, FZQValueState&, FZQMenuRect&) { View.bChanged = true; }},
+		{"renamed", TEXT("plain"), true, [](FZQMenuCore&, FZQSettingView& View, FZQValueState&, FZQMenuRect&) { View.Label = FText::FromString(TEXT("Frame Limit")); }},
+		{"a lower row", TEXT("plain"), true, [](FZQMenuCore&, FZQSettingView&, FZQValueState&, FZQMenuRect& Rect) { Rect.H = 36.0f; }},
+		{"the palette changed", TEXT("kept"), true, [](FZQMenuCore& Core, FZQSettingView&, FZQValueState&, FZQMenuRect&) {
+			 Core.Skin->ApplyPaletteOverrides({{"accent", zq::ThemeColor{0.9f, 0.2f, 0.6f, 1.0f}}});
+		 }},
+		{"a segmented toggle switched on", TEXT("tog_segmented"), false, [](FZQMenuCore&, FZQSettingView& View, FZQValueState& State, FZQMenuRect&) {
+			 View.bValue = true;
+			 State.PositionSpring = zq::Spring{1.0f, 0.0f, 1.0f};
+		 }},
+		// The label, shortened to the room the wider cell leaves, shows a stale cell width.
+		{"a state text grown past its cell", TEXT("tog_text"), true, [](FZQMenuCore&, FZQSettingView& View, FZQValueState&, FZQMenuRect&) {
+			 View.ValueText = FText::FromString(TEXT("On for every screen and every player"));
+			 View.Label = FText::FromString(TEXT("Vertical sync waits for the display before each frame is shown, which ends tearing but adds a little latency"));
+		 }},
+		{"a checkbox switched off", TEXT("tog_checkbox"), true, [](FZQMenuCore&, FZQSettingView& View, FZQValueState& State, FZQMenuRect&) {
+			 View.bValue = false;
+			 State.PositionSpring = zq::Spring{0.0f, 0.0f, 0.0f};
+		 }},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		const TSharedRef<SZQMenu> Menu = OpenMenu(Case.Theme);
+		FZQMenuCore& Core = CoreOf(*Menu);
+		FZQSettingView View = MakePaintView(0, TEXT("Vertical Sync"));
+		View.bValue = Case.bOn;
+		FZQValueState State;
+		State.PositionSpring = zq::Spring{Case.bOn ? 1.0f : 0.0f, 0.0f, Case.bOn ? 1.0f : 0.0f};
+		FZQMenuRect Rect = RowRect;
+		FSlateWindowElementList Elements;
+		const auto Paint = [&] {
+			Elements.ResetElementList();
+			Core.PaintRow(RowsPage(), Elements, 0, 0, FZQMenuRow(), View, Rect, &State, 1.0f, false);
+			return DescribeRowElements(Elements);
+		};
+		Paint();
+		const std::string Before = Paint();
+		Case.Change(Core, View, State, Rect);
+		const std::string Warm = Paint();
+		EXPECT_NE(Warm, Before);
+		State.Draws = FZQRowDraws();
+		EXPECT_EQ(Paint(), Warm);
 	}
 }
 

@@ -54,6 +54,7 @@ struct FGeometry;
 struct FKeyEvent;
 struct FPointerEvent;
 struct FZQGlyphStyle;
+struct FZQToggleLook;
 struct FZQRowPass;
 struct FZQStripPass;
 struct FZQTextStyle;
@@ -130,6 +131,8 @@ struct FZQRowPlacement
 	FZQMenuRect Rect;
 	float Opacity = 1.0f;
 	FGeometry Geometry;
+	// The row's record, found once per paint; valid only while that paint lasts.
+	const FZQValueState* State = nullptr;
 };
 
 // One button of the inline modal.
@@ -537,6 +540,8 @@ public:
 		const FZQMenuRect& RowRect, const FZQValueState* ValueState, float Opacity, bool bInteractive) const;
 	int32 PaintToggleControl(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FZQSettingView& View, const FZQMenuRect& ValueRect,
 		const FZQValueState* ValueState, uint32 States, float Focus, float Opacity, int32 RowIndex, bool bInteractive) const;
+	// Reads a toggle's look for the cell's states, on or off, focus weight and height.
+	void ResolveToggleLook(FZQToggleLook& Out, uint32 States, bool bOn, float Focus, float CellHeight) const;
 	int32 PaintChoiceControl(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FZQSettingView& View, const FZQMenuRect& ValueRect,
 		const FZQValueState* ValueState, uint32 States, float Focus, float Opacity, int32 RowIndex, bool bInteractive) const;
 	int32 PaintSliderControl(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FZQSettingView& View, const FZQMenuRect& ValueRect,

@@ -10,6 +10,7 @@
 #include "UI/ZQMenuSkin.h"
 #include "UI/ZQPaintMarks.h"
 #include "UI/ZQPaintShapes.h"
+#include "UI/ZQRowDraws.h"
 #include "UI/ZQStyleKey.h"
 #include "ZQEasing.h"
 
@@ -78,14 +79,21 @@ int32 FZQMenuCore::PaintToggleControl(const FGeometry& Geometry, FSlateWindowEle
 	const float W = ValueRect.W;
 	const float H = ValueRect.H;
 
-	const FZQFill TrackOff = Look.GetStyleFill(Parts.Toggle, "track_off", FZQFill::MakeSolid(FLinearColor(1.0f, 1.0f, 1.0f, 0.12f)), States);
-	const FZQFill TrackOn = Look.GetStyleFill(Parts.Toggle, "track_on", FZQFill::MakeSolid(Look.GetColor("accent", FLinearColor::White)), States);
-	FZQBoxStyle Track = Look.BlendBoxStyle(Parts.Toggle, States | (bOn ? EZQStyleState::On : EZQStyleState::Off), 0.0f, Focus, 0.0f);
-	const FZQTextStyle ValueStyle = Look.BlendTextStyle(Parts.RowValue, States, 0.0f, Focus, 0.0f);
+	// The toggle's look is kept in the row's record while its states, focus, height and look stay.
+	TOptional<FZQToggleLook> FreshLook;
+	FZQToggleLook& Kept = ValueState ? ValueState->Draws.Toggle : FreshLook.Emplace();
+	if (!Kept.IsFor(States, bOn, Focus, H, Look.GetLookRevision()))
+	{
+		ResolveToggleLook(Kept, States, bOn, Focus, H);
+	}
+	const FZQFill& TrackOff = Kept.TrackOff;
+	const FZQFill& TrackOn = Kept.TrackOn;
+	const FZQTextStyle& ValueStyle = Kept.Value;
 	int32 Highest = Layer;
 
-	if (Look.IsStyleWord(Parts.Toggle, "kind", "segmented", "switch"))
+	if (Kept.Kind == 1)
 	{
+		FZQBoxStyle Track = Kept.Track;
 		const float Height = FMath::Min(Look.GetNumber(Parts.Toggle, "height", 36.0f), H - 8.0f);
 		const float Top = Y + H / 2.0f - Height / 2.0f;
 		Track.Background = TrackOff;
@@ -114,8 +122,9 @@ int32 FZQMenuCore::PaintToggleControl(const FGeometry& Geometry, FSlateWindowEle
 		return FMath::Max(Highest, Layer + 7);
 	}
 
-	if (Look.IsStyleWord(Parts.Toggle, "kind", "checkbox", "switch"))
+	if (Kept.Kind == 2)
 	{
+		FZQBoxStyle Track = Kept.Track;
 		const float Height = FMath::Min(Look.GetNumber(Parts.Toggle, "height", 30.0f), H - 8.0f);
 		const float Box = FMath::Max(Height, 0.0f);
 		const float Top = Y + H / 2.0f - Height / 2.0f;
@@ -164,7 +173,7 @@ int32 FZQMenuCore::PaintToggleControl(const FGeometry& Geometry, FSlateWindowEle
 		return FMath::Max(Highest, Layer + 5);
 	}
 
-	if (Look.IsStyleWord(Parts.Toggle, "kind", "text", "switch"))
+	if (Kept.Kind == 3)
 	{
 		static const FString OffKey(TEXT("off"));
 		static const FString OffText(TEXT("Off"));
@@ -185,12 +194,66 @@ int32 FZQMenuCore::PaintToggleControl(const FGeometry& Geometry, FSlateWindowEle
 		return Layer + 1;
 	}
 
-	// The switch, also for a kind the painter does not know.
-	const float Height = FMath::Min(Look.GetNumber(Parts.Toggle, "height", 32.0f), H - 8.0f);
+	// The switch: its track's fill follows the colour position, its knob the spring.
+	const float Height = Kept.Height;
 	const float Top = Y + H / 2.0f - Height / 2.0f;
-	const float Width = FMath::Min(Look.GetNumber(Parts.Toggle, "width", 64.0f), W);
+	const float Width = FMath::Min(Kept.Width, W);
 	const float Left = X + W - Width;
-	Track.Background = FZQFill::Lerp(TrackOff, TrackOn, Colour);
+	if (Kept.TrackColour != Colour)
+	{
+		Kept.Track.Background = FZQFill::Lerp(TrackOff, TrackOn, Colour);
+		Kept.TrackColour = Colour;
+	}
+	Highest = FMath::Max(Highest, ZQPaint::DrawBox(Elements, Layer, Geometry, FVector2f(Left, Top), FVector2f(FMath::Max(Width, 0.0f), FMath::Max(Height, 0.0f)), Kept.Track, Opacity));
+	const float Knob = Kept.KnobSize;
+	const float Gap = Height - Knob;
+	const FVector2f KnobAt(Left + Gap / 2.0f + (Width - Gap - Knob) * Position, Top + Gap / 2.0f);
+	Highest = FMath::Max(Highest, ZQPaint::DrawBox(Elements, Layer + 3, Geometry, KnobAt, FVector2f(FMath::Max(Knob, 0.0f), FMath::Max(Knob, 0.0f)), Kept.Knob, Opacity));
+	if (Kept.bShowValue)
+	{
+		PaintToggleValueLabel(Geometry, Elements, Layer + 6, View, ValueRect, Left, ValueStyle, Opacity);
+	}
+	return FMath::Max(Highest, Layer + 7);
+}
+
+void FZQMenuCore::ResolveToggleLook(FZQToggleLook& Out, uint32 States, bool bOn, float Focus, float CellHeight) const
+{
+	const FZQStyleParts& Parts = FZQStyleParts::Get();
+	const FZQMenuSkin& Look = *Skin;
+	Out.TrackOff = Look.GetStyleFill(Parts.Toggle, "track_off", FZQFill::MakeSolid(FLinearColor(1.0f, 1.0f, 1.0f, 0.12f)), States);
+	Out.TrackOn = Look.GetStyleFill(Parts.Toggle, "track_on", FZQFill::MakeSolid(Look.GetColor("accent", FLinearColor::White)), States);
+	Out.Track = Look.BlendBoxStyle(Parts.Toggle, States | (bOn ? EZQStyleState::On : EZQStyleState::Off), 0.0f, Focus, 0.0f);
+	Out.Value = Look.BlendTextStyle(Parts.RowValue, States, 0.0f, Focus, 0.0f);
+	Out.Kind = 0;
+	if (Look.IsStyleWord(Parts.Toggle, "kind", "segmented", "switch"))
+	{
+		Out.Kind = 1;
+	}
+	else if (Look.IsStyleWord(Parts.Toggle, "kind", "checkbox", "switch"))
+	{
+		Out.Kind = 2;
+	}
+	else if (Look.IsStyleWord(Parts.Toggle, "kind", "text", "switch"))
+	{
+		Out.Kind = 3;
+	}
+	Out.TrackColour = -1.0f;
+	Out.States = States;
+	Out.bOn = bOn;
+	Out.Focus = Focus;
+	Out.CellHeight = CellHeight;
+	Out.LookRevision = Look.GetLookRevision();
+	Out.bKept = true;
+	if (Out.Kind != 0)
+	{
+		return;
+	}
+
+	// The switch, also for a kind the painter does not know.
+	const float Height = FMath::Min(Look.GetNumber(Parts.Toggle, "height", 32.0f), CellHeight - 8.0f);
+	Out.Height = Height;
+	Out.Width = Look.GetNumber(Parts.Toggle, "width", 64.0f);
+	FZQBoxStyle& Track = Out.Track;
 	if (Track.Chamfer <= 0.0f && !Look.HasStyleValue(Parts.Toggle, "radius"))
 	{
 		for (float& Corner : Track.Radius)
@@ -198,9 +261,8 @@ int32 FZQMenuCore::PaintToggleControl(const FGeometry& Geometry, FSlateWindowEle
 			Corner = Height / 2.0f;
 		}
 	}
-	Highest = FMath::Max(Highest, ZQPaint::DrawBox(Elements, Layer, Geometry, FVector2f(Left, Top), FVector2f(FMath::Max(Width, 0.0f), FMath::Max(Height, 0.0f)), Track, Opacity));
 	const float Knob = FMath::Min(Look.GetNumber(Parts.Toggle, "knob", Height - 8.0f), Height);
-	const float Gap = Height - Knob;
+	Out.KnobSize = Knob;
 	FZQBoxStyle KnobBox;
 	KnobBox.Background = Look.GetStyleFill(Parts.Toggle, "knob_bg", FZQFill::MakeSolid(FLinearColor::White), States);
 	KnobBox.Border = Look.GetStyleBorder(Parts.Toggle, "knob_border", FZQBorderSide(), States);
@@ -213,10 +275,8 @@ int32 FZQMenuCore::PaintToggleControl(const FGeometry& Geometry, FSlateWindowEle
 	KnobBox.ShadowOffset = FVector2f(0.0f, 2.0f);
 	KnobBox.ShadowBlur = 4.0f;
 	KnobBox.ShadowColor = FLinearColor(0.0f, 0.0f, 0.0f, 0.25f);
-	const FVector2f KnobAt(Left + Gap / 2.0f + (Width - Gap - Knob) * Position, Top + Gap / 2.0f);
-	Highest = FMath::Max(Highest, ZQPaint::DrawBox(Elements, Layer + 3, Geometry, KnobAt, FVector2f(FMath::Max(Knob, 0.0f), FMath::Max(Knob, 0.0f)), KnobBox, Opacity));
-	PaintToggleValueLabel(Geometry, Elements, Layer + 6, View, ValueRect, Left, ValueStyle, Opacity);
-	return FMath::Max(Highest, Layer + 7);
+	Out.Knob = KnobBox;
+	Out.bShowValue = Look.GetStyleBool(Parts.Toggle, "show_value", false);
 }
 
 void FZQMenuCore::PaintChoiceDot(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, bool bDiamond, bool bSquare, FVector2f Centre, float Size,

@@ -10,6 +10,7 @@
 #include "UI/ZQMenuSkin.h"
 #include "UI/ZQPaintMarks.h"
 #include "UI/ZQPaintShapes.h"
+#include "UI/ZQRowDraws.h"
 #include "UI/ZQStyleKey.h"
 #include "ZQEasing.h"
 
@@ -109,7 +110,8 @@ int32 FZQMenuCore::PaintStaggeredList(const FGeometry& Geometry, FSlateWindowEle
 			Placement.Opacity *= Progress;
 			Placement.Rect.Y += 10.0f * (1.0f - Progress);
 		}
-		const FZQValueState* State = bInteractive && (Row.Kind == EZQMenuRowKind::Setting || Row.Kind == EZQMenuRowKind::Advanced) && !bReduceMotion ? ValueStates.Find(Row.Id) : nullptr;
+		Placement.State = ValueStates.Find(Row.Id);
+		const FZQValueState* State = bInteractive && (Row.Kind == EZQMenuRowKind::Setting || Row.Kind == EZQMenuRowKind::Advanced) && !bReduceMotion ? Placement.State : nullptr;
 		if (State)
 		{
 			if (State->ShakeTime > 0.0f)
@@ -203,18 +205,30 @@ void FZQMenuCore::PaintRowList(FZQRowPass& Pass, const FZQMenuRect& Clip, float 
 			const bool bChanged = View.Kind == 5 ? AreBindingsChanged(View) : View.bChanged;
 			States = (!View.bEnabled || (View.Kind == 5 && View.bLocked) ? uint32(EZQStyleState::Disabled) : 0u) | (bChanged ? uint32(EZQStyleState::Changed) : 0u);
 		}
-		const FZQValueState* State = Pass.bInteractive ? ValueStates.Find(Row.Id) : nullptr;
+		const FZQValueState* State = Pass.bInteractive ? Placement.State : nullptr;
 		const float Hover = State ? zq::Ease(ListOutCubic, State->Hover) : 0.0f;
 		const float Focus = State ? zq::Ease(ListOutCubic, State->Focus) : 0.0f;
 		const float Press = State ? State->Press : 0.0f;
-		FZQBoxStyle Box = Look.BlendBoxStyle(Parts.Row, States, Hover, Focus, Press);
-		if (bReduceMotion)
+		// The row's box is kept in its record while its states, weights and look stay.
+		TOptional<FZQRowBoxLook> FreshBox;
+		FZQRowBoxLook& Kept = State ? State->Draws.Box : FreshBox.Emplace();
+		const FVector3f Weights(Hover, Focus, Press);
+		if (!Kept.IsFor(States, Weights, Look.GetLookRevision(), bReduceMotion))
 		{
-			Box.Offset = FVector2f(0.0f, 0.0f);
-			Box.Scale = 1.0f;
+			Kept.Box = Look.BlendBoxStyle(Parts.Row, States, Hover, Focus, Press);
+			if (bReduceMotion)
+			{
+				Kept.Box.Offset = FVector2f(0.0f, 0.0f);
+				Kept.Box.Scale = 1.0f;
+			}
+			Kept.States = States;
+			Kept.Weights = Weights;
+			Kept.LookRevision = Look.GetLookRevision();
+			Kept.bReduceMotion = bReduceMotion;
+			Kept.bKept = true;
 		}
 		const FZQMenuRect& Rect = Placement.Rect;
-		Highest = FMath::Max(Highest, ZQPaint::DrawBox(Pass.Elements, BoxLayer, Placement.Geometry, FVector2f(Rect.X, Rect.Y), FVector2f(Rect.W, Rect.H), Box, BandOpacity * Placement.Opacity));
+		Highest = FMath::Max(Highest, ZQPaint::DrawBox(Pass.Elements, BoxLayer, Placement.Geometry, FVector2f(Rect.X, Rect.Y), FVector2f(Rect.W, Rect.H), Kept.Box, BandOpacity * Placement.Opacity));
 		if (Pass.bInteractive)
 		{
 			HitRegions.Add({EZQHitKind::RowBody, Rect.X, Rect.Y, Rect.W, Rect.H, Placement.Row, -1, NAME_None});
@@ -257,7 +271,7 @@ void FZQMenuCore::PaintRowList(FZQRowPass& Pass, const FZQMenuRect& Clip, float 
 			break;
 		case EZQMenuRowKind::Advanced:
 		{
-			const FZQValueState* State = Pass.bInteractive ? ValueStates.Find(Row.Id) : nullptr;
+			const FZQValueState* State = Pass.bInteractive ? Placement.State : nullptr;
 			const float Hover = State ? zq::Ease(ListOutCubic, State->Hover) : 0.0f;
 			const float Focus = State ? zq::Ease(ListOutCubic, State->Focus) : 0.0f;
 			const FZQTextStyle Text = Look.BlendTextStyle(Parts.RowLabel, EZQStyleState::None, Hover, Focus, 0.0f);
@@ -298,7 +312,7 @@ void FZQMenuCore::PaintRowList(FZQRowPass& Pass, const FZQMenuRect& Clip, float 
 		default:
 			if (Pass.Views.IsValidIndex(Row.SettingIndex))
 			{
-				const FZQValueState* State = Pass.bInteractive ? ValueStates.Find(Row.Id) : nullptr;
+				const FZQValueState* State = Pass.bInteractive ? Placement.State : nullptr;
 				Highest = FMath::Max(Highest, PaintRow(Geometry, Pass.Elements, ContentLayer, Pass.bInteractive ? Placement.Row : -1, Row, Pass.Views[Row.SettingIndex], Rect, State, Opacity,
 												  Pass.bInteractive));
 			}

@@ -8,6 +8,7 @@
 #include "UI/ZQIcons.h"
 #include "UI/ZQMenuSkin.h"
 #include "UI/ZQPaintMarks.h"
+#include "UI/ZQRowDraws.h"
 #include "UI/ZQStyleKey.h"
 #include "ZQEasing.h"
 
@@ -98,31 +99,75 @@ int32 FZQMenuCore::PaintRow(const FGeometry& Geometry, FSlateWindowElementList& 
 		ValueState->NoteHint = ValueState->LockHint = ValueState->RestartHint = ValueState->CostHint = FZQMenuRect();
 	}
 
-	const FMargin& Pad = Look.GetBoxStyle(Parts.Row, States).Padding;
-	const FZQTextStyle LabelStyle = Look.BlendTextStyle(Parts.RowLabel, States, Hover, Focus, Press);
-	float Offset = 0.0f;
-	if (!bReduceMotion)
+	// The row's styles are kept in its record while its states, weights and look stay.
+	TOptional<FZQRowLook> FreshLook;
+	FZQRowLook& RowLook = ValueState ? ValueState->Draws.Look : FreshLook.Emplace();
+	const FVector3f Weights(Hover, Focus, Press);
+	if (!RowLook.IsFor(States, Weights, Look.GetLookRevision(), bReduceMotion))
 	{
-		const float Rest = Look.GetNumber(Parts.RowLabel, "offset_x", 0.0f, States);
-		const float Focused = Look.GetNumber(Parts.RowLabel, "offset_x", Rest, States | EZQStyleState::Focus);
-		Offset = Rest + (Focused - Rest) * Focus;
+		RowLook.Padding = Look.GetBoxStyle(Parts.Row, States).Padding;
+		RowLook.Label = Look.BlendTextStyle(Parts.RowLabel, States, Hover, Focus, Press);
+		RowLook.Value = Look.BlendTextStyle(Parts.RowValue, States, Hover, Focus, Press);
+		RowLook.Offset = 0.0f;
+		if (!bReduceMotion)
+		{
+			const float Rest = Look.GetNumber(Parts.RowLabel, "offset_x", 0.0f, States);
+			const float Focused = Look.GetNumber(Parts.RowLabel, "offset_x", Rest, States | EZQStyleState::Focus);
+			RowLook.Offset = Rest + (Focused - Rest) * Focus;
+		}
+		RowLook.States = States;
+		RowLook.Weights = Weights;
+		RowLook.LookRevision = Look.GetLookRevision();
+		RowLook.bReduceMotion = bReduceMotion;
+		RowLook.bKept = true;
 	}
+	const FMargin& Pad = RowLook.Padding;
+	const FZQTextStyle& LabelStyle = RowLook.Label;
+	const float Offset = RowLook.Offset;
 
-	const float ValueWidth = GetValueCellWidth(View, RowRect.W, States);
+	const FZQLabelInputs FrameInputs = ZQLabelDraws::MakeInputs(Look);
+	float ValueWidth = 0.0f;
+	if (ValueState && (View.Kind == 0 || View.Kind == 1))
+	{
+		// A toggle's or slider's cell is as wide for any row width and states.
+		FZQCellWidth& Cell = ValueState->Draws.Cell;
+		const FZQLabelInputs CellInputs = FrameInputs.For(Layout.ValueColumnScale, FVector4f(float(View.Kind), 0.0f, 0.0f, 0.0f));
+		if (!Cell.bKept || !(Cell.Inputs == CellInputs) || !Cell.ValueText.IdenticalTo(View.ValueText))
+		{
+			Cell.Width = GetValueCellWidth(View, RowRect.W, States);
+			Cell.Inputs = CellInputs;
+			Cell.ValueText = View.ValueText;
+			Cell.bKept = true;
+		}
+		ValueWidth = Cell.Width;
+	}
+	else
+	{
+		ValueWidth = GetValueCellWidth(View, RowRect.W, States);
+	}
 	const FZQMenuRect ValueRect{RowRect.X + RowRect.W - Pad.Right - ValueWidth, RowRect.Y, FMath::Max(ValueWidth, 0.0f), FMath::Max(RowRect.H, 0.0f)};
 	const float LabelX = RowRect.X + Pad.Left + Offset;
 	const float LabelWidth = GetRowLabelWidth(View, RowRect.W, States, Offset, ValueWidth);
-	const FText Label = GetStyledText(View.Label, LabelStyle, FMath::Max(LabelWidth, 0.0f));
 	const float CentreY = RowRect.Y + RowRect.H / 2.0f;
 	int32 Highest = Layer;
 
 	const int32 Notes = Row.LabelLines.Num();
-	if (Notes == 0)
+	if (Notes == 0 && ValueState)
 	{
-		DrawShownText(Elements, Layer, Geometry, FVector2f(LabelX, RowRect.Y), FVector2f(FMath::Max(LabelWidth, 0.0f), RowRect.H), Label, LabelStyle, FontResolver, 1.0f, Opacity);
+		// The label made ready is kept in the row's record with what chose its style and room.
+		const float Room = FMath::Max(LabelWidth, 0.0f);
+		const FZQLabelInputs Inputs = FrameInputs.For(Room, FVector4f(Hover, Focus, Press, float(States)));
+		ZQLabelDraws::DrawLabel(ValueState->Draws.Label, Elements, Layer, Geometry, FVector2f(LabelX, RowRect.Y), FVector2f(Room, RowRect.H), View.Label, Inputs, Opacity,
+			[&](FZQPreparedText& Out) { ZQLabelDraws::PrepareShown(Out, Geometry, GetStyledText(View.Label, LabelStyle, Room), LabelStyle, FontResolver); });
+	}
+	else if (Notes == 0)
+	{
+		DrawShownText(Elements, Layer, Geometry, FVector2f(LabelX, RowRect.Y), FVector2f(FMath::Max(LabelWidth, 0.0f), RowRect.H), GetStyledText(View.Label, LabelStyle, FMath::Max(LabelWidth, 0.0f)),
+			LabelStyle, FontResolver, 1.0f, Opacity);
 	}
 	else
 	{
+		const FText Label = GetStyledText(View.Label, LabelStyle, FMath::Max(LabelWidth, 0.0f));
 		const float Line = LabelLineHeight;
 		const float Note = NoteLineHeight;
 		const float LabelY = RowRect.Y + (RowRect.H - (float(Notes) * Note + Line + 2.0f)) / 2.0f;
@@ -154,7 +199,7 @@ int32 FZQMenuCore::PaintRow(const FGeometry& Geometry, FSlateWindowElementList& 
 		Highest = FMath::Max(Highest, PaintRowMarkers(Geometry, Elements, Layer + 1, Centre, View.bPending && !bChanged, Progress, Opacity));
 	}
 
-	const FZQTextStyle ValueStyle = Look.BlendTextStyle(Parts.RowValue, States, Hover, Focus, Press);
+	const FZQTextStyle& ValueStyle = RowLook.Value;
 	const FLinearColor IconColour = RowFaded(ValueStyle.Color, Opacity * 0.9f);
 	const FVector2f IconCentre(ValueRect.X - 22.0f, CentreY);
 	if (bDisabled)
@@ -190,7 +235,7 @@ int32 FZQMenuCore::PaintRow(const FGeometry& Geometry, FSlateWindowElementList& 
 	{
 		FZQTextStyle AsShown = LabelStyle;
 		AsShown.bUpper = false;
-		const float TextWidth = MeasureLabelWidth(Label, AsShown);
+		const float TextWidth = MeasureLabelWidth(GetStyledText(View.Label, LabelStyle, FMath::Max(LabelWidth, 0.0f)), AsShown);
 		const float Meter = GetRowCostWidth();
 		if (Meter + TextWidth + 16.0f <= LabelWidth)
 		{

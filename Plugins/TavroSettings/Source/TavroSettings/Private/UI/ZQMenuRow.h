@@ -4,6 +4,7 @@
 
 #include "CoreMinimal.h"
 #include "UI/ZQMenuLayout.h"
+#include "UI/ZQRowDraws.h"
 #include "ZQMotion.h"
 
 // Row kinds; rows of kind Setting and Advanced take focus.
@@ -67,6 +68,8 @@ struct FZQValueState
 	mutable FZQMenuRect LockHint;
 	mutable FZQMenuRect RestartHint;
 	mutable FZQMenuRect CostHint;
+	// The row painter's styles, label and control look as last drawn.
+	mutable FZQRowDraws Draws;
 	// What the last build saw of the view.
 	int32 LastOptionIndex = -1;
 	double LastFraction = 0.0;
