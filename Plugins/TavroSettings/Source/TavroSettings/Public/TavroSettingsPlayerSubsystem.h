@@ -202,7 +202,7 @@ public:
 	void ShowToast(const FTavroToast& Toast);
 
 	// Pushes the dialog on this player's queue and returns its id; OnFinished receives the pressed
-	// button's id, or the spec's CancelButton when the dialog ends without an answer. -1 when the
+	// button's id, or the dialog's CancelButton when the dialog ends without an answer. -1 when the
 	// player has no queue: OnFinished is then dropped uncalled.
 	int32 ShowDialog(const FTavroDialogSpec& Spec, TFunction<void(FName)> OnFinished);
 

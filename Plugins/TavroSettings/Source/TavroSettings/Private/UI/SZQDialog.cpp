@@ -13,6 +13,7 @@
 #include "UI/SZQToastStack.h"
 #include "UI/ZQAnim.h"
 #include "UI/ZQBoxPaint.h"
+#include "UI/ZQButtonRow.h"
 #include "UI/ZQIcons.h"
 #include "UI/ZQMenuKeys.h"
 #include "UI/ZQMenuSkin.h"
@@ -764,33 +765,7 @@ int32 SZQDialog::PaintButtons(const FGeometry& Geometry, const FSlateRect&, FSla
 	const bool bStacked = MustStackButtons();
 	const float Height = bStacked ? (Cell.Y - 12.0f - float(Count - 1) * DialogStackGap) / float(Count) : Cell.Y - 12.0f;
 	TArray<float> Widths = MeasureButtonWidths();
-	float Total = Cell.X;
-	if (bStacked)
-	{
-		for (float& Width : Widths)
-		{
-			Width = Cell.X;
-		}
-	}
-	else
-	{
-		float Sum = 0.0f;
-		for (const float Width : Widths)
-		{
-			Sum += Width;
-		}
-		const float Gaps = DialogButtonGap * float(Count - 1);
-		Total = Sum + Gaps;
-		if (Cell.X < Total)
-		{
-			const float Factor = (Cell.X - Gaps) / FMath::Max(Sum, 1.0f);
-			for (float& Width : Widths)
-			{
-				Width *= Factor;
-			}
-			Total = Cell.X;
-		}
-	}
+	const float Total = ZQButtonRow::FitWidths(Widths, Cell.X, DialogButtonGap, bStacked);
 	const bool bCentred = Skin->GetTextStyle(Parts.ModalTitle).Align == 1;
 	float X = bStacked ? 0.0f : bCentred ? (Cell.X - Total) * 0.5f : Cell.X - Total;
 	float Y = 6.0f;

@@ -12,6 +12,7 @@
 #include "UI/SZQPaintBox.h"
 #include "UI/SZQToastStack.h"
 #include "UI/ZQBoxPaint.h"
+#include "UI/ZQButtonRow.h"
 #include "UI/ZQGlyphs.h"
 #include "UI/ZQMenuSkin.h"
 #include "UI/ZQPaintShapes.h"
@@ -485,33 +486,7 @@ int32 FZQMenuCore::PaintModalButtons(const FGeometry& Geometry, const FSlateRect
 	const bool bStacked = MustStackModalButtons();
 	const float Height = bStacked ? (Cell.Y - 12.0f - float(Count - 1) * ModalStackGap) / float(Count) : Cell.Y - 12.0f;
 	TArray<float> Widths = MeasureModalButtons();
-	float Total = Cell.X;
-	if (bStacked)
-	{
-		for (float& Width : Widths)
-		{
-			Width = Cell.X;
-		}
-	}
-	else
-	{
-		float Sum = 0.0f;
-		for (const float Width : Widths)
-		{
-			Sum += Width;
-		}
-		const float Gaps = ModalButtonGap * float(Count - 1);
-		Total = Sum + Gaps;
-		if (Cell.X < Total)
-		{
-			const float Factor = (Cell.X - Gaps) / FMath::Max(Sum, 1.0f);
-			for (float& Width : Widths)
-			{
-				Width *= Factor;
-			}
-			Total = Cell.X;
-		}
-	}
+	const float Total = ZQButtonRow::FitWidths(Widths, Cell.X, ModalButtonGap, bStacked);
 	const bool bCentred = Skin->GetTextStyle(Parts.ModalTitle).Align == 1;
 	float X = bStacked ? 0.0f : bCentred ? (Cell.X - Total) * 0.5f : Cell.X - Total;
 	float Y = 6.0f;
