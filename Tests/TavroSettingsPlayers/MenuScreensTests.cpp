@@ -219,3 +219,68 @@ TEST_F(FMenuScreensTest, ThePauseMenuIsRefusedWhileADialogWaitsOrTheTravelFadeRu
 	}
 	EXPECT_TRUE(Player.OpenPauseMenu());
 }
+
+namespace
+{
+	// A menu flow that writes what it was asked to "run <id> <player>" and "step <id> <direction>".
+	class FRecordingMenuFlow final : public IZQMenuFlow
+	{
+	public:
+		explicit FRecordingMenuFlow(TArray<FString>& InJournal) : Journal(InJournal) {}
+
+		bool IsTravelFadeActive() const override { return Fade != FZQTravelFade::EState::Idle; }
+		bool IsTravelFadeCovering() const override { return Fade == FZQTravelFade::EState::FadingOut || Fade == FZQTravelFade::EState::HeldBlack; }
+		bool RunItem(FName ItemId, ULocalPlayer* Player) override
+		{
+			Journal.Add(FString::Printf(TEXT("run %s %d"), *ItemId.ToString(), Player ? Player->GetControllerId() : -1));
+			return true;
+		}
+		bool StepItem(FName ItemId, int32 Direction, ULocalPlayer* /*Player*/) override
+		{
+			Journal.Add(FString::Printf(TEXT("step %s %d"), *ItemId.ToString(), Direction));
+			return true;
+		}
+
+		TArray<FString>& Journal;
+		FZQTravelFade::EState Fade = FZQTravelFade::EState::Idle;
+	};
+}
+
+TEST_F(FMenuScreensTest, TheMenusItemsRunThroughThePlayersMenuFlowExceptWhileTheTravelFadeDarkensTheScreen)
+{
+	StartMenusGame();
+	FZQMenuController* Controller = UTavroMenuSubsystem::Get(GetGameInstance())->GetMenuController();
+	FRecordingMenuFlow Flow(Journal);
+	ZQMenuFlow::Unregister(Controller);
+	ZQMenuFlow::Register(GetGameInstance(), &Flow);
+	ASSERT_TRUE(Subsystem().OpenMainMenu());
+	SZQMenuScreen& Widget = *static_cast<FZQMenuScreen*>(FindEntry(ETavroScreen::MainMenu)->Screen.Get())->GetMenuWidget();
+	struct FCase
+	{
+		FZQTravelFade::EState Fade;
+		const char* Journal;
+	};
+	const FCase Cases[] = {
+		{FZQTravelFade::EState::Idle, "run main.play 0, step main.play 1"},
+		{FZQTravelFade::EState::FadingOut, ""},
+		{FZQTravelFade::EState::HeldBlack, ""},
+		{FZQTravelFade::EState::Revealing, "run main.play 0, step main.play 1"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(int32(Case.Fade));
+		Flow.Fade = Case.Fade;
+		ZQScreens::RunItemForScreen(GetLocalPlayer(0), TEXT("main.play"));
+		ZQScreens::StepItemForScreen(GetLocalPlayer(0), TEXT("main.play"), 1);
+		EXPECT_EQ(TakeJournal(), Case.Journal);
+	}
+	// The widget's own choice goes the same way; a player that is gone asks for nothing.
+	Flow.Fade = FZQTravelFade::EState::Idle;
+	Widget.ActivateItem(0);
+	EXPECT_EQ(TakeJournal(), "run main.play 0");
+	ZQScreens::RunItemForScreen(nullptr, TEXT("main.play"));
+	EXPECT_EQ(TakeJournal(), "");
+	ZQMenuFlow::Unregister(&Flow);
+	ZQMenuFlow::Register(GetGameInstance(), Controller);
+	EXPECT_EQ(ZQMenuFlow::Find(GetGameInstance()), Controller);
+}
