@@ -6,6 +6,7 @@
 #include "TavroScreenWidget.h"
 
 bool UPlayersTestPresenter::bTake = true;
+TFunction<void()> UPlayersTestPresenter::OnPresent;
 TArray<FString> UPlayersTestPresenter::Journal;
 TArray<const UTavroScreenWidget*> UPlayersTestPresenter::Widgets;
 
@@ -25,6 +26,10 @@ bool UPlayersTestPresenter::PresentScreen_Implementation(const FTavroScreenReque
 {
 	Journal.Add(TEXT("present ") + DescribeRequest(Request));
 	Widgets.Add(Request.Widget);
+	if (OnPresent)
+	{
+		OnPresent();
+	}
 	return bTake;
 }
 

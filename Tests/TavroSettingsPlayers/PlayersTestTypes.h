@@ -7,6 +7,7 @@
 #include "TavroSettingsInputTypes.h"
 #include "TavroSettingsMenuTypes.h"
 #include "TavroSettingsValueTypes.h"
+#include "Templates/Function.h"
 #include "UObject/Object.h"
 #include "PlayersTestTypes.generated.h"
 
@@ -24,6 +25,8 @@ public:
 	void DismissScreen_Implementation(const FTavroScreenRequest& Request) override;
 
 	static bool bTake;
+	// Runs inside PresentScreen, before it answers.
+	static TFunction<void()> OnPresent;
 	static TArray<FString> Journal;
 	static TArray<const UTavroScreenWidget*> Widgets;
 };
