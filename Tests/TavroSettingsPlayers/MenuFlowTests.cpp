@@ -1,10 +1,12 @@
 // The menu flow of a game instance on the stand-in: which worlds open the main menu by themselves
 // and when, the retries of a refused opening, the play announcement, the travel's end, the net and
-// game facts of every player, and two game instances side by side.
+// game facts of every player, a failure's toast, two game instances side by side, and a stopped
+// game's controller.
+#include "Engine/Engine.h"
 #include "Engine/World.h"
 #include "Flow/ZQMenuController.h"
-#include "GameFramework/PlayerController.h"
 #include "Flow/ZQTravelFlags.h"
+#include "GameFramework/PlayerController.h"
 #include "Kismet/GameplayStatics.h"
 #include "PlayersTest.h"
 #include "TavroMenuSubsystem.h"
@@ -382,4 +384,20 @@ TEST_F(FMenuFlowTest, AFailureShowsItsTextAsAnErrorToastInTheNextWorldAfterTheMa
 		EXPECT_TRUE(Controller().FailureMessage.IsEmpty());
 		StopGame();
 	}
+}
+
+TEST_F(FMenuFlowTest, AStoppedGamesControllerHearsNoMoreEngineEvents)
+{
+	UseMainMenuSettings(true, nullptr, true);
+	UGameInstance* Game = StartGame(1);
+	ASSERT_NE(ZQMenuFlow::Find(Game), nullptr);
+	TickFrames(2);
+	StopGame();
+	EXPECT_EQ(ZQMenuFlow::Find(Game), nullptr);
+	// The map, travel and ticker bindings went with the controller: these reach nothing of it.
+	FWorldContext Context;
+	FCoreUObjectDelegates::PreLoadMapWithContext.Broadcast(Context, TEXT("/Game/Maps/Arena"));
+	FCoreUObjectDelegates::PostLoadMapWithWorld.Broadcast(nullptr);
+	FWorldDelegates::OnSeamlessTravelStart.Broadcast(nullptr, TEXT("/Game/Maps/Arena"));
+	TickFrames(2);
 }
