@@ -2,6 +2,7 @@
 // last one gives back (input mode, mouse settings, cursor, focus), key releases swallowed after a
 // close, focus and input-mode take-backs with their limits, CommonUI's router, a second player, a
 // new controller and a viewport that ignores input.
+#include "AllocationCounter.h"
 #include "Framework/Application/SlateUser.h"
 #include "GameFramework/PlayerController.h"
 #include "Input/ZQInputProcessors.h"
@@ -276,4 +277,33 @@ TEST_F(FPlayerGuardsTest, AViewportThatIgnoresInputAtArmingIsLeftAlone)
 	Subsystem().CloseAllScreens();
 	EXPECT_TRUE(GetViewportClient()->IgnoreInput());
 	EXPECT_EQ(StandIn::GetInputModeChangeCount(GetPlayerController()), Modes);
+}
+
+TEST_F(FPlayerGuardsTest, AnIdleFrameOfFourPlayersWithOpenScreensMakesNoHeapAllocationInTheStacks)
+{
+	StartGameWithRecipe(4, "zqset 1\n");
+	for (int32 Index = 0; Index < 4; ++Index)
+	{
+		ASSERT_TRUE(Push(Index, ETavroScreen::PauseMenu, TEXT("pause")).IsValid());
+	}
+	TickFrames(30);
+	Journal.Reserve(64);
+	Journal.Reset();
+	int64_t Allocations = 0;
+	for (int32 Frame = 0; Frame < 10; ++Frame)
+	{
+		const FAllocationCounter Counter;
+		for (int32 Index = 0; Index < 4; ++Index)
+		{
+			Screens(Index).Tick();
+			Screens(Index).CheckFocus(false);
+			Screens(Index).GuardInputMode();
+		}
+		Allocations += Counter.GetCount();
+	}
+	EXPECT_EQ(Allocations, 0);
+	for (int32 Index = 0; Index < 4; ++Index)
+	{
+		EXPECT_TRUE(Screens(Index).GetFocusGuard()->bArmed) << Index;
+	}
 }
