@@ -2,10 +2,18 @@
 // push order and answers given once, closing by id and in bulk with their reasons, dialogs that end
 // while they are shown or opened, countdowns, back, and the player's toasts.
 #include "PlayersTest.h"
+#include "Rendering/DrawElements.h"
+#include "StandIn/SlateCoreStandIn.h"
+#include "StandIn/SlateSoftwareRenderer.h"
+#include "StandIn/TextureStandIn.h"
+#include "UI/ZQMenuSkin.h"
+#include "Widgets/SWindow.h"
 #include "Screens/ZQDialogScreen.h"
 #include "TavroScreenWidget.h"
 #include "UI/SZQDialog.h"
 #include "UI/SZQToastStack.h"
+
+#include <filesystem>
 
 namespace
 {
@@ -441,4 +449,85 @@ TEST_F(FPlayerDialogsTest, DialogsWhoseScreenCannotBeBuiltAnswerTheirCancelButto
 	EXPECT_EQ(TakeJournal(), "First back, Second back");
 	EXPECT_EQ(Queue.GetOpen().Num(), 0);
 	EXPECT_EQ(Screens().GetEntries().Num(), 0);
+}
+
+namespace
+{
+	// Flat colours that name the parts: the dialog's surface and its dim.
+	const char* const PictureRecipe = R"(zqset 1
+theme pictures "Pictures" {
+  palette { raised #202020; ink #FFFFFF; plain #404040; primary #2040A0 }
+  style modal { bg raised; pad 36 40; width 680 }
+  style modal.dim { bg #00000099 }
+  style modal.title { size 30; color ink }
+  style modal.body { size 20; color ink }
+  style button { bg plain; height 52; min_width 136; pad 10 24; size 19; color ink }
+  style button.primary { bg primary; height 52; min_width 136; pad 10 24; size 19; color ink }
+}
+)";
+
+	StandIn::FRenderedImage RenderGameWindow(UGameViewportClient& Client, const char* FileName)
+	{
+		StandIn::FRenderedImage Image;
+		const TSharedPtr<SWindow> Window = Client.GetWindow();
+		if (!Window)
+		{
+			ADD_FAILURE() << "no game window";
+			return Image;
+		}
+		const FVector2D Size(960.0, 540.0);
+		FSlateWindowElementList Elements;
+		StandIn::LayOutAndPaint(*Window, Size, 1.0f, Elements);
+		StandIn::FRenderOptions Options;
+		Options.ClearColor = FLinearColor::Black;
+		EXPECT_TRUE(StandIn::RenderFrame(Elements, int32(Size.X), int32(Size.Y), Options, Image));
+		const std::filesystem::path Folder = std::filesystem::path(TAVRO_PICTURES_DIR) / "player-dialogs";
+		std::filesystem::create_directories(Folder);
+		EXPECT_TRUE(StandIn::WritePng(FString(UTF8_TO_TCHAR((Folder / FileName).string().c_str())), Image.Width, Image.Height, Image.Pixels));
+		return Image;
+	}
+}
+
+TEST_F(FPlayerDialogsTest, PicturesOfADialogOverAScreenAndOfAToast)
+{
+	StartGameWithRecipe(1, PictureRecipe).GetRecipes().ResetStyleSet();
+	// A settings screen in the theme the dialog takes, in a green the dim darkens.
+	const TSharedRef<FZQScreenEntry> Entry = MakeShared<FZQScreenEntry>();
+	Entry->Id = Screens().TakeNextId();
+	Entry->Kind = ETavroScreen::Settings;
+	Entry->Theme = TEXT("pictures");
+	Entry->Screen = MakeShared<PlayersTest::FTestScreen>(ETavroScreen::Settings, TEXT("settings"), Journal, FLinearColor(0.1f, 0.8f, 0.2f));
+	ASSERT_TRUE(Screens().Push(Entry));
+	Show(MakeSpec(TEXT("Discard your changes?"), {TEXT("discard"), TEXT("stay")}, TEXT("stay")));
+	ASSERT_NE(ShownScreen(), nullptr);
+	EXPECT_EQ(PlayersTest::U8(ShownScreen()->GetDialog()->GetSkin()->GetThemeId()), "pictures");
+	AdvanceTime(0.5);
+
+	const StandIn::FRenderedImage Dialog = RenderGameWindow(*GetViewportClient(), "dialog-over-screen.png");
+	EXPECT_EQ(Dialog.GetPixel(480, 250), FColor(0x20, 0x20, 0x20)) << "the dialog's surface at the centre";
+	const FColor Edge = Dialog.GetPixel(8, 8);
+	EXPECT_TRUE(Edge.G > 60 && Edge.G > Edge.R + 30 && Edge.G < 200) << "the covered screen, dimmed: " << PlayersTest::U8(Edge.ToString());
+
+	Subsystem().CloseAllScreens();
+	AdvanceTime(1.5);
+	FTavroToast Toast;
+	Toast.Message = FText::FromString(TEXT("Settings applied"));
+	Toast.Kind = ETavroToastKind::Success;
+	Subsystem().ShowToast(Toast);
+	AdvanceTime(0.5);
+	const StandIn::FRenderedImage Shown = RenderGameWindow(*GetViewportClient(), "toast.png");
+	// The toast's corner of the screen holds its icon and its text over the game: more than one colour.
+	TSet<uint32> Colours;
+	int32 Lit = 0;
+	for (int32 Y = 405; Y < 540; ++Y)
+	{
+		for (int32 X = 600; X < 960; ++X)
+		{
+			const FColor Pixel = Shown.GetPixel(X, Y);
+			Colours.Add(Pixel.DWColor());
+			Lit += Pixel != FColor(0, 0, 0, 255) ? 1 : 0;
+		}
+	}
+	EXPECT_GT(Lit, 300) << "the toast is drawn";
+	EXPECT_GE(Colours.Num(), 3);
 }
