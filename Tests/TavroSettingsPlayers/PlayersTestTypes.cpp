@@ -1,6 +1,7 @@
 // The presenter's and the recorder's lines.
 #include "PlayersTestTypes.h"
 
+#include "Engine/LocalPlayer.h"
 #include "GameFramework/PlayerController.h"
 #include "TavroScreenWidget.h"
 
@@ -86,4 +87,15 @@ void UPlayersTestRecorder::MenuOpened()
 void UPlayersTestRecorder::MenuClosed()
 {
 	Add(TEXT("menu closed"));
+}
+
+void UPlayersTestRecorder::Play(APlayerController* Player)
+{
+	const ULocalPlayer* LocalPlayer = Player ? Player->GetLocalPlayer() : nullptr;
+	Add(LocalPlayer ? FString::Printf(TEXT("play %d"), LocalPlayer->GetControllerId()) : FString(TEXT("play none")));
+}
+
+void UPlayersTestRecorder::TravelFinished()
+{
+	Add(TEXT("travel finished"));
 }

@@ -11,6 +11,8 @@
 #include "UObject/Object.h"
 #include "PlayersTestTypes.generated.h"
 
+class APlayerController;
+
 // Writes "present <kind> player=<yes|no> widget=<yes|no>" and "dismiss ..." to Journal, and keeps
 // each request's widget.
 UCLASS()
@@ -31,7 +33,8 @@ public:
 
 // Writes one line per event: "opened <kind>", "closed <kind> <reason>", "setting <id> <text>",
 // "state", "glyphs <family>", "bindings", "loaded", "confirmation",
-// "menu opened", "menu closed".
+// "menu opened", "menu closed", and of the menu subsystem's: "play <controller id|none>",
+// "travel finished".
 UCLASS()
 class UPlayersTestRecorder : public UObject
 {
@@ -58,6 +61,10 @@ public:
 	void MenuClosed();
 	UFUNCTION()
 	void Confirmation();
+	UFUNCTION()
+	void Play(APlayerController* Player);
+	UFUNCTION()
+	void TravelFinished();
 
 	void Add(const FString& Line) { (Sink ? *Sink : Lines).Add(Line); }
 

@@ -14,6 +14,7 @@
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/World.h"
+#include "Flow/ZQMenuFlow.h"
 #include "GameFramework/PlayerController.h"
 #include "Input/ZQGlyphFamily.h"
 #include "Input/ZQInputProcessors.h"
@@ -854,11 +855,17 @@ bool UTavroSettingsPlayerSubsystem::OpenPauseMenu()
 	{
 		Screens->CheckHostAttached();
 	}
-	if (!Screens || !bPauseMenuAllowed || IsAnyScreenOpen())
+	// A dialog waiting in the queue counts as open too, though it has no screen yet.
+	if (!Screens || !bPauseMenuAllowed || IsAnyScreenOpen() || (DialogQueue && DialogQueue->GetOpen().Num() > 0))
 	{
 		return false;
 	}
 	const ULocalPlayer* LocalPlayer = GetLocalPlayerChecked();
+	const IZQMenuFlow* MenuFlow = LocalPlayer ? ZQMenuFlow::Find(LocalPlayer->GetGameInstance()) : nullptr;
+	if (MenuFlow && MenuFlow->IsTravelFadeActive())
+	{
+		return false;
+	}
 	const UWorld* World = LocalPlayer ? LocalPlayer->GetWorld() : nullptr;
 	if (World && World->GetNetMode() == NM_Standalone)
 	{

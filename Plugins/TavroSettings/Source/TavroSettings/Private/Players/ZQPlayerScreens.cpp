@@ -133,6 +133,15 @@ bool FZQPlayerScreens::CheckViewport() const
 	return false;
 }
 
+TSharedPtr<IZQScreen> FZQPlayerScreens::MakeMenuScreen(const FZQScreenContext& Context, ETavroScreen Kind)
+{
+	if (Kind != ETavroScreen::MainMenu && Kind != ETavroScreen::PauseMenu)
+	{
+		return nullptr;
+	}
+	return Context.Runtime ? ZQScreens::MakeMenuScreen(Context, Kind) : nullptr;
+}
+
 bool FZQPlayerScreens::OpenMenuScreen(ETavroScreen Kind, bool bPause)
 {
 	if (!CheckViewport())
@@ -140,7 +149,7 @@ bool FZQPlayerScreens::OpenMenuScreen(ETavroScreen Kind, bool bPause)
 		return false;
 	}
 	const int32 Id = TakeNextId();
-	const TSharedPtr<IZQScreen> Screen = ZQScreens::MakeMenuScreen(MakeContext(Id), Kind);
+	const TSharedPtr<IZQScreen> Screen = MakeMenuScreen(MakeContext(Id), Kind);
 	if (!Screen)
 	{
 		return false;

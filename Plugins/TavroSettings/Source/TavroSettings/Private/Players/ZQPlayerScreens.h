@@ -31,6 +31,9 @@ public:
 	// after construction, Shutdown removes them.
 	void StartTicker();
 
+	// The screen of a main or pause menu: the plugin's own, for the context's runtime; none for
+	// other kinds or without a runtime.
+	static TSharedPtr<IZQScreen> MakeMenuScreen(const FZQScreenContext& Context, ETavroScreen Kind);
 	bool OpenMenuScreen(ETavroScreen Kind, bool bPause);
 	bool OpenSettingsScreen(const FTavroSettingsOpenOptions& Options);
 	// Puts a new entry on the stack, in the host's layer or with the presenter; false when neither
