@@ -531,3 +531,26 @@ TEST_F(FPlayerDialogsTest, PicturesOfADialogOverAScreenAndOfAToast)
 	EXPECT_GT(Lit, 300) << "the toast is drawn";
 	EXPECT_GE(Colours.Num(), 3);
 }
+
+TEST_F(FPlayerDialogsTest, ACountdownReportsEachWholeSecondLeftThenAnswersItsTimeoutButtonOnce)
+{
+	StartGameWithRecipe(1, "zqset 1\n");
+	const TSharedRef<FZQDialogAnswer> Answer = MakeShared<FZQDialogAnswer>();
+	Answer->OnAnswer = [this](FName ButtonId) { Journal.Add(TEXT("answer ") + ButtonId.ToString()); };
+	TArray<FString> Seconds;
+	{
+		FZQDialogCountdown Countdown(5.0f, TEXT("revert"), Answer, [&Seconds](float Left) { Seconds.Add(FString::Printf(TEXT("%.0f"), Left)); });
+		AdvanceTime(6.0, 0.1f);
+		EXPECT_EQ(PlayersTest::U8(FString::Join(Seconds, TEXT(" "))), "5 4 3 2 1 0");
+		EXPECT_EQ(TakeJournal(), "answer revert");
+		// Answered: the ticker has stopped and answers nothing more.
+		EXPECT_FALSE(Countdown.Tick());
+	}
+	// A countdown whose answer state is gone ends on its first tick without a report.
+	Seconds.Reset();
+	TSharedPtr<FZQDialogAnswer> Gone = MakeShared<FZQDialogAnswer>();
+	const FZQDialogCountdown Orphan(5.0f, TEXT("revert"), Gone, [&Seconds](float Left) { Seconds.Add(FString::SanitizeFloat(Left)); });
+	Gone.Reset();
+	Tick();
+	EXPECT_EQ(Seconds.Num(), 0);
+}
