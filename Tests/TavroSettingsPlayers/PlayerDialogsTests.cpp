@@ -1,7 +1,11 @@
 // The player's dialog queue with the framework's dialog screens: specs as the dialog shows them,
 // push order and answers given once, closing by id and in bulk with their reasons, dialogs that end
 // while they are shown or opened, countdowns, back, and the player's toasts.
+#include "Blueprint/UserWidget.h"
+#include "Blueprint/WidgetTree.h"
 #include "PlayersTest.h"
+#include "StandIn/UMGStandIn.h"
+#include "TavroSettingsPanel.h"
 #include "Rendering/DrawElements.h"
 #include "StandIn/SlateCoreStandIn.h"
 #include "StandIn/SlateSoftwareRenderer.h"
@@ -553,4 +557,46 @@ TEST_F(FPlayerDialogsTest, ACountdownReportsEachWholeSecondLeftThenAnswersItsTim
 	Gone.Reset();
 	Tick();
 	EXPECT_EQ(Seconds.Num(), 0);
+}
+
+TEST_F(FPlayerDialogsTest, WithoutASettingsScreenToastsTakeTheThemeOfThePlayersSettingsPanel)
+{
+	StartGameWithRecipe(2, "zqset 1\n");
+	UClass* Class = StandIn::FWidgetBlueprintBuilder(UUserWidget::StaticClass(), TEXT("WBP_ThemedPanel"))
+						.WidgetTree([](UWidgetTree& Tree) {
+							UTavroSettingsPanel* Panel = Tree.ConstructWidget<UTavroSettingsPanel>(UTavroSettingsPanel::StaticClass(), TEXT("Panel"));
+							Panel->Theme = TEXT("panelled");
+							Tree.RootWidget = Panel;
+						})
+						.Build();
+	ASSERT_NE(Class, nullptr);
+	UUserWidget* Widget = CreateWidget<UUserWidget>(GetPlayerController(1), Class);
+	ASSERT_NE(Widget, nullptr);
+	Widget->AddToViewport();
+	Widget->TakeWidget();
+	struct FCase
+	{
+		int32 Player;
+		const char* Theme;
+	};
+	// The first player has no panel; the second's panel names its theme.
+	const FCase Cases[] = {{0, ""}, {1, "panelled"}};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Player);
+		EXPECT_EQ(PlayersTest::U8(Screens(Case.Player).GetActiveTheme()), Case.Theme);
+		FTavroToast Toast;
+		Toast.Message = FText::FromString(TEXT("Saved"));
+		Subsystem(Case.Player).ShowToast(Toast);
+		ASSERT_TRUE(Screens(Case.Player).GetHost().IsValid());
+		EXPECT_EQ(PlayersTest::U8(Screens(Case.Player).GetHost()->GetToastStack()->GetThemeId()), Case.Theme);
+	}
+	// A settings screen of the player's own takes over, even with an empty theme.
+	const TSharedRef<FZQScreenEntry> Entry = MakeShared<FZQScreenEntry>();
+	Entry->Id = Screens(1).TakeNextId();
+	Entry->Kind = ETavroScreen::Settings;
+	Entry->Screen = MakeShared<PlayersTest::FTestScreen>(ETavroScreen::Settings, TEXT("settings"), Journal);
+	ASSERT_TRUE(Screens(1).Push(Entry));
+	EXPECT_EQ(PlayersTest::U8(Screens(1).GetActiveTheme()), "");
+	Widget->RemoveFromParent();
 }
