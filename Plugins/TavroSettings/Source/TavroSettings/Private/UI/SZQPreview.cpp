@@ -8,6 +8,7 @@
 #include "Layout/Geometry.h"
 #include "Rendering/DrawElements.h"
 #include "Runtime/ZQRuntime.h"
+#include "Styling/WidgetStyle.h"
 #include "UI/ZQBoxPaint.h"
 #include "UI/ZQColor.h"
 #include "UI/ZQIcons.h"
@@ -35,11 +36,6 @@ namespace
 	{
 		static const FName Kind(TEXT("image"));
 		return Kind;
-	}
-
-	FText PreviewText(const FZQRuntime* Runtime, const TCHAR* Key, const TCHAR* Default)
-	{
-		return Runtime ? Runtime->GetText(Key, Default) : FText::FromString(Default);
 	}
 
 	FZQBoxStyle PreviewRoundedBox(float Radius)
@@ -142,7 +138,9 @@ int32 SZQPreview::PaintBrightness(const FGeometry& Geometry, FSlateWindowElement
 
 	FZQTextStyle CaptionStyle = TextStyle;
 	CaptionStyle.Align = 1;
-	const FText Text = PreviewText(Runtime.Get(), TEXT("preview.brightness"), TEXT("Adjust until the left symbol is barely visible"));
+	const FZQRuntime* Source = Runtime.Get();
+	const auto PreviewText = [Source](const TCHAR* Key, const TCHAR* Default) { return Source ? Source->GetText(Key, Default) : FText::FromString(Default); };
+	const FText Text = PreviewText(TEXT("preview.brightness"), TEXT("Adjust until the left symbol is barely visible"));
 	ZQPaint::DrawText(Elements, Layer + 1, Geometry, FVector2f(0.0f, PictureHeight), FVector2f(Size.X, Caption), Text, CaptionStyle, FontResolver, 1.0f, Opacity);
 	return Layer + 2;
 }
@@ -207,9 +205,10 @@ int32 SZQPreview::PaintSubtitles(const FGeometry& Geometry, FSlateWindowElementL
 	ZQPaint::DrawBox(Elements, Layer, Geometry, FVector2f(0.0f, 0.0f), Size, Background, Opacity);
 
 	const FZQRuntime* Source = Runtime.Get();
-	const FText Speaker = PreviewText(Source, TEXT("preview.subtitle_speaker"), TEXT("Guide"));
-	const FText LineText = PreviewText(Source, TEXT("preview.subtitle_line"), TEXT("Stay close, we cross the river at dawn."));
-	const FText Prefix = FText::Format(FTextFormat(PreviewText(Source, TEXT("preview.subtitle_speaker_format"), TEXT("{0}: "))), Speaker);
+	const auto PreviewText = [Source](const TCHAR* Key, const TCHAR* Default) { return Source ? Source->GetText(Key, Default) : FText::FromString(Default); };
+	const FText Speaker = PreviewText(TEXT("preview.subtitle_speaker"), TEXT("Guide"));
+	const FText LineText = PreviewText(TEXT("preview.subtitle_line"), TEXT("Stay close, we cross the river at dawn."));
+	const FText Prefix = FText::Format(FTextFormat(PreviewText(TEXT("preview.subtitle_speaker_format"), TEXT("{0}: "))), Speaker);
 
 	FZQTextStyle LineStyle = TextStyle;
 	LineStyle.Size = ZQPreview::GetSubtitleScale(Source);
