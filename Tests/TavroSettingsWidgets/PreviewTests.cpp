@@ -544,10 +544,24 @@ TEST_F(FPreviewTest, AMissingImageDrawsTheEmptyFrameAndOtherKindsDrawNothing)
 	const FLinearColor Ground(0.0f, 0.0f, 0.0f, 1.0f);
 	UseOwnPluginFolder();
 	const TSharedRef<FZQRuntime> Runtime = MakeRuntime();
-	for (const FString& Name : {FString(TEXT("previews/none.png")), FString(TEXT("\\\\server\\share\\a.png")), FString::ChrN(2000, TCHAR('x')), FString()})
+	struct FCase
 	{
+		FString Name;
+		// The file-system calls of the first paint; a second paint makes none.
+		int32 Calls;
+	};
+	const FCase Cases[] = {{TEXT("previews/none.png"), 2}, {TEXT("\\\\server\\share\\a.png"), 0}, {FString::ChrN(2000, TCHAR('x')), 2}, {FString(), 0}};
+	for (const FCase& Case : Cases)
+	{
+		const FString& Name = Case.Name;
 		SCOPED_TRACE(U8(Name.Left(40)));
-		const StandIn::FRenderedImage Image = Render(MakePreview(Runtime, TEXT("image"), Name), Ground);
+		const TSharedRef<SZQPreview> Preview = MakePreview(Runtime, TEXT("image"), Name);
+		StandIn::StartRecordingFileCalls();
+		const StandIn::FRenderedImage Image = Render(Preview, Ground);
+		EXPECT_EQ(StandIn::StopRecordingFileCalls().Num(), Case.Calls);
+		StandIn::StartRecordingFileCalls();
+		Render(Preview, Ground);
+		EXPECT_EQ(StandIn::StopRecordingFileCalls().Num(), 0);
 		// A 1-wide border in the text colour at 0.3 along each side, nothing inside.
 		const float Border = 0.3f * SRGB(FLinearColor(0.9f, 0.92f, 0.95f, 1.0f)).G;
 		EXPECT_NEAR(Image.GetPixel(240, 20).G, Border, 3.0f);
