@@ -1,91 +1,13 @@
 // Key-binding cells on the stand-in: the key, its glyph's text or icon, the capture prompts and the
 // unbound text; captures that end for other cells, locked and shared rows, a family switch and a
 // cell destroyed while capturing; the rebind button's key query with and without a player.
-#include "Input/ZQInputService.h"
-#include "InputAction.h"
-#include "InputMappingContext.h"
 #include "Runtime/ZQRuntime.h"
 #include "TavroRebindButton.h"
 #include "TavroSettingsLibrary.h"
 #include "TavroSettingsPlayerSubsystem.h"
-#include "UObject/Package.h"
-#include "UObject/StrongObjectPtr.h"
-#include "UmgWidgetTestSupport.h"
+#include "UmgKeyBindingTest.h"
 
 using namespace UmgTest;
-
-class FUmgKeyBindingTest : public FUmgWidgetTest
-{
-protected:
-	void SetUp() override
-	{
-		FUmgWidgetTest::SetUp();
-		bSavedManage = ProjectSettings().bManageKeyBindings;
-		ProjectSettings().bManageKeyBindings = true;
-	}
-	void TearDown() override
-	{
-		Assets.Reset();
-		ProjectSettings().bManageKeyBindings = bSavedManage;
-		FUmgWidgetTest::TearDown();
-	}
-
-	// A game whose runtime manages the bindings of one mapping context: Jump on SpaceBar, E and
-	// the pad's bottom face button, Fire on the left mouse button, Crouch (no key of its own).
-	FZQRuntime& StartBindingGame(int32 NumPlayers = 1)
-	{
-		FZQRuntime& Runtime = StartUmgGame(NumPlayers);
-		UPackage* Package = CreatePackage(TEXT("/Game/Input/IMC_Umg"));
-		UInputMappingContext* Context = NewObject<UInputMappingContext>(Package, FName(TEXT("IMC_Umg")), RF_Public);
-		Jump = MakeAction(TEXT("IA_Jump"));
-		Fire = MakeAction(TEXT("IA_Fire"));
-		Crouch = MakeAction(TEXT("IA_Crouch"));
-		Context->MapKey(Jump, EKeys::SpaceBar);
-		Context->MapKey(Jump, EKeys::E);
-		Context->MapKey(Jump, EKeys::Gamepad_FaceButton_Bottom);
-		Context->MapKey(Fire, EKeys::LeftMouseButton);
-		Assets.Add(TStrongObjectPtr<UObject>(Context));
-		FZQInputService& Input = Runtime.GetInputService();
-		Input.Bridge.RememberContext(Context);
-		Input.BuildBindableRows();
-		return Runtime;
-	}
-
-	UInputAction* MakeAction(const TCHAR* Name)
-	{
-		UInputAction* Action = NewObject<UInputAction>(CreatePackage(*(FString(TEXT("/Game/Input/")) + Name)), FName(Name), RF_Public);
-		Assets.Add(TStrongObjectPtr<UObject>(Action));
-		return Action;
-	}
-
-	// A hand-placed cell of the action's slot on the device, for the first player.
-	UTavroKeyBindingWidget* ShowCell(UInputAction* Action, ETavroInputDevice Device, int32 Slot, int32 PlayerIndex = 0)
-	{
-		UTavroKeyBindingWidget* Cell = CreateWidget<UTavroKeyBindingWidget>(GetPlayerController(PlayerIndex), CellBlueprint());
-		Cell->Action = Action;
-		Cell->Device = Device;
-		Cell->KeySlot = Slot;
-		Cell->AddToViewport();
-		PaintFrame();
-		return Cell;
-	}
-
-	// "<key text> | icon or no icon | enabled or disabled", the key text in quotes.
-	static FString Describe(const UTavroKeyBindingWidget& Cell)
-	{
-		const bool bIcon = Cell.KeyImage && Cell.KeyImage->GetVisibility() != ESlateVisibility::Collapsed;
-		return FString::Printf(TEXT("'%s' | %s | %s"), *TextOf(Cell.KeyText), bIcon ? TEXT("icon") : TEXT("no icon"),
-			Cell.KeyButton && Cell.KeyButton->GetIsEnabled() ? TEXT("enabled") : TEXT("disabled"));
-	}
-
-	UInputAction* Jump = nullptr;
-	UInputAction* Fire = nullptr;
-	UInputAction* Crouch = nullptr;
-
-private:
-	TArray<TStrongObjectPtr<UObject>> Assets;
-	bool bSavedManage = false;
-};
 
 TEST_F(FUmgKeyBindingTest, CellsShowTheirKeyItsIconOrTextTheCapturePromptOrUnbound)
 {

@@ -97,10 +97,11 @@ void UTavroSettingsList::Rebuild()
 
 void UTavroSettingsList::SetPage(FString NewPageId)
 {
+	// The same page in another letter case keeps the id the model knows it by.
 	const bool bSamePage = NewPageId.Equals(PageId, ESearchCase::IgnoreCase);
-	PageId = NewPageId;
 	if (!bSamePage)
 	{
+		PageId = NewPageId;
 		FocusedRowId.Reset();
 	}
 	Rebuild(bSamePage);
