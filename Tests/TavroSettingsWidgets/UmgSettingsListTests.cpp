@@ -2,6 +2,7 @@
 // the Up and Down chain, focus kept on its row across rebuilds and page changes, rows updated in
 // place, and key-binding rows of two key slots.
 #include "Components/HorizontalBoxSlot.h"
+#include "UObject/UObjectIterator.h"
 #include "UmgKeyBindingTest.h"
 
 using namespace UmgTest;
@@ -360,4 +361,45 @@ TEST_F(FUmgSettingsListTest, BindingRowsOfTwoKeySlotsAreBoxesOfTwoCellsAndShared
 	EXPECT_EQ(List->GetRowOrder(), Order);
 	EXPECT_EQ(Cast<UTavroKeyBindingWidget>(Cast<UHorizontalBox>(List->FindRowWidget(FireCell->GetRowId()))->GetChildAt(0)), FireCell);
 	EXPECT_EQ(FireCell->GetKey(), EKeys::F);
+}
+
+TEST_F(FUmgSettingsListTest, AValuesChangedEventOnAPageOf200RowsMakesAndRemovesNoWidget)
+{
+	// Page "big": ten sections of ten toggles and ten sliders.
+	FString Recipe = TEXT("zqset 1\npage big \"Big\" {\n");
+	for (int32 Section = 0; Section < 10; ++Section)
+	{
+		Recipe += FString::Printf(TEXT("  section s%d \"Section %d\" {\n"), Section, Section);
+		for (int32 Row = 0; Row < 20; ++Row)
+		{
+			Recipe += Row % 2 == 0 ? FString::Printf(TEXT("    toggle t%d_%d \"Toggle %d\"\n"), Section, Row, Row)
+								   : FString::Printf(TEXT("    slider v%d_%d \"Slider %d\" {\n      range 0 .. 1\n      default 0.5\n    }\n"), Section, Row, Row);
+		}
+		Recipe += TEXT("  }\n");
+	}
+	WriteProjectFile(TEXT("Config/TavroSettings/big.zqset"), Recipe + TEXT("}\n"));
+	FZQRuntime& Runtime = StartUmgGame();
+	UTavroSettingsList* List = MakeList(TEXT("big"), [](UTavroSettingsList& Made) { Made.SectionHeaderClass = nullptr; });
+	ASSERT_NE(List, nullptr);
+	ASSERT_EQ(List->GetRowOrder().Num(), 200);
+	const auto Census = [List] {
+		int32 Widgets = 0;
+		for (TObjectIterator<UUserWidget> It; It; ++It)
+		{
+			++Widgets;
+		}
+		return Widgets;
+	};
+	const int32 Before = Census();
+	const TArray<UWidget*> Children = List->Rows->GetAllChildren();
+	UTavroSliderSettingWidget* Slider = Cast<UTavroSliderSettingWidget>(List->FindRow(TEXT("big.v3_5")));
+	ASSERT_NE(Slider, nullptr);
+
+	// The event alone, and a value change that sends it.
+	Runtime.OnValuesChanged().Broadcast();
+	Runtime.SetSettingValue(TEXT("big.v3_5"), zq::Value::FromNumber(0.25), true, GetLocalPlayer(0));
+	PaintFrame();
+	EXPECT_EQ(Census(), Before);
+	EXPECT_EQ(List->Rows->GetAllChildren(), Children);
+	EXPECT_FLOAT_EQ(Slider->Slider->GetValue(), 0.25f);
 }
