@@ -1,6 +1,7 @@
 // The settings list on the engine stand-in, a page of 200 setting rows: a values-changed event,
-// which updates the rows in place, beside rebuilding the same page (its widgets reused by row id)
-// and beside building it into an empty list (every widget made), with the widgets each creates.
+// which updates the rows in place, beside rebuilding the same page (its widgets reused by row id),
+// building it into an empty list (every widget made) and the page description both start from,
+// with the widgets each creates.
 #include "BenchSupport.h"
 #include "Blueprint/UserWidget.h"
 #include "Blueprint/WidgetTree.h"
@@ -20,6 +21,8 @@
 #include "TavroSettingWidget.h"
 #include "TavroSettingsList.h"
 #include "TavroSettingsSubsystem.h"
+#include "TavroSettingsPageTypes.h"
+#include "UI/ZQUI.h"
 #include "UObject/UObjectIterator.h"
 
 #include <benchmark/benchmark.h>
@@ -150,6 +153,24 @@ namespace
 		State.counters["widgets made"] = double(CountSettingWidgets() - Before);
 	}
 
+	// What both paths start from: the page's description and the info of each of its rows.
+	void BM_ListPageDescription(benchmark::State& State)
+	{
+		FListWorld World;
+		if (!World.IsReady())
+		{
+			State.SkipWithError("the list did not build the page's 200 rows");
+			return;
+		}
+		ULocalPlayer* Player = World.Player->GetLocalPlayer();
+		for (auto _ : State)
+		{
+			TMap<FString, FTavroSettingInfo> Infos;
+			benchmark::DoNotOptimize(ZQUI::BuildPageInfo(World.Runtime, TEXT("big"), Player, &Infos));
+			benchmark::DoNotOptimize(Infos.Num());
+		}
+	}
+
 	// Every row made anew: a list built once for each iteration, then taken down.
 	void BM_ListFirstBuild(benchmark::State& State)
 	{
@@ -175,4 +196,5 @@ namespace
 
 BENCHMARK(BM_ListValuesChanged)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListRebuild)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListPageDescription)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListFirstBuild)->Unit(benchmark::kMicrosecond)->Iterations(20);
