@@ -37,12 +37,6 @@ namespace
 			return ETavroGlyphFamily::KeyboardMouse;
 		}
 	}
-
-	FText GetCellText(const TCHAR* Key, const TCHAR* Default)
-	{
-		const FZQRuntime* Runtime = UTavroSettingsSubsystem::GetStartedRuntime();
-		return Runtime ? Runtime->GetText(Key, Default) : FText::FromString(Default);
-	}
 }
 
 bool UTavroKeyBindingWidget::BeginCapture()
@@ -102,10 +96,15 @@ void UTavroKeyBindingWidget::Refresh()
 	const bool bIcon = KeyImage && Glyph.bHasBrush && !bCapturing;
 	if (KeyText)
 	{
-		if (bCapturing)
+		// Without a runtime the English texts.
+		const FZQRuntime* Runtime = UTavroSettingsSubsystem::GetStartedRuntime();
+		if (bCapturing && Device == ETavroInputDevice::Gamepad)
 		{
-			KeyText->SetText(Device == ETavroInputDevice::Gamepad ? GetCellText(TEXT("press_button"), TEXT("Press a Button"))
-																  : GetCellText(TEXT("press_key"), TEXT("Press a Key")));
+			KeyText->SetText(Runtime ? Runtime->GetText(TEXT("press_button"), TEXT("Press a Button")) : FText::FromString(TEXT("Press a Button")));
+		}
+		else if (bCapturing)
+		{
+			KeyText->SetText(Runtime ? Runtime->GetText(TEXT("press_key"), TEXT("Press a Key")) : FText::FromString(TEXT("Press a Key")));
 		}
 		else if (Key.IsValid())
 		{
@@ -113,7 +112,7 @@ void UTavroKeyBindingWidget::Refresh()
 		}
 		else
 		{
-			KeyText->SetText(GetCellText(TEXT("unbound"), TEXT("Unbound")));
+			KeyText->SetText(Runtime ? Runtime->GetText(TEXT("unbound"), TEXT("Unbound")) : FText::FromString(TEXT("Unbound")));
 		}
 	}
 	if (KeyImage)
