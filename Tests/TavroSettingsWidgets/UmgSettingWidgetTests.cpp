@@ -5,7 +5,9 @@
 #include "Runtime/ZQRuntime.h"
 #include "StandIn/ObjectStandIn.h"
 #include "UI/ZQMenuSkin.h"
+#include "UI/ZQUI.h"
 #include "UI/ZQUIWidgets.h"
+#include "TavroSettingsPlayerSubsystem.h"
 #include "UmgWidgetTestSupport.h"
 #include "ZQValue.h"
 
@@ -323,4 +325,39 @@ TEST_F(FUmgWidgetTest, StyledTextsTakeTheSkinsPartsAndFollowAStyleSwitch)
 	ProjectSettings().Theme = TEXT("warm");
 	Runtime.ReloadRecipes();
 	EXPECT_NE(Styled->LabelText->GetColorAndOpacity().GetSpecifiedColor(), PlainInk);
+}
+
+TEST_F(FUmgWidgetTest, ConfirmedSettingsAndActionsAskThePlayerThroughTheDialogs)
+{
+	FZQRuntime& Runtime = StartUmgGame(1);
+	TickFrames(2);
+	UTavroSettingsPlayerSubsystem* Subsystem = UTavroSettingsPlayerSubsystem::Get(GetLocalPlayer(0));
+	ASSERT_NE(Subsystem, nullptr);
+	UTavroSliderSettingWidget* Scale = Show<UTavroSliderSettingWidget>(SliderBlueprint(), TEXT("conf.scale"));
+	UTavroActionSettingWidget* Wipe = Show<UTavroActionSettingWidget>(ActionBlueprint(), TEXT("conf.wipe"));
+	ASSERT_TRUE(Scale && Wipe);
+	Runtime.SetSettingValue(TEXT("umg.level"), zq::Value::FromNumber(9.0), true, nullptr);
+
+	// A step of the Confirm slider waits for the player's answer in the keep-display dialog.
+	Scale->Step(1);
+	EXPECT_TRUE(Runtime.GetDisplayConfirmation().bWaiting);
+	const int32 KeepDialog = ZQUI::GetKeepDisplayState().DialogId;
+	EXPECT_NE(KeepDialog, -1);
+	EXPECT_TRUE(Subsystem->IsDialogOpen(KeepDialog));
+	Subsystem->FinishDialog(KeepDialog, FName(TEXT("keep")));
+	EXPECT_FALSE(Runtime.GetDisplayConfirmation().bWaiting);
+	EXPECT_DOUBLE_EQ(NumberOf(Runtime, TEXT("conf.scale")), 0.3);
+
+	// The button asks first; the reset runs only once the player confirms.
+	Click(Wipe->Button);
+	EXPECT_DOUBLE_EQ(NumberOf(Runtime, TEXT("umg.level")), 9.0);
+	int32 Asked = -1;
+	for (int32 Id = 1; Id < 10; ++Id)
+	{
+		Asked = Subsystem->IsDialogOpen(Id) ? Id : Asked;
+	}
+	ASSERT_NE(Asked, -1);
+	Subsystem->FinishDialog(Asked, FName(TEXT("confirm")));
+	EXPECT_DOUBLE_EQ(NumberOf(Runtime, TEXT("umg.level")), 5.0);
+	ZQUI::GetKeepDisplayState().Reset();
 }

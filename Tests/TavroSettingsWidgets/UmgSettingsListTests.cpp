@@ -138,7 +138,7 @@ TEST_F(FUmgSettingsListTest, APageGivesOneRowPerSettingWithAClassAndHeadersOnlyF
 	// A page that does not exist gives no rows.
 	List->SetPage(TEXT("nowhere"));
 	EXPECT_EQ(List->Rows->GetChildrenCount(), 0);
-	EXPECT_EQ(List->GetPageIdOptions().Num(), 7);
+	EXPECT_EQ(List->GetPageIdOptions().Num(), 8);
 }
 
 TEST_F(FUmgSettingsListTest, ValueChangesUpdateInPlaceAndAHiddenRowRebuildsKeepingFocus)

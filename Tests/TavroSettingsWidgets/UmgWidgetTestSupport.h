@@ -30,7 +30,8 @@ namespace UmgTest
 {
 	// Page "umg": a toggle that a second toggle's visibility follows, a slider without a step, a
 	// choice held on a disabled option, a choice of three, a button that opens page "other", and
-	// an advanced-only section. Two looks with different ink for a style switch.
+	// an advanced-only section; page "conf": a slider kept only once the player confirms it and a
+	// button that asks first. Two looks with different ink for a style switch.
 	inline const char* const Recipe = R"(zqset 1
 theme plain "Plain" {
   palette { bg #101418; line #2A3038; ink #FFFFFF }
@@ -85,6 +86,19 @@ page umg "UMG" {
 page other "Other" {
   section only "Only" {
     toggle alone "Alone"
+  }
+}
+page conf "Confirmed" {
+  section main "Main" {
+    slider scale "Scale" {
+      range 0 .. 1
+      default 0.25
+      apply confirm
+    }
+    button wipe "Wipe" {
+      action reset_all
+      confirm "Reset everything?"
+    }
   }
 }
 )";
