@@ -2,6 +2,7 @@
 // the Up and Down chain, focus kept on its row across rebuilds and page changes, rows updated in
 // place, and key-binding rows of two key slots.
 #include "Components/HorizontalBoxSlot.h"
+#include "Types/NavigationMetaData.h"
 #include "UObject/UObjectIterator.h"
 #include "UmgKeyBindingTest.h"
 
@@ -244,21 +245,34 @@ TEST_F(FUmgSettingsListTest, UpAndDownChainTheRowsAndLeaveTheListAtBothEnds)
 		PaintFrame();
 		EXPECT_EQ(FocusedRow(*List), FString(Step.Focused));
 	}
-	// The ends escape; the first row's Up and the last row's Down are the Escape rule.
-	struct FEnd
-	{
-		const TCHAR* Row;
-		FKey Key;
+	// Each row's rules as the list wrote them into its Slate widget: "up/down", an explicit rule as
+	// the row it leads to, "escape" otherwise; the header has no focus target and only escapes.
+	const auto RuleOf = [List](const FNavigationMetaData& Rules, EUINavigation Direction) -> FString {
+		if (Rules.GetBoundaryRule(Direction) != EUINavigationRule::Explicit)
+		{
+			return Rules.GetBoundaryRule(Direction) == EUINavigationRule::Escape ? TEXT("escape") : TEXT("other");
+		}
+		const TSharedPtr<SWidget> Recipient = Rules.GetFocusRecipient(Direction).Pin();
+		for (const FString& Id : List->GetRowOrder())
+		{
+			UWidget* Target = ZQUIFocusTarget(List->FindRowWidget(Id));
+			if (Target && Target->GetCachedWidget() == Recipient)
+			{
+				return Id;
+			}
+		}
+		return TEXT("?");
 	};
-	for (const FEnd& End : {FEnd{TEXT("umg.master"), EKeys::Up}, FEnd{TEXT("umg.buried"), EKeys::Down}})
+	TArray<FString> Rules;
+	for (const FString& Id : List->GetRowOrder())
 	{
-		SCOPED_TRACE(TCHAR_TO_UTF8(End.Row));
-		FocusRow(*List, End.Row);
-		StandIn::SendKeyDown(End.Key);
-		StandIn::SendKeyUp(End.Key);
-		PaintFrame();
-		EXPECT_NE(FocusedRow(*List), FString(End.Row == FString(TEXT("umg.master")) ? TEXT("umg.gated") : TEXT("umg.go")));
+		const TSharedPtr<SWidget> Slate = List->FindRowWidget(Id)->GetCachedWidget();
+		const TSharedPtr<FNavigationMetaData> Meta = Slate ? Slate->GetMetaData<FNavigationMetaData>() : nullptr;
+		Rules.Add(Meta ? Id + TEXT(" ") + RuleOf(*Meta, EUINavigation::Up) + TEXT("/") + RuleOf(*Meta, EUINavigation::Down) : Id + TEXT(" none"));
 	}
+	EXPECT_EQ(FString::Join(Rules, TEXT(", ")), FString(TEXT("section:umg.main escape/escape, umg.master escape/umg.gated, umg.gated umg.master/umg.level, "
+															 "umg.level umg.gated/umg.mode, umg.mode umg.level/umg.size, umg.size umg.mode/umg.go, "
+															 "umg.go umg.size/umg.buried, section:umg.deep escape/escape, umg.buried umg.go/escape")));
 }
 
 TEST_F(FUmgSettingsListTest, SetPageKeepsFocusForTheSamePageAndAnActionRowOpensItsPage)
