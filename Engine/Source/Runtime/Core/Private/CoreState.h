@@ -29,6 +29,8 @@ namespace UE::Core::Private
 		FString PlatformName = TEXT("Windows");
 		FString ProjectName = TEXT("TavroSettingsDemo");
 		FString Clipboard;
+		// Addresses handed to FPlatformProcess::LaunchURL, in order.
+		TArray<FString> LaunchedURLs;
 		bool bHandheldDevice = false;
 		bool bRunningCommandlet = false;
 		std::atomic<bool> bEngineExitRequested{false};

@@ -65,6 +65,7 @@ namespace UE::Core::Private
 				std::lock_guard<std::mutex> Lock(State.Mutex);
 				State.Environment.Empty();
 				State.Clipboard.Empty();
+				State.LaunchedURLs.Empty();
 			}
 			State.Clock = 0.0;
 			State.PrimaryGPUBrand = TEXT("Stand-in GPU");

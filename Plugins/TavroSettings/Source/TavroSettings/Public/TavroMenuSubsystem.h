@@ -64,6 +64,10 @@ public:
 	UFUNCTION(BlueprintPure, Category = "Tavro Settings|Loading Screen")
 	bool IsLoadingScreenVisible() const;
 
+	// True while the travel fade runs (fading out, held black or revealing).
+	UFUNCTION(BlueprintPure, Category = "Tavro Settings|Travel")
+	bool IsTravelFadeActive() const;
+
 	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Menus")
 	void QuitGame(bool bConfirm);
 

@@ -34,6 +34,8 @@ namespace StandIn
 	void SetHandheldDevice(bool bIsHandheld);
 	void SetClipboard(const FString& Text);
 	const FString& GetClipboard();
+	// The addresses FPlatformProcess::LaunchURL was given, in order; it opens none of them.
+	TArray<FString> GetLaunchedURLs();
 
 	// Process flags.
 	void SetRunningCommandlet(bool bRunning);

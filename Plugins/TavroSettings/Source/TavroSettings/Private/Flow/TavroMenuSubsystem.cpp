@@ -5,6 +5,7 @@
 
 #include "Engine/GameInstance.h"
 #include "Flow/ZQMenuController.h"
+#include "Flow/ZQTravelFade.h"
 #include "Runtime/ZQRuntime.h"
 #include "TavroSettingsSubsystem.h"
 
@@ -56,6 +57,12 @@ void UTavroMenuSubsystem::HideLoadingScreen()
 bool UTavroMenuSubsystem::IsLoadingScreenVisible() const
 {
 	return MenuController.IsValid() && MenuController->IsLoadingScreenShown();
+}
+
+bool UTavroMenuSubsystem::IsTravelFadeActive() const
+{
+	const FZQTravelFade* Fade = MenuController.IsValid() ? MenuController->GetTravelFade() : nullptr;
+	return Fade && Fade->GetState() != FZQTravelFade::EState::Idle;
 }
 
 void UTavroMenuSubsystem::QuitGame(bool /*bConfirm*/)
