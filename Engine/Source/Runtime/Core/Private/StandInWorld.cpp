@@ -76,6 +76,7 @@ namespace UE::Core::Private
 			State.bEngineExitRequested = false;
 			State.bStartupModuleLoadingComplete = true;
 			State.bUnattended = false;
+			State.ProjectSavedDir.Empty();
 			State.AppCurrentTime = 0.0;
 			State.AppLastTime = 0.0;
 			State.AppDeltaTime = 1.0 / 30.0;
@@ -114,6 +115,16 @@ void StandIn::SetProjectFile(const FString& ProjectFile)
 	FString File = ProjectFile;
 	FPaths::NormalizeFilename(File);
 	GetCoreState().ProjectFile = File;
+	UpdateConfigFileNames();
+	UE::Core::Private::ResetConfigCache(GetConfigCache());
+}
+
+void StandIn::SetProjectSavedDirectory(const FString& Folder)
+{
+	using namespace UE::Core::Private;
+	FString Normalized = Folder;
+	FPaths::NormalizeDirectoryName(Normalized);
+	GetCoreState().ProjectSavedDir = Normalized.IsEmpty() ? FString() : Normalized + TEXT("/");
 	UpdateConfigFileNames();
 	UE::Core::Private::ResetConfigCache(GetConfigCache());
 }
