@@ -97,15 +97,23 @@ TEST_F(FDemoOverlayTest, ARequestBeforeTheGameIsReadyIsDropped)
 	EXPECT_FALSE(Overlay().IsShown());
 	StopGame();
 
-	// A main menu that the project enables is waited for up to 15 seconds.
+	// A main menu that the project enables is waited for up to 15 seconds (here it is closed as
+	// soon as the menu flow opens it).
 	GetMutableDefault<UTavroSettingsProjectSettings>()->bMainMenu = true;
 	StartGame(1);
 	Push(ETavroScreen::PauseMenu);
-	AdvanceTime(14.0);
+	const auto FramesWithoutMainMenu = [this](int32 Frames) {
+		for (int32 Frame = 0; Frame < Frames; ++Frame)
+		{
+			Tick();
+			Player().CloseScreensOfKind(ETavroScreen::MainMenu, ETavroScreenCloseReason::Code);
+		}
+	};
+	FramesWithoutMainMenu(14 * 60);
 	RequestOverlay();
 	EXPECT_FALSE(Demo().IsReady());
 	EXPECT_FALSE(Overlay().IsShown());
-	AdvanceTime(1.5);
+	FramesWithoutMainMenu(90);
 	EXPECT_TRUE(Demo().IsReady());
 	EXPECT_FALSE(Overlay().IsShown());
 	RequestOverlay();
@@ -116,6 +124,12 @@ TEST_F(FDemoOverlayTest, ARequestBeforeTheGameIsReadyIsDropped)
 	StartGame(1);
 	Push(ETavroScreen::MainMenu);
 	TickFrames(3);
+	EXPECT_TRUE(Demo().IsReady());
+	StopGame();
+	// The menu flow opens it by itself in the first world of the game.
+	StartGame(1);
+	TickFrames(8);
+	EXPECT_TRUE(Player().IsScreenOpen(ETavroScreen::MainMenu));
 	EXPECT_TRUE(Demo().IsReady());
 }
 

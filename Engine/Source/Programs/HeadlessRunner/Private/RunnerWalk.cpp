@@ -292,6 +292,13 @@ FRunnerWalk::FRunnerWalk(std::vector<FRunnerWalkStep> InSteps, std::filesystem::
 bool FRunnerWalk::Start(std::string& OutError)
 {
 	std::error_code Error;
+	// Only a folder that an earlier walk left (or an empty one) is replaced.
+	if (std::filesystem::exists(OutputFolder, Error) && !std::filesystem::is_empty(OutputFolder, Error)
+		&& !std::filesystem::exists(OutputFolder / "walkthrough.log", Error))
+	{
+		OutError = "the walk's folder " + OutputFolder.string() + " holds other files; it is not emptied";
+		return false;
+	}
 	std::filesystem::remove_all(OutputFolder, Error);
 	std::filesystem::create_directories(OutputFolder, Error);
 	if (Error)
