@@ -1,6 +1,7 @@
 // The demo's walk as tools/run-demo runs it: every picture is a 1920x1080 PNG that is not one flat
 // colour and differs from the one before, the main menu's backdrop holds Noir's background and its
-// badge holds text, the log reports no problem, and a second walk writes the same pictures.
+// badge holds text, the log reports no problem, a second walk writes the same pictures, and so does
+// the walk in a window under Xvfb.
 #include "ProgramRun.h"
 #include "StandIn/TextureStandIn.h"
 
@@ -8,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -156,5 +159,27 @@ TEST_F(FDemoWalkTest, TheWalkLeavesAPictureOfEveryStepAndALogWithoutProblems)
 	{
 		EXPECT_EQ(Again[Index].Name, Pictures[Index].Name);
 		EXPECT_TRUE(Again[Index].Bytes == Pictures[Index].Bytes) << Pictures[Index].Name;
+	}
+}
+
+TEST_F(FDemoWalkTest, UnderXvfbTheWindowsWalkWritesTheHeadlessPictures)
+{
+	if (!TAVRO_WITH_SDL || std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+	{
+		GTEST_SKIP() << "needs a runner with SDL2 and xvfb-run";
+	}
+	const FProgramRun Headless = Walk("Headless");
+	ASSERT_EQ(Headless.ExitCode, 0) << Headless.Output;
+	const std::filesystem::path Out = Folder / "Window";
+	const FProgramRun Window = RunProgram("xvfb-run -a '" HEADLESS_RUNNER_PATH "' --project='" DEMO_PROJECT_PATH "' --window --walk='" DEMO_WALK_PATH "' --walk-output='"
+		+ Out.string() + "' --saved-dir='" + (Out / "Saved").string() + "' -unattended");
+	ASSERT_EQ(Window.ExitCode, 0) << Window.Output;
+	const std::vector<FPicture> Expected = ReadPictures(Folder / "Headless");
+	const std::vector<FPicture> Shown = ReadPictures(Out);
+	ASSERT_EQ(Shown.size(), Expected.size());
+	for (std::size_t Index = 0; Index < Shown.size(); ++Index)
+	{
+		EXPECT_EQ(Shown[Index].Name, Expected[Index].Name);
+		EXPECT_TRUE(Shown[Index].Pixels == Expected[Index].Pixels) << Shown[Index].Name;
 	}
 }

@@ -401,6 +401,9 @@ namespace
 		FFrameOutput(const FFrameOutput&) = delete;
 		FFrameOutput& operator=(const FFrameOutput&) = delete;
 
+		// The last frame the window showed, as read back from it; null without a window or before its first frame.
+		const StandIn::FRenderedImage* GetShownFrame() const { return Options.bWindow && Image.Width > 0 ? &Image : nullptr; }
+
 		// False (with the reason printed) when a screenshot was not written.
 		bool AfterFrame(long long Frame)
 		{
@@ -706,7 +709,16 @@ int main(int Argc, char** Argv)
 		}
 	}
 	const std::filesystem::path WalkOutput = Options.WalkOutput.empty() ? ProjectFile.parent_path() / "Saved" / "Walkthrough" : std::filesystem::absolute(Options.WalkOutput, Error);
-	FRunnerWalk Walk(MoveTemp(WalkSteps), WalkOutput, Options.DeltaSeconds, [&Options](StandIn::FRenderedImage& Image) { return RenderGameWindow(Options.Background, Image); });
+	// In a window a picture is what the window shows, read back from it; else the last frame rendered.
+	const FFrameOutput* ShownFrames = nullptr;
+	FRunnerWalk Walk(MoveTemp(WalkSteps), WalkOutput, Options.DeltaSeconds, [&Options, &ShownFrames](StandIn::FRenderedImage& Image) {
+		if (const StandIn::FRenderedImage* Shown = ShownFrames ? ShownFrames->GetShownFrame() : nullptr)
+		{
+			Image = *Shown;
+			return true;
+		}
+		return RenderGameWindow(Options.Background, Image);
+	});
 	if (bWalk)
 	{
 		std::string StartError;
@@ -781,6 +793,7 @@ int main(int Argc, char** Argv)
 		UE_LOG(LogHeadlessRunner, Display, TEXT("No --frames given: running until the game asks to exit (Ctrl-C stops it)."));
 	}
 	FFrameOutput Output(Options);
+	ShownFrames = &Output;
 	bool bScreenshotsWritten = true;
 	long long Frame = 0;
 	int StoppedBy = 0;
