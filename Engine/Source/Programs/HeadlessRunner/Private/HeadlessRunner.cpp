@@ -102,7 +102,7 @@ namespace
 		"goes to the engine's command line. Ctrl-C (SIGINT) or SIGTERM stops the run cleanly.\n"
 		"\n"
 		"Exit codes:\n"
-		"  0    the run ended: its frames ran or the game asked to exit\n"
+		"  0    the run ended: its frames ran, its walk ended without a problem or the game asked to exit\n"
 		"  1    bad arguments\n"
 		"  2    no project file, or one that cannot be read\n"
 		"  3    the game did not start\n"
