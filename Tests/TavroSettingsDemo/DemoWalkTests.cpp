@@ -168,6 +168,12 @@ TEST_F(FDemoWalkTest, UnderXvfbTheWindowsWalkWritesTheHeadlessPictures)
 	{
 		GTEST_SKIP() << "needs a runner with SDL2 and xvfb-run";
 	}
+	// A window draws every frame in full: under the sanitizers that takes many minutes, and the
+	// headless walk above runs the same steps there.
+	if (TAVRO_SANITIZED)
+	{
+		GTEST_SKIP() << "not in the sanitizer build";
+	}
 	const FProgramRun Headless = Walk("Headless");
 	ASSERT_EQ(Headless.ExitCode, 0) << Headless.Output;
 	const std::filesystem::path Out = Folder / "Window";
