@@ -1,6 +1,7 @@
 // The presenter's and the recorder's lines.
 #include "PlayersTestTypes.h"
 
+#include "Engine/LocalPlayer.h"
 #include "GameFramework/PlayerController.h"
 #include "TavroScreenWidget.h"
 
@@ -81,4 +82,38 @@ void UPlayersTestRecorder::MenuOpened()
 void UPlayersTestRecorder::MenuClosed()
 {
 	Add(TEXT("menu closed"));
+}
+
+namespace
+{
+	FString DescribeFlowPlayer(const APlayerController* Player)
+	{
+		const ULocalPlayer* LocalPlayer = Player ? Player->GetLocalPlayer() : nullptr;
+		return LocalPlayer ? FString::FromInt(LocalPlayer->GetLocalPlayerIndex()) : FString(TEXT("none"));
+	}
+}
+
+void UPlayersTestFlowRecorder::Confirmed()
+{
+	Lines.Add(TEXT("confirmed"));
+}
+
+void UPlayersTestFlowRecorder::Cancelled()
+{
+	Lines.Add(TEXT("cancelled"));
+}
+
+void UPlayersTestFlowRecorder::Chosen(FName ButtonId)
+{
+	Lines.Add(TEXT("chosen ") + ButtonId.ToString());
+}
+
+void UPlayersTestFlowRecorder::MenuEvent(FName EventName, APlayerController* Player)
+{
+	Lines.Add(FString::Printf(TEXT("event %s player=%s"), *EventName.ToString(), *DescribeFlowPlayer(Player)));
+}
+
+void UPlayersTestFlowRecorder::Play(APlayerController* Player)
+{
+	Lines.Add(TEXT("play player=") + DescribeFlowPlayer(Player));
 }

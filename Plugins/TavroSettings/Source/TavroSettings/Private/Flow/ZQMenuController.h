@@ -4,6 +4,7 @@
 
 #include "CoreMinimal.h"
 #include "Engine/EngineBaseTypes.h"
+#include "Flow/ZQTravelPlan.h"
 #include "Templates/UniquePtr.h"
 #include "UObject/WeakObjectPtr.h"
 
@@ -42,6 +43,11 @@ public:
 	// Grows whenever the loading screen of any game instance shows or hides, so that what follows
 	// it every frame asks again only after a change.
 	static uint32 GetLoadingScreenStamp() { return LoadingScreenStamp; }
+
+	// Travels of the menus: to the url the way the kind says, in the game instance's current world;
+	// nothing without one. TravelNow runs the engine's travel for that world at once.
+	void Travel(const FString& Url, EZQTravelKind Kind);
+	static void TravelNow(UWorld& World, const FString& Url, EZQTravelKind Kind);
 
 private:
 	TWeakObjectPtr<UGameInstance> GameInstance;
