@@ -58,8 +58,12 @@ bool UTavroMenuSubsystem::IsLoadingScreenVisible() const
 	return MenuController.IsValid() && MenuController->IsLoadingScreenShown();
 }
 
-void UTavroMenuSubsystem::QuitGame(bool /*bConfirm*/)
+void UTavroMenuSubsystem::QuitGame(bool bConfirm)
 {
+	if (MenuController)
+	{
+		MenuController->Quit(MenuController->GetFirstLocalPlayer(), bConfirm);
+	}
 }
 
 void UTavroMenuSubsystem::RemoveLoadingScreenHold(UObject* /*Holder*/)

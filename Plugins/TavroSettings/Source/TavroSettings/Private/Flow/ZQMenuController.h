@@ -5,6 +5,7 @@
 #include "CoreMinimal.h"
 #include "Engine/EngineBaseTypes.h"
 #include "Flow/ZQTravelPlan.h"
+#include "Templates/Function.h"
 #include "Templates/UniquePtr.h"
 #include "UObject/WeakObjectPtr.h"
 
@@ -48,6 +49,23 @@ public:
 	// nothing without one. TravelNow runs the engine's travel for that world at once.
 	void Travel(const FString& Url, EZQTravelKind Kind);
 	static void TravelNow(UWorld& World, const FString& Url, EZQTravelKind Kind);
+
+	// Quitting and returning to the main menu, asked first when bConfirm. Quit asks with the texts of
+	// the main menu's quit item while the player's main menu is open, else the pause menu's; QuitNow
+	// has the engine quit through the player's controller (the first player's when none is given).
+	void Quit(ULocalPlayer* Player, bool bConfirm);
+	void QuitNow(ULocalPlayer* Player) const;
+	// The question, confirm label and destructive flag of the item of that full id; without the item
+	// "Are you sure?", no label (the dialog's Confirm) and destructive.
+	void GetConfirmTexts(const FString& ItemId, FText& OutQuestion, FText& OutConfirmLabel, bool& bOutDestructive) const;
+	// "Everyone in your game will be disconnected." on a listen server; empty anywhere else.
+	FText HostWarning() const;
+	// A Confirm / Cancel dialog for the player (the first player for none) that starts on Cancel and
+	// runs OnConfirm once, only for the answer "confirm"; false, OnConfirm dropped, when it cannot show.
+	bool ShowConfirmation(ULocalPlayer* Player, const FText& Title, const FText& Message, const FText& ConfirmLabel, bool bDestructive,
+		TFunction<void()> OnConfirm) const;
+	// The game instance's first local player; null without one.
+	ULocalPlayer* GetFirstLocalPlayer() const;
 
 private:
 	TWeakObjectPtr<UGameInstance> GameInstance;

@@ -1,0 +1,154 @@
+// Leaving the game from the menus: quitting, the texts of the confirmation that asks first, the
+// host's warning, and the Confirm / Cancel dialog that menu items ask with.
+#include "Flow/ZQMenuController.h"
+
+#include "Engine/GameInstance.h"
+#include "Engine/LocalPlayer.h"
+#include "Engine/World.h"
+#include "GameFramework/PlayerController.h"
+#include "Kismet/KismetSystemLibrary.h"
+#include "Runtime/ZQRuntime.h"
+#include "Screens/ZQDialogSpecs.h"
+#include "TavroMenuSubsystem.h"
+#include "TavroSettingsPlayerSubsystem.h"
+#include "TavroSettingsSubsystem.h"
+#include "ZQModel.h"
+#include "ZQText.h"
+
+namespace
+{
+	const TCHAR* const ConfirmQuestion = TEXT("Are you sure?");
+	const TCHAR* const LeaveGameHost = TEXT("Everyone in your game will be disconnected.");
+
+	FZQRuntime* FindQuitRuntime()
+	{
+		const UTavroSettingsSubsystem* Settings = UTavroSettingsSubsystem::Get();
+		return Settings ? Settings->GetRuntime().Get() : nullptr;
+	}
+
+	// The runtime's text for the key, or the English default as it stands without a runtime.
+	FText QuitText(const FZQRuntime* Runtime, const TCHAR* Key, const TCHAR* EnglishDefault)
+	{
+		return Runtime ? Runtime->GetText(Key, EnglishDefault) : FText::FromString(EnglishDefault);
+	}
+
+	const zq::MenuItem* FindItemByFullId(const FZQRuntime& Runtime, const FString& ItemId)
+	{
+		const std::string Id = ZQText::ToStdString(ItemId);
+		for (const zq::Menu& Menu : Runtime.GetModel().menus)
+		{
+			for (const zq::MenuItem& Item : Menu.items)
+			{
+				if (Item.id == Id)
+				{
+					return &Item;
+				}
+			}
+		}
+		return nullptr;
+	}
+
+	APlayerController* ValidController(const ULocalPlayer* Player)
+	{
+		APlayerController* Controller = Player ? Player->PlayerController.Get() : nullptr;
+		return IsValid(Controller) ? Controller : nullptr;
+	}
+}
+
+ULocalPlayer* FZQMenuController::GetFirstLocalPlayer() const
+{
+	const UGameInstance* Owner = GameInstance.Get();
+	return Owner ? Owner->GetFirstGamePlayer() : nullptr;
+}
+
+FText FZQMenuController::HostWarning() const
+{
+	const UGameInstance* Owner = GameInstance.Get();
+	const UWorld* World = Owner ? Owner->GetWorld() : nullptr;
+	if (!World || World->GetNetMode() != NM_ListenServer)
+	{
+		return FText::GetEmpty();
+	}
+	return QuitText(FindQuitRuntime(), TEXT("leave_game_host"), LeaveGameHost);
+}
+
+void FZQMenuController::GetConfirmTexts(const FString& ItemId, FText& OutQuestion, FText& OutConfirmLabel, bool& bOutDestructive) const
+{
+	FZQRuntime* Runtime = FindQuitRuntime();
+	const zq::MenuItem* Item = Runtime ? FindItemByFullId(*Runtime, ItemId) : nullptr;
+	OutQuestion = Item ? Runtime->MakeText(Item->confirm) : FText::GetEmpty();
+	if (OutQuestion.IsEmpty())
+	{
+		OutQuestion = QuitText(Runtime, TEXT("confirm_question"), ConfirmQuestion);
+	}
+	OutConfirmLabel = Item ? Runtime->MakeText(Item->label) : FText::GetEmpty();
+	bOutDestructive = !Item || Item->destructive;
+}
+
+bool FZQMenuController::ShowConfirmation(ULocalPlayer* Player, const FText& Title, const FText& Message, const FText& ConfirmLabel, bool bDestructive,
+	TFunction<void()> OnConfirm) const
+{
+	ULocalPlayer* Target = Player ? Player : GetFirstLocalPlayer();
+	UTavroSettingsPlayerSubsystem* Subsystem = Target ? UTavroSettingsPlayerSubsystem::Get(Target) : nullptr;
+	if (!Subsystem)
+	{
+		return false;
+	}
+	const FZQRuntime* Runtime = FindQuitRuntime();
+	FTavroDialogSpec Spec;
+	Spec.Title = Title;
+	Spec.Message = Message;
+	// Without a runtime an empty label stays empty: the dialog then shows the button's id.
+	const FText Confirm = !ConfirmLabel.IsEmpty() || !Runtime ? ConfirmLabel : Runtime->GetText(TEXT("confirm"), TEXT("Confirm"));
+	ZQDialogs::AddButton(Spec, TEXT("confirm"), Confirm, bDestructive ? ETavroDialogButtonStyle::Destructive : ETavroDialogButtonStyle::Primary);
+	ZQDialogs::AddButton(Spec, TEXT("cancel"), QuitText(Runtime, TEXT("cancel"), TEXT("Cancel")), ETavroDialogButtonStyle::Normal);
+	// Cancel is focused first, for a destructive question and any other alike.
+	Spec.DefaultButton = FName(TEXT("cancel"));
+	Spec.CancelButton = FName(TEXT("cancel"));
+	const int32 DialogId = Subsystem->ShowDialog(Spec, [OnConfirm = MoveTemp(OnConfirm)](FName Answer) {
+		// Every end without the confirm button (back, a close by code or by a map load) answers "cancel".
+		if (Answer == FName(TEXT("confirm")) && OnConfirm)
+		{
+			OnConfirm();
+		}
+	});
+	return DialogId != -1;
+}
+
+void FZQMenuController::Quit(ULocalPlayer* Player, bool bConfirm)
+{
+	if (!bConfirm)
+	{
+		QuitNow(Player);
+		return;
+	}
+	const ULocalPlayer* Asking = Player ? Player : GetFirstLocalPlayer();
+	const UTavroSettingsPlayerSubsystem* Subsystem = Asking ? UTavroSettingsPlayerSubsystem::Get(Asking) : nullptr;
+	const TCHAR* ItemId = Subsystem && Subsystem->IsScreenOpen(ETavroScreen::MainMenu) ? TEXT("main.quit") : TEXT("pause.quit");
+	FText Question;
+	FText ConfirmLabel;
+	bool bDestructive = true;
+	GetConfirmTexts(ItemId, Question, ConfirmLabel, bDestructive);
+	UGameInstance* Owner = GameInstance.Get();
+	const TWeakObjectPtr<UTavroMenuSubsystem> WeakMenus(Owner ? Owner->GetSubsystem<UTavroMenuSubsystem>() : nullptr);
+	const TWeakObjectPtr<ULocalPlayer> WeakPlayer(Player);
+	ShowConfirmation(Player, Question, HostWarning(), ConfirmLabel, bDestructive, [WeakMenus, WeakPlayer]() {
+		const UTavroMenuSubsystem* Menus = WeakMenus.Get();
+		if (const FZQMenuController* Controller = Menus ? Menus->GetMenuController() : nullptr)
+		{
+			Controller->QuitNow(WeakPlayer.Get());
+		}
+	});
+}
+
+void FZQMenuController::QuitNow(ULocalPlayer* Player) const
+{
+	const UGameInstance* Owner = GameInstance.Get();
+	UWorld* World = Owner ? Owner->GetWorld() : nullptr;
+	if (!World)
+	{
+		return;
+	}
+	// Without a controller of its own the engine quits through the world's first one.
+	UKismetSystemLibrary::QuitGame(World, ValidController(Player ? Player : GetFirstLocalPlayer()), EQuitPreference::Quit, false);
+}
