@@ -9,6 +9,7 @@
 
 class APlayerController;
 class FZQMenuController;
+class ULocalPlayer;
 
 UCLASS()
 class TAVROSETTINGS_API UTavroMenuSubsystem : public UGameInstanceSubsystem
@@ -91,6 +92,13 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Menus", meta = (AdvancedDisplay = "Player"))
 	bool StepMenuItem(FName ItemId, int32 Direction, APlayerController* Player = nullptr);
 
+	// RunMenuItem and StepMenuItem for code that holds a local player; none means the first one.
+	bool RunMenuItemForPlayer(FName ItemId, ULocalPlayer* Player);
+	bool StepMenuItemForPlayer(FName ItemId, int32 Direction, ULocalPlayer* Player);
+
 private:
+	// The controller's local player when it is one of this game instance's.
+	ULocalPlayer* FindOwnPlayer(const APlayerController* Player) const;
+
 	TSharedPtr<FZQMenuController> MenuController;
 };

@@ -4,6 +4,10 @@
 #include "TavroMenuSubsystem.h"
 
 #include "Engine/GameInstance.h"
+#include "Engine/LocalPlayer.h"
+#include "Engine/World.h"
+#include "GameFramework/PlayerController.h"
+#include "TavroSettingsPlayerSubsystem.h"
 #include "Flow/ZQMenuController.h"
 #include "Runtime/ZQRuntime.h"
 #include "TavroSettingsSubsystem.h"
@@ -70,13 +74,60 @@ void UTavroMenuSubsystem::RemoveLoadingScreenHold(UObject* /*Holder*/)
 {
 }
 
-void UTavroMenuSubsystem::ReturnToMainMenu(bool /*bConfirm*/)
+void UTavroMenuSubsystem::ReturnToMainMenu(bool bConfirm)
 {
+	if (!MenuController)
+	{
+		return;
+	}
+	if (!bConfirm)
+	{
+		MenuController->ReturnToMainMenu();
+		return;
+	}
+	const UWorld* World = GetGameInstance()->GetWorld();
+	const bool bNetworked = World && World->GetNetMode() != NM_Standalone;
+	FText Question;
+	FText ConfirmLabel;
+	bool bDestructive = true;
+	MenuController->GetConfirmTexts(bNetworked ? TEXT("pause.leave_game") : TEXT("pause.main_menu"), Question, ConfirmLabel, bDestructive);
+	const TWeakObjectPtr<UTavroMenuSubsystem> WeakThis(this);
+	MenuController->ShowConfirmation(MenuController->GetFirstLocalPlayer(), Question, MenuController->HostWarning(), ConfirmLabel, bDestructive, [WeakThis]() {
+		const UTavroMenuSubsystem* This = WeakThis.Get();
+		if (FZQMenuController* Controller = This ? This->GetMenuController() : nullptr)
+		{
+			Controller->ReturnToMainMenu();
+		}
+	});
 }
 
-bool UTavroMenuSubsystem::RunMenuItem(FName /*ItemId*/, APlayerController* /*Player*/)
+bool UTavroMenuSubsystem::RunMenuItem(FName ItemId, APlayerController* Player)
 {
-	return false;
+	return RunMenuItemForPlayer(ItemId, FindOwnPlayer(Player));
+}
+
+bool UTavroMenuSubsystem::RunMenuItemForPlayer(FName ItemId, ULocalPlayer* Player)
+{
+	if (!MenuController || MenuController->IsTravelCovering())
+	{
+		return false;
+	}
+	return MenuController->RunItem(Player ? Player : MenuController->GetFirstLocalPlayer(), ItemId);
+}
+
+bool UTavroMenuSubsystem::StepMenuItemForPlayer(FName ItemId, int32 Direction, ULocalPlayer* Player)
+{
+	if (!MenuController || MenuController->IsTravelCovering())
+	{
+		return false;
+	}
+	return MenuController->StepItem(Player ? Player : MenuController->GetFirstLocalPlayer(), ItemId, Direction);
+}
+
+ULocalPlayer* UTavroMenuSubsystem::FindOwnPlayer(const APlayerController* Player) const
+{
+	ULocalPlayer* LocalPlayer = Player ? Player->GetLocalPlayer() : nullptr;
+	return LocalPlayer && LocalPlayer->GetGameInstance() == GetGameInstance() ? LocalPlayer : nullptr;
 }
 
 void UTavroMenuSubsystem::SetMenuFact(FName Name, bool bValue)
@@ -117,14 +168,20 @@ void UTavroMenuSubsystem::ShowLoadingScreen(FText /*Reason*/)
 
 bool UTavroMenuSubsystem::ShowMainMenu()
 {
-	return false;
+	ULocalPlayer* First = MenuController ? MenuController->GetFirstLocalPlayer() : nullptr;
+	UTavroSettingsPlayerSubsystem* Subsystem = First ? UTavroSettingsPlayerSubsystem::Get(First) : nullptr;
+	return Subsystem && Subsystem->OpenMainMenu();
 }
 
 void UTavroMenuSubsystem::StartPlaying()
 {
+	if (MenuController)
+	{
+		MenuController->Play(MenuController->GetFirstLocalPlayer());
+	}
 }
 
-bool UTavroMenuSubsystem::StepMenuItem(FName /*ItemId*/, int32 /*Direction*/, APlayerController* /*Player*/)
+bool UTavroMenuSubsystem::StepMenuItem(FName ItemId, int32 Direction, APlayerController* Player)
 {
-	return false;
+	return StepMenuItemForPlayer(ItemId, Direction, FindOwnPlayer(Player));
 }

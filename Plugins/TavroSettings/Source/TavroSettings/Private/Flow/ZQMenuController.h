@@ -4,6 +4,7 @@
 
 #include "CoreMinimal.h"
 #include "Engine/EngineBaseTypes.h"
+#include "Flow/ZQTravelFlags.h"
 #include "Flow/ZQTravelPlan.h"
 #include "Templates/Function.h"
 #include "Templates/UniquePtr.h"
@@ -66,10 +67,36 @@ public:
 		TFunction<void()> OnConfirm) const;
 	// The game instance's first local player; null without one.
 	ULocalPlayer* GetFirstLocalPlayer() const;
+	// Back to the main menu: the main-menu map standalone (else the map the game started on, else the
+	// game default map), the game instance's own return in a networked game. Nothing while a travel
+	// darkens the screen.
+	void ReturnToMainMenu();
+
+	// Menu items. RunItem checks the item's conditions for the player, then runs its action or asks
+	// its confirmation first; true when the action ran or the confirmation was queued. StepItem sends
+	// one of the item's arrow events; true when one was sent. RunAction runs an action unchecked.
+	bool RunItem(ULocalPlayer* Player, FName ItemId);
+	bool StepItem(ULocalPlayer* Player, FName ItemId, int32 Direction);
+	void RunAction(ULocalPlayer* Player, uint8 Action, const FString& Argument, FName ItemId);
+	// Play here (every main menu closes, OnPlay) or, with a play map, travel there.
+	void Play(ULocalPlayer* Player);
+	// A level opened as the net mode allows: standalone, or the server along on a listen server.
+	void OpenLevel(const FString& Map);
+	// The current map again; "?restart" on a listen server; nothing on a client.
+	void Restart();
+	// The travel fade is fading out or held black: a travel is under way.
+	bool IsTravelCovering() const;
+
+	FZQTravelFlags& GetFlowFlags() { return FlowFlags; }
+	// The map the game's first world began in; empty before.
+	FString StartupMap;
 
 private:
 	TWeakObjectPtr<UGameInstance> GameInstance;
 	bool bLoadingScreenShown = false;
 	static uint32 LoadingScreenStamp;
 	TUniquePtr<FZQTravelFade> TravelFade;
+	FZQTravelFlags FlowFlags;
+
+	class UTavroMenuSubsystem* FindMenuSubsystem() const;
 };

@@ -5,12 +5,16 @@
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
+#include "Flow/ZQMenus.h"
+#include "GameMapsSettings.h"
 #include "GameFramework/PlayerController.h"
 #include "Kismet/KismetSystemLibrary.h"
 #include "Runtime/ZQRuntime.h"
 #include "Screens/ZQDialogSpecs.h"
 #include "TavroMenuSubsystem.h"
 #include "TavroSettingsPlayerSubsystem.h"
+#include "TavroSettingsProjectSettings.h"
+#include "TavroSettingsLog.h"
 #include "TavroSettingsSubsystem.h"
 #include "ZQModel.h"
 #include "ZQText.h"
@@ -30,22 +34,6 @@ namespace
 	FText QuitText(const FZQRuntime* Runtime, const TCHAR* Key, const TCHAR* EnglishDefault)
 	{
 		return Runtime ? Runtime->GetText(Key, EnglishDefault) : FText::FromString(EnglishDefault);
-	}
-
-	const zq::MenuItem* FindItemByFullId(const FZQRuntime& Runtime, const FString& ItemId)
-	{
-		const std::string Id = ZQText::ToStdString(ItemId);
-		for (const zq::Menu& Menu : Runtime.GetModel().menus)
-		{
-			for (const zq::MenuItem& Item : Menu.items)
-			{
-				if (Item.id == Id)
-				{
-					return &Item;
-				}
-			}
-		}
-		return nullptr;
 	}
 
 	APlayerController* ValidController(const ULocalPlayer* Player)
@@ -75,13 +63,13 @@ FText FZQMenuController::HostWarning() const
 void FZQMenuController::GetConfirmTexts(const FString& ItemId, FText& OutQuestion, FText& OutConfirmLabel, bool& bOutDestructive) const
 {
 	FZQRuntime* Runtime = FindQuitRuntime();
-	const zq::MenuItem* Item = Runtime ? FindItemByFullId(*Runtime, ItemId) : nullptr;
+	const zq::MenuItem* Item = Runtime ? ZQMenus::FindMenuItemExact(Runtime->GetModel(), ItemId) : nullptr;
 	OutQuestion = Item ? Runtime->MakeText(Item->confirm) : FText::GetEmpty();
 	if (OutQuestion.IsEmpty())
 	{
 		OutQuestion = QuitText(Runtime, TEXT("confirm_question"), ConfirmQuestion);
 	}
-	OutConfirmLabel = Item ? Runtime->MakeText(Item->label) : FText::GetEmpty();
+	OutConfirmLabel = Item ? ZQMenus::MakeItemView(*Runtime, *Item, true, FText::GetEmpty()).Label : FText::GetEmpty();
 	bOutDestructive = !Item || Item->destructive;
 }
 
@@ -151,4 +139,33 @@ void FZQMenuController::QuitNow(ULocalPlayer* Player) const
 	}
 	// Without a controller of its own the engine quits through the world's first one.
 	UKismetSystemLibrary::QuitGame(World, ValidController(Player ? Player : GetFirstLocalPlayer()), EQuitPreference::Quit, false);
+}
+
+void FZQMenuController::ReturnToMainMenu()
+{
+	const UGameInstance* Owner = GameInstance.Get();
+	const UWorld* World = Owner ? Owner->GetWorld() : nullptr;
+	if (!World || IsTravelCovering())
+	{
+		return;
+	}
+	// The next world opens the main menu, whatever map it is.
+	FlowFlags.Set();
+	const UTavroSettingsProjectSettings* Settings = UTavroSettingsProjectSettings::Get();
+	const FString MainMenuMap = Settings ? Settings->MainMenuMap.ToSoftObjectPath().GetLongPackageName() : FString();
+	const FZQTravelPlan Plan = FZQTravelPlan::Make(EZQTravelRequest::ReturnToMainMenu, World->GetNetMode());
+	const FString DefaultMap = UGameMapsSettings::GetGameDefaultMap();
+	if (World->GetNetMode() != NM_Standalone)
+	{
+		if (!MainMenuMap.IsEmpty() && !MainMenuMap.Equals(DefaultMap, ESearchCase::IgnoreCase))
+		{
+			UE_LOG(LogTavroSettings, Warning,
+				TEXT("Networked game: Return to Main Menu goes to the Game Default Map (%s), not to Main Menu Map (%s). Make them the same map in Project Settings > Maps & Modes."),
+				*DefaultMap, *MainMenuMap);
+		}
+		Travel(DefaultMap, Plan.Kind);
+		return;
+	}
+	const FString Target = !MainMenuMap.IsEmpty() ? MainMenuMap : !StartupMap.IsEmpty() ? StartupMap : DefaultMap;
+	Travel(Target, Plan.Kind);
 }

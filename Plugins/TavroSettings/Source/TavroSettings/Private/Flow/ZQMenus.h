@@ -13,12 +13,25 @@ class UTexture2D;
 namespace zq
 {
 	class Store;
+	struct MenuItem;
+	struct Model;
 }
 
 namespace ZQMenus
 {
 	// The store a player's menus are evaluated in: the player's own, else the runtime's shared one.
 	zq::Store* FindPlayerOrPrimary(FZQRuntime& Runtime, const ULocalPlayer* Player);
+
+	// The first item of that full id, exactly as written; null when none.
+	const zq::MenuItem* FindMenuItemExact(const zq::Model& Model, const FString& FullId);
+	// The item of that id: exactly as written, else ignoring the case of A to Z; null for none.
+	const zq::MenuItem* FindMenuItem(FZQRuntime& Runtime, FName ItemId);
+	// The item as the menus show it: its label, or one made from its id ("pause.leave_game" is
+	// "Leave game").
+	FTavroMenuItemView MakeItemView(FZQRuntime& Runtime, const zq::MenuItem& Item, bool bEnabled, const FText& Reason);
+	// The left arrow's event for a negative direction, the right's for a positive one; empty for 0
+	// or when either arrow has no event.
+	FString ArrowEvent(const zq::MenuItem& Item, int32 Direction);
 
 	// The visible items of the menu of that kind (MainMenu or PauseMenu; other kinds have none), in
 	// their order, with their states for the player. The array is refilled in place, so a caller

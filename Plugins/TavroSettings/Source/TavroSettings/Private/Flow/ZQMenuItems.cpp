@@ -1,0 +1,254 @@
+// Menu items that act: running an item (its conditions, its confirmation, then its action), the
+// eight actions, play, opening and restarting a level, and stepping an item's arrows.
+#include "Flow/ZQMenuController.h"
+
+#include "Engine/GameInstance.h"
+#include "Engine/LocalPlayer.h"
+#include "Engine/World.h"
+#include "Flow/ZQMenus.h"
+#include "Flow/ZQTravelFade.h"
+#include "GameFramework/PlayerController.h"
+#include "Runtime/ZQRuntime.h"
+#include "TavroMenuSubsystem.h"
+#include "TavroSettingsPlayerSubsystem.h"
+#include "TavroSettingsProjectSettings.h"
+#include "TavroSettingsSubsystem.h"
+#include "ZQModel.h"
+#include "ZQStore.h"
+#include "ZQText.h"
+
+namespace
+{
+	APlayerController* ValidItemController(const ULocalPlayer* Player)
+	{
+		APlayerController* Controller = Player ? Player->PlayerController.Get() : nullptr;
+		return IsValid(Controller) ? Controller : nullptr;
+	}
+
+	UTavroSettingsPlayerSubsystem* ItemPlayerSubsystem(const ULocalPlayer* Player)
+	{
+		return Player ? UTavroSettingsPlayerSubsystem::Get(Player) : nullptr;
+	}
+
+	// The item's state on the player's store, the shared store without a player or an entry.
+	zq::ItemState ItemStateFor(FZQRuntime& Runtime, const zq::MenuItem& Item, const ULocalPlayer* Player)
+	{
+		zq::Store* Store = ZQMenus::FindPlayerOrPrimary(Runtime, Player);
+		return Store ? zq::StoreOps::GetItemState(*Store, Item) : zq::ItemState{false, false, {}};
+	}
+
+	// An Event item without an argument sends the last part of its id.
+	FName ItemEventName(const FString& Argument, FName ItemId)
+	{
+		if (!Argument.IsEmpty())
+		{
+			return FName(*Argument);
+		}
+		const FString Id = ItemId.ToString();
+		int32 Dot = INDEX_NONE;
+		const FString Last = Id.FindLastChar(TEXT('.'), Dot) ? Id.Mid(Dot + 1) : Id;
+		return Last.IsEmpty() ? NAME_None : FName(*Last);
+	}
+}
+
+UTavroMenuSubsystem* FZQMenuController::FindMenuSubsystem() const
+{
+	const UGameInstance* Owner = GameInstance.Get();
+	return Owner ? Owner->GetSubsystem<UTavroMenuSubsystem>() : nullptr;
+}
+
+bool FZQMenuController::IsTravelCovering() const
+{
+	const FZQTravelFade* Fade = TravelFade.Get();
+	return Fade && (Fade->GetState() == FZQTravelFade::EState::FadingOut || Fade->GetState() == FZQTravelFade::EState::HeldBlack);
+}
+
+bool FZQMenuController::RunItem(ULocalPlayer* Player, FName ItemId)
+{
+	FZQRuntime* Runtime = UTavroSettingsSubsystem::GetStartedRuntime();
+	const zq::MenuItem* Item = Runtime ? ZQMenus::FindMenuItem(*Runtime, ItemId) : nullptr;
+	if (!Item)
+	{
+		return false;
+	}
+	if (Player)
+	{
+		UpdatePlayerFacts(Player);
+	}
+	const zq::ItemState State = ItemStateFor(*Runtime, *Item, Player);
+	if (!State.bVisible || !State.bEnabled)
+	{
+		return false;
+	}
+	const uint8 Action = Item->action;
+	const FString Argument = ZQText::ToFString(Item->actionArg);
+	const FText Confirmation = Runtime->MakeText(Item->confirm);
+	if (Confirmation.IsEmpty())
+	{
+		RunAction(Player, Action, Argument, ItemId);
+		return true;
+	}
+	const FTavroMenuItemView View = ZQMenus::MakeItemView(*Runtime, *Item, true, FText::GetEmpty());
+	const bool bLeaves = Action == uint8(ETavroMenuAction::MainMenu) || Action == uint8(ETavroMenuAction::Quit);
+	const TWeakObjectPtr<UTavroMenuSubsystem> WeakMenus(FindMenuSubsystem());
+	const TWeakObjectPtr<ULocalPlayer> WeakPlayer(Player);
+	return ShowConfirmation(Player, Confirmation, bLeaves ? HostWarning() : FText::GetEmpty(), View.Label, Item->destructive,
+		[WeakMenus, WeakPlayer, Action, Argument, ItemId]() {
+			const UTavroMenuSubsystem* Menus = WeakMenus.Get();
+			if (FZQMenuController* Controller = Menus ? Menus->GetMenuController() : nullptr)
+			{
+				Controller->RunAction(WeakPlayer.Get(), Action, Argument, ItemId);
+			}
+		});
+}
+
+void FZQMenuController::RunAction(ULocalPlayer* Player, uint8 Action, const FString& Argument, FName ItemId)
+{
+	ULocalPlayer* Target = Player ? Player : GetFirstLocalPlayer();
+	UTavroSettingsPlayerSubsystem* Subsystem = ItemPlayerSubsystem(Target);
+	switch (Action)
+	{
+	case uint8(ETavroMenuAction::Play):
+		Play(Target);
+		break;
+	case uint8(ETavroMenuAction::Resume):
+		if (Subsystem)
+		{
+			Subsystem->CloseScreensOfKind(ETavroScreen::PauseMenu, ETavroScreenCloseReason::Player);
+		}
+		break;
+	case uint8(ETavroMenuAction::Settings):
+		if (Subsystem)
+		{
+			FTavroSettingsOpenOptions Options;
+			Options.Page = Argument;
+			Options.bPauseGame = false;
+			Options.bFromMainMenu = false;
+			Options.ZOrder = 10000;
+			Options.Player = ValidItemController(Target);
+			Subsystem->OpenSettings(Options);
+		}
+		break;
+	case uint8(ETavroMenuAction::OpenLevel):
+		OpenLevel(Argument);
+		break;
+	case uint8(ETavroMenuAction::Restart):
+		Restart();
+		break;
+	case uint8(ETavroMenuAction::MainMenu):
+		ReturnToMainMenu();
+		break;
+	case uint8(ETavroMenuAction::Quit):
+		QuitNow(Target);
+		break;
+	default:
+		if (UTavroMenuSubsystem* Menus = FindMenuSubsystem())
+		{
+			Menus->OnMenuEvent.Broadcast(ItemEventName(Argument, ItemId), ValidItemController(Target));
+		}
+		break;
+	}
+}
+
+void FZQMenuController::Play(ULocalPlayer* Player)
+{
+	const UTavroSettingsProjectSettings* Settings = UTavroSettingsProjectSettings::Get();
+	const FString PlayMap = Settings ? Settings->PlayMap.ToSoftObjectPath().GetLongPackageName() : FString();
+	if (!PlayMap.IsEmpty() && IsTravelCovering())
+	{
+		return;
+	}
+	FZQTravelFlags& Flags = GetFlowFlags();
+	Flags.bPlayTravel = !PlayMap.IsEmpty();
+	if (!PlayMap.IsEmpty())
+	{
+		Flags.bReturnToMainMenu = false;
+	}
+	const UGameInstance* Owner = GameInstance.Get();
+	if (PlayMap.IsEmpty())
+	{
+		// Play here: every player's main menu goes, then the game hears of it.
+		if (Owner)
+		{
+			const TArray<ULocalPlayer*> Players = Owner->GetLocalPlayers();
+			for (const ULocalPlayer* Each : Players)
+			{
+				if (UTavroSettingsPlayerSubsystem* Subsystem = ItemPlayerSubsystem(Each))
+				{
+					Subsystem->CloseScreensOfKind(ETavroScreen::MainMenu, ETavroScreenCloseReason::Player);
+				}
+			}
+		}
+		if (UTavroMenuSubsystem* Menus = FindMenuSubsystem())
+		{
+			Menus->OnPlay.Broadcast(ValidItemController(Player));
+		}
+		return;
+	}
+	// OnPlay follows in the new world; a client may not travel and keeps play requested.
+	const UWorld* World = Owner ? Owner->GetWorld() : nullptr;
+	const FZQTravelPlan Plan = World ? FZQTravelPlan::Make(EZQTravelRequest::OpenLevel, World->GetNetMode()) : FZQTravelPlan();
+	if (Plan.bAllowed)
+	{
+		Travel(PlayMap, Plan.Kind);
+	}
+}
+
+void FZQMenuController::OpenLevel(const FString& Map)
+{
+	const UGameInstance* Owner = GameInstance.Get();
+	const UWorld* World = Owner ? Owner->GetWorld() : nullptr;
+	if (!World || Map.IsEmpty())
+	{
+		return;
+	}
+	const FZQTravelPlan Plan = FZQTravelPlan::Make(EZQTravelRequest::OpenLevel, World->GetNetMode());
+	if (Plan.bAllowed)
+	{
+		Travel(Map, Plan.Kind);
+	}
+}
+
+void FZQMenuController::Restart()
+{
+	const UGameInstance* Owner = GameInstance.Get();
+	const UWorld* World = Owner ? Owner->GetWorld() : nullptr;
+	if (!World)
+	{
+		return;
+	}
+	if (World->GetNetMode() == NM_ListenServer)
+	{
+		Travel(TEXT("?restart"), EZQTravelKind::ServerTravel);
+		return;
+	}
+	const FString Map = UWorld::RemovePIEPrefix(World->GetOutermost()->GetName());
+	const FZQTravelPlan Plan = FZQTravelPlan::Make(EZQTravelRequest::OpenLevel, World->GetNetMode());
+	if (!Map.IsEmpty() && Plan.bAllowed)
+	{
+		Travel(Map, Plan.Kind);
+	}
+}
+
+bool FZQMenuController::StepItem(ULocalPlayer* Player, FName ItemId, int32 Direction)
+{
+	FZQRuntime* Runtime = UTavroSettingsSubsystem::GetStartedRuntime();
+	const zq::MenuItem* Item = Runtime ? ZQMenus::FindMenuItem(*Runtime, ItemId) : nullptr;
+	if (!Item)
+	{
+		return false;
+	}
+	if (Player)
+	{
+		UpdatePlayerFacts(Player);
+	}
+	const zq::ItemState State = ItemStateFor(*Runtime, *Item, Player);
+	const FString Event = ZQMenus::ArrowEvent(*Item, Direction);
+	UTavroMenuSubsystem* Menus = FindMenuSubsystem();
+	if (!State.bVisible || !State.bEnabled || Event.IsEmpty() || !Menus)
+	{
+		return false;
+	}
+	Menus->OnMenuEvent.Broadcast(FName(*Event), ValidItemController(Player ? Player : GetFirstLocalPlayer()));
+	return true;
+}

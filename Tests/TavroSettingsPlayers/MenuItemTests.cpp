@@ -1,0 +1,340 @@
+// Menu items that act: each action of an item run for a player, the conditions that refuse an
+// item, arrow steps, play with and without a play map, restarts and level travels under each net
+// mode, and the return to the main menu's targets.
+#include "Engine/GameInstance.h"
+#include "Engine/World.h"
+#include "Flow/ZQMenuController.h"
+#include "Flow/ZQTravelFade.h"
+#include "GameMapsSettings.h"
+#include "PlayersTest.h"
+#include "StandIn/EngineStandIn.h"
+#include "TavroMenuSubsystem.h"
+
+namespace
+{
+	const char* const ItemsRecipe = R"(zqset 1
+page video "Video" {
+  toggle vsync "VSync" {
+    default true
+  }
+}
+menu main {
+  item play "Play" {
+    action play
+  }
+  item arena "Arena" {
+    action open_level "/Game/Maps/Arena"
+  }
+  item options "Options" {
+    action settings video
+  }
+  item difficulty "Difficulty" {
+    action event "difficulty"
+    arrows "easier" "harder"
+  }
+  item locked "Locked" {
+    action event "locked"
+    arrows "back" "forth"
+    enabled when game.unlocked else "Later."
+  }
+  item secret "Secret" {
+    action event "secret"
+    visible when game.shown
+  }
+  item quit "Quit" {
+    action quit
+  }
+}
+menu pause {
+  item resume "Resume" {
+    action resume
+  }
+  item restart "Restart" {
+    action restart
+  }
+  item main_menu "Main Menu" {
+    action main_menu
+  }
+}
+)";
+}
+
+class FMenuItemTest : public FPlayersTest
+{
+protected:
+	void SetUp() override
+	{
+		FPlayersTest::SetUp();
+		StandIn::ClearRecordedCalls();
+	}
+
+	void TearDown() override
+	{
+		UTavroSettingsProjectSettings* Project = GetMutableDefault<UTavroSettingsProjectSettings>();
+		Project->PlayMap.Reset();
+		Project->MainMenuMap.Reset();
+		FPlayersTest::TearDown();
+	}
+
+	UTavroMenuSubsystem& Menus() const
+	{
+		UTavroMenuSubsystem* Found = GetGameInstance() ? GetGameInstance()->GetSubsystem<UTavroMenuSubsystem>() : nullptr;
+		if (!Found || !Found->GetMenuController())
+		{
+			ADD_FAILURE() << "no menu subsystem";
+			std::abort();
+		}
+		return *Found;
+	}
+	FZQMenuController& Controller() const { return *Menus().GetMenuController(); }
+
+	// Records the menu subsystem's OnMenuEvent and OnPlay into the journal's own lines.
+	UPlayersTestFlowRecorder* RecordFlow()
+	{
+		UPlayersTestFlowRecorder* Recorder = NewObject<UPlayersTestFlowRecorder>();
+		FlowRecorders.Emplace(Recorder);
+		Menus().OnMenuEvent.AddDynamic(Recorder, &UPlayersTestFlowRecorder::MenuEvent);
+		Menus().OnPlay.AddDynamic(Recorder, &UPlayersTestFlowRecorder::Play);
+		return Recorder;
+	}
+
+	static std::string TakeCalls()
+	{
+		const std::string Calls = PlayersTest::U8(FString::Join(StandIn::GetRecordedCalls(), TEXT(", ")));
+		StandIn::ClearRecordedCalls();
+		return Calls;
+	}
+
+	TArray<TStrongObjectPtr<UPlayersTestFlowRecorder>> FlowRecorders;
+};
+
+TEST_F(FMenuItemTest, AnItemRunsItsActionForThePlayerUnlessItsConditionsRefuseIt)
+{
+	ZQScreens::SetSettingsScreenMaker([this](const FZQScreenContext&, const FTavroSettingsOpenOptions& Options) {
+		Journal.Add(FString::Printf(TEXT("settings page=%s pause=%d main=%d z=%d player=%s"), *Options.Page, Options.bPauseGame, Options.bFromMainMenu, Options.ZOrder,
+			Options.Player ? TEXT("yes") : TEXT("no")));
+		return MakeShared<PlayersTest::FTestScreen>(ETavroScreen::Settings, TEXT("settings"), Journal);
+	});
+	StartGameWithRecipe(2, ItemsRecipe);
+	UPlayersTestFlowRecorder* Flow = RecordFlow();
+	ULocalPlayer* Second = GetLocalPlayer(1);
+	struct FCase
+	{
+		const char* Name;
+		const TCHAR* ItemId;
+		ULocalPlayer* Player;
+		bool bRan;
+		// The flow events, the engine calls and the journal.
+		const char* Events;
+		const char* Calls;
+		const char* Journal;
+	};
+	const FCase Cases[] = {
+		{"an event item, for player 2", TEXT("main.difficulty"), Second, true, "event difficulty player=1", "", ""},
+		{"an event item, for no player: the first", TEXT("main.difficulty"), nullptr, true, "event difficulty player=0", "", ""},
+		{"the id's letter case does not matter", TEXT("Main.Difficulty"), nullptr, true, "event difficulty player=0", "", ""},
+		{"an unknown item", TEXT("main.nothing"), nullptr, false, "", "", ""},
+		{"the none name", TEXT(""), nullptr, false, "", "", ""},
+		{"a disabled item", TEXT("main.locked"), nullptr, false, "", "", ""},
+		{"a hidden item", TEXT("main.secret"), nullptr, false, "", "", ""},
+		{"open level, standalone", TEXT("main.arena"), nullptr, true, "", "OpenLevel /Game/Maps/Arena absolute=true options=", ""},
+		{"settings on the item's page, over the menus, not paused", TEXT("main.options"), Second, true, "", "",
+			"settings page=video pause=0 main=0 z=10000 player=yes, settings open, settings focus 1"},
+		{"quit", TEXT("main.quit"), nullptr, true, "", "QuitGame Quit ignorerestrictions=false, ConsoleCommand quit", ""},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		EXPECT_EQ(Controller().RunItem(Case.Player, FName(Case.ItemId)), Case.bRan);
+		EXPECT_EQ(Take(Flow->Lines), Case.Events);
+		EXPECT_EQ(TakeCalls(), Case.Calls);
+		EXPECT_EQ(TakeJournal(), Case.Journal);
+	}
+
+	// The conditions are the player's: a fact set for the game enables the item.
+	Menus().SetMenuFact(FName(TEXT("unlocked")), true);
+	EXPECT_TRUE(Menus().RunMenuItem(FName(TEXT("main.locked")), GetPlayerController(1)));
+	EXPECT_EQ(Take(Flow->Lines), "event locked player=1");
+
+	// An event item without an argument sends the last part of its id; Resume closes the pause menu.
+	Controller().RunAction(nullptr, uint8(ETavroMenuAction::Event), TEXT(""), FName(TEXT("main.continue")));
+	Controller().RunAction(Second, uint8(ETavroMenuAction::Event), TEXT(""), FName(TEXT("solo")));
+	Controller().RunAction(nullptr, 200, TEXT("custom"), FName(TEXT("main.x")));
+	EXPECT_EQ(Take(Flow->Lines), "event continue player=0, event solo player=1, event custom player=0");
+	UPlayersTestRecorder* Screens = RecordScreens(1);
+	Push(1, ETavroScreen::PauseMenu, TEXT("pause"));
+	EXPECT_TRUE(Menus().RunMenuItem(FName(TEXT("pause.resume")), GetPlayerController(1)));
+	EXPECT_EQ(Take(Screens->Lines), "opened PauseMenu, closed PauseMenu Player");
+}
+
+TEST_F(FMenuItemTest, AnArrowStepSendsTheEventOfItsSideOnlyForAnEnabledItemWithBothEvents)
+{
+	StartGameWithRecipe(2, ItemsRecipe);
+	UPlayersTestFlowRecorder* Flow = RecordFlow();
+	struct FCase
+	{
+		const TCHAR* ItemId;
+		int32 Direction;
+		ULocalPlayer* Player;
+		const char* Event;
+	};
+	const FCase Cases[] = {
+		{TEXT("main.difficulty"), -1, nullptr, "event easier player=0"},
+		{TEXT("main.difficulty"), 3, GetLocalPlayer(1), "event harder player=1"},
+		{TEXT("main.difficulty"), 0, nullptr, ""},
+		{TEXT("main.locked"), 1, nullptr, ""},
+		{TEXT("main.play"), 1, nullptr, ""},
+		{TEXT("main.nothing"), 1, nullptr, ""},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const bool bSent = Controller().StepItem(Case.Player, FName(Case.ItemId), Case.Direction);
+		EXPECT_EQ(Take(Flow->Lines), Case.Event) << PlayersTest::U8(Case.ItemId) << " " << Case.Direction;
+		EXPECT_EQ(bSent, *Case.Event != '\0');
+	}
+	EXPECT_TRUE(Menus().StepMenuItem(FName(TEXT("main.difficulty")), 1, GetPlayerController(1)));
+	EXPECT_TRUE(Menus().StepMenuItemForPlayer(FName(TEXT("main.difficulty")), -1, nullptr));
+	EXPECT_EQ(Take(Flow->Lines), "event harder player=1, event easier player=0");
+}
+
+TEST_F(FMenuItemTest, WhileATravelDarkensTheScreenTheMenuSubsystemRunsAndStepsNothing)
+{
+	StartGameWithRecipe(1, ItemsRecipe);
+	UPlayersTestFlowRecorder* Flow = RecordFlow();
+	FZQTravelFade& Fade = *Controller().GetTravelFade();
+	struct FCase
+	{
+		FZQTravelFade::EState State;
+		bool bWorks;
+	};
+	const FCase Cases[] = {
+		{FZQTravelFade::EState::FadingOut, false},
+		{FZQTravelFade::EState::HeldBlack, false},
+		{FZQTravelFade::EState::Revealing, true},
+		{FZQTravelFade::EState::Idle, true},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(int32(Case.State));
+		Fade.SetFade(Case.State, 0.5f);
+		EXPECT_EQ(Menus().RunMenuItem(FName(TEXT("main.difficulty"))), Case.bWorks);
+		EXPECT_EQ(Menus().StepMenuItem(FName(TEXT("main.difficulty")), 1), Case.bWorks);
+		EXPECT_EQ(Menus().RunMenuItemForPlayer(FName(TEXT("main.difficulty")), GetLocalPlayer(0)), Case.bWorks);
+		EXPECT_EQ(Menus().StepMenuItemForPlayer(FName(TEXT("main.difficulty")), -1, GetLocalPlayer(0)), Case.bWorks);
+		EXPECT_EQ(Take(Flow->Lines), Case.bWorks ? "event difficulty player=0, event harder player=0, event difficulty player=0, event easier player=0" : "");
+	}
+}
+
+TEST_F(FMenuItemTest, RestartsAndLevelTravelsFollowTheNetMode)
+{
+	StandIn::FGameStartOptions Options;
+	Options.WorldType = EWorldType::PIE;
+	Options.MapName = TEXT("/Game/Maps/Dunes");
+	StartGame(Options);
+	UseRecipe(RequireEngineRuntime(), ItemsRecipe);
+	struct FCase
+	{
+		ENetMode NetMode;
+		const TCHAR* ItemId;
+		const char* Calls;
+	};
+	const FCase Cases[] = {
+		// The play-in-editor prefix of the world's package is left out.
+		{NM_Standalone, TEXT("pause.restart"), "OpenLevel /Game/Maps/Dunes absolute=true options="},
+		{NM_ListenServer, TEXT("pause.restart"), "ServerTravel ?restart absolute=false notify=true"},
+		{NM_Client, TEXT("pause.restart"), ""},
+		{NM_DedicatedServer, TEXT("pause.restart"), ""},
+		{NM_Standalone, TEXT("main.arena"), "OpenLevel /Game/Maps/Arena absolute=true options="},
+		{NM_ListenServer, TEXT("main.arena"), "ServerTravel /Game/Maps/Arena absolute=false notify=true"},
+		{NM_Client, TEXT("main.arena"), ""},
+	};
+	for (const FCase& Case : Cases)
+	{
+		StandIn::SetNetMode(GetGameWorld(), Case.NetMode);
+		EXPECT_TRUE(Controller().RunItem(nullptr, FName(Case.ItemId)));
+		EXPECT_EQ(TakeCalls(), Case.Calls) << PlayersTest::U8(Case.ItemId) << " net mode " << int32(Case.NetMode);
+	}
+}
+
+TEST_F(FMenuItemTest, PlayHereClosesEveryMainMenuAndAnnouncesPlayWhileAPlayMapIsTravelledTo)
+{
+	StartGameWithRecipe(2, ItemsRecipe);
+	UPlayersTestFlowRecorder* Flow = RecordFlow();
+	Push(0, ETavroScreen::MainMenu, TEXT("main0"));
+	Push(1, ETavroScreen::MainMenu, TEXT("main1"));
+	Controller().GetFlowFlags().bReturnToMainMenu = true;
+	EXPECT_TRUE(Menus().RunMenuItem(FName(TEXT("main.play")), GetPlayerController(1)));
+	EXPECT_EQ(TakeJournal(), "main0 open, main0 focus 0, main1 open, main1 focus 1, main0 close, main1 close");
+	EXPECT_EQ(Take(Flow->Lines), "play player=1");
+	EXPECT_EQ(TakeCalls(), "");
+	EXPECT_FALSE(Controller().GetFlowFlags().bPlayTravel);
+
+	GetMutableDefault<UTavroSettingsProjectSettings>()->PlayMap = TSoftObjectPtr<UWorld>(FSoftObjectPath(TEXT("/Game/Maps/Arena.Arena")));
+	Menus().StartPlaying();
+	EXPECT_EQ(TakeCalls(), "OpenLevel /Game/Maps/Arena absolute=true options=");
+	EXPECT_EQ(Take(Flow->Lines), "");
+	EXPECT_TRUE(Controller().GetFlowFlags().bPlayTravel);
+	EXPECT_FALSE(Controller().GetFlowFlags().bReturnToMainMenu);
+
+	// A client may not travel: play stays requested for the next world.
+	Controller().GetFlowFlags().bPlayTravel = false;
+	StandIn::SetNetMode(GetGameWorld(), NM_Client);
+	Menus().StartPlaying();
+	EXPECT_EQ(TakeCalls(), "");
+	EXPECT_TRUE(Controller().GetFlowFlags().bPlayTravel);
+	// While a travel darkens the screen a play travel is not even asked for.
+	StandIn::SetNetMode(GetGameWorld(), NM_Standalone);
+	Controller().GetFlowFlags().bPlayTravel = false;
+	Controller().GetTravelFade()->SetFade(FZQTravelFade::EState::HeldBlack, 1.0f);
+	Controller().Play(nullptr);
+	EXPECT_EQ(TakeCalls(), "");
+	EXPECT_FALSE(Controller().GetFlowFlags().bPlayTravel);
+	Controller().GetTravelFade()->End();
+}
+
+TEST_F(FMenuItemTest, TheReturnToTheMainMenuGoesToTheMainMenuMapElseTheStartMapElseTheDefaultMapAndNetworkedThroughTheGameInstance)
+{
+	StartGameWithRecipe(1, ItemsRecipe);
+	UTavroSettingsProjectSettings* Project = GetMutableDefault<UTavroSettingsProjectSettings>();
+	UGameMapsSettings* Maps = GetMutableDefault<UGameMapsSettings>();
+	const FSoftObjectPath SavedDefaultMap = Maps->GameDefaultMap;
+	Maps->GameDefaultMap = FSoftObjectPath(TEXT("/Game/Maps/Entry.Entry"));
+	struct FCase
+	{
+		const char* Name;
+		ENetMode NetMode;
+		const TCHAR* MainMenuMap;
+		const TCHAR* StartupMap;
+		const char* Calls;
+		bool bWarned;
+	};
+	const FCase Cases[] = {
+		{"the main-menu map", NM_Standalone, TEXT("/Game/Maps/Menu.Menu"), TEXT("/Game/Maps/Start"), "OpenLevel /Game/Maps/Menu absolute=true options=", false},
+		{"the start map", NM_Standalone, TEXT(""), TEXT("/Game/Maps/Start"), "OpenLevel /Game/Maps/Start absolute=true options=", false},
+		{"the game default map", NM_Standalone, TEXT(""), TEXT(""), "OpenLevel /Game/Maps/Entry absolute=true options=", false},
+		{"networked with another main-menu map", NM_ListenServer, TEXT("/Game/Maps/Menu.Menu"), TEXT(""), "ReturnToMainMenu", true},
+		{"networked without one", NM_Client, TEXT(""), TEXT(""), "ReturnToMainMenu", false},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		StandIn::SetNetMode(GetGameWorld(), Case.NetMode);
+		Project->MainMenuMap = *Case.MainMenuMap ? TSoftObjectPtr<UWorld>(FSoftObjectPath(Case.MainMenuMap)) : TSoftObjectPtr<UWorld>();
+		Controller().StartupMap = Case.StartupMap;
+		Controller().GetFlowFlags().bPlayTravel = true;
+		const int32 Warnings = CountLogLinesContaining(TEXT("Networked game: Return to Main Menu goes to the Game Default Map"));
+		EXPECT_TRUE(Controller().RunItem(nullptr, FName(TEXT("pause.main_menu"))));
+		EXPECT_EQ(TakeCalls(), Case.Calls);
+		EXPECT_EQ(CountLogLinesContaining(TEXT("Networked game: Return to Main Menu goes to the Game Default Map")) - Warnings, Case.bWarned ? 1 : 0);
+		EXPECT_TRUE(Controller().GetFlowFlags().bReturnToMainMenu);
+		EXPECT_FALSE(Controller().GetFlowFlags().bPlayTravel);
+	}
+	// A return asked for while a travel darkens the screen changes nothing at all.
+	Controller().GetFlowFlags().bReturnToMainMenu = false;
+	Controller().GetTravelFade()->SetFade(FZQTravelFade::EState::FadingOut, 0.5f);
+	Menus().ReturnToMainMenu(false);
+	EXPECT_EQ(TakeCalls(), "");
+	EXPECT_FALSE(Controller().GetFlowFlags().bReturnToMainMenu);
+	Controller().GetTravelFade()->End();
+	Maps->GameDefaultMap = SavedDefaultMap;
+}
