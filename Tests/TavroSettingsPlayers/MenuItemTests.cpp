@@ -4,11 +4,13 @@
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
 #include "Flow/ZQMenuController.h"
+#include "Flow/ZQMenus.h"
 #include "Flow/ZQTravelFade.h"
 #include "GameMapsSettings.h"
 #include "PlayersTest.h"
 #include "StandIn/EngineStandIn.h"
 #include "TavroMenuSubsystem.h"
+#include "UObject/Package.h"
 
 namespace
 {
@@ -337,4 +339,49 @@ TEST_F(FMenuItemTest, TheReturnToTheMainMenuGoesToTheMainMenuMapElseTheStartMapE
 	EXPECT_FALSE(Controller().GetFlowFlags().bReturnToMainMenu);
 	Controller().GetTravelFade()->End();
 	Maps->GameDefaultMap = SavedDefaultMap;
+}
+
+TEST_F(FMenuItemTest, TheSettingsMenuOpensForThePlayerBehindTheContextElseForTheViewportsPlayer)
+{
+	ZQScreens::SetSettingsScreenMaker([this](const FZQScreenContext& Context, const FTavroSettingsOpenOptions& Options) {
+		const int32 Index = Context.LocalPlayer.IsValid() ? Context.LocalPlayer->GetLocalPlayerIndex() : -1;
+		return MakeShared<PlayersTest::FTestScreen>(ETavroScreen::Settings, FString::Printf(TEXT("settings%d:%s"), Index, *Options.Page), Journal);
+	});
+	StartGameWithRecipe(2, ItemsRecipe);
+	UPlayersTestUserWidget* SecondsWidget = CreateWidget<UPlayersTestUserWidget>(GetPlayerController(1));
+	UObject* Nowhere = NewObject<UPlayersTestRecorder>(GetTransientPackage());
+	const UTavroSettingsSubsystem* Settings = UTavroSettingsSubsystem::Get();
+	FTavroSettingsOpenOptions Options;
+	Options.Page = TEXT("video");
+	struct FCase
+	{
+		const char* Name;
+		const UObject* Context;
+		const char* Opened;
+	};
+	const FCase Cases[] = {
+		{"player 2's widget", SecondsWidget, "settings1:video open"},
+		{"no context: the viewport's player", nullptr, "settings0:video open"},
+		{"a context of no player: the viewport's player", Nowhere, "settings0:video open"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		EXPECT_TRUE(ZQMenus::OpenSettingsMenuFor(Settings, Case.Context, Options));
+		EXPECT_EQ(PlayersTest::U8(Journal.Num() > 0 ? Journal[0] : FString()), Case.Opened);
+		Journal.Reset();
+		Subsystem(0).CloseAllScreens();
+		Subsystem(1).CloseAllScreens();
+		Journal.Reset();
+	}
+	EXPECT_FALSE(ZQMenus::OpenSettingsMenuFor(nullptr, nullptr, Options));
+}
+
+TEST_F(FMenuItemTest, TheSettingsMenuWithNoPlayerYetOpensNothingAndSaysWhen)
+{
+	StandIn::FGameStartOptions Options;
+	Options.NumLocalPlayers = 0;
+	StartGame(Options);
+	EXPECT_FALSE(ZQMenus::OpenSettingsMenuFor(UTavroSettingsSubsystem::Get(), GetGameWorld(), FTavroSettingsOpenOptions()));
+	EXPECT_EQ(CountLogLines(TEXT("OpenSettingsMenu: no local player to show the menu to yet. Call it after Begin Play.")), 1);
 }

@@ -5,8 +5,10 @@
 #include "Blueprint/ZQLibraryPlayer.h"
 #include "Engine/LocalPlayer.h"
 #include "GameFramework/PlayerController.h"
+#include "Runtime/ZQRuntime.h"
 #include "Screens/ZQDialogSpecs.h"
 #include "TavroSettingsPlayerSubsystem.h"
+#include "TavroSettingsSubsystem.h"
 #include "UObject/Package.h"
 
 namespace
@@ -26,7 +28,7 @@ namespace
 
 	// Shows the spec with an answer that reaches the action only while it lives; -1 without a player.
 	template <typename ActionType>
-	int32 ShowFor(ActionType& Action, UTavroSettingsPlayerSubsystem* Subsystem, const FTavroDialogSpec& Spec)
+	int32 ShowActionDialog(ActionType& Action, UTavroSettingsPlayerSubsystem* Subsystem, const FTavroDialogSpec& Spec)
 	{
 		if (!Subsystem)
 		{
@@ -41,7 +43,7 @@ namespace
 		});
 	}
 
-	bool IsGoing(const UObject& Object)
+	bool IsActionBeingDestroyed(const UObject& Object)
 	{
 		return Object.HasAnyFlags(RF_BeginDestroyed) || Object.IsUnreachable();
 	}
@@ -56,9 +58,13 @@ UTavroConfirmDialogAction* UTavroConfirmDialogAction::ShowConfirmDialog(const UO
 	FTavroDialogSpec& Spec = Action->Spec;
 	Spec.Title = MoveTemp(Title);
 	Spec.Message = MoveTemp(Message);
-	ZQDialogs::AddButton(Spec, TEXT("confirm"), ZQDialogs::LabelOrDefault(ConfirmLabel, TEXT("confirm"), TEXT("Confirm")),
+	// The runtime is started for the default labels' translations when it can be.
+	const FZQRuntime* Runtime = UTavroSettingsSubsystem::GetStartedRuntime();
+	const FText ConfirmDefault = Runtime ? Runtime->GetText(TEXT("confirm"), TEXT("Confirm")) : FText::FromString(TEXT("Confirm"));
+	const FText CancelDefault = Runtime ? Runtime->GetText(TEXT("cancel"), TEXT("Cancel")) : FText::FromString(TEXT("Cancel"));
+	ZQDialogs::AddButton(Spec, TEXT("confirm"), ZQDialogs::LabelOrDefault(ConfirmLabel, ConfirmDefault),
 		bDestructive ? ETavroDialogButtonStyle::Destructive : ETavroDialogButtonStyle::Primary);
-	ZQDialogs::AddButton(Spec, TEXT("cancel"), ZQDialogs::LabelOrDefault(CancelLabel, TEXT("cancel"), TEXT("Cancel")), ETavroDialogButtonStyle::Normal);
+	ZQDialogs::AddButton(Spec, TEXT("cancel"), ZQDialogs::LabelOrDefault(CancelLabel, CancelDefault), ETavroDialogButtonStyle::Normal);
 	// A destructive question starts on the safe answer.
 	Spec.DefaultButton = bDestructive ? FName(TEXT("cancel")) : FName(TEXT("confirm"));
 	Spec.CancelButton = FName(TEXT("cancel"));
@@ -71,7 +77,7 @@ UTavroConfirmDialogAction* UTavroConfirmDialogAction::ShowConfirmDialog(const UO
 void UTavroConfirmDialogAction::Activate()
 {
 	UTavroSettingsPlayerSubsystem* Subsystem = FindDialogPlayer(*this, WorldContext.Get(), Player.Get());
-	const int32 Id = ShowFor(*this, Subsystem, Spec);
+	const int32 Id = ShowActionDialog(*this, Subsystem, Spec);
 	if (!bFinished)
 	{
 		DialogId = Id;
@@ -84,7 +90,7 @@ void UTavroConfirmDialogAction::Activate()
 
 void UTavroConfirmDialogAction::Cancel()
 {
-	if (!bFinished && DialogId != -1 && !IsGoing(*this))
+	if (!bFinished && DialogId != -1 && !IsActionBeingDestroyed(*this))
 	{
 		bFinished = true;
 		if (UTavroSettingsPlayerSubsystem* Subsystem = ZQLibrary::FindPlayerSubsystem(WorldContext.Get(), Player.Get()))
@@ -132,7 +138,7 @@ UTavroChoiceDialogAction* UTavroChoiceDialogAction::ShowChoiceDialog(const UObje
 void UTavroChoiceDialogAction::Activate()
 {
 	UTavroSettingsPlayerSubsystem* Subsystem = FindDialogPlayer(*this, WorldContext.Get(), Player.Get());
-	const int32 Id = ShowFor(*this, Subsystem, Spec);
+	const int32 Id = ShowActionDialog(*this, Subsystem, Spec);
 	if (!bFinished)
 	{
 		DialogId = Id;
@@ -147,7 +153,7 @@ void UTavroChoiceDialogAction::Activate()
 
 void UTavroChoiceDialogAction::Cancel()
 {
-	if (!bFinished && DialogId != -1 && !IsGoing(*this))
+	if (!bFinished && DialogId != -1 && !IsActionBeingDestroyed(*this))
 	{
 		bFinished = true;
 		if (UTavroSettingsPlayerSubsystem* Subsystem = ZQLibrary::FindPlayerSubsystem(WorldContext.Get(), Player.Get()))

@@ -21,19 +21,10 @@
 
 namespace
 {
-	const TCHAR* const ConfirmQuestion = TEXT("Are you sure?");
-	const TCHAR* const LeaveGameHost = TEXT("Everyone in your game will be disconnected.");
-
 	FZQRuntime* FindQuitRuntime()
 	{
 		const UTavroSettingsSubsystem* Settings = UTavroSettingsSubsystem::Get();
 		return Settings ? Settings->GetRuntime().Get() : nullptr;
-	}
-
-	// The runtime's text for the key, or the English default as it stands without a runtime.
-	FText QuitText(const FZQRuntime* Runtime, const TCHAR* Key, const TCHAR* EnglishDefault)
-	{
-		return Runtime ? Runtime->GetText(Key, EnglishDefault) : FText::FromString(EnglishDefault);
 	}
 
 	APlayerController* ValidController(const ULocalPlayer* Player)
@@ -57,7 +48,9 @@ FText FZQMenuController::HostWarning() const
 	{
 		return FText::GetEmpty();
 	}
-	return QuitText(FindQuitRuntime(), TEXT("leave_game_host"), LeaveGameHost);
+	const FZQRuntime* Runtime = FindQuitRuntime();
+	return Runtime ? Runtime->GetText(TEXT("leave_game_host"), TEXT("Everyone in your game will be disconnected."))
+				   : FText::FromString(TEXT("Everyone in your game will be disconnected."));
 }
 
 void FZQMenuController::GetConfirmTexts(const FString& ItemId, FText& OutQuestion, FText& OutConfirmLabel, bool& bOutDestructive) const
@@ -67,7 +60,7 @@ void FZQMenuController::GetConfirmTexts(const FString& ItemId, FText& OutQuestio
 	OutQuestion = Item ? Runtime->MakeText(Item->confirm) : FText::GetEmpty();
 	if (OutQuestion.IsEmpty())
 	{
-		OutQuestion = QuitText(Runtime, TEXT("confirm_question"), ConfirmQuestion);
+		OutQuestion = Runtime ? Runtime->GetText(TEXT("confirm_question"), TEXT("Are you sure?")) : FText::FromString(TEXT("Are you sure?"));
 	}
 	OutConfirmLabel = Item ? ZQMenus::MakeItemView(*Runtime, *Item, true, FText::GetEmpty()).Label : FText::GetEmpty();
 	bOutDestructive = !Item || Item->destructive;
@@ -89,7 +82,8 @@ bool FZQMenuController::ShowConfirmation(ULocalPlayer* Player, const FText& Titl
 	// Without a runtime an empty label stays empty: the dialog then shows the button's id.
 	const FText Confirm = !ConfirmLabel.IsEmpty() || !Runtime ? ConfirmLabel : Runtime->GetText(TEXT("confirm"), TEXT("Confirm"));
 	ZQDialogs::AddButton(Spec, TEXT("confirm"), Confirm, bDestructive ? ETavroDialogButtonStyle::Destructive : ETavroDialogButtonStyle::Primary);
-	ZQDialogs::AddButton(Spec, TEXT("cancel"), QuitText(Runtime, TEXT("cancel"), TEXT("Cancel")), ETavroDialogButtonStyle::Normal);
+	ZQDialogs::AddButton(Spec, TEXT("cancel"), Runtime ? Runtime->GetText(TEXT("cancel"), TEXT("Cancel")) : FText::FromString(TEXT("Cancel")),
+		ETavroDialogButtonStyle::Normal);
 	// Cancel is focused first, for a destructive question and any other alike.
 	Spec.DefaultButton = FName(TEXT("cancel"));
 	Spec.CancelButton = FName(TEXT("cancel"));

@@ -9,6 +9,7 @@
 class FZQRuntime;
 class ULocalPlayer;
 class UTexture2D;
+class UTavroSettingsSubsystem;
 
 namespace zq
 {
@@ -29,6 +30,9 @@ namespace ZQMenus
 	// The item as the menus show it: its label, or one made from its id ("pause.leave_game" is
 	// "Leave game").
 	FTavroMenuItemView MakeItemView(FZQRuntime& Runtime, const zq::MenuItem& Item, bool bEnabled, const FText& Reason);
+	// Opens the settings screen for the player behind the context object, else for the game
+	// viewport's player; false, with a note to developers when no player exists yet.
+	bool OpenSettingsMenuFor(const UTavroSettingsSubsystem* Settings, const UObject* Context, const FTavroSettingsOpenOptions& Options);
 	// The left arrow's event for a negative direction, the right's for a positive one; empty for 0
 	// or when either arrow has no event.
 	FString ArrowEvent(const zq::MenuItem& Item, int32 Direction);

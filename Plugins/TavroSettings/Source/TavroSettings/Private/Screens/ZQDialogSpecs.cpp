@@ -1,22 +1,12 @@
 // Building the framework's own dialog specs.
 #include "Screens/ZQDialogSpecs.h"
 
-#include "Runtime/ZQRuntime.h"
-#include "TavroSettingsSubsystem.h"
 
 namespace ZQDialogs
 {
-	FText LabelOrDefault(const FText& Label, const TCHAR* Key, const TCHAR* EnglishDefault)
+	FText LabelOrDefault(const FText& Label, const FText& Default)
 	{
-		if (!Label.IsEmpty())
-		{
-			return Label;
-		}
-		if (const FZQRuntime* Runtime = UTavroSettingsSubsystem::GetStartedRuntime())
-		{
-			return Runtime->GetText(Key, EnglishDefault);
-		}
-		return FText::FromString(EnglishDefault);
+		return Label.IsEmpty() ? Default : Label;
 	}
 
 	void AddButton(FTavroDialogSpec& Spec, const TCHAR* Id, const FText& Label, ETavroDialogButtonStyle Style)

@@ -1,5 +1,5 @@
-// Building the framework's own dialog specs: button labels with their translated defaults, and
-// buttons appended in display order.
+// Building the framework's own dialog specs: a label or its default, and buttons appended in
+// display order.
 #pragma once
 
 #include "CoreMinimal.h"
@@ -7,9 +7,8 @@
 
 namespace ZQDialogs
 {
-	// Label when it is not empty; else the runtime's text for Key (the runtime started when it can
-	// be), or EnglishDefault as it stands without a runtime.
-	FText LabelOrDefault(const FText& Label, const TCHAR* Key, const TCHAR* EnglishDefault);
+	// Label when it is not empty, else the default label (the runtime's text for its key).
+	FText LabelOrDefault(const FText& Label, const FText& Default);
 
 	void AddButton(FTavroDialogSpec& Spec, const TCHAR* Id, const FText& Label, ETavroDialogButtonStyle Style);
 }
