@@ -100,6 +100,13 @@ protected:
 		return Recorder;
 	}
 
+	// The journal without the screens' focus lines, which follow the screens' own retries.
+	std::string TakeOpensAndCloses()
+	{
+		Journal.RemoveAll([](const FString& Line) { return Line.Contains(TEXT(" focus ")); });
+		return TakeJournal();
+	}
+
 	static std::string TakeCalls()
 	{
 		const std::string Calls = PlayersTest::U8(FString::Join(StandIn::GetRecordedCalls(), TEXT(", ")));
@@ -141,16 +148,16 @@ TEST_F(FMenuItemTest, AnItemRunsItsActionForThePlayerUnlessItsConditionsRefuseIt
 		{"a hidden item", TEXT("main.secret"), nullptr, false, "", "", ""},
 		{"open level, standalone", TEXT("main.arena"), nullptr, true, "", "OpenLevel /Game/Maps/Arena absolute=true options=", ""},
 		{"settings on the item's page, over the menus, not paused", TEXT("main.options"), Second, true, "", "",
-			"settings page=video pause=0 main=0 z=10000 player=yes, settings open, settings focus 1"},
+			"settings page=video pause=0 main=0 z=10000 player=yes, settings open"},
 		{"quit", TEXT("main.quit"), nullptr, true, "", "QuitGame Quit ignorerestrictions=false, ConsoleCommand quit", ""},
 	};
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Name);
-		EXPECT_EQ(Controller().RunItem(Case.Player, FName(Case.ItemId)), Case.bRan);
+		EXPECT_EQ(Controller().RunItem(FName(Case.ItemId), Case.Player), Case.bRan);
 		EXPECT_EQ(Take(Flow->Lines), Case.Events);
 		EXPECT_EQ(TakeCalls(), Case.Calls);
-		EXPECT_EQ(TakeJournal(), Case.Journal);
+		EXPECT_EQ(TakeOpensAndCloses(), Case.Journal);
 	}
 
 	// The conditions are the player's: a fact set for the game enables the item.
@@ -190,7 +197,7 @@ TEST_F(FMenuItemTest, AnArrowStepSendsTheEventOfItsSideOnlyForAnEnabledItemWithB
 	};
 	for (const FCase& Case : Cases)
 	{
-		const bool bSent = Controller().StepItem(Case.Player, FName(Case.ItemId), Case.Direction);
+		const bool bSent = Controller().StepItem(FName(Case.ItemId), Case.Direction, Case.Player);
 		EXPECT_EQ(Take(Flow->Lines), Case.Event) << PlayersTest::U8(Case.ItemId) << " " << Case.Direction;
 		EXPECT_EQ(bSent, *Case.Event != '\0');
 	}
@@ -253,7 +260,7 @@ TEST_F(FMenuItemTest, RestartsAndLevelTravelsFollowTheNetMode)
 	for (const FCase& Case : Cases)
 	{
 		StandIn::SetNetMode(GetGameWorld(), Case.NetMode);
-		EXPECT_TRUE(Controller().RunItem(nullptr, FName(Case.ItemId)));
+		EXPECT_TRUE(Controller().RunItem(FName(Case.ItemId), nullptr));
 		EXPECT_EQ(TakeCalls(), Case.Calls) << PlayersTest::U8(Case.ItemId) << " net mode " << int32(Case.NetMode);
 	}
 }
@@ -264,80 +271,93 @@ TEST_F(FMenuItemTest, PlayHereClosesEveryMainMenuAndAnnouncesPlayWhileAPlayMapIs
 	UPlayersTestFlowRecorder* Flow = RecordFlow();
 	Push(0, ETavroScreen::MainMenu, TEXT("main0"));
 	Push(1, ETavroScreen::MainMenu, TEXT("main1"));
-	Controller().GetFlowFlags().bReturnToMainMenu = true;
+	Controller().Flags.bReturnToMainMenu = true;
 	EXPECT_TRUE(Menus().RunMenuItem(FName(TEXT("main.play")), GetPlayerController(1)));
-	EXPECT_EQ(TakeJournal(), "main0 open, main0 focus 0, main1 open, main1 focus 1, main0 close, main1 close");
+	EXPECT_EQ(TakeOpensAndCloses(), "main0 open, main1 open, main0 close, main1 close");
 	EXPECT_EQ(Take(Flow->Lines), "play player=1");
 	EXPECT_EQ(TakeCalls(), "");
-	EXPECT_FALSE(Controller().GetFlowFlags().bPlayTravel);
+	EXPECT_FALSE(Controller().Flags.bPlayTravel);
 
 	GetMutableDefault<UTavroSettingsProjectSettings>()->PlayMap = TSoftObjectPtr<UWorld>(FSoftObjectPath(TEXT("/Game/Maps/Arena.Arena")));
 	Menus().StartPlaying();
 	EXPECT_EQ(TakeCalls(), "OpenLevel /Game/Maps/Arena absolute=true options=");
 	EXPECT_EQ(Take(Flow->Lines), "");
-	EXPECT_TRUE(Controller().GetFlowFlags().bPlayTravel);
-	EXPECT_FALSE(Controller().GetFlowFlags().bReturnToMainMenu);
+	EXPECT_TRUE(Controller().Flags.bPlayTravel);
+	EXPECT_FALSE(Controller().Flags.bReturnToMainMenu);
 
 	// A client may not travel: play stays requested for the next world.
-	Controller().GetFlowFlags().bPlayTravel = false;
+	Controller().Flags.bPlayTravel = false;
 	StandIn::SetNetMode(GetGameWorld(), NM_Client);
 	Menus().StartPlaying();
 	EXPECT_EQ(TakeCalls(), "");
-	EXPECT_TRUE(Controller().GetFlowFlags().bPlayTravel);
+	EXPECT_TRUE(Controller().Flags.bPlayTravel);
 	// While a travel darkens the screen a play travel is not even asked for.
 	StandIn::SetNetMode(GetGameWorld(), NM_Standalone);
-	Controller().GetFlowFlags().bPlayTravel = false;
+	Controller().Flags.bPlayTravel = false;
 	Controller().GetTravelFade()->SetFade(FZQTravelFade::EState::HeldBlack, 1.0f);
 	Controller().Play(nullptr);
 	EXPECT_EQ(TakeCalls(), "");
-	EXPECT_FALSE(Controller().GetFlowFlags().bPlayTravel);
+	EXPECT_FALSE(Controller().Flags.bPlayTravel);
 	Controller().GetTravelFade()->End();
 }
 
 TEST_F(FMenuItemTest, TheReturnToTheMainMenuGoesToTheMainMenuMapElseTheStartMapElseTheDefaultMapAndNetworkedThroughTheGameInstance)
 {
-	StartGameWithRecipe(1, ItemsRecipe);
 	UTavroSettingsProjectSettings* Project = GetMutableDefault<UTavroSettingsProjectSettings>();
 	UGameMapsSettings* Maps = GetMutableDefault<UGameMapsSettings>();
 	const FSoftObjectPath SavedDefaultMap = Maps->GameDefaultMap;
 	Maps->GameDefaultMap = FSoftObjectPath(TEXT("/Game/Maps/Entry.Entry"));
+	StandIn::FGameStartOptions Options;
+	Options.MapName = TEXT("/Game/Maps/Start");
+	StartGame(Options);
+	UseRecipe(RequireEngineRuntime(), ItemsRecipe);
 	struct FCase
 	{
 		const char* Name;
 		ENetMode NetMode;
 		const TCHAR* MainMenuMap;
-		const TCHAR* StartupMap;
 		const char* Calls;
 		bool bWarned;
 	};
 	const FCase Cases[] = {
-		{"the main-menu map", NM_Standalone, TEXT("/Game/Maps/Menu.Menu"), TEXT("/Game/Maps/Start"), "OpenLevel /Game/Maps/Menu absolute=true options=", false},
-		{"the start map", NM_Standalone, TEXT(""), TEXT("/Game/Maps/Start"), "OpenLevel /Game/Maps/Start absolute=true options=", false},
-		{"the game default map", NM_Standalone, TEXT(""), TEXT(""), "OpenLevel /Game/Maps/Entry absolute=true options=", false},
-		{"networked with another main-menu map", NM_ListenServer, TEXT("/Game/Maps/Menu.Menu"), TEXT(""), "ReturnToMainMenu", true},
-		{"networked without one", NM_Client, TEXT(""), TEXT(""), "ReturnToMainMenu", false},
+		{"the main-menu map", NM_Standalone, TEXT("/Game/Maps/Menu.Menu"), "OpenLevel /Game/Maps/Menu absolute=true options=", false},
+		{"the map the game started on", NM_Standalone, TEXT(""), "OpenLevel /Game/Maps/Start absolute=true options=", false},
+		{"networked with another main-menu map", NM_ListenServer, TEXT("/Game/Maps/Menu.Menu"), "ReturnToMainMenu", true},
+		{"networked with the same one", NM_Client, TEXT("/Game/Maps/entry.entry"), "ReturnToMainMenu", false},
+		{"networked without one", NM_Client, TEXT(""), "ReturnToMainMenu", false},
 	};
+	const FString Warning = TEXT("Networked game: Return to Main Menu goes to the Game Default Map (/Game/Maps/Entry), not to Main Menu Map (/Game/Maps/Menu).");
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Name);
 		StandIn::SetNetMode(GetGameWorld(), Case.NetMode);
 		Project->MainMenuMap = *Case.MainMenuMap ? TSoftObjectPtr<UWorld>(FSoftObjectPath(Case.MainMenuMap)) : TSoftObjectPtr<UWorld>();
-		Controller().StartupMap = Case.StartupMap;
-		Controller().GetFlowFlags().bPlayTravel = true;
-		const int32 Warnings = CountLogLinesContaining(TEXT("Networked game: Return to Main Menu goes to the Game Default Map"));
-		EXPECT_TRUE(Controller().RunItem(nullptr, FName(TEXT("pause.main_menu"))));
+		Controller().Flags.bPlayTravel = true;
+		const int32 Warnings = CountLogLinesContaining(Warning);
+		EXPECT_TRUE(Controller().RunItem(FName(TEXT("pause.main_menu")), nullptr));
 		EXPECT_EQ(TakeCalls(), Case.Calls);
-		EXPECT_EQ(CountLogLinesContaining(TEXT("Networked game: Return to Main Menu goes to the Game Default Map")) - Warnings, Case.bWarned ? 1 : 0);
-		EXPECT_TRUE(Controller().GetFlowFlags().bReturnToMainMenu);
-		EXPECT_FALSE(Controller().GetFlowFlags().bPlayTravel);
+		EXPECT_EQ(CountLogLinesContaining(Warning) - Warnings, Case.bWarned ? 1 : 0);
+		EXPECT_TRUE(Controller().Flags.bReturnToMainMenu);
+		EXPECT_FALSE(Controller().Flags.bPlayTravel);
 	}
-	// A return asked for while a travel darkens the screen changes nothing at all.
-	Controller().GetFlowFlags().bReturnToMainMenu = false;
+	// A return asked for while a travel darkens the screen changes nothing at all; during the reveal it travels.
+	StandIn::SetNetMode(GetGameWorld(), NM_Standalone);
+	Project->MainMenuMap.Reset();
+	Controller().Flags.bReturnToMainMenu = false;
 	Controller().GetTravelFade()->SetFade(FZQTravelFade::EState::FadingOut, 0.5f);
 	Menus().ReturnToMainMenu(false);
 	EXPECT_EQ(TakeCalls(), "");
-	EXPECT_FALSE(Controller().GetFlowFlags().bReturnToMainMenu);
+	EXPECT_FALSE(Controller().Flags.bReturnToMainMenu);
+	Controller().GetTravelFade()->SetFade(FZQTravelFade::EState::Revealing, 0.5f);
+	Menus().ReturnToMainMenu(false);
+	EXPECT_EQ(TakeCalls(), "OpenLevel /Game/Maps/Start absolute=true options=");
 	Controller().GetTravelFade()->End();
+
+	// Before any world began play there is no start map: the game default map.
+	Options.bBeginPlay = false;
+	StartGame(Options);
+	Menus().ReturnToMainMenu(false);
+	EXPECT_EQ(TakeCalls(), "OpenLevel /Game/Maps/Entry absolute=true options=");
 	Maps->GameDefaultMap = SavedDefaultMap;
 }
 

@@ -6,6 +6,7 @@
 #include "TavroScreenWidget.h"
 
 bool UPlayersTestPresenter::bTake = true;
+TFunction<void()> UPlayersTestPresenter::OnPresent;
 TArray<FString> UPlayersTestPresenter::Journal;
 TArray<const UTavroScreenWidget*> UPlayersTestPresenter::Widgets;
 
@@ -25,6 +26,10 @@ bool UPlayersTestPresenter::PresentScreen_Implementation(const FTavroScreenReque
 {
 	Journal.Add(TEXT("present ") + DescribeRequest(Request));
 	Widgets.Add(Request.Widget);
+	if (OnPresent)
+	{
+		OnPresent();
+	}
 	return bTake;
 }
 
@@ -82,6 +87,17 @@ void UPlayersTestRecorder::MenuOpened()
 void UPlayersTestRecorder::MenuClosed()
 {
 	Add(TEXT("menu closed"));
+}
+
+void UPlayersTestRecorder::Play(APlayerController* Player)
+{
+	const ULocalPlayer* LocalPlayer = Player ? Player->GetLocalPlayer() : nullptr;
+	Add(LocalPlayer ? FString::Printf(TEXT("play %d"), LocalPlayer->GetControllerId()) : FString(TEXT("play none")));
+}
+
+void UPlayersTestRecorder::TravelFinished()
+{
+	Add(TEXT("travel finished"));
 }
 
 namespace

@@ -11,7 +11,6 @@
 #include "Kismet/KismetSystemLibrary.h"
 #include "Runtime/ZQRuntime.h"
 #include "Screens/ZQDialogSpecs.h"
-#include "TavroMenuSubsystem.h"
 #include "TavroSettingsPlayerSubsystem.h"
 #include "TavroSettingsProjectSettings.h"
 #include "TavroSettingsLog.h"
@@ -34,16 +33,10 @@ namespace
 	}
 }
 
-ULocalPlayer* FZQMenuController::GetFirstLocalPlayer() const
-{
-	const UGameInstance* Owner = GameInstance.Get();
-	return Owner ? Owner->GetFirstGamePlayer() : nullptr;
-}
-
 FText FZQMenuController::HostWarning() const
 {
-	const UGameInstance* Owner = GameInstance.Get();
-	const UWorld* World = Owner ? Owner->GetWorld() : nullptr;
+	const UGameInstance* Game = GetGameInstance();
+	const UWorld* World = Game ? Game->GetWorld() : nullptr;
 	if (!World || World->GetNetMode() != NM_ListenServer)
 	{
 		return FText::GetEmpty();
@@ -56,13 +49,13 @@ FText FZQMenuController::HostWarning() const
 void FZQMenuController::GetConfirmTexts(const FString& ItemId, FText& OutQuestion, FText& OutConfirmLabel, bool& bOutDestructive) const
 {
 	FZQRuntime* Runtime = FindQuitRuntime();
-	const zq::MenuItem* Item = Runtime ? ZQMenus::FindMenuItemExact(Runtime->GetModel(), ItemId) : nullptr;
+	const zq::MenuItem* Item = Runtime ? ZQMenus::FindMenuItemExact(Runtime->GetModel(), ZQText::ToStdString(ItemId)) : nullptr;
 	OutQuestion = Item ? Runtime->MakeText(Item->confirm) : FText::GetEmpty();
 	if (OutQuestion.IsEmpty())
 	{
 		OutQuestion = Runtime ? Runtime->GetText(TEXT("confirm_question"), TEXT("Are you sure?")) : FText::FromString(TEXT("Are you sure?"));
 	}
-	OutConfirmLabel = Item ? ZQMenus::MakeItemView(*Runtime, *Item, true, FText::GetEmpty()).Label : FText::GetEmpty();
+	OutConfirmLabel = Item ? ZQMenus::MakeItemView(*Runtime, *Item, true, zq::Text()).Label : FText::GetEmpty();
 	bOutDestructive = !Item || Item->destructive;
 }
 
@@ -111,12 +104,11 @@ void FZQMenuController::Quit(ULocalPlayer* Player, bool bConfirm)
 	FText ConfirmLabel;
 	bool bDestructive = true;
 	GetConfirmTexts(ItemId, Question, ConfirmLabel, bDestructive);
-	UGameInstance* Owner = GameInstance.Get();
-	const TWeakObjectPtr<UTavroMenuSubsystem> WeakMenus(Owner ? Owner->GetSubsystem<UTavroMenuSubsystem>() : nullptr);
+	// The controller goes with its menu subsystem: a late answer then quits nothing.
+	const TWeakPtr<FZQMenuController> WeakThis = AsShared();
 	const TWeakObjectPtr<ULocalPlayer> WeakPlayer(Player);
-	ShowConfirmation(Player, Question, HostWarning(), ConfirmLabel, bDestructive, [WeakMenus, WeakPlayer]() {
-		const UTavroMenuSubsystem* Menus = WeakMenus.Get();
-		if (const FZQMenuController* Controller = Menus ? Menus->GetMenuController() : nullptr)
+	ShowConfirmation(Player, Question, HostWarning(), ConfirmLabel, bDestructive, [WeakThis, WeakPlayer]() {
+		if (const TSharedPtr<FZQMenuController> Controller = WeakThis.Pin())
 		{
 			Controller->QuitNow(WeakPlayer.Get());
 		}
@@ -125,8 +117,8 @@ void FZQMenuController::Quit(ULocalPlayer* Player, bool bConfirm)
 
 void FZQMenuController::QuitNow(ULocalPlayer* Player) const
 {
-	const UGameInstance* Owner = GameInstance.Get();
-	UWorld* World = Owner ? Owner->GetWorld() : nullptr;
+	const UGameInstance* Game = GetGameInstance();
+	UWorld* World = Game ? Game->GetWorld() : nullptr;
 	if (!World)
 	{
 		return;
@@ -137,14 +129,14 @@ void FZQMenuController::QuitNow(ULocalPlayer* Player) const
 
 void FZQMenuController::ReturnToMainMenu()
 {
-	const UGameInstance* Owner = GameInstance.Get();
-	const UWorld* World = Owner ? Owner->GetWorld() : nullptr;
-	if (!World || IsTravelCovering())
+	const UGameInstance* Game = GetGameInstance();
+	const UWorld* World = Game ? Game->GetWorld() : nullptr;
+	if (!World || IsTravelFadeCovering())
 	{
 		return;
 	}
 	// The next world opens the main menu, whatever map it is.
-	FlowFlags.Set();
+	Flags.Set();
 	const UTavroSettingsProjectSettings* Settings = UTavroSettingsProjectSettings::Get();
 	const FString MainMenuMap = Settings ? Settings->MainMenuMap.ToSoftObjectPath().GetLongPackageName() : FString();
 	const FZQTravelPlan Plan = FZQTravelPlan::Make(EZQTravelRequest::ReturnToMainMenu, World->GetNetMode());

@@ -8,8 +8,8 @@
 
 void FZQMenuController::Travel(const FString& Url, EZQTravelKind Kind)
 {
-	const UGameInstance* Owner = GameInstance.Get();
-	UWorld* World = Owner ? Owner->GetWorld() : nullptr;
+	const UGameInstance* Game = GetGameInstance();
+	UWorld* World = Game ? Game->GetWorld() : nullptr;
 	if (!World)
 	{
 		return;
@@ -26,9 +26,9 @@ void FZQMenuController::TravelNow(UWorld& World, const FString& Url, EZQTravelKi
 		break;
 	case EZQTravelKind::ReturnToMainMenu:
 		// The engine's own return disconnects and loads the game default map; the url is not used.
-		if (UGameInstance* Owner = World.GetGameInstance())
+		if (UGameInstance* Game = World.GetGameInstance())
 		{
-			Owner->ReturnToMainMenu();
+			Game->ReturnToMainMenu();
 		}
 		break;
 	case EZQTravelKind::OpenLevel:

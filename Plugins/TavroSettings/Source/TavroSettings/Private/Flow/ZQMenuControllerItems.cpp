@@ -9,7 +9,6 @@
 #include "Flow/ZQTravelFade.h"
 #include "GameFramework/PlayerController.h"
 #include "Runtime/ZQRuntime.h"
-#include "TavroMenuSubsystem.h"
 #include "TavroSettingsPlayerSubsystem.h"
 #include "TavroSettingsProjectSettings.h"
 #include "TavroSettingsSubsystem.h"
@@ -51,19 +50,7 @@ namespace
 	}
 }
 
-UTavroMenuSubsystem* FZQMenuController::FindMenuSubsystem() const
-{
-	const UGameInstance* Owner = GameInstance.Get();
-	return Owner ? Owner->GetSubsystem<UTavroMenuSubsystem>() : nullptr;
-}
-
-bool FZQMenuController::IsTravelCovering() const
-{
-	const FZQTravelFade* Fade = TravelFade.Get();
-	return Fade && (Fade->GetState() == FZQTravelFade::EState::FadingOut || Fade->GetState() == FZQTravelFade::EState::HeldBlack);
-}
-
-bool FZQMenuController::RunItem(ULocalPlayer* Player, FName ItemId)
+bool FZQMenuController::RunItem(FName ItemId, ULocalPlayer* Player)
 {
 	FZQRuntime* Runtime = UTavroSettingsSubsystem::GetStartedRuntime();
 	const zq::MenuItem* Item = Runtime ? ZQMenus::FindMenuItem(*Runtime, ItemId) : nullptr;
@@ -88,14 +75,14 @@ bool FZQMenuController::RunItem(ULocalPlayer* Player, FName ItemId)
 		RunAction(Player, Action, Argument, ItemId);
 		return true;
 	}
-	const FTavroMenuItemView View = ZQMenus::MakeItemView(*Runtime, *Item, true, FText::GetEmpty());
+	const FTavroMenuItemView View = ZQMenus::MakeItemView(*Runtime, *Item, true, zq::Text());
 	const bool bLeaves = Action == uint8(ETavroMenuAction::MainMenu) || Action == uint8(ETavroMenuAction::Quit);
-	const TWeakObjectPtr<UTavroMenuSubsystem> WeakMenus(FindMenuSubsystem());
+	// A player gone by the answer leaves the action to the first player; a controller gone, to nobody.
+	const TWeakPtr<FZQMenuController> WeakThis = AsShared();
 	const TWeakObjectPtr<ULocalPlayer> WeakPlayer(Player);
 	return ShowConfirmation(Player, Confirmation, bLeaves ? HostWarning() : FText::GetEmpty(), View.Label, Item->destructive,
-		[WeakMenus, WeakPlayer, Action, Argument, ItemId]() {
-			const UTavroMenuSubsystem* Menus = WeakMenus.Get();
-			if (FZQMenuController* Controller = Menus ? Menus->GetMenuController() : nullptr)
+		[WeakThis, WeakPlayer, Action, Argument, ItemId]() {
+			if (const TSharedPtr<FZQMenuController> Controller = WeakThis.Pin())
 			{
 				Controller->RunAction(WeakPlayer.Get(), Action, Argument, ItemId);
 			}
@@ -142,9 +129,9 @@ void FZQMenuController::RunAction(ULocalPlayer* Player, uint8 Action, const FStr
 		QuitNow(Target);
 		break;
 	default:
-		if (UTavroMenuSubsystem* Menus = FindMenuSubsystem())
+		if (Owner)
 		{
-			Menus->OnMenuEvent.Broadcast(ItemEventName(Argument, ItemId), ValidItemController(Target));
+			Owner->NotifyMenuEvent(ItemEventName(Argument, ItemId), ValidItemController(Target));
 		}
 		break;
 	}
@@ -154,23 +141,17 @@ void FZQMenuController::Play(ULocalPlayer* Player)
 {
 	const UTavroSettingsProjectSettings* Settings = UTavroSettingsProjectSettings::Get();
 	const FString PlayMap = Settings ? Settings->PlayMap.ToSoftObjectPath().GetLongPackageName() : FString();
-	if (!PlayMap.IsEmpty() && IsTravelCovering())
+	if (!PlayMap.IsEmpty() && IsTravelFadeCovering())
 	{
 		return;
 	}
-	FZQTravelFlags& Flags = GetFlowFlags();
-	Flags.bPlayTravel = !PlayMap.IsEmpty();
-	if (!PlayMap.IsEmpty())
-	{
-		Flags.bReturnToMainMenu = false;
-	}
-	const UGameInstance* Owner = GameInstance.Get();
-	if (PlayMap.IsEmpty())
+	const UGameInstance* Game = GetGameInstance();
+	if (Flags.MarkPlayTravel(!PlayMap.IsEmpty()))
 	{
 		// Play here: every player's main menu goes, then the game hears of it.
-		if (Owner)
+		if (Game)
 		{
-			const TArray<ULocalPlayer*> Players = Owner->GetLocalPlayers();
+			const TArray<ULocalPlayer*> Players = Game->GetLocalPlayers();
 			for (const ULocalPlayer* Each : Players)
 			{
 				if (UTavroSettingsPlayerSubsystem* Subsystem = ItemPlayerSubsystem(Each))
@@ -179,14 +160,14 @@ void FZQMenuController::Play(ULocalPlayer* Player)
 				}
 			}
 		}
-		if (UTavroMenuSubsystem* Menus = FindMenuSubsystem())
+		if (Owner)
 		{
-			Menus->OnPlay.Broadcast(ValidItemController(Player));
+			Owner->NotifyPlay(ValidItemController(Player));
 		}
 		return;
 	}
 	// OnPlay follows in the new world; a client may not travel and keeps play requested.
-	const UWorld* World = Owner ? Owner->GetWorld() : nullptr;
+	const UWorld* World = Game ? Game->GetWorld() : nullptr;
 	const FZQTravelPlan Plan = World ? FZQTravelPlan::Make(EZQTravelRequest::OpenLevel, World->GetNetMode()) : FZQTravelPlan();
 	if (Plan.bAllowed)
 	{
@@ -196,8 +177,8 @@ void FZQMenuController::Play(ULocalPlayer* Player)
 
 void FZQMenuController::OpenLevel(const FString& Map)
 {
-	const UGameInstance* Owner = GameInstance.Get();
-	const UWorld* World = Owner ? Owner->GetWorld() : nullptr;
+	const UGameInstance* Game = GetGameInstance();
+	const UWorld* World = Game ? Game->GetWorld() : nullptr;
 	if (!World || Map.IsEmpty())
 	{
 		return;
@@ -211,8 +192,8 @@ void FZQMenuController::OpenLevel(const FString& Map)
 
 void FZQMenuController::Restart()
 {
-	const UGameInstance* Owner = GameInstance.Get();
-	const UWorld* World = Owner ? Owner->GetWorld() : nullptr;
+	const UGameInstance* Game = GetGameInstance();
+	const UWorld* World = Game ? Game->GetWorld() : nullptr;
 	if (!World)
 	{
 		return;
@@ -230,7 +211,7 @@ void FZQMenuController::Restart()
 	}
 }
 
-bool FZQMenuController::StepItem(ULocalPlayer* Player, FName ItemId, int32 Direction)
+bool FZQMenuController::StepItem(FName ItemId, int32 Direction, ULocalPlayer* Player)
 {
 	FZQRuntime* Runtime = UTavroSettingsSubsystem::GetStartedRuntime();
 	const zq::MenuItem* Item = Runtime ? ZQMenus::FindMenuItem(*Runtime, ItemId) : nullptr;
@@ -244,11 +225,10 @@ bool FZQMenuController::StepItem(ULocalPlayer* Player, FName ItemId, int32 Direc
 	}
 	const zq::ItemState State = ItemStateFor(*Runtime, *Item, Player);
 	const FString Event = ZQMenus::ArrowEvent(*Item, Direction);
-	UTavroMenuSubsystem* Menus = FindMenuSubsystem();
-	if (!State.bVisible || !State.bEnabled || Event.IsEmpty() || !Menus)
+	if (!State.bVisible || !State.bEnabled || Event.IsEmpty() || !Owner)
 	{
 		return false;
 	}
-	Menus->OnMenuEvent.Broadcast(FName(*Event), ValidItemController(Player ? Player : GetFirstLocalPlayer()));
+	Owner->NotifyMenuEvent(FName(*Event), ValidItemController(Player ? Player : GetFirstLocalPlayer()));
 	return true;
 }
