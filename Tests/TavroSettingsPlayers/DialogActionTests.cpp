@@ -8,12 +8,6 @@
 
 namespace
 {
-	const TCHAR* StyleName(ETavroDialogButtonStyle Style)
-	{
-		const TCHAR* const Names[] = {TEXT("normal"), TEXT("primary"), TEXT("destructive")};
-		return Names[int32(Style)];
-	}
-
 	// "<id> '<label>' <style>, ... default=<id> cancel=<id> timeout=<seconds> <id>"; ids in lower case, as
 	// a name keeps the letter case it was first made with.
 	std::string DescribeSpec(const FTavroDialogSpec& Spec)
@@ -21,7 +15,7 @@ namespace
 		TArray<FString> Parts;
 		for (const FTavroDialogButton& Button : Spec.Buttons)
 		{
-			Parts.Add(FString::Printf(TEXT("%s '%s' %s"), *Button.Id.ToString().ToLower(), *Button.Label.ToString(), StyleName(Button.Style)));
+			Parts.Add(FString::Printf(TEXT("%s '%s' %s"), *Button.Id.ToString().ToLower(), *Button.Label.ToString(), PlayersTest::DialogStyleName(Button.Style)));
 		}
 		return PlayersTest::U8(FString::Join(Parts, TEXT(", ")) + FString::Printf(TEXT(" default=%s cancel=%s timeout=%g %s"), *Spec.DefaultButton.ToString().ToLower(),
 			*Spec.CancelButton.ToString().ToLower(), Spec.TimeoutSeconds, *Spec.TimeoutButton.ToString().ToLower()));
