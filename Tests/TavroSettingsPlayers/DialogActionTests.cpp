@@ -1,8 +1,11 @@
 // The dialog nodes: the Confirm / Cancel question and the dialog of any buttons, their specs, their
-// one answer each, and what they answer when no player can be asked.
+// one answer each (buttons, back, a timeout, closes, a map load, a cancel of the node), and what they
+// answer when no player can be asked.
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
 #include "PlayersTest.h"
+#include "Screens/ZQDialogScreen.h"
+#include "UI/SZQDialog.h"
 #include "StandIn/EngineStandIn.h"
 #include "TavroDialogActions.h"
 
@@ -55,6 +58,19 @@ protected:
 		UPlayersTestFlowRecorder* Recorder = NewObject<UPlayersTestFlowRecorder>();
 		FlowRecorders.Emplace(Recorder);
 		return Recorder;
+	}
+
+	// The dialog shown on the player's stack; null when none shows.
+	SZQDialog* ShownDialog(int32 PlayerIndex = 0) const
+	{
+		for (const TSharedRef<FZQScreenEntry>& Entry : Screens(PlayerIndex).GetEntries())
+		{
+			if (Entry->Kind == ETavroScreen::Dialog)
+			{
+				return static_cast<FZQDialogScreen*>(Entry->Screen.Get())->GetDialog().Get();
+			}
+		}
+		return nullptr;
 	}
 
 	bool IsKeptAlive(const UObject* Action) const { return StandIn::GetReferencedObjects(GetGameInstance()).Contains(Action); }
@@ -142,4 +158,95 @@ TEST_F(FDialogActionTest, WithoutAPlayerBothNodesGiveTheirCancelAnswerOnActivati
 	UPlayersTestFlowRecorder* LostAnswers = Record(*Lost);
 	Lost->Activate();
 	EXPECT_EQ(Take(LostAnswers->Lines), "cancelled");
+}
+
+TEST_F(FDialogActionTest, TheConfirmNodeAnswersOnceForItsButtonsATimeoutAClosedDialogAndACancel)
+{
+	StartGameWithRecipe(2, "zqset 1\n");
+	struct FCase
+	{
+		const char* Name;
+		bool bDestructive;
+		float Timeout;
+		TFunction<void(UTavroConfirmDialogAction&)> Answer;
+		const char* Focus;
+		const char* Events;
+	};
+	const FCase Cases[] = {
+		{"confirm pressed", false, 0.0f, [this](UTavroConfirmDialogAction&) { ShownDialog()->PressButton(0); }, "confirm", "confirmed"},
+		{"cancel pressed", true, 0.0f, [this](UTavroConfirmDialogAction&) { ShownDialog()->PressButton(1); }, "cancel", "cancelled"},
+		{"back", false, 0.0f, [this](UTavroConfirmDialogAction&) { Screens().HandleBack(-1); }, "confirm", "cancelled"},
+		{"ten seconds without an answer", true, 10.0f, [this](UTavroConfirmDialogAction&) {
+			 AdvanceTime(9.5);
+			 EXPECT_NE(ShownDialog(), nullptr);
+			 AdvanceTime(1.0);
+		 }, "cancel", "cancelled"},
+		{"every dialog closed", false, 0.0f, [this](UTavroConfirmDialogAction&) { Subsystem().CloseAllDialogs(); }, "confirm", "cancelled"},
+		{"a map load", false, 0.0f, [this](UTavroConfirmDialogAction&) { Travel(TEXT("Arena")); }, "confirm", "cancelled"},
+		{"the node cancelled", false, 0.0f, [](UTavroConfirmDialogAction& Action) { Action.Cancel(); }, "confirm", ""},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		UTavroConfirmDialogAction* Action = UTavroConfirmDialogAction::ShowConfirmDialog(GetGameWorld(), FText::FromString(TEXT("Sure?")), FText::GetEmpty(),
+			FText::GetEmpty(), FText::GetEmpty(), Case.bDestructive, Case.Timeout);
+		UPlayersTestFlowRecorder* Recorder = Record(*Action);
+		Action->Activate();
+		ASSERT_NE(ShownDialog(), nullptr);
+		EXPECT_NE(Action->GetDialogId(), -1);
+		const int32 Focused = ShownDialog()->GetFocusedButton();
+		EXPECT_EQ(PlayersTest::U8(ShownDialog()->GetButtons()[Focused].Id.ToString().ToLower()), Case.Focus);
+		EXPECT_EQ(PlayersTest::U8(ShownDialog()->GetButtons()[0].Label.ToString() + TEXT("/") + ShownDialog()->GetButtons()[1].Label.ToString()), "Confirm/Cancel");
+		Case.Answer(*Action);
+		EXPECT_EQ(ShownDialog(), nullptr);
+		EXPECT_EQ(Take(Recorder->Lines), Case.Events);
+		EXPECT_FALSE(IsKeptAlive(Action));
+		// Nothing answers twice.
+		Action->HandleAnswerFromQueue(FName(TEXT("confirm")));
+		Action->Cancel();
+		EXPECT_EQ(Take(Recorder->Lines), "");
+	}
+
+	// The player given wins over the context; the dialog shows on that player's stack.
+	UTavroConfirmDialogAction* ForSecond = UTavroConfirmDialogAction::ShowConfirmDialog(GetGameWorld(), FText::FromString(TEXT("Second?")), FText::GetEmpty(),
+		FText::GetEmpty(), FText::GetEmpty(), false, 0.0f, GetPlayerController(1));
+	ForSecond->Activate();
+	EXPECT_TRUE(Subsystem(1).IsScreenOpen(ETavroScreen::Dialog));
+	EXPECT_FALSE(Subsystem(0).IsScreenOpen(ETavroScreen::Dialog));
+	ForSecond->Cancel();
+	EXPECT_FALSE(Subsystem(1).IsScreenOpen(ETavroScreen::Dialog));
+}
+
+TEST_F(FDialogActionTest, TheChoiceNodeAnswersTheChosenButtonAndAnOkForASpecWithoutButtons)
+{
+	StartGameWithRecipe(1, "zqset 1\n");
+	struct FCase
+	{
+		const char* Name;
+		FTavroDialogSpec Spec;
+		TFunction<void()> Answer;
+		const char* Events;
+	};
+	const FCase Cases[] = {
+		{"no buttons: one OK", MakeSpec({}, nullptr), [this] { ShownDialog()->PressButton(0); }, "chosen ok"},
+		{"the second button", MakeSpec({TEXT("easy"), TEXT("hard")}, TEXT("easy")), [this] { ShownDialog()->PressButton(1); }, "chosen hard"},
+		{"closed by code: its cancel button", MakeSpec({TEXT("easy"), TEXT("hard")}, TEXT("easy")), [this] { Subsystem().CloseAllScreens(); }, "chosen easy"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		UTavroChoiceDialogAction* Action = UTavroChoiceDialogAction::ShowChoiceDialog(GetGameWorld(), Case.Spec);
+		UPlayersTestFlowRecorder* Recorder = Record(*Action);
+		Action->Activate();
+		ASSERT_NE(ShownDialog(), nullptr);
+		Case.Answer();
+		EXPECT_EQ(Take(Recorder->Lines), Case.Events);
+		EXPECT_FALSE(IsKeptAlive(Action));
+	}
+	UTavroChoiceDialogAction* Cancelled = UTavroChoiceDialogAction::ShowChoiceDialog(GetGameWorld(), MakeSpec({TEXT("a")}, nullptr));
+	UPlayersTestFlowRecorder* Quiet = Record(*Cancelled);
+	Cancelled->Activate();
+	Cancelled->Cancel();
+	EXPECT_EQ(ShownDialog(), nullptr);
+	EXPECT_EQ(Take(Quiet->Lines), "");
 }
