@@ -1,9 +1,16 @@
 // A key captured from game code: bound at once when no other row uses it, else asked about in the
 // "Already in Use" dialog, whose answers swap, replace or keep the bindings.
+#include "Engine/Engine.h"
+#include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
 #include "Framework/Application/SlateApplication.h"
 #include "Input/Events.h"
 #include "InputServiceTest.h"
+#include "Players/ZQPlayerScreens.h"
+#include "Screens/ZQDialogScreen.h"
+#include "StandIn/ObjectStandIn.h"
+#include "TavroScreenPresenter.h"
+#include "UI/SZQDialog.h"
 #include "RuntimeTestFixtures.h"
 #include "StandIn/EngineStandIn.h"
 #include "TavroSettingsPlayerSubsystem.h"
@@ -51,6 +58,19 @@ protected:
 		return DescribeKeys({Subsystem.GetKeyForAction(Jump, ETavroInputDevice::KeyboardMouse, 0), Subsystem.GetKeyForAction(Crouch, ETavroInputDevice::KeyboardMouse, 0)});
 	}
 
+	// The dialog shown on the first player's stack; null when none shows.
+	static SZQDialog* ShownDialog(UTavroSettingsPlayerSubsystem& Subsystem)
+	{
+		for (const TSharedRef<FZQScreenEntry>& Entry : Subsystem.GetScreens()->GetEntries())
+		{
+			if (Entry->Kind == ETavroScreen::Dialog)
+			{
+				return static_cast<FZQDialogScreen*>(Entry->Screen.Get())->GetDialog().Get();
+			}
+		}
+		return nullptr;
+	}
+
 	UInputAction* Jump = nullptr;
 	UInputAction* Crouch = nullptr;
 	TStrongObjectPtr<URuntimeTestCaptureRecorder> Recorder;
@@ -80,4 +100,87 @@ TEST_F(FRebindConflictTest, AConflictThatNoDialogCanAskAboutEndsTheCaptureUnboun
 	EXPECT_FALSE(Press(EKeys::K));
 	EXPECT_EQ(Recorder->Lines.Num(), 1);
 	EXPECT_EQ(DescribeBindings(Subsystem), TEXT("SpaceBar,C"));
+}
+
+TEST_F(FRebindConflictTest, AKeyAnotherRowUsesAsksAlreadyInUseAndTheAnswerSwapsReplacesOrKeepsTheBindings)
+{
+	struct FCase
+	{
+		const char* Name;
+		TFunction<void(UTavroSettingsPlayerSubsystem&)> Answer;
+		const TCHAR* Finished;
+		const TCHAR* Bindings;
+	};
+	const FCase Cases[] = {
+		{"swap", [](UTavroSettingsPlayerSubsystem& Subsystem) { ShownDialog(Subsystem)->PressButton(0); }, TEXT("IA_Jump 0 0 bound C"), TEXT("C,SpaceBar")},
+		{"replace", [](UTavroSettingsPlayerSubsystem& Subsystem) { ShownDialog(Subsystem)->PressButton(1); }, TEXT("IA_Jump 0 0 bound C"), TEXT("C,-")},
+		{"cancel", [](UTavroSettingsPlayerSubsystem& Subsystem) { ShownDialog(Subsystem)->PressButton(2); }, TEXT("IA_Jump 0 0 not bound -"), TEXT("SpaceBar,C")},
+		{"back", [](UTavroSettingsPlayerSubsystem& Subsystem) { Subsystem.GetScreens()->HandleBack(-1); }, TEXT("IA_Jump 0 0 not bound -"), TEXT("SpaceBar,C")},
+		{"every dialog closed", [](UTavroSettingsPlayerSubsystem& Subsystem) { Subsystem.CloseAllDialogs(); }, TEXT("IA_Jump 0 0 not bound -"), TEXT("SpaceBar,C")},
+		// Last: the map load takes the rows' contexts with the old world.
+		{"a map load", [this](UTavroSettingsPlayerSubsystem&) { Travel(TEXT("Arena")); }, TEXT("IA_Jump 0 0 not bound -"), TEXT("SpaceBar,C")},
+	};
+	UTavroSettingsPlayerSubsystem& Subsystem = StartRebindGame();
+	FZQInputService& Input = UTavroSettingsSubsystem::GetStartedRuntime()->GetInputService();
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		// Each answer starts from the recipe's keys.
+		Input.ResetDeviceBindings(0, GetLocalPlayer(0));
+		Recorder->Lines.Reset();
+		ASSERT_EQ(DescribeBindings(Subsystem), TEXT("SpaceBar,C"));
+		ASSERT_TRUE(Subsystem.BeginKeyCapture(Jump, ETavroInputDevice::KeyboardMouse, 0));
+		EXPECT_TRUE(Press(EKeys::C));
+		SZQDialog* Dialog = ShownDialog(Subsystem);
+		ASSERT_NE(Dialog, nullptr);
+		TArray<FString> Buttons;
+		for (const FTavroDialogButton& Button : Dialog->GetButtons())
+		{
+			Buttons.Add(Button.Id.ToString().ToLower() + TEXT(":") + Button.Label.ToString());
+		}
+		EXPECT_EQ(Dialog->GetTitle().ToString(), TEXT("Already in Use"));
+		EXPECT_FALSE(Dialog->GetMessage().IsEmpty());
+		EXPECT_EQ(FString::Join(Buttons, TEXT(",")), TEXT("swap:Swap,replace:Replace,cancel:Cancel"));
+		EXPECT_EQ(Dialog->GetFocusedButton(), 0);
+		EXPECT_TRUE(Subsystem.IsCapturingKey());
+		EXPECT_TRUE(Recorder->Lines.IsEmpty());
+		// Keys pressed meanwhile are the dialog's: the capture neither ends nor changes.
+		Press(EKeys::K);
+		EXPECT_TRUE(Subsystem.IsCapturingKey());
+		EXPECT_EQ(ShownDialog(Subsystem), Dialog);
+		EXPECT_EQ(DescribeBindings(Subsystem), TEXT("SpaceBar,C"));
+
+		Case.Answer(Subsystem);
+		EXPECT_FALSE(Subsystem.IsCapturingKey());
+		EXPECT_EQ(ShownDialog(Subsystem), nullptr);
+		EXPECT_EQ(Recorder->Lines, TArray<FString>({Case.Finished})) << JoinLines(Recorder->Lines);
+		EXPECT_EQ(DescribeBindings(Subsystem), Case.Bindings);
+	}
+}
+
+TEST_F(FRebindConflictTest, AConflictDialogTheQueueFinishesBeforeItsIdComesBackEndsTheCaptureUnbound)
+{
+	// A presenter that answers every dialog inside PresentScreen, before ShowDialog returns.
+	UClass* Answering = StandIn::FBlueprintClassBuilder(UTavroScreenPresenter::StaticClass(), TEXT("BP_AnsweringPresenter_C"))
+							.Override(FName(TEXT("PresentScreen")),
+								[](UObject*, const StandIn::FScriptCallParms& Parms) {
+									if (UTavroSettingsPlayerSubsystem* Subsystem = UTavroSettingsPlayerSubsystem::Get(GEngine->GetWorldContexts()[0].OwningGameInstance->GetFirstGamePlayer()))
+									{
+										Subsystem->FinishDialog(1, FName(TEXT("swap")));
+									}
+									Parms.SetReturnValue(true);
+								})
+							.Build();
+	Project().ScreenPresenterClass = Answering;
+	UTavroSettingsPlayerSubsystem& Subsystem = StartRebindGame();
+	ASSERT_TRUE(Subsystem.BeginKeyCapture(Jump, ETavroInputDevice::KeyboardMouse, 0));
+	EXPECT_TRUE(Press(EKeys::C));
+	EXPECT_FALSE(Subsystem.IsCapturingKey());
+	EXPECT_EQ(Recorder->Lines, TArray<FString>({TEXT("IA_Jump 0 0 not bound -")})) << JoinLines(Recorder->Lines);
+	EXPECT_EQ(DescribeBindings(Subsystem), TEXT("SpaceBar,C"));
+	// No dead dialog id is kept: the next capture takes its key.
+	ASSERT_TRUE(Subsystem.BeginKeyCapture(Jump, ETavroInputDevice::KeyboardMouse, 0));
+	EXPECT_TRUE(Press(EKeys::K));
+	EXPECT_EQ(Recorder->Lines.Last(), TEXT("IA_Jump 0 0 bound K"));
+	Project().ScreenPresenterClass = nullptr;
 }
