@@ -2,6 +2,7 @@
 // "Already in Use" dialog, whose answers swap, replace or keep the bindings.
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
+#include "Engine/GameViewportClient.h"
 #include "Engine/LocalPlayer.h"
 #include "Framework/Application/SlateApplication.h"
 #include "Input/Events.h"
@@ -10,7 +11,15 @@
 #include "Screens/ZQDialogScreen.h"
 #include "StandIn/ObjectStandIn.h"
 #include "TavroScreenPresenter.h"
+#include "Rendering/DrawElements.h"
+#include "StandIn/SlateCoreStandIn.h"
+#include "StandIn/SlateSoftwareRenderer.h"
+#include "StandIn/TextureStandIn.h"
 #include "UI/SZQDialog.h"
+#include "UI/SZQPaintBox.h"
+#include "Widgets/SWindow.h"
+
+#include <filesystem>
 #include "RuntimeTestFixtures.h"
 #include "StandIn/EngineStandIn.h"
 #include "TavroSettingsPlayerSubsystem.h"
@@ -183,4 +192,50 @@ TEST_F(FRebindConflictTest, AConflictDialogTheQueueFinishesBeforeItsIdComesBackE
 	EXPECT_TRUE(Press(EKeys::K));
 	EXPECT_EQ(Recorder->Lines.Last(), TEXT("IA_Jump 0 0 bound K"));
 	Project().ScreenPresenterClass = nullptr;
+}
+
+TEST_F(FRebindConflictTest, TheAlreadyInUseDialogIsDrawnWithSwapFocused)
+{
+	UTavroSettingsPlayerSubsystem& Subsystem = StartRebindGame();
+	ASSERT_TRUE(Subsystem.BeginKeyCapture(Jump, ETavroInputDevice::KeyboardMouse, 0));
+	EXPECT_TRUE(Press(EKeys::C));
+	TickFrames(90);
+	const SZQDialog* Dialog = ShownDialog(Subsystem);
+	ASSERT_NE(Dialog, nullptr);
+	const TSharedPtr<SWindow> Window = GetViewportClient()->GetWindow();
+	ASSERT_TRUE(Window.IsValid());
+	const FVector2D Size(1280.0, 720.0);
+	FSlateWindowElementList Elements;
+	StandIn::LayOutAndPaint(*Window, Size, 1.0f, Elements);
+	StandIn::FRenderOptions Options;
+	Options.ClearColor = FLinearColor(0.25f, 0.25f, 0.3f);
+	StandIn::FRenderedImage Image;
+	ASSERT_TRUE(StandIn::RenderFrame(Elements, int32(Size.X), int32(Size.Y), Options, Image));
+	const std::filesystem::path Folder = std::filesystem::path(TAVRO_PICTURES_DIR) / "players";
+	std::filesystem::create_directories(Folder);
+	EXPECT_TRUE(StandIn::WritePng(FString(UTF8_TO_TCHAR((Folder / "already-in-use.png").string().c_str())), Image.Width, Image.Height, Image.Pixels));
+
+	ASSERT_EQ(Dialog->GetButtonRects().Num(), 3);
+	const FGeometry& Row = Dialog->GetButtonRowPaint()->GetPaintedGeometry();
+	const auto Fill = [&](int32 Index) {
+		const FZQDialogButtonRect& Rect = Dialog->GetButtonRects()[Index];
+		const FVector2D At = Row.LocalToAbsolute(FVector2D(Rect.Left + 6.0f, Rect.Top + 6.0f));
+		return Image.GetPixel(int32(At.X), int32(At.Y));
+	};
+	// The focused Swap stands apart from the two unfocused buttons, which are drawn alike.
+	EXPECT_NE(Fill(0), Fill(1));
+	EXPECT_NE(Fill(0), Fill(2));
+	EXPECT_EQ(Fill(1), Fill(2));
+	const FGeometry& Frame = Dialog->GetFramePaint()->GetPaintedGeometry();
+	const FVector2D TopLeft = Frame.LocalToAbsolute(FVector2D(0.0, 0.0));
+	const FColor Background = Image.GetPixel(int32(TopLeft.X + 8.0), int32(TopLeft.Y + 8.0));
+	int32 Inked = 0;
+	for (int32 Y = int32(TopLeft.Y + 16.0); Y < int32(TopLeft.Y + 96.0); ++Y)
+	{
+		for (int32 X = int32(TopLeft.X + 16.0); X < int32(TopLeft.X + Frame.GetLocalSize().X - 16.0); ++X)
+		{
+			Inked += Image.GetPixel(X, Y) != Background ? 1 : 0;
+		}
+	}
+	EXPECT_GT(Inked, 100) << "the title band holds text";
 }
