@@ -13,6 +13,7 @@
 #include "Templates/UniquePtr.h"
 #include "UObject/WeakObjectPtr.h"
 
+class APlayerController;
 class FZQRuntime;
 class FZQTravelFade;
 class UGameInstance;
@@ -123,6 +124,8 @@ public:
 	const FString& GetStartupMap() const { return StartupMap; }
 	// The first local player of the game instance; null when it has none.
 	ULocalPlayer* GetFirstLocalPlayer() const;
+	// The player's controller while it exists and is not being destroyed; else null.
+	static APlayerController* GetValidController(const ULocalPlayer* Player);
 
 	// Why the game travels; kept across map loads.
 	FZQTravelFlags Flags;

@@ -18,12 +18,6 @@
 
 namespace
 {
-	APlayerController* ValidItemController(const ULocalPlayer* Player)
-	{
-		APlayerController* Controller = Player ? Player->PlayerController.Get() : nullptr;
-		return IsValid(Controller) ? Controller : nullptr;
-	}
-
 	UTavroSettingsPlayerSubsystem* ItemPlayerSubsystem(const ULocalPlayer* Player)
 	{
 		return Player ? UTavroSettingsPlayerSubsystem::Get(Player) : nullptr;
@@ -112,7 +106,7 @@ void FZQMenuController::RunAction(ULocalPlayer* Player, uint8 Action, const FStr
 			Options.bPauseGame = false;
 			Options.bFromMainMenu = false;
 			Options.ZOrder = 10000;
-			Options.Player = ValidItemController(Target);
+			Options.Player = GetValidController(Target);
 			Subsystem->OpenSettings(Options);
 		}
 		break;
@@ -131,7 +125,7 @@ void FZQMenuController::RunAction(ULocalPlayer* Player, uint8 Action, const FStr
 	default:
 		if (Owner)
 		{
-			Owner->NotifyMenuEvent(ItemEventName(Argument, ItemId), ValidItemController(Target));
+			Owner->NotifyMenuEvent(ItemEventName(Argument, ItemId), GetValidController(Target));
 		}
 		break;
 	}
@@ -162,7 +156,7 @@ void FZQMenuController::Play(ULocalPlayer* Player)
 		}
 		if (Owner)
 		{
-			Owner->NotifyPlay(ValidItemController(Player));
+			Owner->NotifyPlay(GetValidController(Player));
 		}
 		return;
 	}
@@ -229,6 +223,6 @@ bool FZQMenuController::StepItem(FName ItemId, int32 Direction, ULocalPlayer* Pl
 	{
 		return false;
 	}
-	Owner->NotifyMenuEvent(FName(*Event), ValidItemController(Player ? Player : GetFirstLocalPlayer()));
+	Owner->NotifyMenuEvent(FName(*Event), GetValidController(Player ? Player : GetFirstLocalPlayer()));
 	return true;
 }

@@ -6,14 +6,14 @@
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
 #include "Flow/ZQMenus.h"
-#include "GameMapsSettings.h"
 #include "GameFramework/PlayerController.h"
+#include "GameMapsSettings.h"
 #include "Kismet/KismetSystemLibrary.h"
 #include "Runtime/ZQRuntime.h"
 #include "Screens/ZQDialogSpecs.h"
+#include "TavroSettingsLog.h"
 #include "TavroSettingsPlayerSubsystem.h"
 #include "TavroSettingsProjectSettings.h"
-#include "TavroSettingsLog.h"
 #include "TavroSettingsSubsystem.h"
 #include "ZQModel.h"
 #include "ZQText.h"
@@ -25,12 +25,12 @@ namespace
 		const UTavroSettingsSubsystem* Settings = UTavroSettingsSubsystem::Get();
 		return Settings ? Settings->GetRuntime().Get() : nullptr;
 	}
+}
 
-	APlayerController* ValidController(const ULocalPlayer* Player)
-	{
-		APlayerController* Controller = Player ? Player->PlayerController.Get() : nullptr;
-		return IsValid(Controller) ? Controller : nullptr;
-	}
+APlayerController* FZQMenuController::GetValidController(const ULocalPlayer* Player)
+{
+	APlayerController* Controller = Player ? Player->PlayerController.Get() : nullptr;
+	return IsValid(Controller) ? Controller : nullptr;
 }
 
 FText FZQMenuController::HostWarning() const
@@ -124,7 +124,7 @@ void FZQMenuController::QuitNow(ULocalPlayer* Player) const
 		return;
 	}
 	// Without a controller of its own the engine quits through the world's first one.
-	UKismetSystemLibrary::QuitGame(World, ValidController(Player ? Player : GetFirstLocalPlayer()), EQuitPreference::Quit, false);
+	UKismetSystemLibrary::QuitGame(World, GetValidController(Player ? Player : GetFirstLocalPlayer()), EQuitPreference::Quit, false);
 }
 
 void FZQMenuController::ReturnToMainMenu()
