@@ -405,3 +405,13 @@ TEST_F(FMenuItemTest, TheSettingsMenuWithNoPlayerYetOpensNothingAndSaysWhen)
 	EXPECT_FALSE(ZQMenus::OpenSettingsMenuFor(UTavroSettingsSubsystem::Get(), GetGameWorld(), FTavroSettingsOpenOptions()));
 	EXPECT_EQ(CountLogLines(TEXT("OpenSettingsMenu: no local player to show the menu to yet. Call it after Begin Play.")), 1);
 }
+
+TEST_F(FMenuItemTest, ShowMainMenuOpensTheFirstPlayersMainMenuOnce)
+{
+	StartGameWithRecipe(2, ItemsRecipe);
+	EXPECT_TRUE(Menus().ShowMainMenu());
+	EXPECT_TRUE(Subsystem(0).IsScreenOpen(ETavroScreen::MainMenu));
+	EXPECT_FALSE(Subsystem(1).IsScreenOpen(ETavroScreen::MainMenu));
+	// Already open: the player subsystem refuses a second one.
+	EXPECT_FALSE(Menus().ShowMainMenu());
+}
