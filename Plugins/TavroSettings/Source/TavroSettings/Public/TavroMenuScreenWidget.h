@@ -4,6 +4,7 @@
 #include "Blueprint/UserWidget.h"
 #include "CoreMinimal.h"
 #include "TavroSettingsMenuTypes.h"
+#include "Templates/Function.h"
 #include "TavroMenuScreenWidget.generated.h"
 
 // A widget Blueprint derived from this class replaces the built-in main or pause menu screen.
@@ -37,8 +38,10 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Menus")
 	bool StepItem(FName ItemId, int32 Direction);
 
+	// The framework's set-up: the menu's kind and what a back request runs (none on the main menu).
+	void Setup(ETavroScreen InMenu, TFunction<void()> InOnBack);
+
 private:
 	ETavroScreen Menu = ETavroScreen::MainMenu;
-	FText Title;
-	TArray<FTavroMenuItemView> Items;
+	TFunction<void()> OnBack;
 };
