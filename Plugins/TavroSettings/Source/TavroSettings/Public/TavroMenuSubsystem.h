@@ -21,6 +21,8 @@ public:
 
 	// Null before Initialize and after Deinitialize.
 	FZQMenuController* GetMenuController() const { return MenuController.Get(); }
+	// The controller's travel fade is fading out, held black or revealing.
+	bool IsTravelFadeActive() const;
 
 	// Play begins: in the current world, or after the travel to the play map.
 	UPROPERTY(BlueprintAssignable, Category = "Tavro Settings|Menus")

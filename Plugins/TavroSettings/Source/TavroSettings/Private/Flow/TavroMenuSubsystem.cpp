@@ -5,6 +5,7 @@
 
 #include "Engine/GameInstance.h"
 #include "Flow/ZQMenuController.h"
+#include "Flow/ZQTravelFade.h"
 #include "Runtime/ZQRuntime.h"
 #include "TavroSettingsSubsystem.h"
 
@@ -123,4 +124,10 @@ void UTavroMenuSubsystem::StartPlaying()
 bool UTavroMenuSubsystem::StepMenuItem(FName /*ItemId*/, int32 /*Direction*/, APlayerController* /*Player*/)
 {
 	return false;
+}
+
+bool UTavroMenuSubsystem::IsTravelFadeActive() const
+{
+	const FZQTravelFade* Fade = MenuController ? MenuController->GetTravelFade() : nullptr;
+	return Fade && Fade->GetState() != FZQTravelFade::EState::Idle;
 }

@@ -64,6 +64,12 @@ bool UTavroSettingsProjectSettings::IsPauseMenuEnabled()
 	return Settings == nullptr || Settings->bPauseMenu;
 }
 
+bool UTavroSettingsProjectSettings::IsMainMenuEnabled()
+{
+	const UTavroSettingsProjectSettings* Settings = Get();
+	return Settings && Settings->bMainMenu;
+}
+
 FName UTavroSettingsProjectSettings::GetContainerName() const
 {
 	return FName(TEXT("Project"));
