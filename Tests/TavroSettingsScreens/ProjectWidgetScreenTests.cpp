@@ -4,6 +4,7 @@
 #include "Blueprint/UserWidget.h"
 #include "Engine/GameInstance.h"
 #include "GameFramework/PlayerController.h"
+#include "Screens/ZQMenuScreenFactory.h"
 #include "Screens/ZQProjectWidgets.h"
 #include "Screens/ZQWidgetMenuScreen.h"
 #include "Screens/ZQWidgetToast.h"
@@ -113,10 +114,14 @@ TEST_F(FProjectWidgetScreenTest, OnlyALoadableConcreteClassOfTheBaseIsUsed)
 		SCOPED_TRACE(Case.Name);
 		Settings().PauseMenuWidgetClass = Case.Class;
 		EXPECT_EQ(ZQScreens::FindMenuWidgetClass(ETavroScreen::PauseMenu) != nullptr, Case.bUsed);
-		EXPECT_EQ(ZQScreens::MakeWidgetMenuScreen(MakeContext(Runtime, 0, Closes), ETavroScreen::PauseMenu).IsValid(), Case.bUsed);
+		// The factory makes the project's screen, else the built-in one.
+		const TSharedPtr<IZQScreen> Screen = ZQScreens::MakeMenuScreen(MakeContext(Runtime, 0, Closes), ETavroScreen::PauseMenu);
+		ASSERT_TRUE(Screen.IsValid());
+		EXPECT_EQ(dynamic_cast<FZQWidgetMenuScreen*>(Screen.Get()) != nullptr, Case.bUsed);
+		EXPECT_EQ(dynamic_cast<FZQMenuScreen*>(Screen.Get()) != nullptr, !Case.bUsed);
 		// The pause menu's class is not the main menu's.
 		EXPECT_EQ(ZQScreens::FindMenuWidgetClass(ETavroScreen::MainMenu), nullptr);
-		EXPECT_EQ(ZQScreens::MakeWidgetMenuScreen(MakeContext(Runtime, 0, Closes), ETavroScreen::Dialog), nullptr);
+		EXPECT_EQ(ZQScreens::MakeMenuScreen(MakeContext(Runtime, 0, Closes), ETavroScreen::Dialog), nullptr);
 	}
 }
 
@@ -152,7 +157,7 @@ TEST_F(FProjectWidgetScreenTest, AMenuWidgetIsRefreshedWhenItOpensAndThenOnlyWhe
 	FZQRuntime& Runtime = StartScreensGame();
 	Settings().MainMenuWidgetClass = RecordingMenuClass(TEXT("WBP_Main"));
 	int32 Closes = 0;
-	const TSharedPtr<IZQScreen> Screen = ZQScreens::MakeWidgetMenuScreen(MakeContext(Runtime, 0, Closes), ETavroScreen::MainMenu);
+	const TSharedPtr<IZQScreen> Screen = ZQScreens::MakeMenuScreen(MakeContext(Runtime, 0, Closes), ETavroScreen::MainMenu);
 	ASSERT_TRUE(Screen.IsValid());
 	EXPECT_EQ(Screen->GetKind(), ETavroScreen::MainMenu);
 	EXPECT_TRUE(Screen->IsModal());
@@ -210,7 +215,7 @@ TEST_F(FProjectWidgetScreenTest, APauseMenuWidgetsBackRequestClosesItUntilTheScr
 	FZQRuntime& Runtime = StartScreensGame();
 	Settings().PauseMenuWidgetClass = RecordingMenuClass(TEXT("WBP_PauseBack"));
 	int32 Closes = 0;
-	const TSharedPtr<IZQScreen> Screen = ZQScreens::MakeWidgetMenuScreen(MakeContext(Runtime, 0, Closes), ETavroScreen::PauseMenu);
+	const TSharedPtr<IZQScreen> Screen = ZQScreens::MakeMenuScreen(MakeContext(Runtime, 0, Closes), ETavroScreen::PauseMenu);
 	ASSERT_TRUE(Screen.IsValid());
 	UTavroMenuScreenWidget* Widget = static_cast<FZQWidgetMenuScreen&>(*Screen).GetMenuWidget();
 	ASSERT_NE(Widget, nullptr);

@@ -305,7 +305,7 @@ TEST_F(FInputPromptTest, PictureOfPromptsInTheKeyboardAndEveryPadFamily)
 	StandIn::FRenderOptions Options;
 	Options.ClearColor = FLinearColor(0.03f, 0.04f, 0.06f, 1.0f);
 	ASSERT_TRUE(StandIn::RenderFrame(Elements, Width, Height, Options, Image));
-	ASSERT_TRUE(StandIn::WritePng(PictureFile(TEXT("input-prompts.png")), Image.Width, Image.Height, Image.Pixels));
+	ASSERT_TRUE(StandIn::WritePng(ProjectWidgetPicture(TEXT("input-prompts.png")), Image.Width, Image.Height, Image.Pixels));
 	// Each glyph area holds more than one colour: the glyph is drawn there.
 	for (const TSharedRef<SZQInputPrompt>& Prompt : Prompts)
 	{

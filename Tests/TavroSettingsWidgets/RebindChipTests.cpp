@@ -311,7 +311,7 @@ TEST_F(FRebindChipTest, PictureOfTheChipIdleCapturingAndDisabled)
 	StandIn::FRenderOptions Options;
 	Options.ClearColor = FLinearColor(0.02f, 0.025f, 0.035f, 1.0f);
 	ASSERT_TRUE(StandIn::RenderFrame(Elements, 480, 100, Options, Image));
-	ASSERT_TRUE(StandIn::WritePng(PictureFile(TEXT("rebind-buttons.png")), Image.Width, Image.Height, Image.Pixels));
+	ASSERT_TRUE(StandIn::WritePng(ProjectWidgetPicture(TEXT("rebind-buttons.png")), Image.Width, Image.Height, Image.Pixels));
 
 	// The mean brightness of each chip's area.
 	TArray<double> Brightness;

@@ -7,6 +7,9 @@
 #include "Templates/Function.h"
 #include "TavroMenuScreenWidget.generated.h"
 
+class IZQMenuFlow;
+class ULocalPlayer;
+
 // A widget Blueprint derived from this class replaces the built-in main or pause menu screen.
 UCLASS(Abstract)
 class TAVROSETTINGS_API UTavroMenuScreenWidget : public UUserWidget
@@ -42,6 +45,10 @@ public:
 	void Setup(ETavroScreen InMenu, TFunction<void()> InOnBack);
 
 private:
+	// The menu flow of the owning player's game instance (else of the widget's), and the player the
+	// items run for; null while the travel fade darkens the screen.
+	IZQMenuFlow* FindMenuFlow(ULocalPlayer*& OutPlayer) const;
+
 	ETavroScreen Menu = ETavroScreen::MainMenu;
 	TFunction<void()> OnBack;
 };

@@ -38,7 +38,7 @@ public:
 	// The default object, filled from the configuration on first use.
 	static const UTavroSettingsProjectSettings* Get();
 	static bool IsPauseMenuEnabled();
-	// bMainMenu: the framework opens the main menu itself.
+	// False without the project settings.
 	static bool IsMainMenuEnabled();
 	// The project menu item whose label ("menu.<menu>.<item>.label") or confirmation question
 	// ("....confirm", which sets bConfirm) the text key names; null for any other key.

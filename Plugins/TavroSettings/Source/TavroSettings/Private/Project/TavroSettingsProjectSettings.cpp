@@ -67,7 +67,7 @@ bool UTavroSettingsProjectSettings::IsPauseMenuEnabled()
 bool UTavroSettingsProjectSettings::IsMainMenuEnabled()
 {
 	const UTavroSettingsProjectSettings* Settings = Get();
-	return Settings && Settings->bMainMenu;
+	return Settings != nullptr && Settings->bMainMenu;
 }
 
 FName UTavroSettingsProjectSettings::GetContainerName() const

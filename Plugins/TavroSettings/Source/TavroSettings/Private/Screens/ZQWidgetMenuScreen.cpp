@@ -5,10 +5,10 @@
 #include "Blueprint/UserWidget.h"
 #include "Engine/LocalPlayer.h"
 #include "Flow/ZQMenus.h"
-#include "Framework/Application/SlateApplication.h"
 #include "Runtime/ZQRuntime.h"
 #include "Screens/ZQProjectWidgets.h"
 #include "TavroMenuScreenWidget.h"
+#include "TavroSettingsProjectSettings.h"
 #include "Widgets/Layout/SBox.h"
 #include "Widgets/SNullWidget.h"
 
@@ -147,36 +147,18 @@ void FZQWidgetMenuScreen::ReleaseWidget()
 	}
 }
 
-void ZQScreens::FocusProjectWidget(UUserWidget* Widget, int32 UserIndex)
+UClass* ZQScreens::FindMenuWidgetClass(ETavroScreen Kind)
 {
-	if (!Widget || !FSlateApplication::IsInitialized())
+	const UTavroSettingsProjectSettings* Settings = UTavroSettingsProjectSettings::Get();
+	if (!Settings || (Kind != ETavroScreen::MainMenu && Kind != ETavroScreen::PauseMenu))
 	{
-		return;
+		return nullptr;
 	}
-	UWidget* Target = Widget->GetDesiredFocusTarget();
-	if (!Target)
-	{
-		Target = Widget;
-	}
-	if (const TSharedPtr<SWidget> Slate = Target->GetCachedWidget())
-	{
-		FSlateApplication::Get().SetUserFocus(uint32(FMath::Max(UserIndex, 0)), Slate, EFocusCause::SetDirectly);
-	}
+	const TSoftClassPtr<UTavroMenuScreenWidget>& Reference = Kind == ETavroScreen::MainMenu ? Settings->MainMenuWidgetClass : Settings->PauseMenuWidgetClass;
+	return Reference.IsNull() ? nullptr : KeepUsableClass(Reference.LoadSynchronous(), UTavroMenuScreenWidget::StaticClass());
 }
 
-TSharedPtr<IZQScreen> ZQScreens::MakeWidgetMenuScreen(const FZQScreenContext& Context, ETavroScreen Kind)
+UTavroMenuScreenWidget* ZQScreens::CreateMenuWidget(const FZQScreenContext& Context, UClass* Class)
 {
-	if (Kind != ETavroScreen::MainMenu && Kind != ETavroScreen::PauseMenu)
-	{
-		return nullptr;
-	}
-	UTavroMenuScreenWidget* Widget = CreateMenuWidget(Context, FindMenuWidgetClass(Kind));
-	if (!Widget)
-	{
-		return nullptr;
-	}
-	const TSharedRef<FZQWidgetMenuScreen> Screen = MakeShared<FZQWidgetMenuScreen>(Kind, Context, Widget);
-	Widget->Setup(Kind, MakePauseBackHandler(Context, Kind));
-	Screen->FillItems();
-	return Screen;
+	return Cast<UTavroMenuScreenWidget>(CreateProjectWidget(Context, Class, UTavroMenuScreenWidget::StaticClass()));
 }

@@ -11,7 +11,7 @@
 class FZQRuntime;
 class SBox;
 class UTavroMenuScreenWidget;
-class UUserWidget;
+class UClass;
 
 class FZQWidgetMenuScreen final : public IZQScreen, public TSharedFromThis<FZQWidgetMenuScreen>
 {
@@ -57,11 +57,8 @@ private:
 
 namespace ZQScreens
 {
-	// The project's widget screen for the main or pause menu: null for other kinds, without a usable
-	// class in the project settings or when no widget could be made for the player.
-	TSharedPtr<IZQScreen> MakeWidgetMenuScreen(const FZQScreenContext& Context, ETavroScreen Kind);
-
-	// The user's focus to the project widget's desired focus target, else to the widget itself, when
-	// Slate runs and that widget has a Slate widget.
-	void FocusProjectWidget(UUserWidget* Widget, int32 UserIndex);
+	// The project settings' class for the main menu (MainMenu) or the pause menu (PauseMenu) when
+	// usable; null for any other kind.
+	UClass* FindMenuWidgetClass(ETavroScreen Kind);
+	UTavroMenuScreenWidget* CreateMenuWidget(const FZQScreenContext& Context, UClass* Class);
 }

@@ -2,6 +2,8 @@
 #include "Screens/ZQWidgetToast.h"
 
 #include "Engine/World.h"
+#include "Screens/ZQProjectWidgets.h"
+#include "TavroSettingsProjectSettings.h"
 #include "TavroToastWidget.h"
 #include "Widgets/Layout/SBox.h"
 #include "Widgets/SNullWidget.h"
@@ -71,4 +73,29 @@ void FZQWidgetToast::HandleWorldGoing(UWorld* World)
 	{
 		Release();
 	}
+}
+
+UClass* ZQScreens::FindToastWidgetClass()
+{
+	const UTavroSettingsProjectSettings* Settings = UTavroSettingsProjectSettings::Get();
+	if (!Settings || Settings->ToastWidgetClass.IsNull())
+	{
+		return nullptr;
+	}
+	return KeepUsableClass(Settings->ToastWidgetClass.LoadSynchronous(), UTavroToastWidget::StaticClass());
+}
+
+UTavroToastWidget* ZQScreens::CreateToastWidget(const FZQScreenContext& Context, UClass* Class)
+{
+	return Cast<UTavroToastWidget>(CreateProjectWidget(Context, Class, UTavroToastWidget::StaticClass()));
+}
+
+TSharedPtr<IZQProjectToast> ZQScreens::MakeWidgetToast(const FZQScreenContext& Context, const FTavroToast& Toast)
+{
+	UTavroToastWidget* Widget = CreateToastWidget(Context, FindToastWidgetClass());
+	if (!Widget)
+	{
+		return nullptr;
+	}
+	return MakeShared<FZQWidgetToast>(Widget, Toast);
 }

@@ -3,11 +3,13 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Screens/ZQScreen.h"
 #include "TavroSettingsMenuTypes.h"
 #include "UI/SZQToastStack.h"
 #include "UObject/StrongObjectPtr.h"
 
 class SBox;
+class UClass;
 class UTavroToastWidget;
 class UWorld;
 
@@ -41,3 +43,12 @@ private:
 	FDelegateHandle TearDownHandle;
 	FDelegateHandle CleanupHandle;
 };
+
+namespace ZQScreens
+{
+	// The project settings' toast class when usable.
+	UClass* FindToastWidgetClass();
+	UTavroToastWidget* CreateToastWidget(const FZQScreenContext& Context, UClass* Class);
+	// The project's own toast for the player; null without a usable class or widget.
+	TSharedPtr<IZQProjectToast> MakeWidgetToast(const FZQScreenContext& Context, const FTavroToast& Toast);
+}
