@@ -6,15 +6,15 @@
 #include "Styling/WidgetStyle.h"
 #include "UI/ZQPaintOpacity.h"
 
-FZQGlyphStyle MakePromptGlyphStyle(const FZQInputPromptStyle& Style)
+FZQGlyphStyle FZQGlyphStyle::FromPromptStyle(const FZQInputPromptStyle& PromptStyle)
 {
 	FZQGlyphStyle Glyph;
-	Glyph.Size = FMath::Max(Style.Size, 8.0f);
-	Glyph.Color = Style.Tint;
-	Glyph.Fill = Style.PlateTint;
+	Glyph.Size = FMath::Max(PromptStyle.Size, 8.0f);
+	Glyph.Color = PromptStyle.Tint;
+	Glyph.Fill = PromptStyle.PlateTint;
 	Glyph.Stroke = FMath::Max(Glyph.Size / 16.0f, 1.5f);
-	Glyph.Text = Style.KeycapText;
-	Glyph.Text.Color = Style.Tint;
+	Glyph.Text = PromptStyle.LabelText;
+	Glyph.Text.Color = PromptStyle.Tint;
 	Glyph.NativeColors = false;
 	return Glyph;
 }
@@ -60,7 +60,7 @@ void SZQInputPrompt::CacheDesiredSize() const
 	{
 		return;
 	}
-	GlyphWidth = ZQGlyphs::MeasureKeyGlyph(Key, Family, MakePromptGlyphStyle(Style), Style.FontResolver);
+	GlyphWidth = ZQGlyphs::MeasureKeyGlyph(Key, Family, FZQGlyphStyle::FromPromptStyle(Style), Style.FontResolver);
 	if (HasLabel())
 	{
 		FZQTextStyle Text = Style.LabelText;
@@ -91,7 +91,7 @@ int32 SZQInputPrompt::OnPaint(const FPaintArgs& /*Args*/, const FGeometry& Allot
 	const ZQPaint::FInheritedOpacityScope Opacity(InWidgetStyle.GetColorAndOpacityTint().A);
 	const FVector2f Allotted = FVector2f(AllottedGeometry.GetLocalSize());
 	const FVector2f Centre(GlyphWidth * 0.5f, Allotted.Y * 0.5f);
-	const float Drawn = ZQGlyphs::DrawKeyGlyph(OutDrawElements, LayerId, AllottedGeometry, Key, Family, Centre, MakePromptGlyphStyle(Style), Style.FontResolver, 1.0f);
+	const float Drawn = ZQGlyphs::DrawKeyGlyph(OutDrawElements, LayerId, AllottedGeometry, Key, Family, Centre, FZQGlyphStyle::FromPromptStyle(Style), Style.FontResolver, 1.0f);
 	int32 Top = LayerId + 4;
 	if (HasLabel())
 	{

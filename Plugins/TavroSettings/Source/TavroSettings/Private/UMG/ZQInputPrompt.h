@@ -25,10 +25,6 @@ struct FZQInputPromptStyle
 	FZQFontResolver FontResolver;
 };
 
-// The glyph style of a prompt: its size (at least 8), tint, plate tint and a stroke that grows with
-// the size; the key cap's label takes the keycap text style in the tint.
-FZQGlyphStyle MakePromptGlyphStyle(const FZQInputPromptStyle& Style);
-
 class SZQInputPrompt : public SLeafWidget
 {
 public:
