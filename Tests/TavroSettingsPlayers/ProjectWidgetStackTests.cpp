@@ -287,6 +287,17 @@ TEST_F(FProjectWidgetStackTest, AProjectDialogCountsDownAndAnswersOnce)
 	SecondWidget->Answer(TEXT("revert"));
 	EXPECT_EQ(Answers, TArray<FString>({TEXT("revert"), TEXT("keep")}));
 	EXPECT_EQ(Events(), TArray<FString>({TEXT("shown Twice")}));
+
+	// Back on a project dialog answers its cancel button, once.
+	Spec.Title = FText::FromString(TEXT("Back"));
+	Subsystem().ShowDialog(Spec, [&Answers](FName Answer) { Answers.Add(Answer.ToString()); });
+	IZQScreen* Third = TopScreen();
+	ASSERT_NE(Third, nullptr);
+	EXPECT_TRUE(Third->HandleBack());
+	EXPECT_FALSE(Third->HandleBack());
+	TickFrames(2);
+	EXPECT_EQ(Answers, TArray<FString>({TEXT("revert"), TEXT("keep"), TEXT("revert")}));
+	EXPECT_FALSE(Subsystem().IsScreenOpen(ETavroScreen::Dialog));
 }
 
 TEST_F(FProjectWidgetStackTest, APresentedScreenClosesOnABackKeyThatIsNotARepeat)
