@@ -20,6 +20,7 @@
 #include "TavroMenuScreenWidget.h"
 #include "TavroMenuSubsystem.h"
 #include "TavroScreenWidget.h"
+#include "TavroToastWidget.h"
 #include "UI/SZQPresentedScreen.h"
 
 #include <filesystem>
@@ -80,6 +81,14 @@ menu pause {
 					}
 					Events().Add(TEXT("refresh ") + Parms.Get<FText>(TEXT("Title")).ToString());
 				})
+			.Build();
+	}
+
+	UClass* ToastWidgetClass()
+	{
+		return StandIn::FWidgetBlueprintBuilder(UTavroToastWidget::StaticClass(), TEXT("WBP_StackToast"))
+			.Override(TEXT("OnToastShown"), [](UObject*, const StandIn::FScriptCallParms& Parms) { Events().Add(TEXT("toast shown ") + Parms.Get<FTavroToast>(TEXT("Toast")).Message.ToString()); })
+			.Override(TEXT("OnToastHidden"), [](UObject*, const StandIn::FScriptCallParms&) { Events().Add(TEXT("toast hidden")); })
 			.Build();
 	}
 
@@ -322,4 +331,27 @@ TEST_F(FProjectWidgetStackTest, APresentedScreenClosesOnABackKeyThatIsNotARepeat
 		TickFrames(2);
 		EXPECT_EQ(Subsystem().IsScreenOpen(ETavroScreen::PauseMenu), Case.bOpen);
 	}
+}
+
+TEST_F(FProjectWidgetStackTest, AProjectToastIsShownAndHiddenByThePlayersToastsAndReleasedSilentlyByALevelChange)
+{
+	StartGameWithRecipe(1, StackRecipe);
+	Project().ToastWidgetClass = ToastWidgetClass();
+	FTavroToast Toast;
+	Toast.Message = FText::FromString(TEXT("Saved"));
+	Toast.DurationSeconds = 1.0f;
+	Subsystem().ShowToast(Toast);
+	TickFrames(3);
+	EXPECT_EQ(Events(), TArray<FString>({TEXT("toast shown Saved")}));
+	AdvanceTime(3.0);
+	EXPECT_EQ(Events(), TArray<FString>({TEXT("toast shown Saved"), TEXT("toast hidden")}));
+
+	// Shown when the level changes: released without its hidden event.
+	Toast.Message = FText::FromString(TEXT("Travelling"));
+	Toast.DurationSeconds = 10.0f;
+	Subsystem().ShowToast(Toast);
+	TickFrames(3);
+	Travel(TEXT("Arena"));
+	TickFrames(3);
+	EXPECT_EQ(Events(), TArray<FString>({TEXT("toast shown Saved"), TEXT("toast hidden"), TEXT("toast shown Travelling")}));
 }

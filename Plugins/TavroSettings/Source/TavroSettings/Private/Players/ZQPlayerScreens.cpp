@@ -372,6 +372,18 @@ TSharedPtr<SZQScreenHost> FZQPlayerScreens::EnsureHost()
 			   .Runtime(GetRuntime())
 			   .Player(TWeakObjectPtr<ULocalPlayer>(Player))
 			   .UserIndex(GetUserIndex())
+			   .MakeToastWidget([WeakThis](const FZQToastEntry& Entry) -> TSharedPtr<IZQProjectToast> {
+				   const TSharedPtr<FZQPlayerScreens> Screens = WeakThis.Pin();
+				   if (!Screens)
+				   {
+					   return nullptr;
+				   }
+				   FTavroToast Toast;
+				   Toast.Message = Entry.Message;
+				   Toast.Kind = static_cast<ETavroToastKind>(Entry.Kind);
+				   Toast.DurationSeconds = Entry.Duration;
+				   return Screens->MakeToastWidget(Screens->MakeContext(0), Toast);
+			   })
 			   .OnBack(FSimpleDelegate::CreateLambda([WeakThis]() {
 				   if (const TSharedPtr<FZQPlayerScreens> Screens = WeakThis.Pin())
 				   {
