@@ -247,6 +247,17 @@ TEST_F(FProjectWidgetStackTest, MisconfiguredClassesLeaveTheBuiltInScreens)
 		Subsystem().CloseAllScreens();
 		TickFrames(70);
 	}
+
+	// An abstract dialog class leaves the framework's dialog, an abstract toast class its toast.
+	Project().DialogWidgetClass = TSoftClassPtr<UTavroDialogWidget>(UTavroDialogWidget::StaticClass());
+	Project().ToastWidgetClass = TSoftClassPtr<UTavroToastWidget>(UTavroToastWidget::StaticClass());
+	FTavroDialogSpec Spec;
+	Spec.Title = FText::FromString(TEXT("Built in"));
+	ASSERT_GE(Subsystem().ShowDialog(Spec, [](FName) {}), 1);
+	EXPECT_NE(dynamic_cast<FZQDialogScreen*>(TopScreen()), nullptr);
+	FTavroToast Toast;
+	Toast.Message = FText::FromString(TEXT("Plain"));
+	EXPECT_EQ(Screens().MakeToastWidget(Screens().MakeContext(0), Toast), nullptr);
 }
 
 TEST_F(FProjectWidgetStackTest, AProjectDialogCountsDownAndAnswersOnce)
