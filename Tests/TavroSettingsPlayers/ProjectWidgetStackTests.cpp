@@ -6,15 +6,21 @@
 #include "Blueprint/WidgetTree.h"
 #include "Components/TextBlock.h"
 #include "Components/VerticalBox.h"
+#include "Engine/GameInstance.h"
+#include "Engine/GameViewportClient.h"
 #include "Flow/ZQMenuController.h"
 #include "Flow/ZQTravelFade.h"
 #include "PlayersTest.h"
-#include "Screens/ZQDialogScreen.h"
 #include "Modules/ModuleManager.h"
+#include "Rendering/DrawElements.h"
+#include "Screens/ZQDialogScreen.h"
 #include "Screens/ZQMenuScreenFactory.h"
 #include "Screens/ZQScreenMakers.h"
 #include "Screens/ZQWidgetDialogScreen.h"
 #include "Screens/ZQWidgetMenuScreen.h"
+#include "StandIn/SlateCoreStandIn.h"
+#include "StandIn/SlateSoftwareRenderer.h"
+#include "StandIn/TextureStandIn.h"
 #include "StandIn/UMGStandIn.h"
 #include "TavroDialogWidget.h"
 #include "TavroMenuScreenWidget.h"
@@ -22,6 +28,7 @@
 #include "TavroScreenWidget.h"
 #include "TavroToastWidget.h"
 #include "UI/SZQPresentedScreen.h"
+#include "Widgets/SWindow.h"
 
 #include <filesystem>
 
@@ -247,6 +254,17 @@ TEST_F(FProjectWidgetStackTest, MisconfiguredClassesLeaveTheBuiltInScreens)
 		Subsystem().CloseAllScreens();
 		TickFrames(70);
 	}
+
+	// An abstract dialog class leaves the framework's dialog, an abstract toast class its toast.
+	Project().DialogWidgetClass = TSoftClassPtr<UTavroDialogWidget>(UTavroDialogWidget::StaticClass());
+	Project().ToastWidgetClass = TSoftClassPtr<UTavroToastWidget>(UTavroToastWidget::StaticClass());
+	FTavroDialogSpec Spec;
+	Spec.Title = FText::FromString(TEXT("Built in"));
+	ASSERT_GE(Subsystem().ShowDialog(Spec, [](FName) {}), 1);
+	EXPECT_NE(dynamic_cast<FZQDialogScreen*>(TopScreen()), nullptr);
+	FTavroToast Toast;
+	Toast.Message = FText::FromString(TEXT("Plain"));
+	EXPECT_EQ(Screens().MakeToastWidget(Screens().MakeContext(0), Toast), nullptr);
 }
 
 TEST_F(FProjectWidgetStackTest, AProjectDialogCountsDownAndAnswersOnce)

@@ -289,8 +289,12 @@ TEST_F(FRebindChipTest, PictureOfTheChipIdleCapturingAndDisabled)
 	{
 		bool bCapturing;
 		bool bEnabled;
+		FKey Key;
+		uint8 Family;
 	};
-	const FCase Cases[] = {{false, true}, {true, true}, {false, false}};
+	// Idle, capturing and disabled, then a pad button drawn as its icon.
+	const FCase Cases[] = {{false, true, EKeys::LeftShift, 0}, {true, true, EKeys::LeftShift, 0}, {false, false, EKeys::LeftShift, 0},
+		{false, true, EKeys::Gamepad_FaceButton_Bottom, 2}};
 	const TSharedRef<SHorizontalBox> Row = SNew(SHorizontalBox);
 	TArray<TSharedRef<SZQRebindButton>> Chips;
 	int32 Clicks = 0;
@@ -298,7 +302,8 @@ TEST_F(FRebindChipTest, PictureOfTheChipIdleCapturingAndDisabled)
 	{
 		const TSharedRef<SZQRebindButton> Chip = MakeChip(Clicks);
 		FZQRebindButtonView View;
-		View.Key = EKeys::LeftShift;
+		View.Key = Case.Key;
+		View.Family = Case.Family;
 		View.bCapturing = Case.bCapturing;
 		View.bEnabled = Case.bEnabled;
 		Chip->SetView(Skin, View);
@@ -306,11 +311,11 @@ TEST_F(FRebindChipTest, PictureOfTheChipIdleCapturingAndDisabled)
 		Row->AddSlot().AutoWidth().VAlign(VAlign_Center).Padding(FMargin(32.0f, 0.0f, 0.0f, 0.0f))[Chip];
 	}
 	FSlateWindowElementList Elements;
-	Paint(*Row, Elements, FVector2D(480.0, 100.0));
+	Paint(*Row, Elements, FVector2D(600.0, 100.0));
 	StandIn::FRenderedImage Image;
 	StandIn::FRenderOptions Options;
 	Options.ClearColor = FLinearColor(0.02f, 0.025f, 0.035f, 1.0f);
-	ASSERT_TRUE(StandIn::RenderFrame(Elements, 480, 100, Options, Image));
+	ASSERT_TRUE(StandIn::RenderFrame(Elements, 600, 100, Options, Image));
 	ASSERT_TRUE(StandIn::WritePng(ProjectWidgetPicture(TEXT("rebind-buttons.png")), Image.Width, Image.Height, Image.Pixels));
 
 	// The mean brightness of each chip's area.
@@ -333,7 +338,7 @@ TEST_F(FRebindChipTest, PictureOfTheChipIdleCapturingAndDisabled)
 		}
 		Brightness.Add(Count > 0 ? Sum / Count : 0.0);
 	}
-	ASSERT_EQ(Brightness.Num(), 3);
+	ASSERT_EQ(Brightness.Num(), 4);
 	EXPECT_LT(Brightness[2], Brightness[0] - 2.0) << "disabled is dimmer than idle";
 	EXPECT_GT(FMath::Abs(Brightness[1] - Brightness[0]), 2.0) << "capturing differs from idle";
 	EXPECT_GT(FMath::Abs(Brightness[1] - Brightness[2]), 2.0) << "capturing differs from disabled";

@@ -1,10 +1,11 @@
 // The widgets that carry screens into a game's UI on the stand-in's UMG: the presented screen's
 // focus and back key, the screen widget's owning player, the project menu, dialog and toast
 // widgets' natives, the settings panel's focus for its player's Slate user and the menu
-// subsystem's travel-fade query.
+// subsystem's travel-fade query, and the setting row's focus.
 #include "Blueprint/UserWidget.h"
 #include "Blueprint/WidgetTree.h"
 #include "Engine/GameInstance.h"
+#include "Engine/GameViewportClient.h"
 #include "Engine/LocalPlayer.h"
 #include "Flow/ZQMenuController.h"
 #include "Flow/ZQTravelFade.h"
@@ -15,6 +16,7 @@
 #include "TavroMenuScreenWidget.h"
 #include "TavroMenuSubsystem.h"
 #include "TavroScreenWidget.h"
+#include "TavroSettingRow.h"
 #include "TavroSettingsPanel.h"
 #include "TavroToastWidget.h"
 #include "UI/SZQMenu.h"
@@ -23,6 +25,7 @@
 #include "UMG/ZQRebindButton.h"
 #include "WidgetTestSupport.h"
 #include "Widgets/SNullWidget.h"
+#include "Widgets/SWindow.h"
 
 using namespace WidgetTest;
 
@@ -248,5 +251,51 @@ TEST_F(FScreenWidgetTest, TheTravelFadeIsActiveOnlyWhileTheControllerFades)
 		SCOPED_TRACE(int32(Case.State));
 		Fade.SetFade(Case.State, Case.bActive ? 1.0f : 0.0f);
 		EXPECT_EQ(Menus->IsTravelFadeActive(), Case.bActive);
+	}
+}
+
+TEST_F(FScreenWidgetTest, ASettingRowTakesItsPlayersFocusElseTheKeyboardFocus)
+{
+	StartRecipeGame(1);
+	FSlateApplication::Get().RegisterNewUser(GetLocalPlayer(0)->GetControllerId());
+	const TSharedPtr<SWindow> Window = GetViewportClient()->GetWindow();
+	ASSERT_TRUE(Window.IsValid());
+	if (!FSlateApplication::Get().GetTopLevelWindows().Contains(Window.ToSharedRef()))
+	{
+		FSlateApplication::Get().AddWindow(Window.ToSharedRef());
+	}
+	UClass* Class = StandIn::FWidgetBlueprintBuilder(UUserWidget::StaticClass(), TEXT("WBP_RowHolder"))
+						.WidgetTree([](UWidgetTree& Tree) {
+							UTavroSettingRow* Row = Tree.ConstructWidget<UTavroSettingRow>(UTavroSettingRow::StaticClass(), TEXT("Row"));
+							Row->SettingId = TEXT("v.counter");
+							Tree.RootWidget = Row;
+						})
+						.Build();
+	ASSERT_NE(Class, nullptr);
+	struct FCase
+	{
+		const char* Name;
+		bool bPlayer;
+	};
+	for (const FCase& Case : {FCase{"a player's row", true}, FCase{"a row without a player", false}})
+	{
+		SCOPED_TRACE(Case.Name);
+		FSlateApplication::Get().ClearKeyboardFocus();
+		UUserWidget* Holder = Case.bPlayer ? CreateWidget<UUserWidget>(GetPlayerController(0), Class) : CreateWidget<UUserWidget>(GetGameInstance(), Class);
+		ASSERT_NE(Holder, nullptr);
+		UTavroSettingRow* Row = Cast<UTavroSettingRow>(Holder->WidgetTree->FindWidget(TEXT("Row")));
+		ASSERT_NE(Row, nullptr);
+		// Not built yet: nothing to focus.
+		Row->FocusRow();
+		EXPECT_FALSE(FSlateApplication::Get().GetKeyboardFocusedWidget().IsValid());
+		Holder->AddToViewport();
+		FSlateApplication::Get().Tick(ESlateTickType::Widgets);
+		ASSERT_TRUE(Row->GetCachedWidget().IsValid());
+		Row->FocusRow();
+		const uint32 User = uint32(GetLocalPlayer(0)->GetControllerId());
+		const TSharedPtr<SWidget> Focused = Case.bPlayer ? FSlateApplication::Get().GetUserFocusedWidget(User) : FSlateApplication::Get().GetKeyboardFocusedWidget();
+		EXPECT_EQ(Focused, Row->GetCachedWidget());
+		Holder->RemoveFromParent();
+		FSlateApplication::Get().Tick(ESlateTickType::Widgets);
 	}
 }
