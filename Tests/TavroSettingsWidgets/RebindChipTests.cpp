@@ -343,3 +343,46 @@ TEST_F(FRebindChipTest, PictureOfTheChipIdleCapturingAndDisabled)
 	EXPECT_GT(FMath::Abs(Brightness[1] - Brightness[0]), 2.0) << "capturing differs from idle";
 	EXPECT_GT(FMath::Abs(Brightness[1] - Brightness[2]), 2.0) << "capturing differs from disabled";
 }
+
+TEST_F(FRebindChipTest, EveryShippedStyleDrawsADisabledChipFainterThanAnIdleOne)
+{
+	StartGame(1);
+	FZQRuntime& Runtime = RequireEngineRuntime();
+	// Styles that keep the base key caps and styles that restyle them.
+	for (const TCHAR* ThemeId : {TEXT("noir"), TEXT("vanguard"), TEXT("paper"), TEXT("pixel"), TEXT("cozy")})
+	{
+		SCOPED_TRACE(TCHAR_TO_UTF8(ThemeId));
+		const TSharedPtr<FZQMenuSkin> Skin = FZQSkinRegistry::FindOrCreate(Runtime, ThemeId);
+		ASSERT_TRUE(Skin && Skin->HasTheme());
+		// How far the chip's pixels stand out from the clear colour, enabled then disabled.
+		double Contrast[2] = {0.0, 0.0};
+		for (const bool bEnabled : {true, false})
+		{
+			int32 Clicks = 0;
+			const TSharedRef<SZQRebindButton> Chip = MakeChip(Clicks);
+			FZQRebindButtonView View;
+			View.Key = EKeys::LeftShift;
+			View.bEnabled = bEnabled;
+			Chip->SetView(Skin, View);
+			FSlateWindowElementList Elements;
+			Paint(*Chip, Elements, FVector2D(200.0, 60.0));
+			StandIn::FRenderedImage Image;
+			StandIn::FRenderOptions Options;
+			Options.ClearColor = FLinearColor(0.5f, 0.5f, 0.5f, 1.0f);
+			ASSERT_TRUE(StandIn::RenderFrame(Elements, 200, 60, Options, Image));
+			const FColor Clear = Image.GetPixel(199, 59);
+			double Sum = 0.0;
+			for (int32 Y = 0; Y < Image.Height; ++Y)
+			{
+				for (int32 X = 0; X < Image.Width; ++X)
+				{
+					const FColor Pixel = Image.GetPixel(X, Y);
+					Sum += FMath::Abs(int32(Pixel.R) - Clear.R) + FMath::Abs(int32(Pixel.G) - Clear.G) + FMath::Abs(int32(Pixel.B) - Clear.B);
+				}
+			}
+			Contrast[bEnabled ? 0 : 1] = Sum;
+		}
+		EXPECT_GT(Contrast[0], 0.0);
+		EXPECT_LT(Contrast[1], Contrast[0] * 0.8);
+	}
+}
