@@ -235,11 +235,22 @@ namespace ZQUI
 		Info.bBindings = Page.bBindings;
 		Info.Device = Page.bGamepad ? ETavroInputDevice::Gamepad : ETavroInputDevice::KeyboardMouse;
 		Info.KeySlots = FMath::Max(Page.Slots, 1);
+		if (OutInfos)
+		{
+			int32 Rows = OutInfos->Num();
+			for (const FZQSectionView& Section : Page.Sections)
+			{
+				Rows += Section.Rows.Num();
+			}
+			OutInfos->Reserve(Rows);
+		}
+		Info.Sections.Reserve(Page.Sections.Num());
 		for (const FZQSectionView& Section : Page.Sections)
 		{
 			FTavroSectionInfo& SectionInfo = Info.Sections.AddDefaulted_GetRef();
 			SectionInfo.Id = Section.Id;
 			SectionInfo.Label = Section.Label;
+			SectionInfo.SettingIds.Reserve(Section.Rows.Num());
 			for (const FZQSettingView& Row : Section.Rows)
 			{
 				if (Row.Kind == 5)
