@@ -49,11 +49,6 @@ private:
 	TWeakObjectPtr<ULocalPlayer> Player;
 	bool bHasPlayer = false;
 	FCallback Callback;
-	FDelegateHandle SettingChangedHandle;
-	FDelegateHandle ValuesChangedHandle;
-	FDelegateHandle RecipesReloadedHandle;
-	FDelegateHandle BindingsChangedHandle;
-	FDelegateHandle ChangedHandle;
 	bool bNotifying = false;
 	bool bNotifyAgain = false;
 	bool bDeferred = false;
