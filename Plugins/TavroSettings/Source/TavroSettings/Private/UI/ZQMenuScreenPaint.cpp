@@ -513,7 +513,29 @@ int32 SZQMenuScreen::PaintItem(const FGeometry& Geometry, FSlateWindowElementLis
 			L += 2.0f * Chevron + 8.0f;
 			O -= 2.0f * Chevron + 8.0f;
 		}
-		ZQPaint::DrawText(Elements, Top + 2, Geometry, FVector2f(L, K), FVector2f(FMath::Max(O - L, 1.0f), H), Item.Label, Text, FontResolver, 1.0f, D);
+		ZQPaint::DrawPreparedText(Elements, Top + 2, Geometry, FVector2f(L, K), FVector2f(FMath::Max(O - L, 1.0f), H), GetPreparedLabel(Index, Geometry, Text), D);
 	}
 	return Top + 3;
+}
+
+const FZQPreparedText& SZQMenuScreen::GetPreparedLabel(int32 Index, const FGeometry& Geometry, const FZQTextStyle& Style) const
+{
+	FItemStyleCache& Kept = ItemStyleCache[Index];
+	const FText& Label = Items[Index].Label;
+	const uint32 LookRevision = Skin->GetLookRevision();
+	bool bCurrent = Kept.Label.bReady && Kept.LabelLookRevision == LookRevision && Kept.Label.Style == Style && ZQPaint::IsPreparedTextCurrent(Kept.Label, Geometry);
+	if (bCurrent && !Kept.LabelText.IdenticalTo(Label))
+	{
+		bCurrent = Kept.LabelText.ToString().Equals(Label.ToString(), ESearchCase::CaseSensitive);
+	}
+	if (!bCurrent)
+	{
+		ZQPaint::PrepareText(Kept.Label, Geometry, Label, Style, FontResolver, 1.0f);
+		Kept.LabelLookRevision = LookRevision;
+	}
+	if (!Kept.LabelText.IdenticalTo(Label))
+	{
+		Kept.LabelText = Label;
+	}
+	return Kept.Label;
 }
