@@ -215,33 +215,79 @@ uint8 FZQMenuCore::GetPromptAlignment() const
 
 float FZQMenuCore::MeasurePrompts(const TArray<FZQPrompt>& List, float& OutHeight) const
 {
+	const FZQPromptMeasure& Measure = MeasurePromptRow(List);
+	OutHeight = Measure.Height;
+	return Measure.Width;
+}
+
+const FZQMenuCore::FZQPromptMeasure& FZQMenuCore::MeasurePromptRow(const TArray<FZQPrompt>& List) const
+{
+	const uint8 Family = GetPromptGlyphFamily();
+	const FZQLabelInputs Inputs = ZQLabelDraws::MakeInputs(*Skin);
+	FZQPromptMeasure& Measure = PromptMeasure;
+	bool bSame = Measure.bKept && Measure.Inputs == Inputs && Measure.Family == Family && Measure.KeyCounts.Num() == List.Num();
+	for (int32 Index = 0, First = 0; bSame && Index < List.Num(); ++Index)
+	{
+		const FZQPrompt& Prompt = List[Index];
+		bSame = Measure.KeyCounts[Index] == Prompt.Keys.Num() && Measure.ShowLabels[Index] == uint8(Prompt.bShowLabel) && First + Prompt.Keys.Num() <= Measure.Keys.Num() &&
+			(!Prompt.bShowLabel || ZQLabelDraws::IsSameText(Measure.Labels[Index], Prompt.Label));
+		for (int32 Key = 0; bSame && Key < Prompt.Keys.Num(); ++Key)
+		{
+			bSame = Measure.Keys[First + Key] == Prompt.Keys[Key];
+		}
+		First += Prompt.Keys.Num();
+	}
+	if (bSame)
+	{
+		return Measure;
+	}
+
 	const FZQStyleParts& Parts = FZQStyleParts::Get();
 	const FZQGlyphStyle Glyphs = MakeGlyphStyle(0.0f);
 	const FZQTextStyle& Text = Skin->GetTextStyle(Parts.Prompt);
-	const uint8 Family = GetPromptGlyphFamily();
 	const float Gap = FMath::Max(Skin->GetBoxStyle(Parts.Prompts).Gap, 16.0f);
+	Measure.Keys.Reset();
+	Measure.KeyCounts.Reset();
+	Measure.Labels.Reset();
+	Measure.ShowLabels.Reset();
+	Measure.KeyWidths.Reset();
+	Measure.LabelWidths.Reset();
+	Measure.Inputs = Inputs;
+	Measure.Family = Family;
+	Measure.bKept = true;
 	float Width = 0.0f;
-	OutHeight = Glyphs.Size;
+	float Height = Glyphs.Size;
 	for (int32 Index = 0; Index < List.Num(); ++Index)
 	{
 		const FZQPrompt& Prompt = List[Index];
 		Width += Index > 0 ? Gap : 0.0f;
 		for (const FKey& Key : Prompt.Keys)
 		{
-			Width += ZQGlyphs::ResolveKeyGlyph(Key, Family).MeasureWidth(Glyphs, FontResolver) + PromptKeyAdvance;
+			const float KeyWidth = ZQGlyphs::ResolveKeyGlyph(Key, Family).MeasureWidth(Glyphs, FontResolver);
+			Measure.Keys.Add(Key);
+			Measure.KeyWidths.Add(KeyWidth);
+			Width += KeyWidth + PromptKeyAdvance;
 		}
+		float LabelWidth = 0.0f;
 		if (Prompt.bShowLabel)
 		{
-			Width += MeasureLabelWidth(Prompt.Label, Text) + 2.0f * PromptLabelGap;
+			LabelWidth = MeasureLabelWidth(Prompt.Label, Text);
+			Width += LabelWidth + 2.0f * PromptLabelGap;
 			if (PromptTextHeightSize != Text.Size)
 			{
 				PromptTextHeightSize = Text.Size;
 				PromptTextHeight = MeasureStyleTextHeight(Text);
 			}
-			OutHeight = FMath::Max(OutHeight, PromptTextHeight);
+			Height = FMath::Max(Height, PromptTextHeight);
 		}
+		Measure.KeyCounts.Add(Prompt.Keys.Num());
+		Measure.Labels.Add(Prompt.bShowLabel ? Prompt.Label : FText::GetEmpty());
+		Measure.ShowLabels.Add(uint8(Prompt.bShowLabel));
+		Measure.LabelWidths.Add(LabelWidth);
 	}
-	return Width;
+	Measure.Width = Width;
+	Measure.Height = Height;
+	return Measure;
 }
 
 void FZQMenuCore::FitPrompts(TArray<FZQPrompt>& List, float Width) const
@@ -304,12 +350,12 @@ int32 FZQMenuCore::PaintPromptRow(const FGeometry& Geometry, FSlateWindowElement
 	const FZQGlyphStyle Glyphs = MakeGlyphStyle(0.0f);
 	const uint8 Family = GetPromptGlyphFamily();
 	const float Gap = FMath::Max(Skin->GetBoxStyle(Parts.Prompts).Gap, 16.0f);
-	float Height = 0.0f;
-	const float RowWidth = MeasurePrompts(List, Height);
+	const FZQPromptMeasure& Measure = MeasurePromptRow(List);
+	const float RowWidth = Measure.Width;
 	float X = Rect.X + (Align == 1 ? (Rect.W - RowWidth) * 0.5f : Align == 2 ? Rect.W - RowWidth : 0.0f);
 	const float Middle = Rect.Y + Rect.H * 0.5f;
 	const bool bHoverList = &OutRegions == &HitRegions;
-	for (int32 Index = 0; Index < List.Num(); ++Index)
+	for (int32 Index = 0, FirstKey = 0; Index < List.Num(); ++Index)
 	{
 		const FZQPrompt& Prompt = List[Index];
 		X += Index > 0 ? Gap : 0.0f;
@@ -318,13 +364,13 @@ int32 FZQMenuCore::PaintPromptRow(const FGeometry& Geometry, FSlateWindowElement
 		const FZQTextStyle& Text = Skin->GetTextStyle(Parts.Prompt, bHovered ? EZQStyleState::Hover : EZQStyleState::None);
 		for (const FKey& Key : Prompt.Keys)
 		{
-			const float Width = ZQGlyphs::ResolveKeyGlyph(Key, Family).MeasureWidth(Glyphs, FontResolver);
+			const float Width = Measure.KeyWidths[FirstKey++];
 			const float Drawn = ZQGlyphs::DrawKeyGlyph(Elements, Layer, Geometry, Key, Family, FVector2f(X + Width * 0.5f, Middle), Glyphs, FontResolver, Opacity);
 			X += FMath::Max(Drawn, Width) + PromptKeyAdvance;
 		}
 		if (Prompt.bShowLabel)
 		{
-			const float Label = MeasureLabelWidth(Prompt.Label, Text);
+			const float Label = bHovered ? MeasureLabelWidth(Prompt.Label, Text) : Measure.LabelWidths[Index];
 			ZQPaint::DrawText(Elements, Layer + 1, Geometry, FVector2f(X + PromptLabelGap, Rect.Y), FVector2f(Label + 2.0f, Rect.H), Prompt.Label, Text, FontResolver, 1.0f, Opacity);
 			X += PromptLabelGap + Label;
 		}
