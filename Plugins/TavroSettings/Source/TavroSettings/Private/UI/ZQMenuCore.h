@@ -715,6 +715,9 @@ public:
 		bool bKept = false;
 	};
 	mutable FZQPromptMeasure PromptMeasure;
+	// The prompts bar's key glyphs and labels as last drawn, by their place in the bar.
+	mutable TArray<FZQKeptKeyGlyph> PromptKeyDraws;
+	mutable TArray<FZQLabelDraw> PromptLabelDraws;
 	// The prompt row's measure, taken again only when the row or what it was measured from changed.
 	const FZQPromptMeasure& MeasurePromptRow(const TArray<FZQPrompt>& List) const;
 	// The glyph styles last made, for their size argument and the look revision.

@@ -355,6 +355,15 @@ int32 FZQMenuCore::PaintPromptRow(const FGeometry& Geometry, FSlateWindowElement
 	float X = Rect.X + (Align == 1 ? (Rect.W - RowWidth) * 0.5f : Align == 2 ? Rect.W - RowWidth : 0.0f);
 	const float Middle = Rect.Y + Rect.H * 0.5f;
 	const bool bHoverList = &OutRegions == &HitRegions;
+	// The bar is drawn every frame from what it kept; the modal's row is drawn afresh.
+	const bool bKeepDraws = bHoverList;
+	const uint32 LookRevision = Skin->GetLookRevision();
+	const FZQLabelInputs FrameInputs = ZQLabelDraws::MakeInputs(*Skin);
+	if (bKeepDraws)
+	{
+		PromptKeyDraws.SetNum(FMath::Max(PromptKeyDraws.Num(), Measure.Keys.Num()));
+		PromptLabelDraws.SetNum(FMath::Max(PromptLabelDraws.Num(), List.Num()));
+	}
 	for (int32 Index = 0, FirstKey = 0; Index < List.Num(); ++Index)
 	{
 		const FZQPrompt& Prompt = List[Index];
@@ -364,14 +373,28 @@ int32 FZQMenuCore::PaintPromptRow(const FGeometry& Geometry, FSlateWindowElement
 		const FZQTextStyle& Text = Skin->GetTextStyle(Parts.Prompt, bHovered ? EZQStyleState::Hover : EZQStyleState::None);
 		for (const FKey& Key : Prompt.Keys)
 		{
-			const float Width = Measure.KeyWidths[FirstKey++];
-			const float Drawn = ZQGlyphs::DrawKeyGlyph(Elements, Layer, Geometry, Key, Family, FVector2f(X + Width * 0.5f, Middle), Glyphs, FontResolver, Opacity);
+			const int32 Place = FirstKey++;
+			const float Width = Measure.KeyWidths[Place];
+			const FVector2f Centre(X + Width * 0.5f, Middle);
+			const float Drawn = bKeepDraws ? ZQGlyphs::DrawKeptKeyGlyph(PromptKeyDraws[Place], LookRevision, Elements, Layer, Geometry, Key, Family, Centre, Glyphs, FontResolver, Opacity)
+										   : ZQGlyphs::DrawKeyGlyph(Elements, Layer, Geometry, Key, Family, Centre, Glyphs, FontResolver, Opacity);
 			X += FMath::Max(Drawn, Width) + PromptKeyAdvance;
 		}
 		if (Prompt.bShowLabel)
 		{
 			const float Label = bHovered ? MeasureLabelWidth(Prompt.Label, Text) : Measure.LabelWidths[Index];
-			ZQPaint::DrawText(Elements, Layer + 1, Geometry, FVector2f(X + PromptLabelGap, Rect.Y), FVector2f(Label + 2.0f, Rect.H), Prompt.Label, Text, FontResolver, 1.0f, Opacity);
+			const FVector2f Position(X + PromptLabelGap, Rect.Y);
+			const FVector2f Size(Label + 2.0f, Rect.H);
+			if (bKeepDraws)
+			{
+				const FZQLabelInputs Inputs = FrameInputs.For(0.0f, FVector4f(bHovered ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f));
+				ZQLabelDraws::DrawLabel(PromptLabelDraws[Index], Elements, Layer + 1, Geometry, Position, Size, Prompt.Label, Inputs, Opacity,
+					[&](FZQPreparedText& Out) { ZQPaint::PrepareText(Out, Geometry, Prompt.Label, Text, FontResolver, 1.0f); });
+			}
+			else
+			{
+				ZQPaint::DrawText(Elements, Layer + 1, Geometry, Position, Size, Prompt.Label, Text, FontResolver, 1.0f, Opacity);
+			}
 			X += PromptLabelGap + Label;
 		}
 		if (Prompt.bClickable)
