@@ -133,7 +133,15 @@ void FZQMenuCore::GetPrompts(TArray<FZQPrompt>& OutList) const
 	}
 	const bool bPad = DeviceTracker.Method == 2;
 	const FKey Accept = PromptKey(bPad, EKeys::Gamepad_FaceButton_Bottom, EKeys::Enter);
-	const FName Select(TEXT("select"));
+	// Made once rather than each frame.
+	static const FName Select(TEXT("select"));
+	static const FName AdjustId(TEXT("adjust"));
+	static const FName ResetId(TEXT("reset"));
+	static const FName InfoId(TEXT("info"));
+	static const FName ResetPageId(TEXT("reset_page"));
+	static const FName ApplyId(TEXT("apply"));
+	static const FName TabsId(TEXT("tabs"));
+	static const FName BackId(TEXT("back"));
 	if (Rows.IsValidIndex(FocusedRow))
 	{
 		const FZQMenuRow& Row = Rows[FocusedRow];
@@ -159,35 +167,35 @@ void FZQMenuCore::GetPrompts(TArray<FZQPrompt>& OutList) const
 			if (View->Kind == 0 || View->Kind == 1 || View->Kind == 2)
 			{
 				Put({PromptKey(bPad, EKeys::Gamepad_DPad_Left, EKeys::Left), PromptKey(bPad, EKeys::Gamepad_DPad_Right, EKeys::Right)},
-					GetPromptText(PromptAdjust), FName(TEXT("adjust")), NAME_None, false);
+					GetPromptText(PromptAdjust), AdjustId, NAME_None, false);
 			}
 			const bool bChanged = View->Kind == 5 ? AreBindingsChanged(*View) : View->bChanged;
 			if (bChanged && View->Kind != 3 && View->Kind != 4)
 			{
-				Put({PromptKey(bPad, EKeys::Gamepad_FaceButton_Left, EKeys::BackSpace)}, GetPromptText(PromptReset), FName(TEXT("reset")),
-					FName(TEXT("reset")), true);
+				Put({PromptKey(bPad, EKeys::Gamepad_FaceButton_Left, EKeys::BackSpace)}, GetPromptText(PromptReset), ResetId,
+					ResetId, true);
 			}
 		}
 	}
 	if (ShouldShowInfoPrompt())
 	{
-		Put({PromptKey(bPad, EKeys::Gamepad_RightThumbstick, EKeys::I)}, GetPromptText(PromptInfo), FName(TEXT("info")), FName(TEXT("info")), true);
+		Put({PromptKey(bPad, EKeys::Gamepad_RightThumbstick, EKeys::I)}, GetPromptText(PromptInfo), InfoId, InfoId, true);
 	}
 	if (CurrentPage.CountChangedSettings() > 0 || CurrentPage.bBindings)
 	{
-		Put({PromptKey(bPad, EKeys::Gamepad_Special_Left, EKeys::R)}, GetPromptText(PromptDefaults), FName(TEXT("reset_page")),
-			FName(TEXT("reset_page")), true);
+		Put({PromptKey(bPad, EKeys::Gamepad_Special_Left, EKeys::R)}, GetPromptText(PromptDefaults), ResetPageId,
+			ResetPageId, true);
 	}
 	if (Runtime->HasPending(GetPlayer()))
 	{
-		Put({PromptKey(bPad, EKeys::Gamepad_FaceButton_Top, EKeys::Tab)}, GetPromptText(PromptApply), FName(TEXT("apply")), FName(TEXT("apply")), true);
+		Put({PromptKey(bPad, EKeys::Gamepad_FaceButton_Top, EKeys::Tab)}, GetPromptText(PromptApply), ApplyId, ApplyId, true);
 	}
 	if (PageList.Pages.Num() > 1 && !Layout.bTabs)
 	{
 		Put({PromptKey(bPad, EKeys::Gamepad_LeftShoulder, EKeys::Q), PromptKey(bPad, EKeys::Gamepad_RightShoulder, EKeys::E)}, GetPromptText(PromptTabs),
-			FName(TEXT("tabs")), NAME_None, false);
+			TabsId, NAME_None, false);
 	}
-	Put({PromptKey(bPad, EKeys::Gamepad_FaceButton_Right, EKeys::Escape)}, GetPromptText(PromptBack), FName(TEXT("back")), FName(TEXT("back")), true);
+	Put({PromptKey(bPad, EKeys::Gamepad_FaceButton_Right, EKeys::Escape)}, GetPromptText(PromptBack), BackId, BackId, true);
 	OutList.SetNum(Used);
 }
 
