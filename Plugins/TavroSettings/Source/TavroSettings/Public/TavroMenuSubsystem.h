@@ -8,6 +8,7 @@
 #include "TavroMenuSubsystem.generated.h"
 
 class APlayerController;
+class FZQLoadingScreenWatch;
 class FZQMenuController;
 
 UCLASS()
@@ -21,6 +22,8 @@ public:
 
 	// Null before Initialize and after Deinitialize.
 	FZQMenuController* GetMenuController() const { return MenuController.Get(); }
+	// Null before Initialize and after Deinitialize.
+	FZQLoadingScreenWatch* GetLoadingScreenWatch() const { return LoadingScreenWatch.Get(); }
 
 	// Play begins: in the current world, or after the travel to the play map.
 	UPROPERTY(BlueprintAssignable, Category = "Tavro Settings|Menus")
@@ -93,4 +96,5 @@ public:
 
 private:
 	TSharedPtr<FZQMenuController> MenuController;
+	TSharedPtr<FZQLoadingScreenWatch> LoadingScreenWatch;
 };

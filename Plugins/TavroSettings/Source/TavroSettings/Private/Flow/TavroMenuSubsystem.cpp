@@ -1,9 +1,11 @@
-// The menu subsystem: its menu controller, the game's facts and whether the game shows its loading
-// screen. Until the menu flow and the loading-screen bridge serve the other calls each answers its
-// fallback: false, empty or the default value.
+// The menu subsystem: its menu controller, the game's facts and the loading-screen functions,
+// which reach the loading-screen plugin while a provider is present. Until the menu flow serves
+// the other calls each answers its fallback: false, empty or the default value.
 #include "TavroMenuSubsystem.h"
 
 #include "Engine/GameInstance.h"
+#include "Flow/ZQLoadingScreen.h"
+#include "Flow/ZQLoadingScreenWatch.h"
 #include "Flow/ZQMenuController.h"
 #include "Runtime/ZQRuntime.h"
 #include "TavroSettingsSubsystem.h"
@@ -13,26 +15,57 @@ void UTavroMenuSubsystem::Initialize(FSubsystemCollectionBase& Collection)
 	Super::Initialize(Collection);
 	MenuController = MakeShared<FZQMenuController>(*GetGameInstance());
 	MenuController->BindWorldEvents();
+	const TWeakObjectPtr<UTavroMenuSubsystem> WeakThis(this);
+	LoadingScreenWatch = MakeShared<FZQLoadingScreenWatch>(GetGameInstance(), [WeakThis](bool bVisible) {
+		UTavroMenuSubsystem* Menus = WeakThis.Get();
+		if (!Menus)
+		{
+			return;
+		}
+		// What follows the loading screen every frame (the FPS counter) asks again after a change.
+		if (Menus->MenuController.IsValid())
+		{
+			Menus->MenuController->SetLoadingScreenShown(bVisible);
+		}
+		Menus->OnLoadingScreenVisibilityChanged.Broadcast(bVisible);
+	});
+	LoadingScreenWatch->Start();
 }
 
 void UTavroMenuSubsystem::Deinitialize()
 {
+	if (LoadingScreenWatch.IsValid())
+	{
+		LoadingScreenWatch->Stop();
+		LoadingScreenWatch.Reset();
+	}
 	MenuController.Reset();
 	Super::Deinitialize();
 }
 
-void UTavroMenuSubsystem::AddLoadingScreenHold(UObject* /*Holder*/, FString /*Reason*/)
+void UTavroMenuSubsystem::AddLoadingScreenHold(UObject* Holder, FString Reason)
 {
+	if (ZQLoadingScreen::IsAvailable())
+	{
+		ZQLoadingScreen::CallAddHold(Holder, Reason);
+	}
+	else
+	{
+		ZQLoadingScreen::WarnNoProvider();
+	}
 }
 
 uint8 UTavroMenuSubsystem::GetLoadingPhase() const
 {
-	return static_cast<uint8>(GetLoadingScreenPhase());
+	uint8 Phase = 0;
+	ZQLoadingScreen::CallGetPhase(GetGameInstance(), Phase);
+	return Phase;
 }
 
 ETavroSettingsLoadingPhase UTavroMenuSubsystem::GetLoadingScreenPhase() const
 {
-	return {};
+	uint8 Phase = 0;
+	return ZQLoadingScreen::CallGetPhase(GetGameInstance(), Phase) ? ZQLoadingScreen::ToPhase(Phase) : ETavroSettingsLoadingPhase::Hidden;
 }
 
 TArray<FTavroMenuItemView> UTavroMenuSubsystem::GetMenuItems(ETavroScreen /*Menu*/, APlayerController* /*Player*/) const
@@ -47,23 +80,36 @@ FText UTavroMenuSubsystem::GetMenuTitle(ETavroScreen /*Menu*/, APlayerController
 
 void UTavroMenuSubsystem::HideLoadingScreen()
 {
-	if (MenuController.IsValid() && MenuController->SetLoadingScreenShown(false))
+	if (ZQLoadingScreen::IsAvailable())
 	{
-		OnLoadingScreenVisibilityChanged.Broadcast(false);
+		ZQLoadingScreen::CallHide(GetGameInstance());
+	}
+	else
+	{
+		ZQLoadingScreen::WarnNoProvider();
 	}
 }
 
 bool UTavroMenuSubsystem::IsLoadingScreenVisible() const
 {
-	return MenuController.IsValid() && MenuController->IsLoadingScreenShown();
+	bool bVisible = false;
+	return ZQLoadingScreen::CallIsVisible(GetGameInstance(), bVisible) && bVisible;
 }
 
 void UTavroMenuSubsystem::QuitGame(bool /*bConfirm*/)
 {
 }
 
-void UTavroMenuSubsystem::RemoveLoadingScreenHold(UObject* /*Holder*/)
+void UTavroMenuSubsystem::RemoveLoadingScreenHold(UObject* Holder)
 {
+	if (ZQLoadingScreen::IsAvailable())
+	{
+		ZQLoadingScreen::CallRemoveHold(Holder);
+	}
+	else
+	{
+		ZQLoadingScreen::WarnNoProvider();
+	}
 }
 
 void UTavroMenuSubsystem::ReturnToMainMenu(bool /*bConfirm*/)
@@ -103,11 +149,15 @@ void UTavroMenuSubsystem::SetMenuFact(FName Name, bool bValue)
 	Runtime->OnValuesChanged().Broadcast();
 }
 
-void UTavroMenuSubsystem::ShowLoadingScreen(FText /*Reason*/)
+void UTavroMenuSubsystem::ShowLoadingScreen(FText Reason)
 {
-	if (MenuController.IsValid() && MenuController->SetLoadingScreenShown(true))
+	if (ZQLoadingScreen::IsAvailable())
 	{
-		OnLoadingScreenVisibilityChanged.Broadcast(true);
+		ZQLoadingScreen::CallShow(GetGameInstance(), Reason);
+	}
+	else
+	{
+		ZQLoadingScreen::WarnNoProvider();
 	}
 }
 

@@ -7,6 +7,7 @@
 #include "UObject/SoftObjectPtr.h"
 
 class FZQRuntime;
+struct FKey;
 class ULocalPlayer;
 class UTexture2D;
 
@@ -36,4 +37,9 @@ namespace ZQMenus
 	// The icon of an item: play for Play and Resume, restart for Restart, quit for MainMenu and
 	// Quit, continue for the Event item main.continue; none otherwise.
 	FName GetItemIdNames(const FTavroMenuItemView& Item);
+
+	// The chip that labels a test pause: "{0} · Settings (test pause)" with the first valid pause key
+	// of the player's kind (gamepad or not), else the first valid one; Escape and no key read "Esc",
+	// the gamepad's right special button "Start", any other key its short name.
+	FText MakeTestPauseChipText(const TArray<FKey>& Keys, bool bGamepad);
 }

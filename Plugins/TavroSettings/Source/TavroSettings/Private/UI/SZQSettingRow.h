@@ -11,6 +11,7 @@
 #include "Widgets/DeclarativeSyntaxSupport.h"
 #include "Widgets/SLeafWidget.h"
 #include "ZQMotion.h"
+#include "ZQValue.h"
 
 class FZQMenuCore;
 class FZQMenuSkin;
