@@ -1,11 +1,26 @@
 // Who the paused-by notices name in a split-screen game, their text, the test-pause chip's text and
 // the project flag that lets Escape open the pause menu in the editor.
+#include "Engine/GameViewportClient.h"
+#include "Engine/LocalPlayer.h"
 #include "EngineTestHarness.h"
+#include "Framework/Application/SlateApplication.h"
 #include "Flow/ZQMenus.h"
 #include "Flow/ZQPauseNotices.h"
 #include "InputCoreTypes.h"
+#include "Players/ZQPlayerScreens.h"
+#include "Rendering/DrawElements.h"
+#include "RuntimeTestFixtures.h"
+#include "StandIn/SlateCoreStandIn.h"
+#include "StandIn/SlateSoftwareRenderer.h"
+#include "StandIn/TextureStandIn.h"
+#include "TavroSettingsPlayerSubsystem.h"
 #include "TavroSettingsProjectSettings.h"
 #include "TravelTest.h"
+#include "UI/SZQScreenHost.h"
+#include "UI/SZQToastStack.h"
+#include "Widgets/SWindow.h"
+
+#include <filesystem>
 
 using TravelTest::U8;
 
@@ -114,4 +129,135 @@ TEST_F(FPauseNoticeTest, EscapeOpensThePauseMenuInTheEditorOnlyWithThePauseMenuO
 	}
 	Project->bPauseMenu = true;
 	Project->bEscapeOpensPauseMenuInEditor = true;
+}
+
+class FPauseNoticeGameTest : public FTavroRuntimeTest
+{
+protected:
+	void SetUp() override
+	{
+		FTavroRuntimeTest::SetUp();
+		FSlateApplication::Create();
+	}
+
+	static FZQPlayerScreens& Screens(ULocalPlayer* Player) { return *UTavroSettingsPlayerSubsystem::Get(Player)->GetScreens(); }
+
+	// Puts a screen of that kind on the player's stack; returns its entry id.
+	int32 Open(int32 PlayerIndex, ETavroScreen Kind, bool bPause)
+	{
+		FZQPlayerScreens& Stack = Screens(GetLocalPlayer(PlayerIndex));
+		const TSharedRef<FZQScreenEntry> Entry = MakeShared<FZQScreenEntry>();
+		Entry->Id = Stack.TakeNextId();
+		Entry->Kind = Kind;
+		Entry->bPauseGame = bPause;
+		Entry->Screen = MakeShared<TravelTest::FPlainScreen>(Kind);
+		EXPECT_TRUE(Stack.Push(Entry));
+		return Entry->Id;
+	}
+
+	// Each player's paused-by notices, "-" for none, players joined by " | ".
+	FString DescribeNotices(int32 NumPlayers) const
+	{
+		TArray<FString> Players;
+		for (int32 Index = 0; Index < NumPlayers; ++Index)
+		{
+			TArray<FString> Messages;
+			const TSharedPtr<SZQScreenHost>& Host = Screens(GetLocalPlayer(Index)).GetHost();
+			if (const SZQToastStack* Stack = Host ? Host->GetToastStack() : nullptr)
+			{
+				for (const TSharedPtr<FZQToastEntry>& Toast : Stack->GetLive())
+				{
+					if (!Toast->bDismissed)
+					{
+						Messages.Add(Toast->Message.ToString() + (Toast->bSticky ? TEXT("") : TEXT(" (expires)")));
+					}
+				}
+			}
+			Players.Add(Messages.IsEmpty() ? FString(TEXT("-")) : FString::Join(Messages, TEXT(", ")));
+		}
+		return FString::Join(Players, TEXT(" | "));
+	}
+};
+
+TEST_F(FPauseNoticeGameTest, TheOtherPlayersSeeWhoPausedForAsLongAsThePauseLasts)
+{
+	StartGameWithRecipe(4, "zqset 1\npage p \"P\" {\n  toggle t \"T\" {\n    default true\n  }\n}\n");
+	int32 Ids[4] = {};
+	struct FStep
+	{
+		const char* Name;
+		TFunction<void()> Act;
+		const TCHAR* Notices;
+	};
+	const FStep Steps[] = {
+		{"player 2 pauses", [&] { Ids[1] = Open(1, ETavroScreen::PauseMenu, true); }, TEXT("Paused by Player 2 | - | Paused by Player 2 | Paused by Player 2")},
+		{"player 1 opens a pause menu too", [&] { Ids[0] = Open(0, ETavroScreen::PauseMenu, true); }, TEXT("- | - | Paused by Player 1 | Paused by Player 1")},
+		{"player 2 closes: the pause passes to player 1", [&] { Screens(GetLocalPlayer(1)).RemoveAt(Ids[1], ETavroScreenCloseReason::Player); },
+			TEXT("- | Paused by Player 1 | Paused by Player 1 | Paused by Player 1")},
+		{"the last pause menu closes", [&] { Screens(GetLocalPlayer(0)).RemoveAt(Ids[0], ETavroScreenCloseReason::Player); }, TEXT("- | - | - | -")},
+		{"a settings screen that pauses names nobody", [&] { Ids[2] = Open(2, ETavroScreen::Settings, true); }, TEXT("- | - | - | -")},
+	};
+	for (const FStep& Step : Steps)
+	{
+		SCOPED_TRACE(Step.Name);
+		Step.Act();
+		Tick();
+		EXPECT_FSTREQ(DescribeNotices(4), Step.Notices);
+	}
+}
+
+TEST_F(FPauseNoticeGameTest, OnePlayerNeverSeesANotice)
+{
+	StartGameWithRecipe(1, "zqset 1\npage p \"P\" {\n  toggle t \"T\" {\n    default true\n  }\n}\n");
+	Open(0, ETavroScreen::PauseMenu, true);
+	Tick();
+	EXPECT_FSTREQ(DescribeNotices(1), TEXT("-"));
+}
+
+TEST_F(FPauseNoticeGameTest, PictureOfPlayerOnesHalfWhilePlayerTwoPauses)
+{
+	StartGameWithRecipe(2, "zqset 1\npage p \"P\" {\n  toggle t \"T\" {\n    default true\n  }\n}\n");
+	Open(1, ETavroScreen::PauseMenu, true);
+	TickFrames(60);
+	const TSharedPtr<SWindow> Window = GetViewportClient()->GetWindow();
+	ASSERT_TRUE(Window.IsValid());
+	const FVector2D Size(960.0, 540.0);
+	FSlateWindowElementList Elements;
+	StandIn::LayOutAndPaint(*Window, Size, 1.0f, Elements);
+	StandIn::FRenderOptions Options;
+	Options.ClearColor = FLinearColor(0.25f, 0.3f, 0.35f, 1.0f);
+	StandIn::FRenderedImage Image;
+	ASSERT_TRUE(StandIn::RenderFrame(Elements, int32(Size.X), int32(Size.Y), Options, Image));
+	const std::filesystem::path Folder = std::filesystem::path(TAVRO_PICTURES_DIR) / "travel";
+	std::filesystem::create_directories(Folder);
+	EXPECT_TRUE(StandIn::WritePng(FString(UTF8_TO_TCHAR((Folder / "paused-by-player-2.png").string().c_str())), Image.Width, Image.Height, Image.Pixels));
+
+	// The notice's text is drawn once, in player 1's (top) half, and its area holds ink.
+	const FSlateDrawElement* Notice = nullptr;
+	for (int32 Index = 0; Index < Elements.Num(); ++Index)
+	{
+		const FSlateDrawElement& Element = Elements.GetElement(Index);
+		if (Element.Text == TEXT("Paused by Player 2"))
+		{
+			EXPECT_EQ(Notice, nullptr) << "drawn twice";
+			Notice = &Element;
+		}
+	}
+	ASSERT_NE(Notice, nullptr);
+	const FVector2D Position = Notice->GetPosition();
+	const FVector2D Extent = Notice->GetLocalSize() * Notice->GetScale();
+	EXPECT_LT(Position.Y + Extent.Y, Size.Y / 2.0) << Position.Y;
+	int32 Darkest = 255;
+	int32 Brightest = 0;
+	for (int32 Y = FMath::Max(0, int32(Position.Y)); Y < FMath::Min(int32(Size.Y), int32(Position.Y + Extent.Y)); ++Y)
+	{
+		for (int32 X = FMath::Max(0, int32(Position.X)); X < FMath::Min(int32(Size.X), int32(Position.X + Extent.X)); ++X)
+		{
+			const FColor Pixel = Image.GetPixel(X, Y);
+			const int32 Luma = (Pixel.R * 3 + Pixel.G * 6 + Pixel.B) / 10;
+			Darkest = FMath::Min(Darkest, Luma);
+			Brightest = FMath::Max(Brightest, Luma);
+		}
+	}
+	EXPECT_GT(Brightest - Darkest, 80) << Darkest << " .. " << Brightest;
 }

@@ -97,4 +97,6 @@ public:
 private:
 	TSharedPtr<FZQMenuController> MenuController;
 	TSharedPtr<FZQLoadingScreenWatch> LoadingScreenWatch;
+	// The paused-by notices follow every pause update of this game's players.
+	FDelegateHandle PauseUpdatedHandle;
 };

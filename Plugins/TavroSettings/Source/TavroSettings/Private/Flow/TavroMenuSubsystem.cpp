@@ -7,6 +7,8 @@
 #include "Flow/ZQLoadingScreen.h"
 #include "Flow/ZQLoadingScreenWatch.h"
 #include "Flow/ZQMenuController.h"
+#include "Flow/ZQPauseNotices.h"
+#include "Players/ZQPlayerScreens.h"
 #include "Runtime/ZQRuntime.h"
 #include "TavroSettingsSubsystem.h"
 
@@ -30,10 +32,18 @@ void UTavroMenuSubsystem::Initialize(FSubsystemCollectionBase& Collection)
 		Menus->OnLoadingScreenVisibilityChanged.Broadcast(bVisible);
 	});
 	LoadingScreenWatch->Start();
+	PauseUpdatedHandle = FZQPlayerScreens::OnPauseUpdated().AddWeakLambda(this, [this](UGameInstance* GameInstance) {
+		if (GameInstance == GetGameInstance())
+		{
+			ZQPauseNotices::UpdatePausedByNotice(GameInstance);
+		}
+	});
 }
 
 void UTavroMenuSubsystem::Deinitialize()
 {
+	FZQPlayerScreens::OnPauseUpdated().Remove(PauseUpdatedHandle);
+	PauseUpdatedHandle.Reset();
 	if (LoadingScreenWatch.IsValid())
 	{
 		LoadingScreenWatch->Stop();

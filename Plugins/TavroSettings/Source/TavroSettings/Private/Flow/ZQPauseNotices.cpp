@@ -1,9 +1,18 @@
 // The paused-by decisions and texts, and the test-pause chip's text.
 #include "Flow/ZQPauseNotices.h"
 
+#include "Engine/GameInstance.h"
+#include "Engine/LocalPlayer.h"
 #include "Flow/ZQMenus.h"
 #include "InputCoreTypes.h"
+#include "Players/ZQDialogQueue.h"
+#include "Players/ZQPlayerScreens.h"
 #include "Runtime/ZQRuntime.h"
+#include "Screens/ZQScreen.h"
+#include "TavroSettingsPlayerSubsystem.h"
+#include "TavroSettingsMenuTypes.h"
+#include "UI/SZQScreenHost.h"
+#include "UI/SZQToastStack.h"
 
 namespace ZQPauseNotices
 {
@@ -56,6 +65,68 @@ namespace ZQPauseNotices
 	{
 		static const FName Key(TEXT("TavroSettings.PausedBy"));
 		return Key;
+	}
+
+	void UpdatePausedByNotice(UGameInstance* GameInstance)
+	{
+		const TArray<ULocalPlayer*> Players = GameInstance ? GameInstance->GetLocalPlayers() : TArray<ULocalPlayer*>();
+		if (Players.Num() < 2)
+		{
+			return;
+		}
+		TArray<FPlayerPause> Pauses;
+		for (ULocalPlayer* Player : Players)
+		{
+			const UTavroSettingsPlayerSubsystem* Subsystem = Player ? UTavroSettingsPlayerSubsystem::Get(Player) : nullptr;
+			const FZQPlayerScreens* Screens = Subsystem ? Subsystem->GetScreens() : nullptr;
+			FPlayerPause& Pause = Pauses.AddDefaulted_GetRef();
+			Pause.bHasScreens = Screens && Subsystem->GetDialogQueue();
+			if (Pause.bHasScreens)
+			{
+				Pause.bPauseWanted = Screens->IsPauseWanted();
+				Pause.bPauseOwned = Screens->IsPauseOwned();
+				Pause.bHasPauseMenu = Screens->GetEntries().ContainsByPredicate(
+					[](const TSharedRef<FZQScreenEntry>& Entry) { return Entry->Kind == ETavroScreen::PauseMenu; });
+			}
+		}
+		const TArray<int32> Notices = Decide(Pauses);
+		// The toast stack tells keys apart by the name's value.
+		const FName Name = GetNoticeKey();
+		const uint64 Key = (uint64(Name.GetComparisonIndex().ToUnstableInt()) << 32) | uint32(Name.GetNumber());
+		for (int32 Index = 0; Index < Players.Num(); ++Index)
+		{
+			UTavroSettingsPlayerSubsystem* Subsystem = Notices[Index] == Skip ? nullptr : UTavroSettingsPlayerSubsystem::Get(Players[Index]);
+			FZQPlayerScreens* Screens = Subsystem ? Subsystem->GetScreens() : nullptr;
+			FZQDialogQueue* Queue = Subsystem ? Subsystem->GetDialogQueue() : nullptr;
+			if (!Screens || !Queue)
+			{
+				continue;
+			}
+			if (Notices[Index] == Remove)
+			{
+				if (SZQToastStack* Stack = Screens->GetHost() ? Screens->GetHost()->GetToastStack() : nullptr)
+				{
+					Stack->RemoveByKey(Key);
+				}
+				continue;
+			}
+			if (Queue->IsClosing())
+			{
+				continue;
+			}
+			const TSharedPtr<SZQScreenHost> Host = Screens->EnsureHost();
+			SZQToastStack* Stack = Host ? Host->GetToastStack() : nullptr;
+			if (!Stack)
+			{
+				continue;
+			}
+			const TSharedPtr<FZQRuntime> Runtime = Screens->GetRuntime();
+			FTavroToast Toast;
+			Toast.Message = FormatPausedBy(Runtime.Get(), Notices[Index]);
+			Toast.Kind = ETavroToastKind::Info;
+			Toast.DurationSeconds = 0.0f;
+			Stack->Push(Toast, Key, true);
+		}
 	}
 }
 

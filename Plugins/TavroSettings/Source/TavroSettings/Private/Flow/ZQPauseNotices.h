@@ -5,6 +5,7 @@
 #include "CoreMinimal.h"
 
 class FZQRuntime;
+class UGameInstance;
 
 namespace ZQPauseNotices
 {
@@ -37,4 +38,7 @@ namespace ZQPauseNotices
 
 	// The engine name the notice toast replaces and is removed by.
 	FName GetNoticeKey();
+
+	// Refreshes the notice of every local player of the game: shown, renamed or taken away.
+	void UpdatePausedByNotice(UGameInstance* GameInstance);
 }

@@ -14,6 +14,7 @@
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/World.h"
+#include "Flow/ZQMenus.h"
 #include "GameFramework/PlayerController.h"
 #include "Input/ZQGlyphFamily.h"
 #include "Input/ZQInputProcessors.h"
@@ -483,6 +484,16 @@ void UTavroSettingsPlayerSubsystem::RebindInputEvents(APlayerController* Control
 		}
 	}
 	RefreshGlyphFamily();
+	// During play in the editor a chip says which key opens the test pause; a packaged game never shows it.
+	const UWorld* World = LocalPlayer ? LocalPlayer->GetWorld() : nullptr;
+	if (Settings && Settings->bPauseMenu && Settings->bTestPauseInEditor && Controller && World && World->IsPlayInEditor())
+	{
+		FTavroToast Chip;
+		Chip.Message = ZQMenus::MakeTestPauseChipText(Settings->PauseKeys, GetGlyphFamily() != ETavroGlyphFamily::KeyboardMouse);
+		Chip.Kind = ETavroToastKind::Info;
+		Chip.DurationSeconds = 4.0f;
+		ShowToast(Chip);
+	}
 }
 
 void UTavroSettingsPlayerSubsystem::UpdateGuardsForController(APlayerController* /*Controller*/)
