@@ -12,7 +12,10 @@
 #include "StandIn/SlateCoreStandIn.h"
 #include "StandIn/SlateSoftwareRenderer.h"
 #include "StandIn/TextureStandIn.h"
+#include "Players/ZQPlayerScreens.h"
+#include "TavroSettingsPlayerSubsystem.h"
 #include "TavroSettingsProjectSettings.h"
+#include "UI/SZQScreenHost.h"
 #include "UI/SZQDialog.h"
 #include "UI/SZQPaintBox.h"
 #include "UI/SZQToastStack.h"
@@ -444,8 +447,26 @@ TEST_F(FMenuModalTest, AMenuOfAPlayerHasNoToastStackOfItsOwnAndShowsItsDialogsIn
 	EXPECT_FALSE(Core.ToastStack.IsValid());
 	Core.AskResetPage();
 	EXPECT_EQ(Core.DialogKind, 2);
-	EXPECT_EQ(Core.DialogScreenId, -1) << "the player's queue shows no dialogs yet";
-	EXPECT_TRUE(Core.Dialog.IsValid());
+	UTavroSettingsPlayerSubsystem* Player = UTavroSettingsPlayerSubsystem::Get(GetLocalPlayer(0));
+	ASSERT_NE(Player, nullptr);
+	ASSERT_NE(Core.DialogScreenId, -1) << "the player's queue shows the dialog";
+	EXPECT_TRUE(Player->IsDialogOpen(Core.DialogScreenId));
+	EXPECT_TRUE(Player->IsScreenOpen(ETavroScreen::Dialog));
+	EXPECT_FALSE(Core.Dialog.IsValid()) << "the menu draws none of its own";
+
+	// Back closes the queued dialog with its cancel answer: nothing is reset, nothing stays open.
+	const int32 DialogId = Core.DialogScreenId;
+	Core.Back();
+	EXPECT_EQ(Core.DialogKind, 0);
+	EXPECT_FALSE(Player->IsDialogOpen(DialogId));
+	EXPECT_FALSE(Player->IsScreenOpen(ETavroScreen::Dialog));
+
+	// The menu's toasts reach the player's host stack.
+	Core.ShowToast(FText::FromString(TEXT("Hello")), 1);
+	ASSERT_TRUE(Player->GetScreens()->GetHost().IsValid());
+	const SZQToastStack* Stack = Player->GetScreens()->GetHost()->GetToastStack();
+	ASSERT_NE(Stack, nullptr);
+	EXPECT_EQ(Stack->GetLive().Num() + Stack->GetQueue().Num(), 1);
 }
 
 TEST_F(FMenuModalTest, AHalfOpenMenuBlendsItsPaintedPanel)

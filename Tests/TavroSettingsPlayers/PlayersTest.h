@@ -51,7 +51,14 @@ namespace PlayersTest
 
 		ETavroScreen GetKind() const override { return Kind; }
 		TSharedRef<SWidget> GetWidget() override { return Widget.ToSharedRef(); }
-		void Open() override { Journal.Add(Name + TEXT(" open")); }
+		void Open() override
+		{
+			Journal.Add(Name + TEXT(" open"));
+			if (OnOpen)
+			{
+				OnOpen();
+			}
+		}
 		float GetOpenProgress() const override { return OpenProgress; }
 		void Close(TFunction<void()> OnClosed) override
 		{
@@ -83,6 +90,7 @@ namespace PlayersTest
 		bool bClosesAtOnce = true;
 		bool bBackHandled = false;
 		TFunction<void()> PendingClose;
+		TFunction<void()> OnOpen;
 	};
 }
 
@@ -95,11 +103,13 @@ protected:
 		FSlateApplication::Create();
 		UPlayersTestPresenter::Journal.Reset();
 		UPlayersTestPresenter::bTake = true;
+		UPlayersTestPresenter::OnPresent = nullptr;
 	}
 
 	void TearDown() override
 	{
 		ZQScreens::SetSettingsScreenMaker(nullptr);
+		UPlayersTestPresenter::OnPresent = nullptr;
 		UTavroSettingsProjectSettings* Project = GetMutableDefault<UTavroSettingsProjectSettings>();
 		Project->ScreenPresenterClass = nullptr;
 		Project->bPauseByDefault = false;

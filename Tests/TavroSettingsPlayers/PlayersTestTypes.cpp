@@ -1,10 +1,12 @@
 // The presenter's and the recorder's lines.
 #include "PlayersTestTypes.h"
 
+#include "Engine/LocalPlayer.h"
 #include "GameFramework/PlayerController.h"
 #include "TavroScreenWidget.h"
 
 bool UPlayersTestPresenter::bTake = true;
+TFunction<void()> UPlayersTestPresenter::OnPresent;
 TArray<FString> UPlayersTestPresenter::Journal;
 TArray<const UTavroScreenWidget*> UPlayersTestPresenter::Widgets;
 
@@ -24,6 +26,10 @@ bool UPlayersTestPresenter::PresentScreen_Implementation(const FTavroScreenReque
 {
 	Journal.Add(TEXT("present ") + DescribeRequest(Request));
 	Widgets.Add(Request.Widget);
+	if (OnPresent)
+	{
+		OnPresent();
+	}
 	return bTake;
 }
 
@@ -81,4 +87,15 @@ void UPlayersTestRecorder::MenuOpened()
 void UPlayersTestRecorder::MenuClosed()
 {
 	Add(TEXT("menu closed"));
+}
+
+void UPlayersTestRecorder::Play(APlayerController* Player)
+{
+	const ULocalPlayer* LocalPlayer = Player ? Player->GetLocalPlayer() : nullptr;
+	Add(LocalPlayer ? FString::Printf(TEXT("play %d"), LocalPlayer->GetControllerId()) : FString(TEXT("play none")));
+}
+
+void UPlayersTestRecorder::TravelFinished()
+{
+	Add(TEXT("travel finished"));
 }

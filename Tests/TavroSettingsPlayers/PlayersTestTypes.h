@@ -7,8 +7,11 @@
 #include "TavroSettingsInputTypes.h"
 #include "TavroSettingsMenuTypes.h"
 #include "TavroSettingsValueTypes.h"
+#include "Templates/Function.h"
 #include "UObject/Object.h"
 #include "PlayersTestTypes.generated.h"
+
+class APlayerController;
 
 // Writes "present <kind> player=<yes|no> widget=<yes|no>" and "dismiss ..." to Journal, and keeps
 // each request's widget.
@@ -22,13 +25,16 @@ public:
 	void DismissScreen_Implementation(const FTavroScreenRequest& Request) override;
 
 	static bool bTake;
+	// Runs inside PresentScreen, before it answers.
+	static TFunction<void()> OnPresent;
 	static TArray<FString> Journal;
 	static TArray<const UTavroScreenWidget*> Widgets;
 };
 
 // Writes one line per event: "opened <kind>", "closed <kind> <reason>", "setting <id> <text>",
 // "state", "glyphs <family>", "bindings", "loaded", "confirmation",
-// "menu opened", "menu closed".
+// "menu opened", "menu closed", and of the menu subsystem's: "play <controller id|none>",
+// "travel finished".
 UCLASS()
 class UPlayersTestRecorder : public UObject
 {
@@ -55,6 +61,10 @@ public:
 	void MenuClosed();
 	UFUNCTION()
 	void Confirmation();
+	UFUNCTION()
+	void Play(APlayerController* Player);
+	UFUNCTION()
+	void TravelFinished();
 
 	void Add(const FString& Line) { (Sink ? *Sink : Lines).Add(Line); }
 

@@ -2,6 +2,10 @@
 // player, the title, the title image of the main menu and the icons of the items.
 #include "Engine/Texture2D.h"
 #include "Flow/ZQMenus.h"
+#include "GameFramework/PlayerController.h"
+#include "GeneralProjectSettings.h"
+#include "TavroMenuSubsystem.h"
+#include "ZQModel.h"
 #include "ScreensTest.h"
 #include "TavroSettingsProjectSettings.h"
 #include "ZQValue.h"
@@ -40,7 +44,7 @@ TEST_F(FMenuModelTest, TheItemsOfEachKindFollowTheRecipesOrderVisibilityAndEnabl
 		"main.play \"Play\", main.difficulty \"Difficulty\" arrows, main.online \"Online\", main.extra \"Extra\", main.quit \"Quit\" destructive");
 }
 
-TEST_F(FMenuModelTest, TheTitleIsTheRecipesElseTheGamesNameOnlyWhenAskedFor)
+TEST_F(FMenuModelTest, TheTitleIsTheRecipesElseTheGamesNameForTheMainMenuOnly)
 {
 	FZQRuntime& Runtime = StartGameWithRecipe(1, R"(zqset 1
 menu main {
@@ -57,7 +61,7 @@ menu pause {
 )");
 	EXPECT_EQ(ScreensTest::U8(ZQMenus::BuildMenuTitle(&Runtime, ETavroScreen::PauseMenu, nullptr, true).ToString()), "Paused");
 	EXPECT_EQ(ScreensTest::U8(ZQMenus::BuildMenuTitle(&Runtime, ETavroScreen::MainMenu, nullptr, true).ToString()), ScreensTest::U8(FApp::GetProjectName()));
-	EXPECT_TRUE(ZQMenus::BuildMenuTitle(&Runtime, ETavroScreen::MainMenu, nullptr, false).IsEmpty());
+	EXPECT_EQ(ScreensTest::U8(ZQMenus::BuildMenuTitle(&Runtime, ETavroScreen::MainMenu, nullptr, false).ToString()), ScreensTest::U8(FApp::GetProjectName()));
 	EXPECT_TRUE(ZQMenus::BuildMenuTitle(nullptr, ETavroScreen::PauseMenu, nullptr, false).IsEmpty());
 }
 
@@ -99,4 +103,179 @@ TEST_F(FMenuModelTest, AnItemsIconFollowsItsAction)
 		Item.Action = Case.Action;
 		EXPECT_EQ(ScreensTest::U8(ZQMenus::GetItemIdNames(Item).ToString()), Case.Icon) << ScreensTest::U8(Case.Id);
 	}
+}
+
+TEST_F(FMenuModelTest, AnItemsViewFallsBackToALabelFromItsIdAndHasArrowsOnlyWithBothEvents)
+{
+	FZQRuntime& Runtime = StartScreensGame();
+	struct FCase
+	{
+		const char* Id;
+		const char* Label;
+		uint8 Action;
+		const char* Left;
+		const char* Right;
+		bool bEnabled;
+		const char* View;
+	};
+	const FCase Cases[] = {
+		{"main.play", "", 0, "", "", true, "main.play \"Play\" Play"},
+		{"pause.leave_game", "", 6, "", "", true, "pause.leave_game \"Leave game\" Quit"},
+		{"pause.main_menu", "", 5, "", "", true, "pause.main_menu \"Main menu\" MainMenu"},
+		{"credits", "", 7, "", "", true, "credits \"Credits\" Event"},
+		{"main.9lives", "", 7, "", "", true, "main.9lives \"9lives\" Event"},
+		{"main.odd", "Odd", 12, "", "", true, "main.odd \"Odd\" Event"},
+		{"main.difficulty", "Difficulty", 7, "easier", "harder", true, "main.difficulty \"Difficulty\" Event arrows"},
+		{"main.left", "Left", 7, "easier", "", true, "main.left \"Left\" Event"},
+		{"main.right", "Right", 7, "", "harder", true, "main.right \"Right\" Event"},
+		{"main.online", "Online", 7, "", "", false, "main.online \"Online\" Event off(Sign in.)"},
+	};
+	const TCHAR* const ActionNames[] = {TEXT("Play"), TEXT("Resume"), TEXT("Settings"), TEXT("OpenLevel"), TEXT("Restart"), TEXT("MainMenu"), TEXT("Quit"), TEXT("Event")};
+	for (const FCase& Case : Cases)
+	{
+		zq::MenuItem Item;
+		Item.id = Case.Id;
+		if (*Case.Label)
+		{
+			Item.label.source = zq::ModelText(Case.Label);
+		}
+		Item.action = Case.Action;
+		Item.arrowLeft = Case.Left;
+		Item.arrowRight = Case.Right;
+		zq::Text Reason;
+		Reason.source = zq::ModelText("Sign in.");
+		const FTavroMenuItemView View = ZQMenus::MakeItemView(Runtime, Item, Case.bEnabled, Reason);
+		FString Text = View.Id.ToString() + TEXT(" \"") + View.Label.ToString() + TEXT("\" ") + ActionNames[int32(View.Action)];
+		Text += View.bEnabled ? TEXT("") : TEXT(" off(") + View.DisabledReason.ToString() + TEXT(")");
+		Text += View.bArrows ? TEXT(" arrows") : TEXT("");
+		EXPECT_EQ(ScreensTest::U8(Text), Case.View);
+	}
+}
+
+TEST_F(FMenuModelTest, TheMainMenusTitleIsTheFirstMatchingLineElseTheGamesDisplayedTitleAndTheImageStandsInForIt)
+{
+	UGeneralProjectSettings* General = GetMutableDefault<UGeneralProjectSettings>();
+	UTavroSettingsProjectSettings* Settings = GetMutableDefault<UTavroSettingsProjectSettings>();
+	const FString SavedName = General->ProjectName;
+	const FText SavedTitle = General->ProjectDisplayedTitle;
+	General->ProjectName = TEXT("Skyreach");
+	const char* const TitledRecipe = R"(zqset 1
+menu main {
+  title "Welcome back" when game.returning
+  title "Skyreach Deluxe"
+  item play "Play" {
+    action play
+  }
+}
+menu pause {
+  title "Paused"
+  item resume "Resume" {
+    action resume
+  }
+}
+)";
+	const char* const UntitledRecipe = R"(zqset 1
+menu main {
+  item play "Play" {
+    action play
+  }
+}
+menu pause {
+  item resume "Resume" {
+    action resume
+  }
+}
+)";
+	struct FCase
+	{
+		const char* Name;
+		const char* Recipe;
+		bool bReturning;
+		const TCHAR* DisplayedTitle;
+		bool bImage;
+		bool bImageNotShown;
+		ETavroScreen Kind;
+		const char* Title;
+	};
+	const FCase Cases[] = {
+		{"the first line whose condition holds", TitledRecipe, true, TEXT(""), false, true, ETavroScreen::MainMenu, "Welcome back"},
+		{"the line without a condition", TitledRecipe, false, TEXT(""), false, true, ETavroScreen::MainMenu, "Skyreach Deluxe"},
+		{"the image stands in for it", TitledRecipe, false, TEXT(""), true, false, ETavroScreen::MainMenu, ""},
+		{"an image the screen cannot show", TitledRecipe, false, TEXT(""), true, true, ETavroScreen::MainMenu, "Skyreach Deluxe"},
+		{"the pause menu keeps its title under an image", TitledRecipe, false, TEXT(""), true, false, ETavroScreen::PauseMenu, "Paused"},
+		{"no line: the displayed title", UntitledRecipe, false, TEXT("Skyreach: Director's Cut"), false, true, ETavroScreen::MainMenu, "Skyreach: Director's Cut"},
+		{"{GameName} is the project's name", UntitledRecipe, false, TEXT("{GameName} ({BuildConfiguration})"), false, true, ETavroScreen::MainMenu, "Skyreach ()"},
+		{"trimmed", UntitledRecipe, false, TEXT("  {GameName}{RHIName}  "), false, true, ETavroScreen::MainMenu, "Skyreach"},
+		{"a blank title is the project's name", UntitledRecipe, false, TEXT("   "), false, true, ETavroScreen::MainMenu, "Skyreach"},
+		{"no displayed title", UntitledRecipe, false, TEXT(""), false, true, ETavroScreen::MainMenu, "Skyreach"},
+		{"no pause title line: none", UntitledRecipe, false, TEXT("Skyreach"), false, true, ETavroScreen::PauseMenu, ""},
+		{"other kinds have none", TitledRecipe, false, TEXT("Skyreach"), false, true, ETavroScreen::Settings, ""},
+	};
+	FZQRuntime& Runtime = StartScreensGame();
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		ASSERT_TRUE(UseScreensRecipe(Runtime, Case.Recipe));
+		Runtime.SetFactValue(TEXT("game.returning"), zq::Value::FromBool(Case.bReturning));
+		General->ProjectDisplayedTitle = FText::FromString(Case.DisplayedTitle);
+		Settings->TitleImage = Case.bImage ? TSoftObjectPtr<UTexture2D>(FSoftObjectPath(TEXT("/Game/UI/Logo.Logo"))) : TSoftObjectPtr<UTexture2D>();
+		EXPECT_EQ(ScreensTest::U8(ZQMenus::BuildMenuTitle(&Runtime, Case.Kind, GetLocalPlayer(0), Case.bImageNotShown).ToString()), Case.Title);
+	}
+	Settings->TitleImage.Reset();
+	General->ProjectName = SavedName;
+	General->ProjectDisplayedTitle = SavedTitle;
+}
+
+TEST_F(FMenuModelTest, ItemsAreFoundByTheirExactIdFirstThenIgnoringTheCaseOfLatinLetters)
+{
+	FZQRuntime& Runtime = StartScreensGame();
+	struct FCase
+	{
+		const TCHAR* Name;
+		const char* Found;
+	};
+	const FCase Cases[] = {
+		{TEXT("pause.main_menu"), "pause.main_menu"},
+		{TEXT("Pause.Main_Menu"), "pause.main_menu"},
+		{TEXT("MAIN.PLAY"), "main.play"},
+		{TEXT("main.play "), "none"},
+		{TEXT("play"), "none"},
+		{TEXT("None"), "none"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const zq::MenuItem* Item = ZQMenus::FindMenuItem(Runtime, FName(Case.Name));
+		EXPECT_EQ(Item ? Item->id : std::string("none"), Case.Found) << ScreensTest::U8(Case.Name);
+	}
+	EXPECT_EQ(ZQMenus::FindMenuItemExact(Runtime.GetModel(), "Main.Play"), nullptr);
+	ASSERT_NE(ZQMenus::FindMenu(Runtime.GetModel(), "pause"), nullptr);
+	EXPECT_EQ(ZQMenus::FindMenu(Runtime.GetModel(), "Pause"), nullptr);
+	EXPECT_EQ(ScreensTest::U8(FString::Join(ZQMenus::GetMenuItemIds(Runtime.GetModel()), TEXT(" "))),
+		"main.play main.difficulty main.online main.extra main.quit pause.resume pause.settings pause.main_menu");
+}
+
+TEST_F(FMenuModelTest, TheMenuSubsystemGivesThePlayersItemsAndTitleAndNothingForTheOtherKinds)
+{
+	FZQRuntime& Runtime = StartScreensGame(2);
+	UTavroMenuSubsystem* Menus = UTavroMenuSubsystem::Get(GetGameInstance());
+	ASSERT_NE(Menus, nullptr);
+	auto Ids = [](const TArray<FTavroMenuItemView>& Items) {
+		TArray<FString> Parts;
+		for (const FTavroMenuItemView& Item : Items)
+		{
+			Parts.Add(Item.Id.ToString() + (Item.bEnabled ? TEXT("") : TEXT("(off)")));
+		}
+		return ScreensTest::U8(FString::Join(Parts, TEXT(" ")));
+	};
+	// The game's facts reach the conditions of the player's menus.
+	Menus->SetMenuFact(TEXT("online"), true);
+	EXPECT_EQ(Ids(Menus->GetMenuItems(ETavroScreen::MainMenu, GetPlayerController(1))), "main.play main.difficulty main.online main.quit");
+	EXPECT_EQ(Ids(Menus->GetMenuItems(ETavroScreen::PauseMenu, nullptr)), "pause.resume pause.settings pause.main_menu");
+	EXPECT_EQ(Ids(Menus->GetMenuItems(ETavroScreen::Settings, nullptr)), "");
+	EXPECT_EQ(Ids(Menus->GetMenuItems(ETavroScreen::Dialog, GetPlayerController(0))), "");
+	EXPECT_EQ(ScreensTest::U8(Menus->GetMenuTitle(ETavroScreen::PauseMenu, nullptr).ToString()), "Paused");
+	EXPECT_EQ(ScreensTest::U8(Menus->GetMenuTitle(ETavroScreen::MainMenu, GetPlayerController(0)).ToString()), "Tavro Test");
+	EXPECT_TRUE(Menus->GetMenuTitle(ETavroScreen::Settings, nullptr).IsEmpty());
+	EXPECT_TRUE(Menus->GetMenuTitle(ETavroScreen::Dialog, nullptr).IsEmpty());
+	(void)Runtime;
 }

@@ -204,8 +204,8 @@ TEST_F(FMenuScreenTest, TheTitleImageReplacesTheTitleAndKeepsItsAspectWithinTheP
 		EXPECT_EQ(Screen->GetTitleText().IsValid(), !Case.bLogo);
 		EXPECT_NEAR(Screen->GetLogoSize().X, Case.Size.X, 0.01);
 		EXPECT_NEAR(Screen->GetLogoSize().Y, Case.Size.Y, 0.01);
-		// A logo replaces the default title; the recipe's own title is still the model's.
-		EXPECT_EQ(ScreensTest::U8(Screen->GetTitle().ToString()), Case.Kind == ETavroScreen::PauseMenu ? "Paused" : "Tavro Test");
+		// A logo that shows stands in for the main menu's title; one that cannot load leaves it.
+		EXPECT_EQ(ScreensTest::U8(Screen->GetTitle().ToString()), Case.bLogo ? "" : Case.Kind == ETavroScreen::PauseMenu ? "Paused" : "Tavro Test");
 	}
 }
 

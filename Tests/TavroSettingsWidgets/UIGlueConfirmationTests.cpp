@@ -1,6 +1,7 @@
 // The UI glue's confirmations and descriptions: the keep-display record and its answers, actions
 // that run at once, and the Blueprint description of a row as the player sees it.
 #include "RuntimeTestFixtures.h"
+#include "Players/ZQDialogQueue.h"
 #include "Runtime/ZQRuntime.h"
 #include "TavroSettingsPlayerSubsystem.h"
 #include "TavroSettingsValueTypes.h"
@@ -72,6 +73,8 @@ TEST_F(FUIGlueConfirmationTest, AConfirmChangeThatNoDialogCouldShowLeavesTheReco
 {
 	FZQRuntime& Runtime = StartGameWithRecipe(1, ConfirmRecipe);
 	ULocalPlayer* Player = GetLocalPlayer(0);
+	// A player whose dialog queue refuses every dialog, as one that is leaving.
+	UTavroSettingsPlayerSubsystem::Get(Player)->GetDialogQueue()->SetClosing();
 	struct FStep
 	{
 		const char* Id;

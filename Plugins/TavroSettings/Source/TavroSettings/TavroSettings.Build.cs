@@ -26,6 +26,7 @@ public class TavroSettings : ModuleRules
 		{
 			"TavroSettingsCore",
 			"ApplicationCore",
+			"EngineSettings",
 			"Projects",
 			"RenderCore",
 			"RHI",

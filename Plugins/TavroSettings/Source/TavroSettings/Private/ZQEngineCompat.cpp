@@ -24,6 +24,8 @@
 
 namespace
 {
+	int32 ViewportCaptureCursorClears = 0;
+
 	IConsoleVariable* FindPaperWhiteVariable()
 	{
 		return IConsoleManager::Get().FindConsoleVariable(TEXT("r.HDR.UI.Luminance"));
@@ -32,6 +34,19 @@ namespace
 
 namespace ZQEngineCompat
 {
+	void ClearViewportCaptureCursor(UGameViewportClient& Client)
+	{
+		if (Client.GetGameViewport())
+		{
+			++ViewportCaptureCursorClears;
+		}
+	}
+
+	int32 GetViewportCaptureCursorClears()
+	{
+		return ViewportCaptureCursorClears;
+	}
+
 	TSharedPtr<SWindow> GetGameWindow()
 	{
 		return GEngine && GEngine->GameViewport ? GEngine->GameViewport->GetWindow() : nullptr;

@@ -10,6 +10,7 @@ class FAudioDevice;
 class FSlateApplicationBase;
 class FSlateRenderer;
 class SWindow;
+class UGameViewportClient;
 class UEngine;
 class UGameUserSettings;
 class USoundClass;
@@ -75,6 +76,11 @@ namespace ZQEngineCompat
 	// FAudioDevice::SetSoundMixClassOverride and ClearSoundMixClassOverride, on one device.
 	void SetSoundMixClassOverride(FAudioDevice& Device, USoundMix* SoundMix, USoundClass* SoundClass, float Volume, float Pitch, float FadeInTime, bool bApplyToChildren);
 	void ClearSoundMixClassOverride(FAudioDevice& Device, USoundMix* SoundMix, USoundClass* SoundClass, float FadeOutTime);
+	// Stands in for clearing the scene viewport's flag of a cursor hidden by a mouse capture, which
+	// the reference gives no setter: the call is counted per process, and the count answered.
+	void ClearViewportCaptureCursor(UGameViewportClient& Client);
+	int32 GetViewportCaptureCursorClears();
+
 	// FApp::Get/SetUnfocusedVolumeMultiplier.
 	float GetUnfocusedVolumeMultiplier();
 	void SetUnfocusedVolumeMultiplier(float Multiplier);

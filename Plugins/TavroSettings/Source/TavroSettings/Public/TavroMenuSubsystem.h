@@ -10,6 +10,9 @@
 class APlayerController;
 class FZQLoadingScreenWatch;
 class FZQMenuController;
+class IZQMenuOwner;
+class UGameInstance;
+class UWorld;
 
 UCLASS()
 class TAVROSETTINGS_API UTavroMenuSubsystem : public UGameInstanceSubsystem
@@ -17,13 +20,24 @@ class TAVROSETTINGS_API UTavroMenuSubsystem : public UGameInstanceSubsystem
 	GENERATED_BODY()
 
 public:
+	// Never on a dedicated server.
+	bool ShouldCreateSubsystem(UObject* Outer) const override;
 	void Initialize(FSubsystemCollectionBase& Collection) override;
 	void Deinitialize() override;
+
+	// The game instance's menu subsystem, or null.
+	static UTavroMenuSubsystem* Get(const UGameInstance* GameInstance);
+	// The menu subsystem of the game instance that owns the object's world; null without one.
+	static UTavroMenuSubsystem* GetForContext(const UObject* ContextObject);
 
 	// Null before Initialize and after Deinitialize.
 	FZQMenuController* GetMenuController() const { return MenuController.Get(); }
 	// Null before Initialize and after Deinitialize.
 	FZQLoadingScreenWatch* GetLoadingScreenWatch() const { return LoadingScreenWatch.Get(); }
+	// A world of this game instance began play.
+	void HandleWorldBeginPlay(UWorld& World);
+	// The travel fade runs (in any state but idle).
+	bool IsTravelFadeActive() const;
 
 	// Play begins: in the current world, or after the travel to the play map.
 	UPROPERTY(BlueprintAssignable, Category = "Tavro Settings|Menus")
@@ -95,6 +109,8 @@ public:
 	bool StepMenuItem(FName ItemId, int32 Direction, APlayerController* Player = nullptr);
 
 private:
+	// Declared first, so that the controller that holds it goes before it.
+	TSharedPtr<IZQMenuOwner> OwnerLink;
 	TSharedPtr<FZQMenuController> MenuController;
 	TSharedPtr<FZQLoadingScreenWatch> LoadingScreenWatch;
 	// The paused-by notices follow every pause update of this game's players.

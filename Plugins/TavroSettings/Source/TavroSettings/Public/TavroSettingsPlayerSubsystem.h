@@ -205,6 +205,9 @@ public:
 	// button's id, or the dialog's CancelButton when the dialog ends without an answer. -1 when the
 	// player has no queue: OnFinished is then dropped uncalled.
 	int32 ShowDialog(const FTavroDialogSpec& Spec, TFunction<void(FName)> OnFinished);
+	// The queue still holds the dialog: an id is worth keeping only while this is true, since a
+	// dialog can finish before ShowDialog returns.
+	bool IsDialogOpen(int32 DialogId) const;
 
 private:
 	void JoinRuntime();

@@ -40,6 +40,8 @@ public:
 	static bool IsPauseMenuEnabled();
 	// The pause menu is enabled and Escape opens it during play in the editor.
 	static bool EscapeOpensPauseMenuInEditor();
+	// False without the project settings.
+	static bool IsMainMenuEnabled();
 	// The project menu item whose label ("menu.<menu>.<item>.label") or confirmation question
 	// ("....confirm", which sets bConfirm) the text key names; null for any other key.
 	const FTavroMenuItem* FindMenuItemByKey(const FString& Key, bool& bConfirm) const;

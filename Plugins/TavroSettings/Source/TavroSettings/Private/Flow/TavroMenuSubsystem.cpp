@@ -1,21 +1,104 @@
-// The menu subsystem: its menu controller, the game's facts and the loading-screen functions,
-// which reach the loading-screen plugin while a provider is present. Until the menu flow serves
-// the other calls each answers its fallback: false, empty or the default value.
+// The menu subsystem: its menu controller, the menus' items and titles, the game's facts and the
+// loading-screen functions, which reach the loading-screen plugin while a provider is present.
+// Until the menu flow serves the other calls each answers its fallback: false, empty or the
+// default value.
 #include "TavroMenuSubsystem.h"
 
+#include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
+#include "Engine/LocalPlayer.h"
+#include "Engine/World.h"
 #include "Flow/ZQLoadingScreen.h"
 #include "Flow/ZQLoadingScreenWatch.h"
 #include "Flow/ZQMenuController.h"
+#include "Flow/ZQMenus.h"
 #include "Flow/ZQPauseNotices.h"
+#include "GameFramework/PlayerController.h"
 #include "Players/ZQPlayerScreens.h"
 #include "Runtime/ZQRuntime.h"
 #include "TavroSettingsSubsystem.h"
 
+namespace
+{
+	// The subsystem as its controller sees it; nothing once the subsystem is gone.
+	class FZQMenuOwnerLink final : public IZQMenuOwner
+	{
+	public:
+		explicit FZQMenuOwnerLink(UTavroMenuSubsystem* InSubsystem) : Subsystem(InSubsystem) {}
+
+		UGameInstance* GetGameInstance() const override
+		{
+			const UTavroMenuSubsystem* Live = Subsystem.Get();
+			return Live ? Live->GetGameInstance() : nullptr;
+		}
+		void NotifyPlay(APlayerController* Player) override
+		{
+			if (UTavroMenuSubsystem* Live = Subsystem.Get())
+			{
+				Live->OnPlay.Broadcast(Player);
+			}
+		}
+		void NotifyMenuEvent(FName EventName, APlayerController* Player) override
+		{
+			if (UTavroMenuSubsystem* Live = Subsystem.Get())
+			{
+				Live->OnMenuEvent.Broadcast(EventName, Player);
+			}
+		}
+		void NotifyTravelStarted(bool bSeamless) override
+		{
+			if (UTavroMenuSubsystem* Live = Subsystem.Get())
+			{
+				Live->OnTravelStarted.Broadcast(bSeamless);
+			}
+		}
+		void NotifyTravelFinished() override
+		{
+			if (UTavroMenuSubsystem* Live = Subsystem.Get())
+			{
+				Live->OnTravelFinished.Broadcast();
+			}
+		}
+		void NotifyConnectionLost(const FText& Reason) override
+		{
+			if (UTavroMenuSubsystem* Live = Subsystem.Get())
+			{
+				Live->OnConnectionLost.Broadcast(Reason);
+			}
+		}
+
+	private:
+		TWeakObjectPtr<UTavroMenuSubsystem> Subsystem;
+	};
+
+	// The player controller's local player when it belongs to the game instance, else the game
+	// instance's first local player.
+	ULocalPlayer* FindMenuPlayer(const UGameInstance* GameInstance, const APlayerController* Controller)
+	{
+		if (!GameInstance)
+		{
+			return nullptr;
+		}
+		ULocalPlayer* Player = Controller ? Controller->GetLocalPlayer() : nullptr;
+		if (Player && Player->GetGameInstance() == GameInstance)
+		{
+			return Player;
+		}
+		return GameInstance->GetFirstGamePlayer();
+	}
+}
+
+bool UTavroMenuSubsystem::ShouldCreateSubsystem(UObject* Outer) const
+{
+	const UGameInstance* GameInstance = Cast<UGameInstance>(Outer);
+	return GameInstance && !GameInstance->IsDedicatedServerInstance();
+}
+
 void UTavroMenuSubsystem::Initialize(FSubsystemCollectionBase& Collection)
 {
 	Super::Initialize(Collection);
-	MenuController = MakeShared<FZQMenuController>(*GetGameInstance());
+	OwnerLink = MakeShared<FZQMenuOwnerLink>(this);
+	MenuController = MakeShared<FZQMenuController>(*OwnerLink);
 	MenuController->BindWorldEvents();
 	const TWeakObjectPtr<UTavroMenuSubsystem> WeakThis(this);
 	LoadingScreenWatch = MakeShared<FZQLoadingScreenWatch>(GetGameInstance(), [WeakThis](bool bVisible) {
@@ -49,8 +132,36 @@ void UTavroMenuSubsystem::Deinitialize()
 		LoadingScreenWatch->Stop();
 		LoadingScreenWatch.Reset();
 	}
-	MenuController.Reset();
+	if (MenuController)
+	{
+		MenuController->Teardown();
+		MenuController.Reset();
+	}
 	Super::Deinitialize();
+}
+
+UTavroMenuSubsystem* UTavroMenuSubsystem::Get(const UGameInstance* GameInstance)
+{
+	return GameInstance ? GameInstance->GetSubsystem<UTavroMenuSubsystem>() : nullptr;
+}
+
+UTavroMenuSubsystem* UTavroMenuSubsystem::GetForContext(const UObject* ContextObject)
+{
+	const UWorld* World = GEngine && ContextObject ? GEngine->GetWorldFromContextObject(ContextObject, EGetWorldErrorMode::ReturnNull) : nullptr;
+	return Get(World ? World->GetGameInstance() : nullptr);
+}
+
+void UTavroMenuSubsystem::HandleWorldBeginPlay(UWorld& World)
+{
+	if (MenuController)
+	{
+		MenuController->HandleWorldBeginPlay(World);
+	}
+}
+
+bool UTavroMenuSubsystem::IsTravelFadeActive() const
+{
+	return MenuController && MenuController->IsTravelFadeActive();
 }
 
 void UTavroMenuSubsystem::AddLoadingScreenHold(UObject* Holder, FString Reason)
@@ -78,14 +189,34 @@ ETavroSettingsLoadingPhase UTavroMenuSubsystem::GetLoadingScreenPhase() const
 	return ZQLoadingScreen::CallGetPhase(GetGameInstance(), Phase) ? ZQLoadingScreen::ToPhase(Phase) : ETavroSettingsLoadingPhase::Hidden;
 }
 
-TArray<FTavroMenuItemView> UTavroMenuSubsystem::GetMenuItems(ETavroScreen /*Menu*/, APlayerController* /*Player*/) const
+TArray<FTavroMenuItemView> UTavroMenuSubsystem::GetMenuItems(ETavroScreen Menu, APlayerController* Player) const
 {
-	return {};
+	FZQRuntime* Runtime = MenuController ? UTavroSettingsSubsystem::GetStartedRuntime() : nullptr;
+	if (!Runtime)
+	{
+		return {};
+	}
+	ULocalPlayer* LocalPlayer = FindMenuPlayer(GetGameInstance(), Player);
+	if (LocalPlayer)
+	{
+		MenuController->UpdatePlayerFacts(LocalPlayer);
+	}
+	return ZQMenus::BuildMenuItems(Runtime, Menu, LocalPlayer);
 }
 
-FText UTavroMenuSubsystem::GetMenuTitle(ETavroScreen /*Menu*/, APlayerController* /*Player*/) const
+FText UTavroMenuSubsystem::GetMenuTitle(ETavroScreen Menu, APlayerController* Player) const
 {
-	return {};
+	FZQRuntime* Runtime = MenuController ? UTavroSettingsSubsystem::GetStartedRuntime() : nullptr;
+	if (!Runtime)
+	{
+		return {};
+	}
+	ULocalPlayer* LocalPlayer = FindMenuPlayer(GetGameInstance(), Player);
+	if (LocalPlayer)
+	{
+		MenuController->UpdatePlayerFacts(LocalPlayer);
+	}
+	return ZQMenus::BuildMenuTitle(Runtime, Menu, LocalPlayer, false);
 }
 
 void UTavroMenuSubsystem::HideLoadingScreen()

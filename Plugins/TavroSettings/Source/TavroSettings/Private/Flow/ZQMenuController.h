@@ -1,39 +1,100 @@
-// The menu controller of a game instance: the game's own facts and the net mode of its world,
-// handed to each local player's facts.
+// The menu controller of a game instance: the flow record, what a world that began play does once
+// its first player is ready (the main menu, the play announcement, a failure toast), the game's own
+// facts and the net mode of its world, handed to each local player's facts.
 #pragma once
 
+#include "Containers/Ticker.h"
 #include "CoreMinimal.h"
 #include "Engine/EngineBaseTypes.h"
+#include "Flow/ZQMenuFlow.h"
+#include "Flow/ZQTravelFlags.h"
 #include "Templates/UniquePtr.h"
 #include "UObject/WeakObjectPtr.h"
 
+class FZQRuntime;
 class FZQTravelFade;
 class UGameInstance;
 class ULocalPlayer;
+class UNetDriver;
 class UWorld;
+struct FWorldContext;
 
-class FZQMenuController
+// What a world that began play still has to do; acted on from the second tick its first player's
+// controller is in it.
+struct FZQPendingWorldAction
+{
+	TWeakObjectPtr<UWorld> World;
+	bool bOpenMainMenu = false;
+	bool bAnnouncePlay = false;
+	bool bShowFailure = false;
+	FText Message;
+	int32 ReadyFrames = 0;
+	// Seconds of the first failed opening of the main menu; 0 before one.
+	double RetryStart = 0.0;
+	bool bPending = false;
+};
+
+class FZQMenuController final : public IZQMenuFlow, public TSharedFromThis<FZQMenuController>
 {
 public:
-	explicit FZQMenuController(UGameInstance& InGameInstance);
-	~FZQMenuController();
+	// How long a refused main menu is tried again.
+	static constexpr double MainMenuRetrySeconds = 10.0;
 
-	// Binding the world events publishes the project's menu flags.
+	// The owner, the menu subsystem, outlives the controller; the game instance is the owner's.
+	// Made shared, so that the ticker holds it weakly.
+	explicit FZQMenuController(IZQMenuOwner& InOwner);
+	~FZQMenuController();
+	FZQMenuController(const FZQMenuController&) = delete;
+	FZQMenuController& operator=(const FZQMenuController&) = delete;
+
+	// Once, from the owner's Initialize: the travel fade, the map, travel, failure and runtime
+	// events, the project's menu flags and the every-frame ticker.
 	void BindWorldEvents();
-	// A world of this game instance began play: its net mode is the one the player facts carry.
-	void HandleWorldBeginPlay(const UWorld& World);
+	// Once, from the owner's Deinitialize: every binding of BindWorldEvents goes.
+	void Teardown();
+	// The ticker's body; always true.
+	bool Tick();
+	// Publishes the net and game facts of the players that lack them, of all of them when forced or
+	// after the net mode changed.
+	void SyncPlayers(bool bForce);
+	// A world began play: worlds of other game instances are ignored.
+	void HandleWorldBeginPlay(UWorld& World);
+	void ProcessPendingWorldAction();
 	// Sets the player's net and game facts; false when the runtime is missing or the player has no
 	// entry in it.
 	bool UpdatePlayerFacts(ULocalPlayer* Player) const;
 
-	UGameInstance* GetGameInstance() const { return GameInstance.Get(); }
-	// The fade to black around travels, made with the controller.
-	FZQTravelFade* GetTravelFade() const { return TravelFade.Get(); }
+	// IZQMenuFlow
+	bool IsTravelFadeActive() const override;
+	bool IsTravelFadeCovering() const override;
+	bool RunItem(FName ItemId, ULocalPlayer* Player) override;
+	bool StepItem(FName ItemId, int32 Direction, ULocalPlayer* Player) override;
 
+	// The engine's map, travel and failure events.
+	void HandleMapLoadStart(const FWorldContext& Context, const FString& MapName);
+	void HandleMapLoaded(UWorld* World);
+	void HandleSeamlessTravelStart(UWorld* World, const FString& MapName);
+	void HandleNetworkFailure(UWorld* World, UNetDriver* NetDriver, ENetworkFailure::Type FailureType, const FString& ErrorString);
+	void HandleTravelFailure(UWorld* World, ETravelFailure::Type FailureType, const FString& ErrorString);
+
+	IZQMenuOwner* GetOwner() const { return Owner; }
+	UGameInstance* GetGameInstance() const;
+	// The fade to black around travels; null when the game instance was missing at binding time.
+	FZQTravelFade* GetTravelFade() const { return TravelFade.Get(); }
+	const FZQPendingWorldAction& GetPendingWorldAction() const { return Pending; }
+	// The package name, without the play-in-editor prefix, of the first world that began play.
+	const FString& GetStartupMap() const { return StartupMap; }
+
+	// Why the game travels; kept across map loads.
+	FZQTravelFlags Flags;
 	// The game's own facts, published as game.<name> to every local player.
 	TMap<FString, bool> GameFacts;
 	// Standalone until a world of this game instance began play.
 	ENetMode NetMode = NM_Standalone;
+	bool bNetModeKnown = false;
+	// A failure's text for the next world's toast.
+	FText FailureMessage;
+
 	// The loading screen the game asked for shows; without a loading-screen plugin nothing draws it,
 	// but what hides under it (the FPS counter) follows.
 	bool IsLoadingScreenShown() const { return bLoadingScreenShown; }
@@ -44,8 +105,24 @@ public:
 	static uint32 GetLoadingScreenStamp() { return LoadingScreenStamp; }
 
 private:
-	TWeakObjectPtr<UGameInstance> GameInstance;
+	// Whether the loading screen covers the game instance, so that the main menu waits for it.
+	bool IsLoadingScreenInTheWay() const;
+	// The first local player of the game instance; null when it has none.
+	ULocalPlayer* GetFirstLocalPlayer() const;
+
+	IZQMenuOwner* Owner = nullptr;
+	FZQPendingWorldAction Pending;
+	TArray<TWeakObjectPtr<ULocalPlayer>> PublishedPlayers;
+	FString StartupMap;
+	TWeakPtr<FZQRuntime> Runtime;
+	TUniquePtr<FZQTravelFade> TravelFade;
+	FTSTicker::FDelegateHandle TickerHandle;
+	FDelegateHandle MapLoadStartHandle;
+	FDelegateHandle MapLoadedHandle;
+	FDelegateHandle SeamlessTravelHandle;
+	FDelegateHandle NetworkFailureHandle;
+	FDelegateHandle TravelFailureHandle;
+	FDelegateHandle RecipesReloadedHandle;
 	bool bLoadingScreenShown = false;
 	static uint32 LoadingScreenStamp;
-	TUniquePtr<FZQTravelFade> TravelFade;
 };

@@ -3,16 +3,14 @@
 
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
-#include "Flow/ZQMenuController.h"
 #include "TavroMenuSubsystem.h"
 
 void UZQMenuWorldSubsystem::OnWorldBeginPlay(UWorld& InWorld)
 {
 	Super::OnWorldBeginPlay(InWorld);
-	const UTavroMenuSubsystem* Menus = UGameInstance::GetSubsystem<UTavroMenuSubsystem>(InWorld.GetGameInstance());
-	if (FZQMenuController* Controller = Menus ? Menus->GetMenuController() : nullptr)
+	if (UTavroMenuSubsystem* Menus = UTavroMenuSubsystem::Get(InWorld.GetGameInstance()))
 	{
-		Controller->HandleWorldBeginPlay(InWorld);
+		Menus->HandleWorldBeginPlay(InWorld);
 	}
 }
 

@@ -66,6 +66,9 @@ public:
 	bool HandleKeyUpEvent(FSlateApplication& SlateApp, const FKeyEvent& InKeyEvent) override;
 	const TCHAR* GetDebugName() const override { return TEXT("TavroSettingsPadAccept"); }
 
+	// The one the engine subsystem installed under CommonUI; null without one.
+	static TSharedPtr<FZQPadAcceptProcessor> GetInstalled();
+
 private:
 	// The innermost widget of the user's focus path that carries a pad-accept target.
 	static TSharedPtr<FZQPadAcceptTarget> FindTarget(FSlateApplication& SlateApp, int32 UserIndex);

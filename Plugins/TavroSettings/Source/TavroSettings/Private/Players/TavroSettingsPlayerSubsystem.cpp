@@ -14,6 +14,7 @@
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/World.h"
+#include "Flow/ZQMenuFlow.h"
 #include "Flow/ZQMenus.h"
 #include "GameFramework/PlayerController.h"
 #include "Input/ZQGlyphFamily.h"
@@ -23,6 +24,7 @@
 #include "Input/ZQInputService.h"
 #include "Input/ZQPauseInput.h"
 #include "Players/ZQDialogQueue.h"
+#include "Players/ZQFocusGuard.h"
 #include "Players/ZQPlayerParts.h"
 #include "Players/ZQPlayerScreens.h"
 #include "Runtime/ZQRuntime.h"
@@ -107,6 +109,15 @@ namespace
 			{
 				Queue->CloseAll(Reason);
 			}
+		}
+		TFunction<void(FName)> MakeDialogAnswer(int32 DialogId) const override
+		{
+			return [WeakSubsystem = Subsystem, DialogId](FName Answer) {
+				if (UTavroSettingsPlayerSubsystem* Live = WeakSubsystem.Get())
+				{
+					Live->FinishDialog(DialogId, Answer);
+				}
+			};
 		}
 		void NotifyScreenOpened(ETavroScreen Kind) override
 		{
@@ -246,6 +257,11 @@ void UTavroSettingsPlayerSubsystem::CreateInputLink()
 		if (UTavroSettingsPlayerSubsystem* This = WeakThis.Get())
 		{
 			This->RefreshGlyphFamily();
+			// A new input method may have handed the focus to the game viewport.
+			if (FZQPlayerScreens* PlayerScreens = This->GetScreens())
+			{
+				PlayerScreens->CheckFocus(true);
+			}
 		}
 	};
 	if (APlayerController* Controller = LocalPlayer->PlayerController)
@@ -496,12 +512,18 @@ void UTavroSettingsPlayerSubsystem::RebindInputEvents(APlayerController* Control
 	}
 }
 
-void UTavroSettingsPlayerSubsystem::UpdateGuardsForController(APlayerController* /*Controller*/)
+void UTavroSettingsPlayerSubsystem::UpdateGuardsForController(APlayerController* Controller)
 {
-	if (Screens)
+	if (!Screens)
 	{
-		Screens->UpdateInputMode();
+		return;
 	}
+	FZQFocusGuard* Guard = Screens->GetFocusGuard();
+	if (Guard && Guard->bArmed && IsValid(Controller))
+	{
+		Guard->AdoptController(*Controller);
+	}
+	Screens->UpdateInputMode();
 }
 
 void UTavroSettingsPlayerSubsystem::PlayerControllerChanged(APlayerController* NewPlayerController)
@@ -844,11 +866,17 @@ bool UTavroSettingsPlayerSubsystem::OpenPauseMenu()
 	{
 		Screens->CheckHostAttached();
 	}
-	if (!Screens || !bPauseMenuAllowed || IsAnyScreenOpen())
+	// A dialog waiting in the queue counts as open too, though it has no screen yet.
+	if (!Screens || !bPauseMenuAllowed || IsAnyScreenOpen() || (DialogQueue && DialogQueue->GetOpen().Num() > 0))
 	{
 		return false;
 	}
 	const ULocalPlayer* LocalPlayer = GetLocalPlayerChecked();
+	const IZQMenuFlow* MenuFlow = LocalPlayer ? ZQMenuFlow::Find(LocalPlayer->GetGameInstance()) : nullptr;
+	if (MenuFlow && MenuFlow->IsTravelFadeActive())
+	{
+		return false;
+	}
 	const UWorld* World = LocalPlayer ? LocalPlayer->GetWorld() : nullptr;
 	if (World && World->GetNetMode() == NM_Standalone)
 	{
@@ -914,12 +942,20 @@ bool UTavroSettingsPlayerSubsystem::SetSettingValueAsPlayer(FString /*SettingId*
 	return false;
 }
 
-void UTavroSettingsPlayerSubsystem::ShowToast(const FTavroToast& /*Toast*/)
+void UTavroSettingsPlayerSubsystem::ShowToast(const FTavroToast& Toast)
 {
+	if (DialogQueue)
+	{
+		DialogQueue->PushToast(Toast);
+	}
 }
 
-int32 UTavroSettingsPlayerSubsystem::ShowDialog(const FTavroDialogSpec& /*Spec*/, TFunction<void(FName)> /*OnFinished*/)
+int32 UTavroSettingsPlayerSubsystem::ShowDialog(const FTavroDialogSpec& Spec, TFunction<void(FName)> OnFinished)
 {
-	// No dialog queue yet: the callback goes uncalled, as for a player without one.
-	return -1;
+	return DialogQueue ? DialogQueue->Push(Spec, MoveTemp(OnFinished)) : -1;
+}
+
+bool UTavroSettingsPlayerSubsystem::IsDialogOpen(int32 DialogId) const
+{
+	return DialogQueue && DialogQueue->IsOpen(DialogId);
 }

@@ -4,6 +4,7 @@
 
 #include "CoreMinimal.h"
 #include "TavroSettingsMenuTypes.h"
+#include "Templates/Function.h"
 
 class FZQPlayerScreens;
 class ULocalPlayer;
@@ -22,6 +23,8 @@ public:
 	virtual bool IsDialogShown(int32 DialogId) const = 0;
 	virtual void FinishDialog(int32 DialogId, ETavroScreenCloseReason Reason) = 0;
 	virtual void CloseAllDialogs(ETavroScreenCloseReason Reason) = 0;
+	// A shown dialog's answer path: finishes that dialog with reason Player while the owner lives.
+	virtual TFunction<void(FName)> MakeDialogAnswer(int32 DialogId) const = 0;
 	// The player's screen events.
 	virtual void NotifyScreenOpened(ETavroScreen Kind) = 0;
 	virtual void NotifyScreenClosed(ETavroScreen Kind, ETavroScreenCloseReason Reason) = 0;

@@ -11,8 +11,12 @@
 #include "GameFramework/PlayerController.h"
 #include "Kismet/GameplayStatics.h"
 #include "Misc/App.h"
+#include "HAL/PlatformTime.h"
+#include "Input/ZQInputProcessors.h"
+#include "Players/ZQFocusGuard.h"
 #include "Players/ZQPlayerParts.h"
 #include "Runtime/ZQRuntime.h"
+#include "Screens/ZQDialogScreen.h"
 #include "Screens/ZQMenuScreenFactory.h"
 #include "Screens/ZQScreenMakers.h"
 #include "TavroScreenPresenter.h"
@@ -21,8 +25,11 @@
 #include "TavroSettingsProjectSettings.h"
 #include "TavroSettingsSubsystem.h"
 #include "UI/SZQScreenHost.h"
+#include "UI/SZQToastStack.h"
+#include "UMG/ZQMenuContextFacts.h"
 #include "UObject/Package.h"
 #include "Widgets/Layout/SBox.h"
+#include "Widgets/SViewport.h"
 
 namespace
 {
@@ -32,6 +39,9 @@ namespace
 	constexpr int32 LowestHostZOrder = 230;
 	constexpr double CoveredFadeSeconds = 0.15;
 	constexpr double CloseFallbackSeconds = 1.0;
+	// Take-backs of the focus in a burst whose steps are less than this apart.
+	constexpr int32 MaxFocusFights = 3;
+	constexpr double FocusFightBurstSeconds = 1.0;
 }
 
 FZQPlayerScreens::FZQPlayerScreens(IZQPlayerParts* InOwner) : Owner(InOwner)
@@ -41,12 +51,30 @@ FZQPlayerScreens::FZQPlayerScreens(IZQPlayerParts* InOwner) : Owner(InOwner)
 FZQPlayerScreens::~FZQPlayerScreens()
 {
 	FTSTicker::RemoveTicker(TickerHandle);
+	if (FSlateApplication::IsInitialized())
+	{
+		FSlateApplication::Get().OnPreTick().Remove(PreTickHandle);
+		FSlateApplication::Get().OnUserRegistered().Remove(UserRegisteredHandle);
+	}
 }
 
 void FZQPlayerScreens::StartTicker()
 {
 	FTSTicker::RemoveTicker(TickerHandle);
 	TickerHandle = FTSTicker::GetCoreTicker().AddTicker(TEXT("TavroSettings.PlayerScreens"), 0.0f, [this](float) { return Tick(); });
+	if (FSlateApplication::IsInitialized())
+	{
+		FSlateApplication& Slate = FSlateApplication::Get();
+		Slate.OnPreTick().Remove(PreTickHandle);
+		Slate.OnUserRegistered().Remove(UserRegisteredHandle);
+		PreTickHandle = Slate.OnPreTick().AddRaw(this, &FZQPlayerScreens::HandlePreTick);
+		UserRegisteredHandle = Slate.OnUserRegistered().AddRaw(this, &FZQPlayerScreens::HandleUserRegistered);
+	}
+}
+
+void FZQPlayerScreens::HandlePreTick(float /*DeltaTime*/)
+{
+	CheckFocus(false);
 }
 
 ULocalPlayer* FZQPlayerScreens::GetLocalPlayer() const
@@ -105,6 +133,15 @@ bool FZQPlayerScreens::CheckViewport() const
 	return false;
 }
 
+TSharedPtr<IZQScreen> FZQPlayerScreens::MakeMenuScreen(const FZQScreenContext& Context, ETavroScreen Kind)
+{
+	if (Kind != ETavroScreen::MainMenu && Kind != ETavroScreen::PauseMenu)
+	{
+		return nullptr;
+	}
+	return Context.Runtime ? ZQScreens::MakeMenuScreen(Context, Kind) : nullptr;
+}
+
 bool FZQPlayerScreens::OpenMenuScreen(ETavroScreen Kind, bool bPause)
 {
 	if (!CheckViewport())
@@ -112,7 +149,7 @@ bool FZQPlayerScreens::OpenMenuScreen(ETavroScreen Kind, bool bPause)
 		return false;
 	}
 	const int32 Id = TakeNextId();
-	const TSharedPtr<IZQScreen> Screen = ZQScreens::MakeMenuScreen(MakeContext(Id), Kind);
+	const TSharedPtr<IZQScreen> Screen = MakeMenuScreen(MakeContext(Id), Kind);
 	if (!Screen)
 	{
 		return false;
@@ -164,8 +201,16 @@ bool FZQPlayerScreens::Push(const TSharedRef<FZQScreenEntry>& Entry)
 			return false;
 		}
 	}
+	const bool bDialog = Entry->Kind == ETavroScreen::Dialog;
+	const auto IsDialogOver = [this, &Entry, bDialog]() { return bDialog && (!Owner || !Owner->IsDialogShown(Entry->DialogId)); };
 	if (OfferToPresenter(*Entry))
 	{
+		// A presenter that answered the dialog while taking it: the dialog never reaches the stack.
+		if (IsDialogOver())
+		{
+			FinishClose(Entry);
+			return false;
+		}
 		EnsureHost();
 	}
 	else
@@ -191,6 +236,8 @@ bool FZQPlayerScreens::Push(const TSharedRef<FZQScreenEntry>& Entry)
 	}
 	Entries.Insert(Entry, Index);
 	Entry->Screen->Open();
+	// Answered while it opened: the queue has removed the entry already.
+	const bool bAnsweredOnOpen = IsDialogOver();
 
 	UpdateInputMode();
 	UpdatePause();
@@ -202,11 +249,39 @@ bool FZQPlayerScreens::Push(const TSharedRef<FZQScreenEntry>& Entry)
 			Settings->OnMenuOpened.Broadcast();
 		}
 	}
-	if (Owner)
+	if (Owner && !bAnsweredOnOpen)
 	{
 		Owner->NotifyScreenOpened(Entry->Kind);
 	}
 	return true;
+}
+
+TSharedPtr<IZQScreen> FZQPlayerScreens::MakeDialogScreen(const FZQScreenContext& Context, int32 /*DialogId*/, const FTavroDialogSpec& Spec, const FString& Theme, TFunction<void(FName)> OnAnswer)
+{
+	if (!Context.Runtime)
+	{
+		return nullptr;
+	}
+	return MakeShared<FZQDialogScreen>(Context, Spec, Theme, MoveTemp(OnAnswer));
+}
+
+TSharedPtr<IZQProjectToast> FZQPlayerScreens::MakeToastWidget(const FZQScreenContext& /*Context*/, const FTavroToast& /*Toast*/)
+{
+	// Without a project toast class the host's stack draws the toast.
+	return nullptr;
+}
+
+FString FZQPlayerScreens::GetActiveTheme() const
+{
+	for (int32 Index = Entries.Num() - 1; Index >= 0; --Index)
+	{
+		if (Entries[Index]->Kind == ETavroScreen::Settings)
+		{
+			return Entries[Index]->Theme;
+		}
+	}
+	const ULocalPlayer* Player = GetLocalPlayer();
+	return Player && !IsGarbageCollecting() ? ZQMenuContext::FindPanelTheme(Player) : FString();
 }
 
 UTavroScreenPresenter* FZQPlayerScreens::GetPresenter()
@@ -435,6 +510,7 @@ bool FZQPlayerScreens::Tick()
 	{
 		HandleViewportCleared();
 	}
+	GuardInputMode();
 	if (bLayersFading)
 	{
 		bool bAnyModal = false;
@@ -496,6 +572,13 @@ void FZQPlayerScreens::Shutdown()
 {
 	FTSTicker::RemoveTicker(TickerHandle);
 	TickerHandle.Reset();
+	if (FSlateApplication::IsInitialized())
+	{
+		FSlateApplication::Get().OnPreTick().Remove(PreTickHandle);
+		FSlateApplication::Get().OnUserRegistered().Remove(UserRegisteredHandle);
+	}
+	PreTickHandle.Reset();
+	UserRegisteredHandle.Reset();
 	while (Entries.Num() > 0)
 	{
 		RemoveAt(Entries.Last()->Id, ETavroScreenCloseReason::Cleared);
@@ -503,6 +586,10 @@ void FZQPlayerScreens::Shutdown()
 	while (Closing.Num() > 0)
 	{
 		FinishClose(Closing.Last());
+	}
+	if (Guard && Guard->bArmed)
+	{
+		Guard->Disarm();
 	}
 	if (Host)
 	{
@@ -513,6 +600,7 @@ void FZQPlayerScreens::Shutdown()
 		Host.Reset();
 		HostViewport.Reset();
 	}
+	Guard.Reset();
 	Presenter = nullptr;
 }
 
@@ -592,14 +680,142 @@ void FZQPlayerScreens::UpdateInputMode()
 {
 	bool bAnyModal = false;
 	const TSharedPtr<FZQScreenEntry> Focus = UpdateLayers(bAnyModal);
-	if (!Host)
+	if (Host)
+	{
+		Host->SetLayerState(bAnyModal ? 1 : 0);
+	}
+	if (!Guard)
+	{
+		Guard = MakeUnique<FZQFocusGuard>(GetLocalPlayer());
+	}
+	if (bAnyModal)
+	{
+		if (!Guard->bArmed && FSlateApplication::IsInitialized())
+		{
+			// The pad's accept reaches the screens before CommonUI's router takes it.
+			if (const TSharedPtr<FZQPadAcceptProcessor> PadAccept = FZQPadAcceptProcessor::GetInstalled())
+			{
+				FSlateApplication::Get().UnregisterInputPreProcessor(PadAccept);
+				FSlateApplication::Get().RegisterInputPreProcessor(PadAccept, 0);
+			}
+		}
+		if (Host)
+		{
+			if (!Guard->bArmed)
+			{
+				Guard->Arm(Host->GetRegion(), GetUserIndex());
+			}
+			if (Focus && Focus->Screen)
+			{
+				Focus->Screen->FocusForUser(GetUserIndex());
+			}
+			return;
+		}
+	}
+	if (Guard->bArmed)
+	{
+		Guard->Disarm();
+	}
+}
+
+bool FZQPlayerScreens::GuardFocus(bool bForce)
+{
+	if (!Guard || !Guard->bArmed || !(Guard->bRouterPresent || Guard->bInputModeTaken) || !FSlateApplication::IsInitialized())
+	{
+		return false;
+	}
+	if (bForce)
+	{
+		Guard->FocusFights = 0;
+	}
+	FSlateApplication& Slate = FSlateApplication::Get();
+	const TSharedPtr<FSlateUser> User = Slate.GetUser(Guard->UserIndex);
+	const UGameViewportClient* Client = Guard->ArmedViewportClient.Get();
+	const TSharedPtr<SViewport> ViewportWidget = Client ? Client->GetGameViewportWidget() : nullptr;
+	const TSharedPtr<SWidget> Target = Guard->FocusWidget.Pin();
+	if (!User || !ViewportWidget || !Target)
+	{
+		return false;
+	}
+	const TSharedPtr<SWidget> Focused = User->GetFocusedWidget();
+	const bool bCaptured = User->DoesWidgetHaveAnyCapture(ViewportWidget);
+	if (!bCaptured && (!Focused || Guard->IsInsideScreens(Focused)))
+	{
+		return false;
+	}
+	if (bForce)
+	{
+		return bCaptured || User->IsWidgetInFocusPath(ViewportWidget);
+	}
+	if ((Focused != ViewportWidget && !bCaptured) || Guard->FocusFights > MaxFocusFights)
+	{
+		return false;
+	}
+	const double Now = FPlatformTime::Seconds();
+	if (Now - Guard->LastFight > FocusFightBurstSeconds)
+	{
+		Guard->FocusFights = 0;
+	}
+	++Guard->FocusFights;
+	Guard->LastFight = Now;
+	if (Guard->FocusFights > MaxFocusFights)
+	{
+		UE_LOG(LogTavroSettings, Warning,
+			TEXT("Something keeps giving the focus or the mouse to the game viewport while a Tavro Settings screen is open; the screen stopped taking them back. Do not set the focus, the mouse capture or the input mode while a screen is open: do it in On Screen Closed."));
+		return false;
+	}
+	return true;
+}
+
+void FZQPlayerScreens::GuardInputMode()
+{
+	if (!Guard)
 	{
 		return;
 	}
-	Host->SetLayerState(bAnyModal ? 1 : 0);
-	if (bAnyModal && Focus && Focus->Screen)
+	if (!Guard->bArmed)
 	{
-		Focus->Screen->FocusForUser(GetUserIndex());
+		Guard->DropSpentKeyRelease();
+		return;
+	}
+	if (!Guard->bInputModeTaken || Guard->bRouterPresent || Guard->bInputModeWarned)
+	{
+		return;
+	}
+	const ULocalPlayer* Player = GetLocalPlayer();
+	APlayerController* Controller = Player ? Player->PlayerController.Get() : nullptr;
+	if (IsValid(Controller) && Controller == Guard->AppliedController.Get() && !Guard->IsInputModeOurs(*Controller))
+	{
+		Guard->bInputModeWarned = true;
+		UE_LOG(LogTavroSettings, Warning,
+			TEXT("Something changed the input mode while a Tavro Settings screen was open; the screen took the input back. Change the input mode after the screen closes (On Screen Closed), or open the screen after yours."));
+		Guard->ApplyMenuInputMode(*Controller);
+		Guard->FocusTarget();
+	}
+}
+
+void FZQPlayerScreens::CheckFocus(bool bForce)
+{
+	if (!Guard || !Host || Host->GetLayerState() == 0 || !GuardFocus(bForce))
+	{
+		return;
+	}
+	Guard->TakeBackFromViewport();
+	if (const TSharedPtr<FZQScreenEntry> Top = FindTopOwnEntry(); Top && Top->Screen)
+	{
+		Top->Screen->FocusForUser(Guard->UserIndex);
+	}
+}
+
+void FZQPlayerScreens::HandleUserRegistered(int32 UserIndex)
+{
+	if (!Guard || !Host || Host->GetLayerState() == 0 || UserIndex != Guard->UserIndex || !Guard->HandleUserRegistered(UserIndex))
+	{
+		return;
+	}
+	if (const TSharedPtr<FZQScreenEntry> Top = FindTopOwnEntry(); Top && Top->Screen)
+	{
+		Top->Screen->FocusForUser(UserIndex);
 	}
 }
 

@@ -9,6 +9,8 @@
 #include "UObject/WeakObjectPtr.h"
 
 class FReferenceCollector;
+class FZQFocusGuard;
+class IZQProjectToast;
 class IZQPlayerParts;
 class SZQScreenHost;
 class UGameInstance;
@@ -26,9 +28,13 @@ public:
 	FZQPlayerScreens(const FZQPlayerScreens&) = delete;
 	FZQPlayerScreens& operator=(const FZQPlayerScreens&) = delete;
 
-	// The every-frame ticker; the subsystem starts it after construction, Shutdown removes it.
+	// The every-frame ticker and the Slate pre-tick and user bindings; the subsystem starts them
+	// after construction, Shutdown removes them.
 	void StartTicker();
 
+	// The screen of a main or pause menu: the plugin's own, for the context's runtime; none for
+	// other kinds or without a runtime.
+	static TSharedPtr<IZQScreen> MakeMenuScreen(const FZQScreenContext& Context, ETavroScreen Kind);
 	bool OpenMenuScreen(ETavroScreen Kind, bool bPause);
 	bool OpenSettingsScreen(const FTavroSettingsOpenOptions& Options);
 	// Puts a new entry on the stack, in the host's layer or with the presenter; false when neither
@@ -39,6 +45,14 @@ public:
 	void HandleBack(int32 Id);
 	// The next entry id, taken by every screen that is built (the dialog queue's too).
 	int32 TakeNextId() { return NextId++; }
+
+	// The dialog queue's screen for one dialog; none without a runtime (the queue then finishes it).
+	TSharedPtr<IZQScreen> MakeDialogScreen(const FZQScreenContext& Context, int32 DialogId, const FTavroDialogSpec& Spec, const FString& Theme, TFunction<void(FName)> OnAnswer);
+	// A project's own toast for the host's toast stack; none: the stack draws the toast itself.
+	TSharedPtr<IZQProjectToast> MakeToastWidget(const FZQScreenContext& Context, const FTavroToast& Toast);
+	// The theme of the newest settings screen, else of the player's first live settings panel that
+	// names one; empty without either.
+	FString GetActiveTheme() const;
 
 	TSharedPtr<SZQScreenHost> EnsureHost();
 	bool CheckViewport() const;
@@ -51,6 +65,15 @@ public:
 	TSharedPtr<FZQScreenEntry> UpdateLayers(bool& bOutAnyModal);
 	void UpdateInputMode();
 	void UpdatePause();
+
+	// The guards of the input while the screens hold it: true when the focus or the mouse must be
+	// taken back from the game viewport now; the input mode taken back once per arming.
+	bool GuardFocus(bool bForce);
+	void GuardInputMode();
+	// Pre-tick (not forced) and input-method changes (forced): the focus back to the newest screen.
+	void CheckFocus(bool bForce);
+	void HandleUserRegistered(int32 UserIndex);
+	FZQFocusGuard* GetFocusGuard() const { return Guard.Get(); }
 
 	FZQScreenContext MakeContext(int32 Id);
 	int32 GetUserIndex() const;
@@ -75,6 +98,7 @@ public:
 
 private:
 	ULocalPlayer* GetLocalPlayer() const;
+	void HandlePreTick(float DeltaTime);
 	bool OfferToPresenter(FZQScreenEntry& Entry);
 	// By value: the entry may be an element of the closing list it leaves.
 	void FinishClose(TSharedRef<FZQScreenEntry> Entry);
@@ -98,4 +122,7 @@ private:
 	bool bPauseOwned = false;
 	TWeakObjectPtr<UWorld> PausedWorld;
 	FTSTicker::FDelegateHandle TickerHandle;
+	FDelegateHandle PreTickHandle;
+	FDelegateHandle UserRegisteredHandle;
+	TUniquePtr<FZQFocusGuard> Guard;
 };

@@ -70,6 +70,12 @@ bool UTavroSettingsProjectSettings::EscapeOpensPauseMenuInEditor()
 	return Settings && Settings->bPauseMenu && Settings->bEscapeOpensPauseMenuInEditor;
 }
 
+bool UTavroSettingsProjectSettings::IsMainMenuEnabled()
+{
+	const UTavroSettingsProjectSettings* Settings = Get();
+	return Settings != nullptr && Settings->bMainMenu;
+}
+
 FName UTavroSettingsProjectSettings::GetContainerName() const
 {
 	return FName(TEXT("Project"));

@@ -36,6 +36,11 @@ namespace
 	}
 }
 
+TSharedPtr<FZQPadAcceptProcessor> FZQPadAcceptProcessor::GetInstalled()
+{
+	return GetPadAcceptProcessor();
+}
+
 void UTavroSettingsSubsystem::Initialize(FSubsystemCollectionBase& Collection)
 {
 	Super::Initialize(Collection);

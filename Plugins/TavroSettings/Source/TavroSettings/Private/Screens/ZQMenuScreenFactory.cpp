@@ -1,9 +1,11 @@
-// The menu screen object: the widget built for the player with the caller's delegates, and the
-// editor's test-pause rule.
+// The menu screen object: the widget built for the player with the caller's delegates, the
+// requests of the plugin's menus (run an item, step an item, back), and the editor's test-pause rule.
 #include "Screens/ZQMenuScreenFactory.h"
 
+#include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
+#include "Flow/ZQMenuFlow.h"
 #include "TavroSettingsProjectSettings.h"
 #include "ZQEasing.h"
 
@@ -42,8 +44,53 @@ float FZQMenuScreen::GetOpenAmount() const
 	return zq::Ease(zq::Easing::OutCubic, Widget->GetOpenProgress());
 }
 
+namespace
+{
+	IZQMenuFlow* FindOpenMenuFlow(const ULocalPlayer* Player)
+	{
+		IZQMenuFlow* Flow = Player ? ZQMenuFlow::Find(Player->GetGameInstance()) : nullptr;
+		return Flow && !Flow->IsTravelFadeCovering() ? Flow : nullptr;
+	}
+}
+
+void ZQScreens::RunItemForScreen(const TWeakObjectPtr<ULocalPlayer>& Player, FName ItemId)
+{
+	ULocalPlayer* Live = Player.Get();
+	if (IZQMenuFlow* Flow = FindOpenMenuFlow(Live))
+	{
+		Flow->RunItem(ItemId, Live);
+	}
+}
+
+void ZQScreens::StepItemForScreen(const TWeakObjectPtr<ULocalPlayer>& Player, FName ItemId, int32 Direction)
+{
+	ULocalPlayer* Live = Player.Get();
+	if (IZQMenuFlow* Flow = FindOpenMenuFlow(Live))
+	{
+		Flow->StepItem(ItemId, Direction, Live);
+	}
+}
+
+TFunction<void()> ZQScreens::MakePauseBackHandler(ETavroScreen Kind, const FZQScreenContext& Context)
+{
+	if (Kind != ETavroScreen::PauseMenu)
+	{
+		return nullptr;
+	}
+	return [RequestClose = Context.RequestClose]() {
+		if (RequestClose)
+		{
+			RequestClose();
+		}
+	};
+}
+
 TSharedPtr<IZQScreen> ZQScreens::MakeMenuScreen(const FZQScreenContext& Context, ETavroScreen Kind)
 {
+	if (!Context.Runtime || (Kind != ETavroScreen::MainMenu && Kind != ETavroScreen::PauseMenu))
+	{
+		return nullptr;
+	}
 	FZQMenuScreenParams Params;
 	Params.Runtime = Context.Runtime;
 	Params.Kind = Kind;
@@ -51,11 +98,12 @@ TSharedPtr<IZQScreen> ZQScreens::MakeMenuScreen(const FZQScreenContext& Context,
 	Params.UserIndex = Context.UserIndex;
 	const ULocalPlayer* Player = Context.LocalPlayer.Get();
 	Params.bTestPause = FZQMenuScreen::IsTestPause(Kind, Player ? Player->GetWorld() : nullptr);
-	Params.OnBack = FSimpleDelegate::CreateLambda([RequestClose = Context.RequestClose]() {
-		if (RequestClose)
-		{
-			RequestClose();
-		}
-	});
+	const TWeakObjectPtr<ULocalPlayer> WeakPlayer = Context.LocalPlayer;
+	Params.OnItemActivated = FZQOnMenuItemActivated::CreateLambda([WeakPlayer](FName ItemId) { RunItemForScreen(WeakPlayer, ItemId); });
+	Params.OnItemStepped = FZQOnMenuItemStepped::CreateLambda([WeakPlayer](FName ItemId, int32 Direction) { StepItemForScreen(WeakPlayer, ItemId, Direction); });
+	if (TFunction<void()> Back = MakePauseBackHandler(Kind, Context))
+	{
+		Params.OnBack = FSimpleDelegate::CreateLambda([Back = MoveTemp(Back)]() { Back(); });
+	}
 	return MakeShared<FZQMenuScreen>(MoveTemp(Params));
 }

@@ -58,7 +58,16 @@ private:
 
 namespace ZQScreens
 {
-	// The plugin's main or pause menu screen for the context's player: back on the pause menu and
-	// the widget's own back request close it through the context.
+	// The plugin's main or pause menu screen for the context's player: its items run through the
+	// player's menu flow, and back on the pause menu closes it through the context. Null without a
+	// runtime.
 	TSharedPtr<IZQScreen> MakeMenuScreen(const FZQScreenContext& Context, ETavroScreen Kind);
+
+	// Runs or steps a main or pause menu item for the player through the menu flow of the player's
+	// game instance; nothing once the player or its menu flow is gone, or while the travel fade
+	// darkens the screen.
+	void RunItemForScreen(const TWeakObjectPtr<ULocalPlayer>& Player, FName ItemId);
+	void StepItemForScreen(const TWeakObjectPtr<ULocalPlayer>& Player, FName ItemId, int32 Direction);
+	// The pause menu's back closes it with reason Player; the main menu has no back (an empty callback).
+	TFunction<void()> MakePauseBackHandler(ETavroScreen Kind, const FZQScreenContext& Context);
 }

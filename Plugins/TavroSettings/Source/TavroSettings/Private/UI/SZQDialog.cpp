@@ -20,7 +20,7 @@
 #include "UI/ZQRingPaint.h"
 #include "UI/ZQRuntimeLook.h"
 #include "UI/ZQStyleKey.h"
-#include "UI/ZQUI.h"
+#include "UI/ZQUISettings.h"
 #include "Widgets/Layout/SBox.h"
 #include "Widgets/SBoxPanel.h"
 #include "Widgets/SOverlay.h"

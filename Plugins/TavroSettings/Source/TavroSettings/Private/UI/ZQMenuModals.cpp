@@ -585,7 +585,8 @@ void FZQMenuCore::OpenDialog(uint8 Kind, const FString& RowId, const FString& Ac
 		const int32 Id = Screens->ShowDialog(Spec, OnAnswer);
 		if (Id != -1)
 		{
-			if (DialogSerial == Serial && DialogKind != 0)
+			// A dialog that finished before ShowDialog returned is not kept.
+			if (DialogSerial == Serial && DialogKind != 0 && Screens->IsDialogOpen(Id))
 			{
 				DialogScreenId = Id;
 			}

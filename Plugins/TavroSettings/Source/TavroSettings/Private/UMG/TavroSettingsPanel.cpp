@@ -33,6 +33,18 @@ namespace ZQMenuContext
 		}
 	}
 
+	FString FindPanelTheme(const ULocalPlayer* Player)
+	{
+		FString Theme;
+		VisitSettingsPanels(nullptr, [Player, &Theme](UTavroSettingsPanel* Panel, ULocalPlayer* Owning) {
+			if (Theme.IsEmpty() && Owning == Player && !Panel->Theme.IsEmpty())
+			{
+				Theme = Panel->Theme;
+			}
+		});
+		return Theme;
+	}
+
 	void UpdateMenuContextFacts(const UTavroSettingsPanel* Excluded)
 	{
 		const UTavroSettingsSubsystem* Settings = UTavroSettingsSubsystem::Get();

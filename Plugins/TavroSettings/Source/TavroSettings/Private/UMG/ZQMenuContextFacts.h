@@ -17,6 +17,9 @@ namespace ZQMenuContext
 	// player (may be null). Objects must not be iterated while garbage is collected.
 	void VisitSettingsPanels(const UTavroSettingsPanel* Excluded, TFunctionRef<void(UTavroSettingsPanel*, ULocalPlayer*)> Callback);
 
+	// The theme of the player's first built settings panel that names one; empty without one.
+	FString FindPanelTheme(const ULocalPlayer* Player);
+
 	// Recomputes the facts with the excluded panel (the one being released) left out; nothing
 	// without the settings subsystem's runtime or the engine.
 	void UpdateMenuContextFacts(const UTavroSettingsPanel* Excluded);
