@@ -34,14 +34,29 @@ namespace
 class FTravelFadeClockTest : public FTavroRuntimeTest
 {
 protected:
+	void TearDown() override
+	{
+		OwnFade.Reset();
+		FTavroRuntimeTest::TearDown();
+	}
+
+	// A fade of the game's own, which hears only what the test tells it; the menu controller's
+	// fade follows the engine's travel events (GetControllerFade).
 	FZQTravelFade& StartFadeGame(bool bReduceMotion = false, bool bBeginPlay = true)
 	{
+		OwnFade.Reset();
 		StandIn::FGameStartOptions Options;
 		Options.bBeginPlay = bBeginPlay;
 		StartGame(Options);
 		FZQRuntime& Runtime = RequireEngineRuntime();
 		EXPECT_TRUE(UseRecipe(Runtime, MotionRecipe));
 		Runtime.SetSettingValue(TEXT("access.motion"), zq::Value::FromBool(bReduceMotion), true, nullptr);
+		OwnFade = MakeUnique<FZQTravelFade>(*GetGameInstance());
+		return *OwnFade;
+	}
+
+	FZQTravelFade& GetControllerFade() const
+	{
 		UTavroMenuSubsystem* Menus = GetGameInstance()->GetSubsystem<UTavroMenuSubsystem>();
 		check(Menus && Menus->GetMenuController() && Menus->GetMenuController()->GetTravelFade());
 		return *Menus->GetMenuController()->GetTravelFade();
@@ -71,6 +86,8 @@ protected:
 	{
 		return Fade.Begin(Url, GetGameWorld(), [&Runs] { ++Runs; });
 	}
+
+	TUniquePtr<FZQTravelFade> OwnFade;
 };
 
 TEST_F(FTravelFadeClockTest, TheRampsFollowTheirCurvesAndReducedMotionMakesBothLinearAndShort)
@@ -325,4 +342,41 @@ TEST_F(FTravelFadeClockTest, ASeamlessTravelRevealsOnItsDestinationNotOnTheTrans
 	EXPECT_EQ(Fade.GetState(), FZQTravelFade::EState::HeldBlack);
 	Frame(Fade);
 	EXPECT_EQ(Fade.GetState(), FZQTravelFade::EState::Revealing);
+}
+
+TEST_F(FTravelFadeClockTest, TheMenuControllersFadeFollowsTheEnginesTravelEvents)
+{
+	StartFadeGame();
+	FZQTravelFade& Fade = GetControllerFade();
+	struct FCase
+	{
+		const char* Name;
+		// Frames of the fade-out before the map load starts; past full black the fade's own
+		// callback has run.
+		int32 FramesBefore;
+		int32 Runs;
+	};
+	const FCase Cases[] = {
+		{"a travel from elsewhere during the fade-out", 2, 0},
+		{"the fade's own travel", 20, 1},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		int32 Runs = 0;
+		ASSERT_TRUE(BeginCounting(Fade, Runs));
+		TickFrames(Case.FramesBefore);
+		EXPECT_EQ(Runs, Case.Runs);
+		// The map load goes black at once; its world begins play as it loads.
+		Travel(TEXT("Arena"));
+		EXPECT_EQ(Fade.GetState(), FZQTravelFade::EState::HeldBlack);
+		EXPECT_EQ(Fade.GetAlpha(), 1.0f);
+		Tick();
+		EXPECT_EQ(Fade.GetState(), FZQTravelFade::EState::HeldBlack);
+		Tick();
+		EXPECT_EQ(Fade.GetState(), FZQTravelFade::EState::Revealing);
+		TickFrames(20);
+		EXPECT_EQ(Fade.GetState(), FZQTravelFade::EState::Idle);
+		EXPECT_EQ(Runs, Case.Runs);
+	}
 }

@@ -426,6 +426,19 @@ namespace ZQLoadingScreen
 		return RawPhase <= uint8(ETavroSettingsLoadingPhase::Closing) ? ETavroSettingsLoadingPhase(RawPhase) : ETavroSettingsLoadingPhase::Covering;
 	}
 
+	bool IsOpeningOrCovering(UObject* WorldContextObject)
+	{
+		uint8 Phase = 0;
+		return IsAvailable() && CallGetPhase(WorldContextObject, Phase) && Phase != uint8(ETavroSettingsLoadingPhase::Hidden)
+			&& Phase != uint8(ETavroSettingsLoadingPhase::Closing);
+	}
+
+	bool IsVisible(UObject* WorldContextObject)
+	{
+		bool bVisible = false;
+		return IsAvailable() && CallIsVisible(WorldContextObject, bVisible) && bVisible;
+	}
+
 	void WarnNoProvider()
 	{
 		UE_LOG(LogTavroSettings, Warning,

@@ -56,6 +56,10 @@ namespace ZQLoadingScreen
 
 	// The plugin's raw phase: 0 to 4 in order, anything larger covers.
 	ETavroSettingsLoadingPhase ToPhase(uint8 RawPhase);
+	// The plugin's screen opens, covers or holds for that context: the main menu waits for it.
+	bool IsOpeningOrCovering(UObject* WorldContextObject);
+	// The plugin's screen is visible for that context.
+	bool IsVisible(UObject* WorldContextObject);
 
 	// Said on every Show, Hide or hold call made while no provider is enabled.
 	void WarnNoProvider();

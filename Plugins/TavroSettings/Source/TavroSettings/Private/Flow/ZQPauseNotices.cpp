@@ -120,6 +120,7 @@ namespace ZQPauseNotices
 			{
 				continue;
 			}
+			Stack->SetThemeId(Screens->GetActiveTheme());
 			const TSharedPtr<FZQRuntime> Runtime = Screens->GetRuntime();
 			FTavroToast Toast;
 			Toast.Message = FormatPausedBy(Runtime.Get(), Notices[Index]);

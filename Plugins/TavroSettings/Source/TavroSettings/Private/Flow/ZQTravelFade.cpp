@@ -252,8 +252,13 @@ void FZQTravelFade::SetFade(EState InState, float InAlpha)
 		End();
 		return;
 	}
+	// The ramps go on from here, over the owner's world.
 	State = InState;
 	Alpha = InAlpha;
+	StartAlpha = InAlpha;
+	StartTime = FPlatformTime::Seconds();
+	UGameInstance* GameInstance = Owner.Get();
+	World = GameInstance ? GameInstance->GetWorld() : nullptr;
 	if (!Layer.IsValid())
 	{
 		Layer = SNew(SZQTravelFadeLayer);

@@ -14,6 +14,7 @@
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/World.h"
+#include "Flow/ZQLoadingScreen.h"
 #include "Flow/ZQMenuFlow.h"
 #include "Flow/ZQMenus.h"
 #include "GameFramework/PlayerController.h"
@@ -857,6 +858,13 @@ bool UTavroSettingsPlayerSubsystem::OpenMainMenu()
 	{
 		return false;
 	}
+	// The loading screen's plugin opens, covers or holds its screen: the menu waits for it.
+	const ULocalPlayer* LocalPlayer = GetLocalPlayerChecked();
+	UGameInstance* GameInstance = LocalPlayer ? LocalPlayer->GetGameInstance() : nullptr;
+	if (ZQMenuFlow::Find(GameInstance) && ZQLoadingScreen::IsOpeningOrCovering(GameInstance))
+	{
+		return false;
+	}
 	return Screens->OpenMenuScreen(ETavroScreen::MainMenu, false);
 }
 
@@ -873,7 +881,7 @@ bool UTavroSettingsPlayerSubsystem::OpenPauseMenu()
 	}
 	const ULocalPlayer* LocalPlayer = GetLocalPlayerChecked();
 	const IZQMenuFlow* MenuFlow = LocalPlayer ? ZQMenuFlow::Find(LocalPlayer->GetGameInstance()) : nullptr;
-	if (MenuFlow && MenuFlow->IsTravelFadeActive())
+	if (MenuFlow && (MenuFlow->IsTravelFadeActive() || ZQLoadingScreen::IsVisible(LocalPlayer->GetGameInstance())))
 	{
 		return false;
 	}
