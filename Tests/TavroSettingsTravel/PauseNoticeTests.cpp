@@ -261,3 +261,47 @@ TEST_F(FPauseNoticeGameTest, PictureOfPlayerOnesHalfWhilePlayerTwoPauses)
 	}
 	EXPECT_GT(Brightest - Darkest, 80) << Darkest << " .. " << Brightest;
 }
+
+TEST_F(FPauseNoticeGameTest, TheTestPauseChipShowsOnlyDuringPlayInTheEditor)
+{
+	const struct
+	{
+		const char* Name;
+		EWorldType::Type WorldType;
+		bool bTestPause;
+		const TCHAR* Toasts;
+	} Cases[] = {
+		{"play in the editor", EWorldType::PIE, true, TEXT("Info 4.0 Esc \u00B7 Settings (test pause)")},
+		{"play in the editor without the test pause", EWorldType::PIE, false, TEXT("")},
+		{"a game", EWorldType::Game, true, TEXT("")},
+	};
+	for (const auto& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		StandIn::ResetWorld();
+		FSlateApplication::Create();
+		// The world's reset makes the project settings anew.
+		UTavroSettingsProjectSettings* Project = GetMutableDefault<UTavroSettingsProjectSettings>();
+		Project->PauseKeys = {EKeys::Escape, EKeys::Gamepad_Special_Right};
+		Project->bTestPauseInEditor = Case.bTestPause;
+		StartGame(1, Case.WorldType);
+		Tick();
+		TArray<FString> Toasts;
+		const TSharedPtr<SZQScreenHost>& Host = Screens(GetLocalPlayer(0)).GetHost();
+		if (const SZQToastStack* Stack = Host ? Host->GetToastStack() : nullptr)
+		{
+			for (const TArray<TSharedPtr<FZQToastEntry>>* List : {&Stack->GetLive(), &Stack->GetQueue()})
+			{
+				for (const TSharedPtr<FZQToastEntry>& Toast : *List)
+				{
+					Toasts.Add(FString::Printf(TEXT("%s %.1f %s"), Toast->Kind == uint8(ETavroToastKind::Info) ? TEXT("Info") : TEXT("other"), Toast->Duration,
+						*Toast->Message.ToString()));
+				}
+			}
+		}
+		EXPECT_FSTREQ(FString::Join(Toasts, TEXT(", ")), Case.Toasts);
+		StopGame();
+	}
+	GetMutableDefault<UTavroSettingsProjectSettings>()->PauseKeys.Reset();
+	GetMutableDefault<UTavroSettingsProjectSettings>()->bTestPauseInEditor = true;
+}
