@@ -9,7 +9,7 @@ namespace
 {
 	const TCHAR* Describe(ECategory Category)
 	{
-		return ZQTravelFailures::GetText(Category).Key;
+		return ZQTravelFailures::GetFailureText(Category).Key;
 	}
 }
 
@@ -109,7 +109,7 @@ TEST_F(FTravelFailureTest, EachCategoryHasItsKeyAndEnglishText)
 	for (const auto& Case : Cases)
 	{
 		EXPECT_EQ(uint8(Case.Category), Case.Kind);
-		const ZQTravelFailures::FFailureText Text = ZQTravelFailures::GetText(Case.Category);
+		const ZQTravelFailures::FFailureText Text = ZQTravelFailures::GetFailureText(Case.Category);
 		EXPECT_FSTREQ(Text.Key, Case.Key);
 		EXPECT_FSTREQ(Text.English, Case.English);
 	}

@@ -56,8 +56,7 @@ namespace ZQPauseNotices
 
 	FText FormatPausedBy(const FZQRuntime* Runtime, int32 PlayerNumber)
 	{
-		const FString Default = TEXT("Paused by Player {0}");
-		const FText Pattern = Runtime ? Runtime->GetText(TEXT("paused_by_player"), Default) : FText::FromString(Default);
+		const FText Pattern = Runtime ? Runtime->GetText(TEXT("paused_by_player"), TEXT("Paused by Player {0}")) : FText::FromString(TEXT("Paused by Player {0}"));
 		return FText::Format(Pattern, FText::AsNumber(PlayerNumber));
 	}
 

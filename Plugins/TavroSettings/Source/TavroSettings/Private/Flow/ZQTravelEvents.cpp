@@ -118,9 +118,7 @@ namespace ZQTravelEvents
 
 	FText GetFailureMessage(ZQTravelFailures::ECategory Category)
 	{
-		const ZQTravelFailures::FFailureText Text = ZQTravelFailures::GetText(Category);
-		const FZQRuntime* Runtime = ZQEngineRuntime::Find();
-		return Runtime ? Runtime->GetText(Text.Key, Text.English) : FText::FromString(Text.English);
+		return ZQTravelFailures::GetMessage(ZQEngineRuntime::Find(), Category);
 	}
 
 	FString MakeFadeTarget(const UWorld& World, const FString& Url)

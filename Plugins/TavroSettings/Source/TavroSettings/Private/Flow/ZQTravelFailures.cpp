@@ -1,22 +1,32 @@
 // The failure categories of travels and connections, and their messages.
 #include "Flow/ZQTravelFailures.h"
 
+#include "Runtime/ZQRuntime.h"
+
+namespace
+{
+	// By category: its text key and English default.
+	const TCHAR* const FailureTexts[][2] = {
+		{TEXT("connection_lost"), TEXT("The connection to the game was lost. Check your connection, then join again.")},
+		{TEXT("connection_version"), TEXT("Your game version does not match the host's. Update the game, then join again.")},
+		{TEXT("connection_join"), TEXT("The game could not be joined. Check your connection, then try again.")},
+		{TEXT("travel_failed"), TEXT("The level could not be opened. Try again; if it fails again, verify the game files.")},
+	};
+}
+
 namespace ZQTravelFailures
 {
-	FFailureText GetText(ECategory Category)
+	FFailureText GetFailureText(ECategory Category)
 	{
-		switch (Category)
-		{
-		case ECategory::VersionMismatch:
-			return {TEXT("connection_version"), TEXT("Your game version does not match the host's. Update the game, then join again.")};
-		case ECategory::JoinFailed:
-			return {TEXT("connection_join"), TEXT("The game could not be joined. Check your connection, then try again.")};
-		case ECategory::TravelFailed:
-			return {TEXT("travel_failed"), TEXT("The level could not be opened. Try again; if it fails again, verify the game files.")};
-		case ECategory::ConnectionLost:
-			break;
-		}
-		return {TEXT("connection_lost"), TEXT("The connection to the game was lost. Check your connection, then join again.")};
+		const uint8 Index = uint8(Category) < UE_ARRAY_COUNT(FailureTexts) ? uint8(Category) : 0;
+		return {FailureTexts[Index][0], FailureTexts[Index][1]};
+	}
+
+	FText GetMessage(const FZQRuntime* Runtime, ECategory Category)
+	{
+		const uint8 Index = uint8(Category) < UE_ARRAY_COUNT(FailureTexts) ? uint8(Category) : 0;
+		const TCHAR* const* Row = FailureTexts[Index];
+		return Runtime ? Runtime->GetText(Row[0], Row[1]) : FText::FromString(Row[1]);
 	}
 
 	ECategory Classify(ENetworkFailure::Type Type)

@@ -5,6 +5,8 @@
 #include "CoreMinimal.h"
 #include "Engine/EngineBaseTypes.h"
 
+class FZQRuntime;
+
 namespace ZQTravelFailures
 {
 	// The categories, as FZQTravelFlags::FailureKind keeps them.
@@ -22,7 +24,9 @@ namespace ZQTravelFailures
 		const TCHAR* Key;
 		const TCHAR* English;
 	};
-	FFailureText GetText(ECategory Category);
+	FFailureText GetFailureText(ECategory Category);
+	// The category's message in the runtime's language; the English default without a runtime.
+	FText GetMessage(const FZQRuntime* Runtime, ECategory Category);
 
 	ECategory Classify(ENetworkFailure::Type Type);
 	ECategory Classify(ETravelFailure::Type Type);
