@@ -7,7 +7,7 @@ using ZQTravelFailures::ECategory;
 
 namespace
 {
-	const TCHAR* Describe(ECategory Category)
+	const TCHAR* KeyOf(ECategory Category)
 	{
 		return ZQTravelFailures::GetFailureText(Category).Key;
 	}
@@ -39,7 +39,7 @@ TEST_F(FTravelFailureTest, EveryFailureTypeHasItsCategory)
 	};
 	for (const auto& Case : Network)
 	{
-		EXPECT_FSTREQ(Describe(ZQTravelFailures::Classify(Case.Type)), Case.Key) << int32(Case.Type);
+		EXPECT_FSTREQ(KeyOf(ZQTravelFailures::Classify(Case.Type)), Case.Key) << int32(Case.Type);
 	}
 	const struct
 	{
@@ -61,7 +61,7 @@ TEST_F(FTravelFailureTest, EveryFailureTypeHasItsCategory)
 	};
 	for (const auto& Case : Travel)
 	{
-		EXPECT_FSTREQ(Describe(ZQTravelFailures::Classify(Case.Type)), Case.Key) << int32(Case.Type);
+		EXPECT_FSTREQ(KeyOf(ZQTravelFailures::Classify(Case.Type)), Case.Key) << int32(Case.Type);
 	}
 }
 
