@@ -35,7 +35,8 @@ TEST_F(FTravelFailureTest, EveryFailureTypeHasItsCategory)
 		{ENetworkFailure::ConnectionLost, TEXT("connection_lost")},
 		{ENetworkFailure::ConnectionTimeout, TEXT("connection_lost")},
 		{ENetworkFailure::FailureReceived, TEXT("connection_lost")},
-		{ENetworkFailure::Type(99), TEXT("connection_lost")},
+		// A value past the known ones, within the type's range.
+		{ENetworkFailure::Type(15), TEXT("connection_lost")},
 	};
 	for (const auto& Case : Network)
 	{
