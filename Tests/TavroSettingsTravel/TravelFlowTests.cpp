@@ -7,6 +7,7 @@
 #include "Engine/NetDriver.h"
 #include "Engine/World.h"
 #include "Flow/ZQMenuController.h"
+#include "Flow/ZQTravelEvents.h"
 #include "Flow/ZQTravelFade.h"
 #include "Framework/Application/SlateApplication.h"
 #include "Players/ZQDialogQueue.h"
@@ -297,4 +298,59 @@ TEST_F(FTravelFlowTest, TheMenusWaitForTheLoadingScreen)
 	EXPECT_FALSE(Player(0).OpenPauseMenu());
 	Fade.End();
 	EXPECT_TRUE(Player(0).OpenPauseMenu());
+}
+
+TEST_F(FTravelFlowTest, AMenuTravelGoesBehindTheLoadingScreenOrTheFade)
+{
+	StartFlow(1);
+	TickFrames(3);
+	TArray<FString> Travels;
+	const ZQTravelEvents::FTravelNow TravelNow = [&Travels](UWorld& World, const FString& Url, uint8 Kind) {
+		Travels.Add(FString::Printf(TEXT("%s %s %d"), *World.GetMapName(), *Url, int32(Kind)));
+	};
+	FZQTravelFade& Fade = *GetController().GetTravelFade();
+	UWorld* World = Travel(TEXT("Arena"));
+	TickFrames(3);
+	const FString Map = World->GetMapName();
+
+	// Without a provider: "?restart" behind the fade, which keeps the map's name; the travel runs at
+	// full black with the url as given. A second request meanwhile is dropped.
+	ZQTravelEvents::TravelBehindCover(*World, TEXT("?restart"), 1, &Fade, TravelNow);
+	EXPECT_EQ(Fade.GetState(), FZQTravelFade::EState::FadingOut);
+	EXPECT_FSTREQ(Fade.GetUrl(), TEXT("/Game/Maps/Arena"));
+	ZQTravelEvents::TravelBehindCover(*World, TEXT("Other"), 0, &Fade, TravelNow);
+	EXPECT_EQ(Travels.Num(), 0);
+	TickFrames(20);
+	EXPECT_FSTREQ(FString::Join(Travels, TEXT(", ")), Map + TEXT(" ?restart 1"));
+	Fade.End();
+	Travels.Reset();
+
+	// No fade to go behind: at once.
+	ZQTravelEvents::TravelBehindCover(*World, TEXT("Arena"), 0, nullptr, TravelNow);
+	EXPECT_FSTREQ(FString::Join(Travels, TEXT(", ")), Map + TEXT(" Arena 0"));
+	Travels.Reset();
+
+	// With a provider the plugin travels; when it declines, the game instance's own return runs.
+	ASSERT_TRUE(StandIn::RegisterLoadingScreenBridge(StandIn::ELoadingScreenBridge::Conforming));
+	StandIn::RegisterLoadingScreenOwnerFeature();
+	StandIn::FLoadingScreenBridgeState& Bridge = StandIn::GetLoadingScreenBridgeState();
+	for (const bool bPluginTravels : {true, false})
+	{
+		SCOPED_TRACE(bPluginTravels);
+		Bridge.bTravelAnswer = bPluginTravels;
+		Bridge.Calls.Reset();
+		Travels.Reset();
+		ZQTravelEvents::TravelBehindCover(*World, TEXT("/Game/Maps/Menu"), 2, &Fade, TravelNow);
+		FString Asked;
+		for (const StandIn::FLoadingScreenBridgeCall& Call : Bridge.Calls)
+		{
+			if (Call.Function == TEXT("TravelBehindLoadingScreen"))
+			{
+				Asked = FString::Printf(TEXT("%s %s %d"), Call.Object ? *Call.Object->GetName() : TEXT("null"), *Call.Text, int32(Call.Kind));
+			}
+		}
+		EXPECT_FSTREQ(Asked, World->GetName() + TEXT(" /Game/Maps/Menu 2"));
+		EXPECT_FSTREQ(FString::Join(Travels, TEXT(", ")), bPluginTravels ? FString() : Map + TEXT(" /Game/Maps/Menu 2"));
+		EXPECT_EQ(Fade.GetState(), FZQTravelFade::EState::Idle);
+	}
 }

@@ -8,6 +8,8 @@
 #include "Engine/NetDriver.h"
 #include "Engine/PendingNetGame.h"
 #include "Engine/World.h"
+#include "Flow/ZQLoadingScreen.h"
+#include "Flow/ZQTravelFade.h"
 #include "GameMapsSettings.h"
 #include "Players/ZQDialogQueue.h"
 #include "Players/ZQPlayerScreens.h"
@@ -124,6 +126,33 @@ namespace ZQTravelEvents
 	FString MakeFadeTarget(const UWorld& World, const FString& Url)
 	{
 		return Url.StartsWith(TEXT("?")) ? UWorld::RemovePIEPrefix(World.GetOutermost()->GetName()) : Url;
+	}
+
+	void TravelBehindCover(UWorld& World, const FString& Url, uint8 Kind, FZQTravelFade* Fade, const FTravelNow& TravelNow)
+	{
+		if (ZQLoadingScreen::IsAvailable())
+		{
+			if (!ZQLoadingScreen::CallTravelBehindLoadingScreen(&World, Url, Kind))
+			{
+				TravelNow(World, Url, Kind);
+			}
+			return;
+		}
+		if (Fade && Fade->IsCovering())
+		{
+			return;
+		}
+		const TWeakObjectPtr<UWorld> WeakWorld(&World);
+		const bool bFading = Fade && Fade->Begin(MakeFadeTarget(World, Url), &World, [WeakWorld, Url, Kind, TravelNow]() {
+			if (UWorld* Live = WeakWorld.Get())
+			{
+				TravelNow(*Live, Url, Kind);
+			}
+		});
+		if (!bFading)
+		{
+			TravelNow(World, Url, Kind);
+		}
 	}
 
 	void WarnIfNoTransitionMap()

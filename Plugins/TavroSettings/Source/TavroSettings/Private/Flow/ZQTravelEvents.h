@@ -6,7 +6,9 @@
 #include "CoreMinimal.h"
 #include "Engine/EngineBaseTypes.h"
 #include "Flow/ZQTravelFailures.h"
+#include "Templates/Function.h"
 
+class FZQTravelFade;
 class UGameInstance;
 class UNetDriver;
 class UWorld;
@@ -32,6 +34,14 @@ namespace ZQTravelEvents
 	// The travel target the fade keeps for its notes: an option-only url ("?restart") names the
 	// world's map, without the play-in-editor prefix.
 	FString MakeFadeTarget(const UWorld& World, const FString& Url);
+
+	// The engine call behind a travel of that kind (the menu controller's TravelNow).
+	using FTravelNow = TFunction<void(UWorld& World, const FString& Url, uint8 Kind)>;
+	// A travel the menus start, behind a cover: the loading-screen plugin travels when a provider is
+	// present (else, or when it declines, the travel runs at once); without one the fade goes black
+	// first and the travel runs at full black, while the world still exists. A request while the
+	// fade darkens or holds the screen black is dropped; no fade, or a fade that refuses, travels at once.
+	void TravelBehindCover(UWorld& World, const FString& Url, uint8 Kind, FZQTravelFade* Fade, const FTravelNow& TravelNow);
 
 	// Written when a seamless travel starts while the project names no transition map.
 	void WarnIfNoTransitionMap();
