@@ -59,12 +59,16 @@ namespace
 			return;
 		}
 		const FString Before = World.Overlay->Text.ToString();
+		// One counter over the whole loop: the timing loop itself allocates nothing, and a counter
+		// made in every iteration would be timed with the tick.
 		int64 Allocations = 0;
-		for (auto _ : State)
 		{
 			const FAllocationCounter Counter;
-			benchmark::DoNotOptimize(World.Overlay->Tick(FrameSeconds));
-			Allocations += Counter.GetCount();
+			for (auto _ : State)
+			{
+				benchmark::DoNotOptimize(World.Overlay->Tick(FrameSeconds));
+			}
+			Allocations = Counter.GetCount();
 		}
 		if (!World.Overlay->Text.ToString().Equals(Before))
 		{

@@ -96,6 +96,50 @@ TEST_F(FLoadingFactsTest, HighContrastLookFlagReadsTheFactThenTheFirstBoundSetti
 	EXPECT_FALSE(ZQLook::IsHighContrast(nullptr));
 }
 
+TEST_F(FLoadingFactsTest, TheHighContrastProbeFollowsFactsValuesAndRecompilesThatSendNoEvent)
+{
+	const std::string TwoBound = "zqset 1\n"
+								 "page access \"Accessibility\" {\n"
+								 "  toggle first \"First\" {\n    bind driver access.high_contrast\n  }\n"
+								 "  toggle second \"Second\" {\n    bind driver access.high_contrast\n    default true\n  }\n"
+								 "}\n";
+	const std::string SecondOnly = "zqset 1\npage access \"Accessibility\" {\n  toggle second \"Second\" {\n    bind driver access.high_contrast\n    default true\n  }\n}\n";
+	const std::string NoneBound = "zqset 1\npage access \"Accessibility\" {\n  toggle first \"First\" {\n    default true\n  }\n}\n";
+	TSharedRef<FZQRuntime> Runtime = MakeRuntime();
+	ASSERT_TRUE(UseRecipe(*Runtime, TwoBound));
+	// One probe asked after every step, as the FPS counter asks four times a second, must agree
+	// with the plain question each time.
+	FZQHighContrastProbe Probe;
+	struct FStep
+	{
+		const char* Name;
+		TFunction<void()> Change;
+		bool bHighContrast;
+	};
+	const FStep Steps[] = {
+		{"the first bound setting, off", [] {}, false},
+		{"its value turned on", [&] { Runtime->SetSettingValue(TEXT("access.first"), zq::Value::FromBool(true), true, nullptr); }, true},
+		{"and off", [&] { Runtime->SetSettingValue(TEXT("access.first"), zq::Value::FromBool(false), true, nullptr); }, false},
+		{"the fact set", [&] { Runtime->SetFactValue(TEXT("access.high_contrast"), zq::Value::FromString("yes")); }, true},
+		{"the fact false", [&] { Runtime->SetFactValue(TEXT("access.high_contrast"), zq::Value::FromBool(false)); }, false},
+		{"a recompile binds another setting", [&] { ASSERT_TRUE(UseRecipe(*Runtime, SecondOnly)); }, true},
+		{"a recompile binds none", [&] { ASSERT_TRUE(UseRecipe(*Runtime, NoneBound)); }, false},
+		{"the fact again", [&] { Runtime->SetFactValue(TEXT("access.high_contrast"), zq::Value::FromBool(true)); }, true},
+	};
+	for (const FStep& Step : Steps)
+	{
+		SCOPED_TRACE(Step.Name);
+		Step.Change();
+		EXPECT_EQ(ZQLook::IsHighContrast(&Runtime.Get()), Step.bHighContrast);
+		EXPECT_EQ(Probe.IsHighContrast(&Runtime.Get()), Step.bHighContrast);
+	}
+	// Another runtime is asked afresh.
+	TSharedRef<FZQRuntime> Other = MakeRuntime();
+	ASSERT_TRUE(UseRecipe(*Other, NoneBound));
+	EXPECT_FALSE(Probe.IsHighContrast(&Other.Get()));
+	EXPECT_FALSE(Probe.IsHighContrast(nullptr));
+}
+
 TEST_F(FLoadingFactsTest, FactsTextOfAPlayerAndOfTheSharedValues)
 {
 	FZQRuntime& Runtime = StartGameWithRecipe(1, AccessRecipe);

@@ -754,6 +754,51 @@ TEST_F(FMenuDetailPaneTest, ThePreviewWidgetHasItsDefaultsASizeByKindAndTakesThe
 	EXPECT_EQ(MenuTest::U8(Preview.GetPreviewArg()), "other");
 }
 
+TEST_F(FMenuDetailPaneTest, TheFocusedRowsPreviewPaintsInThePaneFromTheValuesInEffect)
+{
+	Runtime = &StartGameWithRecipe(1, R"(zqset 1
+theme detail "Detail" {
+  layout tabs { }
+}
+page access "Access" {
+  choice access.subtitle_size "Subtitle Size" {
+    options {
+      small "Small"
+      large "Large"
+    }
+    default large
+    preview subtitles
+  }
+}
+)");
+	Runtime->GetRecipes().ResetStyleSet();
+	MenuTest::FMenuOptions Options;
+	Options.ThemeId = TEXT("detail");
+	Menu = MakeMenu(Runtime, GetLocalPlayer(0), Options);
+	FZQMenuCore& Core = CoreOf(*Menu);
+	Frame(*Menu);
+	Frame(*Menu);
+	ASSERT_TRUE(Core.PreviewWidget.IsValid());
+	FSlateWindowElementList Elements;
+	StandIn::LayOutAndPaint(*Menu, FVector2D(1920.0, 1080.0), 1.0f, Elements);
+	// The pane takes the painted layout on the next frame.
+	Frame(*Menu);
+	Elements.ResetElementList();
+	StandIn::LayOutAndPaint(*Menu, FVector2D(1920.0, 1080.0), 1.0f, Elements);
+	ASSERT_TRUE(Core.bPreviewFits);
+	// The sample's speaker and first words are among the menu's texts.
+	const std::vector<std::string> Texts = DetailTextsOf(Elements);
+	ASSERT_NE(FindDetailText(Elements, "Guide: "), nullptr);
+	EXPECT_NE(std::find_if(Texts.begin(), Texts.end(), [](const std::string& Text) { return Text.rfind("Stay close,", 0) == 0; }), Texts.end());
+	EXPECT_EQ(Core.PreviewWidget->GetLastSubtitleLayout().Lines.Num(), 2);
+	const float Large = Core.PreviewWidget->GetLastSubtitleLayout().LineHeight;
+	// A change of the value shows at the next paint: small lines are lower than large ones.
+	ASSERT_EQ(Runtime->SetSettingValue(TEXT("access.subtitle_size"), zq::Value::FromString("small"), true, nullptr), 1);
+	Elements.ResetElementList();
+	StandIn::LayOutAndPaint(*Menu, FVector2D(1920.0, 1080.0), 1.0f, Elements);
+	EXPECT_LT(Core.PreviewWidget->GetLastSubtitleLayout().LineHeight, Large);
+}
+
 TEST_F(FMenuDetailPaneTest, ASecondRefreshOfEveryRowComesFromTheMeasureCacheAndLaysOutNoText)
 {
 	FZQMenuCore& Core = Open();

@@ -1,13 +1,16 @@
 // The menu flow of a game instance on the stand-in: which worlds open the main menu by themselves
 // and when, the retries of a refused opening, the play announcement, the travel's end, the net and
-// game facts of every player, and two game instances side by side.
+// game facts of every player, a failure's toast, two game instances side by side, and a stopped
+// game's controller.
+#include "Engine/Engine.h"
 #include "Engine/World.h"
 #include "Flow/ZQMenuController.h"
-#include "GameFramework/PlayerController.h"
 #include "Flow/ZQTravelFlags.h"
+#include "GameFramework/PlayerController.h"
 #include "Kismet/GameplayStatics.h"
 #include "PlayersTest.h"
 #include "TavroMenuSubsystem.h"
+#include "UI/SZQToastStack.h"
 #include "ZQStore.h"
 #include "ZQValue.h"
 
@@ -339,4 +342,62 @@ TEST_F(FMenuFlowTest, TwoGameInstancesInOneProcessIgnoreEachOthersWorlds)
 	EXPECT_FALSE(FirstController.Flags.bTravelStarted);
 	EXPECT_FALSE(FirstController.GetPendingWorldAction().bPending);
 	EXPECT_TRUE(SecondController->Flags.bWorldBegun);
+}
+
+TEST_F(FMenuFlowTest, AFailureShowsItsTextAsAnErrorToastInTheNextWorldAfterTheMainMenuOpened)
+{
+	struct FCase
+	{
+		const char* Name;
+		bool bMainMenu;
+		ENetMode NetMode;
+		const char* Shown;
+	};
+	const FCase Cases[] = {
+		{"with the main menu", true, NM_Standalone, "MainMenu; Error: The connection was lost."},
+		{"a client's world, which opens no main menu", true, NM_Client, "; Error: The connection was lost."},
+		{"dropped without a main menu", false, NM_Standalone, "; "},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		UseMainMenuSettings(Case.bMainMenu, nullptr, true);
+		StandIn::FGameStartOptions Options;
+		Options.NetMode = Case.NetMode;
+		StartGame(Options);
+		UseRecipe(RequireEngineRuntime(), MenuFlowRecipe);
+		TickFrames(2);
+		Subsystem().CloseAllScreens();
+		Controller().FailureMessage = FText::FromString(TEXT("The connection was lost."));
+		Controller().Flags.MarkFailure(0);
+		Travel(TEXT("Arena"));
+		TickFrames(2);
+		EXPECT_FALSE(Controller().GetPendingWorldAction().bPending);
+		std::string Toasts;
+		const SZQToastStack* Stack = Screens().GetHost().IsValid() ? Screens().GetHost()->GetToastStack() : nullptr;
+		for (int32 Index = 0; Stack && Index < Stack->GetLive().Num() + Stack->GetQueue().Num(); ++Index)
+		{
+			const TSharedPtr<FZQToastEntry>& Toast = Index < Stack->GetLive().Num() ? Stack->GetLive()[Index] : Stack->GetQueue()[Index - Stack->GetLive().Num()];
+			Toasts += (Toast->Kind == uint8(ETavroToastKind::Error) ? "Error: " : "Other: ") + PlayersTest::U8(Toast->Message.ToString());
+		}
+		EXPECT_EQ((IsMainMenuOpen() ? std::string("MainMenu") : std::string()) + "; " + Toasts, Case.Shown);
+		EXPECT_TRUE(Controller().FailureMessage.IsEmpty());
+		StopGame();
+	}
+}
+
+TEST_F(FMenuFlowTest, AStoppedGamesControllerHearsNoMoreEngineEvents)
+{
+	UseMainMenuSettings(true, nullptr, true);
+	UGameInstance* Game = StartGame(1);
+	ASSERT_NE(ZQMenuFlow::Find(Game), nullptr);
+	TickFrames(2);
+	StopGame();
+	EXPECT_EQ(ZQMenuFlow::Find(Game), nullptr);
+	// The map, travel and ticker bindings went with the controller: these reach nothing of it.
+	FWorldContext Context;
+	FCoreUObjectDelegates::PreLoadMapWithContext.Broadcast(Context, TEXT("/Game/Maps/Arena"));
+	FCoreUObjectDelegates::PostLoadMapWithWorld.Broadcast(nullptr);
+	FWorldDelegates::OnSeamlessTravelStart.Broadcast(nullptr, TEXT("/Game/Maps/Arena"));
+	TickFrames(2);
 }

@@ -4,133 +4,12 @@
 #include "Flow/ZQMenuController.h"
 #include "Flow/ZQTravelFade.h"
 #include "Kismet/GameplayStatics.h"
-#include "Modules/ModuleManager.h"
-#include "PlayersTest.h"
-#include "Recipes/ZQRecipesInForce.h"
+#include "MenuScreensTest.h"
 #include "Screens/ZQMenuScreenFactory.h"
-#include "Screens/ZQSettingsScreen.h"
 #include "TavroMenuSubsystem.h"
 #include "UI/SZQMenu.h"
 #include "UI/ZQMenuCore.h"
 #include "ZQValue.h"
-
-namespace MenuScreensTest
-{
-	// Three looks with different open motions, two pages besides the first, a main and a pause menu.
-	inline const char* const Recipe = R"(zqset 1
-theme plain "Plain" {
-  palette { bg #101820; surface #1C2836; ink #F0F0F0; text #C0C8D0; muted #607080; accent #40C0FF; danger #FF5040 }
-  backdrop { dim #101820 }
-  style mainmenu { align left; valign center; bg none; pad 40; width 560 }
-  style mainmenu.title { size 64; color ink }
-  style mainmenu.item { height 56; pad 0 20; size 26; color text; focus { bg #40C0FF; color #101820 } }
-  style pause { align center; valign center; bg surface; pad 40; width 520 }
-  style pause.title { size 44; color ink; align center }
-  style pause.item { height 52; pad 0 20; size 22; color text; focus { bg #40C0FF; color #101820 } }
-}
-theme bouncy "Bouncy" extends plain {
-  motion { open 300ms out_back }
-}
-theme springy "Springy" extends plain {
-  motion { open 300ms spring 4 1 }
-}
-theme slow "Slow" extends plain {
-  motion { open 300ms in_quad }
-}
-page video "Video" {
-  toggle vsync "Vertical Sync"
-}
-page audio "Audio" {
-  slider volume "Volume" {
-    range 0 .. 1
-    default 0.5
-  }
-}
-page hud "HUD" {
-  toggle hints "Hints"
-}
-menu main {
-  title "Screens Test"
-  item play "Play" {
-    action play
-  }
-  item settings "Settings" {
-    action settings
-  }
-  item quit "Quit" {
-    action quit
-  }
-}
-menu pause {
-  title "Paused"
-  item resume "Resume" {
-    action resume
-  }
-  item leave_game {
-    action quit
-  }
-}
-)";
-}
-
-class FMenuScreensTest : public FPlayersTest
-{
-protected:
-	void SetUp() override
-	{
-		FPlayersTest::SetUp();
-		// The module installs the plugin's settings screen as the engine loads it.
-		FModuleManager::Get().LoadModule(TEXT("TavroSettings"));
-	}
-
-	void TearDown() override
-	{
-		GetMutableDefault<UTavroSettingsProjectSettings>()->Theme = SavedTheme;
-		FPlayersTest::TearDown();
-	}
-
-	FZQRuntime& StartMenusGame(const StandIn::FGameStartOptions& Options = StandIn::FGameStartOptions())
-	{
-		StartGame(Options);
-		GetMutableDefault<UTavroSettingsProjectSettings>()->Theme = TEXT("plain");
-		FZQRuntime& Runtime = RequireEngineRuntime();
-		EXPECT_TRUE(UseRecipe(Runtime, MenuScreensTest::Recipe));
-		Runtime.GetRecipes().ResetStyleSet();
-		return Runtime;
-	}
-
-	// The newest entry of that kind on the first player's stack; null when there is none.
-	TSharedPtr<FZQScreenEntry> FindEntry(ETavroScreen Kind) const
-	{
-		const TArray<TSharedRef<FZQScreenEntry>>& Entries = Screens().GetEntries();
-		for (int32 Index = Entries.Num() - 1; Index >= 0; --Index)
-		{
-			if (Entries[Index]->Kind == Kind)
-			{
-				return Entries[Index];
-			}
-		}
-		return nullptr;
-	}
-
-	FZQSettingsScreen* FindSettingsScreen() const
-	{
-		const TSharedPtr<FZQScreenEntry> Entry = FindEntry(ETavroScreen::Settings);
-		return Entry ? static_cast<FZQSettingsScreen*>(Entry->Screen.Get()) : nullptr;
-	}
-
-	std::string DescribeKinds() const
-	{
-		TArray<FString> Kinds;
-		for (const TSharedRef<FZQScreenEntry>& Entry : Screens().GetEntries())
-		{
-			Kinds.Add(PlayersTest::KindName(Entry->Kind));
-		}
-		return PlayersTest::U8(FString::Join(Kinds, TEXT(" ")));
-	}
-
-	FString SavedTheme = GetDefault<UTavroSettingsProjectSettings>()->Theme;
-};
 
 TEST_F(FMenuScreensTest, TheModulesSettingsScreenOpensOnTheOptionsPageOrThePlayersLastPage)
 {
@@ -339,4 +218,69 @@ TEST_F(FMenuScreensTest, ThePauseMenuIsRefusedWhileADialogWaitsOrTheTravelFadeRu
 		TickFrames(90);
 	}
 	EXPECT_TRUE(Player.OpenPauseMenu());
+}
+
+namespace
+{
+	// A menu flow that writes what it was asked to "run <id> <player>" and "step <id> <direction>".
+	class FRecordingMenuFlow final : public IZQMenuFlow
+	{
+	public:
+		explicit FRecordingMenuFlow(TArray<FString>& InJournal) : Journal(InJournal) {}
+
+		bool IsTravelFadeActive() const override { return Fade != FZQTravelFade::EState::Idle; }
+		bool IsTravelFadeCovering() const override { return Fade == FZQTravelFade::EState::FadingOut || Fade == FZQTravelFade::EState::HeldBlack; }
+		bool RunItem(FName ItemId, ULocalPlayer* Player) override
+		{
+			Journal.Add(FString::Printf(TEXT("run %s %d"), *ItemId.ToString(), Player ? Player->GetControllerId() : -1));
+			return true;
+		}
+		bool StepItem(FName ItemId, int32 Direction, ULocalPlayer* /*Player*/) override
+		{
+			Journal.Add(FString::Printf(TEXT("step %s %d"), *ItemId.ToString(), Direction));
+			return true;
+		}
+
+		TArray<FString>& Journal;
+		FZQTravelFade::EState Fade = FZQTravelFade::EState::Idle;
+	};
+}
+
+TEST_F(FMenuScreensTest, TheMenusItemsRunThroughThePlayersMenuFlowExceptWhileTheTravelFadeDarkensTheScreen)
+{
+	StartMenusGame();
+	FZQMenuController* Controller = UTavroMenuSubsystem::Get(GetGameInstance())->GetMenuController();
+	FRecordingMenuFlow Flow(Journal);
+	ZQMenuFlow::Unregister(Controller);
+	ZQMenuFlow::Register(GetGameInstance(), &Flow);
+	ASSERT_TRUE(Subsystem().OpenMainMenu());
+	SZQMenuScreen& Widget = *static_cast<FZQMenuScreen*>(FindEntry(ETavroScreen::MainMenu)->Screen.Get())->GetMenuWidget();
+	struct FCase
+	{
+		FZQTravelFade::EState Fade;
+		const char* Journal;
+	};
+	const FCase Cases[] = {
+		{FZQTravelFade::EState::Idle, "run main.play 0, step main.play 1"},
+		{FZQTravelFade::EState::FadingOut, ""},
+		{FZQTravelFade::EState::HeldBlack, ""},
+		{FZQTravelFade::EState::Revealing, "run main.play 0, step main.play 1"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(int32(Case.Fade));
+		Flow.Fade = Case.Fade;
+		ZQScreens::RunItemForScreen(GetLocalPlayer(0), TEXT("main.play"));
+		ZQScreens::StepItemForScreen(GetLocalPlayer(0), TEXT("main.play"), 1);
+		EXPECT_EQ(TakeJournal(), Case.Journal);
+	}
+	// The widget's own choice goes the same way; a player that is gone asks for nothing.
+	Flow.Fade = FZQTravelFade::EState::Idle;
+	Widget.ActivateItem(0);
+	EXPECT_EQ(TakeJournal(), "run main.play 0");
+	ZQScreens::RunItemForScreen(nullptr, TEXT("main.play"));
+	EXPECT_EQ(TakeJournal(), "");
+	ZQMenuFlow::Unregister(&Flow);
+	ZQMenuFlow::Register(GetGameInstance(), Controller);
+	EXPECT_EQ(ZQMenuFlow::Find(GetGameInstance()), Controller);
 }

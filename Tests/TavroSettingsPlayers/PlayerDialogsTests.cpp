@@ -1,11 +1,23 @@
 // The player's dialog queue with the framework's dialog screens: specs as the dialog shows them,
 // push order and answers given once, closing by id and in bulk with their reasons, dialogs that end
 // while they are shown or opened, countdowns, back, and the player's toasts.
+#include "Blueprint/UserWidget.h"
+#include "Blueprint/WidgetTree.h"
 #include "PlayersTest.h"
+#include "StandIn/UMGStandIn.h"
+#include "TavroSettingsPanel.h"
+#include "Rendering/DrawElements.h"
+#include "StandIn/SlateCoreStandIn.h"
+#include "StandIn/SlateSoftwareRenderer.h"
+#include "StandIn/TextureStandIn.h"
+#include "UI/ZQMenuSkin.h"
+#include "Widgets/SWindow.h"
 #include "Screens/ZQDialogScreen.h"
 #include "TavroScreenWidget.h"
 #include "UI/SZQDialog.h"
 #include "UI/SZQToastStack.h"
+
+#include <filesystem>
 
 namespace
 {
@@ -441,4 +453,150 @@ TEST_F(FPlayerDialogsTest, DialogsWhoseScreenCannotBeBuiltAnswerTheirCancelButto
 	EXPECT_EQ(TakeJournal(), "First back, Second back");
 	EXPECT_EQ(Queue.GetOpen().Num(), 0);
 	EXPECT_EQ(Screens().GetEntries().Num(), 0);
+}
+
+namespace
+{
+	// Flat colours that name the parts: the dialog's surface and its dim.
+	const char* const PictureRecipe = R"(zqset 1
+theme pictures "Pictures" {
+  palette { raised #202020; ink #FFFFFF; plain #404040; primary #2040A0 }
+  style modal { bg raised; pad 36 40; width 680 }
+  style modal.dim { bg #00000099 }
+  style modal.title { size 30; color ink }
+  style modal.body { size 20; color ink }
+  style button { bg plain; height 52; min_width 136; pad 10 24; size 19; color ink }
+  style button.primary { bg primary; height 52; min_width 136; pad 10 24; size 19; color ink }
+}
+)";
+
+	StandIn::FRenderedImage RenderGameWindow(UGameViewportClient& Client, const char* FileName)
+	{
+		StandIn::FRenderedImage Image;
+		const TSharedPtr<SWindow> Window = Client.GetWindow();
+		if (!Window)
+		{
+			ADD_FAILURE() << "no game window";
+			return Image;
+		}
+		const FVector2D Size(960.0, 540.0);
+		FSlateWindowElementList Elements;
+		StandIn::LayOutAndPaint(*Window, Size, 1.0f, Elements);
+		StandIn::FRenderOptions Options;
+		Options.ClearColor = FLinearColor::Black;
+		EXPECT_TRUE(StandIn::RenderFrame(Elements, int32(Size.X), int32(Size.Y), Options, Image));
+		const std::filesystem::path Folder = std::filesystem::path(TAVRO_PICTURES_DIR) / "player-dialogs";
+		std::filesystem::create_directories(Folder);
+		EXPECT_TRUE(StandIn::WritePng(FString(UTF8_TO_TCHAR((Folder / FileName).string().c_str())), Image.Width, Image.Height, Image.Pixels));
+		return Image;
+	}
+}
+
+TEST_F(FPlayerDialogsTest, PicturesOfADialogOverAScreenAndOfAToast)
+{
+	StartGameWithRecipe(1, PictureRecipe).GetRecipes().ResetStyleSet();
+	// A settings screen in the theme the dialog takes, in a green the dim darkens.
+	const TSharedRef<FZQScreenEntry> Entry = MakeShared<FZQScreenEntry>();
+	Entry->Id = Screens().TakeNextId();
+	Entry->Kind = ETavroScreen::Settings;
+	Entry->Theme = TEXT("pictures");
+	Entry->Screen = MakeShared<PlayersTest::FTestScreen>(ETavroScreen::Settings, TEXT("settings"), Journal, FLinearColor(0.1f, 0.8f, 0.2f));
+	ASSERT_TRUE(Screens().Push(Entry));
+	Show(MakeSpec(TEXT("Discard your changes?"), {TEXT("discard"), TEXT("stay")}, TEXT("stay")));
+	ASSERT_NE(ShownScreen(), nullptr);
+	EXPECT_EQ(PlayersTest::U8(ShownScreen()->GetDialog()->GetSkin()->GetThemeId()), "pictures");
+	AdvanceTime(0.5);
+
+	const StandIn::FRenderedImage Dialog = RenderGameWindow(*GetViewportClient(), "dialog-over-screen.png");
+	EXPECT_EQ(Dialog.GetPixel(480, 250), FColor(0x20, 0x20, 0x20)) << "the dialog's surface at the centre";
+	const FColor Edge = Dialog.GetPixel(8, 8);
+	EXPECT_TRUE(Edge.G > 60 && Edge.G > Edge.R + 30 && Edge.G < 200) << "the covered screen, dimmed: " << PlayersTest::U8(Edge.ToString());
+
+	Subsystem().CloseAllScreens();
+	AdvanceTime(1.5);
+	FTavroToast Toast;
+	Toast.Message = FText::FromString(TEXT("Settings applied"));
+	Toast.Kind = ETavroToastKind::Success;
+	Subsystem().ShowToast(Toast);
+	AdvanceTime(0.5);
+	const StandIn::FRenderedImage Shown = RenderGameWindow(*GetViewportClient(), "toast.png");
+	// The toast's corner of the screen holds its icon and its text over the game: more than one colour.
+	TSet<uint32> Colours;
+	int32 Lit = 0;
+	for (int32 Y = 405; Y < 540; ++Y)
+	{
+		for (int32 X = 600; X < 960; ++X)
+		{
+			const FColor Pixel = Shown.GetPixel(X, Y);
+			Colours.Add(Pixel.DWColor());
+			Lit += Pixel != FColor(0, 0, 0, 255) ? 1 : 0;
+		}
+	}
+	EXPECT_GT(Lit, 300) << "the toast is drawn";
+	EXPECT_GE(Colours.Num(), 3);
+}
+
+TEST_F(FPlayerDialogsTest, ACountdownReportsEachWholeSecondLeftThenAnswersItsTimeoutButtonOnce)
+{
+	StartGameWithRecipe(1, "zqset 1\n");
+	const TSharedRef<FZQDialogAnswer> Answer = MakeShared<FZQDialogAnswer>();
+	Answer->OnAnswer = [this](FName ButtonId) { Journal.Add(TEXT("answer ") + ButtonId.ToString()); };
+	TArray<FString> Seconds;
+	{
+		FZQDialogCountdown Countdown(5.0f, TEXT("revert"), Answer, [&Seconds](float Left) { Seconds.Add(FString::Printf(TEXT("%.0f"), Left)); });
+		AdvanceTime(6.0, 0.1f);
+		EXPECT_EQ(PlayersTest::U8(FString::Join(Seconds, TEXT(" "))), "5 4 3 2 1 0");
+		EXPECT_EQ(TakeJournal(), "answer revert");
+		// Answered: the ticker has stopped and answers nothing more.
+		EXPECT_FALSE(Countdown.Tick());
+	}
+	// A countdown whose answer state is gone ends on its first tick without a report.
+	Seconds.Reset();
+	TSharedPtr<FZQDialogAnswer> Gone = MakeShared<FZQDialogAnswer>();
+	const FZQDialogCountdown Orphan(5.0f, TEXT("revert"), Gone, [&Seconds](float Left) { Seconds.Add(FString::SanitizeFloat(Left)); });
+	Gone.Reset();
+	Tick();
+	EXPECT_EQ(Seconds.Num(), 0);
+}
+
+TEST_F(FPlayerDialogsTest, WithoutASettingsScreenToastsTakeTheThemeOfThePlayersSettingsPanel)
+{
+	StartGameWithRecipe(2, "zqset 1\n");
+	UClass* Class = StandIn::FWidgetBlueprintBuilder(UUserWidget::StaticClass(), TEXT("WBP_ThemedPanel"))
+						.WidgetTree([](UWidgetTree& Tree) {
+							UTavroSettingsPanel* Panel = Tree.ConstructWidget<UTavroSettingsPanel>(UTavroSettingsPanel::StaticClass(), TEXT("Panel"));
+							Panel->Theme = TEXT("panelled");
+							Tree.RootWidget = Panel;
+						})
+						.Build();
+	ASSERT_NE(Class, nullptr);
+	UUserWidget* Widget = CreateWidget<UUserWidget>(GetPlayerController(1), Class);
+	ASSERT_NE(Widget, nullptr);
+	Widget->AddToViewport();
+	Widget->TakeWidget();
+	struct FCase
+	{
+		int32 Player;
+		const char* Theme;
+	};
+	// The first player has no panel; the second's panel names its theme.
+	const FCase Cases[] = {{0, ""}, {1, "panelled"}};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Player);
+		EXPECT_EQ(PlayersTest::U8(Screens(Case.Player).GetActiveTheme()), Case.Theme);
+		FTavroToast Toast;
+		Toast.Message = FText::FromString(TEXT("Saved"));
+		Subsystem(Case.Player).ShowToast(Toast);
+		ASSERT_TRUE(Screens(Case.Player).GetHost().IsValid());
+		EXPECT_EQ(PlayersTest::U8(Screens(Case.Player).GetHost()->GetToastStack()->GetThemeId()), Case.Theme);
+	}
+	// A settings screen of the player's own takes over, even with an empty theme.
+	const TSharedRef<FZQScreenEntry> Entry = MakeShared<FZQScreenEntry>();
+	Entry->Id = Screens(1).TakeNextId();
+	Entry->Kind = ETavroScreen::Settings;
+	Entry->Screen = MakeShared<PlayersTest::FTestScreen>(ETavroScreen::Settings, TEXT("settings"), Journal);
+	ASSERT_TRUE(Screens(1).Push(Entry));
+	EXPECT_EQ(PlayersTest::U8(Screens(1).GetActiveTheme()), "");
+	Widget->RemoveFromParent();
 }

@@ -6,7 +6,10 @@
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
 #include "Input/ZQInputService.h"
+#include "HAL/FileManager.h"
 #include "Kismet/GameplayStatics.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
 #include "PlayersTest.h"
 #include "StandIn/EngineStandIn.h"
 #include "ZQModel.h"
@@ -118,9 +121,12 @@ protected:
 
 TEST_F(FPlayerSubsystemTest, EachPlayerJoinsTheRuntimeWithScreensAndLeavesItOnItsWay)
 {
+	const FString SavedFolder = FPaths::ProjectSavedDir() / TEXT("TavroSettings");
 	for (const int32 NumPlayers : {1, 2, 3, 4})
 	{
 		SCOPED_TRACE(NumPlayers);
+		// Each game starts without saved documents, so that what the last one wrote proves nothing here.
+		IFileManager::Get().DeleteDirectory(*SavedFolder, false, true);
 		FZQRuntime& Runtime = StartGameWithRecipe(NumPlayers, RelayRecipe);
 		for (int32 Index = 0; Index < NumPlayers; ++Index)
 		{
@@ -135,9 +141,29 @@ TEST_F(FPlayerSubsystemTest, EachPlayerJoinsTheRuntimeWithScreensAndLeavesItOnIt
 		Push(NumPlayers - 1, ETavroScreen::Settings, TEXT("settings"));
 		Push(NumPlayers - 1, ETavroScreen::Dialog, TEXT("ask"));
 		UPlayersTestRecorder* Recorder = RecordScreens(NumPlayers - 1);
+		// A player after the first keeps a document of its own: it is written as the player leaves.
+		FString Document;
+		const FString Value = FString::Printf(TEXT("\"p.own\": 0.%d"), NumPlayers);
+		if (NumPlayers > 1)
+		{
+			const FZQRuntime::FZQPlayerEntry* Entry = Runtime.FindPlayerEntry(Leaving);
+			ASSERT_NE(Entry, nullptr);
+			ASSERT_EQ(Entry->Mode, FZQRuntime::EZQPlayerMode::OwnDocument);
+			Document = SavedFolder / FString::Printf(TEXT("User%d.json"), Entry->DocumentNumber);
+			ASSERT_EQ(Runtime.SetSettingValue(TEXT("p.own"), zq::Value::FromNumber(0.1 * NumPlayers), true, Leaving), 1);
+			FString Before;
+			FFileHelper::LoadFileToString(Before, *Document);
+			EXPECT_FALSE(Before.Contains(Value)) << "not saved before the player leaves";
+		}
 		ASSERT_TRUE(GetGameInstance()->RemoveLocalPlayer(Leaving));
 		EXPECT_EQ(Take(Recorder->Lines), "closed Dialog Cleared, closed Settings Cleared");
 		EXPECT_EQ(Runtime.FindPlayerEntry(Leaving), nullptr);
+		if (NumPlayers > 1)
+		{
+			FString After;
+			EXPECT_TRUE(FFileHelper::LoadFileToString(After, *Document)) << PlayersTest::U8(Document);
+			EXPECT_TRUE(After.Contains(Value)) << PlayersTest::U8(After);
+		}
 		StopGame();
 	}
 }
@@ -192,19 +218,31 @@ TEST_F(FPlayerSubsystemTest, AControllerChangeRebindsGuardsReadsAndAppliesInThat
 	Runtime.GetInputService().OnUserDeviceChanged.Clear();
 	Runtime.GetInputService().SetUserDevice(GetLocalPlayer(0)->GetPlatformUserId().GetInternalId(), 1, 1);
 	TakeJournal();
+	// The input bridge last saw the player without a controller: attaching records the new one,
+	// and the key profile applied on the next tick announces the values as changed.
+	FZQInputService& Input = Runtime.GetInputService();
+	ASSERT_TRUE(Input.Bridge.bManaged);
+	Input.Bridge.PlayerControllers.Add(GetLocalPlayer(0), nullptr);
 
 	Subsystem().PlayerControllerChanged(GetPlayerController(0));
+	EXPECT_EQ(Input.Bridge.PlayerControllers.FindRef(GetLocalPlayer(0)).Get(), GetPlayerController(0));
+	EXPECT_TRUE(Input.Bridge.PendingPlayers.Contains(GetLocalPlayer(0)));
+	Tick();
 	const std::string Order = TakeJournal();
 	const size_t Glyphs = Order.find("glyphs 3");
 	const size_t Guards = Order.find("pause focus 0");
 	const size_t Read = Order.find("read e.probe");
 	const size_t Apply = Order.find("apply e.changed 0.75");
 	const size_t Finish = Order.find("finish test.pp");
-	EXPECT_TRUE(Glyphs < Guards && Guards < Read && Read < Apply && Apply < Finish) << Order;
+	const size_t Attached = Order.find("state", Finish);
+	EXPECT_TRUE(Glyphs < Guards && Guards < Read && Read < Apply && Apply < Finish && Finish < Attached && Attached != std::string::npos) << Order;
 
 	Runtime.GetInputService().SetUserDevice(GetLocalPlayer(0)->GetPlatformUserId().GetInternalId(), 0, 0);
+	Input.Bridge.PlayerControllers.Add(GetLocalPlayer(0), nullptr);
 	Subsystem().PlayerControllerChanged(nullptr);
+	Tick();
 	EXPECT_EQ(TakeJournal(), "glyphs 2, pause focus 0");
+	EXPECT_EQ(Input.Bridge.PlayerControllers.FindRef(GetLocalPlayer(0)).Get(), nullptr) << "nothing is attached";
 }
 
 TEST_F(FPlayerSubsystemTest, APlayersEngineValuesAreAppliedWhenSavedChangedOrForcedAndEachDriverFinishesOnce)

@@ -252,6 +252,20 @@ TEST_F(FMenuModelTest, ItemsAreFoundByTheirExactIdFirstThenIgnoringTheCaseOfLati
 	EXPECT_EQ(ZQMenus::FindMenu(Runtime.GetModel(), "Pause"), nullptr);
 	EXPECT_EQ(ScreensTest::U8(FString::Join(ZQMenus::GetMenuItemIds(Runtime.GetModel()), TEXT(" "))),
 		"main.play main.difficulty main.online main.extra main.quit pause.resume pause.settings pause.main_menu");
+
+	ASSERT_TRUE(UseScreensRecipe(Runtime, R"(zqset 1
+menu pause {
+  item resume "Resume" {
+    action resume
+  }
+  item quit "Quit" {
+    action quit
+  }
+}
+)"));
+	const zq::MenuItem* Quit = ZQMenus::FindMenuItem(Runtime, FName(TEXT("Pause.Quit")));
+	EXPECT_EQ(Quit ? Quit->id : std::string("none"), "pause.quit");
+	EXPECT_EQ(ZQMenus::FindMenuItem(Runtime, FName(TEXT("main.play"))), nullptr);
 }
 
 TEST_F(FMenuModelTest, TheMenuSubsystemGivesThePlayersItemsAndTitleAndNothingForTheOtherKinds)

@@ -9,6 +9,7 @@
 #include "UI/ZQFontCache.h"
 #include "UI/ZQGlyphManifest.h"
 #include "UI/ZQIcons.h"
+#include "UI/ZQPreview.h"
 
 #include <cstdint>
 #include <string>
@@ -34,6 +35,7 @@ protected:
 	{
 		FZQFontCache::Get().Empty();
 		FZQIconCache::Get().Empty();
+		ZQPreview::EmptyImageCache();
 		FZQGlyphManifest::Get() = FZQGlyphManifest();
 	}
 

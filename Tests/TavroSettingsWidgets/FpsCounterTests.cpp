@@ -201,6 +201,32 @@ TEST_F(FFpsCounterTest, TheTextStaysReadableOnItsBox)
 	}
 }
 
+TEST_F(FFpsCounterTest, TheLookFollowsHighContrastWithinAQuarterSecondThoughNoEventTellsOfIt)
+{
+	FZQRuntime& Runtime = StartCounter("fps");
+	TickFrames(30);
+	FZQDriversOverlay& Overlay = OverlayOf(Runtime);
+	ASSERT_FALSE(Overlay.LookSignature.bHighContrast);
+	// Facts and values that change without an event: each is seen at the next smoother update.
+	struct FStep
+	{
+		const char* Name;
+		TFunction<void()> Change;
+		bool bHighContrast;
+	};
+	const FStep Steps[] = {
+		{"the fact on", [&] { Runtime.SetFactValue(TEXT("access.high_contrast"), zq::Value::FromBool(true)); }, true},
+		{"the fact off", [&] { Runtime.SetFactValue(TEXT("access.high_contrast"), zq::Value::FromBool(false)); }, false},
+		{"the fact on again", [&] { Runtime.SetFactValue(TEXT("access.high_contrast"), zq::Value::FromNumber(1.0)); }, true},
+	};
+	for (const FStep& Step : Steps)
+	{
+		Step.Change();
+		TickFrames(16);
+		EXPECT_EQ(Overlay.LookSignature.bHighContrast, Step.bHighContrast) << Step.Name;
+	}
+}
+
 TEST_F(FFpsCounterTest, ASkinWithoutThemeGivesTheOverlaysDefaults)
 {
 	// What the overlay falls back to when the runtime has no theme at all: its skin is reset.

@@ -1,9 +1,12 @@
 #include "EngineTestHarness.h"
 #include "HAL/FileManager.h"
+#include "HAL/PlatformFileManager.h"
 #include "HAL/PlatformProcess.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "StandIn/FileStandIn.h"
+
+#include <string>
 
 namespace
 {
@@ -227,4 +230,36 @@ TEST_F(FFilesTest, ARecordingListsThePathsTheFileLayerHandsToTheFileSystem)
 	StandIn::ResetWorld();
 	IFileManager::Get().DirectoryExists(TEXT("/"));
 	EXPECT_EQ(StandIn::StopRecordingFileCalls(), TArray<FString>()) << "the world reset ends a recording";
+}
+
+TEST_F(FFilesTest, ThePlatformFileReadsAFileThroughAHandleOpenedByOneCall)
+{
+	IPlatformFile& Platform = FPlatformFileManager::Get().GetPlatformFile();
+	WriteProjectFile(TEXT("Saved/Bytes.bin"), TEXT("0123456789"));
+	const FString Bytes = Project(TEXT("Saved/Bytes.bin"));
+	EXPECT_TRUE(Platform.FileExists(*Bytes));
+	EXPECT_EQ(Platform.FileSize(*Bytes), 10);
+
+	StandIn::StartRecordingFileCalls();
+	const TUniquePtr<IFileHandle> Handle(Platform.OpenRead(*Bytes));
+	ASSERT_TRUE(Handle.IsValid());
+	EXPECT_EQ(Handle->Size(), 10);
+	uint8 Head[4] = {};
+	EXPECT_TRUE(Handle->Read(Head, 4));
+	EXPECT_EQ(std::string(reinterpret_cast<const char*>(Head), 4), "0123");
+	EXPECT_EQ(Handle->Tell(), 4);
+	EXPECT_TRUE(Handle->Seek(8));
+	uint8 Tail[4] = {};
+	EXPECT_FALSE(Handle->Read(Tail, 4)) << "two bytes remain";
+	EXPECT_TRUE(Handle->SeekFromEnd(-3));
+	EXPECT_TRUE(Handle->Read(Tail, 3));
+	EXPECT_EQ(Tail[0], uint8('7'));
+	EXPECT_FALSE(Handle->Seek(11));
+	EXPECT_FALSE(Handle->Write(Head, 1)) << "a read handle writes nothing";
+	EXPECT_EQ(StandIn::StopRecordingFileCalls(), TArray<FString>({Bytes})) << "reads work on the open file";
+
+	// A missing file or a folder opens nothing.
+	EXPECT_EQ(Platform.OpenRead(*Project(TEXT("Saved/none.bin"))), nullptr);
+	EXPECT_EQ(Platform.OpenRead(*Project(TEXT("Saved"))), nullptr);
+	EXPECT_EQ(Platform.FileSize(*Project(TEXT("Saved/none.bin"))), -1);
 }

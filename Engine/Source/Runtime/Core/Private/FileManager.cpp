@@ -1,4 +1,5 @@
 #include "HAL/FileManager.h"
+#include "HAL/PlatformFileManager.h"
 
 #include "Containers/StringConv.h"
 #include "Math/UnrealMathUtility.h"
@@ -673,4 +674,87 @@ bool FFileHelper::SaveStringArrayToFile(const TArray<FString>& Lines, const TCHA
 		Text += Line + TEXT("\r\n");
 	}
 	return SaveStringToFile(Text, Filename, EncodingOptions, FileManager, WriteFlags);
+}
+
+namespace
+{
+	// A file read through a standard stream; one file-system call opens it, the rest work on the
+	// open stream.
+	class FStandInReadHandle final : public IFileHandle
+	{
+	public:
+		explicit FStandInReadHandle(std::ifstream&& InStream, int64 InSize) : Stream(MoveTemp(InStream)), FileSizeBytes(InSize) {}
+
+		int64 Tell() override
+		{
+			Stream.clear();
+			return int64(Stream.tellg());
+		}
+		bool Seek(int64 NewPosition) override
+		{
+			if (NewPosition < 0 || NewPosition > FileSizeBytes)
+			{
+				return false;
+			}
+			Stream.clear();
+			return bool(Stream.seekg(std::streamoff(NewPosition)));
+		}
+		bool SeekFromEnd(int64 NewPositionRelativeToEnd) override { return Seek(FileSizeBytes + NewPositionRelativeToEnd); }
+		bool Read(uint8* Destination, int64 BytesToRead) override
+		{
+			if (BytesToRead < 0 || (BytesToRead > 0 && !Destination))
+			{
+				return false;
+			}
+			Stream.read(reinterpret_cast<char*>(Destination), std::streamsize(BytesToRead));
+			return int64(Stream.gcount()) == BytesToRead;
+		}
+		bool Write(const uint8*, int64) override { return false; }
+		bool Flush(const bool) override { return false; }
+		bool Truncate(int64) override { return false; }
+		int64 Size() override { return FileSizeBytes; }
+
+	private:
+		std::ifstream Stream;
+		int64 FileSizeBytes = 0;
+	};
+
+	class FStandInPlatformFile final : public IPlatformFile
+	{
+	public:
+		bool FileExists(const TCHAR* Filename) override { return IFileManager::Get().FileExists(Filename); }
+		int64 FileSize(const TCHAR* Filename) override { return IFileManager::Get().FileSize(Filename); }
+		IFileHandle* OpenRead(const TCHAR* Filename, bool) override
+		{
+			if (!Filename)
+			{
+				return nullptr;
+			}
+			std::error_code Error;
+			const fs::path Path = ToPath(Filename);
+			if (!fs::is_regular_file(Path, Error))
+			{
+				return nullptr;
+			}
+			const uintmax_t Size = fs::file_size(Path, Error);
+			std::ifstream Stream(Path, std::ios::binary);
+			if (Error || !Stream.is_open())
+			{
+				return nullptr;
+			}
+			return new FStandInReadHandle(MoveTemp(Stream), int64(Size));
+		}
+	};
+}
+
+FPlatformFileManager& FPlatformFileManager::Get()
+{
+	static FPlatformFileManager Instance;
+	return Instance;
+}
+
+IPlatformFile& FPlatformFileManager::GetPlatformFile()
+{
+	static FStandInPlatformFile PlatformFile;
+	return PlatformFile;
 }

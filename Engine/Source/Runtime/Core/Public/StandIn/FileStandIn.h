@@ -43,10 +43,10 @@ namespace StandIn
 	// Calls that a failure made fail since the world was reset.
 	int32 GetNumFailedFileSteps();
 
-	// The paths that the file layer's calls (IFileManager's and FFileHelper's) handed to the file
-	// system, in order, from the start of a recording to its end; one entry per file-system query,
-	// so a load names its path twice (the existence check, then the read). The world reset ends a
-	// recording.
+	// The paths that the file layer's calls (IFileManager's, FFileHelper's and the platform
+	// file's) handed to the file system, in order, from the start of a recording to its end; one
+	// entry per file-system query, so a load names its path twice (the existence check, then the
+	// read) and an OpenRead once. The world reset ends a recording.
 	void StartRecordingFileCalls();
 	TArray<FString> StopRecordingFileCalls();
 }

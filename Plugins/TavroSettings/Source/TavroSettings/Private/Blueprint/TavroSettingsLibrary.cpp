@@ -377,10 +377,17 @@ bool UTavroSettingsLibrary::OpenSettingsMenu(UObject* WorldContextObject, const 
 	return Settings && Settings->GetRuntime() && GEngine && OpenSettingsForViewportPlayer(Options);
 }
 
-void UTavroSettingsLibrary::CloseSettingsMenu(const UObject* /*WorldContextObject*/, APlayerController* /*Player*/)
+void UTavroSettingsLibrary::CloseSettingsMenu(const UObject* WorldContextObject, APlayerController* Player)
 {
-	// Closing the newest settings screen and what was opened above it needs the player's screen
-	// stack to close by kind; until it does, nothing is closed rather than too much.
+	if (UTavroSettingsPlayerSubsystem* Screens = ZQLibrary::FindPlayerSubsystem(WorldContextObject, Player))
+	{
+		Screens->CloseScreensOfKind(ETavroScreen::Settings, ETavroScreenCloseReason::Code);
+		return;
+	}
+	if (UTavroSettingsSubsystem::Get())
+	{
+		ZQLibrary::ForEachPlayerSubsystem([](UTavroSettingsPlayerSubsystem& Screens) { Screens.CloseScreensOfKind(ETavroScreen::Settings, ETavroScreenCloseReason::Code); });
+	}
 }
 
 void UTavroSettingsLibrary::CloseAllMenus(const UObject* WorldContextObject, APlayerController* Player)

@@ -106,7 +106,7 @@ void FZQDriversOverlay::ApplyLook(bool bForce)
 {
 	IZQRuntimeServices* Runtime = GetRuntime();
 	const FString& ThemeId = ProjectThemeId();
-	const bool bHighContrast = ZQLook::IsHighContrast(Runtime);
+	const bool bHighContrast = HighContrast.IsHighContrast(Runtime);
 	const float Scale = Runtime ? Runtime->GetUiScale() : 1.0f;
 	const int32 ScaleMilli = int32(std::lround(double(Scale) * 1000.0));
 	const uint32 Revision = Runtime ? Runtime->GetRecipeRevision() : 0;
@@ -148,6 +148,7 @@ void FZQDriversOverlay::ReadScreen()
 	const FTavroScreenInfo* Screen = Runtime ? &Runtime->GetScreen() : nullptr;
 	PlacementScale = Screen && Screen->MenuScale > 0.05f ? Screen->MenuScale : 0.0f;
 	PlacementMargin = Screen ? Screen->SafeMargin : FMargin();
+	++PlacementRevision;
 	for (const FZQFpsCounterRecord& Record : Counters)
 	{
 		Record.Counter->SetPlacement(PlacementScale, PlacementMargin);
@@ -345,7 +346,13 @@ void FZQDriversOverlay::ShowCounter()
 		RemoveCounters();
 		return;
 	}
+	// The project settings tell no one of a change: the corner is read every frame.
 	const ETavroScreenCorner Corner = ProjectCorner();
+	if (Corner != PlacedCorner)
+	{
+		PlacedCorner = Corner;
+		++PlacementRevision;
+	}
 
 	// One walk of the viewports: each is matched with its record (made when it has none) and the
 	// records no viewport met this frame are dropped afterwards.
@@ -383,8 +390,12 @@ void FZQDriversOverlay::ShowCounter()
 			Record->WorldAddress = World;
 		}
 		Record->SeenFrame = FrameStamp;
-		Record->Counter->SetCorner(Corner);
-		Record->Counter->SetPlacement(PlacementScale, PlacementMargin);
+		if (Record->PlacementRevision != PlacementRevision)
+		{
+			Record->Counter->SetCorner(Corner);
+			Record->Counter->SetPlacement(PlacementScale, PlacementMargin);
+			Record->PlacementRevision = PlacementRevision;
+		}
 		Record->Counter->SetHidden(IsLoadingScreenShown(*Record, World));
 		Hint = int32(Record - Counters.GetData()) + 1;
 	});

@@ -8,6 +8,7 @@
 #include "Templates/Function.h"
 #include "UI/SZQFpsCounter.h"
 #include "UI/ZQFpsDisplay.h"
+#include "UI/ZQLook.h"
 #include "UObject/WeakObjectPtr.h"
 
 class FZQMenuSkin;
@@ -46,6 +47,8 @@ struct FZQFpsCounterRecord
 	const UWorld* WorldAddress = nullptr;
 	// The frame of the overlay that last met the record's viewport.
 	uint32 SeenFrame = 0;
+	// The overlay's placement revision the counter's corner and placement were last set at.
+	uint32 PlacementRevision = 0;
 	// Whether the loading screen of the world's game instance showed when last asked, at which
 	// loading-screen stamp and for which game instance.
 	bool bLoadingScreenShown = false;
@@ -118,11 +121,16 @@ public:
 		uint32 Revision = 0;
 	};
 	FLookSignature LookSignature;
+	FZQHighContrastProbe HighContrast;
 	bool bLookValid = false;
 	const zq::Theme* LookTheme = nullptr;
 	// From the screen record: the menu scale (0: none) and the safe margin.
 	float PlacementScale = 0.0f;
 	FMargin PlacementMargin;
+	// Grows whenever the corner or the placement changes, so that a counter placed at the current
+	// revision is left alone.
+	uint32 PlacementRevision = 1;
+	ETavroScreenCorner PlacedCorner = ETavroScreenCorner::TopRight;
 
 private:
 	// The game viewports as CollectViewports lists them, each handed to the visitor (client, its

@@ -11,6 +11,7 @@
 #include "Runtime/ZQRuntime.h"
 #include "TavroSettingsProjectSettings.h"
 #include "UObject/Package.h"
+#include "ZQText.h"
 #include "ZQStore.h"
 
 #include <algorithm>
@@ -99,27 +100,7 @@ namespace
 		return FText::AsCultureInvariant(FString(UTF8_TO_TCHAR(Label.c_str())));
 	}
 
-	bool EqualsIgnoringAsciiCase(const std::string& A, const std::string& B)
-	{
-		if (A.size() != B.size())
-		{
-			return false;
-		}
-		for (size_t Index = 0; Index < A.size(); ++Index)
-		{
-			char X = A[Index];
-			char Y = B[Index];
-			X = X >= 'A' && X <= 'Z' ? char(X - 'A' + 'a') : X;
-			Y = Y >= 'A' && Y <= 'Z' ? char(Y - 'A' + 'a') : Y;
-			if (X != Y)
-			{
-				return false;
-			}
-		}
-		return true;
-	}
-
-	FString GetProjectName()
+	FString ReadProjectName()
 	{
 		const UGeneralProjectSettings* General = GetDefault<UGeneralProjectSettings>();
 		// A project that names itself nowhere in its settings still has its module's name.
@@ -184,7 +165,7 @@ namespace ZQMenus
 		{
 			for (const zq::MenuItem& Item : Menu.items)
 			{
-				if (EqualsIgnoringAsciiCase(Item.id, Id))
+				if (ZQText::EqualsIgnoringAsciiCase(Item.id, Id))
 				{
 					return &Item;
 				}
@@ -266,7 +247,7 @@ namespace ZQMenus
 	FText FormatTitle()
 	{
 		const UGeneralProjectSettings* General = GetDefault<UGeneralProjectSettings>();
-		const FString ProjectName = GetProjectName();
+		const FString ProjectName = ReadProjectName();
 		if (General && !General->ProjectDisplayedTitle.IsEmpty())
 		{
 			FFormatNamedArguments Arguments;
@@ -323,7 +304,7 @@ namespace ZQMenus
 		{
 			for (const zq::MenuItem& Item : Menu.items)
 			{
-				const bool bKnown = std::any_of(Seen.begin(), Seen.end(), [&Item](const std::string* Other) { return EqualsIgnoringAsciiCase(*Other, Item.id); });
+				const bool bKnown = std::any_of(Seen.begin(), Seen.end(), [&Item](const std::string* Other) { return ZQText::EqualsIgnoringAsciiCase(*Other, Item.id); });
 				if (!bKnown)
 				{
 					Seen.push_back(&Item.id);

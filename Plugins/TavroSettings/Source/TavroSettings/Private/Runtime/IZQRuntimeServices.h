@@ -61,6 +61,8 @@ public:
 	virtual void SetFactValue(const FString& Name, const zq::Value& Value) = 0;
 	// The runtime-wide fact of that name; null when nothing set it.
 	virtual const zq::Value* FindFact(const FString& Name) const = 0;
+	// Grows with every change of the runtime-wide facts.
+	virtual uint32 GetFactsRevision() const = 0;
 	virtual void SetPlayerFact(ULocalPlayer* Player, const FString& Name, const zq::Value& Value) = 0;
 	// True for a player without entry and for the player of the shared values.
 	virtual bool UsesSharedValues(const ULocalPlayer* Player) const = 0;

@@ -52,6 +52,8 @@ public:
 	// false when nothing changed.
 	bool SetMenu(bool bOpen, bool bMainMenu);
 	bool IsMenuOpen() const { return bMenuOpen; }
+	// Grows with every change of the facts, so that an answer read from them can be kept by it.
+	uint32 GetRevision() const { return Revision; }
 	// The facts of a name outside "cap.": the fact, the keyboard and mouse as the opposite of the
 	// gamepad, false in a known namespace; none for a name outside them.
 	zq::Value Resolve(const FString& Name) const;

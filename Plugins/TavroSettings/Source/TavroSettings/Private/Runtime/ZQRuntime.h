@@ -96,6 +96,7 @@ public:
 	const zq::Model& GetModel() const final { return Recipes.GetModel(); }
 	TOptional<zq::Value> GetDefaultValue(const std::string& SettingId) const final;
 	const zq::Value* FindFact(const FString& Name) const final { return Facts.Find(Name); }
+	uint32 GetFactsRevision() const final { return Facts.GetRevision(); }
 	bool UsesSharedValues(const ULocalPlayer* Player) const final;
 	const FZQRuntimeOptions& GetOptions() const final { return Options; }
 	bool IsMenuOpen() const final { return Facts.IsMenuOpen(); }

@@ -68,7 +68,13 @@ bool FZQFpsSmoother::AddFrame(double DeltaSeconds)
 		bValid = true;
 		return true;
 	}
-	const double Keep = std::exp(-2.0 * DeltaSeconds);
+	// A steady frame rate repeats its frame time: the weight is worked out once for it.
+	if (DeltaSeconds != KeepDeltaSeconds)
+	{
+		KeepDeltaSeconds = DeltaSeconds;
+		KeepWeight = std::exp(-2.0 * DeltaSeconds);
+	}
+	const double Keep = KeepWeight;
 	AverageSeconds += (1.0 - Keep) * (DeltaSeconds - AverageSeconds);
 	SinceUpdate += DeltaSeconds;
 	if (SinceUpdate < UpdatePeriodSeconds)

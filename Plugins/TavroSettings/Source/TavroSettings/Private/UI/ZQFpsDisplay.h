@@ -38,6 +38,9 @@ public:
 private:
 	double AverageSeconds = 0.0;
 	double SinceUpdate = 0.0;
+	// The weight the average keeps for a frame of KeepDeltaSeconds.
+	double KeepDeltaSeconds = 0.0;
+	double KeepWeight = 1.0;
 	bool bValid = false;
 };
 

@@ -159,7 +159,9 @@ namespace ZQUI
 			return;
 		}
 		FZQKeepDisplayState& State = GetKeepDisplayState();
-		if (State.DialogId != -1 && State.PlayerSubsystem.IsValid() && State.Runtime.Pin().Get() == Runtime)
+		// Only a dialog the player's queue still holds answers for this change.
+		const UTavroSettingsPlayerSubsystem* Recorded = State.PlayerSubsystem.Get();
+		if (State.DialogId != -1 && Recorded && Recorded->IsDialogOpen(State.DialogId) && State.Runtime.Pin().Get() == Runtime)
 		{
 			return;
 		}
@@ -173,7 +175,7 @@ namespace ZQUI
 			*bFinished = true;
 			HandleKeepDisplayAnswer(WeakRuntime, Answer);
 		});
-		if (DialogId == -1 || *bFinished)
+		if (DialogId == -1 || *bFinished || !Screens->IsDialogOpen(DialogId))
 		{
 			return;
 		}

@@ -55,11 +55,17 @@ const zq::BindingOverrides* FZQRuntime::FindPlayerKeyBindings(const ULocalPlayer
 
 TOptional<zq::Value> FZQRuntime::GetSettingValue(const std::string& SettingId) const
 {
-	if (!GetModel().FindSetting(SettingId))
+	if (!SharedValues.Store)
 	{
 		return TOptional<zq::Value>();
 	}
-	return SharedValues.Store->GetValue(SettingId);
+	// The store holds entries of the model's settings only: a value found needs no look at the model.
+	zq::Value Value = SharedValues.Store->GetValue(SettingId);
+	if (Value.kind == zq::ValueKind::None && !GetModel().FindSetting(SettingId))
+	{
+		return TOptional<zq::Value>();
+	}
+	return TOptional<zq::Value>(MoveTemp(Value));
 }
 
 TOptional<zq::Value> FZQRuntime::GetSettingValue(const FString& SettingId) const

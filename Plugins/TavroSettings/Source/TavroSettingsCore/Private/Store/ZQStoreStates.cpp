@@ -221,8 +221,20 @@ Value Store::GetValue(const std::string& id)
     {
         return {};
     }
-    Value forced = GetForcedValue(id);
-    return forced.kind != ValueKind::None ? forced : entry->PendingOrCurrent();
+    // GetForcedValue's answer, without finding the entry a second time.
+    const Setting* setting = FindSetting(id);
+    if (setting != nullptr && !setting->forceRules.empty())
+    {
+        if (const ForceRule* rule = StoreOps::FirstForceRule(*this, *setting))
+        {
+            Value forced = StoreOps::CoerceValue(*this, *setting, rule->value);
+            if (forced.kind != ValueKind::None)
+            {
+                return forced;
+            }
+        }
+    }
+    return entry->PendingOrCurrent();
 }
 
 bool Store::IsOptionShown(const Setting& setting, const Option& option)
