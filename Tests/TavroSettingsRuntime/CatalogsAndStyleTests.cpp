@@ -304,3 +304,34 @@ TEST_F(FTavroCatalogsAndStyleTest, FindThemeFallsBackToNoirBaseAndTheFirstTheme)
 		EXPECT_EQ(Runtime->HasNotice(TEXT("unknown_theme")), Case.bReported);
 	}
 }
+
+TEST_F(FTavroCatalogsAndStyleTest, AHandedCompilationsThemesComeIntoForceOverTheStyleCompiledBefore)
+{
+	WriteFile(ResourcesDir() + TEXT("themes/themes.zqset"), ThemesRecipe);
+	ProjectSettings().Theme = TEXT("noir");
+	const TSharedRef<FZQRuntime> Runtime = MakeFolderRuntime();
+	FString UsedId;
+	ASSERT_NE(Runtime->FindTheme(TEXT("paper"), UsedId), nullptr);
+	const struct
+	{
+		const char* Name;
+		const char* Recipe;
+		const TCHAR* Asked;
+		const char* Found;
+	} Cases[] = {
+		// A compilation with themes of its own: they are the ones the menus find.
+		{"a theme only the handed set has", "zqset 1\ntheme studio { palette { accent #405060 } }\n", TEXT("studio"), "studio"},
+		{"a theme only the earlier style had", "zqset 1\ntheme studio { }\n", TEXT("paper"), "studio"},
+		// Without themes the style compiled before stays in force.
+		{"no themes", "zqset 1\n", TEXT("paper"), "paper"},
+	};
+	for (const auto& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		ASSERT_TRUE(UseRecipe(*Runtime, Case.Recipe));
+		const zq::Theme* Theme = Runtime->FindTheme(Case.Asked, UsedId);
+		EXPECT_EQ(Theme ? Theme->Id : std::string("<null>"), Case.Found);
+		// Restores the compiled set and its style for the next case.
+		Runtime->ReloadRecipes();
+	}
+}

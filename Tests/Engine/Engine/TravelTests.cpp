@@ -267,3 +267,51 @@ TEST_F(FTravelTest, FailuresReachTheirHandlersWithTheWorldAndTheDriver)
 	StandIn::SetPendingNetGame(Context, false);
 	EXPECT_EQ(Context.PendingNetGame, nullptr);
 }
+
+TEST_F(FTravelTest, WithMapChangesPerformedATravelCallLoadsItsMapOnTheNextFrame)
+{
+	WriteProjectFile(TEXT("Config/DefaultEngine.ini"), TEXT("[/Script/EngineSettings.GameMapsSettings]\nGameDefaultMap=/Game/Maps/Start.Start\n"));
+	StandIn::SetPerformMapChanges(true);
+	StartGame(InMap(TEXT("Menu")));
+	struct FCase
+	{
+		const char* Name;
+		TFunction<void()> Call;
+		const TCHAR* Recorded;
+		// The map as LoadMap is given it, and the package of the world it makes.
+		const TCHAR* Requested;
+		const TCHAR* Loaded;
+	};
+	const FCase Cases[] = {
+		{"open level by name", [this] { UGameplayStatics::OpenLevel(GetGameWorld(), FName(TEXT("Arena"))); }, TEXT("OpenLevel Arena absolute=true options="), TEXT("Arena"), TEXT("/Game/Maps/Arena")},
+		{"open level by path", [this] { UGameplayStatics::OpenLevel(GetGameWorld(), FName(TEXT("/Game/Maps/Play"))); }, TEXT("OpenLevel /Game/Maps/Play absolute=true options="), TEXT("/Game/Maps/Play"), TEXT("/Game/Maps/Play")},
+		{"server travel with options", [this] { GetGameWorld()->ServerTravel(TEXT("/Game/Maps/Arena?listen")); }, TEXT("ServerTravel /Game/Maps/Arena?listen absolute=false notify=true"), TEXT("/Game/Maps/Arena"), TEXT("/Game/Maps/Arena")},
+		{"server travel restarting the map", [this] { GetGameWorld()->ServerTravel(TEXT("?restart")); }, TEXT("ServerTravel ?restart absolute=false notify=true"), TEXT("/Game/Maps/Arena"), TEXT("/Game/Maps/Arena")},
+		{"return to the main menu", [this] { GetGameInstance()->ReturnToMainMenu(); }, TEXT("ReturnToMainMenu"), TEXT("/Game/Maps/Start"), TEXT("/Game/Maps/Start")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		UWorld* Before = GetGameWorld();
+		const FString BeforeMap = Before->GetMapName();
+		StandIn::ClearRecordedCalls();
+		TakeJournal();
+		Case.Call();
+		EXPECT_EQ(StandIn::GetRecordedCalls(), TArray<FString>({Case.Recorded}));
+		// The map loads with the engine's next frame, not inside the call.
+		EXPECT_EQ(GetGameWorld(), Before);
+		EXPECT_FSTREQ(StandIn::GetPendingMapChange(), Case.Requested);
+		Tick();
+		EXPECT_FSTREQ(GetGameWorld()->GetOutermost()->GetName(), Case.Loaded);
+		EXPECT_TRUE(StandIn::GetPendingMapChange().IsEmpty());
+		const TArray<FString> Journal = TakeJournal();
+		ASSERT_FALSE(Journal.IsEmpty());
+		EXPECT_FSTREQ(Journal[0], FString::Printf(TEXT("PreLoadMap %s from %s"), Case.Requested, *BeforeMap));
+		EXPECT_FSTREQ(Journal.Last(), TEXT("PostLoadMap ") + GetGameWorld()->GetMapName());
+	}
+	// A later call before the frame replaces an earlier one.
+	UGameplayStatics::OpenLevel(GetGameWorld(), FName(TEXT("Arena")));
+	GetGameInstance()->ReturnToMainMenu();
+	Tick();
+	EXPECT_FSTREQ(GetGameWorld()->GetOutermost()->GetName(), TEXT("/Game/Maps/Start"));
+}

@@ -258,10 +258,12 @@ TEST_F(FHeadlessRunnerTest, HelpPrintsTheUsageAndExitCodesWithoutStarting)
 		EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
 		EXPECT_TRUE(Run.Output.starts_with("Usage: HeadlessRunner [--project=<file.uproject>] [--frames=<N>] [--delta=<seconds>] [--print-cvar=<name>...]\n"
 											"                      [--screenshot=<frame>:<file.png>...] [--background=<file.png>] [--window]\n"
+											"                      [--walk=<file>] [--walk-output=<folder>] [--no-walk] [--saved-dir=<folder>]\n"
 											"                      [engine arguments...]\n")) << Run.Output;
-		for (const char* Line : {"  0    the run ended: its frames ran or the game asked to exit\n", "  1    bad arguments\n",
+		for (const char* Line : {"  0    the run ended: its frames ran, its walk ended without a problem or the game asked to exit\n", "  1    bad arguments\n",
 				 "  2    no project file, or one that cannot be read\n", "  3    the game did not start\n", "  4    --window without a display\n",
-				 "  5    a screenshot could not be written\n", "  130  stopped by SIGINT (Ctrl-C)\n",
+				 "  5    a screenshot could not be written\n",
+				 "  6    the walk found a problem (an expectation that did not hold, a warning or error logged)\n", "  130  stopped by SIGINT (Ctrl-C)\n",
 				 "  143  stopped by SIGTERM\n"})
 		{
 			EXPECT_NE(Run.Output.find(Line), std::string::npos) << Line;

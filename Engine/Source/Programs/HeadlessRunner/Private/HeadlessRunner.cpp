@@ -23,6 +23,7 @@
 #include "Misc/OutputDeviceRedirector.h"
 #include "Modules/ModuleManager.h"
 #include "PluginDescriptor.h"
+#include "RunnerWalk.h"
 #include "StandIn/CoreStandIn.h"
 #include "StandIn/EngineStandIn.h"
 #include "StandIn/FrameStandIn.h"
@@ -41,6 +42,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -57,6 +60,7 @@ namespace
 		ExitStartFailed = 3,
 		ExitNoDisplay = 4,
 		ExitScreenshotFailed = 5,
+		ExitWalkFailed = 6,
 		// A run stopped by signal N exits with 128 + N, as shells report a process a signal ended.
 		ExitSignalBase = 128,
 	};
@@ -64,6 +68,7 @@ namespace
 	constexpr const char* UsageText =
 		"Usage: HeadlessRunner [--project=<file.uproject>] [--frames=<N>] [--delta=<seconds>] [--print-cvar=<name>...]\n"
 		"                      [--screenshot=<frame>:<file.png>...] [--background=<file.png>] [--window]\n"
+		"                      [--walk=<file>] [--walk-output=<folder>] [--no-walk] [--saved-dir=<folder>]\n"
 		"                      [engine arguments...]\n"
 		"\n"
 		"Runs the game on the engine stand-in without a window: starts the engine on the project,\n"
@@ -82,17 +87,28 @@ namespace
 		"  --window             show the frames in a window of the viewport's size (needs SDL2 and a\n"
 		"                       display); its keys and mouse reach Slate, closing it ends the run, and\n"
 		"                       screenshots are read back from it\n"
+		"  --walk=<file>        play the walk of the file (one step a line) against the game, then end the\n"
+		"                       run: press|release|tap <key> [player N]; wait <seconds>s | wait <N> frames;\n"
+		"                       expect screen <kind> | no screen | text <words> | no text <words> |\n"
+		"                       capture on|off | saved <file> <words> [player N]; picture <name>\n"
+		"                       (the whole viewport as NN-<name>.png); lines starting with # are comments\n"
+		"  --walk-output=<folder>\n"
+		"                       where the walk's pictures and walkthrough.log go, emptied first\n"
+		"                       (default: Saved/Walkthrough beside the project file)\n"
+		"  --no-walk            run without a walk, even when --walk was given\n"
+		"  --saved-dir=<folder> the project's saved folder (settings documents, configuration) is this one\n"
 		"  --help               print this text and exit\n"
 		"An option's value may also follow as the next argument (--frames 10). Every other argument\n"
 		"goes to the engine's command line. Ctrl-C (SIGINT) or SIGTERM stops the run cleanly.\n"
 		"\n"
 		"Exit codes:\n"
-		"  0    the run ended: its frames ran or the game asked to exit\n"
+		"  0    the run ended: its frames ran, its walk ended without a problem or the game asked to exit\n"
 		"  1    bad arguments\n"
 		"  2    no project file, or one that cannot be read\n"
 		"  3    the game did not start\n"
 		"  4    --window without a display\n"
 		"  5    a screenshot could not be written\n"
+		"  6    the walk found a problem (an expectation that did not hold, a warning or error logged)\n"
 		"  130  stopped by SIGINT (Ctrl-C)\n"
 		"  143  stopped by SIGTERM\n";
 
@@ -130,8 +146,15 @@ namespace
 		{
 			const ELogVerbosity::Type Level = ELogVerbosity::Type(Verbosity & ELogVerbosity::VerbosityMask);
 			std::fprintf(Level <= ELogVerbosity::Warning ? stderr : stdout, "%s: %s: %s\n", TCHAR_TO_UTF8(*Category.ToString()), TCHAR_TO_UTF8(ToString(Level)), TCHAR_TO_UTF8(Text));
+			if (Walk && Level <= ELogVerbosity::Warning)
+			{
+				Walk->NoteLogLine(FString::Printf(TEXT("%s: %s: %s"), *Category.ToString(), ToString(Level), Text));
+			}
 		}
 		bool CanBeUsedOnAnyThread() const override { return true; }
+
+		// While a walk runs, the warnings and errors of the game are its problems.
+		FRunnerWalk* Walk = nullptr;
 	};
 
 	struct FOptions
@@ -146,6 +169,10 @@ namespace
 		std::vector<std::pair<long long, std::string>> Screenshots;
 		std::string Background;
 		bool bWindow = false;
+		std::string Walk;
+		std::string WalkOutput;
+		std::string SavedDir;
+		bool bNoWalk = false;
 	};
 
 	// std::from_chars takes no spaces and no plus sign, and tells a number too large to hold.
@@ -180,6 +207,11 @@ namespace
 			{
 				return EParseResult::Help;
 			}
+			if (Argument == "--no-walk")
+			{
+				Options.bNoWalk = true;
+				continue;
+			}
 			if (Argument == "--window")
 			{
 #if TAVRO_WITH_SDL
@@ -198,7 +230,8 @@ namespace
 			}
 			const std::size_t Equals = Argument.find('=');
 			const std::string Name(Argument.substr(0, Equals));
-			if (Name != "--project" && Name != "--frames" && Name != "--delta" && Name != "--print-cvar" && Name != "--screenshot" && Name != "--background")
+			if (Name != "--project" && Name != "--frames" && Name != "--delta" && Name != "--print-cvar" && Name != "--screenshot" && Name != "--background"
+				&& Name != "--walk" && Name != "--walk-output" && Name != "--saved-dir")
 			{
 				std::fprintf(stderr, "HeadlessRunner: unknown option %s (--help lists the options)\n", Argv[Index]);
 				return EParseResult::BadArguments;
@@ -241,6 +274,18 @@ namespace
 			else if (Name == "--background")
 			{
 				Options.Background = ValueText;
+			}
+			else if (Name == "--walk")
+			{
+				Options.Walk = ValueText;
+			}
+			else if (Name == "--walk-output")
+			{
+				Options.WalkOutput = ValueText;
+			}
+			else if (Name == "--saved-dir")
+			{
+				Options.SavedDir = ValueText;
 			}
 			else if (Name == "--frames")
 			{
@@ -355,6 +400,9 @@ namespace
 		}
 		FFrameOutput(const FFrameOutput&) = delete;
 		FFrameOutput& operator=(const FFrameOutput&) = delete;
+
+		// The last frame the window showed, as read back from it; null without a window or before its first frame.
+		const StandIn::FRenderedImage* GetShownFrame() const { return Options.bWindow && Image.Width > 0 ? &Image : nullptr; }
 
 		// False (with the reason printed) when a screenshot was not written.
 		bool AfterFrame(long long Frame)
@@ -523,6 +571,22 @@ namespace
 		StandIn::FRenderedImage Image;
 	};
 
+	// The game window's last painted frame, drawn by the software renderer.
+	bool RenderGameWindow(const std::string& Background, StandIn::FRenderedImage& Image)
+	{
+		const TSharedPtr<SWindow> GameWindow = GEngine && GEngine->GameViewport ? GEngine->GameViewport->GetWindow() : nullptr;
+		const FSlateWindowElementList* Elements = GameWindow ? StandIn::GetLastDrawElements(*GameWindow) : nullptr;
+		if (!Elements)
+		{
+			return false;
+		}
+		StandIn::FRenderOptions RenderOptions;
+		RenderOptions.BackgroundPng = FString(UTF8_TO_TCHAR(Background.c_str()));
+		RenderOptions.Origin = GameWindow->GetPositionInScreen();
+		const FVector2D Size = GameWindow->GetSizeInScreen();
+		return StandIn::RenderFrame(*Elements, FMath::RoundToInt(Size.X), FMath::RoundToInt(Size.Y), RenderOptions, Image);
+	}
+
 	void LoadModules(const TArray<FModuleDescriptor>& Descriptors, ELoadingPhase::Type Phase, const FString& Owner)
 	{
 		FModuleManager& Modules = FModuleManager::Get();
@@ -623,6 +687,48 @@ int main(int Argc, char** Argv)
 		return ExitNoProject;
 	}
 
+	std::vector<FRunnerWalkStep> WalkSteps;
+	const bool bWalk = !Options.Walk.empty() && !Options.bNoWalk;
+	if (bWalk)
+	{
+		std::string WalkText;
+		std::string WalkError;
+		if (std::ifstream WalkFile(Options.Walk, std::ios::binary); WalkFile)
+		{
+			WalkText.assign(std::istreambuf_iterator<char>(WalkFile), std::istreambuf_iterator<char>());
+		}
+		else
+		{
+			std::fprintf(stderr, "HeadlessRunner: cannot read the walk %s\n", Options.Walk.c_str());
+			return ExitBadArguments;
+		}
+		if (!FRunnerWalk::Parse(WalkText, WalkSteps, WalkError))
+		{
+			std::fprintf(stderr, "HeadlessRunner: the walk %s, %s\n", Options.Walk.c_str(), WalkError.c_str());
+			return ExitBadArguments;
+		}
+	}
+	const std::filesystem::path WalkOutput = Options.WalkOutput.empty() ? ProjectFile.parent_path() / "Saved" / "Walkthrough" : std::filesystem::absolute(Options.WalkOutput, Error);
+	// In a window a picture is what the window shows, read back from it; else the last frame rendered.
+	const FFrameOutput* ShownFrames = nullptr;
+	FRunnerWalk Walk(MoveTemp(WalkSteps), WalkOutput, Options.DeltaSeconds, [&Options, &ShownFrames](StandIn::FRenderedImage& Image) {
+		if (const StandIn::FRenderedImage* Shown = ShownFrames ? ShownFrames->GetShownFrame() : nullptr)
+		{
+			Image = *Shown;
+			return true;
+		}
+		return RenderGameWindow(Options.Background, Image);
+	});
+	if (bWalk)
+	{
+		std::string StartError;
+		if (!Walk.Start(StartError))
+		{
+			std::fprintf(stderr, "HeadlessRunner: %s\n", StartError.c_str());
+			return ExitBadArguments;
+		}
+	}
+
 	FEngineRoot EngineRoot;
 	if (!EngineRoot.Make())
 	{
@@ -634,6 +740,13 @@ int main(int Argc, char** Argv)
 	StandIn::SetRootDirectory(FString(UTF8_TO_TCHAR(EngineRoot.Root.string().c_str())));
 	StandIn::SetProjectFile(FString(UTF8_TO_TCHAR(ProjectFile.string().c_str())));
 	StandIn::ResetWorld();
+	if (!Options.SavedDir.empty())
+	{
+		const std::filesystem::path SavedDir = std::filesystem::absolute(Options.SavedDir, Error).lexically_normal();
+		StandIn::SetProjectSavedDirectory(FString(UTF8_TO_TCHAR(SavedDir.string().c_str())));
+	}
+	// As a game: the travel calls change the map on the next frame.
+	StandIn::SetPerformMapChanges(true);
 	StandIn::SetGameThreadToCurrent();
 	// A game has Slate, which paints the game window each frame, and draws text in the real fonts.
 	FSlateApplication::Create();
@@ -670,11 +783,17 @@ int main(int Argc, char** Argv)
 	StandIn::SetIsRunning(true);
 	World->BeginPlay();
 
-	if (Options.Frames < 0)
+	if (bWalk)
+	{
+		UE_LOG(LogHeadlessRunner, Display, TEXT("Walking %s; pictures and log in %s."), UTF8_TO_TCHAR(Options.Walk.c_str()), UTF8_TO_TCHAR(WalkOutput.string().c_str()));
+		Console.Walk = &Walk;
+	}
+	else if (Options.Frames < 0)
 	{
 		UE_LOG(LogHeadlessRunner, Display, TEXT("No --frames given: running until the game asks to exit (Ctrl-C stops it)."));
 	}
 	FFrameOutput Output(Options);
+	ShownFrames = &Output;
 	bool bScreenshotsWritten = true;
 	long long Frame = 0;
 	int StoppedBy = 0;
@@ -686,6 +805,14 @@ int main(int Argc, char** Argv)
 			StoppedBy = StopSignal;
 			RequestEngineExit(UTF8_TO_TCHAR(SignalName(StoppedBy)));
 			break;
+		}
+		if (bWalk)
+		{
+			Walk.BeforeFrame();
+			if (Walk.IsFinished())
+			{
+				break;
+			}
 		}
 		StandIn::TickFrame(Options.DeltaSeconds, [](float DeltaSeconds) { StandIn::TickEngine(DeltaSeconds); });
 		bScreenshotsWritten &= Output.AfterFrame(Frame);
@@ -702,6 +829,7 @@ int main(int Argc, char** Argv)
 		}
 #endif
 	}
+	Console.Walk = nullptr;
 	FString Ending = TEXT("the game did not ask to exit");
 	if (StoppedBy != 0)
 	{
@@ -710,6 +838,10 @@ int main(int Argc, char** Argv)
 	else if (IsEngineExitRequested())
 	{
 		Ending = TEXT("the game asked to exit");
+	}
+	else if (bWalk && Walk.IsFinished())
+	{
+		Ending = TEXT("the walk ended");
 	}
 	UE_LOG(LogHeadlessRunner, Display, TEXT("Ran %lld %s (%.3f s); %s."), Frame, Frame == 1 ? TEXT("frame") : TEXT("frames"), double(Frame) * Options.DeltaSeconds, *Ending);
 	for (const auto& Shot : Options.Screenshots)
@@ -743,6 +875,15 @@ int main(int Argc, char** Argv)
 	if (StoppedBy != 0)
 	{
 		return ExitSignalBase + StoppedBy;
+	}
+	if (bWalk)
+	{
+		const std::string Last = Walk.Finish(!Walk.IsFinished());
+		std::printf("%s\n%s\n", Last.c_str(), Walk.GetOutputFolder().string().c_str());
+		if (Walk.GetProblems() > 0)
+		{
+			return ExitWalkFailed;
+		}
 	}
 	return bScreenshotsWritten ? ExitSuccess : ExitScreenshotFailed;
 }

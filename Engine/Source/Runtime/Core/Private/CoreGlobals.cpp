@@ -6,6 +6,8 @@
 #include "HAL/PlatformProperties.h"
 #include "HAL/PlatformTime.h"
 #include "Misc/App.h"
+#include "Misc/CommandLine.h"
+#include "Misc/Parse.h"
 #include "Misc/ConfigCacheIni.h"
 #include "CoreState.h"
 #include "StandIn/CoreStandIn.h"
@@ -348,6 +350,30 @@ uint32 FPlatformProcess::GetCurrentProcessId()
 	return 4242;
 }
 
+void FPlatformProcess::LaunchURL(const TCHAR* URL, const TCHAR* Parms, FString* Error)
+{
+	UE::Core::Private::FCoreState& State = GetCoreState();
+	std::lock_guard<std::mutex> Lock(State.Mutex);
+	FString Address = URL ? URL : TEXT("");
+	if (Parms && *Parms)
+	{
+		Address += TEXT(" ");
+		Address += Parms;
+	}
+	State.LaunchedURLs.Add(MoveTemp(Address));
+	if (Error)
+	{
+		Error->Empty();
+	}
+}
+
+TArray<FString> StandIn::GetLaunchedURLs()
+{
+	UE::Core::Private::FCoreState& State = GetCoreState();
+	std::lock_guard<std::mutex> Lock(State.Mutex);
+	return State.LaunchedURLs;
+}
+
 void FPlatformProcess::Sleep(float Seconds)
 {
 	(void)Seconds;
@@ -388,7 +414,8 @@ double StandIn::GetClock()
 
 bool FApp::IsUnattended()
 {
-	return GetCoreState().bUnattended;
+	// As the engine: set by the -unattended switch of the command line, or by a test.
+	return GetCoreState().bUnattended || FParse::Param(FCommandLine::Get(), TEXT("unattended"));
 }
 
 const TCHAR* FApp::GetProjectName()

@@ -21,6 +21,8 @@ namespace UE::Core::Private
 		FString RootDir;
 		// The project file the game runs; empty: Root/Project/TavroSettingsDemo.uproject.
 		FString ProjectFile;
+		// The project's saved folder when redirected; empty: <project>/Saved/.
+		FString ProjectSavedDir;
 		FString BaseDir;
 		FString UserDir;
 		FString TempDir;
@@ -29,6 +31,8 @@ namespace UE::Core::Private
 		FString PlatformName = TEXT("Windows");
 		FString ProjectName = TEXT("TavroSettingsDemo");
 		FString Clipboard;
+		// Addresses handed to FPlatformProcess::LaunchURL, in order.
+		TArray<FString> LaunchedURLs;
 		bool bHandheldDevice = false;
 		bool bRunningCommandlet = false;
 		std::atomic<bool> bEngineExitRequested{false};

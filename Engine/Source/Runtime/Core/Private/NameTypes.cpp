@@ -22,7 +22,10 @@ namespace
 
 		uint32 FindOrAdd(std::u16string_view Name, bool bAdd)
 		{
-			std::u16string Key = Lowered(Name);
+			// The lowered key goes into a buffer each thread keeps, so that finding a name allocates
+			// nothing once the buffer has grown, as the engine's lookups do not.
+			thread_local std::u16string Key;
+			Lower(Name, Key);
 			std::lock_guard<std::mutex> Lock(Mutex);
 			const auto Found = Index.find(Key);
 			if (Found != Index.end())
@@ -35,7 +38,7 @@ namespace
 			}
 			const uint32 NewIndex = uint32(Entries.size());
 			Entries.emplace_back(Name);
-			Index.emplace(MoveTemp(Key), NewIndex);
+			Index.emplace(Key, NewIndex);
 			return NewIndex;
 		}
 
@@ -52,14 +55,13 @@ namespace
 			Index.emplace(u"none", 0);
 		}
 
-		static std::u16string Lowered(std::u16string_view Name)
+		static void Lower(std::u16string_view Name, std::u16string& Out)
 		{
-			std::u16string Result(Name);
-			for (char16_t& Char : Result)
+			Out.assign(Name);
+			for (char16_t& Char : Out)
 			{
 				Char = FChar::ToLower(Char);
 			}
-			return Result;
 		}
 
 		std::mutex Mutex;

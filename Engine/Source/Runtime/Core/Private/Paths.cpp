@@ -74,7 +74,8 @@ FString FPaths::ProjectConfigDir()
 
 FString FPaths::ProjectSavedDir()
 {
-	return ProjectDir() / TEXT("Saved/");
+	const FString& Redirected = UE::Core::Private::GetCoreState().ProjectSavedDir;
+	return Redirected.IsEmpty() ? ProjectDir() / TEXT("Saved/") : Redirected;
 }
 
 FString FPaths::ProjectIntermediateDir()

@@ -65,6 +65,7 @@ namespace UE::Core::Private
 				std::lock_guard<std::mutex> Lock(State.Mutex);
 				State.Environment.Empty();
 				State.Clipboard.Empty();
+				State.LaunchedURLs.Empty();
 			}
 			State.Clock = 0.0;
 			State.PrimaryGPUBrand = TEXT("Stand-in GPU");
@@ -75,6 +76,7 @@ namespace UE::Core::Private
 			State.bEngineExitRequested = false;
 			State.bStartupModuleLoadingComplete = true;
 			State.bUnattended = false;
+			State.ProjectSavedDir.Empty();
 			State.AppCurrentTime = 0.0;
 			State.AppLastTime = 0.0;
 			State.AppDeltaTime = 1.0 / 30.0;
@@ -113,6 +115,16 @@ void StandIn::SetProjectFile(const FString& ProjectFile)
 	FString File = ProjectFile;
 	FPaths::NormalizeFilename(File);
 	GetCoreState().ProjectFile = File;
+	UpdateConfigFileNames();
+	UE::Core::Private::ResetConfigCache(GetConfigCache());
+}
+
+void StandIn::SetProjectSavedDirectory(const FString& Folder)
+{
+	using namespace UE::Core::Private;
+	FString Normalized = Folder;
+	FPaths::NormalizeDirectoryName(Normalized);
+	GetCoreState().ProjectSavedDir = Normalized.IsEmpty() ? FString() : Normalized + TEXT("/");
 	UpdateConfigFileNames();
 	UE::Core::Private::ResetConfigCache(GetConfigCache());
 }

@@ -235,6 +235,70 @@ namespace UE::CoreUObject::Private
 		}
 	}
 
+	namespace
+	{
+	// NormalizeObjectPath and ResolvePath over a view, without a copy: a lookup allocates nothing.
+	FStringView NormalizeObjectPathView(const TCHAR* Name)
+	{
+		FStringView Path(Name);
+		int32 First = 0;
+		int32 End = Path.Len();
+		while (First < End && FChar::IsWhitespace(Path[First]))
+		{
+			++First;
+		}
+		while (End > First && FChar::IsWhitespace(Path[End - 1]))
+		{
+			--End;
+		}
+		Path = Path.Mid(First, End - First);
+		int32 Quote = INDEX_NONE;
+		for (int32 Index = 0; Index < Path.Len() && Quote == INDEX_NONE; ++Index)
+		{
+			Quote = Path[Index] == TCHAR('\'') ? Index : INDEX_NONE;
+		}
+		if (Path.EndsWith(TEXT("'")) && Quote != INDEX_NONE && Quote < Path.Len() - 1)
+		{
+			Path = Path.Mid(Quote + 1, Path.Len() - Quote - 2);
+		}
+		if (Path.Len() >= 2 && Path.StartsWith(TEXT("\"")) && Path.EndsWith(TEXT("\"")))
+		{
+			Path = Path.Mid(1, Path.Len() - 2);
+		}
+		return Path;
+	}
+
+	UObject* ResolveRelativeView(UObject* Start, FStringView Path)
+	{
+		UObject* Current = Start;
+		int32 PartStart = 0;
+		for (int32 Index = 0; Index <= Path.Len(); ++Index)
+		{
+			if (Index < Path.Len() && Path[Index] != TCHAR('.') && Path[Index] != TCHAR(':'))
+			{
+				continue;
+			}
+			const FStringView Part = Path.Mid(PartStart, Index - PartStart);
+			PartStart = Index + 1;
+			if (Part.IsEmpty())
+			{
+				return nullptr;
+			}
+			const FName PartName(Part, FNAME_Find);
+			if (PartName.IsNone())
+			{
+				return nullptr;
+			}
+			Current = FindObjectInOuter(Current, PartName, true);
+			if (!Current)
+			{
+				return nullptr;
+			}
+		}
+		return Current;
+	}
+	}
+
 	UObject* ResolvePath(const FString& Path)
 	{
 		if (Path.IsEmpty())
@@ -816,8 +880,8 @@ UObject* StaticFindObject(UClass* Class, UObject* InOuter, const TCHAR* Name, bo
 	{
 		return nullptr;
 	}
-	const FString Path = NormalizeObjectPath(Name);
-	UObject* Found = InOuter ? ResolveRelative(InOuter, SplitObjectPath(Path), 0) : ResolvePath(Path);
+	const FStringView Path = NormalizeObjectPathView(Name);
+	UObject* Found = Path.IsEmpty() ? nullptr : ResolveRelativeView(InOuter, Path);
 	if (!Found || !IsValid(Found))
 	{
 		return nullptr;

@@ -1,5 +1,7 @@
 #include "StandIn/EngineStandIn.h"
 
+#include "MapChanges.h"
+
 #include "Camera/PlayerCameraManager.h"
 #include "Components/InputComponent.h"
 #include "ContentAssets.h"
@@ -116,6 +118,20 @@ namespace
 		return Calls;
 	}
 
+	// The map change a travel call asked for, performed by the next engine frame when enabled.
+	struct FPendingMapChange
+	{
+		bool bPerform = false;
+		TWeakObjectPtr<UGameInstance> GameInstance;
+		FString MapName;
+	};
+
+	FPendingMapChange& PendingMapChange()
+	{
+		static FPendingMapChange Pending;
+		return Pending;
+	}
+
 	// What the game viewport passed to each controller; controllers are not reused within a world.
 	TMap<const APlayerController*, TArray<FString>>& ReceivedInput()
 	{
@@ -127,6 +143,7 @@ namespace
 	{
 		StandIn::StopEngine();
 		RecordedCalls().Reset();
+		PendingMapChange() = FPendingMapChange();
 		ReceivedInput().Empty();
 		FWorldDelegates::OnWorldInitializedActors.Clear();
 		FWorldDelegates::OnWorldBeginTearDown.Clear();
@@ -329,6 +346,18 @@ void StandIn::TickEngine(float DeltaSeconds)
 	{
 		return;
 	}
+	// As the engine's world travel at the start of its frame.
+	if (FPendingMapChange& Pending = PendingMapChange(); !Pending.MapName.IsEmpty())
+	{
+		UGameInstance* GameInstance = Pending.GameInstance.Get();
+		const FString MapName = MoveTemp(Pending.MapName);
+		Pending.MapName.Empty();
+		Pending.GameInstance.Reset();
+		if (GameInstance)
+		{
+			LoadMap(GameInstance, MapName);
+		}
+	}
 	for (const FWorldContext& Context : GEngine->GetWorldContexts())
 	{
 		const UWorld* World = Context.World();
@@ -447,6 +476,27 @@ void StandIn::RecordCall(const FString& Call)
 {
 	RegisterEngineReset();
 	RecordedCalls().Add(Call);
+}
+
+void StandIn::SetPerformMapChanges(bool bPerform)
+{
+	RegisterEngineReset();
+	PendingMapChange().bPerform = bPerform;
+}
+
+FString StandIn::GetPendingMapChange()
+{
+	return PendingMapChange().MapName;
+}
+
+void StandIn::RequestMapChange(UGameInstance* GameInstance, const FString& MapName)
+{
+	FPendingMapChange& Pending = PendingMapChange();
+	if (Pending.bPerform && GameInstance && !MapName.IsEmpty())
+	{
+		Pending.GameInstance = GameInstance;
+		Pending.MapName = MapName;
+	}
 }
 
 void StandIn::SetNetMode(UWorld* World, ENetMode NetMode)

@@ -1,5 +1,8 @@
 #include "Engine/GameInstance.h"
 
+#include "GameMapsSettings.h"
+#include "MapChanges.h"
+
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/LocalPlayer.h"
@@ -50,6 +53,8 @@ UGameViewportClient* UGameInstance::GetGameViewportClient() const
 void UGameInstance::ReturnToMainMenu()
 {
 	StandIn::RecordCall(TEXT("ReturnToMainMenu"));
+	// The engine disconnects to the game default map.
+	StandIn::RequestMapChange(this, UGameMapsSettings::GetGameDefaultMap());
 }
 
 void UGameInstance::RegisterReferencedObject(UObject* ObjectToReference)

@@ -1,5 +1,7 @@
 #include "Kismet/GameplayStatics.h"
 
+#include "MapChanges.h"
+
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
@@ -51,6 +53,7 @@ void UGameplayStatics::OpenLevel(const UObject* WorldContextObject, FName LevelN
 		return;
 	}
 	StandIn::RecordCall(FString::Printf(TEXT("OpenLevel %s absolute=%s options=%s"), *LevelName.ToString(), bAbsolute ? TEXT("true") : TEXT("false"), *Options));
+	StandIn::RequestMapChange(WorldOf(WorldContextObject)->GetGameInstance(), LevelName.ToString());
 }
 
 bool UGameplayStatics::SetGamePaused(const UObject* WorldContextObject, bool bPaused)

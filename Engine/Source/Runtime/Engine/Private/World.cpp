@@ -1,5 +1,7 @@
 #include "Engine/World.h"
 
+#include "MapChanges.h"
+
 #include "EngineLog.h"
 #include "Engine/Level.h"
 #include "GameFramework/PlayerController.h"
@@ -148,6 +150,10 @@ FString UWorld::RemovePIEPrefix(const FString& Source, int32* OutPIEInstanceID)
 bool UWorld::ServerTravel(const FString& InURL, bool bAbsolute, bool bShouldSkipGameNotify)
 {
 	StandIn::RecordCall(FString::Printf(TEXT("ServerTravel %s absolute=%s notify=%s"), *InURL, bAbsolute ? TEXT("true") : TEXT("false"), bShouldSkipGameNotify ? TEXT("false") : TEXT("true")));
+	// The URL's map; one of options only ("?restart") loads the current map again.
+	int32 Options = INDEX_NONE;
+	const FString Map = InURL.FindChar(TCHAR('?'), Options) ? InURL.Left(Options) : InURL;
+	StandIn::RequestMapChange(GetGameInstance(), Map.IsEmpty() ? GetOutermost()->GetName() : Map);
 	return true;
 }
 

@@ -5,11 +5,14 @@
 #include "CoreMinimal.h"
 #include "InputCoreTypes.h"
 #include "TavroSettingsInputTypes.h"
+#include "TavroSettingsPageTypes.h"
 #include "TavroKeyBindingWidget.generated.h"
 
+struct FZQRowOwnerLink;
 class UButton;
 class UImage;
 class UInputAction;
+class UTavroSettingsPlayerSubsystem;
 class UTextBlock;
 
 UCLASS(Abstract)
@@ -64,7 +67,43 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Tavro Settings")
 	void Refresh();
 
+	// Makes the cell one key slot of a list's binding row; the list refreshes it afterwards.
+	void SetupFromRow(const FTavroBindingInfo& Binding, ETavroInputDevice InDevice, int32 InKeySlot, bool bInShowLabel, bool bInSharedAction,
+		const FString& InRowId);
+	// Follows the player subsystem of the widget's player: its capture, binding and glyph-family events.
+	void BindToPlayerSubsystem();
+	void UnbindFromPlayerSubsystem();
+
+	void SetOwnerLink(const TSharedPtr<FZQRowOwnerLink>& InLink);
+	bool IsFromRow() const { return bFromRow; }
+	bool IsLabelShown() const { return bShowLabel; }
+	bool IsSharedAction() const { return bSharedAction; }
+	const FString& GetRowId() const { return RowId; }
+
+protected:
+	void NativePreConstruct() override;
+	void NativeConstruct() override;
+	void NativeDestruct() override;
+	void NativeOnAddedToFocusPath(const FFocusEvent& InFocusEvent) override;
+
 private:
+	// Locked rows and actions of several rows take no new key.
+	bool IsRebindable() const;
+	// The key of the slot and the glyph family's index (0 keyboard and mouse, 1 Xbox, 2 PlayStation,
+	// 3 Nintendo, 4 generic pad).
+	FKey FindShownKey(uint8& OutFamilyIndex) const;
+
+	bool bCapturing = false;
+	TWeakObjectPtr<UTavroSettingsPlayerSubsystem> BoundSubsystem;
+	TSharedPtr<FZQRowOwnerLink> OwnerLink;
+	bool bFromRow = false;
+	bool bLocked = false;
+	bool bShowLabel = true;
+	bool bSharedAction = false;
+	FText RowLabel;
+	TArray<FKey> RowKeys;
+	FString RowId;
+
 	UFUNCTION()
 	void HandleBindingsChanged();
 

@@ -38,6 +38,13 @@ public:
 	UFUNCTION(BlueprintPure, Category = "Tavro Settings")
 	bool IsCapturing() const;
 
+	// The key shown for one slot of an action on a device: the context's player's key, else the
+	// mapped key. OutFamilyIndex: 0 keyboard and mouse, 1 Xbox, 2 PlayStation, 3 Nintendo, 4 generic pad.
+	static FKey GetShownKey(const UObject* Context, const UInputAction* Action, ETavroInputDevice Device, int32 KeySlot, uint8& OutFamilyIndex);
+	// The slot's key without a player: slot 0 from the input service, else the KeySlot-th key of the
+	// action on the device among the loaded mapping contexts.
+	static FKey FindMappedKey(const UInputAction* Action, ETavroInputDevice Device, int32 KeySlot);
+
 private:
 	UFUNCTION()
 	void HandleBindingsChanged();

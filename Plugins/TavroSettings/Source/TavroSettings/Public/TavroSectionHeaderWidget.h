@@ -22,4 +22,12 @@ public:
 
 	UFUNCTION(BlueprintImplementableEvent, Category = "Tavro Settings")
 	void OnSection(const FTavroSectionInfo& Section);
+
+	// Shows the section; the settings list calls it for each header row.
+	void SetSection(const FTavroSectionInfo& Section);
+	// Styles the label with the current skin when bUseStyle is set.
+	void ApplyStyle();
+
+protected:
+	void NativePreConstruct() override;
 };

@@ -7,9 +7,12 @@
 #include "Types/SlateEnums.h"
 #include "TavroSettingWidget.generated.h"
 
+class FZQWidgetSubscription;
+struct FZQRowOwnerLink;
 class UButton;
 class UCheckBox;
 class UComboBoxString;
+class ULocalPlayer;
 class USlider;
 class UTextBlock;
 
@@ -63,8 +66,40 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Tavro Settings")
 	void Step(int32 Direction);
 
+	// Shows a description of the setting in the controls; subclasses fill their own controls first.
+	virtual void ApplyInfo(const FTavroSettingInfo& InInfo);
+	// The control that takes keyboard and gamepad focus for the row; null when there is none.
+	virtual UWidget* GetFocusTarget() const;
+	// What the accept key or a press of the row does.
+	virtual void Activate();
+
+	// The list that built this row; a row of a list follows the runtime through the list.
+	void SetOwnerLink(const TSharedPtr<FZQRowOwnerLink>& InLink);
+	bool HasOwnerList() const;
+	// Styles the text controls with the current skin when bUseStyle is set.
+	void ApplyStyle();
+	const FTavroSettingInfo& GetAppliedInfo() const { return AppliedInfo; }
+
 protected:
-	FTavroSettingInfo Info;
+	void NativePreConstruct() override;
+	void NativeConstruct() override;
+	void NativeDestruct() override;
+	void NativeOnAddedToFocusPath(const FFocusEvent& InFocusEvent) override;
+	FReply NativeOnKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent) override;
+
+	ULocalPlayer* GetWidgetPlayer() const;
+
+	// The description shown last.
+	FTavroSettingInfo AppliedInfo;
+	// Set while a list owns the row.
+	TSharedPtr<FZQRowOwnerLink> OwnerLink;
+
+private:
+	bool bHiddenByInfo = false;
+	// The visibility to give back once the setting is shown again.
+	ESlateVisibility VisibilityToRestore = ESlateVisibility::SelfHitTestInvisible;
+	// Only while the widget stands alone.
+	TSharedPtr<FZQWidgetSubscription> Subscription;
 };
 
 UCLASS(Abstract)
@@ -75,6 +110,12 @@ class TAVROSETTINGS_API UTavroToggleSettingWidget : public UTavroSettingWidget
 public:
 	UPROPERTY(Instanced, BlueprintReadOnly, Category = "Tavro Settings", meta = (BindWidgetOptional))
 	TObjectPtr<UCheckBox> CheckBox;
+
+	void ApplyInfo(const FTavroSettingInfo& InInfo) override;
+	UWidget* GetFocusTarget() const override;
+
+protected:
+	void NativeConstruct() override;
 
 private:
 	UFUNCTION()
@@ -90,9 +131,18 @@ public:
 	UPROPERTY(Instanced, BlueprintReadOnly, Category = "Tavro Settings", meta = (BindWidgetOptional))
 	TObjectPtr<USlider> Slider;
 
+	void ApplyInfo(const FTavroSettingInfo& InInfo) override;
+	UWidget* GetFocusTarget() const override;
+
+protected:
+	void NativeConstruct() override;
+
 private:
 	UFUNCTION()
 	void HandleSliderValueChanged(float NewValue);
+
+	// The slider's own change events are not the player's while the widget sets it.
+	bool bSyncing = false;
 };
 
 UCLASS(Abstract)
@@ -112,6 +162,12 @@ public:
 	UPROPERTY(Instanced, BlueprintReadOnly, Category = "Tavro Settings", meta = (BindWidgetOptional))
 	TObjectPtr<UComboBoxString> ComboBox;
 
+	void ApplyInfo(const FTavroSettingInfo& InInfo) override;
+	UWidget* GetFocusTarget() const override;
+
+protected:
+	void NativeConstruct() override;
+
 private:
 	UFUNCTION()
 	void HandleComboSelectionChanged(FString SelectedItem, ESelectInfo::Type SelectionType);
@@ -121,6 +177,9 @@ private:
 
 	UFUNCTION()
 	void HandlePrevClicked();
+
+	// The option id of each combo box entry, in order.
+	TArray<FString> OptionIds;
 };
 
 UCLASS(Abstract)
@@ -134,6 +193,13 @@ public:
 
 	UFUNCTION(BlueprintCallable, Category = "Tavro Settings")
 	void RunAction();
+
+	void ApplyInfo(const FTavroSettingInfo& InInfo) override;
+	UWidget* GetFocusTarget() const override;
+	void Activate() override;
+
+protected:
+	void NativeConstruct() override;
 
 private:
 	UFUNCTION()

@@ -3,10 +3,13 @@
 
 #include "Blueprint/UserWidget.h"
 #include "CoreMinimal.h"
+#include "TavroSettingsPageTypes.h"
 #include "TavroSettingsValueTypes.h"
 #include "Templates/SubclassOf.h"
 #include "TavroSettingsList.generated.h"
 
+class FZQWidgetSubscription;
+struct FZQRowOwnerLink;
 class UPanelWidget;
 class UTavroKeyBindingWidget;
 class UTavroSectionHeaderWidget;
@@ -50,8 +53,37 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Tavro Settings")
 	void SetPage(FString NewPageId);
 
+	// Builds the page again; with bKeepFocus the focused row keeps the player's focus.
+	void Rebuild(bool bKeepFocus);
+	// Follows the runtime's events for the list's player.
+	void Subscribe();
+	// Updates the rows in place while the page has the same rows, else builds it again.
+	void RefreshRows();
+	void Populate(const FTavroPageInfo& Page, const TMap<FString, FTavroSettingInfo>& Infos, bool bKeepFocus);
+	// Whether the row at that place in the row order has a widget that can take focus.
+	bool CanFocusRow(int32 RowIndex) const;
+	// An action row asked for a page: SetPage.
+	void HandleOpenPage(const FString& NewPageId);
+
+	// A row widget entered the player's focus path.
+	void SetFocusedRowId(const FString& InRowId) { FocusedRowId = InRowId; }
+	const FString& GetFocusedRowId() const { return FocusedRowId; }
+	const TArray<FString>& GetRowOrder() const { return RowOrder; }
+	UWidget* FindRowWidget(const FString& RowId) const;
+
+protected:
+	void NativeConstruct() override;
+	void NativeDestruct() override;
+
 private:
 	// The row widgets built so far, by row id.
 	UPROPERTY(Transient)
 	TMap<FString, TObjectPtr<UWidget>> BuiltWidgets;
+
+	// The row ids in display order.
+	TArray<FString> RowOrder;
+	FString FocusedRowId;
+	TSharedPtr<FZQWidgetSubscription> Subscription;
+	// What the rows know of the list.
+	TSharedPtr<FZQRowOwnerLink> RowLink;
 };

@@ -17,4 +17,7 @@ struct FPlatformProcess
 	// Does not wait: the virtual clock moves only when the test harness moves it.
 	static void Sleep(float Seconds);
 	static void SleepNoStats(float Seconds) { Sleep(Seconds); }
+	// Opens nothing: the address (with the parameters after a space) is recorded for tests
+	// (StandIn::GetLaunchedURLs), and Error, when given, is emptied.
+	static void LaunchURL(const TCHAR* URL, const TCHAR* Parms, FString* Error);
 };

@@ -23,6 +23,9 @@ namespace StandIn
 	// Runs the project of that file, in the file's own folder, in place of Root/Project/ (until the
 	// root is set again), as a game started with a project path does.
 	void SetProjectFile(const FString& ProjectFile);
+	// FPaths::ProjectSavedDir is this folder (made absolute by the caller) instead of <project>/Saved/;
+	// empty restores that. The configuration files under it are read again.
+	void SetProjectSavedDirectory(const FString& Folder);
 
 	// Environment variables as the engine reads them; the process's real environment is never read.
 	void SetEnvironmentVariable(const FString& Name, const FString& Value);
@@ -34,6 +37,8 @@ namespace StandIn
 	void SetHandheldDevice(bool bIsHandheld);
 	void SetClipboard(const FString& Text);
 	const FString& GetClipboard();
+	// The addresses FPlatformProcess::LaunchURL was given, in order; it opens none of them.
+	TArray<FString> GetLaunchedURLs();
 
 	// Process flags.
 	void SetRunningCommandlet(bool bRunning);

@@ -88,6 +88,15 @@ namespace StandIn
 	ENGINE_API void ClearRecordedCalls();
 	ENGINE_API void RecordCall(const FString& Call);
 
+	// While set (the headless runner sets it), OpenLevel, ServerTravel and ReturnToMainMenu also change
+	// the map as the engine does, besides their recorded line: the next engine frame (TickEngine,
+	// before its worlds tick) runs LoadMap of OpenLevel's level, of ServerTravel's URL without its
+	// options, or of the game default map for ReturnToMainMenu; a later call before that frame
+	// replaces an earlier one. Off by default: a test reads the recorded lines and travels itself.
+	ENGINE_API void SetPerformMapChanges(bool bPerform);
+	// The map the next engine frame loads; empty when none waits.
+	ENGINE_API FString GetPendingMapChange();
+
 	ENGINE_API void SetNetMode(UWorld* World, ENetMode NetMode);
 	ENGINE_API void SetWorldPaused(UWorld* World, bool bPaused);
 

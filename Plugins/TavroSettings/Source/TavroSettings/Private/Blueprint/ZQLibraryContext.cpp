@@ -2,6 +2,7 @@
 // first player of the first game world.
 #include "Blueprint/ZQLibraryContext.h"
 
+#include "Components/Widget.h"
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
@@ -42,6 +43,14 @@ namespace ZQLibrary
 			if (const APlayerController* Controller = Cast<APlayerController>(Object))
 			{
 				if (ULocalPlayer* LocalPlayer = Controller->GetLocalPlayer())
+				{
+					return LocalPlayer;
+				}
+			}
+			// A widget made for a player lives in the game instance, not in the player.
+			if (const UWidget* Widget = Cast<UWidget>(Object))
+			{
+				if (ULocalPlayer* LocalPlayer = Widget->GetOwningLocalPlayer())
 				{
 					return LocalPlayer;
 				}

@@ -8,8 +8,9 @@ class UObject;
 
 namespace ZQLibrary
 {
-	// The local player met first along the world-context object's outer chain (a local player or
-	// a player controller of one), at most 16 steps out; null when there is none.
+	// The local player met first along the world-context object's outer chain (a local player, a
+	// player controller of one, or a widget made for one), at most 16 steps out; null when there
+	// is none.
 	ULocalPlayer* FindLocalPlayer(const UObject* WorldContextObject);
 
 	// Player's local player when it has one, else the world context's, else the first local player

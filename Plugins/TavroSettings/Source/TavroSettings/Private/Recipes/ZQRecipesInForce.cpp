@@ -40,6 +40,13 @@ void FZQRecipesInForce::UseCompilation(zq::Compilation&& InCompilation)
 {
 	Compilation = MoveTemp(InCompilation);
 	FrameworkTexts.Empty();
+	// Themes of the handed compilation are the ones in force: a style compiled earlier over other
+	// themes would hide them. Without themes of its own it keeps the style it had.
+	if (!Compilation.themes.empty())
+	{
+		StyleSet.Reset();
+		LastStyleText.Empty();
+	}
 }
 
 void FZQRecipesInForce::LoadCatalogs(const FString& ResourcesFolder, const FZQRuntimeOptions& Options)

@@ -48,7 +48,8 @@ public:
 
 	// A new compiled set becomes the one in force; its style is compiled anew.
 	void TakeCompiled(const TSharedRef<const FZQCompiledRecipes>& Compiled);
-	// A compilation made elsewhere becomes the one in force, as it is.
+	// A compilation made elsewhere becomes the one in force, as it is; its themes, when it has any,
+	// replace the project style compiled before.
 	void UseCompilation(zq::Compilation&& InCompilation);
 	void NextRevision() { ++Revision; }
 

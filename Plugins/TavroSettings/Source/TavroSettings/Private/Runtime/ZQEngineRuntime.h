@@ -3,6 +3,8 @@
 #pragma once
 
 #include "CoreMinimal.h"
+// ZQReloadRecipes is declared there, for game modules too.
+#include "ZQRuntimeHooks.h"
 
 class FZQRuntime;
 
@@ -11,6 +13,3 @@ namespace ZQEngineRuntime
 	// The engine subsystem's runtime as it is, started or not; null without subsystem or runtime.
 	FZQRuntime* Find();
 }
-
-// Reloads the recipes of the engine's runtime; false when there is no subsystem or runtime.
-bool ZQReloadRecipes();

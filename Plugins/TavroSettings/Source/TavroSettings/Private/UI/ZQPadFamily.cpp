@@ -82,6 +82,11 @@ uint8 ZQGlyphs::FamilyFromControllerName(const FString& Name)
 
 uint8 ZQGlyphs::FamilyFromDevice(const FHardwareDeviceIdentifier& Device)
 {
+	// No device (a player who has not touched one yet) names no family; asked every frame, it makes no text.
+	if (Device.InputClassName.IsNone() && Device.HardwareDeviceIdentifier.IsNone())
+	{
+		return 0;
+	}
 	return FamilyFromControllerName(Device.InputClassName.ToString() + TEXT(" ") + Device.HardwareDeviceIdentifier.ToString());
 }
 

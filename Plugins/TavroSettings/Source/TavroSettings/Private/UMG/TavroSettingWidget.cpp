@@ -1,53 +1,548 @@
-// The setting-row widget bases. Until the runtime serves them, a row keeps its last state and
-// changes nothing.
+// The UMG setting widgets and the section header: each fills its named controls from the runtime, writes the player's
+// changes back with their confirmations, and follows the runtime alone or through its list.
 #include "TavroSettingWidget.h"
+
+#include "Blueprint/ZQLibraryContext.h"
+#include "Blueprint/ZQLibraryPlayer.h"
+#include "Components/Button.h"
+#include "Components/CheckBox.h"
+#include "Components/ComboBoxString.h"
+#include "Components/Slider.h"
+#include "Components/TextBlock.h"
+#include "Runtime/ZQRuntime.h"
+#include "TavroSectionHeaderWidget.h"
+#include "TavroSettingsSubsystem.h"
+#include "UI/ZQMenuKeys.h"
+#include "UI/ZQMenuSkin.h"
+#include "UI/ZQUI.h"
+#include "UI/ZQUIWidgets.h"
+#include "UI/ZQWidgetSubscription.h"
+#include "UMG/ZQRowOwnerLink.h"
+#include "Views/ZQPageViews.h"
+#include "ZQModel.h"
+#include "ZQText.h"
+
+namespace
+{
+	bool IsLeftKey(const FKey& Key)
+	{
+		return Key == EKeys::Left || Key == EKeys::Gamepad_DPad_Left || Key == EKeys::Gamepad_LeftStick_Left;
+	}
+
+	bool IsRightKey(const FKey& Key)
+	{
+		return Key == EKeys::Right || Key == EKeys::Gamepad_DPad_Right || Key == EKeys::Gamepad_LeftStick_Right;
+	}
+
+	FTavroSettingsValue MakeValue(ETavroSettingsValueType Type)
+	{
+		FTavroSettingsValue Value;
+		Value.Type = Type;
+		return Value;
+	}
+}
+
+// ---- The base ----
 
 FTavroSettingInfo UTavroSettingWidget::GetInfo() const
 {
-	return Info;
+	FZQRuntime* Runtime = UTavroSettingsSubsystem::GetStartedRuntime();
+	const zq::Setting* Setting = Runtime ? Runtime->GetModel().FindSetting(ZQText::ToStdString(SettingId)) : nullptr;
+	FTavroSettingInfo Info;
+	if (!Setting)
+	{
+		return Info;
+	}
+	ULocalPlayer* Player = GetWidgetPlayer();
+	FZQSettingView View;
+	const bool bVisible = ZQUI::BuildRowView(Runtime, SettingId, Player, View);
+	return ZQUI::MakeSettingInfo(Info, *Runtime, *Setting, View, bVisible, Player);
 }
 
 void UTavroSettingWidget::Refresh()
 {
+	ApplyInfo(GetInfo());
 }
 
 void UTavroSettingWidget::ResetToDefault()
 {
+	if (FZQRuntime* Runtime = UTavroSettingsSubsystem::GetStartedRuntime())
+	{
+		Runtime->ResetSetting(SettingId, GetWidgetPlayer());
+	}
 }
 
-bool UTavroSettingWidget::SetValue(const FTavroSettingsValue& /*Value*/)
+bool UTavroSettingWidget::SetValue(const FTavroSettingsValue& Value)
 {
-	return false;
+	return ZQUI::SetValueWithConfirmation(UTavroSettingsSubsystem::GetStartedRuntime(), SettingId, Value, GetWidgetPlayer());
 }
 
-void UTavroSettingWidget::Step(int32 /*Direction*/)
+void UTavroSettingWidget::Step(int32 Direction)
 {
+	FZQRuntime* Runtime = UTavroSettingsSubsystem::GetStartedRuntime();
+	if (!Runtime)
+	{
+		return;
+	}
+	ULocalPlayer* Player = GetWidgetPlayer();
+	Runtime->StepSettingValue(SettingId, Direction < 0 ? -1 : 1, false, Player);
+	const zq::Setting* Setting = Runtime->GetModel().FindSetting(ZQText::ToStdString(SettingId));
+	if (Setting && Setting->applyMode == zq::ApplyMode::Confirm && Runtime->GetDisplayConfirmation().bWaiting)
+	{
+		ZQUI::ShowKeepDisplayDialog(Runtime, Player);
+	}
 }
 
-void UTavroToggleSettingWidget::HandleCheckStateChanged(bool /*bIsChecked*/)
+void UTavroSettingWidget::ApplyInfo(const FTavroSettingInfo& InInfo)
 {
+	AppliedInfo = InInfo;
+	if (bCollapseWhenHidden && !InInfo.Id.IsEmpty())
+	{
+		if (!InInfo.bVisible && !bHiddenByInfo && GetVisibility() != ESlateVisibility::Collapsed)
+		{
+			VisibilityToRestore = GetVisibility();
+			bHiddenByInfo = true;
+			SetVisibility(ESlateVisibility::Collapsed);
+		}
+		else if (InInfo.bVisible && bHiddenByInfo)
+		{
+			bHiddenByInfo = false;
+			SetVisibility(VisibilityToRestore);
+		}
+	}
+	if (LabelText)
+	{
+		LabelText->SetText(InInfo.Label);
+	}
+	if (ValueText)
+	{
+		ValueText->SetText(InInfo.ValueText);
+	}
+	if (DescriptionText)
+	{
+		DescriptionText->SetText(InInfo.Description);
+	}
+	if (ReasonText)
+	{
+		ReasonText->SetText(InInfo.bEnabled ? FText() : InInfo.DisabledReason);
+	}
+	OnRefresh(InInfo);
 }
 
-void UTavroSliderSettingWidget::HandleSliderValueChanged(float /*NewValue*/)
+UWidget* UTavroSettingWidget::GetFocusTarget() const
 {
+	return nullptr;
 }
 
-void UTavroChoiceSettingWidget::HandleComboSelectionChanged(FString /*SelectedItem*/, ESelectInfo::Type /*SelectionType*/)
+void UTavroSettingWidget::Activate()
 {
+	switch (AppliedInfo.Kind)
+	{
+	case ETavroSettingKind::Toggle:
+	{
+		FTavroSettingsValue Value = MakeValue(ETavroSettingsValueType::Bool);
+		Value.Bool = !AppliedInfo.Value.Bool;
+		SetValue(Value);
+		break;
+	}
+	case ETavroSettingKind::Choice:
+		Step(1);
+		break;
+	case ETavroSettingKind::Button:
+		ZQUI::RunActionWithConfirmation(ZQLibrary::GetRuntime().Get(), SettingId, GetWidgetPlayer());
+		break;
+	default:
+		break;
+	}
+}
+
+void UTavroSettingWidget::SetOwnerLink(const TSharedPtr<FZQRowOwnerLink>& InLink)
+{
+	OwnerLink = InLink;
+}
+
+bool UTavroSettingWidget::HasOwnerList() const
+{
+	return OwnerLink && OwnerLink->IsAlive();
+}
+
+void UTavroSettingWidget::ApplyStyle()
+{
+	const TSharedPtr<FZQMenuSkin> Skin = bUseStyle ? ZQUI::GetWidgetSkin() : nullptr;
+	if (!Skin)
+	{
+		return;
+	}
+	ZQUI::ApplyTextStyle(LabelText, *Skin, FName(TEXT("row.label")));
+	ZQUI::ApplyTextStyle(ValueText, *Skin, FName(TEXT("row.value")));
+	ZQUI::ApplyTextStyle(DescriptionText, *Skin, FName(TEXT("detail.body")));
+	ZQUI::ApplyTextStyle(ReasonText, *Skin, FName(TEXT("detail.reason")));
+}
+
+void UTavroSettingWidget::NativePreConstruct()
+{
+	Super::NativePreConstruct();
+	ApplyStyle();
+}
+
+void UTavroSettingWidget::NativeConstruct()
+{
+	Super::NativeConstruct();
+	if (HasOwnerList())
+	{
+		// A list row: the list applied its info when it built it and keeps it up to date.
+		if (!AppliedInfo.Id.IsEmpty())
+		{
+			ApplyInfo(AppliedInfo);
+		}
+		return;
+	}
+	OwnerLink.Reset();
+	if (const TSharedPtr<FZQRuntime> Runtime = UTavroSettingsSubsystem::GetStartedRuntime() ? ZQLibrary::GetRuntime() : nullptr)
+	{
+		Subscription = MakeShared<FZQWidgetSubscription>();
+		const TWeakObjectPtr<UTavroSettingWidget> WeakThis(this);
+		Subscription->Bind(Runtime, GetWidgetPlayer(), [WeakThis](uint8 Reason, const FString&) {
+			if (UTavroSettingWidget* This = WeakThis.Get())
+			{
+				// A reload may have switched the style.
+				if (Reason == FZQWidgetSubscription::Reload)
+				{
+					This->ApplyStyle();
+				}
+				This->Refresh();
+			}
+		});
+	}
+	Refresh();
+}
+
+void UTavroSettingWidget::NativeDestruct()
+{
+	if (Subscription)
+	{
+		Subscription->Unbind();
+		Subscription.Reset();
+	}
+	Super::NativeDestruct();
+}
+
+void UTavroSettingWidget::NativeOnAddedToFocusPath(const FFocusEvent& InFocusEvent)
+{
+	Super::NativeOnAddedToFocusPath(InFocusEvent);
+	if (HasOwnerList() && !SettingId.IsEmpty() && OwnerLink->OnRowFocused)
+	{
+		OwnerLink->OnRowFocused(SettingId);
+	}
+}
+
+FReply UTavroSettingWidget::NativeOnKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent)
+{
+	if (AppliedInfo.Id.IsEmpty() || !AppliedInfo.bEnabled)
+	{
+		return Super::NativeOnKeyDown(InGeometry, InKeyEvent);
+	}
+	const FKey Key = InKeyEvent.GetKey();
+	const bool bLeft = IsLeftKey(Key);
+	const bool bRight = IsRightKey(Key);
+	const ETavroSettingKind Kind = AppliedInfo.Kind;
+	if ((bLeft || bRight) && Kind == ETavroSettingKind::Toggle)
+	{
+		if (!InKeyEvent.IsRepeat() && bRight != AppliedInfo.Value.Bool)
+		{
+			FTavroSettingsValue Value = MakeValue(ETavroSettingsValueType::Bool);
+			Value.Bool = bRight;
+			SetValue(Value);
+		}
+		return FReply::Handled();
+	}
+	if ((bLeft || bRight) && (Kind == ETavroSettingKind::Slider || Kind == ETavroSettingKind::Choice))
+	{
+		Step(bLeft ? -1 : 1);
+		return FReply::Handled();
+	}
+	if (Kind != ETavroSettingKind::Slider && Kind != ETavroSettingKind::Info && !InKeyEvent.IsRepeat() && ZQKeys::IsAcceptKey(InKeyEvent))
+	{
+		Activate();
+		return FReply::Handled();
+	}
+	return Super::NativeOnKeyDown(InGeometry, InKeyEvent);
+}
+
+ULocalPlayer* UTavroSettingWidget::GetWidgetPlayer() const
+{
+	return ZQLibrary::FindLocalPlayer(this);
+}
+
+// ---- Toggle ----
+
+void UTavroToggleSettingWidget::NativeConstruct()
+{
+	if (CheckBox)
+	{
+		CheckBox->OnCheckStateChanged.AddUniqueDynamic(this, &UTavroToggleSettingWidget::HandleCheckStateChanged);
+	}
+	Super::NativeConstruct();
+}
+
+void UTavroToggleSettingWidget::ApplyInfo(const FTavroSettingInfo& InInfo)
+{
+	if (CheckBox)
+	{
+		CheckBox->SetIsChecked(InInfo.Value.Bool);
+		CheckBox->SetIsEnabled(InInfo.bEnabled);
+	}
+	Super::ApplyInfo(InInfo);
+}
+
+UWidget* UTavroToggleSettingWidget::GetFocusTarget() const
+{
+	return CheckBox;
+}
+
+void UTavroToggleSettingWidget::HandleCheckStateChanged(bool bIsChecked)
+{
+	FTavroSettingsValue Value = MakeValue(ETavroSettingsValueType::Bool);
+	Value.Bool = bIsChecked;
+	if (!SetValue(Value))
+	{
+		Refresh();
+	}
+}
+
+// ---- Slider ----
+
+void UTavroSliderSettingWidget::NativeConstruct()
+{
+	if (Slider)
+	{
+		Slider->OnValueChanged.AddUniqueDynamic(this, &UTavroSliderSettingWidget::HandleSliderValueChanged);
+	}
+	Super::NativeConstruct();
+}
+
+void UTavroSliderSettingWidget::ApplyInfo(const FTavroSettingInfo& InInfo)
+{
+	if (Slider)
+	{
+		TGuardValue<bool> Syncing(bSyncing, true);
+		Slider->SetMinValue(float(InInfo.Min));
+		Slider->SetMaxValue(float(InInfo.Max));
+		Slider->SetStepSize(InInfo.Step > 0.0 ? float(InInfo.Step) : float((InInfo.Max - InInfo.Min) * 0.05));
+		Slider->SetValue(float(InInfo.Value.Number));
+		Slider->SetIsEnabled(InInfo.bEnabled);
+	}
+	Super::ApplyInfo(InInfo);
+}
+
+UWidget* UTavroSliderSettingWidget::GetFocusTarget() const
+{
+	return Slider;
+}
+
+void UTavroSliderSettingWidget::HandleSliderValueChanged(float NewValue)
+{
+	if (bSyncing)
+	{
+		return;
+	}
+	FTavroSettingsValue Value = MakeValue(ETavroSettingsValueType::Number);
+	Value.Number = NewValue;
+	if (!SetValue(Value))
+	{
+		Refresh();
+	}
+}
+
+// ---- Choice ----
+
+void UTavroChoiceSettingWidget::NativeConstruct()
+{
+	if (PrevButton)
+	{
+		PrevButton->OnClicked.AddUniqueDynamic(this, &UTavroChoiceSettingWidget::HandlePrevClicked);
+	}
+	if (NextButton)
+	{
+		NextButton->OnClicked.AddUniqueDynamic(this, &UTavroChoiceSettingWidget::HandleNextClicked);
+	}
+	if (ComboBox)
+	{
+		ComboBox->OnSelectionChanged.AddUniqueDynamic(this, &UTavroChoiceSettingWidget::HandleComboSelectionChanged);
+	}
+	Super::NativeConstruct();
+}
+
+void UTavroChoiceSettingWidget::ApplyInfo(const FTavroSettingInfo& InInfo)
+{
+	int32 Enabled = 0;
+	for (const FTavroSettingOption& Option : InInfo.Options)
+	{
+		Enabled += Option.bEnabled ? 1 : 0;
+	}
+	const bool bArrows = InInfo.bEnabled && Enabled > 1;
+	if (PrevButton)
+	{
+		PrevButton->SetIsEnabled(bArrows);
+	}
+	if (NextButton)
+	{
+		NextButton->SetIsEnabled(bArrows);
+	}
+	if (ComboBox)
+	{
+		// Disabled options are left out, except the one the setting holds.
+		TArray<FString> Ids;
+		TArray<FString> Labels;
+		int32 Current = INDEX_NONE;
+		for (const FTavroSettingOption& Option : InInfo.Options)
+		{
+			const bool bCurrent = Option.Id.Equals(InInfo.Value.String, ESearchCase::CaseSensitive);
+			if (!Option.bEnabled && !bCurrent)
+			{
+				continue;
+			}
+			if (bCurrent && Current == INDEX_NONE)
+			{
+				Current = Ids.Num();
+			}
+			Ids.Add(Option.Id);
+			Labels.Add(Option.Label.ToString());
+		}
+		bool bSame = Ids.Num() == OptionIds.Num() && Labels.Num() == ComboBox->GetOptionCount();
+		for (int32 Index = 0; bSame && Index < Ids.Num(); ++Index)
+		{
+			bSame = Ids[Index].Equals(OptionIds[Index], ESearchCase::IgnoreCase) && Labels[Index].Equals(ComboBox->GetOptionAtIndex(Index), ESearchCase::IgnoreCase);
+		}
+		if (!bSame)
+		{
+			ComboBox->ClearOptions();
+			for (const FString& Label : Labels)
+			{
+				ComboBox->AddOption(Label);
+			}
+			OptionIds = MoveTemp(Ids);
+		}
+		if (Current != INDEX_NONE && ComboBox->GetSelectedIndex() != Current)
+		{
+			ComboBox->SetSelectedIndex(Current);
+		}
+		ComboBox->SetIsEnabled(InInfo.bEnabled);
+	}
+	Super::ApplyInfo(InInfo);
+}
+
+UWidget* UTavroChoiceSettingWidget::GetFocusTarget() const
+{
+	if (ComboBox)
+	{
+		return ComboBox;
+	}
+	return NextButton ? static_cast<UWidget*>(NextButton) : static_cast<UWidget*>(PrevButton);
+}
+
+void UTavroChoiceSettingWidget::HandleComboSelectionChanged(FString /*SelectedItem*/, ESelectInfo::Type SelectionType)
+{
+	if (SelectionType == ESelectInfo::Direct || !ComboBox)
+	{
+		return;
+	}
+	const int32 Index = ComboBox->GetSelectedIndex();
+	if (!OptionIds.IsValidIndex(Index))
+	{
+		return;
+	}
+	FTavroSettingsValue Value = MakeValue(ETavroSettingsValueType::String);
+	Value.String = OptionIds[Index];
+	if (!SetValue(Value))
+	{
+		Refresh();
+	}
 }
 
 void UTavroChoiceSettingWidget::HandleNextClicked()
 {
+	Step(1);
 }
 
 void UTavroChoiceSettingWidget::HandlePrevClicked()
 {
+	Step(-1);
+}
+
+// ---- Action ----
+
+void UTavroActionSettingWidget::NativeConstruct()
+{
+	if (Button)
+	{
+		Button->OnClicked.AddUniqueDynamic(this, &UTavroActionSettingWidget::HandleButtonClicked);
+	}
+	Super::NativeConstruct();
+}
+
+void UTavroActionSettingWidget::ApplyInfo(const FTavroSettingInfo& InInfo)
+{
+	if (Button)
+	{
+		Button->SetIsEnabled(InInfo.bEnabled);
+	}
+	Super::ApplyInfo(InInfo);
+}
+
+UWidget* UTavroActionSettingWidget::GetFocusTarget() const
+{
+	return Button;
+}
+
+void UTavroActionSettingWidget::Activate()
+{
+	RunAction();
 }
 
 void UTavroActionSettingWidget::RunAction()
 {
+	FZQRuntime* Runtime = UTavroSettingsSubsystem::GetStartedRuntime();
+	if (!Runtime)
+	{
+		return;
+	}
+	// Outside a list no page opens; the link holds the list weakly.
+	const TSharedPtr<FZQRowOwnerLink> Link = OwnerLink;
+	ZQUI::RunActionWithConfirmation(Runtime, SettingId, GetWidgetPlayer(), [Link](const FString& PageId) {
+		if (Link && Link->IsAlive() && Link->OnOpenPage)
+		{
+			Link->OnOpenPage(PageId);
+		}
+	});
 }
 
 void UTavroActionSettingWidget::HandleButtonClicked()
 {
+	RunAction();
+}
+
+// ---- Section header ----
+
+void UTavroSectionHeaderWidget::SetSection(const FTavroSectionInfo& Section)
+{
+	if (LabelText)
+	{
+		LabelText->SetText(Section.Label);
+	}
+	OnSection(Section);
+}
+
+void UTavroSectionHeaderWidget::ApplyStyle()
+{
+	if (const TSharedPtr<FZQMenuSkin> Skin = bUseStyle ? ZQUI::GetWidgetSkin() : nullptr)
+	{
+		ZQUI::ApplyTextStyle(LabelText, *Skin, FName(TEXT("section")));
+	}
+}
+
+void UTavroSectionHeaderWidget::NativePreConstruct()
+{
+	Super::NativePreConstruct();
+	ApplyStyle();
 }

@@ -1,0 +1,191 @@
+// The demo's walk as tools/run-demo runs it: every picture is a 1920x1080 PNG that is not one flat
+// colour and differs from the one before, the main menu's backdrop holds Noir's background and its
+// badge holds text, the log reports no problem, a second walk writes the same pictures, and so does
+// the walk in a window under Xvfb.
+#include "ProgramRun.h"
+#include "StandIn/TextureStandIn.h"
+
+#include "EngineTestHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+	struct FPicture
+	{
+		std::string Name;
+		int32 Width = 0;
+		int32 Height = 0;
+		TArray<FColor> Pixels;
+		std::string Bytes;
+	};
+
+	std::string ReadBytes(const std::filesystem::path& Path)
+	{
+		std::ifstream File(Path, std::ios::binary);
+		std::stringstream Text;
+		Text << File.rdbuf();
+		return Text.str();
+	}
+
+	// The walk's pictures in walk order.
+	std::vector<FPicture> ReadPictures(const std::filesystem::path& Folder)
+	{
+		std::vector<FPicture> Pictures;
+		std::vector<std::filesystem::path> Files;
+		for (const std::filesystem::directory_entry& Entry : std::filesystem::directory_iterator(Folder))
+		{
+			if (Entry.path().extension() == ".png")
+			{
+				Files.push_back(Entry.path());
+			}
+		}
+		std::sort(Files.begin(), Files.end());
+		for (const std::filesystem::path& File : Files)
+		{
+			FPicture Picture;
+			Picture.Name = File.filename().string();
+			StandIn::ReadPng(FString(UTF8_TO_TCHAR(File.string().c_str())), Picture.Width, Picture.Height, Picture.Pixels);
+			Picture.Bytes = ReadBytes(File);
+			Pictures.push_back(MoveTemp(Picture));
+		}
+		return Pictures;
+	}
+
+	bool IsNear(const FColor& Pixel, const FColor& Expected, int32 Tolerance)
+	{
+		return FMath::Abs(int32(Pixel.R) - Expected.R) <= Tolerance && FMath::Abs(int32(Pixel.G) - Expected.G) <= Tolerance && FMath::Abs(int32(Pixel.B) - Expected.B) <= Tolerance;
+	}
+}
+
+class FDemoWalkTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		std::string Pattern = (std::filesystem::temp_directory_path() / "tavro-demo-walk-XXXXXX").string();
+		ASSERT_NE(mkdtemp(Pattern.data()), nullptr);
+		Folder = Pattern;
+	}
+
+	void TearDown() override
+	{
+		std::error_code Error;
+		std::filesystem::remove_all(Folder, Error);
+	}
+
+	// The walk as tools/run-demo runs it, into a folder of the test's own.
+	FProgramRun Walk(const std::string& Name) const
+	{
+		const std::filesystem::path Out = Folder / Name;
+		return RunProgram("'" HEADLESS_RUNNER_PATH "' --project='" DEMO_PROJECT_PATH "' --walk='" DEMO_WALK_PATH "' --walk-output='" + Out.string() + "' --saved-dir='"
+			+ (Out / "Saved").string() + "' -unattended");
+	}
+
+	std::filesystem::path Folder;
+};
+
+TEST_F(FDemoWalkTest, TheWalkLeavesAPictureOfEveryStepAndALogWithoutProblems)
+{
+	const FProgramRun First = Walk("First");
+	ASSERT_EQ(First.ExitCode, 0) << First.Output;
+	const std::vector<FPicture> Pictures = ReadPictures(Folder / "First");
+	ASSERT_GE(Pictures.size(), 2u);
+	std::ifstream LogFile(Folder / "First" / "walkthrough.log");
+	std::string Line;
+	std::string Last;
+	while (std::getline(LogFile, Line))
+	{
+		Last = Line;
+	}
+	EXPECT_EQ(Last, "walkthrough: " + std::to_string(Pictures.size()) + " pictures, 0 problems");
+	EXPECT_TRUE(First.Contains(Last + "\n" + (Folder / "First").string() + "\n")) << First.Output;
+
+	for (std::size_t Index = 0; Index < Pictures.size(); ++Index)
+	{
+		const FPicture& Picture = Pictures[Index];
+		SCOPED_TRACE(Picture.Name);
+		char Prefix[4];
+		std::snprintf(Prefix, sizeof(Prefix), "%02d-", int(Index + 1));
+		EXPECT_TRUE(Picture.Name.starts_with(Prefix));
+		ASSERT_EQ(Picture.Width, 1920);
+		ASSERT_EQ(Picture.Height, 1080);
+		bool bFlat = true;
+		for (const FColor& Pixel : Picture.Pixels)
+		{
+			bFlat &= Pixel == Picture.Pixels[0];
+		}
+		EXPECT_FALSE(bFlat);
+		if (Index > 0)
+		{
+			EXPECT_NE(Picture.Pixels, Pictures[Index - 1].Pixels);
+		}
+	}
+
+	// 01: Noir's background behind the main menu (away from the darkened corners), and text in the
+	// version badge at the bottom left.
+	const FPicture& MainMenu = Pictures[0];
+	const FColor NoirBackground(0x0A, 0x0A, 0x0B, 0xFF);
+	for (const FIntPoint Point : {FIntPoint(1500, 150), FIntPoint(1300, 700), FIntPoint(1000, 500)})
+	{
+		const FColor Pixel = MainMenu.Pixels[Point.Y * MainMenu.Width + Point.X];
+		EXPECT_TRUE(IsNear(Pixel, NoirBackground, 8)) << Point.X << "," << Point.Y << " " << int(Pixel.R) << " " << int(Pixel.G) << " " << int(Pixel.B);
+	}
+	int32 BadgeText = 0;
+	for (int32 Y = 1000; Y < 1040; ++Y)
+	{
+		for (int32 X = 60; X < 340; ++X)
+		{
+			const FColor Pixel = MainMenu.Pixels[Y * MainMenu.Width + X];
+			BadgeText += Pixel.R > 90 && Pixel.G > 90 ? 1 : 0;
+		}
+	}
+	EXPECT_GT(BadgeText, 100);
+
+	// A second walk writes the same pictures, byte for byte.
+	const FProgramRun Second = Walk("Second");
+	ASSERT_EQ(Second.ExitCode, 0) << Second.Output;
+	const std::vector<FPicture> Again = ReadPictures(Folder / "Second");
+	ASSERT_EQ(Again.size(), Pictures.size());
+	for (std::size_t Index = 0; Index < Pictures.size(); ++Index)
+	{
+		EXPECT_EQ(Again[Index].Name, Pictures[Index].Name);
+		EXPECT_TRUE(Again[Index].Bytes == Pictures[Index].Bytes) << Pictures[Index].Name;
+	}
+}
+
+TEST_F(FDemoWalkTest, UnderXvfbTheWindowsWalkWritesTheHeadlessPictures)
+{
+	if (!TAVRO_WITH_SDL || std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+	{
+		GTEST_SKIP() << "needs a runner with SDL2 and xvfb-run";
+	}
+	// A window draws every frame in full: under the sanitizers that takes many minutes, and the
+	// headless walk above runs the same steps there.
+	if (TAVRO_SANITIZED)
+	{
+		GTEST_SKIP() << "not in the sanitizer build";
+	}
+	const FProgramRun Headless = Walk("Headless");
+	ASSERT_EQ(Headless.ExitCode, 0) << Headless.Output;
+	const std::filesystem::path Out = Folder / "Window";
+	const FProgramRun Window = RunProgram("xvfb-run -a '" HEADLESS_RUNNER_PATH "' --project='" DEMO_PROJECT_PATH "' --window --walk='" DEMO_WALK_PATH "' --walk-output='"
+		+ Out.string() + "' --saved-dir='" + (Out / "Saved").string() + "' -unattended");
+	ASSERT_EQ(Window.ExitCode, 0) << Window.Output;
+	const std::vector<FPicture> Expected = ReadPictures(Folder / "Headless");
+	const std::vector<FPicture> Shown = ReadPictures(Out);
+	ASSERT_EQ(Shown.size(), Expected.size());
+	for (std::size_t Index = 0; Index < Shown.size(); ++Index)
+	{
+		EXPECT_EQ(Shown[Index].Name, Expected[Index].Name);
+		EXPECT_TRUE(Shown[Index].Pixels == Expected[Index].Pixels) << Shown[Index].Name;
+	}
+}
