@@ -937,7 +937,9 @@ TEST_F(FTavroBlueprintPlayerTest, TheWorldContextLeadsToTheLocalPlayerAlongItsOu
 	EXPECT_EQ(Subsystem->GetLocalPlayerIndex(), 1);
 	EXPECT_FALSE(Subsystem->IsPrimaryPlayer());
 	EXPECT_TRUE(First->GetSubsystem<UTavroSettingsPlayerSubsystem>()->IsPrimaryPlayer());
-	EXPECT_FLOAT_EQ(Subsystem->GetSettingFloat(TEXT("audio.master"), 0.5f), 0.5f);
+	// The player's own value of a shipped setting; an id no recipe declares gives the fallback.
+	EXPECT_FLOAT_EQ(Subsystem->GetSettingFloat(TEXT("audio.master"), 0.5f), 1.0f);
+	EXPECT_FLOAT_EQ(Subsystem->GetSettingFloat(TEXT("audio.nothing"), 0.5f), 0.5f);
 	EXPECT_NE(GetGameInstance()->GetSubsystem<UTavroMenuSubsystem>(), nullptr);
 	UTavroSettingsLibrary::SetMenuFact(GetPlayerController(0), FName(TEXT("has_save")), true);
 }

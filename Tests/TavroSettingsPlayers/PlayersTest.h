@@ -33,6 +33,12 @@ namespace PlayersTest
 		return Names[int32(Kind)];
 	}
 
+	inline const TCHAR* DialogStyleName(ETavroDialogButtonStyle Style)
+	{
+		const TCHAR* const Names[] = {TEXT("normal"), TEXT("primary"), TEXT("destructive")};
+		return Names[int32(Style)];
+	}
+
 	inline std::string U8(const FString& Text)
 	{
 		return ZQText::ToStdString(Text);

@@ -99,3 +99,37 @@ void UPlayersTestRecorder::TravelFinished()
 {
 	Add(TEXT("travel finished"));
 }
+
+namespace
+{
+	FString DescribeFlowPlayer(const APlayerController* Player)
+	{
+		const ULocalPlayer* LocalPlayer = Player ? Player->GetLocalPlayer() : nullptr;
+		return LocalPlayer ? FString::FromInt(LocalPlayer->GetLocalPlayerIndex()) : FString(TEXT("none"));
+	}
+}
+
+void UPlayersTestFlowRecorder::Confirmed()
+{
+	Lines.Add(TEXT("confirmed"));
+}
+
+void UPlayersTestFlowRecorder::Cancelled()
+{
+	Lines.Add(TEXT("cancelled"));
+}
+
+void UPlayersTestFlowRecorder::Chosen(FName ButtonId)
+{
+	Lines.Add(TEXT("chosen ") + ButtonId.ToString());
+}
+
+void UPlayersTestFlowRecorder::MenuEvent(FName EventName, APlayerController* Player)
+{
+	Lines.Add(FString::Printf(TEXT("event %s player=%s"), *EventName.ToString(), *DescribeFlowPlayer(Player)));
+}
+
+void UPlayersTestFlowRecorder::Play(APlayerController* Player)
+{
+	Lines.Add(TEXT("play player=") + DescribeFlowPlayer(Player));
+}

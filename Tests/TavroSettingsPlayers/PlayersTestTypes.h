@@ -1,7 +1,9 @@
 // The reflected helpers of the player tests: a screen presenter that takes or declines screens and
-// writes what it was asked, and a recorder of the player subsystem's Blueprint events.
+// writes what it was asked, a recorder of the player subsystem's Blueprint events, a user widget
+// and a recorder of the dialog nodes' and the menu flow's events.
 #pragma once
 
+#include "Blueprint/UserWidget.h"
 #include "CoreMinimal.h"
 #include "TavroScreenPresenter.h"
 #include "TavroSettingsInputTypes.h"
@@ -71,4 +73,33 @@ public:
 	TArray<FString> Lines;
 	// Another journal to write to instead, so that the lines fall in with the test's own.
 	TArray<FString>* Sink = nullptr;
+};
+
+// A user widget a player owns, as a Widget Blueprint of the game's would be.
+UCLASS()
+class UPlayersTestUserWidget : public UUserWidget
+{
+	GENERATED_BODY()
+};
+
+// Writes "confirmed", "cancelled", "chosen <id>", "event <name> player=<index>" and
+// "play player=<index>" (the controller's local player index, or none) to Lines.
+UCLASS()
+class UPlayersTestFlowRecorder : public UObject
+{
+	GENERATED_BODY()
+
+public:
+	UFUNCTION()
+	void Confirmed();
+	UFUNCTION()
+	void Cancelled();
+	UFUNCTION()
+	void Chosen(FName ButtonId);
+	UFUNCTION()
+	void MenuEvent(FName EventName, APlayerController* Player);
+	UFUNCTION()
+	void Play(APlayerController* Player);
+
+	TArray<FString> Lines;
 };

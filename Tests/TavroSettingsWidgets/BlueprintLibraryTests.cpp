@@ -231,10 +231,13 @@ TEST_F(FBlueprintLibraryTest, AKeysGlyphTakesTheNamedFamilyAndAKeyboardKeyIsAKey
 	};
 	const FCase Cases[] = {
 		// An invalid key: the requested family for a pad family, keyboard and mouse otherwise.
+		{FKey(), ETavroGlyphFamily::Xbox, "Xbox icon no-text"},
 		{FKey(), ETavroGlyphFamily::PlayStation, "PlayStation icon no-text"},
+		{FKey(), ETavroGlyphFamily::Nintendo, "Nintendo icon no-text"},
 		{FKey(), ETavroGlyphFamily::Generic, "Generic icon no-text"},
 		{FKey(), ETavroGlyphFamily::Auto, "KeyboardMouse icon no-text"},
 		{FKey(), ETavroGlyphFamily::Controller, "KeyboardMouse icon no-text"},
+		{FKey(), ETavroGlyphFamily::KeyboardMouse, "KeyboardMouse icon no-text"},
 		{EKeys::A, ETavroGlyphFamily::KeyboardMouse, "KeyboardMouse keycap text"},
 		{EKeys::A, ETavroGlyphFamily::Auto, "KeyboardMouse keycap text"},
 	};

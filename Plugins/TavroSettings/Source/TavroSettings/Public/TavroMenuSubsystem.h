@@ -12,6 +12,7 @@ class FZQLoadingScreenWatch;
 class FZQMenuController;
 class IZQMenuOwner;
 class UGameInstance;
+class ULocalPlayer;
 class UWorld;
 
 UCLASS()
@@ -108,7 +109,14 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Menus", meta = (AdvancedDisplay = "Player"))
 	bool StepMenuItem(FName ItemId, int32 Direction, APlayerController* Player = nullptr);
 
+	// RunMenuItem and StepMenuItem for code that holds a local player; none means the first one.
+	bool RunMenuItemForPlayer(FName ItemId, ULocalPlayer* Player);
+	bool StepMenuItemForPlayer(FName ItemId, int32 Direction, ULocalPlayer* Player);
+
 private:
+	// The controller's local player when it is one of this game instance's.
+	ULocalPlayer* FindOwnPlayer(const APlayerController* Player) const;
+
 	// Declared first, so that the controller that holds it goes before it.
 	TSharedPtr<IZQMenuOwner> OwnerLink;
 	TSharedPtr<FZQMenuController> MenuController;

@@ -23,6 +23,16 @@ struct FZQPlayerRelays;
 class UGameInstance;
 class UInputAction;
 class ULocalPlayer;
+class UTavroSettingsPlayerSubsystem;
+
+namespace ZQInput
+{
+	// The key handler of a capture started from game code: offers the key to the input service and
+	// asks "Already in Use" when another row holds it; true when the capture took the key.
+	bool ShowRebindConflictDialog(UTavroSettingsPlayerSubsystem& Subsystem, const FKey& Key);
+	// The answer of that dialog: swap or replace bind the key, anything else cancels the capture.
+	void ResolveConflictAnswer(UTavroSettingsPlayerSubsystem& Subsystem, FName ButtonId);
+}
 
 UCLASS()
 class TAVROSETTINGS_API UTavroSettingsPlayerSubsystem : public ULocalPlayerSubsystem
@@ -84,6 +94,8 @@ public:
 
 	// Closes the newest screen of that kind and the screens above it that are no dialogs.
 	bool CloseScreensOfKind(ETavroScreen Kind, ETavroScreenCloseReason Reason);
+	// Removes every screen that is no dialog, newest first, with the reason; the dialogs stay.
+	void CloseScreens(ETavroScreenCloseReason Reason);
 	// What the pause input runs: back on the top screen while one is open, else the pause menu.
 	bool HandlePauseKey();
 	// Focuses the newest screen of the player's own layer and sends it back; false without one.
@@ -243,4 +255,9 @@ private:
 	FString CaptureRowId;
 	// Set while a captured key is offered, so that the values it changes do not end the capture.
 	bool bCaptureFinishing = false;
+	// The "Already in Use" dialog of the running capture; -1 while none is open.
+	int32 CaptureDialogId = -1;
+
+	friend bool ZQInput::ShowRebindConflictDialog(UTavroSettingsPlayerSubsystem& Subsystem, const FKey& Key);
+	friend void ZQInput::ResolveConflictAnswer(UTavroSettingsPlayerSubsystem& Subsystem, FName ButtonId);
 };

@@ -180,42 +180,22 @@ FTavroSettingsValue UTavroSettingsLibrary::GetSettingValue(const UObject* WorldC
 
 bool UTavroSettingsLibrary::GetSettingBool(const UObject* WorldContextObject, FString SettingId, bool Fallback, APlayerController* Player)
 {
-	const zq::Value Value = ZQLibrary::GetSettingCoreValue(WorldContextObject, SettingId, Player);
-	return Value.kind == zq::ValueKind::None ? Fallback : Value.IsTruthy();
+	return ZQLibrary::ToBool(ZQLibrary::GetSettingCoreValue(WorldContextObject, SettingId, Player), Fallback);
 }
 
 float UTavroSettingsLibrary::GetSettingFloat(const UObject* WorldContextObject, FString SettingId, float Fallback, APlayerController* Player)
 {
-	const zq::Value Value = ZQLibrary::GetSettingCoreValue(WorldContextObject, SettingId, Player);
-	// IEEE narrowing: beyond the float range gives an infinity.
-	return Value.kind == zq::ValueKind::None ? Fallback : static_cast<float>(Value.ToNumber());
+	return ZQLibrary::ToFloat(ZQLibrary::GetSettingCoreValue(WorldContextObject, SettingId, Player), Fallback);
 }
 
 int32 UTavroSettingsLibrary::GetSettingInt(const UObject* WorldContextObject, FString SettingId, int32 Fallback, APlayerController* Player)
 {
-	const zq::Value Value = ZQLibrary::GetSettingCoreValue(WorldContextObject, SettingId, Player);
-	const double Number = Value.ToNumber();
-	if (Value.kind == zq::ValueKind::None || std::isnan(Number))
-	{
-		return Fallback;
-	}
-	// Halves go up (2.5 is 3, -2.5 is -2); the int32 range holds what is beyond it.
-	const double Rounded = std::floor(Number + 0.5);
-	if (Rounded >= 2147483647.0)
-	{
-		return MAX_int32;
-	}
-	if (Rounded <= -2147483648.0)
-	{
-		return MIN_int32;
-	}
-	return static_cast<int32>(Rounded);
+	return ZQLibrary::ToInt(ZQLibrary::GetSettingCoreValue(WorldContextObject, SettingId, Player), Fallback);
 }
 
 FString UTavroSettingsLibrary::GetSettingString(const UObject* WorldContextObject, FString SettingId, FString Fallback, APlayerController* Player)
 {
-	const zq::Value Value = ZQLibrary::GetSettingCoreValue(WorldContextObject, SettingId, Player);
-	return Value.kind == zq::ValueKind::None ? Fallback : ZQText::ToFString(Value.ToText());
+	return ZQLibrary::ToString(ZQLibrary::GetSettingCoreValue(WorldContextObject, SettingId, Player), Fallback);
 }
 
 FText UTavroSettingsLibrary::FormatSettingValue(FString SettingId, const FTavroSettingsValue& Value)

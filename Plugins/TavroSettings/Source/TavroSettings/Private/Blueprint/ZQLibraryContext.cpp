@@ -1,11 +1,13 @@
-// The local player a Blueprint call's context object stands for: along its outer chain, else the
-// first player of the first game world.
+// The local player a Blueprint call's context object stands for: along its owners and outers, else
+// the first player of its world, else the first player of the first game world.
 #include "Blueprint/ZQLibraryContext.h"
 
 #include "Components/Widget.h"
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
+#include "Engine/World.h"
+#include "GameFramework/Pawn.h"
 #include "GameFramework/PlayerController.h"
 
 namespace
@@ -20,43 +22,80 @@ namespace
 		for (const FWorldContext& Context : GEngine->GetWorldContexts())
 		{
 			const bool bGame = Context.WorldType == EWorldType::Game || Context.WorldType == EWorldType::PIE;
-			if (bGame && Context.OwningGameInstance && Context.OwningGameInstance->GetLocalPlayers().Num() > 0)
+			if (bGame && Context.OwningGameInstance)
 			{
-				return Context.OwningGameInstance->GetLocalPlayers()[0];
+				if (ULocalPlayer* First = Context.OwningGameInstance->GetFirstGamePlayer())
+				{
+					return First;
+				}
 			}
 		}
 		return nullptr;
+	}
+
+	// What one object of the walk gives: a player, the end of the walk, or the next object.
+	struct FContextStep
+	{
+		ULocalPlayer* Player = nullptr;
+		const UObject* Next = nullptr;
+	};
+
+	FContextStep StepFrom(const UObject& Object)
+	{
+		if (const ULocalPlayer* LocalPlayer = Cast<ULocalPlayer>(&Object))
+		{
+			return {const_cast<ULocalPlayer*>(LocalPlayer), nullptr};
+		}
+		if (const APlayerController* Controller = Cast<APlayerController>(&Object))
+		{
+			return {Controller->GetLocalPlayer(), nullptr};
+		}
+		if (const UWidget* Widget = Cast<UWidget>(&Object))
+		{
+			if (ULocalPlayer* Owning = Widget->GetOwningLocalPlayer())
+			{
+				return {Owning, nullptr};
+			}
+		}
+		if (const APawn* Pawn = Cast<APawn>(&Object))
+		{
+			if (const APlayerController* Controller = Pawn->GetController<APlayerController>())
+			{
+				return {Controller->GetLocalPlayer(), nullptr};
+			}
+		}
+		if (const AActor* Actor = Cast<AActor>(&Object))
+		{
+			if (const AActor* Owner = Actor->GetOwner())
+			{
+				return {nullptr, Owner};
+			}
+		}
+		return {nullptr, Object.GetOuter()};
 	}
 }
 
 namespace ZQLibrary
 {
-	ULocalPlayer* FindLocalPlayer(const UObject* WorldContextObject)
+	ULocalPlayer* FindLocalPlayer(const UObject* Object)
 	{
-		const UObject* Object = WorldContextObject;
-		for (int32 Step = 0; Object && Step <= 16; ++Step, Object = Object->GetOuter())
+		if (!Object)
 		{
-			if (const ULocalPlayer* LocalPlayer = Cast<ULocalPlayer>(Object))
-			{
-				return const_cast<ULocalPlayer*>(LocalPlayer);
-			}
-			if (const APlayerController* Controller = Cast<APlayerController>(Object))
-			{
-				if (ULocalPlayer* LocalPlayer = Controller->GetLocalPlayer())
-				{
-					return LocalPlayer;
-				}
-			}
-			// A widget made for a player lives in the game instance, not in the player.
-			if (const UWidget* Widget = Cast<UWidget>(Object))
-			{
-				if (ULocalPlayer* LocalPlayer = Widget->GetOwningLocalPlayer())
-				{
-					return LocalPlayer;
-				}
-			}
+			return nullptr;
 		}
-		return nullptr;
+		const UObject* Current = Object;
+		for (int32 Step = 0; Current && Step < MaxContextSteps; ++Step)
+		{
+			const FContextStep Found = StepFrom(*Current);
+			if (Found.Player)
+			{
+				return Found.Player;
+			}
+			Current = Found.Next;
+		}
+		const UWorld* World = GEngine ? GEngine->GetWorldFromContextObject(Object, EGetWorldErrorMode::ReturnNull) : nullptr;
+		const UGameInstance* GameInstance = World ? World->GetGameInstance() : nullptr;
+		return GameInstance ? GameInstance->GetFirstGamePlayer() : nullptr;
 	}
 
 	ULocalPlayer* ResolveLocalPlayer(const UObject* WorldContextObject, const APlayerController* Player)

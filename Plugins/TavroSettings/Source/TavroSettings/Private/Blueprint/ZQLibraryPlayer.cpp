@@ -53,19 +53,12 @@ namespace ZQLibrary
 
 	zq::Value GetSettingCoreValue(const UObject* WorldContextObject, const FString& SettingId, const APlayerController* Player)
 	{
-		FZQRuntime* Runtime = UTavroSettingsSubsystem::GetStartedRuntime();
-		if (!Runtime || !Runtime->GetModel().FindSetting(ZQText::ToStdString(SettingId)))
-		{
-			return zq::Value();
-		}
-		return Runtime->GetSettingValueForPlayer(SettingId, ResolveLocalPlayer(WorldContextObject, Player));
+		return GetSettingCoreValueForPlayer(SettingId, ResolveLocalPlayer(WorldContextObject, Player));
 	}
 
 	bool SetSettingCoreValue(const UObject* WorldContextObject, const FString& SettingId, const zq::Value& Value, const APlayerController* Player,
 		bool bFromCode)
 	{
-		FZQRuntime* Runtime = UTavroSettingsSubsystem::GetStartedRuntime();
-		// 3: refused (an undeclared id, a button or info setting, a player who may not change it).
-		return Runtime && Runtime->SetSettingValue(SettingId, Value, bFromCode, ResolveLocalPlayer(WorldContextObject, Player)) != 3;
+		return SetSettingCoreValueForPlayer(SettingId, Value, ResolveLocalPlayer(WorldContextObject, Player), bFromCode);
 	}
 }

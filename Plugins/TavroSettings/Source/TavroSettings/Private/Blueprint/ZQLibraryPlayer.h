@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Blueprint/ZQLibraryContext.h"
+#include "Blueprint/ZQLibraryPlayerValues.h"
 #include "Templates/Function.h"
 #include "Templates/SharedPointer.h"
 #include "ZQValue.h"

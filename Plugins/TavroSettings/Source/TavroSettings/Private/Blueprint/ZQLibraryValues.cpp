@@ -1,7 +1,9 @@
-// The Blueprint form of the core's setting values.
+// The Blueprint form of the core's setting values, and the typed getters' readings of them.
 #include "Blueprint/ZQLibraryValues.h"
 
 #include "ZQText.h"
+
+#include <cmath>
 
 namespace ZQLibrary
 {
@@ -42,5 +44,39 @@ namespace ZQLibrary
 			break;
 		}
 		return zq::Value();
+	}
+
+	bool ToBool(const zq::Value& Value, bool Fallback)
+	{
+		return Value.kind == zq::ValueKind::None ? Fallback : Value.IsTruthy();
+	}
+
+	float ToFloat(const zq::Value& Value, float Fallback)
+	{
+		return Value.kind == zq::ValueKind::None ? Fallback : static_cast<float>(Value.ToNumber());
+	}
+
+	int32 ToInt(const zq::Value& Value, int32 Fallback)
+	{
+		const double Number = Value.ToNumber();
+		if (Value.kind == zq::ValueKind::None || std::isnan(Number))
+		{
+			return Fallback;
+		}
+		const double Rounded = std::floor(Number + 0.5);
+		if (Rounded >= 2147483647.0)
+		{
+			return MAX_int32;
+		}
+		if (Rounded <= -2147483648.0)
+		{
+			return MIN_int32;
+		}
+		return static_cast<int32>(Rounded);
+	}
+
+	FString ToString(const zq::Value& Value, const FString& Fallback)
+	{
+		return Value.kind == zq::ValueKind::None ? Fallback : ZQText::ToFString(Value.ToText());
 	}
 }

@@ -1,7 +1,6 @@
-// The menu subsystem: its menu controller, the menus' items and titles, the game's facts and the
-// loading-screen functions, which reach the loading-screen plugin while a provider is present.
-// Until the menu flow serves the other calls each answers its fallback: false, empty or the
-// default value.
+// The menu subsystem: its menu controller, the menus' items and titles, running and stepping them,
+// quitting and returning, the game's facts and the loading-screen functions, which reach the
+// loading-screen plugin while a provider is present.
 #include "TavroMenuSubsystem.h"
 
 #include "Engine/Engine.h"
@@ -16,6 +15,7 @@
 #include "GameFramework/PlayerController.h"
 #include "Players/ZQPlayerScreens.h"
 #include "Runtime/ZQRuntime.h"
+#include "TavroSettingsPlayerSubsystem.h"
 #include "TavroSettingsSubsystem.h"
 
 namespace
@@ -237,8 +237,12 @@ bool UTavroMenuSubsystem::IsLoadingScreenVisible() const
 	return ZQLoadingScreen::CallIsVisible(GetGameInstance(), bVisible) && bVisible;
 }
 
-void UTavroMenuSubsystem::QuitGame(bool /*bConfirm*/)
+void UTavroMenuSubsystem::QuitGame(bool bConfirm)
 {
+	if (MenuController)
+	{
+		MenuController->Quit(MenuController->GetFirstLocalPlayer(), bConfirm);
+	}
 }
 
 void UTavroMenuSubsystem::RemoveLoadingScreenHold(UObject* Holder)
@@ -253,13 +257,60 @@ void UTavroMenuSubsystem::RemoveLoadingScreenHold(UObject* Holder)
 	}
 }
 
-void UTavroMenuSubsystem::ReturnToMainMenu(bool /*bConfirm*/)
+void UTavroMenuSubsystem::ReturnToMainMenu(bool bConfirm)
 {
+	if (!MenuController)
+	{
+		return;
+	}
+	if (!bConfirm)
+	{
+		MenuController->ReturnToMainMenu();
+		return;
+	}
+	const UWorld* World = GetGameInstance()->GetWorld();
+	const bool bNetworked = World && World->GetNetMode() != NM_Standalone;
+	FText Question;
+	FText ConfirmLabel;
+	bool bDestructive = true;
+	MenuController->GetConfirmTexts(bNetworked ? TEXT("pause.leave_game") : TEXT("pause.main_menu"), Question, ConfirmLabel, bDestructive);
+	const TWeakObjectPtr<UTavroMenuSubsystem> WeakThis(this);
+	MenuController->ShowConfirmation(MenuController->GetFirstLocalPlayer(), Question, MenuController->HostWarning(), ConfirmLabel, bDestructive, [WeakThis]() {
+		const UTavroMenuSubsystem* This = WeakThis.Get();
+		if (FZQMenuController* Controller = This ? This->GetMenuController() : nullptr)
+		{
+			Controller->ReturnToMainMenu();
+		}
+	});
 }
 
-bool UTavroMenuSubsystem::RunMenuItem(FName /*ItemId*/, APlayerController* /*Player*/)
+bool UTavroMenuSubsystem::RunMenuItem(FName ItemId, APlayerController* Player)
 {
-	return false;
+	return RunMenuItemForPlayer(ItemId, FindOwnPlayer(Player));
+}
+
+bool UTavroMenuSubsystem::RunMenuItemForPlayer(FName ItemId, ULocalPlayer* Player)
+{
+	if (!MenuController || MenuController->IsTravelFadeCovering())
+	{
+		return false;
+	}
+	return MenuController->RunItem(ItemId, Player ? Player : MenuController->GetFirstLocalPlayer());
+}
+
+bool UTavroMenuSubsystem::StepMenuItemForPlayer(FName ItemId, int32 Direction, ULocalPlayer* Player)
+{
+	if (!MenuController || MenuController->IsTravelFadeCovering())
+	{
+		return false;
+	}
+	return MenuController->StepItem(ItemId, Direction, Player ? Player : MenuController->GetFirstLocalPlayer());
+}
+
+ULocalPlayer* UTavroMenuSubsystem::FindOwnPlayer(const APlayerController* Player) const
+{
+	ULocalPlayer* LocalPlayer = Player ? Player->GetLocalPlayer() : nullptr;
+	return LocalPlayer && LocalPlayer->GetGameInstance() == GetGameInstance() ? LocalPlayer : nullptr;
 }
 
 void UTavroMenuSubsystem::SetMenuFact(FName Name, bool bValue)
@@ -304,14 +355,20 @@ void UTavroMenuSubsystem::ShowLoadingScreen(FText Reason)
 
 bool UTavroMenuSubsystem::ShowMainMenu()
 {
-	return false;
+	ULocalPlayer* First = MenuController ? MenuController->GetFirstLocalPlayer() : nullptr;
+	UTavroSettingsPlayerSubsystem* Subsystem = First ? UTavroSettingsPlayerSubsystem::Get(First) : nullptr;
+	return Subsystem && Subsystem->OpenMainMenu();
 }
 
 void UTavroMenuSubsystem::StartPlaying()
 {
+	if (MenuController)
+	{
+		MenuController->Play(MenuController->GetFirstLocalPlayer());
+	}
 }
 
-bool UTavroMenuSubsystem::StepMenuItem(FName /*ItemId*/, int32 /*Direction*/, APlayerController* /*Player*/)
+bool UTavroMenuSubsystem::StepMenuItem(FName ItemId, int32 Direction, APlayerController* Player)
 {
-	return false;
+	return StepMenuItemForPlayer(ItemId, Direction, FindOwnPlayer(Player));
 }

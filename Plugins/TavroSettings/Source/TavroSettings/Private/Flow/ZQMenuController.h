@@ -8,9 +8,12 @@
 #include "Engine/EngineBaseTypes.h"
 #include "Flow/ZQMenuFlow.h"
 #include "Flow/ZQTravelFlags.h"
+#include "Flow/ZQTravelPlan.h"
+#include "Templates/Function.h"
 #include "Templates/UniquePtr.h"
 #include "UObject/WeakObjectPtr.h"
 
+class APlayerController;
 class FZQRuntime;
 class FZQTravelFade;
 class UGameInstance;
@@ -64,11 +67,46 @@ public:
 	// entry in it.
 	bool UpdatePlayerFacts(ULocalPlayer* Player) const;
 
-	// IZQMenuFlow
+	// IZQMenuFlow. RunItem checks the item's conditions for the player (none: the first), then runs
+	// its action or asks its confirmation first; true when the action ran or the confirmation was
+	// queued. StepItem sends one of the item's arrow events; true when one was sent.
 	bool IsTravelFadeActive() const override;
 	bool IsTravelFadeCovering() const override;
 	bool RunItem(FName ItemId, ULocalPlayer* Player) override;
 	bool StepItem(FName ItemId, int32 Direction, ULocalPlayer* Player) override;
+
+	// An item's action run unchecked for the player (none: the first).
+	void RunAction(ULocalPlayer* Player, uint8 Action, const FString& Argument, FName ItemId);
+	// Play here (every main menu closes, OnPlay) or, with a play map, travel there.
+	void Play(ULocalPlayer* Player);
+	// A level opened as the net mode allows: standalone, or the server along on a listen server.
+	void OpenLevel(const FString& Map);
+	// The current map again; "?restart" on a listen server; nothing on a client.
+	void Restart();
+
+	// Quitting and returning to the main menu, asked first when bConfirm. Quit asks with the texts of
+	// the main menu's quit item while the player's main menu is open, else the pause menu's; QuitNow
+	// has the engine quit through the player's controller (the first player's when none is given).
+	void Quit(ULocalPlayer* Player, bool bConfirm);
+	void QuitNow(ULocalPlayer* Player) const;
+	// Back to the main menu: the main-menu map standalone (else the map the game started on, else the
+	// game default map), the game instance's own return in a networked game. Nothing while a travel
+	// darkens the screen.
+	void ReturnToMainMenu();
+	// The question, confirm label and destructive flag of the item of that full id; without the item
+	// "Are you sure?", no label (the dialog's Confirm) and destructive.
+	void GetConfirmTexts(const FString& ItemId, FText& OutQuestion, FText& OutConfirmLabel, bool& bOutDestructive) const;
+	// "Everyone in your game will be disconnected." on a listen server; empty anywhere else.
+	FText HostWarning() const;
+	// A Confirm / Cancel dialog for the player (the first player for none) that starts on Cancel and
+	// runs OnConfirm once, only for the answer "confirm"; false, OnConfirm dropped, when it cannot show.
+	bool ShowConfirmation(ULocalPlayer* Player, const FText& Title, const FText& Message, const FText& ConfirmLabel, bool bDestructive,
+		TFunction<void()> OnConfirm) const;
+
+	// Travels of the menus: to the url the way the kind says, in the game instance's current world;
+	// nothing without one. TravelNow runs the engine's travel for that world at once.
+	void Travel(const FString& Url, EZQTravelKind Kind);
+	static void TravelNow(UWorld& World, const FString& Url, EZQTravelKind Kind);
 
 	// The engine's map, travel and failure events.
 	void HandleMapLoadStart(const FWorldContext& Context, const FString& MapName);
@@ -87,6 +125,10 @@ public:
 	const FZQPendingWorldAction& GetPendingWorldAction() const { return Pending; }
 	// The package name, without the play-in-editor prefix, of the first world that began play.
 	const FString& GetStartupMap() const { return StartupMap; }
+	// The first local player of the game instance; null when it has none.
+	ULocalPlayer* GetFirstLocalPlayer() const;
+	// The player's controller while it exists and is not being destroyed; else null.
+	static APlayerController* GetValidController(const ULocalPlayer* Player);
 
 	// Why the game travels; kept across map loads.
 	FZQTravelFlags Flags;
@@ -110,9 +152,6 @@ public:
 private:
 	// Whether the loading screen covers the game instance, so that the main menu waits for it.
 	bool IsLoadingScreenInTheWay() const;
-	// The first local player of the game instance; null when it has none.
-	ULocalPlayer* GetFirstLocalPlayer() const;
-
 	IZQMenuOwner* Owner = nullptr;
 	FZQPendingWorldAction Pending;
 	TArray<TWeakObjectPtr<ULocalPlayer>> PublishedPlayers;

@@ -12,6 +12,7 @@ class FZQRuntime;
 struct FKey;
 class ULocalPlayer;
 class UTexture2D;
+class UTavroSettingsSubsystem;
 class UWorld;
 
 namespace zq
@@ -41,6 +42,12 @@ namespace ZQMenus
 	// The menu's items visible in the store, in the menu's order (by order, then as written).
 	TArray<FVisibleItem> CollectVisibleItems(const zq::Menu& Menu, zq::Store& Store);
 	FTavroMenuItemView MakeItemView(FZQRuntime& Runtime, const zq::MenuItem& Item, bool bEnabled, const zq::Text& Reason);
+	// Opens the settings screen for the player behind the context object, else for the game
+	// viewport's player; false, with a note to developers when no player exists yet.
+	bool OpenSettingsMenuFor(const UTavroSettingsSubsystem* Settings, const UObject* Context, const FTavroSettingsOpenOptions& Options);
+	// The left arrow's event for a negative direction, the right's for a positive one; empty for 0
+	// or when either arrow has no event.
+	FString ArrowEvent(const zq::MenuItem& Item, int32 Direction);
 
 	// The visible items of the menu of that kind (MainMenu or PauseMenu; other kinds have none), in
 	// their order, with their states for the player. The array is refilled in place, so a caller

@@ -1,7 +1,7 @@
 // The player subsystem: it joins the settings runtime and relays its events, links the player's
 // input, owns the screen stack and the dialog queue, follows controller changes and decides which
-// screens may open. Its key capture and key queries go to the runtime's input service; the value
-// calls still answer their fallback: false, empty, the default value or the caller's Fallback.
+// screens may open. Its key capture and key queries go to the runtime's input service, its values
+// to the runtime for this player.
 #include "TavroSettingsPlayerSubsystem.h"
 
 #include "Engine/GameInstance.h"
@@ -10,6 +10,7 @@
 #include "Framework/Application/SlateApplication.h"
 #include "Framework/Application/SlateUser.h"
 #include "Blueprint/ZQLibraryContext.h"
+#include "Blueprint/ZQLibraryPlayerValues.h"
 #include "Blueprint/ZQLibraryValues.h"
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
@@ -616,7 +617,8 @@ UTavroSettingsPlayerSubsystem* UTavroSettingsPlayerSubsystem::Get(const ULocalPl
 
 bool UTavroSettingsPlayerSubsystem::AreSettingsLoaded() const
 {
-	return false;
+	const TSharedPtr<FZQRuntime> Runtime = Relays ? Relays->Runtime.Pin() : nullptr;
+	return Runtime && Runtime->IsStarted() && !Runtime->GetOptions().bCommandlet;
 }
 
 bool UTavroSettingsPlayerSubsystem::BeginKeyCapture(const UInputAction* Action, ETavroInputDevice Device, int32 KeySlot)
@@ -661,23 +663,7 @@ bool UTavroSettingsPlayerSubsystem::BeginKeyCapture(const UInputAction* Action, 
 
 bool UTavroSettingsPlayerSubsystem::HandleCapturedKey(const FKey& Key)
 {
-	ULocalPlayer* LocalPlayer = GetLocalPlayer();
-	const TSharedPtr<FZQRuntime> Runtime = FindPlayerRuntime();
-	if (!CaptureProcessor || !Runtime || !LocalPlayer)
-	{
-		return false;
-	}
-	FZQInputService& Input = Runtime->GetInputService();
-	bCaptureFinishing = true;
-	const bool bTaken = Input.OfferCapturedKey(Key, LocalPlayer);
-	bCaptureFinishing = false;
-	// A conflict waits for the player's answer; the dialog that asks comes with the menu flow.
-	if (Input.GetCapture(LocalPlayer).IsIdle())
-	{
-		const bool bBound = Input.GetRowKey(CaptureRowId, CaptureSlot, LocalPlayer) == Key;
-		FinishKeyCapture(bBound, bBound ? Key : FKey());
-	}
-	return bTaken;
+	return ZQInput::ShowRebindConflictDialog(*this, Key);
 }
 
 void UTavroSettingsPlayerSubsystem::FinishKeyCapture(bool bBound, const FKey& Key)
@@ -691,6 +677,13 @@ void UTavroSettingsPlayerSubsystem::FinishKeyCapture(bool bBound, const FKey& Ke
 		FSlateApplication::Get().UnregisterInputPreProcessor(CaptureProcessor);
 	}
 	CaptureProcessor.Reset();
+	// A conflict dialog still open goes unanswered: its late answer finds no capture dialog.
+	if (CaptureDialogId != -1)
+	{
+		const int32 DialogId = CaptureDialogId;
+		CaptureDialogId = -1;
+		CloseDialog(DialogId);
+	}
 	const UInputAction* Action = CaptureAction.Get();
 	const ETavroInputDevice Device = CaptureDevice;
 	const int32 Slot = CaptureSlot;
@@ -723,9 +716,28 @@ void UTavroSettingsPlayerSubsystem::CloseAllDialogs()
 void UTavroSettingsPlayerSubsystem::CloseAllScreens()
 {
 	CloseAllDialogs();
-	while (Screens && Screens->GetEntries().Num() > 0)
+	CloseScreens(ETavroScreenCloseReason::Code);
+}
+
+void UTavroSettingsPlayerSubsystem::CloseScreens(ETavroScreenCloseReason Reason)
+{
+	if (!Screens)
 	{
-		Screens->RemoveAt(Screens->GetEntries().Last()->Id, ETavroScreenCloseReason::Code);
+		return;
+	}
+	// Collected first: a screen that leaves may open or close others on its way out.
+	TArray<int32> Ids;
+	const TArray<TSharedRef<FZQScreenEntry>>& Entries = Screens->GetEntries();
+	for (int32 Index = Entries.Num() - 1; Index >= 0; --Index)
+	{
+		if (Entries[Index]->Kind != ETavroScreen::Dialog)
+		{
+			Ids.Add(Entries[Index]->Id);
+		}
+	}
+	for (const int32 Id : Ids)
+	{
+		Screens->RemoveAt(Id, Reason);
 	}
 }
 
@@ -747,7 +759,8 @@ void UTavroSettingsPlayerSubsystem::FinishDialog(int32 DialogId, FName ButtonId)
 
 FTavroDisplayConfirmation UTavroSettingsPlayerSubsystem::GetDisplayConfirmation() const
 {
-	return {};
+	FZQRuntime* Runtime = UTavroSettingsSubsystem::GetStartedRuntime();
+	return Runtime && Runtime->CanPlayerEditSharedValues(GetLocalPlayer()) ? Runtime->GetDisplayConfirmation() : FTavroDisplayConfirmation();
 }
 
 ETavroGlyphFamily UTavroSettingsPlayerSubsystem::GetGlyphFamily() const
@@ -794,29 +807,29 @@ int32 UTavroSettingsPlayerSubsystem::GetLocalPlayerIndex() const
 	return LocalPlayer ? LocalPlayer->GetLocalPlayerIndex() : INDEX_NONE;
 }
 
-bool UTavroSettingsPlayerSubsystem::GetSettingBool(FString /*SettingId*/, bool Fallback) const
+bool UTavroSettingsPlayerSubsystem::GetSettingBool(FString SettingId, bool Fallback) const
 {
-	return Fallback;
+	return ZQLibrary::ToBool(ZQLibrary::GetSettingCoreValueForPlayer(SettingId, GetLocalPlayer()), Fallback);
 }
 
-float UTavroSettingsPlayerSubsystem::GetSettingFloat(FString /*SettingId*/, float Fallback) const
+float UTavroSettingsPlayerSubsystem::GetSettingFloat(FString SettingId, float Fallback) const
 {
-	return Fallback;
+	return ZQLibrary::ToFloat(ZQLibrary::GetSettingCoreValueForPlayer(SettingId, GetLocalPlayer()), Fallback);
 }
 
-int32 UTavroSettingsPlayerSubsystem::GetSettingInt(FString /*SettingId*/, int32 Fallback) const
+int32 UTavroSettingsPlayerSubsystem::GetSettingInt(FString SettingId, int32 Fallback) const
 {
-	return Fallback;
+	return ZQLibrary::ToInt(ZQLibrary::GetSettingCoreValueForPlayer(SettingId, GetLocalPlayer()), Fallback);
 }
 
-FString UTavroSettingsPlayerSubsystem::GetSettingString(FString /*SettingId*/, FString Fallback) const
+FString UTavroSettingsPlayerSubsystem::GetSettingString(FString SettingId, FString Fallback) const
 {
-	return Fallback;
+	return ZQLibrary::ToString(ZQLibrary::GetSettingCoreValueForPlayer(SettingId, GetLocalPlayer()), Fallback);
 }
 
-FTavroSettingsValue UTavroSettingsPlayerSubsystem::GetSettingValue(FString /*SettingId*/) const
+FTavroSettingsValue UTavroSettingsPlayerSubsystem::GetSettingValue(FString SettingId) const
 {
-	return {};
+	return ZQLibrary::ToSettingsValue(ZQLibrary::GetSettingCoreValueForPlayer(SettingId, GetLocalPlayer()));
 }
 
 bool UTavroSettingsPlayerSubsystem::IsAnyScreenOpen() const
@@ -846,6 +859,11 @@ bool UTavroSettingsPlayerSubsystem::IsScreenOpen(ETavroScreen Screen) const
 
 void UTavroSettingsPlayerSubsystem::KeepDisplayChanges()
 {
+	FZQRuntime* Runtime = UTavroSettingsSubsystem::GetStartedRuntime();
+	if (Runtime && Runtime->CanPlayerEditSharedValues(GetLocalPlayer()))
+	{
+		Runtime->KeepDisplayChanges();
+	}
 }
 
 bool UTavroSettingsPlayerSubsystem::OpenMainMenu()
@@ -908,16 +926,29 @@ bool UTavroSettingsPlayerSubsystem::OpenSettings(const FTavroSettingsOpenOptions
 	return Screens->OpenSettingsScreen(Options);
 }
 
-void UTavroSettingsPlayerSubsystem::ResetPage(FString /*PageId*/)
+void UTavroSettingsPlayerSubsystem::ResetPage(FString PageId)
 {
+	if (FZQRuntime* Runtime = UTavroSettingsSubsystem::GetStartedRuntime())
+	{
+		Runtime->ResetPage(PageId, GetLocalPlayer());
+	}
 }
 
-void UTavroSettingsPlayerSubsystem::ResetSetting(FString /*SettingId*/)
+void UTavroSettingsPlayerSubsystem::ResetSetting(FString SettingId)
 {
+	if (FZQRuntime* Runtime = UTavroSettingsSubsystem::GetStartedRuntime())
+	{
+		Runtime->ResetSetting(SettingId, GetLocalPlayer());
+	}
 }
 
 void UTavroSettingsPlayerSubsystem::RevertDisplayChanges()
 {
+	FZQRuntime* Runtime = UTavroSettingsSubsystem::GetStartedRuntime();
+	if (Runtime && Runtime->CanPlayerEditSharedValues(GetLocalPlayer()))
+	{
+		Runtime->RevertDisplayChanges();
+	}
 }
 
 void UTavroSettingsPlayerSubsystem::SetPauseMenuAllowed(bool bAllowed)
@@ -925,29 +956,29 @@ void UTavroSettingsPlayerSubsystem::SetPauseMenuAllowed(bool bAllowed)
 	bPauseMenuAllowed = bAllowed;
 }
 
-bool UTavroSettingsPlayerSubsystem::SetSettingBool(FString /*SettingId*/, bool /*Value*/)
+bool UTavroSettingsPlayerSubsystem::SetSettingBool(FString SettingId, bool Value)
 {
-	return false;
+	return ZQLibrary::SetSettingCoreValueForPlayer(SettingId, zq::Value::FromBool(Value), GetLocalPlayer(), true);
 }
 
-bool UTavroSettingsPlayerSubsystem::SetSettingFloat(FString /*SettingId*/, float /*Value*/)
+bool UTavroSettingsPlayerSubsystem::SetSettingFloat(FString SettingId, float Value)
 {
-	return false;
+	return ZQLibrary::SetSettingCoreValueForPlayer(SettingId, zq::Value::FromNumber(double(Value)), GetLocalPlayer(), true);
 }
 
-bool UTavroSettingsPlayerSubsystem::SetSettingString(FString /*SettingId*/, FString /*Value*/)
+bool UTavroSettingsPlayerSubsystem::SetSettingString(FString SettingId, FString Value)
 {
-	return false;
+	return ZQLibrary::SetSettingCoreValueForPlayer(SettingId, zq::Value::FromString(ZQText::ToStdString(Value)), GetLocalPlayer(), true);
 }
 
-bool UTavroSettingsPlayerSubsystem::SetSettingValue(FString /*SettingId*/, const FTavroSettingsValue& /*Value*/)
+bool UTavroSettingsPlayerSubsystem::SetSettingValue(FString SettingId, const FTavroSettingsValue& Value)
 {
-	return false;
+	return ZQLibrary::SetSettingCoreValueForPlayer(SettingId, ZQLibrary::FromSettingsValue(Value), GetLocalPlayer(), true);
 }
 
-bool UTavroSettingsPlayerSubsystem::SetSettingValueAsPlayer(FString /*SettingId*/, const FTavroSettingsValue& /*Value*/)
+bool UTavroSettingsPlayerSubsystem::SetSettingValueAsPlayer(FString SettingId, const FTavroSettingsValue& Value)
 {
-	return false;
+	return ZQLibrary::SetSettingCoreValueForPlayer(SettingId, ZQLibrary::FromSettingsValue(Value), GetLocalPlayer(), false);
 }
 
 void UTavroSettingsPlayerSubsystem::ShowToast(const FTavroToast& Toast)
