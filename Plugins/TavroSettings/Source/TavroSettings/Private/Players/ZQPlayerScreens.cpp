@@ -242,6 +242,7 @@ bool FZQPlayerScreens::Push(const TSharedRef<FZQScreenEntry>& Entry)
 
 	UpdateInputMode();
 	UpdatePause();
+	NotifyPauseUpdated();
 	if (Entry->Kind == ETavroScreen::Settings)
 	{
 		if (UTavroSettingsSubsystem* Settings = UTavroSettingsSubsystem::Get())
@@ -464,6 +465,7 @@ void FZQPlayerScreens::RemoveAt(int32 Id, ETavroScreenCloseReason Reason)
 
 	UpdateInputMode();
 	UpdatePause();
+	NotifyPauseUpdated();
 	if (Entry->Kind == ETavroScreen::Settings)
 	{
 		if (UTavroSettingsSubsystem* Settings = UTavroSettingsSubsystem::Get())
@@ -857,6 +859,21 @@ void FZQPlayerScreens::TakePause(UWorld* World)
 {
 	bPauseOwned = true;
 	PausedWorld = World;
+}
+
+TMulticastDelegate<void(UGameInstance*)>& FZQPlayerScreens::OnPauseUpdated()
+{
+	static TMulticastDelegate<void(UGameInstance*)> Event;
+	return Event;
+}
+
+void FZQPlayerScreens::NotifyPauseUpdated() const
+{
+	const ULocalPlayer* Player = GetLocalPlayer();
+	if (UGameInstance* GameInstance = Player ? Player->GetGameInstance() : nullptr)
+	{
+		OnPauseUpdated().Broadcast(GameInstance);
+	}
 }
 
 void FZQPlayerScreens::UpdatePause()
