@@ -318,7 +318,10 @@ bool StoreOps::EvalExpr(Store& store, const Condition& condition)
 
 Value Store::ResolveValue(const std::string& id)
 {
-    const std::string name = ResolveId(id, Scope);
+    // A full id is used as it is: conditions run every frame, and a copy of a long one allocates.
+    const bool bFull = Scope.empty() || id.empty() || id.find('.') != std::string::npos;
+    const std::string joined = bFull ? std::string() : ResolveId(id, Scope);
+    const std::string& name = bFull ? id : joined;
     if (const StoreEntry* entry = FindEntry(name))
     {
         Value forced = GetForcedValue(name);
