@@ -1,12 +1,14 @@
 // The main menu as the menu flow opens it by itself in a world: once it has settled, an idle frame
 // (the flow's tick, the screen's upkeep and the window's paint) allocates nothing, whatever its
-// menu holds, and the items and title still follow the facts, values and recipes that change them.
+// menu and its look hold, and the items and title still follow the facts, values and recipes that change them.
 #include "AllocationCounter.h"
 #include "MenuScreensTest.h"
 #include "TavroMenuSubsystem.h"
 #include "Screens/ZQMenuScreenFactory.h"
 #include "UI/SZQMenuScreen.h"
 #include "ZQValue.h"
+
+#include <string>
 
 namespace
 {
@@ -40,6 +42,42 @@ menu main {
   }
 }
 )";
+
+	// A look that paints much every frame: a backdrop of glow, vignette and scan lines under a
+	// gradient dim, upper-cased items.
+	const char* const RichLookRecipe = R"(zqset 1
+theme plain "Plain" {
+  palette { bg #101820; surface #1C2836; ink #F0F0F0; text #C0C8D0; muted #607080; accent #40C0FF; danger #FF5040 }
+  backdrop {
+    fallback alpha(bg, 0.96)
+    dim alpha(bg, 0.62)
+    vignette 0.6
+    scanlines 14 #00000030
+  }
+  style mainmenu { align left; valign bottom; pad 72 }
+  style mainmenu.title { size 96; case upper }
+  style mainmenu.item { case upper; tracking 0.14; size 22; focus { bg accent; color bg } }
+}
+menu main {
+  title "Rich Look"
+  item play "Play" {
+    action play
+  }
+  item quit "Quit" {
+    action quit
+  }
+}
+)";
+
+	// The same under a gradient dim: an axis gradient is the engine's gradient element, which takes
+	// its stops by value, one block a paint.
+	std::string GradientDimRecipe()
+	{
+		std::string Recipe = RichLookRecipe;
+		const std::string Plain = "style mainmenu { align left; valign bottom; pad 72 }";
+		Recipe.replace(Recipe.find(Plain), Plain.size(), "style mainmenu { align left; valign bottom; dim gradient(right, alpha(bg, 0.92), alpha(bg, 0.35)); pad 72 }");
+		return Recipe;
+	}
 
 	// A menu without a title of its own: it shows the game's title.
 	const char* const UntitledRecipe = R"(zqset 1
@@ -118,18 +156,21 @@ TEST_F(FMainMenuIdleFrameTest, AnIdleFrameOnTheMainMenuTheWorldOpenedAllocatesNo
 	struct FCase
 	{
 		const char* Name;
-		const char* Recipe;
+		std::string Recipe;
+		int64 Allocations;
 	};
 	const FCase Cases[] = {
-		{"plain items under the menu's title", MenuScreensTest::Recipe},
-		{"items on facts, a disabled reason, a fallback label", FactsRecipe},
-		{"the game's title for a menu without one", UntitledRecipe},
+		{"plain items under the menu's title", MenuScreensTest::Recipe, 0},
+		{"items on facts, a disabled reason, a fallback label", FactsRecipe, 0},
+		{"the game's title for a menu without one", UntitledRecipe, 0},
+		{"a backdrop and upper-cased texts", RichLookRecipe, 0},
+		{"a gradient dim: only the engine's gradient stops", GradientDimRecipe(), 10},
 	};
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Name);
-		StartOnMainMenu(Case.Recipe);
-		EXPECT_EQ(CountFrames(10), 0);
+		StartOnMainMenu(Case.Recipe.c_str());
+		EXPECT_EQ(CountFrames(10), Case.Allocations);
 		StopGame();
 	}
 }
