@@ -60,6 +60,8 @@ namespace ZQMenus
 	FText BuildMenuTitle(FZQRuntime* Runtime, ETavroScreen Kind, ULocalPlayer* Player, bool bImageNotShown);
 	// The game's displayed title (its {GameName} the project's name), else the project's name.
 	FText FormatTitle();
+	// The same, made afresh.
+	FText MakeTitle();
 
 	// The project's TitleImage for the main menu; an empty reference for any other kind.
 	TSoftObjectPtr<UTexture2D> GetTitleImage(ETavroScreen Kind);
