@@ -103,12 +103,6 @@ protected:
 			*FString::Join(Parts, TEXT(", ")), *Focus));
 	}
 
-	static std::string TakeCalls()
-	{
-		const std::string Calls = PlayersTest::U8(FString::Join(StandIn::GetRecordedCalls(), TEXT(", ")));
-		StandIn::ClearRecordedCalls();
-		return Calls;
-	}
 };
 
 TEST_F(FMenuConfirmationTest, AnItemsConfirmationAsksWithItsTextsStartsOnCancelAndRunsTheActionOnlyAfterConfirm)

@@ -107,12 +107,6 @@ protected:
 		return TakeJournal();
 	}
 
-	static std::string TakeCalls()
-	{
-		const std::string Calls = PlayersTest::U8(FString::Join(StandIn::GetRecordedCalls(), TEXT(", ")));
-		StandIn::ClearRecordedCalls();
-		return Calls;
-	}
 
 	TArray<TStrongObjectPtr<UPlayersTestFlowRecorder>> FlowRecorders;
 };

@@ -3,6 +3,7 @@
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
 #include "Flow/ZQMenuController.h"
+#include "Flow/ZQTravelFade.h"
 #include "Flow/ZQTravelPlan.h"
 #include "PlayersTest.h"
 #include "StandIn/EngineStandIn.h"
@@ -68,12 +69,6 @@ protected:
 		return *Found;
 	}
 
-	static std::string TakeCalls()
-	{
-		const std::string Calls = PlayersTest::U8(FString::Join(StandIn::GetRecordedCalls(), TEXT(", ")));
-		StandIn::ClearRecordedCalls();
-		return Calls;
-	}
 };
 
 TEST_F(FMenuTravelTest, TheNetModeDecidesWhetherAndHowAMenuTravels)
@@ -126,6 +121,28 @@ TEST_F(FMenuTravelTest, EachKindOfTravelMakesItsEngineCallWithTheUrlAsGiven)
 		Controller().Travel(Case.Url, Case.Kind);
 		EXPECT_EQ(TakeCalls(), Case.Calls) << PlayersTest::U8(Case.Url) << " kind " << int32(Case.Kind);
 	}
+}
+
+TEST_F(FMenuTravelTest, AMenuTravelWaitsBehindTheFadeAndRunsOnAFrameAfterFullBlack)
+{
+	StartGame(1);
+	Controller().Travel(TEXT("/Game/Maps/Arena"), EZQTravelKind::OpenLevel);
+	FZQTravelFade* Fade = Controller().GetTravelFade();
+	ASSERT_NE(Fade, nullptr);
+	EXPECT_TRUE(Fade->IsCovering());
+	EXPECT_TRUE(StandIn::GetRecordedCalls().IsEmpty());
+	bool bSawBlackWithoutTravel = false;
+	for (int32 Frame = 0; Frame < 60 && StandIn::GetRecordedCalls().IsEmpty(); ++Frame)
+	{
+		Tick();
+		bSawBlackWithoutTravel |= Fade->GetAlpha() >= 1.0f && StandIn::GetRecordedCalls().IsEmpty();
+	}
+	EXPECT_TRUE(bSawBlackWithoutTravel);
+	// A second travel while the first holds the screen black is dropped.
+	EXPECT_TRUE(Fade->IsCovering());
+	Controller().Travel(TEXT("/Game/Maps/Other"), EZQTravelKind::OpenLevel);
+	TickFrames(30);
+	EXPECT_EQ(TakeCalls(), "OpenLevel /Game/Maps/Arena absolute=true options=");
 }
 
 TEST_F(FMenuTravelTest, QuittingAtOnceGoesThroughTheEnginesQuitWithoutADialog)

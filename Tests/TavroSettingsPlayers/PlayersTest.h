@@ -6,7 +6,10 @@
 #include "Brushes/SlateColorBrush.h"
 #include "CoreMinimal.h"
 #include "Engine/GameViewportClient.h"
+#include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
+#include "Flow/ZQMenuController.h"
+#include "Flow/ZQTravelFade.h"
 #include "Framework/Application/SlateApplication.h"
 #include "Players/ZQDialogQueue.h"
 #include "Players/ZQPlayerScreens.h"
@@ -14,6 +17,8 @@
 #include "RuntimeTestFixtures.h"
 #include "Screens/ZQScreen.h"
 #include "Screens/ZQScreenMakers.h"
+#include "StandIn/EngineStandIn.h"
+#include "TavroMenuSubsystem.h"
 #include "TavroSettingsPlayerSubsystem.h"
 #include "TavroSettingsSubsystem.h"
 #include "TavroSettingsProjectSettings.h"
@@ -211,6 +216,26 @@ protected:
 		return Text;
 	}
 	std::string TakeJournal() { return Take(Journal); }
+
+	// The engine's recorded calls. A travel the menus start waits behind the fade: the frames until
+	// it runs are ticked first, then the fade is ended so that the next case starts on a clear screen.
+	std::string TakeCalls()
+	{
+		UTavroMenuSubsystem* Menus = GetGameInstance() ? GetGameInstance()->GetSubsystem<UTavroMenuSubsystem>() : nullptr;
+		FZQMenuController* Controller = Menus ? Menus->GetMenuController() : nullptr;
+		FZQTravelFade* Fade = Controller ? Controller->GetTravelFade() : nullptr;
+		for (int32 Frame = 0; Fade && Fade->IsCovering() && StandIn::GetRecordedCalls().IsEmpty() && Frame < 60; ++Frame)
+		{
+			Tick();
+		}
+		if (Fade && Fade->IsActive())
+		{
+			Fade->End();
+		}
+		const std::string Calls = PlayersTest::U8(FString::Join(StandIn::GetRecordedCalls(), TEXT(", ")));
+		StandIn::ClearRecordedCalls();
+		return Calls;
+	}
 
 	TArray<FString> Journal;
 	TArray<TStrongObjectPtr<UPlayersTestRecorder>> Recorders;

@@ -4,6 +4,8 @@
 
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
+#include "Flow/ZQTravelEvents.h"
+#include "Flow/ZQTravelFade.h"
 #include "Kismet/GameplayStatics.h"
 
 void FZQMenuController::Travel(const FString& Url, EZQTravelKind Kind)
@@ -14,7 +16,8 @@ void FZQMenuController::Travel(const FString& Url, EZQTravelKind Kind)
 	{
 		return;
 	}
-	TravelNow(*World, Url, Kind);
+	ZQTravelEvents::TravelBehindCover(*World, Url, uint8(Kind), TravelFade.Get(),
+		[](UWorld& Target, const FString& TargetUrl, uint8 TargetKind) { TravelNow(Target, TargetUrl, EZQTravelKind(TargetKind)); });
 }
 
 void FZQMenuController::TravelNow(UWorld& World, const FString& Url, EZQTravelKind Kind)
