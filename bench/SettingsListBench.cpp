@@ -165,7 +165,7 @@ namespace
 		ULocalPlayer* Player = World.Player->GetLocalPlayer();
 		for (auto _ : State)
 		{
-			TMap<FString, FTavroSettingInfo> Infos;
+			TArray<FTavroSettingInfo> Infos;
 			benchmark::DoNotOptimize(ZQUI::BuildPageInfo(World.Runtime, TEXT("big"), Player, &Infos));
 			benchmark::DoNotOptimize(Infos.Num());
 		}

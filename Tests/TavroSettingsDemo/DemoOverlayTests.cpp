@@ -6,6 +6,7 @@
 #include "Framework/Application/IInputProcessor.h"
 #include "Input/ZQInputService.h"
 #include "StandIn/EngineStandIn.h"
+#include "StandIn/OptionalPluginsStandIn.h"
 #include "StandIn/PluginStandIn.h"
 #include "ZQRuntimeHooks.h"
 
@@ -64,7 +65,10 @@ TEST_F(FDemoOverlayTest, ARequestOpensTheOverlayOnlyOverAMenuWhenNothingElseIsUp
 		 }, false},
 		{"while the loading screen shows", [](FDemoOverlayTest& Test) {
 			 Test.Push(ETavroScreen::PauseMenu);
-			 Test.Menu().GetMenuController()->SetLoadingScreenShown(true);
+			 // The loading-screen plugin shows its screen.
+			 StandIn::RegisterLoadingScreenBridge(StandIn::ELoadingScreenBridge::Conforming);
+			 StandIn::RegisterLoadingScreenOwnerFeature();
+			 StandIn::GetLoadingScreenBridgeState().bVisible = true;
 		 }, false},
 	};
 	for (const FCase& Case : Cases)
@@ -77,7 +81,7 @@ TEST_F(FDemoOverlayTest, ARequestOpensTheOverlayOnlyOverAMenuWhenNothingElseIsUp
 		EXPECT_EQ(Overlay().IsShown(), Case.bOpens);
 		// A dropped request is not remembered.
 		Menu().GetMenuController()->GetTravelFade()->End();
-		Menu().GetMenuController()->SetLoadingScreenShown(false);
+		StandIn::GetLoadingScreenBridgeState().bVisible = false;
 		Tick();
 		EXPECT_EQ(Overlay().IsShown(), Case.bOpens);
 		StopGame();

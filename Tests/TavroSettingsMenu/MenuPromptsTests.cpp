@@ -256,3 +256,39 @@ TEST_F(FMenuPromptsTest, PicturesOfTheBarAtThreeWidths)
 		EXPECT_NEAR(Back.X + Back.W - 8.0f, Bar.X + Bar.W - 24.0f - 4.0f * float(Labels), 1.0f);
 	}
 }
+
+TEST_F(FMenuPromptsTest, AKeptRowMeasureFollowsItsKeysLabelsAndShownLabels)
+{
+	FZQRuntime& Runtime = StartPromptsGame();
+	const TSharedRef<SZQMenu> Menu = MakePromptsMenu(Runtime);
+	const TSharedRef<SZQMenu> Fresh = MakePromptsMenu(Runtime);
+	FZQMenuCore& Core = CoreOf(*Menu);
+	TArray<FZQPrompt> Original;
+	Core.GetPrompts(Original);
+	ASSERT_GE(Original.Num(), 2);
+	const struct
+	{
+		const char* What;
+		TFunction<void(TArray<FZQPrompt>&)> Change;
+		bool bWidthChanges;
+	} Cases[] = {
+		{"a longer label", [](TArray<FZQPrompt>& List) { List.Last().Label = FText::FromString(TEXT("Back to the game")); }, true},
+		{"another key", [](TArray<FZQPrompt>& List) { List.Last().Keys[0] = EKeys::SpaceBar; }, true},
+		{"a label hidden", [](TArray<FZQPrompt>& List) { List.Last().bShowLabel = false; }, true},
+		{"a prompt fewer", [](TArray<FZQPrompt>& List) { List.RemoveAt(0); }, true},
+		{"the same label made afresh", [](TArray<FZQPrompt>& List) { List.Last().Label = FText::FromString(List.Last().Label.ToString()); }, false},
+	};
+	for (const auto& Case : Cases)
+	{
+		SCOPED_TRACE(Case.What);
+		float Height = 0.0f;
+		const float Before = Core.MeasurePrompts(Original, Height);
+		TArray<FZQPrompt> Changed = Original;
+		Case.Change(Changed);
+		const float Kept = Core.MeasurePrompts(Changed, Height);
+		float FreshHeight = 0.0f;
+		EXPECT_EQ(Kept, CoreOf(*Fresh).MeasurePrompts(Changed, FreshHeight)) << "as a menu that never measured the row before";
+		EXPECT_EQ(Height, FreshHeight);
+		EXPECT_EQ(Kept != Before, Case.bWidthChanges);
+	}
+}

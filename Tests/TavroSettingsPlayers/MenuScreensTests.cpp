@@ -2,6 +2,7 @@
 // module's maker builds, the page it opens on and its open progress, back on each menu, the pause
 // key's three paths and the rules that refuse the pause menu.
 #include "Flow/ZQMenuController.h"
+#include "Engine/World.h"
 #include "Flow/ZQTravelFade.h"
 #include "Kismet/GameplayStatics.h"
 #include "MenuScreensTest.h"

@@ -5,6 +5,7 @@
 #include "Engine/GameViewportClient.h"
 #include "StandIn/EngineStandIn.h"
 #include "StandIn/ObjectStandIn.h"
+#include "StandIn/OptionalPluginsStandIn.h"
 #include "TavroMenuSubsystem.h"
 #include "UI/SZQFpsCounter.h"
 #include "UI/ZQColor.h"
@@ -249,6 +250,9 @@ TEST_F(FFpsCounterTest, ASkinWithoutThemeGivesTheOverlaysDefaults)
 
 TEST_F(FFpsCounterTest, TheCounterHidesWhileTheLoadingScreenShows)
 {
+	// The loading screen is the loading-screen plugin's; the counter follows what its watch relays.
+	ASSERT_TRUE(StandIn::RegisterLoadingScreenBridge(StandIn::ELoadingScreenBridge::Conforming));
+	StandIn::RegisterLoadingScreenOwnerFeature();
 	FZQRuntime& Runtime = StartCounter("fps");
 	TickFrames(30);
 	UTavroMenuSubsystem* Menus = GetGameInstance()->GetSubsystem<UTavroMenuSubsystem>();
@@ -262,7 +266,8 @@ TEST_F(FFpsCounterTest, TheCounterHidesWhileTheLoadingScreenShows)
 	for (const FStep& Step : Steps)
 	{
 		Step.bLoading ? Menus->ShowLoadingScreen(FText::FromString(TEXT("Travel"))) : Menus->HideLoadingScreen();
-		Tick();
+		// The watch sees the change in one frame, the counter in the next at the latest.
+		TickFrames(2);
 		const TSharedPtr<SZQFpsCounter> Counter = OnlyCounter(Runtime);
 		ASSERT_TRUE(Counter.IsValid());
 		EXPECT_EQ(Counter->IsHidden(), Step.bHidden);

@@ -201,4 +201,16 @@ TEST_F(FUIGlueTest, ASubscriptionForwardsThePlayersEventsOnceAndNeverReentersIts
 	Runtime.OnValuesChanged().Broadcast();
 	EXPECT_EQ(U8(FString::Join(Calls, TEXT("|"))), "unbinding");
 	EXPECT_FALSE(Subscription->IsBound());
+
+	// Its handlers are bound with the subscription as owner, and Unbind removes every one of them.
+	const auto BoundEvents = [&] {
+		const void* Owner = &Subscription.Get();
+		return FString::Printf(TEXT("%d%d%d%d%d"), Runtime.OnSettingChanged().IsBoundToObject(Owner), Runtime.OnValuesChanged().IsBoundToObject(Owner),
+			Runtime.OnRecipesReloaded().IsBoundToObject(Owner), Runtime.OnChanged().IsBoundToObject(Owner),
+			Runtime.GetInputService().OnPlayerBindingsChanged.IsBoundToObject(Owner));
+	};
+	Subscription->Bind(Shared, GetLocalPlayer(0), [](uint8, const FString&) {});
+	EXPECT_EQ(U8(BoundEvents()), "11111");
+	Subscription->Unbind();
+	EXPECT_EQ(U8(BoundEvents()), "00000");
 }

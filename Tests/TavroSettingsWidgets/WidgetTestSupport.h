@@ -83,6 +83,14 @@ page glue "Glue" {
 		return Folder / Name;
 	}
 
+	// The pictures of the widgets a game places in its own layouts.
+	inline FString ProjectWidgetPicture(const TCHAR* Name)
+	{
+		const FString Folder = FString(TEXT(TAVRO_PICTURES_DIR)) / TEXT("project-widgets");
+		IFileManager::Get().MakeDirectory(*Folder, true);
+		return Folder / Name;
+	}
+
 	inline FColor SRGB(const FLinearColor& Color)
 	{
 		return Color.ToFColor(true);

@@ -125,3 +125,8 @@ void URuntimeTestCaptureRecorder::Record(const UInputAction* Action, ETavroInput
 	Lines.Add(FString::Printf(TEXT("%s %d %d %s %s"), Action ? *Action->GetName() : TEXT("none"), int32(Device), KeySlot, bBound ? TEXT("bound") : TEXT("not bound"),
 		NewKey.IsValid() ? *NewKey.GetFName().ToString() : TEXT("-")));
 }
+
+void URuntimeTestCaptureRecorder::RecordRebound(FKey NewKey)
+{
+	Lines.Add(TEXT("rebound ") + NewKey.GetFName().ToString());
+}

@@ -39,7 +39,8 @@ public:
 	TArray<FString> Lines;
 };
 
-// Records every end of a key capture as "<action> <device> <slot> bound|not bound <key>".
+// Records every end of a key capture as "<action> <device> <slot> bound|not bound <key>", and
+// every new key a rebind button reports as "rebound <key>".
 UCLASS()
 class URuntimeTestCaptureRecorder : public UObject
 {
@@ -48,6 +49,9 @@ class URuntimeTestCaptureRecorder : public UObject
 public:
 	UFUNCTION()
 	void Record(const UInputAction* Action, ETavroInputDevice Device, int32 KeySlot, bool bBound, FKey NewKey);
+
+	UFUNCTION()
+	void RecordRebound(FKey NewKey);
 
 	TArray<FString> Lines;
 };

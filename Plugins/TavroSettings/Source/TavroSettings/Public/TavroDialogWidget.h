@@ -4,6 +4,7 @@
 #include "Blueprint/UserWidget.h"
 #include "CoreMinimal.h"
 #include "TavroSettingsMenuTypes.h"
+#include "Templates/Function.h"
 #include "TavroDialogWidget.generated.h"
 
 // A widget Blueprint derived from this class replaces the built-in dialog.
@@ -31,7 +32,13 @@ public:
 	UFUNCTION(BlueprintImplementableEvent, Category = "Tavro Settings|Dialogs")
 	void OnDialogShown(const FTavroDialogSpec& Spec);
 
+	// The framework's set-up: the dialog's id and a copy of its spec.
+	void Setup(int32 InDialogId, const FTavroDialogSpec& InSpec);
+	// What Answer calls while the dialog's screen lives; an empty handler clears it.
+	void SetAnswerHandler(TFunction<void(FName)> Handler);
+
 private:
+	TFunction<void(FName)> AnswerHandler;
 	int32 DialogId = INDEX_NONE;
 	FTavroDialogSpec Spec;
 };

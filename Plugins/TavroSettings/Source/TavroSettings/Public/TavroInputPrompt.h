@@ -8,8 +8,13 @@
 #include "TavroSettingsValueTypes.h"
 #include "TavroInputPrompt.generated.h"
 
+class FZQWidgetSubscription;
+class SZQInputPrompt;
 class UInputAction;
+class UTavroSettingsPlayerSubsystem;
 
+// Follows the owning player's glyph family and bindings, the glyph-family setting and recipe
+// reloads, and restyles itself from the framework's look.
 UCLASS()
 class TAVROSETTINGS_API UTavroInputPrompt : public UWidget
 {
@@ -53,7 +58,25 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Tavro Settings")
 	void SetLabel(FText NewLabel);
 
+	void SynchronizeProperties() override;
+	// Removes every binding and subscription; a later rebuild restores them.
+	void ReleaseSlateResources(bool bReleaseChildren) override;
+
+	// The key and family shown since the last refresh.
+	const FKey& GetShownKey() const { return ShownKey; }
+	ETavroGlyphFamily GetShownFamily() const { return ShownFamily; }
+	const TSharedPtr<SZQInputPrompt>& GetPromptWidget() const { return MyPrompt; }
+
+protected:
+	TSharedRef<SWidget> RebuildWidget() override;
+
 private:
+	void BindPlayerEvents();
+	void UnbindPlayerEvents();
+	void SubscribeRuntime();
+	void Refresh();
+
+
 	UFUNCTION()
 	void HandleBindingsChanged();
 
@@ -62,4 +85,10 @@ private:
 
 	UFUNCTION()
 	void HandleSettingChanged(FString ChangedSettingId, const FTavroSettingsValue& Value);
+
+	TSharedPtr<SZQInputPrompt> MyPrompt;
+	TWeakObjectPtr<UTavroSettingsPlayerSubsystem> BoundSubsystem;
+	TSharedPtr<FZQWidgetSubscription> Subscription;
+	FKey ShownKey;
+	ETavroGlyphFamily ShownFamily = ETavroGlyphFamily::KeyboardMouse;
 };

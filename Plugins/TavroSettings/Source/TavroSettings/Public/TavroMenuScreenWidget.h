@@ -4,7 +4,11 @@
 #include "Blueprint/UserWidget.h"
 #include "CoreMinimal.h"
 #include "TavroSettingsMenuTypes.h"
+#include "Templates/Function.h"
 #include "TavroMenuScreenWidget.generated.h"
+
+class IZQMenuFlow;
+class ULocalPlayer;
 
 // A widget Blueprint derived from this class replaces the built-in main or pause menu screen.
 UCLASS(Abstract)
@@ -37,8 +41,14 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Tavro Settings|Menus")
 	bool StepItem(FName ItemId, int32 Direction);
 
+	// The framework's set-up: the menu's kind and what a back request runs (none on the main menu).
+	void Setup(ETavroScreen InMenu, TFunction<void()> InOnBack);
+
 private:
+	// The menu flow of the owning player's game instance (else of the widget's), and the player the
+	// items run for; null while the travel fade darkens the screen.
+	IZQMenuFlow* FindMenuFlow(ULocalPlayer*& OutPlayer) const;
+
 	ETavroScreen Menu = ETavroScreen::MainMenu;
-	FText Title;
-	TArray<FTavroMenuItemView> Items;
+	TFunction<void()> OnBack;
 };

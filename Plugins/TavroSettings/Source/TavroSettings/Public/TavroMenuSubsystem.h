@@ -8,6 +8,7 @@
 #include "TavroMenuSubsystem.generated.h"
 
 class APlayerController;
+class FZQLoadingScreenWatch;
 class FZQMenuController;
 class IZQMenuOwner;
 class UGameInstance;
@@ -32,6 +33,8 @@ public:
 
 	// Null before Initialize and after Deinitialize.
 	FZQMenuController* GetMenuController() const { return MenuController.Get(); }
+	// Null before Initialize and after Deinitialize.
+	FZQLoadingScreenWatch* GetLoadingScreenWatch() const { return LoadingScreenWatch.Get(); }
 	// A world of this game instance began play.
 	void HandleWorldBeginPlay(UWorld& World);
 	// The travel fade runs (in any state but idle).
@@ -117,4 +120,7 @@ private:
 	// Declared first, so that the controller that holds it goes before it.
 	TSharedPtr<IZQMenuOwner> OwnerLink;
 	TSharedPtr<FZQMenuController> MenuController;
+	TSharedPtr<FZQLoadingScreenWatch> LoadingScreenWatch;
+	// The paused-by notices follow every pause update of this game's players.
+	FDelegateHandle PauseUpdatedHandle;
 };

@@ -8,8 +8,13 @@
 #include "TavroSettingsInputTypes.h"
 #include "TavroRebindButton.generated.h"
 
+class FZQWidgetSubscription;
+class SZQRebindButton;
 class UInputAction;
+class UTavroSettingsPlayerSubsystem;
 
+// Starts a key capture of the owning player for its slot when clicked, pulses while it runs and
+// cancels it when the button goes away.
 UCLASS()
 class TAVROSETTINGS_API UTavroRebindButton : public UWidget
 {
@@ -54,4 +59,27 @@ private:
 
 	UFUNCTION()
 	void HandleKeyCaptureFinished(const UInputAction* CaptureAction, ETavroInputDevice CaptureDevice, int32 CaptureSlot, bool bBound, FKey NewKey);
+
+public:
+	void SynchronizeProperties() override;
+	// Cancels a running capture (on the next tick while garbage is collected) and every binding.
+	void ReleaseSlateResources(bool bReleaseChildren) override;
+	const TSharedPtr<SZQRebindButton>& GetButtonWidget() const { return MyButton; }
+	const FKey& GetDisplayedKey() const { return ShownKey; }
+
+protected:
+	TSharedRef<SWidget> RebuildWidget() override;
+
+private:
+	void HandleClicked();
+	void BindPlayerEvents();
+	void UnbindPlayerEvents();
+	void SubscribeRuntime();
+	void Refresh();
+
+	TSharedPtr<SZQRebindButton> MyButton;
+	TWeakObjectPtr<UTavroSettingsPlayerSubsystem> BoundSubsystem;
+	TSharedPtr<FZQWidgetSubscription> Subscription;
+	FKey ShownKey;
+	bool bCapturing = false;
 };

@@ -7,6 +7,8 @@
 #include "Templates/Function.h"
 #include "TavroScreenWidget.generated.h"
 
+class SZQPresentedScreen;
+
 // Made by the framework for each screen it hands to a presenter; never picked in the editor.
 UCLASS(HideDropdown)
 class TAVROSETTINGS_API UTavroScreenWidget : public UWidget
@@ -26,6 +28,12 @@ public:
 	// runs; a null widget and handler clear it once the screen has left.
 	void Setup(ETavroScreen InScreen, TSharedPtr<SWidget> InContent, TFunction<void()> InOnBack);
 	TSharedPtr<SWidget> GetContent() const { return Content; }
+	// The presented screen built last, until the Slate resources are released.
+	const TSharedPtr<SZQPresentedScreen>& GetPresentedScreen() const { return Presented; }
+
+	// The engine's answer, else the controller of the local player the widget was made in.
+	APlayerController* GetOwningPlayer() const override;
+	void ReleaseSlateResources(bool bReleaseChildren) override;
 
 protected:
 	TSharedRef<SWidget> RebuildWidget() override;
@@ -34,4 +42,5 @@ private:
 	ETavroScreen Screen = ETavroScreen::Settings;
 	TSharedPtr<SWidget> Content;
 	TFunction<void()> OnBack;
+	TSharedPtr<SZQPresentedScreen> Presented;
 };

@@ -59,7 +59,8 @@ public:
 	void Subscribe();
 	// Updates the rows in place while the page has the same rows, else builds it again.
 	void RefreshRows();
-	void Populate(const FTavroPageInfo& Page, const TMap<FString, FTavroSettingInfo>& Infos, bool bKeepFocus);
+	// Infos holds the description of each setting id of the page's sections, in their order.
+	void Populate(const FTavroPageInfo& Page, const TArray<FTavroSettingInfo>& Infos, bool bKeepFocus);
 	// Whether the row at that place in the row order has a widget that can take focus.
 	bool CanFocusRow(int32 RowIndex) const;
 	// An action row asked for a page: SetPage.

@@ -38,6 +38,8 @@ public:
 	// The default object, filled from the configuration on first use.
 	static const UTavroSettingsProjectSettings* Get();
 	static bool IsPauseMenuEnabled();
+	// The pause menu is enabled and Escape opens it during play in the editor.
+	static bool EscapeOpensPauseMenuInEditor();
 	// False without the project settings.
 	static bool IsMainMenuEnabled();
 	// The project menu item whose label ("menu.<menu>.<item>.label") or confirmation question

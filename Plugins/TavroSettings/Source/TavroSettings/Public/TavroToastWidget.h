@@ -22,6 +22,9 @@ public:
 	UFUNCTION(BlueprintImplementableEvent, Category = "Tavro Settings|Toasts")
 	void OnToastShown(const FTavroToast& Toast);
 
+	// The framework's set-up: a copy of the toast shown.
+	void SetToast(const FTavroToast& InToast);
+
 private:
 	FTavroToast Toast;
 };

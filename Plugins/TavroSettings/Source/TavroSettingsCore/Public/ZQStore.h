@@ -173,6 +173,8 @@ public:
 
     // The setting a condition means by `id` on the page `base`: base.id when the model has it.
     std::string ResolveId(const std::string& id, const std::string& base) const;
+    // The same name without a copy: the id itself, or base.id written into joined.
+    const std::string& ResolveIdInPlace(const std::string& id, const std::string& base, std::string& joined) const;
 
     // Accessors; none when no entry answers the id.
     Value GetDefaultValue(const std::string& id) const;

@@ -62,12 +62,6 @@ namespace
 		UE_LOG(LogTavroSettings, Warning, TEXT("OpenSettingsMenu: no local player to show the menu to yet. Call it after Begin Play."));
 		return false;
 	}
-
-	void WarnNoLoadingScreenProvider()
-	{
-		UE_LOG(LogTavroSettings, Warning,
-			TEXT("Show Loading Screen (or a loading screen hold) was called, but no loading screen provider is enabled in this project; nothing is shown."));
-	}
 }
 
 // Runtime state and information.
@@ -459,36 +453,52 @@ void UTavroSettingsLibrary::SetMenuFact(const UObject* WorldContextObject, FName
 	}
 }
 
-// The loading screen.
+// The loading screen: the caller's context goes to the plugin.
 
-void UTavroSettingsLibrary::ShowLoadingScreen(const UObject* /*WorldContextObject*/, FText /*Reason*/)
+void UTavroSettingsLibrary::ShowLoadingScreen(const UObject* WorldContextObject, FText Reason)
 {
-	if (!ZQLoadingScreen::IsAvailable())
+	if (ZQLoadingScreen::IsAvailable())
 	{
-		WarnNoLoadingScreenProvider();
+		ZQLoadingScreen::CallShow(const_cast<UObject*>(WorldContextObject), Reason);
+	}
+	else
+	{
+		ZQLoadingScreen::WarnNoProvider();
 	}
 }
 
-void UTavroSettingsLibrary::HideLoadingScreen(const UObject* /*WorldContextObject*/)
+void UTavroSettingsLibrary::HideLoadingScreen(const UObject* WorldContextObject)
 {
-	if (!ZQLoadingScreen::IsAvailable())
+	if (ZQLoadingScreen::IsAvailable())
 	{
-		WarnNoLoadingScreenProvider();
+		ZQLoadingScreen::CallHide(const_cast<UObject*>(WorldContextObject));
+	}
+	else
+	{
+		ZQLoadingScreen::WarnNoProvider();
 	}
 }
 
-void UTavroSettingsLibrary::AddLoadingScreenHold(UObject* /*Holder*/, FString /*Reason*/)
+void UTavroSettingsLibrary::AddLoadingScreenHold(UObject* Holder, FString Reason)
 {
-	if (!ZQLoadingScreen::IsAvailable())
+	if (ZQLoadingScreen::IsAvailable())
 	{
-		WarnNoLoadingScreenProvider();
+		ZQLoadingScreen::CallAddHold(Holder, Reason);
+	}
+	else
+	{
+		ZQLoadingScreen::WarnNoProvider();
 	}
 }
 
-void UTavroSettingsLibrary::RemoveLoadingScreenHold(UObject* /*Holder*/)
+void UTavroSettingsLibrary::RemoveLoadingScreenHold(UObject* Holder)
 {
-	if (!ZQLoadingScreen::IsAvailable())
+	if (ZQLoadingScreen::IsAvailable())
 	{
-		WarnNoLoadingScreenProvider();
+		ZQLoadingScreen::CallRemoveHold(Holder);
+	}
+	else
+	{
+		ZQLoadingScreen::WarnNoProvider();
 	}
 }

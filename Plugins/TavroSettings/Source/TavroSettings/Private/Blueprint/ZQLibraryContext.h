@@ -2,6 +2,8 @@
 // that the library reaches through it, so the subsystem can resolve its own callers.
 #pragma once
 
+#include "CoreMinimal.h"
+
 class APlayerController;
 class ULocalPlayer;
 class UObject;

@@ -1,15 +1,19 @@
 // The menu subsystem: its menu controller, the menus' items and titles, running and stepping them,
-// quitting and returning, the game's facts and whether the game shows its loading screen. Until the
-// loading-screen bridge serves its calls each answers its fallback: false, empty or the default value.
+// quitting and returning, the game's facts and the loading-screen functions, which reach the
+// loading-screen plugin while a provider is present.
 #include "TavroMenuSubsystem.h"
 
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
+#include "Flow/ZQLoadingScreen.h"
+#include "Flow/ZQLoadingScreenWatch.h"
 #include "Flow/ZQMenuController.h"
 #include "Flow/ZQMenus.h"
+#include "Flow/ZQPauseNotices.h"
 #include "GameFramework/PlayerController.h"
+#include "Players/ZQPlayerScreens.h"
 #include "Runtime/ZQRuntime.h"
 #include "TavroSettingsPlayerSubsystem.h"
 #include "TavroSettingsSubsystem.h"
@@ -96,10 +100,38 @@ void UTavroMenuSubsystem::Initialize(FSubsystemCollectionBase& Collection)
 	OwnerLink = MakeShared<FZQMenuOwnerLink>(this);
 	MenuController = MakeShared<FZQMenuController>(*OwnerLink);
 	MenuController->BindWorldEvents();
+	const TWeakObjectPtr<UTavroMenuSubsystem> WeakThis(this);
+	LoadingScreenWatch = MakeShared<FZQLoadingScreenWatch>(GetGameInstance(), [WeakThis](bool bVisible) {
+		UTavroMenuSubsystem* Menus = WeakThis.Get();
+		if (!Menus)
+		{
+			return;
+		}
+		// What follows the loading screen every frame (the FPS counter) asks again after a change.
+		if (Menus->MenuController.IsValid())
+		{
+			Menus->MenuController->SetLoadingScreenShown(bVisible);
+		}
+		Menus->OnLoadingScreenVisibilityChanged.Broadcast(bVisible);
+	});
+	LoadingScreenWatch->Start();
+	PauseUpdatedHandle = FZQPlayerScreens::OnPauseUpdated().AddWeakLambda(this, [this](UGameInstance* GameInstance) {
+		if (GameInstance == GetGameInstance())
+		{
+			ZQPauseNotices::UpdatePausedByNotice(GameInstance);
+		}
+	});
 }
 
 void UTavroMenuSubsystem::Deinitialize()
 {
+	FZQPlayerScreens::OnPauseUpdated().Remove(PauseUpdatedHandle);
+	PauseUpdatedHandle.Reset();
+	if (LoadingScreenWatch.IsValid())
+	{
+		LoadingScreenWatch->Stop();
+		LoadingScreenWatch.Reset();
+	}
 	if (MenuController)
 	{
 		MenuController->Teardown();
@@ -132,18 +164,29 @@ bool UTavroMenuSubsystem::IsTravelFadeActive() const
 	return MenuController && MenuController->IsTravelFadeActive();
 }
 
-void UTavroMenuSubsystem::AddLoadingScreenHold(UObject* /*Holder*/, FString /*Reason*/)
+void UTavroMenuSubsystem::AddLoadingScreenHold(UObject* Holder, FString Reason)
 {
+	if (ZQLoadingScreen::IsAvailable())
+	{
+		ZQLoadingScreen::CallAddHold(Holder, Reason);
+	}
+	else
+	{
+		ZQLoadingScreen::WarnNoProvider();
+	}
 }
 
 uint8 UTavroMenuSubsystem::GetLoadingPhase() const
 {
-	return static_cast<uint8>(GetLoadingScreenPhase());
+	uint8 Phase = 0;
+	ZQLoadingScreen::CallGetPhase(GetGameInstance(), Phase);
+	return Phase;
 }
 
 ETavroSettingsLoadingPhase UTavroMenuSubsystem::GetLoadingScreenPhase() const
 {
-	return {};
+	uint8 Phase = 0;
+	return ZQLoadingScreen::CallGetPhase(GetGameInstance(), Phase) ? ZQLoadingScreen::ToPhase(Phase) : ETavroSettingsLoadingPhase::Hidden;
 }
 
 TArray<FTavroMenuItemView> UTavroMenuSubsystem::GetMenuItems(ETavroScreen Menu, APlayerController* Player) const
@@ -178,15 +221,20 @@ FText UTavroMenuSubsystem::GetMenuTitle(ETavroScreen Menu, APlayerController* Pl
 
 void UTavroMenuSubsystem::HideLoadingScreen()
 {
-	if (MenuController.IsValid() && MenuController->SetLoadingScreenShown(false))
+	if (ZQLoadingScreen::IsAvailable())
 	{
-		OnLoadingScreenVisibilityChanged.Broadcast(false);
+		ZQLoadingScreen::CallHide(GetGameInstance());
+	}
+	else
+	{
+		ZQLoadingScreen::WarnNoProvider();
 	}
 }
 
 bool UTavroMenuSubsystem::IsLoadingScreenVisible() const
 {
-	return MenuController.IsValid() && MenuController->IsLoadingScreenShown();
+	bool bVisible = false;
+	return ZQLoadingScreen::CallIsVisible(GetGameInstance(), bVisible) && bVisible;
 }
 
 void UTavroMenuSubsystem::QuitGame(bool bConfirm)
@@ -197,8 +245,16 @@ void UTavroMenuSubsystem::QuitGame(bool bConfirm)
 	}
 }
 
-void UTavroMenuSubsystem::RemoveLoadingScreenHold(UObject* /*Holder*/)
+void UTavroMenuSubsystem::RemoveLoadingScreenHold(UObject* Holder)
 {
+	if (ZQLoadingScreen::IsAvailable())
+	{
+		ZQLoadingScreen::CallRemoveHold(Holder);
+	}
+	else
+	{
+		ZQLoadingScreen::WarnNoProvider();
+	}
 }
 
 void UTavroMenuSubsystem::ReturnToMainMenu(bool bConfirm)
@@ -285,11 +341,15 @@ void UTavroMenuSubsystem::SetMenuFact(FName Name, bool bValue)
 	Runtime->OnValuesChanged().Broadcast();
 }
 
-void UTavroMenuSubsystem::ShowLoadingScreen(FText /*Reason*/)
+void UTavroMenuSubsystem::ShowLoadingScreen(FText Reason)
 {
-	if (MenuController.IsValid() && MenuController->SetLoadingScreenShown(true))
+	if (ZQLoadingScreen::IsAvailable())
 	{
-		OnLoadingScreenVisibilityChanged.Broadcast(true);
+		ZQLoadingScreen::CallShow(GetGameInstance(), Reason);
+	}
+	else
+	{
+		ZQLoadingScreen::WarnNoProvider();
 	}
 }
 

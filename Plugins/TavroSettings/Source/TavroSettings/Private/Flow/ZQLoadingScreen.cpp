@@ -2,6 +2,7 @@
 // into the plugin's bridge class.
 #include "Flow/ZQLoadingScreen.h"
 
+#include "Engine/World.h"
 #include "Features/IModularFeatures.h"
 #include "TavroSettingsLog.h"
 #include "UObject/Class.h"
@@ -14,6 +15,12 @@
 
 namespace
 {
+	const FName WorldContextParameter(TEXT("WorldContextObject"));
+	const FName HolderParameter(TEXT("Holder"));
+	const FName ReasonParameter(TEXT("Reason"));
+	const FName UrlParameter(TEXT("Url"));
+	const FName KindParameter(TEXT("Kind"));
+
 	const TCHAR* const BridgeClassPath = TEXT("/Script/TavroLoadingScreen.TavroLoadingScreenBridge");
 	constexpr int32 MaxNestedCalls = 4;
 
@@ -108,12 +115,85 @@ namespace
 			const FIntProperty* Return = CastField<FIntProperty>(Function->GetReturnProperty());
 			return Return ? *Return->ContainerPtrToValuePtr<int32>(Memory()) : 0;
 		}
+		bool ReadBool()
+		{
+			const FBoolProperty* Return = CastField<FBoolProperty>(Function->GetReturnProperty());
+			return Return && Return->GetPropertyValue_InContainer(Memory());
+		}
+		uint8 ReadByte()
+		{
+			const FByteProperty* Return = CastField<FByteProperty>(Function->GetReturnProperty());
+			return Return ? *Return->ContainerPtrToValuePtr<uint8>(Memory()) : 0;
+		}
+
+		// Each argument goes only to a parameter of its name and of its kind; others stay zero.
+		void SetObject(FName Name, UObject* Value)
+		{
+			if (const FObjectPropertyBase* Parameter = CastField<FObjectPropertyBase>(FindParameter(Name)))
+			{
+				Parameter->SetObjectPropertyValue_InContainer(Memory(), Value);
+			}
+		}
+		void SetString(FName Name, const FString& Value)
+		{
+			if (const FStrProperty* Parameter = CastField<FStrProperty>(FindParameter(Name)))
+			{
+				*Parameter->ContainerPtrToValuePtr<FString>(Memory()) = Value;
+			}
+		}
+		void SetText(FName Name, const FText& Value)
+		{
+			if (const FTextProperty* Parameter = CastField<FTextProperty>(FindParameter(Name)))
+			{
+				*Parameter->ContainerPtrToValuePtr<FText>(Memory()) = Value;
+			}
+		}
+		void SetByte(FName Name, uint8 Value)
+		{
+			if (const FByteProperty* Parameter = CastField<FByteProperty>(FindParameter(Name)))
+			{
+				*Parameter->ContainerPtrToValuePtr<uint8>(Memory()) = Value;
+			}
+		}
 
 	private:
+		// A parameter other than the return value; names compare as engine names do, ignoring case.
+		const FProperty* FindParameter(FName Name) const
+		{
+			for (TFieldIterator<FProperty> It(Function); It && It->HasAnyPropertyFlags(CPF_Parm); ++It)
+			{
+				if (!It->HasAnyPropertyFlags(CPF_ReturnParm) && It->GetFName() == Name)
+				{
+					return *It;
+				}
+			}
+			return nullptr;
+		}
+
 		UFunction* Function;
 		SIZE_T Alignment;
 		std::vector<uint8> Storage;
 	};
+}
+
+namespace
+{
+	// One call: resolve the contract function, fill its arguments, invoke it on the default object
+	// and read its answer; false when the function cannot be resolved.
+	bool CallBridge(const TCHAR* Name, TFunctionRef<void(FCallBlock&)> SetArguments, TFunctionRef<void(FCallBlock&)> ReadAnswer = [](FCallBlock&) {})
+	{
+		UObject* Object = nullptr;
+		UFunction* Function = ZQLoadingScreen::ResolveBridge(FName(Name), Object);
+		if (!Function)
+		{
+			return false;
+		}
+		FCallBlock Block(Function);
+		SetArguments(Block);
+		Block.Invoke(Object);
+		ReadAnswer(Block);
+		return true;
+	}
 }
 
 namespace ZQLoadingScreen
@@ -277,15 +357,96 @@ namespace ZQLoadingScreen
 
 	bool CallNotifyLookChanged()
 	{
-		static const FName Name(TEXT("NotifyLookChanged"));
-		UObject* Object = nullptr;
-		UFunction* Function = ResolveBridge(Name, Object);
-		if (!Function)
-		{
-			return false;
-		}
-		FCallBlock Block(Function);
-		Block.Invoke(Object);
-		return true;
+		return CallBridge(TEXT("NotifyLookChanged"), [](FCallBlock&) {});
+	}
+
+	bool CallShow(UObject* WorldContextObject, const FText& Reason)
+	{
+		return CallBridge(TEXT("ShowLoadingScreen"), [&](FCallBlock& Block) {
+			Block.SetObject(WorldContextParameter, WorldContextObject);
+			Block.SetText(ReasonParameter, Reason);
+		});
+	}
+
+	bool CallHide(UObject* WorldContextObject)
+	{
+		return CallBridge(TEXT("HideLoadingScreen"), [&](FCallBlock& Block) { Block.SetObject(WorldContextParameter, WorldContextObject); });
+	}
+
+	bool CallAddHold(UObject* Holder, const FString& Reason)
+	{
+		return CallBridge(TEXT("AddLoadingScreenHold"), [&](FCallBlock& Block) {
+			Block.SetObject(HolderParameter, Holder);
+			Block.SetString(ReasonParameter, Reason);
+		});
+	}
+
+	bool CallRemoveHold(UObject* Holder)
+	{
+		return CallBridge(TEXT("RemoveLoadingScreenHold"), [&](FCallBlock& Block) { Block.SetObject(HolderParameter, Holder); });
+	}
+
+	bool CallIsVisible(UObject* WorldContextObject, bool& bOutVisible)
+	{
+		bOutVisible = false;
+		return CallBridge(TEXT("IsLoadingScreenVisible"), [&](FCallBlock& Block) { Block.SetObject(WorldContextParameter, WorldContextObject); },
+			[&](FCallBlock& Block) { bOutVisible = Block.ReadBool(); });
+	}
+
+	bool CallGetPhase(UObject* WorldContextObject, uint8& OutPhase)
+	{
+		OutPhase = 0;
+		return CallBridge(TEXT("GetLoadingPhase"), [&](FCallBlock& Block) { Block.SetObject(WorldContextParameter, WorldContextObject); },
+			[&](FCallBlock& Block) { OutPhase = Block.ReadByte(); });
+	}
+
+	bool CallGetRevision(UObject* WorldContextObject, int32& OutRevision)
+	{
+		OutRevision = 0;
+		return CallBridge(TEXT("GetLoadingRevision"), [&](FCallBlock& Block) { Block.SetObject(WorldContextParameter, WorldContextObject); },
+			[&](FCallBlock& Block) { OutRevision = Block.ReadInt(); });
+	}
+
+	bool CallTravelBehindLoadingScreen(UWorld* World, const FString& Url, uint8 Kind)
+	{
+		bool bTravels = false;
+		CallBridge(
+			TEXT("TravelBehindLoadingScreen"),
+			[&](FCallBlock& Block) {
+				Block.SetObject(WorldContextParameter, World);
+				Block.SetString(UrlParameter, Url);
+				Block.SetByte(KindParameter, Kind);
+			},
+			[&](FCallBlock& Block) { bTravels = Block.ReadBool(); });
+		return bTravels;
+	}
+
+	ETavroSettingsLoadingPhase ToPhase(uint8 RawPhase)
+	{
+		return RawPhase <= uint8(ETavroSettingsLoadingPhase::Closing) ? ETavroSettingsLoadingPhase(RawPhase) : ETavroSettingsLoadingPhase::Covering;
+	}
+
+	bool IsOpeningOrCovering(UObject* WorldContextObject)
+	{
+		uint8 Phase = 0;
+		return IsAvailable() && CallGetPhase(WorldContextObject, Phase) && Phase != uint8(ETavroSettingsLoadingPhase::Hidden)
+			&& Phase != uint8(ETavroSettingsLoadingPhase::Closing);
+	}
+
+	bool IsVisible(UObject* WorldContextObject)
+	{
+		bool bVisible = false;
+		return IsAvailable() && CallIsVisible(WorldContextObject, bVisible) && bVisible;
+	}
+
+	void WarnNoProvider()
+	{
+		UE_LOG(LogTavroSettings, Warning,
+			TEXT("Show Loading Screen (or a loading screen hold) was called, but no loading screen provider is enabled in this project; nothing is shown."));
+	}
+
+	void ResetState()
+	{
+		GetState() = FZQLoadingBridgeState();
 	}
 }

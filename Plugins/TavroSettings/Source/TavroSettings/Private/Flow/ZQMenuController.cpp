@@ -7,6 +7,7 @@
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
+#include "Flow/ZQLoadingScreen.h"
 #include "Flow/ZQMenuFacts.h"
 #include "Flow/ZQMenus.h"
 #include "Flow/ZQTravelFade.h"
@@ -144,6 +145,10 @@ void FZQMenuController::Teardown()
 
 bool FZQMenuController::Tick()
 {
+	if (TravelFade)
+	{
+		TravelFade->Tick();
+	}
 	SyncPlayers(false);
 	if (Pending.bPending)
 	{
@@ -240,6 +245,10 @@ void FZQMenuController::HandleWorldBeginPlay(UWorld& World)
 	{
 		Owner->NotifyTravelFinished();
 	}
+	if (TravelFade)
+	{
+		TravelFade->HandleWorldBeginPlay(&World);
+	}
 
 	Pending = FZQPendingWorldAction();
 	Pending.World = &World;
@@ -259,8 +268,7 @@ ULocalPlayer* FZQMenuController::GetFirstLocalPlayer() const
 
 bool FZQMenuController::IsLoadingScreenInTheWay() const
 {
-	// No loading-screen provider is asked yet: nothing covers the game.
-	return false;
+	return ZQLoadingScreen::IsOpeningOrCovering(GetGameInstance());
 }
 
 void FZQMenuController::ProcessPendingWorldAction()

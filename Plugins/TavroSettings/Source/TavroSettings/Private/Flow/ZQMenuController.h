@@ -114,6 +114,9 @@ public:
 	void HandleSeamlessTravelStart(UWorld* World, const FString& MapName);
 	void HandleNetworkFailure(UWorld* World, UNetDriver* NetDriver, ENetworkFailure::Type FailureType, const FString& ErrorString);
 	void HandleTravelFailure(UWorld* World, ETravelFailure::Type FailureType, const FString& ErrorString);
+	// A failure of this game instance's world in its category (FZQTravelFlags::FailureKind): the
+	// fade reveals, the menus close and the next world shows its message.
+	void ReportFailure(UWorld* World, uint8 Category);
 
 	IZQMenuOwner* GetOwner() const { return Owner; }
 	UGameInstance* GetGameInstance() const;

@@ -7,7 +7,10 @@
 #include "Engine/Texture2D.h"
 #include "Engine/World.h"
 #include "GeneralProjectSettings.h"
+#include "Internationalization/Internationalization.h"
 #include "Misc/App.h"
+#include "Misc/CString.h"
+#include "Misc/Optional.h"
 #include "Runtime/ZQRuntime.h"
 #include "TavroSettingsProjectSettings.h"
 #include "UObject/Package.h"
@@ -245,6 +248,33 @@ namespace ZQMenus
 	}
 
 	FText FormatTitle()
+	{
+		// A main menu without a title of its own asks for this every frame: the text is made again
+		// only when the displayed title, the project's name or the culture changed.
+		struct FMadeTitle
+		{
+			FText Source;
+			FString ProjectName;
+			FCulturePtr Culture;
+			FText Title;
+		};
+		static TOptional<FMadeTitle> Made;
+		const UGeneralProjectSettings* General = GetDefault<UGeneralProjectSettings>();
+		const TCHAR* const CurrentName = General && !General->ProjectName.IsEmpty() ? *General->ProjectName : FApp::GetProjectName();
+		const FCultureRef Culture = FInternationalization::Get().GetCurrentCulture();
+		const FText& Source = General ? General->ProjectDisplayedTitle : FText::GetEmpty();
+		if (Made.IsSet())
+		{
+			const FMadeTitle& Last = Made.GetValue();
+			if (Last.Culture.Get() == &Culture.Get() && Last.Source.IdenticalTo(Source) && FCString::Strcmp(*Last.ProjectName, CurrentName) == 0)
+			{
+				return Last.Title;
+			}
+		}
+		return Made.Emplace(FMadeTitle{Source, FString(CurrentName), Culture, MakeTitle()}).Title;
+	}
+
+	FText MakeTitle()
 	{
 		const UGeneralProjectSettings* General = GetDefault<UGeneralProjectSettings>();
 		const FString ProjectName = ReadProjectName();

@@ -9,6 +9,7 @@
 #include "ZQModel.h"
 
 class FZQRuntime;
+struct FKey;
 class ULocalPlayer;
 class UTexture2D;
 class UTavroSettingsSubsystem;
@@ -59,6 +60,8 @@ namespace ZQMenus
 	FText BuildMenuTitle(FZQRuntime* Runtime, ETavroScreen Kind, ULocalPlayer* Player, bool bImageNotShown);
 	// The game's displayed title (its {GameName} the project's name), else the project's name.
 	FText FormatTitle();
+	// The same, made afresh.
+	FText MakeTitle();
 
 	// The project's TitleImage for the main menu; an empty reference for any other kind.
 	TSoftObjectPtr<UTexture2D> GetTitleImage(ETavroScreen Kind);
@@ -66,6 +69,11 @@ namespace ZQMenus
 	// The icon of an item: play for Play and Resume, restart for Restart, quit for MainMenu and
 	// Quit, continue for the Event item main.continue; none otherwise.
 	FName GetItemIdNames(const FTavroMenuItemView& Item);
+
+	// The chip that labels a test pause: "{0} · Settings (test pause)" with the first valid pause key
+	// of the player's kind (gamepad or not), else the first valid one; Escape and no key read "Esc",
+	// the gamepad's right special button "Start", any other key its short name.
+	FText MakeTestPauseChipText(const TArray<FKey>& Keys, bool bGamepad);
 
 	// Every item's full id in the model's order; of two ids that differ only in letter case the
 	// first.

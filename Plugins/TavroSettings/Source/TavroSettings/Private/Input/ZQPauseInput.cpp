@@ -290,8 +290,7 @@ bool FZQPauseFallbackProcessor::HandleKeyDownEvent(FSlateApplication& SlateApp, 
 	const UWorld* World = Player->GetWorld();
 	if (World && World->IsPlayInEditor())
 	{
-		const UTavroSettingsProjectSettings* Project = GetDefault<UTavroSettingsProjectSettings>();
-		if (Project->bPauseMenu && Project->bEscapeOpensPauseMenuInEditor)
+		if (UTavroSettingsProjectSettings::EscapeOpensPauseMenuInEditor())
 		{
 			bDefaultAnswer = true;
 		}

@@ -15,7 +15,9 @@
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/World.h"
+#include "Flow/ZQLoadingScreen.h"
 #include "Flow/ZQMenuFlow.h"
+#include "Flow/ZQMenus.h"
 #include "GameFramework/PlayerController.h"
 #include "Input/ZQGlyphFamily.h"
 #include "Input/ZQInputProcessors.h"
@@ -500,6 +502,16 @@ void UTavroSettingsPlayerSubsystem::RebindInputEvents(APlayerController* Control
 		}
 	}
 	RefreshGlyphFamily();
+	// During play in the editor a chip says which key opens the test pause; a packaged game never shows it.
+	const UWorld* World = LocalPlayer ? LocalPlayer->GetWorld() : nullptr;
+	if (Settings && Settings->bPauseMenu && Settings->bTestPauseInEditor && Controller && World && World->IsPlayInEditor())
+	{
+		FTavroToast Chip;
+		Chip.Message = ZQMenus::MakeTestPauseChipText(Settings->PauseKeys, GetGlyphFamily() != ETavroGlyphFamily::KeyboardMouse);
+		Chip.Kind = ETavroToastKind::Info;
+		Chip.DurationSeconds = 4.0f;
+		ShowToast(Chip);
+	}
 }
 
 void UTavroSettingsPlayerSubsystem::UpdateGuardsForController(APlayerController* Controller)
@@ -864,6 +876,13 @@ bool UTavroSettingsPlayerSubsystem::OpenMainMenu()
 	{
 		return false;
 	}
+	// The loading screen's plugin opens, covers or holds its screen: the menu waits for it.
+	const ULocalPlayer* LocalPlayer = GetLocalPlayerChecked();
+	UGameInstance* GameInstance = LocalPlayer ? LocalPlayer->GetGameInstance() : nullptr;
+	if (ZQMenuFlow::Find(GameInstance) && ZQLoadingScreen::IsOpeningOrCovering(GameInstance))
+	{
+		return false;
+	}
 	return Screens->OpenMenuScreen(ETavroScreen::MainMenu, false);
 }
 
@@ -880,7 +899,7 @@ bool UTavroSettingsPlayerSubsystem::OpenPauseMenu()
 	}
 	const ULocalPlayer* LocalPlayer = GetLocalPlayerChecked();
 	const IZQMenuFlow* MenuFlow = LocalPlayer ? ZQMenuFlow::Find(LocalPlayer->GetGameInstance()) : nullptr;
-	if (MenuFlow && MenuFlow->IsTravelFadeActive())
+	if (MenuFlow && (MenuFlow->IsTravelFadeActive() || ZQLoadingScreen::IsVisible(LocalPlayer->GetGameInstance())))
 	{
 		return false;
 	}

@@ -19,6 +19,7 @@
 #include "Screens/ZQDialogScreen.h"
 #include "Screens/ZQMenuScreenFactory.h"
 #include "Screens/ZQScreenMakers.h"
+#include "Screens/ZQWidgetToast.h"
 #include "TavroScreenPresenter.h"
 #include "TavroScreenWidget.h"
 #include "TavroSettingsLog.h"
@@ -241,6 +242,7 @@ bool FZQPlayerScreens::Push(const TSharedRef<FZQScreenEntry>& Entry)
 
 	UpdateInputMode();
 	UpdatePause();
+	NotifyPauseUpdated();
 	if (Entry->Kind == ETavroScreen::Settings)
 	{
 		if (UTavroSettingsSubsystem* Settings = UTavroSettingsSubsystem::Get())
@@ -255,8 +257,12 @@ bool FZQPlayerScreens::Push(const TSharedRef<FZQScreenEntry>& Entry)
 	return true;
 }
 
-TSharedPtr<IZQScreen> FZQPlayerScreens::MakeDialogScreen(const FZQScreenContext& Context, int32 /*DialogId*/, const FTavroDialogSpec& Spec, const FString& Theme, TFunction<void(FName)> OnAnswer)
+TSharedPtr<IZQScreen> FZQPlayerScreens::MakeDialogScreen(const FZQScreenContext& Context, int32 DialogId, const FTavroDialogSpec& Spec, const FString& Theme, TFunction<void(FName)> OnAnswer)
 {
+	if (TSharedPtr<IZQScreen> ProjectScreen = ZQScreens::MakeProjectDialogScreen(Context, DialogId, Spec, OnAnswer))
+	{
+		return ProjectScreen;
+	}
 	if (!Context.Runtime)
 	{
 		return nullptr;
@@ -264,10 +270,10 @@ TSharedPtr<IZQScreen> FZQPlayerScreens::MakeDialogScreen(const FZQScreenContext&
 	return MakeShared<FZQDialogScreen>(Context, Spec, Theme, MoveTemp(OnAnswer));
 }
 
-TSharedPtr<IZQProjectToast> FZQPlayerScreens::MakeToastWidget(const FZQScreenContext& /*Context*/, const FTavroToast& /*Toast*/)
+TSharedPtr<IZQProjectToast> FZQPlayerScreens::MakeToastWidget(const FZQScreenContext& Context, const FTavroToast& Toast)
 {
-	// Without a project toast class the host's stack draws the toast.
-	return nullptr;
+	// Without a usable project toast class the host's stack draws the toast.
+	return ZQScreens::MakeWidgetToast(Context, Toast);
 }
 
 FString FZQPlayerScreens::GetActiveTheme() const
@@ -367,6 +373,18 @@ TSharedPtr<SZQScreenHost> FZQPlayerScreens::EnsureHost()
 			   .Runtime(GetRuntime())
 			   .Player(TWeakObjectPtr<ULocalPlayer>(Player))
 			   .UserIndex(GetUserIndex())
+			   .MakeToastWidget([WeakThis](const FZQToastEntry& Entry) -> TSharedPtr<IZQProjectToast> {
+				   const TSharedPtr<FZQPlayerScreens> Screens = WeakThis.Pin();
+				   if (!Screens)
+				   {
+					   return nullptr;
+				   }
+				   FTavroToast Toast;
+				   Toast.Message = Entry.Message;
+				   Toast.Kind = static_cast<ETavroToastKind>(Entry.Kind);
+				   Toast.DurationSeconds = Entry.Duration;
+				   return Screens->MakeToastWidget(Screens->MakeContext(0), Toast);
+			   })
 			   .OnBack(FSimpleDelegate::CreateLambda([WeakThis]() {
 				   if (const TSharedPtr<FZQPlayerScreens> Screens = WeakThis.Pin())
 				   {
@@ -447,6 +465,7 @@ void FZQPlayerScreens::RemoveAt(int32 Id, ETavroScreenCloseReason Reason)
 
 	UpdateInputMode();
 	UpdatePause();
+	NotifyPauseUpdated();
 	if (Entry->Kind == ETavroScreen::Settings)
 	{
 		if (UTavroSettingsSubsystem* Settings = UTavroSettingsSubsystem::Get())
@@ -840,6 +859,21 @@ void FZQPlayerScreens::TakePause(UWorld* World)
 {
 	bPauseOwned = true;
 	PausedWorld = World;
+}
+
+TMulticastDelegate<void(UGameInstance*)>& FZQPlayerScreens::OnPauseUpdated()
+{
+	static TMulticastDelegate<void(UGameInstance*)> Event;
+	return Event;
+}
+
+void FZQPlayerScreens::NotifyPauseUpdated() const
+{
+	const ULocalPlayer* Player = GetLocalPlayer();
+	if (UGameInstance* GameInstance = Player ? Player->GetGameInstance() : nullptr)
+	{
+		OnPauseUpdated().Broadcast(GameInstance);
+	}
 }
 
 void FZQPlayerScreens::UpdatePause()

@@ -13,6 +13,7 @@ class FZQFocusGuard;
 class IZQProjectToast;
 class IZQPlayerParts;
 class SZQScreenHost;
+class UGameInstance;
 class UGameViewportClient;
 class ULocalPlayer;
 class UTavroScreenPresenter;
@@ -89,6 +90,8 @@ public:
 	bool IsPauseOwned() const { return bPauseOwned; }
 	// A hand-over from another player of the same game: this player owns the pause of that world.
 	void TakePause(UWorld* World);
+	// After every pause update of any player's stack, with that player's game instance.
+	static TMulticastDelegate<void(UGameInstance*)>& OnPauseUpdated();
 
 	// The presenter and every presented widget, for the owner's garbage-collection hook.
 	void AddReferencedObjects(FReferenceCollector& Collector);
@@ -103,6 +106,7 @@ private:
 	TSharedPtr<FZQScreenEntry> FindTopOwnEntry() const;
 	// The other player's stack that wants the pause, in the game instance's order.
 	FZQPlayerScreens* FindPauseHeir() const;
+	void NotifyPauseUpdated() const;
 
 	IZQPlayerParts* Owner = nullptr;
 	TArray<TSharedRef<FZQScreenEntry>> Entries;

@@ -64,6 +64,12 @@ bool UTavroSettingsProjectSettings::IsPauseMenuEnabled()
 	return Settings == nullptr || Settings->bPauseMenu;
 }
 
+bool UTavroSettingsProjectSettings::EscapeOpensPauseMenuInEditor()
+{
+	const UTavroSettingsProjectSettings* Settings = Get();
+	return Settings && Settings->bPauseMenu && Settings->bEscapeOpensPauseMenuInEditor;
+}
+
 bool UTavroSettingsProjectSettings::IsMainMenuEnabled()
 {
 	const UTavroSettingsProjectSettings* Settings = Get();

@@ -6,6 +6,8 @@
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
 #include "Flow/ZQMenuFlow.h"
+#include "Screens/ZQWidgetMenuScreen.h"
+#include "TavroMenuScreenWidget.h"
 #include "TavroSettingsProjectSettings.h"
 #include "ZQEasing.h"
 
@@ -87,6 +89,17 @@ TFunction<void()> ZQScreens::MakePauseBackHandler(ETavroScreen Kind, const FZQSc
 
 TSharedPtr<IZQScreen> ZQScreens::MakeMenuScreen(const FZQScreenContext& Context, ETavroScreen Kind)
 {
+	// The project's own menu widget comes first.
+	if (Kind == ETavroScreen::MainMenu || Kind == ETavroScreen::PauseMenu)
+	{
+		if (UTavroMenuScreenWidget* Widget = CreateMenuWidget(Context, FindMenuWidgetClass(Kind)))
+		{
+			const TSharedRef<FZQWidgetMenuScreen> ProjectScreen = MakeShared<FZQWidgetMenuScreen>(Kind, Context, Widget);
+			Widget->Setup(Kind, MakePauseBackHandler(Kind, Context));
+			ProjectScreen->FillItems();
+			return ProjectScreen;
+		}
+	}
 	if (!Context.Runtime || (Kind != ETavroScreen::MainMenu && Kind != ETavroScreen::PauseMenu))
 	{
 		return nullptr;

@@ -9,8 +9,14 @@
 namespace ZQScreens
 {
 	using FSettingsScreenMaker = TFunction<TSharedPtr<IZQScreen>(const FZQScreenContext&, const FTavroSettingsOpenOptions&)>;
+	using FDialogScreenMaker = TFunction<TSharedPtr<IZQScreen>(const FZQScreenContext&, int32 DialogId, const FTavroDialogSpec&, const TFunction<void(FName)>& OnAnswer)>;
 
 	// Null uninstalls; without a maker no settings screen is built.
 	void SetSettingsScreenMaker(FSettingsScreenMaker Maker);
 	TSharedPtr<IZQScreen> MakeSettingsScreen(const FZQScreenContext& Context, const FTavroSettingsOpenOptions& Options);
+
+	// The project's own dialog screen, which draws the dialog with the project's widget; null
+	// uninstalls. Without a maker, or when it gives none, the framework draws the dialog.
+	void SetProjectDialogScreenMaker(FDialogScreenMaker Maker);
+	TSharedPtr<IZQScreen> MakeProjectDialogScreen(const FZQScreenContext& Context, int32 DialogId, const FTavroDialogSpec& Spec, const TFunction<void(FName)>& OnAnswer);
 }

@@ -197,7 +197,7 @@ int32 SZQBackdrop::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeom
 	ZQPaint::FillRect(OutDrawElements, Layer + 1, AllottedGeometry, Origin, Size, Style.Dim, NoRadii, Opacity);
 
 	// Glows, grid, scan lines and vignette share one mesh.
-	FZQMeshBuilder Mesh(AllottedGeometry);
+	FZQTransientMesh Mesh(AllottedGeometry);
 	const float Pixel = 1.0f / Mesh.GetScale();
 	for (const FZQGlowLayer& Glow : Style.Glows)
 	{

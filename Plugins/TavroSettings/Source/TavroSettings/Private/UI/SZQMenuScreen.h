@@ -357,7 +357,8 @@ private:
 	FDelegateHandle LookChangedHandle;
 	FDelegateHandle ValuesChangedHandle;
 
-	// Each item's styles at the weights they were last blended for: an idle frame blends nothing.
+	// Each item's styles at the weights they were last blended for, and its label made ready in the
+	// style, look and fonts it was last drawn in: an idle frame blends, shapes and measures nothing.
 	struct FItemStyleCache
 	{
 		float BoxHover = -1.0f;
@@ -366,7 +367,26 @@ private:
 		float TextFocus = -1.0f;
 		float TextPress = -1.0f;
 		FZQTextStyle Text;
+		FText LabelText;
+		uint32 LabelLookRevision = 0;
+		FZQPreparedText Label;
 	};
+	// The item metrics read from the look, read again when the look or the item part changes.
+	struct FItemMetrics
+	{
+		float Height = 60.0f;
+		float Gap = 4.0f;
+		float Chevron = 12.0f;
+		float Icon = 0.0f;
+		uint32 LookRevision = 0;
+		FName Part;
+		bool bTheme = false;
+		bool bKept = false;
+	};
+	mutable FItemMetrics ItemMetrics;
+	const FItemMetrics& GetItemMetrics() const;
+	// The item's label, prepared again only when its text, style, the look or the fonts changed.
+	const FZQPreparedText& GetPreparedLabel(int32 Index, const FGeometry& Geometry, const FZQTextStyle& Style) const;
 	mutable TArray<FItemStyleCache> ItemStyleCache;
 
 	bool bRecordSounds = false;

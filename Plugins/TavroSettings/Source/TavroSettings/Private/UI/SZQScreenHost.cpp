@@ -160,7 +160,10 @@ void SZQScreenHost::Construct(const FArguments& InArgs)
 	SetVisibility(TAttribute<EVisibility>::CreateSP(this, &SZQScreenHost::GetHostVisibility));
 
 	SAssignNew(Layers, SOverlay).Visibility(EVisibility::SelfHitTestInvisible);
-	SAssignNew(ToastStack, SZQToastStack).Runtime(Runtime).SafeArea(TAttribute<FMargin>::CreateSP(this, &SZQScreenHost::GetToastSafeArea));
+	SAssignNew(ToastStack, SZQToastStack)
+		.Runtime(Runtime)
+		.SafeArea(TAttribute<FMargin>::CreateSP(this, &SZQScreenHost::GetToastSafeArea))
+		.MakeToastWidget(InArgs._MakeToastWidget);
 
 	TWeakPtr<SZQScreenHost> WeakHost = SharedThis(this);
 	ChildSlot[SAssignNew(Region, SZQScreenRegion)

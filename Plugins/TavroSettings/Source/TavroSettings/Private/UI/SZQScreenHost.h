@@ -9,7 +9,9 @@
 
 class FZQRuntime;
 class SOverlay;
+class IZQProjectToast;
 class SZQToastStack;
+struct FZQToastEntry;
 class ULocalPlayer;
 
 // Holds the player's input while active: keys, sticks and mouse buttons of its player are
@@ -70,6 +72,8 @@ public:
 		SLATE_ARGUMENT(TWeakObjectPtr<ULocalPlayer>, Player)
 		SLATE_ARGUMENT(int32, UserIndex)
 		SLATE_EVENT(FSimpleDelegate, OnBack)
+		// The project's own widget for a toast of the host's stack; none draws the toast itself.
+		SLATE_ARGUMENT(TFunction<TSharedPtr<IZQProjectToast>(const FZQToastEntry&)>, MakeToastWidget)
 		FArguments& FocusTarget(SZQScreenRegion::FFocusTarget InFocusTarget)
 		{
 			_FocusTarget = MoveTemp(InFocusTarget);

@@ -123,16 +123,19 @@ namespace
 		return Cache;
 	}
 
-	// The fill with every alpha (its colour's and each stop's) times the opacity.
-	FZQFill BoxFadedFill(const FZQFill& Fill, float Opacity)
+	// The fill with every alpha (its colour's and each stop's) times the opacity, written over Out so
+	// that a kept fill's stops are refilled in place.
+	void FadeBoxFillInto(const FZQFill& Fill, float Opacity, FZQFill& Out)
 	{
-		FZQFill Faded = Fill;
-		Faded.Color.A *= Opacity;
-		for (FLinearColor& Stop : Faded.Stops)
+		Out.Kind = Fill.Kind;
+		Out.Color = Fill.Color;
+		Out.Color.A *= Opacity;
+		Out.Angle = Fill.Angle;
+		Out.Stops.Reset();
+		for (const FLinearColor& Stop : Fill.Stops)
 		{
-			Stop.A *= Opacity;
+			Out.Stops.Add(FLinearColor(Stop.R, Stop.G, Stop.B, Stop.A * Opacity));
 		}
-		return Faded;
 	}
 
 	// The axis a gradient angle lies on (0, 90, 180 or 270 degrees), or -1 for any other angle.
@@ -195,7 +198,10 @@ void ZQPaint::FillRect(FSlateWindowElementList& Elements, int32 Layer, const FGe
 	{
 		Radii[Corner] = bWidened || FMath::IsNaN(Radii[Corner]) ? 0.0f : FMath::Clamp(Radii[Corner], 0.0f, MaxRadius);
 	}
-	const FZQFill Faded = BoxFadedFill(Fill, Opacity);
+	// Nothing below fills another rect, so one faded fill per painting thread serves every call.
+	thread_local FZQFill FadedFill;
+	FadeBoxFillInto(Fill, Opacity, FadedFill);
+	const FZQFill& Faded = FadedFill;
 
 	if (Faded.Kind == FZQFill::KindGradient && Faded.Stops.Num() >= 2)
 	{

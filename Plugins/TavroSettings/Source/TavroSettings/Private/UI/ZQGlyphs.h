@@ -11,6 +11,7 @@
 
 class FSlateWindowElementList;
 struct FGeometry;
+struct FZQInputPromptStyle;
 
 // How glyphs are painted.
 struct FZQGlyphStyle
@@ -31,6 +32,10 @@ struct FZQGlyphStyle
 	FLinearColor OnAccent = FLinearColor::Black;
 
 	bool operator==(const FZQGlyphStyle& Other) const = default;
+
+	// The glyph style of an input prompt: its size (at least 8), tint, plate tint, a stroke that
+	// grows with the size, and its label text style in the tint.
+	static FZQGlyphStyle FromPromptStyle(const FZQInputPromptStyle& PromptStyle);
 };
 
 // A key cap glyph as last drawn by a painter that draws it every frame: the key, family and style

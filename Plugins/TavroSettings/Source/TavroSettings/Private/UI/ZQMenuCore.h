@@ -698,6 +698,38 @@ public:
 	mutable uint32 PromptTextsGeneration = 0;
 	mutable float PromptTextHeight = -1.0f;
 	mutable float PromptTextHeightSize = -1.0f;
+	// A prompt row as last measured: what it was measured from (each prompt's keys, label and
+	// whether it shows it, the glyph family, the look, the fonts and the texts) and its widths.
+	struct FZQPromptMeasure
+	{
+		TArray<FKey> Keys;
+		TArray<int32> KeyCounts;
+		TArray<FText> Labels;
+		TArray<uint8> ShowLabels;
+		TArray<float> KeyWidths;
+		TArray<float> LabelWidths;
+		FZQLabelInputs Inputs;
+		uint8 Family = 0;
+		float Width = 0.0f;
+		float Height = 0.0f;
+		bool bKept = false;
+	};
+	mutable FZQPromptMeasure PromptMeasure;
+	// The prompts bar's key glyphs and labels as last drawn, by their place in the bar.
+	mutable TArray<FZQKeptKeyGlyph> PromptKeyDraws;
+	mutable TArray<FZQLabelDraw> PromptLabelDraws;
+	// The prompt row's measure, taken again only when the row or what it was measured from changed.
+	const FZQPromptMeasure& MeasurePromptRow(const TArray<FZQPrompt>& List) const;
+	// The glyph styles last made, for their size argument and the look revision.
+	struct FZQKeptGlyphStyle
+	{
+		FZQGlyphStyle Style;
+		float Size = 0.0f;
+		uint32 LookRevision = 0;
+		bool bKept = false;
+	};
+	mutable FZQKeptGlyphStyle KeptGlyphStyles[4];
+	mutable int32 NextKeptGlyphStyle = 0;
 	// The region under the pointer at the last move, while bHoverValid.
 	FZQHitRegion HoverRegion;
 	uint8 HoverTargetKind = 0;

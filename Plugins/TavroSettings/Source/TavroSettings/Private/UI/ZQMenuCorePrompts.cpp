@@ -133,7 +133,15 @@ void FZQMenuCore::GetPrompts(TArray<FZQPrompt>& OutList) const
 	}
 	const bool bPad = DeviceTracker.Method == 2;
 	const FKey Accept = PromptKey(bPad, EKeys::Gamepad_FaceButton_Bottom, EKeys::Enter);
-	const FName Select(TEXT("select"));
+	// Made once rather than each frame.
+	static const FName Select(TEXT("select"));
+	static const FName AdjustId(TEXT("adjust"));
+	static const FName ResetId(TEXT("reset"));
+	static const FName InfoId(TEXT("info"));
+	static const FName ResetPageId(TEXT("reset_page"));
+	static const FName ApplyId(TEXT("apply"));
+	static const FName TabsId(TEXT("tabs"));
+	static const FName BackId(TEXT("back"));
 	if (Rows.IsValidIndex(FocusedRow))
 	{
 		const FZQMenuRow& Row = Rows[FocusedRow];
@@ -159,35 +167,35 @@ void FZQMenuCore::GetPrompts(TArray<FZQPrompt>& OutList) const
 			if (View->Kind == 0 || View->Kind == 1 || View->Kind == 2)
 			{
 				Put({PromptKey(bPad, EKeys::Gamepad_DPad_Left, EKeys::Left), PromptKey(bPad, EKeys::Gamepad_DPad_Right, EKeys::Right)},
-					GetPromptText(PromptAdjust), FName(TEXT("adjust")), NAME_None, false);
+					GetPromptText(PromptAdjust), AdjustId, NAME_None, false);
 			}
 			const bool bChanged = View->Kind == 5 ? AreBindingsChanged(*View) : View->bChanged;
 			if (bChanged && View->Kind != 3 && View->Kind != 4)
 			{
-				Put({PromptKey(bPad, EKeys::Gamepad_FaceButton_Left, EKeys::BackSpace)}, GetPromptText(PromptReset), FName(TEXT("reset")),
-					FName(TEXT("reset")), true);
+				Put({PromptKey(bPad, EKeys::Gamepad_FaceButton_Left, EKeys::BackSpace)}, GetPromptText(PromptReset), ResetId,
+					ResetId, true);
 			}
 		}
 	}
 	if (ShouldShowInfoPrompt())
 	{
-		Put({PromptKey(bPad, EKeys::Gamepad_RightThumbstick, EKeys::I)}, GetPromptText(PromptInfo), FName(TEXT("info")), FName(TEXT("info")), true);
+		Put({PromptKey(bPad, EKeys::Gamepad_RightThumbstick, EKeys::I)}, GetPromptText(PromptInfo), InfoId, InfoId, true);
 	}
 	if (CurrentPage.CountChangedSettings() > 0 || CurrentPage.bBindings)
 	{
-		Put({PromptKey(bPad, EKeys::Gamepad_Special_Left, EKeys::R)}, GetPromptText(PromptDefaults), FName(TEXT("reset_page")),
-			FName(TEXT("reset_page")), true);
+		Put({PromptKey(bPad, EKeys::Gamepad_Special_Left, EKeys::R)}, GetPromptText(PromptDefaults), ResetPageId,
+			ResetPageId, true);
 	}
 	if (Runtime->HasPending(GetPlayer()))
 	{
-		Put({PromptKey(bPad, EKeys::Gamepad_FaceButton_Top, EKeys::Tab)}, GetPromptText(PromptApply), FName(TEXT("apply")), FName(TEXT("apply")), true);
+		Put({PromptKey(bPad, EKeys::Gamepad_FaceButton_Top, EKeys::Tab)}, GetPromptText(PromptApply), ApplyId, ApplyId, true);
 	}
 	if (PageList.Pages.Num() > 1 && !Layout.bTabs)
 	{
 		Put({PromptKey(bPad, EKeys::Gamepad_LeftShoulder, EKeys::Q), PromptKey(bPad, EKeys::Gamepad_RightShoulder, EKeys::E)}, GetPromptText(PromptTabs),
-			FName(TEXT("tabs")), NAME_None, false);
+			TabsId, NAME_None, false);
 	}
-	Put({PromptKey(bPad, EKeys::Gamepad_FaceButton_Right, EKeys::Escape)}, GetPromptText(PromptBack), FName(TEXT("back")), FName(TEXT("back")), true);
+	Put({PromptKey(bPad, EKeys::Gamepad_FaceButton_Right, EKeys::Escape)}, GetPromptText(PromptBack), BackId, BackId, true);
 	OutList.SetNum(Used);
 }
 
@@ -215,33 +223,79 @@ uint8 FZQMenuCore::GetPromptAlignment() const
 
 float FZQMenuCore::MeasurePrompts(const TArray<FZQPrompt>& List, float& OutHeight) const
 {
+	const FZQPromptMeasure& Measure = MeasurePromptRow(List);
+	OutHeight = Measure.Height;
+	return Measure.Width;
+}
+
+const FZQMenuCore::FZQPromptMeasure& FZQMenuCore::MeasurePromptRow(const TArray<FZQPrompt>& List) const
+{
+	const uint8 Family = GetPromptGlyphFamily();
+	const FZQLabelInputs Inputs = ZQLabelDraws::MakeInputs(*Skin);
+	FZQPromptMeasure& Measure = PromptMeasure;
+	bool bSame = Measure.bKept && Measure.Inputs == Inputs && Measure.Family == Family && Measure.KeyCounts.Num() == List.Num();
+	for (int32 Index = 0, First = 0; bSame && Index < List.Num(); ++Index)
+	{
+		const FZQPrompt& Prompt = List[Index];
+		bSame = Measure.KeyCounts[Index] == Prompt.Keys.Num() && Measure.ShowLabels[Index] == uint8(Prompt.bShowLabel) && First + Prompt.Keys.Num() <= Measure.Keys.Num() &&
+			(!Prompt.bShowLabel || ZQLabelDraws::IsSameText(Measure.Labels[Index], Prompt.Label));
+		for (int32 Key = 0; bSame && Key < Prompt.Keys.Num(); ++Key)
+		{
+			bSame = Measure.Keys[First + Key] == Prompt.Keys[Key];
+		}
+		First += Prompt.Keys.Num();
+	}
+	if (bSame)
+	{
+		return Measure;
+	}
+
 	const FZQStyleParts& Parts = FZQStyleParts::Get();
 	const FZQGlyphStyle Glyphs = MakeGlyphStyle(0.0f);
 	const FZQTextStyle& Text = Skin->GetTextStyle(Parts.Prompt);
-	const uint8 Family = GetPromptGlyphFamily();
 	const float Gap = FMath::Max(Skin->GetBoxStyle(Parts.Prompts).Gap, 16.0f);
+	Measure.Keys.Reset();
+	Measure.KeyCounts.Reset();
+	Measure.Labels.Reset();
+	Measure.ShowLabels.Reset();
+	Measure.KeyWidths.Reset();
+	Measure.LabelWidths.Reset();
+	Measure.Inputs = Inputs;
+	Measure.Family = Family;
+	Measure.bKept = true;
 	float Width = 0.0f;
-	OutHeight = Glyphs.Size;
+	float Height = Glyphs.Size;
 	for (int32 Index = 0; Index < List.Num(); ++Index)
 	{
 		const FZQPrompt& Prompt = List[Index];
 		Width += Index > 0 ? Gap : 0.0f;
 		for (const FKey& Key : Prompt.Keys)
 		{
-			Width += ZQGlyphs::ResolveKeyGlyph(Key, Family).MeasureWidth(Glyphs, FontResolver) + PromptKeyAdvance;
+			const float KeyWidth = ZQGlyphs::ResolveKeyGlyph(Key, Family).MeasureWidth(Glyphs, FontResolver);
+			Measure.Keys.Add(Key);
+			Measure.KeyWidths.Add(KeyWidth);
+			Width += KeyWidth + PromptKeyAdvance;
 		}
+		float LabelWidth = 0.0f;
 		if (Prompt.bShowLabel)
 		{
-			Width += MeasureLabelWidth(Prompt.Label, Text) + 2.0f * PromptLabelGap;
+			LabelWidth = MeasureLabelWidth(Prompt.Label, Text);
+			Width += LabelWidth + 2.0f * PromptLabelGap;
 			if (PromptTextHeightSize != Text.Size)
 			{
 				PromptTextHeightSize = Text.Size;
 				PromptTextHeight = MeasureStyleTextHeight(Text);
 			}
-			OutHeight = FMath::Max(OutHeight, PromptTextHeight);
+			Height = FMath::Max(Height, PromptTextHeight);
 		}
+		Measure.KeyCounts.Add(Prompt.Keys.Num());
+		Measure.Labels.Add(Prompt.bShowLabel ? Prompt.Label : FText::GetEmpty());
+		Measure.ShowLabels.Add(uint8(Prompt.bShowLabel));
+		Measure.LabelWidths.Add(LabelWidth);
 	}
-	return Width;
+	Measure.Width = Width;
+	Measure.Height = Height;
+	return Measure;
 }
 
 void FZQMenuCore::FitPrompts(TArray<FZQPrompt>& List, float Width) const
@@ -304,12 +358,21 @@ int32 FZQMenuCore::PaintPromptRow(const FGeometry& Geometry, FSlateWindowElement
 	const FZQGlyphStyle Glyphs = MakeGlyphStyle(0.0f);
 	const uint8 Family = GetPromptGlyphFamily();
 	const float Gap = FMath::Max(Skin->GetBoxStyle(Parts.Prompts).Gap, 16.0f);
-	float Height = 0.0f;
-	const float RowWidth = MeasurePrompts(List, Height);
+	const FZQPromptMeasure& Measure = MeasurePromptRow(List);
+	const float RowWidth = Measure.Width;
 	float X = Rect.X + (Align == 1 ? (Rect.W - RowWidth) * 0.5f : Align == 2 ? Rect.W - RowWidth : 0.0f);
 	const float Middle = Rect.Y + Rect.H * 0.5f;
 	const bool bHoverList = &OutRegions == &HitRegions;
-	for (int32 Index = 0; Index < List.Num(); ++Index)
+	// The bar is drawn every frame from what it kept; the modal's row is drawn afresh.
+	const bool bKeepDraws = bHoverList;
+	const uint32 LookRevision = Skin->GetLookRevision();
+	const FZQLabelInputs FrameInputs = ZQLabelDraws::MakeInputs(*Skin);
+	if (bKeepDraws)
+	{
+		PromptKeyDraws.SetNum(FMath::Max(PromptKeyDraws.Num(), Measure.Keys.Num()));
+		PromptLabelDraws.SetNum(FMath::Max(PromptLabelDraws.Num(), List.Num()));
+	}
+	for (int32 Index = 0, FirstKey = 0; Index < List.Num(); ++Index)
 	{
 		const FZQPrompt& Prompt = List[Index];
 		X += Index > 0 ? Gap : 0.0f;
@@ -318,14 +381,28 @@ int32 FZQMenuCore::PaintPromptRow(const FGeometry& Geometry, FSlateWindowElement
 		const FZQTextStyle& Text = Skin->GetTextStyle(Parts.Prompt, bHovered ? EZQStyleState::Hover : EZQStyleState::None);
 		for (const FKey& Key : Prompt.Keys)
 		{
-			const float Width = ZQGlyphs::ResolveKeyGlyph(Key, Family).MeasureWidth(Glyphs, FontResolver);
-			const float Drawn = ZQGlyphs::DrawKeyGlyph(Elements, Layer, Geometry, Key, Family, FVector2f(X + Width * 0.5f, Middle), Glyphs, FontResolver, Opacity);
+			const int32 Place = FirstKey++;
+			const float Width = Measure.KeyWidths[Place];
+			const FVector2f Centre(X + Width * 0.5f, Middle);
+			const float Drawn = bKeepDraws ? ZQGlyphs::DrawKeptKeyGlyph(PromptKeyDraws[Place], LookRevision, Elements, Layer, Geometry, Key, Family, Centre, Glyphs, FontResolver, Opacity)
+										   : ZQGlyphs::DrawKeyGlyph(Elements, Layer, Geometry, Key, Family, Centre, Glyphs, FontResolver, Opacity);
 			X += FMath::Max(Drawn, Width) + PromptKeyAdvance;
 		}
 		if (Prompt.bShowLabel)
 		{
-			const float Label = MeasureLabelWidth(Prompt.Label, Text);
-			ZQPaint::DrawText(Elements, Layer + 1, Geometry, FVector2f(X + PromptLabelGap, Rect.Y), FVector2f(Label + 2.0f, Rect.H), Prompt.Label, Text, FontResolver, 1.0f, Opacity);
+			const float Label = bHovered ? MeasureLabelWidth(Prompt.Label, Text) : Measure.LabelWidths[Index];
+			const FVector2f Position(X + PromptLabelGap, Rect.Y);
+			const FVector2f Size(Label + 2.0f, Rect.H);
+			if (bKeepDraws)
+			{
+				const FZQLabelInputs Inputs = FrameInputs.For(0.0f, FVector4f(bHovered ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f));
+				ZQLabelDraws::DrawLabel(PromptLabelDraws[Index], Elements, Layer + 1, Geometry, Position, Size, Prompt.Label, Inputs, Opacity,
+					[&](FZQPreparedText& Out) { ZQPaint::PrepareText(Out, Geometry, Prompt.Label, Text, FontResolver, 1.0f); });
+			}
+			else
+			{
+				ZQPaint::DrawText(Elements, Layer + 1, Geometry, Position, Size, Prompt.Label, Text, FontResolver, 1.0f, Opacity);
+			}
 			X += PromptLabelGap + Label;
 		}
 		if (Prompt.bClickable)

@@ -38,7 +38,21 @@ FZQGlyphStyle FZQMenuCore::MakeGlyphStyle(float Size) const
 {
 	const FZQStyleParts& Parts = FZQStyleParts::Get();
 	const FZQMenuSkin& Look = *Skin;
-	FZQGlyphStyle Style;
+	const uint32 LookRevision = Look.GetLookRevision();
+	for (const FZQKeptGlyphStyle& Kept : KeptGlyphStyles)
+	{
+		if (Kept.bKept && Kept.Size == Size && Kept.LookRevision == LookRevision)
+		{
+			return Kept.Style;
+		}
+	}
+	FZQKeptGlyphStyle& Keep = KeptGlyphStyles[NextKeptGlyphStyle];
+	NextKeptGlyphStyle = (NextKeptGlyphStyle + 1) % int32(UE_ARRAY_COUNT(KeptGlyphStyles));
+	Keep.Size = Size;
+	Keep.LookRevision = LookRevision;
+	Keep.bKept = true;
+	FZQGlyphStyle& Style = Keep.Style;
+	Style = FZQGlyphStyle();
 	if (Size <= 0.0f)
 	{
 		Size = Look.GetNumber(Parts.Glyph, "size", Look.GetNumber(Parts.Prompt, "glyph_size", 30.0f));

@@ -239,29 +239,49 @@ float SZQMenuScreen::GetStaggerProgress(int32 Element) const
 	return zq::Ease(OpenEasing, P);
 }
 
+const SZQMenuScreen::FItemMetrics& SZQMenuScreen::GetItemMetrics() const
+{
+	const bool bTheme = Skin->HasTheme();
+	const uint32 LookRevision = Skin->GetLookRevision();
+	FItemMetrics& Metrics = ItemMetrics;
+	if (Metrics.bKept && Metrics.LookRevision == LookRevision && Metrics.Part == ItemPart && Metrics.bTheme == bTheme)
+	{
+		return Metrics;
+	}
+	Metrics = FItemMetrics();
+	Metrics.LookRevision = LookRevision;
+	Metrics.Part = ItemPart;
+	Metrics.bTheme = bTheme;
+	Metrics.bKept = true;
+	if (bTheme)
+	{
+		const float Height = Skin->GetBoxStyle(ItemPart.IsNone() ? FZQStyleParts::Get().Row : ItemPart).Height;
+		Metrics.Height = Height > 0.0f ? FMath::Max(Height, 44.0f) : 60.0f;
+		Metrics.Gap = !ItemPart.IsNone() ? FMath::Max(Skin->GetBoxStyle(ItemPart).Gap, 0.0f) : 4.0f;
+		Metrics.Chevron = FMath::Clamp(Skin->GetNumber(FZQStyleParts::Get().Choice, "chevron_size", 12.0f), 4.0f, 40.0f);
+		Metrics.Icon = !ItemPart.IsNone() ? FMath::Max(Skin->GetNumber(ItemPart, "icon_size", 0.0f), 0.0f) : 0.0f;
+	}
+	return Metrics;
+}
+
 float SZQMenuScreen::GetItemHeight() const
 {
-	if (!Skin->HasTheme())
-	{
-		return 60.0f;
-	}
-	const float Height = Skin->GetBoxStyle(ItemPart.IsNone() ? FZQStyleParts::Get().Row : ItemPart).Height;
-	return Height > 0.0f ? FMath::Max(Height, 44.0f) : 60.0f;
+	return GetItemMetrics().Height;
 }
 
 float SZQMenuScreen::GetItemGap() const
 {
-	return Skin->HasTheme() && !ItemPart.IsNone() ? FMath::Max(Skin->GetBoxStyle(ItemPart).Gap, 0.0f) : 4.0f;
+	return GetItemMetrics().Gap;
 }
 
 float SZQMenuScreen::GetChevronSize() const
 {
-	return Skin->HasTheme() ? FMath::Clamp(Skin->GetNumber(FZQStyleParts::Get().Choice, "chevron_size", 12.0f), 4.0f, 40.0f) : 12.0f;
+	return GetItemMetrics().Chevron;
 }
 
 float SZQMenuScreen::GetIconSize() const
 {
-	return Skin->HasTheme() && !ItemPart.IsNone() ? FMath::Max(Skin->GetNumber(ItemPart, "icon_size", 0.0f), 0.0f) : 0.0f;
+	return GetItemMetrics().Icon;
 }
 
 FVector2D SZQMenuScreen::GetItemsDesiredSize() const
@@ -408,14 +428,25 @@ int32 SZQMenuScreen::PaintItem(const FGeometry& Geometry, FSlateWindowElementLis
 	{
 		const float D = GetStaggerProgress(Index + 2);
 		const bool bHovered = bMouseMode && Index == HoverIndex;
-		FZQBoxStyle Box = GetItemBoxStyle(Index, bHovered ? 1.0f : 0.0f);
-		Box.Scale *= (1.0f - OpenScale) * D + OpenScale;
-		if (Index == Pressed)
-		{
-			Box.Scale *= PressScale;
-		}
+		const float Hover = bHovered ? 1.0f : 0.0f;
+		const float Grow = (1.0f - OpenScale) * D + OpenScale;
 		const float E = (1.0f - D) * OpenDistance;
-		ZQPaint::DrawBox(Elements, LayerId, Geometry, FVector2f(Slide.X * E + RowX, Slide.Y * E + float(Index) * Pitch), FVector2f(RowWidth, H), Box, D);
+		const FVector2f RowPosition(Slide.X * E + RowX, Slide.Y * E + float(Index) * Pitch);
+		if (Grow == 1.0f && Index != Pressed && ItemStyleCache[Index].BoxHover == Hover)
+		{
+			// At rest the kept style draws as it is.
+			ZQPaint::DrawBox(Elements, LayerId, Geometry, RowPosition, FVector2f(RowWidth, H), ItemStyleCache[Index].Box, D);
+		}
+		else
+		{
+			FZQBoxStyle Box = GetItemBoxStyle(Index, Hover);
+			Box.Scale *= Grow;
+			if (Index == Pressed)
+			{
+				Box.Scale *= PressScale;
+			}
+			ZQPaint::DrawBox(Elements, LayerId, Geometry, RowPosition, FVector2f(RowWidth, H), Box, D);
+		}
 		FItemRect& Rect = ItemRects[Index];
 		Rect.X0 = RowX;
 		Rect.Y0 = float(Index) * Pitch;
@@ -449,6 +480,7 @@ int32 SZQMenuScreen::PaintItem(const FGeometry& Geometry, FSlateWindowElementLis
 	const FName TextPart = ItemPart.IsNone() ? Parts.RowLabel : ItemPart;
 	const float FocusSlide = Skin->GetNumber(TextPart, "offset_x", 0.0f, EZQStyleState::Focus);
 	const float Chevron = GetChevronSize();
+	const FMargin EnabledPadding = Skin->GetBoxStyle(ItemPart.IsNone() ? Parts.Row : ItemPart, EZQStyleState::None).Padding;
 	for (int32 Index = 0; Index < Count; ++Index)
 	{
 		const FTavroMenuItemView& Item = Items[Index];
@@ -456,7 +488,7 @@ int32 SZQMenuScreen::PaintItem(const FGeometry& Geometry, FSlateWindowElementLis
 		const bool bHovered = bMouseMode && Index == HoverIndex;
 		const float Weight = FocusWeights.IsValidIndex(Index) ? FocusWeights[Index] : (Index == FocusIndex ? 1.0f : 0.0f);
 		const float F = zq::Ease(zq::Easing::OutCubic, Weight);
-		const FMargin& RowPadding = Skin->GetBoxStyle(ItemPart.IsNone() ? Parts.Row : ItemPart, Item.bEnabled ? EZQStyleState::None : EZQStyleState::Disabled).Padding;
+		const FMargin& RowPadding = Item.bEnabled ? EnabledPadding : Skin->GetBoxStyle(ItemPart.IsNone() ? Parts.Row : ItemPart, EZQStyleState::Disabled).Padding;
 		const FZQTextStyle Text = GetItemTextStyle(Index, bHovered ? 1.0f : 0.0f, F, Index == Pressed ? 1.0f : 0.0f);
 		const float X = Slide.X * (1.0f - D) * OpenDistance + RowX;
 		float K = float(Index) * Pitch + Slide.Y * (1.0f - D) * OpenDistance;
@@ -513,7 +545,29 @@ int32 SZQMenuScreen::PaintItem(const FGeometry& Geometry, FSlateWindowElementLis
 			L += 2.0f * Chevron + 8.0f;
 			O -= 2.0f * Chevron + 8.0f;
 		}
-		ZQPaint::DrawText(Elements, Top + 2, Geometry, FVector2f(L, K), FVector2f(FMath::Max(O - L, 1.0f), H), Item.Label, Text, FontResolver, 1.0f, D);
+		ZQPaint::DrawPreparedText(Elements, Top + 2, Geometry, FVector2f(L, K), FVector2f(FMath::Max(O - L, 1.0f), H), GetPreparedLabel(Index, Geometry, Text), D);
 	}
 	return Top + 3;
+}
+
+const FZQPreparedText& SZQMenuScreen::GetPreparedLabel(int32 Index, const FGeometry& Geometry, const FZQTextStyle& Style) const
+{
+	FItemStyleCache& Kept = ItemStyleCache[Index];
+	const FText& Label = Items[Index].Label;
+	const uint32 LookRevision = Skin->GetLookRevision();
+	bool bCurrent = Kept.Label.bReady && Kept.LabelLookRevision == LookRevision && Kept.Label.Style == Style && ZQPaint::IsPreparedTextCurrent(Kept.Label, Geometry);
+	if (bCurrent && !Kept.LabelText.IdenticalTo(Label))
+	{
+		bCurrent = Kept.LabelText.ToString().Equals(Label.ToString(), ESearchCase::CaseSensitive);
+	}
+	if (!bCurrent)
+	{
+		ZQPaint::PrepareText(Kept.Label, Geometry, Label, Style, FontResolver, 1.0f);
+		Kept.LabelLookRevision = LookRevision;
+	}
+	if (!Kept.LabelText.IdenticalTo(Label))
+	{
+		Kept.LabelText = Label;
+	}
+	return Kept.Label;
 }

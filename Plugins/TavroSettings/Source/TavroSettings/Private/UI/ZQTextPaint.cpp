@@ -4,6 +4,7 @@
 #include "Application/SlateApplicationBase.h"
 #include "Fonts/FontCache.h"
 #include "Fonts/FontMeasure.h"
+#include "Internationalization/Internationalization.h"
 #include "Layout/Geometry.h"
 #include "Rendering/DrawElements.h"
 #include "Rendering/SlateRenderer.h"
@@ -93,7 +94,46 @@ namespace
 
 FText ZQPaint::ApplyCase(const FText& Text, const FZQTextStyle& Style)
 {
-	return Style.bUpper ? Text.ToUpper() : Text;
+	if (!Style.bUpper)
+	{
+		return Text;
+	}
+	// A screen paints the same few texts upper-cased every frame: each is changed once per culture
+	// and kept, the oldest giving way when more are painted.
+	struct FUpperText
+	{
+		FText Source;
+		FText Upper;
+	};
+	constexpr int32 MaxKept = 64;
+	thread_local TArray<FUpperText> Kept;
+	thread_local int32 NextReplaced = 0;
+	thread_local FCulturePtr KeptCulture;
+	const FCultureRef Culture = FInternationalization::Get().GetCurrentCulture();
+	if (KeptCulture.Get() != &Culture.Get())
+	{
+		Kept.Reset();
+		NextReplaced = 0;
+		KeptCulture = Culture;
+	}
+	for (const FUpperText& Entry : Kept)
+	{
+		if (Entry.Source.IdenticalTo(Text))
+		{
+			return Entry.Upper;
+		}
+	}
+	const FText Upper = Text.ToUpper();
+	if (Kept.Num() < MaxKept)
+	{
+		Kept.Add(FUpperText{Text, Upper});
+	}
+	else
+	{
+		Kept[NextReplaced] = FUpperText{Text, Upper};
+		NextReplaced = (NextReplaced + 1) % MaxKept;
+	}
+	return Upper;
 }
 
 FSlateFontInfo ZQPaint::MakeFont(const FZQTextStyle& Style, const FZQFontResolver& Resolver, float Scale)

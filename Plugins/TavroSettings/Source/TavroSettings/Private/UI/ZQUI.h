@@ -99,6 +99,9 @@ namespace ZQUI
 	// for a page that does not exist, is hidden or is not shown to the player. OutInfos, when given,
 	// receives the description of each setting row of the page.
 	FTavroPageInfo BuildPageInfo(FZQRuntime* Runtime, const FString& PageId, ULocalPlayer* Player, TMap<FString, FTavroSettingInfo>* OutInfos = nullptr);
+	// The same; OutRowInfos, when given, receives the description of each setting id of the page's
+	// sections, in their order (the default description, with an empty id, for one the model lacks).
+	FTavroPageInfo BuildPageInfo(FZQRuntime* Runtime, const FString& PageId, ULocalPlayer* Player, TArray<FTavroSettingInfo>* OutRowInfos);
 
 	// The ids of the pages the player sees, in menu order.
 	TArray<FString> GetVisiblePageIds(FZQRuntime* Runtime, ULocalPlayer* Player);

@@ -5,10 +5,16 @@
 #include "CoreMinimal.h"
 
 class FZQRuntime;
+struct FSlateFontInfo;
+struct FZQTextStyle;
 
 namespace ZQUI
 {
 	// True when the runtime's fact of that key is true, else when the value in effect of the
 	// setting bound to the key is; false without a runtime or such a setting.
 	bool GetBoolSetting(FZQRuntime* Runtime, const FString& Key);
+
+	// The font of widgets drawn without a skin: the engine's default font, typeface "Regular", at
+	// three quarters of the style's size at the scale (at least 1); usable as a font resolver.
+	FSlateFontInfo DefaultFontResolver(const FZQTextStyle& Style, float Scale);
 }

@@ -217,7 +217,7 @@ namespace ZQUI
 		return MakeSettingInfo(Info, *Runtime, *Setting, View, bVisible, Player);
 	}
 
-	FTavroPageInfo BuildPageInfo(FZQRuntime* Runtime, const FString& PageId, ULocalPlayer* Player, TMap<FString, FTavroSettingInfo>* OutInfos)
+	FTavroPageInfo BuildPageInfo(FZQRuntime* Runtime, const FString& PageId, ULocalPlayer* Player, TArray<FTavroSettingInfo>* OutRowInfos)
 	{
 		FTavroPageInfo Info;
 		if (!Runtime || !FindShownPage(*Runtime, ZQText::ToStdString(PageId), Player))
@@ -235,11 +235,22 @@ namespace ZQUI
 		Info.bBindings = Page.bBindings;
 		Info.Device = Page.bGamepad ? ETavroInputDevice::Gamepad : ETavroInputDevice::KeyboardMouse;
 		Info.KeySlots = FMath::Max(Page.Slots, 1);
+		if (OutRowInfos)
+		{
+			int32 Rows = 0;
+			for (const FZQSectionView& Section : Page.Sections)
+			{
+				Rows += Section.Rows.Num();
+			}
+			OutRowInfos->Reset(Rows);
+		}
+		Info.Sections.Reserve(Page.Sections.Num());
 		for (const FZQSectionView& Section : Page.Sections)
 		{
 			FTavroSectionInfo& SectionInfo = Info.Sections.AddDefaulted_GetRef();
 			SectionInfo.Id = Section.Id;
 			SectionInfo.Label = Section.Label;
+			SectionInfo.SettingIds.Reserve(Section.Rows.Num());
 			for (const FZQSettingView& Row : Section.Rows)
 			{
 				if (Row.Kind == 5)
@@ -248,11 +259,36 @@ namespace ZQUI
 					continue;
 				}
 				SectionInfo.SettingIds.Add(Row.Id);
-				const zq::Setting* Setting = OutInfos ? Runtime->GetModel().FindSetting(ZQText::ToStdString(Row.Id)) : nullptr;
-				if (Setting)
+				if (!OutRowInfos)
 				{
-					MakeSettingInfo(OutInfos->FindOrAdd(Row.Id), *Runtime, *Setting, Row, true, Player);
+					continue;
 				}
+				// A row the model does not declare keeps the default description, whose id is empty.
+				FTavroSettingInfo& RowInfo = OutRowInfos->AddDefaulted_GetRef();
+				if (const zq::Setting* Setting = Runtime->GetModel().FindSetting(ZQText::ToStdString(Row.Id)))
+				{
+					MakeSettingInfo(RowInfo, *Runtime, *Setting, Row, true, Player);
+				}
+			}
+		}
+		return Info;
+	}
+
+	FTavroPageInfo BuildPageInfo(FZQRuntime* Runtime, const FString& PageId, ULocalPlayer* Player, TMap<FString, FTavroSettingInfo>* OutInfos)
+	{
+		if (!OutInfos)
+		{
+			return BuildPageInfo(Runtime, PageId, Player, static_cast<TArray<FTavroSettingInfo>*>(nullptr));
+		}
+		TArray<FTavroSettingInfo> RowInfos;
+		FTavroPageInfo Info = BuildPageInfo(Runtime, PageId, Player, &RowInfos);
+		OutInfos->Reserve(OutInfos->Num() + RowInfos.Num());
+		for (FTavroSettingInfo& RowInfo : RowInfos)
+		{
+			if (!RowInfo.Id.IsEmpty())
+			{
+				FTavroSettingInfo& Slot = OutInfos->FindOrAdd(RowInfo.Id);
+				Slot = MoveTemp(RowInfo);
 			}
 		}
 		return Info;

@@ -34,32 +34,34 @@ void FZQWidgetSubscription::Bind(const TSharedPtr<FZQRuntime>& InRuntime, ULocal
 	Player = InPlayer;
 	bHasPlayer = InPlayer != nullptr;
 	Callback = MoveTemp(InCallback);
-	const TWeakPtr<FZQWidgetSubscription> Weak = AsShared();
-	SettingChangedHandle = InRuntime->OnSettingChanged().AddLambda([Weak](const FString& SettingId, ULocalPlayer* EventPlayer) {
+	// Every handler is bound with the subscription as its owner, so that Unbind removes them all by owner.
+	const TSharedRef<FZQWidgetSubscription> Owner = AsShared();
+	const TWeakPtr<FZQWidgetSubscription> Weak = Owner;
+	InRuntime->OnSettingChanged().AddSPLambda(Owner, [Weak](const FString& SettingId, ULocalPlayer* EventPlayer) {
 		if (const TSharedPtr<FZQWidgetSubscription> Self = Weak.Pin(); Self && Self->IsOwnPlayer(EventPlayer))
 		{
 			Self->Notify(SettingChanged, SettingId);
 		}
 	});
-	ValuesChangedHandle = InRuntime->OnValuesChanged().AddLambda([Weak]() {
+	InRuntime->OnValuesChanged().AddSPLambda(Owner, [Weak]() {
 		if (const TSharedPtr<FZQWidgetSubscription> Self = Weak.Pin())
 		{
 			Self->Notify(ValuesChanged, FString());
 		}
 	});
-	RecipesReloadedHandle = InRuntime->OnRecipesReloaded().AddLambda([Weak]() {
+	InRuntime->OnRecipesReloaded().AddSPLambda(Owner, [Weak]() {
 		if (const TSharedPtr<FZQWidgetSubscription> Self = Weak.Pin())
 		{
 			Self->Notify(Reload, FString());
 		}
 	});
-	ChangedHandle = InRuntime->OnChanged().AddLambda([Weak]() {
+	InRuntime->OnChanged().AddSPLambda(Owner, [Weak]() {
 		if (const TSharedPtr<FZQWidgetSubscription> Self = Weak.Pin())
 		{
 			Self->Notify(Reload, FString());
 		}
 	});
-	BindingsChangedHandle = InRuntime->GetInputService().OnPlayerBindingsChanged.AddLambda([Weak](ULocalPlayer* EventPlayer) {
+	InRuntime->GetInputService().OnPlayerBindingsChanged.AddSPLambda(Owner, [Weak](ULocalPlayer* EventPlayer) {
 		const TSharedPtr<FZQWidgetSubscription> Self = Weak.Pin();
 		if (!Self)
 		{
@@ -83,17 +85,12 @@ void FZQWidgetSubscription::Unbind()
 {
 	if (const TSharedPtr<FZQRuntime> Live = Runtime.Pin())
 	{
-		Live->OnSettingChanged().Remove(SettingChangedHandle);
-		Live->OnValuesChanged().Remove(ValuesChangedHandle);
-		Live->OnRecipesReloaded().Remove(RecipesReloadedHandle);
-		Live->OnChanged().Remove(ChangedHandle);
-		Live->GetInputService().OnPlayerBindingsChanged.Remove(BindingsChangedHandle);
+		Live->OnSettingChanged().RemoveAll(this);
+		Live->OnValuesChanged().RemoveAll(this);
+		Live->OnRecipesReloaded().RemoveAll(this);
+		Live->OnChanged().RemoveAll(this);
+		Live->GetInputService().OnPlayerBindingsChanged.RemoveAll(this);
 	}
-	SettingChangedHandle.Reset();
-	ValuesChangedHandle.Reset();
-	RecipesReloadedHandle.Reset();
-	ChangedHandle.Reset();
-	BindingsChangedHandle.Reset();
 	Runtime.Reset();
 	Callback = nullptr;
 	++BindGeneration;

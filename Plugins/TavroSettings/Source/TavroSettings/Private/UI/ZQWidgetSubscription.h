@@ -34,6 +34,11 @@ public:
 	void Notify(uint8 Reason, const FString& SettingId);
 
 	bool IsBound() const { return Runtime.IsValid(); }
+	// Bound to this runtime for this player (null: for any player).
+	bool IsBoundTo(const FZQRuntime* InRuntime, const ULocalPlayer* InPlayer) const
+	{
+		return InRuntime && Runtime.Pin().Get() == InRuntime && bHasPlayer == (InPlayer != nullptr) && (!InPlayer || Player.Get() == InPlayer);
+	}
 
 private:
 	bool IsOwnPlayer(const ULocalPlayer* EventPlayer) const;
@@ -44,11 +49,6 @@ private:
 	TWeakObjectPtr<ULocalPlayer> Player;
 	bool bHasPlayer = false;
 	FCallback Callback;
-	FDelegateHandle SettingChangedHandle;
-	FDelegateHandle ValuesChangedHandle;
-	FDelegateHandle RecipesReloadedHandle;
-	FDelegateHandle BindingsChangedHandle;
-	FDelegateHandle ChangedHandle;
 	bool bNotifying = false;
 	bool bNotifyAgain = false;
 	bool bDeferred = false;

@@ -1,8 +1,10 @@
-// The widget that carries one screen into a presenter's UI.
+// The widget that carries one screen into a presenter's UI: its presented Slate widget, its back
+// requests and the player it belongs to.
 #include "TavroScreenWidget.h"
 
-#include "Widgets/Layout/SBox.h"
-#include "Widgets/SNullWidget.h"
+#include "Engine/LocalPlayer.h"
+#include "GameFramework/PlayerController.h"
+#include "UI/SZQPresentedScreen.h"
 
 ETavroScreen UTavroScreenWidget::GetScreen() const
 {
@@ -25,7 +27,30 @@ void UTavroScreenWidget::Setup(ETavroScreen InScreen, TSharedPtr<SWidget> InCont
 	OnBack = MoveTemp(InOnBack);
 }
 
+APlayerController* UTavroScreenWidget::GetOwningPlayer() const
+{
+	if (APlayerController* Controller = Super::GetOwningPlayer())
+	{
+		return Controller;
+	}
+	const ULocalPlayer* Player = Cast<ULocalPlayer>(GetOuter());
+	return Player ? Player->GetPlayerController(nullptr) : nullptr;
+}
+
 TSharedRef<SWidget> UTavroScreenWidget::RebuildWidget()
 {
-	return SNew(SBox)[Content ? Content.ToSharedRef() : SNullWidget::NullWidget];
+	const TWeakObjectPtr<UTavroScreenWidget> WeakThis(this);
+	Presented = SNew(SZQPresentedScreen).Content(Content).OnBack(FSimpleDelegate::CreateLambda([WeakThis]() {
+		if (UTavroScreenWidget* Widget = WeakThis.Get())
+		{
+			Widget->RequestBack();
+		}
+	}));
+	return Presented.ToSharedRef();
+}
+
+void UTavroScreenWidget::ReleaseSlateResources(bool bReleaseChildren)
+{
+	Super::ReleaseSlateResources(bReleaseChildren);
+	Presented.Reset();
 }

@@ -57,7 +57,9 @@ namespace
 		}
 		for (int32 Index = 0; Index < Entries.Num(); ++Index)
 		{
-			if (!Entries[Index].RowId.Equals(RowOrder[Index], ESearchCase::IgnoreCase))
+			// Row ids keep their letter case from build to build: the exact comparison settles nearly all.
+			const FString& Id = Entries[Index].RowId;
+			if (!Id.Equals(RowOrder[Index], ESearchCase::CaseSensitive) && !Id.Equals(RowOrder[Index], ESearchCase::IgnoreCase))
 			{
 				return false;
 			}
@@ -170,7 +172,7 @@ void UTavroSettingsList::Rebuild(bool bKeepFocus)
 	{
 		return;
 	}
-	TMap<FString, FTavroSettingInfo> Infos;
+	TArray<FTavroSettingInfo> Infos;
 	const FTavroPageInfo Page = ZQUI::BuildPageInfo(Runtime, PageId, ZQLibrary::FindLocalPlayer(this), &Infos);
 	Populate(Page, Infos, bKeepFocus);
 }
@@ -182,7 +184,7 @@ void UTavroSettingsList::RefreshRows()
 	{
 		return;
 	}
-	TMap<FString, FTavroSettingInfo> Infos;
+	TArray<FTavroSettingInfo> Infos;
 	const FTavroPageInfo Page = ZQUI::BuildPageInfo(Runtime, PageId, ZQLibrary::FindLocalPlayer(this), &Infos);
 	const TArray<FZQListRowEntry> Entries = ZQUI::BuildListRows(Page, Infos, SectionHeaderClass != nullptr, bShowAdvanced, KeyBindingRowClass != nullptr, RowClasses);
 	if (!HasSameRows(Entries, RowOrder))
@@ -221,7 +223,7 @@ void UTavroSettingsList::RefreshRows()
 	}
 }
 
-void UTavroSettingsList::Populate(const FTavroPageInfo& Page, const TMap<FString, FTavroSettingInfo>& Infos, bool bKeepFocus)
+void UTavroSettingsList::Populate(const FTavroPageInfo& Page, const TArray<FTavroSettingInfo>& Infos, bool bKeepFocus)
 {
 	if (!Rows)
 	{

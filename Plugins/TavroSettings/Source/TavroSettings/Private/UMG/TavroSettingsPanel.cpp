@@ -119,12 +119,9 @@ void UTavroSettingsPanel::FocusPanel()
 	{
 		return;
 	}
-	if (APlayerController* Controller = GetOwningPlayer())
-	{
-		SetUserFocus(Controller);
-		return;
-	}
-	SetKeyboardFocus();
+	// The menu takes the focus of the owning player's Slate user; without a player, the first user's.
+	const ULocalPlayer* Owner = GetOwningLocalPlayer();
+	MyMenu->FocusForUser(Owner ? ZQMenuContext::GetControllerId(Owner) : 0);
 }
 
 TSharedRef<SWidget> UTavroSettingsPanel::RebuildWidget()

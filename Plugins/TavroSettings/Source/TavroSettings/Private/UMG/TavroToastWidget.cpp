@@ -5,3 +5,8 @@ FTavroToast UTavroToastWidget::GetToast() const
 {
 	return Toast;
 }
+
+void UTavroToastWidget::SetToast(const FTavroToast& InToast)
+{
+	Toast = InToast;
+}

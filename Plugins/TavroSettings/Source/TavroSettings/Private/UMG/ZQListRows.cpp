@@ -8,18 +8,20 @@
 
 namespace ZQUI
 {
-	TArray<FZQListRowEntry> BuildListRows(const FTavroPageInfo& Page, const TMap<FString, FTavroSettingInfo>& Infos, bool bHeaders, bool bShowAdvanced,
+	TArray<FZQListRowEntry> BuildListRows(const FTavroPageInfo& Page, const TArray<FTavroSettingInfo>& RowInfos, bool bHeaders, bool bShowAdvanced,
 		bool bBindings, const TMap<ETavroSettingKind, TSubclassOf<UTavroSettingWidget>>& RowClasses)
 	{
 		TArray<FZQListRowEntry> Entries;
 		TArray<FZQListRowEntry> SectionEntries;
+		int32 RowIndex = 0;
 		for (const FTavroSectionInfo& Section : Page.Sections)
 		{
 			SectionEntries.Reset();
 			for (const FString& SettingId : Section.SettingIds)
 			{
-				const FTavroSettingInfo* Info = Infos.Find(SettingId);
-				if (!Info || (!bShowAdvanced && Info->bAdvanced))
+				const FTavroSettingInfo* Info = RowInfos.IsValidIndex(RowIndex) ? &RowInfos[RowIndex] : nullptr;
+				++RowIndex;
+				if (!Info || Info->Id.IsEmpty() || (!bShowAdvanced && Info->bAdvanced))
 				{
 					continue;
 				}

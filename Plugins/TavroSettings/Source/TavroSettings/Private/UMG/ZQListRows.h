@@ -30,8 +30,9 @@ namespace ZQUI
 {
 	// The rows of a page in display order: per section its header (when headers are made and it
 	// has a label), its settings that have a row class, then its bindings (when they are made).
-	// A section without rows gets no header.
-	TArray<FZQListRowEntry> BuildListRows(const FTavroPageInfo& Page, const TMap<FString, FTavroSettingInfo>& Infos, bool bHeaders, bool bShowAdvanced,
+	// A section without rows gets no header. RowInfos holds the description of each setting id of
+	// the page's sections, in their order.
+	TArray<FZQListRowEntry> BuildListRows(const FTavroPageInfo& Page, const TArray<FTavroSettingInfo>& RowInfos, bool bHeaders, bool bShowAdvanced,
 		bool bBindings, const TMap<ETavroSettingKind, TSubclassOf<UTavroSettingWidget>>& RowClasses);
 
 	// The control of a row widget that takes focus: a setting's focus target, a key cell's button,

@@ -136,7 +136,9 @@ void FZQRuntime::AddSettingSections(FZQPageView& Out, const zq::Page& Page, cons
 		SectionView.Id = ZQText::ToFString(Section->id);
 		SectionView.Label = MakeText(Section->label);
 		SectionView.bAdvanced = Section->advanced;
-		for (const zq::Setting* Setting : Model.GetSectionSettings(*Section))
+		const auto& Settings = Model.GetSectionSettings(*Section);
+		SectionView.Rows.Reserve(int32(Settings.size()));
+		for (const zq::Setting* Setting : Settings)
 		{
 			if (!BindDriver(*Setting, Context))
 			{
@@ -252,7 +254,11 @@ FZQPageView FZQRuntime::BuildPageView(const FString& PageId, ULocalPlayer* Playe
 	const FZQPlayerContext Context = GetPlayerContext(Player);
 	FZQPageView Page;
 	BuildPage(Page, PageId, Context);
-	return ZQPageViews::HasOnlySharedRows(Page, Context) ? FZQPageView() : Page;
+	if (ZQPageViews::HasOnlySharedRows(Page, Context))
+	{
+		return FZQPageView();
+	}
+	return Page;
 }
 
 FZQSettingView FZQRuntime::BuildRowView(const FString& Id, ULocalPlayer* Player)

@@ -251,11 +251,18 @@ StoreEntry* Store::OwnEntry(const std::string& id)
 
 std::string Store::ResolveId(const std::string& id, const std::string& base) const
 {
+    std::string joined;
+    return ResolveIdInPlace(id, base, joined);
+}
+
+const std::string& Store::ResolveIdInPlace(const std::string& id, const std::string& base, std::string& joined) const
+{
     if (base.empty() || id.empty() || id.find('.') != std::string::npos)
     {
         return id;
     }
-    std::string joined = base + "." + id;
+    joined.reserve(base.size() + 1 + id.size());
+    joined.assign(base).append(1, '.').append(id);
     return FindSetting(joined) != nullptr ? joined : id;
 }
 

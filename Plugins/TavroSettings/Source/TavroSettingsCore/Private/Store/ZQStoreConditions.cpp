@@ -318,7 +318,8 @@ bool StoreOps::EvalExpr(Store& store, const Condition& condition)
 
 Value Store::ResolveValue(const std::string& id)
 {
-    const std::string name = ResolveId(id, Scope);
+    std::string joined;
+    const std::string& name = ResolveIdInPlace(id, Scope, joined);
     if (const StoreEntry* entry = FindEntry(name))
     {
         Value forced = GetForcedValue(name);
@@ -338,7 +339,8 @@ Value Store::ResolveValue(const std::string& id)
 
 bool Store::IsChoiceId(const std::string& id)
 {
-    const Setting* setting = FindSetting(ResolveId(id, Scope));
+    std::string joined;
+    const Setting* setting = FindSetting(ResolveIdInPlace(id, Scope, joined));
     return setting != nullptr && setting->kind == SettingKind::Choice;
 }
 
