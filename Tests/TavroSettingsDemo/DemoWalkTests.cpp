@@ -1,7 +1,8 @@
 // The demo's walk as tools/run-demo runs it: every picture is a 1920x1080 PNG that is not one flat
-// colour and differs from the one before, the main menu's backdrop holds Noir's background and its
-// badge holds text, the log reports no problem, a second walk writes the same pictures, and so does
-// the walk in a window under Xvfb.
+// colour and differs from the one before, the main menu's backdrop holds the style's background and
+// its badge holds text, the overlay's panel its surface, the dialogs text, the saved documents the
+// walk's changes; the log reports no problem, a second walk writes the same pictures, and so does the
+// walk in a window under Xvfb.
 #include "ProgramRun.h"
 #include "StandIn/TextureStandIn.h"
 
@@ -60,6 +61,51 @@ namespace
 		return Pictures;
 	}
 
+	const FPicture* FindPicture(const std::vector<FPicture>& Pictures, const std::string& Name)
+	{
+		for (const FPicture& Picture : Pictures)
+		{
+			if (Picture.Name == Name)
+			{
+				return &Picture;
+			}
+		}
+		return nullptr;
+	}
+
+	// The mean colour of a rectangle, per channel.
+	FLinearColor MeanOf(const FPicture& Picture, const FIntRect& Area)
+	{
+		double Sum[3] = {};
+		for (int32 Y = Area.Min.Y; Y < Area.Max.Y; ++Y)
+		{
+			for (int32 X = Area.Min.X; X < Area.Max.X; ++X)
+			{
+				const FColor& Pixel = Picture.Pixels[Y * Picture.Width + X];
+				Sum[0] += Pixel.R;
+				Sum[1] += Pixel.G;
+				Sum[2] += Pixel.B;
+			}
+		}
+		const double Count = double(Area.Width()) * double(Area.Height());
+		return FLinearColor(float(Sum[0] / Count), float(Sum[1] / Count), float(Sum[2] / Count));
+	}
+
+	// Pixels of a rectangle light enough to be text ink.
+	int32 CountInk(const FPicture& Picture, const FIntRect& Area)
+	{
+		int32 Ink = 0;
+		for (int32 Y = Area.Min.Y; Y < Area.Max.Y; ++Y)
+		{
+			for (int32 X = Area.Min.X; X < Area.Max.X; ++X)
+			{
+				const FColor& Pixel = Picture.Pixels[Y * Picture.Width + X];
+				Ink += Pixel.R > 200 && Pixel.G > 200 && Pixel.B > 200 ? 1 : 0;
+			}
+		}
+		return Ink;
+	}
+
 	bool IsNear(const FColor& Pixel, const FColor& Expected, int32 Tolerance)
 	{
 		return FMath::Abs(int32(Pixel.R) - Expected.R) <= Tolerance && FMath::Abs(int32(Pixel.G) - Expected.G) <= Tolerance && FMath::Abs(int32(Pixel.B) - Expected.B) <= Tolerance;
@@ -98,7 +144,7 @@ TEST_F(FDemoWalkTest, TheWalkLeavesAPictureOfEveryStepAndALogWithoutProblems)
 	const FProgramRun First = Walk("First");
 	ASSERT_EQ(First.ExitCode, 0) << First.Output;
 	const std::vector<FPicture> Pictures = ReadPictures(Folder / "First");
-	ASSERT_GE(Pictures.size(), 2u);
+	ASSERT_GE(Pictures.size(), 19u);
 	std::ifstream LogFile(Folder / "First" / "walkthrough.log");
 	std::string Line;
 	std::string Last;
@@ -149,6 +195,83 @@ TEST_F(FDemoWalkTest, TheWalkLeavesAPictureOfEveryStepAndALogWithoutProblems)
 		}
 	}
 	EXPECT_GT(BadgeText, 100);
+
+	// The main menu's backdrop is the style's background dimmed to 0.6 over the black world: Noir's
+	// before the style changes, Vanguard's after. The overlay's panel (its right margin, beside the
+	// rows) is the style's surface.
+	struct FColourCase
+	{
+		const char* Picture;
+		FIntRect Area;
+		FColor Style;
+		float Dim;
+	};
+	const FColourCase ColourCases[] = {
+		{"01-main-menu.png", FIntRect(800, 400, 1100, 650), FColor(0x0A, 0x0A, 0x0B), 0.6f},
+		{"04-main-menu-vanguard.png", FIntRect(800, 400, 1100, 650), FColor(0x0C, 0x0F, 0x0D), 0.6f},
+		{"02-style-overlay.png", FIntRect(1856, 300, 1861, 800), FColor(0x12, 0x12, 0x14), 1.0f},
+		{"03-vanguard-applied.png", FIntRect(1856, 300, 1861, 800), FColor(0x15, 0x1A, 0x17), 1.0f},
+	};
+	for (const FColourCase& Case : ColourCases)
+	{
+		SCOPED_TRACE(Case.Picture);
+		const FPicture* Picture = FindPicture(Pictures, Case.Picture);
+		ASSERT_NE(Picture, nullptr);
+		const FLinearColor Mean = MeanOf(*Picture, Case.Area);
+		EXPECT_NEAR(Mean.R, Case.Style.R * Case.Dim, 1.0f);
+		EXPECT_NEAR(Mean.G, Case.Style.G * Case.Dim, 1.0f);
+		EXPECT_NEAR(Mean.B, Case.Style.B * Case.Dim, 1.0f);
+	}
+
+	// Each dialog's title and message carry text; the page after the dialog has none there.
+	struct FInkCase
+	{
+		const char* Picture;
+		bool bText;
+	};
+	const FInkCase InkCases[] = {
+		{"12-keep-display-asked.png", true},
+		{"14-keep-display-asked-again.png", true},
+		{"15-display-kept.png", false},
+		{"16-jump-capture.png", true},
+		{"17-jump-conflict.png", true},
+	};
+	const FIntRect DialogText(660, 400, 1260, 530);
+	for (const FInkCase& Case : InkCases)
+	{
+		SCOPED_TRACE(Case.Picture);
+		const FPicture* Picture = FindPicture(Pictures, Case.Picture);
+		ASSERT_NE(Picture, nullptr);
+		const int32 Ink = CountInk(*Picture, DialogText);
+		if (Case.bText)
+		{
+			EXPECT_GT(Ink, 500);
+		}
+		else
+		{
+			EXPECT_LT(Ink, 100);
+		}
+	}
+
+	// The saved documents hold the walk's changes: the volume a step down, subtitles off, Jump and
+	// Interact swapped, and the window mode kept.
+	struct FSavedCase
+	{
+		const char* File;
+		const char* Text;
+	};
+	const FSavedCase SavedCases[] = {
+		{"TavroSettings/User0.json", "\"audio.master\": 0.95"},
+		{"TavroSettings/User0.json", "\"access.subtitles\": false"},
+		{"TavroSettings/User0.json", "\"/Game/Input/IMC_Default/IA_Jump/SpaceBar\": [\n      \"F\",\n      \"\"\n    ]"},
+		{"TavroSettings/User0.json", "\"/Game/Input/IMC_Default/IA_Interact/F\": [\n      \"SpaceBar\",\n      \"\"\n    ]"},
+		{"TavroSettings/Machine.json", "\"display.window_mode\": \"windowed\""},
+	};
+	for (const FSavedCase& Case : SavedCases)
+	{
+		const std::string Document = ReadBytes(Folder / "First" / "Saved" / Case.File);
+		EXPECT_NE(Document.find(Case.Text), std::string::npos) << Case.File << " lacks " << Case.Text << "\n" << Document;
+	}
 
 	// A second walk writes the same pictures, byte for byte.
 	const FProgramRun Second = Walk("Second");

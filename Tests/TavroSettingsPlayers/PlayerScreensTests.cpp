@@ -266,6 +266,23 @@ TEST_F(FPlayerScreensTest, AClearedViewportClosesEveryScreenAndTheNextOpenMakesA
 	EXPECT_EQ(ZOrderOf(Screens().GetHost()), 240);
 }
 
+TEST_F(FPlayerScreensTest, AClearedViewportWithOnlyAnEmptyHostWarnsOfNothingAndTheNextOpenMakesANewHost)
+{
+	StartGameWithRecipe(1, "zqset 1\n");
+	Push(0, ETavroScreen::PauseMenu, TEXT("pause"));
+	Subsystem().CloseAllScreens();
+	ASSERT_TRUE(Screens().GetHost().IsValid());
+	ClearLog();
+
+	GetViewportClient()->RemoveAllViewportWidgets();
+	TickFrames(1);
+	EXPECT_EQ(CountLogLines(TEXT("The player's Tavro Settings screens closed because the viewport's widgets were cleared (Remove All Widgets).")), 0);
+	EXPECT_FALSE(Screens().GetHost().IsValid());
+
+	Push(0, ETavroScreen::PauseMenu, TEXT("again"));
+	EXPECT_TRUE(Screens().GetHost().IsValid());
+}
+
 TEST_F(FPlayerScreensTest, APresenterThatTakesAScreenGetsItsWidgetAndDismissesItOneThatDeclinesLeavesItToTheHost)
 {
 	GetMutableDefault<UTavroSettingsProjectSettings>()->ScreenPresenterClass = UPlayersTestPresenter::StaticClass();

@@ -561,7 +561,11 @@ void FZQPlayerScreens::HandleBack(int32 Id)
 
 void FZQPlayerScreens::HandleViewportCleared()
 {
-	UE_LOG(LogTavroSettings, Warning, TEXT("The player's Tavro Settings screens closed because the viewport's widgets were cleared (Remove All Widgets)."));
+	// An empty host left on the viewport (a map load clears it after the screens closed) loses nothing.
+	if (Entries.Num() > 0)
+	{
+		UE_LOG(LogTavroSettings, Warning, TEXT("The player's Tavro Settings screens closed because the viewport's widgets were cleared (Remove All Widgets)."));
+	}
 	Host.Reset();
 	HostViewport.Reset();
 	TArray<int32> Ids;
