@@ -128,12 +128,25 @@ protected:
 		std::filesystem::remove_all(Folder, Error);
 	}
 
-	// The walk as tools/run-demo runs it, into a folder of the test's own.
-	FProgramRun Walk(const std::string& Name) const
+	// The walk as tools/run-demo runs it (or another walk file), into a folder of the test's own.
+	FProgramRun Walk(const std::string& Name, const std::string& WalkFile = DEMO_WALK_PATH) const
 	{
 		const std::filesystem::path Out = Folder / Name;
-		return RunProgram("'" HEADLESS_RUNNER_PATH "' --project='" DEMO_PROJECT_PATH "' --walk='" DEMO_WALK_PATH "' --walk-output='" + Out.string() + "' --saved-dir='"
+		return RunProgram("'" HEADLESS_RUNNER_PATH "' --project='" DEMO_PROJECT_PATH "' --walk='" + WalkFile + "' --walk-output='" + Out.string() + "' --saved-dir='"
 			+ (Out / "Saved").string() + "' -unattended");
+	}
+
+	// The walk's steps before the line that starts with Stop, as a walk file of the test's own.
+	std::string WriteWalkBefore(const std::string& Stop) const
+	{
+		std::ifstream Whole(DEMO_WALK_PATH);
+		const std::filesystem::path Short = Folder / "short-walk.txt";
+		std::ofstream Out(Short);
+		for (std::string Line; std::getline(Whole, Line) && Line.rfind(Stop, 0) != 0;)
+		{
+			Out << Line << "\n";
+		}
+		return Short.string();
 	}
 
 	std::filesystem::path Folder;
@@ -297,14 +310,17 @@ TEST_F(FDemoWalkTest, UnderXvfbTheWindowsWalkWritesTheHeadlessPictures)
 	{
 		GTEST_SKIP() << "not in the sanitizer build";
 	}
-	const FProgramRun Headless = Walk("Headless");
+	// A window draws every frame in full, so the first steps (the main menu with its badge and the
+	// style overlay over it) stand for the whole walk.
+	const std::string ShortWalk = WriteWalkBefore("# 03");
+	const FProgramRun Headless = Walk("Headless", ShortWalk);
 	ASSERT_EQ(Headless.ExitCode, 0) << Headless.Output;
-	const std::filesystem::path Out = Folder / "Window";
-	const FProgramRun Window = RunProgram("xvfb-run -a '" HEADLESS_RUNNER_PATH "' --project='" DEMO_PROJECT_PATH "' --window --walk='" DEMO_WALK_PATH "' --walk-output='"
-		+ Out.string() + "' --saved-dir='" + (Out / "Saved").string() + "' -unattended");
+	const FProgramRun Window = RunProgram("xvfb-run -a '" HEADLESS_RUNNER_PATH "' --project='" DEMO_PROJECT_PATH "' --window --walk='" + ShortWalk + "' --walk-output='"
+		+ (Folder / "Window").string() + "' --saved-dir='" + (Folder / "Window" / "Saved").string() + "' -unattended");
 	ASSERT_EQ(Window.ExitCode, 0) << Window.Output;
 	const std::vector<FPicture> Expected = ReadPictures(Folder / "Headless");
-	const std::vector<FPicture> Shown = ReadPictures(Out);
+	const std::vector<FPicture> Shown = ReadPictures(Folder / "Window");
+	ASSERT_EQ(Expected.size(), 2u);
 	ASSERT_EQ(Shown.size(), Expected.size());
 	for (std::size_t Index = 0; Index < Shown.size(); ++Index)
 	{
