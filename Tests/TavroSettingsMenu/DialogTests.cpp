@@ -1,4 +1,4 @@
-// The dialog widget alone: its spec made usable, the first focus, its own and a caller's countdown,
+// The dialog widget alone: its contents made usable, the first focus, its own and a caller's countdown,
 // the width rule and stacked buttons, opening and closing with chained completions, answering once,
 // its keys, stick and pointer, and pictures of a three-button and a stacked dialog under the build
 // tree's pictures/settings-menu-modals.

@@ -1,4 +1,4 @@
-// The dialog nodes: the Confirm / Cancel question and the dialog of any buttons, their specs, their
+// The dialog nodes: the Confirm / Cancel question and the dialog of any buttons, their contents, their
 // one answer each (buttons, back, a timeout, closes, a map load, a cancel of the node), and what they
 // answer when no player can be asked.
 #include "Engine/GameInstance.h"
@@ -136,7 +136,7 @@ TEST_F(FDialogActionTest, WithoutAPlayerBothNodesGiveTheirCancelAnswerOnActivati
 		const char* Answer;
 	};
 	const FCase Cases[] = {
-		{"the spec's cancel button", MakeSpec({TEXT("yes"), TEXT("no"), TEXT("later")}, TEXT("no")), "chosen no"},
+		{"the dialog's cancel button", MakeSpec({TEXT("yes"), TEXT("no"), TEXT("later")}, TEXT("no")), "chosen no"},
 		{"no cancel button: the last button", MakeSpec({TEXT("yes"), TEXT("later")}, nullptr), "chosen later"},
 		{"no buttons: none", MakeSpec({}, nullptr), "chosen None"},
 	};

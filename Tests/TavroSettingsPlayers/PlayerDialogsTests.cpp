@@ -1,4 +1,4 @@
-// The player's dialog queue with the framework's dialog screens: specs as the dialog shows them,
+// The player's dialog queue with the framework's dialog screens: dialogs as the dialog widget shows them,
 // push order and answers given once, closing by id and in bulk with their reasons, dialogs that end
 // while they are shown or opened, countdowns, back, and the player's toasts.
 #include "Blueprint/UserWidget.h"
@@ -123,7 +123,7 @@ TEST_F(FPlayerDialogsTest, SpecsShowAsTheDialogWidgetNormalisesThem)
 		const int32 Id = Show(Case.Spec);
 		EXPECT_NE(Id, -1);
 		EXPECT_EQ(DescribeButtons(), Case.Buttons);
-		// The queue keeps the spec it normalised: a close answers its cancel button.
+		// The queue keeps the dialog as it normalised it: a close answers its cancel button.
 		Subsystem().CloseDialog(Id);
 		EXPECT_EQ(TakeJournal(), Case.Cancelled);
 		EXPECT_EQ(DescribeButtons(), "none");

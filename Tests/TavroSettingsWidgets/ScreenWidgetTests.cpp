@@ -160,7 +160,7 @@ TEST_F(FScreenWidgetTest, ProjectWidgetsAnswerFromTheirSetUpAndTheirHandlers)
 	Menu->RequestBack();
 	EXPECT_EQ(Backs, 1);
 
-	// A dialog widget: its id and spec as set up; Answer goes to its handler while it has one.
+	// A dialog widget: its id and contents as set up; Answer goes to its handler while it has one.
 	UTavroDialogWidget* Dialog = CreateWidget<UTavroDialogWidget>(GetPlayerController(0), DialogClass);
 	ASSERT_NE(Dialog, nullptr);
 	EXPECT_EQ(Dialog->GetDialogId(), -1);

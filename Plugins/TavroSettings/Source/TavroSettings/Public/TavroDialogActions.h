@@ -62,7 +62,7 @@ public:
 	static UTavroChoiceDialogAction* ShowChoiceDialog(const UObject* WorldContextObject, const FTavroDialogSpec& Spec, APlayerController* Player = nullptr);
 
 	// Shows the dialog to the player; without one, or when it cannot show, OnChosen fires at once with
-	// the spec's cancel answer.
+	// the dialog's cancel answer.
 	void Activate() override;
 	// Closes the dialog unanswered; no event fires.
 	void Cancel() override;

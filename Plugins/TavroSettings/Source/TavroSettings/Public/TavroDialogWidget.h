@@ -32,7 +32,7 @@ public:
 	UFUNCTION(BlueprintImplementableEvent, Category = "Tavro Settings|Dialogs")
 	void OnDialogShown(const FTavroDialogSpec& Spec);
 
-	// The framework's set-up: the dialog's id and a copy of its spec.
+	// The framework's set-up: the dialog's id and a copy of its contents.
 	void Setup(int32 InDialogId, const FTavroDialogSpec& InSpec);
 	// What Answer calls while the dialog's screen lives; an empty handler clears it.
 	void SetAnswerHandler(TFunction<void(FName)> Handler);

@@ -6,7 +6,7 @@
 #include "Engine/LocalPlayer.h"
 #include "GameFramework/PlayerController.h"
 #include "Runtime/ZQRuntime.h"
-#include "Screens/ZQDialogSpecs.h"
+#include "Screens/ZQDialogButtons.h"
 #include "TavroSettingsPlayerSubsystem.h"
 #include "TavroSettingsSubsystem.h"
 #include "UObject/Package.h"
@@ -26,7 +26,7 @@ namespace
 		return Subsystem;
 	}
 
-	// Shows the spec with an answer that reaches the action only while it lives; -1 without a player.
+	// Shows the dialog with an answer that reaches the action only while it lives; -1 without a player.
 	template <typename ActionType>
 	int32 ShowActionDialog(ActionType& Action, UTavroSettingsPlayerSubsystem* Subsystem, const FTavroDialogSpec& Spec)
 	{

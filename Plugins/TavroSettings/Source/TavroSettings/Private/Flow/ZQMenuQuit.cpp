@@ -10,7 +10,7 @@
 #include "GameMapsSettings.h"
 #include "Kismet/KismetSystemLibrary.h"
 #include "Runtime/ZQRuntime.h"
-#include "Screens/ZQDialogSpecs.h"
+#include "Screens/ZQDialogButtons.h"
 #include "TavroSettingsLog.h"
 #include "TavroSettingsPlayerSubsystem.h"
 #include "TavroSettingsProjectSettings.h"

@@ -7,7 +7,7 @@
 #include "Input/ZQPlayerInput.h"
 #include "Players/ZQDialogQueue.h"
 #include "Runtime/ZQRuntime.h"
-#include "Screens/ZQDialogSpecs.h"
+#include "Screens/ZQDialogButtons.h"
 #include "TavroSettingsSubsystem.h"
 
 namespace

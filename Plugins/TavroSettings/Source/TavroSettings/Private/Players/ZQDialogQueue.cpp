@@ -1,4 +1,4 @@
-// The dialog queue: pushes with their normalised specs, one dialog shown at a time as a screen of
+// The dialog queue: pushes with their dialogs normalised, one dialog shown at a time as a screen of
 // the player's stack, answers routed once each, closes in bulk (a map load of the player's game
 // among them), and the player's toasts.
 #include "Players/ZQDialogQueue.h"

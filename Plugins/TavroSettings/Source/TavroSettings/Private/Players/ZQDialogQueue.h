@@ -15,7 +15,7 @@ struct FZQOpenDialog
 	FZQOpenDialog() = default;
 	FZQOpenDialog(FZQOpenDialog&&) = default;
 	FZQOpenDialog& operator=(FZQOpenDialog&&) = default;
-	// The callback goes first, then the spec.
+	// The callback goes first, then the dialog's contents.
 	~FZQOpenDialog() { OnFinished = nullptr; }
 
 	int32 Id = -1;
@@ -32,7 +32,7 @@ public:
 	FZQDialogQueue(const FZQDialogQueue&) = delete;
 	FZQDialogQueue& operator=(const FZQDialogQueue&) = delete;
 
-	// Queues the normalised spec and shows the front dialog; the dialog's id, also when it was
+	// Queues the normalised dialog and shows the front dialog; the dialog's id, also when it was
 	// finished at once. -1 (the callback dropped uncalled) when nothing can show a dialog.
 	int32 Push(const FTavroDialogSpec& Spec, TFunction<void(FName)> OnFinished);
 	// Shows the front dialog when none shows; a dialog whose screen cannot be built is finished.

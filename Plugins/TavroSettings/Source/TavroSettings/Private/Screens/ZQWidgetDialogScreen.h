@@ -23,12 +23,12 @@ public:
 
 	ETavroScreen GetKind() const override { return ETavroScreen::Dialog; }
 	TSharedRef<SWidget> GetWidget() override;
-	// OnDialogShown with the spec.
+	// OnDialogShown with the dialog's contents.
 	void Open() override;
 	float GetOpenProgress() const override { return 1.0f; }
 	// Releases the widget and ends at once.
 	void Close(TFunction<void()> OnClosed) override;
-	// False once answered; else answers the spec's cancel button.
+	// False once answered; else answers the dialog's cancel button.
 	bool HandleBack() override;
 	void FocusForUser(int32 UserIndex) override;
 	void CancelPendingFocus() override {}

@@ -1,4 +1,4 @@
-// The modal dialog: its spec made usable, its tree, look, metrics, animation and countdown, its
+// The modal dialog: its contents made usable, its tree, look, metrics, animation and countdown, its
 // painters, and its keyboard, gamepad and pointer input.
 #include "UI/SZQDialog.h"
 

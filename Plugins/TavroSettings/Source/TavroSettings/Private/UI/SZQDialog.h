@@ -25,7 +25,7 @@ class SZQScaleRoot;
 struct FZQBoxStyle;
 struct FZQTextStyle;
 
-// The spec made usable: at most three buttons, at least one ("ok" with the label given), every
+// The dialog's contents made usable: at most three buttons, at least one ("ok" with the label given), every
 // button with an id and a label, cancel and timeout ids that name a button, a default that names
 // one or none, and a finite timeout of at least 0.
 FTavroDialogSpec NormalizeDialogSpec(const FTavroDialogSpec& Spec, const FText& ImplicitLabel);

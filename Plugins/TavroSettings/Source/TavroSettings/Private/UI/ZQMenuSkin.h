@@ -230,7 +230,7 @@ private:
 	mutable TMap<FZQStyleKey, TUniquePtr<FZQCachedStyle>> StyleCache;
 	mutable TMap<FZQStyleKey, TUniquePtr<FZQBoxStyle>> BoxStyleCache;
 	mutable TMap<FZQStyleKey, TUniquePtr<FZQTextStyle>> TextStyleCache;
-	// Font file by role, and by theme font spec and base file.
+	// Font file by role, and by theme font entry and base file.
 	mutable TMap<FName, FString> FontFamilyCache;
 	mutable TMap<FString, FString> FontFileCache;
 	// Fonts by role and the exact style numbers that make them, while the process-wide font

@@ -8,6 +8,7 @@
 #include "TavroSettingsLibrary.h"
 #include "TavroSettingsPlayerSubsystem.h"
 #include "TavroSettingsSubsystem.h"
+#include "UI/ZQGlyphs.h"
 #include "UI/ZQMenuSkin.h"
 #include "UI/ZQSkinRegistry.h"
 #include "UI/ZQStyleKey.h"
@@ -22,21 +23,10 @@ namespace
 	// Keycap and label text sizes follow the glyph size.
 	constexpr float PromptTextFactor = 0.5625f;
 
+	// The prompt's family index: 0 (the player's own) for keyboard and mouse, else the pad family.
 	uint8 ToPromptFamilyIndex(ETavroGlyphFamily Family)
 	{
-		switch (Family)
-		{
-		case ETavroGlyphFamily::Xbox:
-			return 1;
-		case ETavroGlyphFamily::PlayStation:
-			return 2;
-		case ETavroGlyphFamily::Nintendo:
-			return 3;
-		case ETavroGlyphFamily::Generic:
-			return 4;
-		default:
-			return 0;
-		}
+		return Family == ETavroGlyphFamily::KeyboardMouse ? 0 : ZQGlyphs::ToPadFamily(Family);
 	}
 }
 

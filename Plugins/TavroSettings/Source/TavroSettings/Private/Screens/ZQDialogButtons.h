@@ -1,4 +1,4 @@
-// Building the framework's own dialog specs: a label or its default, and buttons appended in
+// The framework's own dialogs' buttons: a label or its default, and buttons appended in
 // display order.
 #pragma once
 

@@ -1,5 +1,5 @@
-// Building the framework's own dialog specs.
-#include "Screens/ZQDialogSpecs.h"
+// The framework's own dialogs' labels and buttons.
+#include "Screens/ZQDialogButtons.h"
 
 
 namespace ZQDialogs
