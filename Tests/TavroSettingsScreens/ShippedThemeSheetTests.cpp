@@ -1,11 +1,14 @@
-// The main menu in each of the twenty shipped styles, drawn by the software renderer: one PNG per
-// style and a contact sheet of them all in the build tree's pictures/shipped-themes, with pixel
-// facts per style (the focused item in the style's focus colour, the title drawn) and no two
-// pictures alike.
+// The main menu in each of the twenty shipped styles, drawn by the software renderer in the real
+// fonts: one PNG per style and a contact sheet of them all in the build tree's
+// pictures/shipped-themes, with pixel facts per style (the focused item in the style's focus
+// colour, the title drawn inside its panel, letters side by side) and no two pictures alike.
+#include "Fonts/FontCache.h"
 #include "HAL/FileManager.h"
 #include "ScreensTest.h"
+#include "StandIn/SlateFontStandIn.h"
 #include "TavroSettingsProjectSettings.h"
 #include "UI/ZQFill.h"
+#include "Widgets/Layout/SBox.h"
 #include "UI/ZQMenuSkin.h"
 #include "UI/ZQStyleRecords.h"
 
@@ -42,6 +45,98 @@ namespace
 		return Count;
 	}
 
+	// The most that one letter's ink runs into the next one's, as a share of the text's pixel size,
+	// over every text of a frame, and the text where it does.
+	struct FLetterOverlap
+	{
+		float Share = 0.0f;
+		FString Text;
+	};
+
+	FLetterOverlap FindWorstLetterOverlap(const FSlateWindowElementList& Elements)
+	{
+		FLetterOverlap Worst;
+		for (int32 Index = 0; Index < Elements.Num(); ++Index)
+		{
+			const FSlateDrawElement& Element = Elements.GetElement(Index);
+			FShapedGlyphSequencePtr Sequence = Element.ShapedGlyphSequence;
+			if (Element.GetElementType() == FSlateDrawElement::EElementType::ET_Text)
+			{
+				// Shaped as the renderer shapes a plain text.
+				Sequence = FSlateFontCache().ShapeBidirectionalText(Element.Text, Element.FontInfo, Element.GetScale(), TextBiDi::ETextDirection::LeftToRight, ETextShapingMethod::Auto);
+			}
+			else if (Element.GetElementType() != FSlateDrawElement::EElementType::ET_ShapedText)
+			{
+				continue;
+			}
+			if (!Sequence)
+			{
+				continue;
+			}
+			float Pen = 0.0f;
+			bool bHasLast = false;
+			float LastRight = 0.0f;
+			FString Drawn;
+			float Share = 0.0f;
+			for (const FShapedGlyphEntry& Glyph : Sequence->GetGlyphsToRender())
+			{
+				const StandIn::FGlyphBitmap* Bitmap = Glyph.bIsVisible ? StandIn::FindGlyphBitmap(Glyph, 0.0f) : nullptr;
+				if (Bitmap && Bitmap->Width > 0)
+				{
+					const float Left = Pen + Glyph.XOffset + float(Bitmap->Left);
+					const float PixelSize = FMath::Max(StandIn::GetGlyphPixelSize(Glyph), 1.0f);
+					if (bHasLast)
+					{
+						Share = FMath::Max(Share, (LastRight - Left) / PixelSize);
+					}
+					LastRight = Left + float(Bitmap->Width);
+					bHasLast = true;
+				}
+				Pen += Glyph.XAdvance;
+			}
+			if (Share > Worst.Share)
+			{
+				Worst.Share = Share;
+				Worst.Text = Element.GetElementType() == FSlateDrawElement::EElementType::ET_Text ? Element.Text : FString::Printf(TEXT("%d glyphs"), Sequence->GetGlyphsToRender().Num());
+			}
+		}
+		return Worst;
+	}
+
+	// The span in window pixels from the first glyph's ink to the last one's of each text element
+	// reading Text (in any letter case).
+	TArray<TPair<float, float>> FindInkSpans(const FSlateWindowElementList& Elements, const FString& Text)
+	{
+		TArray<TPair<float, float>> Spans;
+		for (int32 Index = 0; Index < Elements.Num(); ++Index)
+		{
+			const FSlateDrawElement& Element = Elements.GetElement(Index);
+			if (Element.GetElementType() != FSlateDrawElement::EElementType::ET_Text || !Element.Text.Equals(Text, ESearchCase::IgnoreCase))
+			{
+				continue;
+			}
+			const FShapedGlyphSequenceRef Sequence =
+				FSlateFontCache().ShapeBidirectionalText(Element.Text, Element.FontInfo, Element.GetScale(), TextBiDi::ETextDirection::LeftToRight, ETextShapingMethod::Auto);
+			double Pen = Element.GetRenderTransform().TransformPoint(FVector2D(0.0, 0.0)).X;
+			TPair<float, float> Span(TNumericLimits<float>::Max(), TNumericLimits<float>::Lowest());
+			for (const FShapedGlyphEntry& Glyph : Sequence->GetGlyphsToRender())
+			{
+				if (const StandIn::FGlyphBitmap* Bitmap = Glyph.bIsVisible ? StandIn::FindGlyphBitmap(Glyph, 0.0f) : nullptr; Bitmap && Bitmap->Width > 0)
+				{
+					const float Left = float(Pen + Glyph.XOffset) + float(Bitmap->Left);
+					Span.Key = FMath::Min(Span.Key, Left);
+					Span.Value = FMath::Max(Span.Value, Left + float(Bitmap->Width));
+				}
+				Pen += Glyph.XAdvance;
+			}
+			if (Span.Key <= Span.Value)
+			{
+				Spans.Add(Span);
+			}
+		}
+		return Spans;
+	}
+
 	bool WriteSheetPicture(const StandIn::FRenderedImage& Image, const FString& Name)
 	{
 		const FString Folder = FString(TEXT(TAVRO_PICTURES_DIR)) / TEXT("shipped-themes");
@@ -59,6 +154,9 @@ TEST_F(FShippedThemeSheetTest, TheMainMenuInEachShippedStyleOnOneContactSheet)
 	// The plugin's own recipes and style set, as a game without recipes of its own has them.
 	StartGame(1);
 	FZQRuntime& Runtime = RequireEngineRuntime();
+	// The fonts' own advances, as the game lays text out: the fixed rule's half-em advances would
+	// pile a full-em pixel font's letters on one another.
+	StandIn::SetFontMeasurer(StandIn::EFontMeasurer::RealFonts);
 	constexpr int32 Columns = 5;
 	constexpr int32 Thumb = 2;
 	const int32 CellW = int32(Pixels.X) / Thumb;
@@ -139,6 +237,26 @@ TEST_F(FShippedThemeSheetTest, TheMainMenuInEachShippedStyleOnOneContactSheet)
 		ASSERT_GT(TitleArea.Area(), 0);
 		const FColor TitleGround = Image.GetPixel(TitleArea.Min.X, TitleArea.Min.Y);
 		EXPECT_GT(TitleArea.Area() - CountSheetNear(Image, TitleArea, TitleGround, 24), 60) << "title ink";
+		// ... and inside the panel where the style draws one, shadows and all, however wide its
+		// font's letters are.
+		const TArray<TPair<float, float>> TitleSpans = FindInkSpans(Elements, Screen->GetTitle().ToString());
+		EXPECT_FALSE(TitleSpans.IsEmpty());
+		const FZQBoxStyle Panel = Skin.GetBoxStyle(Screen->GetScreenPart());
+		if (Panel.Background.IsVisible() || (Panel.Border.Fill.IsVisible() && Panel.Border.Width > 0.0f))
+		{
+			const FGeometry& PanelGeometry = Screen->GetPanelBox()->GetPaintSpaceGeometry();
+			const double PanelLeft = PanelGeometry.LocalToAbsolute(FVector2D(0.0, 0.0)).X + Panel.Border.Width;
+			const double PanelRight = PanelGeometry.LocalToAbsolute(PanelGeometry.GetLocalSize()).X - Panel.Border.Width;
+			for (const TPair<float, float>& Span : TitleSpans)
+			{
+				EXPECT_GE(Span.Key, PanelLeft) << "title ink past the panel's left edge";
+				EXPECT_LE(Span.Value, PanelRight) << "title ink past the panel's right edge";
+			}
+		}
+
+		// Letters stand side by side as their fonts space them: no letter's ink runs far into the next one's.
+		const FLetterOverlap Overlap = FindWorstLetterOverlap(Elements);
+		EXPECT_LE(Overlap.Share, 0.15f) << ScreensTest::U8(Overlap.Text);
 
 		// No two styles draw the same picture.
 		for (const TArray<FColor>& Earlier : Seen)
