@@ -1,7 +1,8 @@
 // The main menu in each of the twenty shipped styles, drawn by the software renderer in the real
 // fonts: one PNG per style and a contact sheet of them all in the build tree's
-// pictures/shipped-themes, with pixel facts per style (the focused item in the style's focus
-// colour, the title drawn inside its panel, letters side by side) and no two pictures alike.
+// pictures/shipped-themes, with pixel facts per style (the backdrop at the style's bg, the focused
+// item in the style's focus colour, the title drawn inside its panel, letters side by side) and no
+// two pictures alike.
 #include "Fonts/FontCache.h"
 #include "HAL/FileManager.h"
 #include "ScreensTest.h"
@@ -187,6 +188,12 @@ TEST_F(FShippedThemeSheetTest, TheMainMenuInEachShippedStyleOnOneContactSheet)
 		StandIn::FRenderedImage Image;
 		ASSERT_TRUE(StandIn::RenderFrame(Elements, int32(Pixels.X), int32(Pixels.Y), Render, Image));
 		EXPECT_TRUE(WriteSheetPicture(Image, FString::Printf(TEXT("main-menu-%s.png"), Style)));
+
+		// The backdrop holds the style's ground: its dim, glows, grid and vignette leave much of the
+		// picture at the style's bg.
+		const FColor Ground = Render.ClearColor.ToFColor(true);
+		const int32 AtGround = CountSheetNear(Image, FIntRect(0, 0, Image.Width, Image.Height), Ground, 6);
+		EXPECT_GE(AtGround, Image.Width * Image.Height / 4) << "pixels at " << ScreensTest::U8(Ground.ToHex());
 
 		// The focused item shows the style's focus colour, where the style puts it: its focus box's
 		// fill, border or edge bars as they compose over what an unfocused item stands on, or its
