@@ -9,9 +9,9 @@
 #include "StandIn/SlateFontStandIn.h"
 #include "TavroSettingsProjectSettings.h"
 #include "UI/ZQFill.h"
-#include "Widgets/Layout/SBox.h"
 #include "UI/ZQMenuSkin.h"
 #include "UI/ZQStyleRecords.h"
+#include "Widgets/Layout/SBox.h"
 
 namespace
 {
@@ -46,6 +46,45 @@ namespace
 		return Count;
 	}
 
+	// The ink of each glyph of a text element that has ink, left to right, in window pixels, as the
+	// renderer draws it (a plain text shaped as the renderer shapes it); its pixel size beside.
+	struct FGlyphInk
+	{
+		float Left = 0.0f;
+		float Right = 0.0f;
+		float PixelSize = 1.0f;
+	};
+
+	TArray<FGlyphInk> FindGlyphInks(const FSlateDrawElement& Element)
+	{
+		TArray<FGlyphInk> Inks;
+		FShapedGlyphSequencePtr Sequence = Element.ShapedGlyphSequence;
+		if (Element.GetElementType() == FSlateDrawElement::EElementType::ET_Text)
+		{
+			Sequence = FSlateFontCache().ShapeBidirectionalText(Element.Text, Element.FontInfo, Element.GetScale(), TextBiDi::ETextDirection::LeftToRight, ETextShapingMethod::Auto);
+		}
+		else if (Element.GetElementType() != FSlateDrawElement::EElementType::ET_ShapedText)
+		{
+			return Inks;
+		}
+		if (!Sequence)
+		{
+			return Inks;
+		}
+		double Pen = Element.GetRenderTransform().TransformPoint(FVector2D(0.0, 0.0)).X;
+		for (const FShapedGlyphEntry& Glyph : Sequence->GetGlyphsToRender())
+		{
+			const StandIn::FGlyphBitmap* Bitmap = Glyph.bIsVisible ? StandIn::FindGlyphBitmap(Glyph, 0.0f) : nullptr;
+			if (Bitmap && Bitmap->Width > 0)
+			{
+				const float Left = float(Pen + Glyph.XOffset) + float(Bitmap->Left);
+				Inks.Add({Left, Left + float(Bitmap->Width), FMath::Max(StandIn::GetGlyphPixelSize(Glyph), 1.0f)});
+			}
+			Pen += Glyph.XAdvance;
+		}
+		return Inks;
+	}
+
 	// The most that one letter's ink runs into the next one's, as a share of the text's pixel size,
 	// over every text of a frame, and the text where it does.
 	struct FLetterOverlap
@@ -60,52 +99,22 @@ namespace
 		for (int32 Index = 0; Index < Elements.Num(); ++Index)
 		{
 			const FSlateDrawElement& Element = Elements.GetElement(Index);
-			FShapedGlyphSequencePtr Sequence = Element.ShapedGlyphSequence;
-			if (Element.GetElementType() == FSlateDrawElement::EElementType::ET_Text)
+			const TArray<FGlyphInk> Inks = FindGlyphInks(Element);
+			for (int32 Glyph = 1; Glyph < Inks.Num(); ++Glyph)
 			{
-				// Shaped as the renderer shapes a plain text.
-				Sequence = FSlateFontCache().ShapeBidirectionalText(Element.Text, Element.FontInfo, Element.GetScale(), TextBiDi::ETextDirection::LeftToRight, ETextShapingMethod::Auto);
-			}
-			else if (Element.GetElementType() != FSlateDrawElement::EElementType::ET_ShapedText)
-			{
-				continue;
-			}
-			if (!Sequence)
-			{
-				continue;
-			}
-			float Pen = 0.0f;
-			bool bHasLast = false;
-			float LastRight = 0.0f;
-			FString Drawn;
-			float Share = 0.0f;
-			for (const FShapedGlyphEntry& Glyph : Sequence->GetGlyphsToRender())
-			{
-				const StandIn::FGlyphBitmap* Bitmap = Glyph.bIsVisible ? StandIn::FindGlyphBitmap(Glyph, 0.0f) : nullptr;
-				if (Bitmap && Bitmap->Width > 0)
+				const float Share = (Inks[Glyph - 1].Right - Inks[Glyph].Left) / Inks[Glyph].PixelSize;
+				if (Share > Worst.Share)
 				{
-					const float Left = Pen + Glyph.XOffset + float(Bitmap->Left);
-					const float PixelSize = FMath::Max(StandIn::GetGlyphPixelSize(Glyph), 1.0f);
-					if (bHasLast)
-					{
-						Share = FMath::Max(Share, (LastRight - Left) / PixelSize);
-					}
-					LastRight = Left + float(Bitmap->Width);
-					bHasLast = true;
+					Worst.Share = Share;
+					Worst.Text = Element.GetElementType() == FSlateDrawElement::EElementType::ET_Text ? Element.Text : FString::Printf(TEXT("%d glyphs"), Inks.Num());
 				}
-				Pen += Glyph.XAdvance;
-			}
-			if (Share > Worst.Share)
-			{
-				Worst.Share = Share;
-				Worst.Text = Element.GetElementType() == FSlateDrawElement::EElementType::ET_Text ? Element.Text : FString::Printf(TEXT("%d glyphs"), Sequence->GetGlyphsToRender().Num());
 			}
 		}
 		return Worst;
 	}
 
-	// The span in window pixels from the first glyph's ink to the last one's of each text element
-	// reading Text (in any letter case).
+	// The span from the first glyph's ink to the last one's of each text element reading Text (in
+	// any letter case).
 	TArray<TPair<float, float>> FindInkSpans(const FSlateWindowElementList& Elements, const FString& Text)
 	{
 		TArray<TPair<float, float>> Spans;
@@ -116,19 +125,11 @@ namespace
 			{
 				continue;
 			}
-			const FShapedGlyphSequenceRef Sequence =
-				FSlateFontCache().ShapeBidirectionalText(Element.Text, Element.FontInfo, Element.GetScale(), TextBiDi::ETextDirection::LeftToRight, ETextShapingMethod::Auto);
-			double Pen = Element.GetRenderTransform().TransformPoint(FVector2D(0.0, 0.0)).X;
 			TPair<float, float> Span(TNumericLimits<float>::Max(), TNumericLimits<float>::Lowest());
-			for (const FShapedGlyphEntry& Glyph : Sequence->GetGlyphsToRender())
+			for (const FGlyphInk& Ink : FindGlyphInks(Element))
 			{
-				if (const StandIn::FGlyphBitmap* Bitmap = Glyph.bIsVisible ? StandIn::FindGlyphBitmap(Glyph, 0.0f) : nullptr; Bitmap && Bitmap->Width > 0)
-				{
-					const float Left = float(Pen + Glyph.XOffset) + float(Bitmap->Left);
-					Span.Key = FMath::Min(Span.Key, Left);
-					Span.Value = FMath::Max(Span.Value, Left + float(Bitmap->Width));
-				}
-				Pen += Glyph.XAdvance;
+				Span.Key = FMath::Min(Span.Key, Ink.Left);
+				Span.Value = FMath::Max(Span.Value, Ink.Right);
 			}
 			if (Span.Key <= Span.Value)
 			{
