@@ -1,13 +1,17 @@
-// The main menu in each of the twenty shipped styles, drawn by the software renderer: one PNG per
-// style and a contact sheet of them all in the build tree's pictures/shipped-themes, with pixel
-// facts per style (the focused item in the style's focus colour, the title drawn) and no two
-// pictures alike.
+// The main menu in each of the twenty shipped styles, drawn by the software renderer in the real
+// fonts: one PNG per style and a contact sheet of them all in the build tree's
+// pictures/shipped-themes, with pixel facts per style (the backdrop at the style's bg, the focused
+// item in the style's focus colour, the title drawn inside its panel, letters side by side) and no
+// two pictures alike.
+#include "Fonts/FontCache.h"
 #include "HAL/FileManager.h"
 #include "ScreensTest.h"
+#include "StandIn/SlateFontStandIn.h"
 #include "TavroSettingsProjectSettings.h"
 #include "UI/ZQFill.h"
 #include "UI/ZQMenuSkin.h"
 #include "UI/ZQStyleRecords.h"
+#include "Widgets/Layout/SBox.h"
 
 namespace
 {
@@ -42,6 +46,99 @@ namespace
 		return Count;
 	}
 
+	// The ink of each glyph of a text element that has ink, left to right, in window pixels, as the
+	// renderer draws it (a plain text shaped as the renderer shapes it); its pixel size beside.
+	struct FGlyphInk
+	{
+		float Left = 0.0f;
+		float Right = 0.0f;
+		float PixelSize = 1.0f;
+	};
+
+	TArray<FGlyphInk> FindGlyphInks(const FSlateDrawElement& Element)
+	{
+		TArray<FGlyphInk> Inks;
+		FShapedGlyphSequencePtr Sequence = Element.ShapedGlyphSequence;
+		if (Element.GetElementType() == FSlateDrawElement::EElementType::ET_Text)
+		{
+			Sequence = FSlateFontCache().ShapeBidirectionalText(Element.Text, Element.FontInfo, Element.GetScale(), TextBiDi::ETextDirection::LeftToRight, ETextShapingMethod::Auto);
+		}
+		else if (Element.GetElementType() != FSlateDrawElement::EElementType::ET_ShapedText)
+		{
+			return Inks;
+		}
+		if (!Sequence)
+		{
+			return Inks;
+		}
+		double Pen = Element.GetRenderTransform().TransformPoint(FVector2D(0.0, 0.0)).X;
+		for (const FShapedGlyphEntry& Glyph : Sequence->GetGlyphsToRender())
+		{
+			const StandIn::FGlyphBitmap* Bitmap = Glyph.bIsVisible ? StandIn::FindGlyphBitmap(Glyph, 0.0f) : nullptr;
+			if (Bitmap && Bitmap->Width > 0)
+			{
+				const float Left = float(Pen + Glyph.XOffset) + float(Bitmap->Left);
+				Inks.Add({Left, Left + float(Bitmap->Width), FMath::Max(StandIn::GetGlyphPixelSize(Glyph), 1.0f)});
+			}
+			Pen += Glyph.XAdvance;
+		}
+		return Inks;
+	}
+
+	// The most that one letter's ink runs into the next one's, as a share of the text's pixel size,
+	// over every text of a frame, and the text where it does.
+	struct FLetterOverlap
+	{
+		float Share = 0.0f;
+		FString Text;
+	};
+
+	FLetterOverlap FindWorstLetterOverlap(const FSlateWindowElementList& Elements)
+	{
+		FLetterOverlap Worst;
+		for (int32 Index = 0; Index < Elements.Num(); ++Index)
+		{
+			const FSlateDrawElement& Element = Elements.GetElement(Index);
+			const TArray<FGlyphInk> Inks = FindGlyphInks(Element);
+			for (int32 Glyph = 1; Glyph < Inks.Num(); ++Glyph)
+			{
+				const float Share = (Inks[Glyph - 1].Right - Inks[Glyph].Left) / Inks[Glyph].PixelSize;
+				if (Share > Worst.Share)
+				{
+					Worst.Share = Share;
+					Worst.Text = Element.GetElementType() == FSlateDrawElement::EElementType::ET_Text ? Element.Text : FString::Printf(TEXT("%d glyphs"), Inks.Num());
+				}
+			}
+		}
+		return Worst;
+	}
+
+	// The span from the first glyph's ink to the last one's of each text element reading Text (in
+	// any letter case).
+	TArray<TPair<float, float>> FindInkSpans(const FSlateWindowElementList& Elements, const FString& Text)
+	{
+		TArray<TPair<float, float>> Spans;
+		for (int32 Index = 0; Index < Elements.Num(); ++Index)
+		{
+			const FSlateDrawElement& Element = Elements.GetElement(Index);
+			if (Element.GetElementType() != FSlateDrawElement::EElementType::ET_Text || !Element.Text.Equals(Text, ESearchCase::IgnoreCase))
+			{
+				continue;
+			}
+			TPair<float, float> Span(TNumericLimits<float>::Max(), TNumericLimits<float>::Lowest());
+			for (const FGlyphInk& Ink : FindGlyphInks(Element))
+			{
+				Span.Key = FMath::Min(Span.Key, Ink.Left);
+				Span.Value = FMath::Max(Span.Value, Ink.Right);
+			}
+			if (Span.Key <= Span.Value)
+			{
+				Spans.Add(Span);
+			}
+		}
+		return Spans;
+	}
+
 	bool WriteSheetPicture(const StandIn::FRenderedImage& Image, const FString& Name)
 	{
 		const FString Folder = FString(TEXT(TAVRO_PICTURES_DIR)) / TEXT("shipped-themes");
@@ -59,6 +156,9 @@ TEST_F(FShippedThemeSheetTest, TheMainMenuInEachShippedStyleOnOneContactSheet)
 	// The plugin's own recipes and style set, as a game without recipes of its own has them.
 	StartGame(1);
 	FZQRuntime& Runtime = RequireEngineRuntime();
+	// The fonts' own advances, as the game lays text out: the fixed rule's half-em advances would
+	// pile a full-em pixel font's letters on one another.
+	StandIn::SetFontMeasurer(StandIn::EFontMeasurer::RealFonts);
 	constexpr int32 Columns = 5;
 	constexpr int32 Thumb = 2;
 	const int32 CellW = int32(Pixels.X) / Thumb;
@@ -89,6 +189,12 @@ TEST_F(FShippedThemeSheetTest, TheMainMenuInEachShippedStyleOnOneContactSheet)
 		StandIn::FRenderedImage Image;
 		ASSERT_TRUE(StandIn::RenderFrame(Elements, int32(Pixels.X), int32(Pixels.Y), Render, Image));
 		EXPECT_TRUE(WriteSheetPicture(Image, FString::Printf(TEXT("main-menu-%s.png"), Style)));
+
+		// The backdrop holds the style's ground: its dim, glows, grid and vignette leave much of the
+		// picture at the style's bg.
+		const FColor Ground = Render.ClearColor.ToFColor(true);
+		const int32 AtGround = CountSheetNear(Image, FIntRect(0, 0, Image.Width, Image.Height), Ground, 6);
+		EXPECT_GE(AtGround, Image.Width * Image.Height / 4) << "pixels at " << ScreensTest::U8(Ground.ToHex());
 
 		// The focused item shows the style's focus colour, where the style puts it: its focus box's
 		// fill, border or edge bars as they compose over what an unfocused item stands on, or its
@@ -139,6 +245,26 @@ TEST_F(FShippedThemeSheetTest, TheMainMenuInEachShippedStyleOnOneContactSheet)
 		ASSERT_GT(TitleArea.Area(), 0);
 		const FColor TitleGround = Image.GetPixel(TitleArea.Min.X, TitleArea.Min.Y);
 		EXPECT_GT(TitleArea.Area() - CountSheetNear(Image, TitleArea, TitleGround, 24), 60) << "title ink";
+		// ... and inside the panel where the style draws one, shadows and all, however wide its
+		// font's letters are.
+		const TArray<TPair<float, float>> TitleSpans = FindInkSpans(Elements, Screen->GetTitle().ToString());
+		EXPECT_FALSE(TitleSpans.IsEmpty());
+		const FZQBoxStyle Panel = Skin.GetBoxStyle(Screen->GetScreenPart());
+		if (Panel.Background.IsVisible() || (Panel.Border.Fill.IsVisible() && Panel.Border.Width > 0.0f))
+		{
+			const FGeometry& PanelGeometry = Screen->GetPanelBox()->GetPaintSpaceGeometry();
+			const double PanelLeft = PanelGeometry.LocalToAbsolute(FVector2D(0.0, 0.0)).X + Panel.Border.Width;
+			const double PanelRight = PanelGeometry.LocalToAbsolute(PanelGeometry.GetLocalSize()).X - Panel.Border.Width;
+			for (const TPair<float, float>& Span : TitleSpans)
+			{
+				EXPECT_GE(Span.Key, PanelLeft) << "title ink past the panel's left edge";
+				EXPECT_LE(Span.Value, PanelRight) << "title ink past the panel's right edge";
+			}
+		}
+
+		// Letters stand side by side as their fonts space them: no letter's ink runs far into the next one's.
+		const FLetterOverlap Overlap = FindWorstLetterOverlap(Elements);
+		EXPECT_LE(Overlap.Share, 0.15f) << ScreensTest::U8(Overlap.Text);
 
 		// No two styles draw the same picture.
 		for (const TArray<FColor>& Earlier : Seen)

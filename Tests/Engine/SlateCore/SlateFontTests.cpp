@@ -200,3 +200,39 @@ TEST_F(FSlateFontTest, TheFontCacheCountsTheTextsItShapesUntilTheWorldIsReset)
 	StandIn::ResetWorld();
 	EXPECT_EQ(StandIn::GetNumShapedTexts(), 0);
 }
+
+TEST_F(FSlateFontTest, AMeasuredWidthBelongsToItsFontNotToTheAddressAFontWasMadeAt)
+{
+	// Two places for a composite font: a font is made in the first one that is free, so a font let
+	// go gives its place, and its address, to the next one made.
+	struct FSlots
+	{
+		alignas(FCompositeFont) uint8 Memory[2][sizeof(FCompositeFont)];
+		bool bInUse[2] = {false, false};
+	};
+	static FSlots Slots;
+	const auto MakeFont = [](const FString& File) {
+		const int32 Slot = Slots.bInUse[0] ? 1 : 0;
+		Slots.bInUse[Slot] = true;
+		FCompositeFont* Font = new (Slots.Memory[Slot]) FCompositeFont(TEXT("Regular"), File, EFontHinting::Default, EFontLoadingPolicy::LazyLoad);
+		return TSharedPtr<const FCompositeFont>(MakeShareable(Font, [Slot](FCompositeFont* Made) {
+			Made->~FCompositeFont();
+			Slots.bInUse[Slot] = false;
+		}));
+	};
+	StandIn::SetFontMeasurer(StandIn::EFontMeasurer::RealFonts);
+	const TSharedRef<FSlateFontMeasure> Measure = FSlateFontMeasure::Create();
+	// Roboto has no U+4E2D: four missing-glyph boxes of half the em each; the fallback has it a full em wide.
+	const TCHAR* Files[] = {TEXT("Roboto-Regular.ttf"), TEXT("DroidSansFallback.ttf")};
+	TArray<double> Widths;
+	for (const TCHAR* File : Files)
+	{
+		TSharedPtr<const FCompositeFont> Font = MakeFont(EngineFont(File));
+		Widths.Add(Measure->Measure(FString(TEXT("\x4E2D\x4E2D\x4E2D\x4E2D")), FSlateFontInfo(Font, 12.0f)).X);
+	}
+	FSlateFontCache().FlushData();
+	EXPECT_FALSE(Slots.bInUse[0] || Slots.bInUse[1]) << "a flush lets go of every font it kept";
+	ASSERT_EQ(Widths.Num(), 2);
+	EXPECT_NEAR(Widths[0], 4 * 8.0, 0.01);
+	EXPECT_NEAR(Widths[1], 4 * 16.0, 0.01);
+}

@@ -59,11 +59,13 @@ namespace UE::Slate::Private
 		TSharedPtr<FFreeTypeFace> FindLineFace(const FSlateFontInfo& FontInfo);
 
 		// Widths measured with the real fonts, by text, font and scale, kept until a flush (and
-		// emptied whole when full), as the engine's measure service caches them.
+		// emptied whole when full), as the engine's measure service caches them. A key holds its
+		// font, as the engine's holds the font info: a font let go while its widths are kept is not
+		// mistaken for a new one made at its address.
 		struct FMeasureKey
 		{
 			FString Text;
-			const FCompositeFont* Font = nullptr;
+			TSharedPtr<const FCompositeFont> Font;
 			FName Typeface;
 			float Size = 0.0f;
 			int32 LetterSpacing = 0;
@@ -76,7 +78,7 @@ namespace UE::Slate::Private
 			}
 			friend uint32 GetTypeHash(const FMeasureKey& Key)
 			{
-				return HashCombine(HashCombine(GetTypeHash(Key.Text), PointerHash(Key.Font)), HashCombine(GetTypeHash(Key.Size), GetTypeHash(Key.Scale) + static_cast<uint32>(Key.LetterSpacing)));
+				return HashCombine(HashCombine(GetTypeHash(Key.Text), PointerHash(Key.Font.Get())), HashCombine(GetTypeHash(Key.Size), GetTypeHash(Key.Scale) + static_cast<uint32>(Key.LetterSpacing)));
 			}
 		};
 		static constexpr int32 MaxMeasuredWidths = 8192;

@@ -193,7 +193,7 @@ float UE::Slate::Private::MeasureRunWidth(FStringView Text, const FSlateFontInfo
 		return FixedAdvance(FontInfo, FontScale, bWithLetterSpacing) * static_cast<float>(NumCodePoints);
 	}
 	FFontLibrary& Library = FFontLibrary::Get();
-	FFontLibrary::FMeasureKey Key{FString(Text), FontInfo.GetCompositeFont(), FontInfo.TypefaceFontName, FontInfo.Size, bWithLetterSpacing ? FontInfo.LetterSpacing : 0, FontScale};
+	FFontLibrary::FMeasureKey Key{FString(Text), FontInfo.CompositeFont, FontInfo.TypefaceFontName, FontInfo.Size, bWithLetterSpacing ? FontInfo.LetterSpacing : 0, FontScale};
 	if (const float* Measured = Library.MeasuredWidths.Find(Key))
 	{
 		return *Measured;
