@@ -1,8 +1,9 @@
 // The demo's walk as tools/run-demo runs it: every picture is a 1920x1080 PNG that is not one flat
 // colour and differs from the one before, the main menu's backdrop holds the style's background and
-// its badge holds text, the overlay's panel its surface, the dialogs text, the saved documents the
-// walk's changes; the log reports no problem, a second walk writes the same pictures, and so does the
-// walk in a window under Xvfb.
+// its badge holds text, the overlay's panel its surface, the dialogs and the pause menu text, the fade
+// darkens the frame, the FPS counter shows once turned on, the saved documents hold the walk's
+// changes; the log reports no problem, a second walk writes the same pictures, and so does the walk
+// in a window under Xvfb.
 #include "ProgramRun.h"
 #include "StandIn/TextureStandIn.h"
 
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -91,8 +93,19 @@ namespace
 		return FLinearColor(float(Sum[0] / Count), float(Sum[1] / Count), float(Sum[2] / Count));
 	}
 
-	// Pixels of a rectangle light enough to be text ink.
-	int32 CountInk(const FPicture& Picture, const FIntRect& Area)
+	// The mean relative luminance of a whole picture, 0-255.
+	double MeanLuminanceOf(const FPicture& Picture)
+	{
+		double Sum = 0.0;
+		for (const FColor& Pixel : Picture.Pixels)
+		{
+			Sum += 0.2126 * Pixel.R + 0.7152 * Pixel.G + 0.0722 * Pixel.B;
+		}
+		return Sum / double(Picture.Pixels.Num());
+	}
+
+	// Pixels of a rectangle light enough to be text ink (each channel above Threshold).
+	int32 CountInk(const FPicture& Picture, const FIntRect& Area, int32 Threshold = 200)
 	{
 		int32 Ink = 0;
 		for (int32 Y = Area.Min.Y; Y < Area.Max.Y; ++Y)
@@ -100,7 +113,7 @@ namespace
 			for (int32 X = Area.Min.X; X < Area.Max.X; ++X)
 			{
 				const FColor& Pixel = Picture.Pixels[Y * Picture.Width + X];
-				Ink += Pixel.R > 200 && Pixel.G > 200 && Pixel.B > 200 ? 1 : 0;
+				Ink += Pixel.R > Threshold && Pixel.G > Threshold && Pixel.B > Threshold ? 1 : 0;
 			}
 		}
 		return Ink;
@@ -157,7 +170,35 @@ TEST_F(FDemoWalkTest, TheWalkLeavesAPictureOfEveryStepAndALogWithoutProblems)
 	const FProgramRun First = Walk("First");
 	ASSERT_EQ(First.ExitCode, 0) << First.Output;
 	const std::vector<FPicture> Pictures = ReadPictures(Folder / "First");
-	ASSERT_GE(Pictures.size(), 19u);
+	// Every step's picture, in walk order, and no other.
+	const char* const Names[] = {
+		"01-main-menu.png",
+		"02-style-overlay.png",
+		"03-vanguard-applied.png",
+		"04-main-menu-vanguard.png",
+		"05-settings-graphics.png",
+		"06-settings-display.png",
+		"07-settings-audio.png",
+		"08-settings-controls.png",
+		"09-settings-accessibility.png",
+		"10-master-volume-stepped.png",
+		"11-subtitles-off.png",
+		"12-keep-display-asked.png",
+		"13-display-reverted.png",
+		"14-keep-display-asked-again.png",
+		"15-display-kept.png",
+		"16-jump-capture.png",
+		"17-jump-conflict.png",
+		"18-keys-swapped.png",
+		"19-main-menu-after-settings.png",
+		"20-fade-to-play.png",
+		"21-play-map.png",
+		"22-pause-menu.png",
+		"23-return-asked.png",
+		"24-main-menu-after-return.png",
+		"25-quit-asked.png",
+	};
+	ASSERT_EQ(Pictures.size(), std::size(Names));
 	std::ifstream LogFile(Folder / "First" / "walkthrough.log");
 	std::string Line;
 	std::string Last;
@@ -165,16 +206,14 @@ TEST_F(FDemoWalkTest, TheWalkLeavesAPictureOfEveryStepAndALogWithoutProblems)
 	{
 		Last = Line;
 	}
-	EXPECT_EQ(Last, "walkthrough: " + std::to_string(Pictures.size()) + " pictures, 0 problems");
+	EXPECT_EQ(Last, "walkthrough: 25 pictures, 0 problems");
 	EXPECT_TRUE(First.Contains(Last + "\n" + (Folder / "First").string() + "\n")) << First.Output;
 
 	for (std::size_t Index = 0; Index < Pictures.size(); ++Index)
 	{
 		const FPicture& Picture = Pictures[Index];
 		SCOPED_TRACE(Picture.Name);
-		char Prefix[4];
-		std::snprintf(Prefix, sizeof(Prefix), "%02d-", int(Index + 1));
-		EXPECT_TRUE(Picture.Name.starts_with(Prefix));
+		EXPECT_EQ(Picture.Name, Names[Index]);
 		ASSERT_EQ(Picture.Width, 1920);
 		ASSERT_EQ(Picture.Height, 1080);
 		bool bFlat = true;
@@ -236,26 +275,33 @@ TEST_F(FDemoWalkTest, TheWalkLeavesAPictureOfEveryStepAndALogWithoutProblems)
 		EXPECT_NEAR(Mean.B, Case.Style.B * Case.Dim, 1.0f);
 	}
 
-	// Each dialog's title and message carry text; the page after the dialog has none there.
+	// Each dialog's title and message carry text, and so does the pause menu's panel; the page after
+	// the dialog has none there, nor has the play map.
 	struct FInkCase
 	{
 		const char* Picture;
 		bool bText;
-	};
-	const FInkCase InkCases[] = {
-		{"12-keep-display-asked.png", true},
-		{"14-keep-display-asked-again.png", true},
-		{"15-display-kept.png", false},
-		{"16-jump-capture.png", true},
-		{"17-jump-conflict.png", true},
+		FIntRect Area;
 	};
 	const FIntRect DialogText(660, 400, 1260, 530);
+	const FIntRect PausePanel(740, 340, 1180, 720);
+	const FInkCase InkCases[] = {
+		{"12-keep-display-asked.png", true, DialogText},
+		{"14-keep-display-asked-again.png", true, DialogText},
+		{"15-display-kept.png", false, DialogText},
+		{"16-jump-capture.png", true, DialogText},
+		{"17-jump-conflict.png", true, DialogText},
+		{"21-play-map.png", false, PausePanel},
+		{"22-pause-menu.png", true, PausePanel},
+		{"23-return-asked.png", true, DialogText},
+		{"25-quit-asked.png", true, DialogText},
+	};
 	for (const FInkCase& Case : InkCases)
 	{
 		SCOPED_TRACE(Case.Picture);
 		const FPicture* Picture = FindPicture(Pictures, Case.Picture);
 		ASSERT_NE(Picture, nullptr);
-		const int32 Ink = CountInk(*Picture, DialogText);
+		const int32 Ink = CountInk(*Picture, Case.Area);
 		if (Case.bText)
 		{
 			EXPECT_GT(Ink, 500);
@@ -263,6 +309,32 @@ TEST_F(FDemoWalkTest, TheWalkLeavesAPictureOfEveryStepAndALogWithoutProblems)
 		else
 		{
 			EXPECT_LT(Ink, 100);
+		}
+	}
+
+	// The fade to the play map darkens the frame: its mean luminance is below the main menu's
+	// before it.
+	const FPicture* BeforeFade = FindPicture(Pictures, "19-main-menu-after-settings.png");
+	const FPicture* Fade = FindPicture(Pictures, "20-fade-to-play.png");
+	ASSERT_NE(BeforeFade, nullptr);
+	ASSERT_NE(Fade, nullptr);
+	EXPECT_LT(MeanLuminanceOf(*Fade), MeanLuminanceOf(*BeforeFade));
+
+	// The FPS counter, turned on on the Display page, shows its text in the top right corner of
+	// every picture from then on, the empty play map's too, and in none before.
+	const FIntRect CounterText(1815, 20, 1895, 48);
+	for (std::size_t Index = 0; Index < Pictures.size(); ++Index)
+	{
+		SCOPED_TRACE(Pictures[Index].Name);
+		const bool bCounterOn = Index >= 5;
+		const int32 Ink = CountInk(Pictures[Index], CounterText, 150);
+		if (bCounterOn)
+		{
+			EXPECT_GT(Ink, 40);
+		}
+		else
+		{
+			EXPECT_EQ(Ink, 0);
 		}
 	}
 
@@ -279,6 +351,10 @@ TEST_F(FDemoWalkTest, TheWalkLeavesAPictureOfEveryStepAndALogWithoutProblems)
 		{"TavroSettings/User0.json", "\"/Game/Input/IMC_Default/IA_Jump/SpaceBar\": [\n      \"F\",\n      \"\"\n    ]"},
 		{"TavroSettings/User0.json", "\"/Game/Input/IMC_Default/IA_Interact/F\": [\n      \"SpaceBar\",\n      \"\"\n    ]"},
 		{"TavroSettings/Machine.json", "\"display.window_mode\": \"windowed\""},
+		{"TavroSettings/Machine.json", "\"display.fps_counter\": \"fps\""},
+		// The engine's own user settings hold the kept window mode (2, windowed), confirmed.
+		{"Config/Windows/GameUserSettings.ini", "\nFullscreenMode=2\n"},
+		{"Config/Windows/GameUserSettings.ini", "\nLastConfirmedFullscreenMode=2\n"},
 	};
 	for (const FSavedCase& Case : SavedCases)
 	{

@@ -490,6 +490,44 @@ TEST_F(FZQDisplayDriverTest, ABatchAppliesTheVideoModeOnceAndThePollConfirmsItAf
 	EXPECT_EQ(Calls().SaveSettings, 2);
 }
 
+TEST_F(FZQDisplayDriverTest, AKeptModeIsConfirmedAndSavedTwoSecondsAfterTheAnswerWhenTheWindowNeverTakesItsSize)
+{
+	const zq::Setting WindowMode = SettingBoundTo("display.window_mode");
+	const zq::Setting Resolution = SettingBoundTo("display.resolution");
+	const TSharedPtr<SWindow> Window = GEngine->GameViewport->GetWindow();
+	ASSERT_TRUE(Window.IsValid());
+	// The window keeps this size whatever the engine asks for.
+	Window->Resize(FVector2D(1920.0, 1080.0));
+	Runtime->GetConfirmation().Join({"video.window_mode"}, 15.0);
+	EXPECT_TRUE(Apply(WindowMode, Text("windowed")));
+	EXPECT_TRUE(Apply(Resolution, Text("1280x720")));
+	Finish(Resolution);
+	TickFrames(2);
+	EXPECT_EQ(Calls().ApplyResolutionSettings, 1);
+
+	// Kept, then changed again before the wait for the window ran out: the wait starts over at
+	// the second answer.
+	Runtime->GetConfirmation().Clear();
+	AdvanceTime(1.5);
+	EXPECT_EQ(Calls().ConfirmVideoMode, 0);
+	Runtime->GetConfirmation().Join({"video.resolution"}, 15.0);
+	AdvanceTime(3.0);
+	EXPECT_EQ(Calls().ConfirmVideoMode, 0);
+	Runtime->GetConfirmation().Clear();
+	AdvanceTime(1.5);
+	EXPECT_EQ(Calls().ConfirmVideoMode, 0);
+	EXPECT_EQ(Calls().SaveSettings, 0);
+	AdvanceTime(0.75);
+	EXPECT_EQ(Calls().ConfirmVideoMode, 1);
+	EXPECT_EQ(Calls().SaveSettings, 1);
+	EXPECT_EQ(Settings()->GetLastConfirmedFullscreenMode(), EWindowMode::Windowed);
+	EXPECT_EQ(Settings()->GetLastConfirmedScreenResolution(), FIntPoint(1280, 720));
+	// The poll is over.
+	AdvanceTime(2.0);
+	EXPECT_EQ(Calls().ConfirmVideoMode, 1);
+	EXPECT_EQ(Calls().SaveSettings, 1);
+}
+
 TEST_F(FZQDisplayDriverTest, WorkNotFinishedByTheBatchRunsOnTheNextTickAndSavesWhatNeedsNoConfirmation)
 {
 	const zq::Setting VSync = SettingBoundTo("display.vsync", zq::SettingKind::Toggle);

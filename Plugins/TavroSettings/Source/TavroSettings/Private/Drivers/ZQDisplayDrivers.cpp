@@ -37,6 +37,9 @@ namespace
 	// Paper white in nits.
 	constexpr float MinPaperWhite = 80.0f;
 	constexpr float MaxPaperWhite = 1000.0f;
+	// How long the video-mode confirmation waits for the window after the player's answer, in
+	// its polls of 0.25 seconds.
+	constexpr int32 MaxWindowWaitPolls = 8;
 
 	bool IsChoice(const FZQDriverContext& Context)
 	{
@@ -397,6 +400,7 @@ void FZQDisplayDrivers::ScheduleVideoModeConfirmation()
 		Confirm(*this);
 		return;
 	}
+	WindowWaitPolls = 0;
 	TWeakPtr<FZQDisplayDrivers> WeakThis = AsWeak();
 	ConfirmTicker = FTSTicker::GetCoreTicker().AddTicker(TEXT("TavroSettings.VideoModeConfirmation"), 0.25f, [WeakThis, Confirm](float) {
 		const TSharedPtr<FZQDisplayDrivers> This = WeakThis.Pin();
@@ -409,8 +413,15 @@ void FZQDisplayDrivers::ScheduleVideoModeConfirmation()
 			}
 			return false;
 		}
-		// The mode is confirmed only once the player kept it and the engine has resized the window.
-		if (Runtime->IsAwaitingDisplayConfirmation() || ZQEngineCompat::IsGameWindowChangePending())
+		// The mode is confirmed once the player kept it and the engine has resized the window. A
+		// window that never takes the exact size (the desktop, the window manager or a fixed
+		// viewport refuse it) must not keep the kept mode from the engine's saved settings.
+		if (Runtime->IsAwaitingDisplayConfirmation())
+		{
+			This->WindowWaitPolls = 0;
+			return true;
+		}
+		if (ZQEngineCompat::IsGameWindowChangePending() && ++This->WindowWaitPolls < MaxWindowWaitPolls)
 		{
 			return true;
 		}

@@ -28,13 +28,16 @@ public:
 	bool bRefreshValues = false;
 	// The engine's video mode changed and is not confirmed yet.
 	bool bAwaitingVideoModeConfirm = false;
+	// Polls since the player answered in which the window has not taken the new size yet.
+	int32 WindowWaitPolls = 0;
 
 	// Runs the display work on the next core tick unless it is already pending.
 	void ScheduleWork();
 	// The pending display work, at once; also every display driver's FinishApply.
 	void RunWork();
 	// Confirms and saves the engine's video mode once no display change awaits the player's answer
-	// (polled every 0.25 s); at once without a live runtime.
+	// and the window has its new size, or has not taken it within two seconds of the answer (polled
+	// every 0.25 s); at once without a live runtime.
 	void ScheduleVideoModeConfirmation();
 	// Removes the pending work, the poll and the display-metrics subscription.
 	void RemoveHooks();
