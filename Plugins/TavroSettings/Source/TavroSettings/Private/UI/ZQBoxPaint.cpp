@@ -161,6 +161,15 @@ namespace
 		return FMath::IsFinite(Vector.X) && FMath::IsFinite(Vector.Y);
 	}
 
+	// The paint of a box mesh's fill over its rectangle, written over one kept per painting thread
+	// so that a gradient's stops reuse their room; as the outline, held for one call only.
+	const FZQMeshPaint& PaintBoxFill(const FZQFill& Fill, const FVector2f& Position, const FVector2f& Size)
+	{
+		thread_local FZQMeshPaint Paint;
+		Paint.SetFromFill(Fill, Position, Size);
+		return Paint;
+	}
+
 	// An empty outline for a box mesh made in one call: no painter here calls another while it holds
 	// the outline, so one buffer per painting thread serves them all and keeps its room.
 	TArray<FVector2f>& TakeBoxOutline()
@@ -244,7 +253,7 @@ void ZQPaint::FillRect(FSlateWindowElementList& Elements, int32 Layer, const FGe
 		FZQTransientMesh Mesh(Geometry);
 		TArray<FVector2f>& Outline = TakeBoxOutline();
 		BuildRectPath(Shape, 0.0f, GetCornerSegments(Shape.GetMaxRadius(), Mesh.GetScale()), Outline);
-		BuildShapeMesh(Mesh, Outline, FZQMeshPaint::FromFill(Faded, Position, Size), 1.0f, true);
+		BuildShapeMesh(Mesh, Outline, PaintBoxFill(Faded, Position, Size), 1.0f, true);
 		Mesh.Submit(Elements, Layer);
 		return;
 	}
@@ -328,7 +337,7 @@ int32 ZQPaint::DrawBox(FSlateWindowElementList& Elements, int32 Layer, const FGe
 			FZQTransientMesh Mesh(Geometry);
 			TArray<FVector2f>& Outline = TakeBoxOutline();
 			BuildRectPath(Shape, 0.0f, 1, Outline);
-			BuildShapeMesh(Mesh, Outline, FZQMeshPaint::FromFill(Style.Background, DrawnPosition, DrawnSize), Alpha, true);
+			BuildShapeMesh(Mesh, Outline, PaintBoxFill(Style.Background, DrawnPosition, DrawnSize), Alpha, true);
 			Mesh.Submit(Elements, Layer + 1);
 		}
 		else
@@ -344,7 +353,7 @@ int32 ZQPaint::DrawBox(FSlateWindowElementList& Elements, int32 Layer, const FGe
 		if (Style.Border.Fill.Kind != FZQFill::KindSolid || bChamfered)
 		{
 			FZQTransientMesh Mesh(Geometry);
-			Mesh.AddBorderRing(Shape, Width, FZQMeshPaint::FromFill(Style.Border.Fill, DrawnPosition, DrawnSize), Alpha);
+			Mesh.AddBorderRing(Shape, Width, PaintBoxFill(Style.Border.Fill, DrawnPosition, DrawnSize), Alpha);
 			Mesh.Submit(Elements, BorderLayer);
 		}
 		else
