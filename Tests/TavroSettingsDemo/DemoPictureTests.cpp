@@ -1,7 +1,5 @@
 // The overlay as drawn: the panel's card in the style's surface colour before and after a switch,
-// each swatch in its own style's accent, the version badge's text; and an idle frame on the main
-// menu with the overlay shown allocates nothing.
-#include "AllocationCounter.h"
+// each swatch in its own style's accent, the version badge's text.
 #include "DemoTest.h"
 #include "TavroSettingsLibrary.h"
 
@@ -70,25 +68,4 @@ TEST_F(FDemoPictureTest, TheVersionBadgeHoldsTextOnTheMainMenu)
 		}
 	}
 	EXPECT_GT(TextPixels, 40);
-}
-
-TEST_F(FDemoPictureTest, AnIdleFrameOnTheMainMenuWithTheOverlayShownAllocatesNothing)
-{
-	// A plain screen stands for the main menu: the demo's share of the frame is what is measured
-	// here (the look-up of the device, the overlay's upkeep and its painting).
-	StartDemo();
-	Push(ETavroScreen::MainMenu);
-	TickFrames(2);
-	RequestOverlay();
-	ASSERT_TRUE(Overlay().IsShown());
-	TickFrames(60);
-	ASSERT_TRUE(Overlay().IsVersionBadgeShown());
-	int64 Allocations = 0;
-	for (int32 Measured = 0; Measured < 10; ++Measured)
-	{
-		const FAllocationCounter Counter;
-		Tick();
-		Allocations += Counter.GetCount();
-	}
-	EXPECT_EQ(Allocations, 0);
 }

@@ -1,8 +1,12 @@
 // The main menu as the menu flow opens it by itself in a world: once it has settled, an idle frame
-// (the flow's tick, the screen's upkeep and the window's paint) allocates nothing, whatever its
-// menu and its look hold, and the items and title still follow the facts, values and recipes that change them.
+// (the flow's tick, the screen's upkeep and the window's paint) allocates nothing but the blocks the
+// engine's gradient and line elements take for their stops and points, whatever its menu and its look
+// hold (a sweeping, cut or gradient focus too), and the items and title still follow the facts, values
+// and recipes that change them.
 #include "AllocationCounter.h"
 #include "MenuScreensTest.h"
+#include "Rendering/DrawElements.h"
+#include "StandIn/SlateStandIn.h"
 #include "TavroMenuSubsystem.h"
 #include "Screens/ZQMenuScreenFactory.h"
 #include "UI/SZQMenuScreen.h"
@@ -79,6 +83,28 @@ menu main {
 		return Recipe;
 	}
 
+	// Looks that move or cut their focus every frame: a light sweeping across bracketed items, cut
+	// item corners, a gradient focus box and a gradient border.
+	std::string MovingFocusRecipe(const char* Styles)
+	{
+		return std::string(R"(zqset 1
+theme plain "Plain" {
+  palette { bg #101820; surface #1C2836; ink #F0F0F0; text #C0C8D0; muted #607080; accent #40C0FF; danger #FF5040 }
+  motion { sweep 600ms linear }
+)") + Styles + R"(
+}
+menu main {
+  title "Moving Focus"
+  item play "Play" {
+    action play
+  }
+  item quit "Quit" {
+    action quit
+  }
+}
+)";
+	}
+
 	// A menu without a title of its own: it shows the game's title.
 	const char* const UntitledRecipe = R"(zqset 1
 theme plain "Plain" {
@@ -140,6 +166,41 @@ protected:
 		return Allocations;
 	}
 
+	// Some frames' heap blocks, their gradient and line elements (whose stops and points the engine
+	// takes by value, a block each) and how many drew a gradient clear at both ends.
+	struct FElementTally
+	{
+		int64 Blocks = 0;
+		int64 ByValueElements = 0;
+		int32 ClearEndedFrames = 0;
+	};
+
+	FElementTally CountFramesAndElements(int32 Frames)
+	{
+		using EType = FSlateDrawElement::EElementType;
+		FElementTally Tally;
+		const TSharedPtr<SWindow> Window = GetViewportClient()->GetWindow();
+		for (int32 Measured = 0; Measured < Frames; ++Measured)
+		{
+			{
+				const FAllocationCounter Counter;
+				Tick();
+				Tally.Blocks += Counter.GetCount();
+			}
+			const FSlateWindowElementList& Elements = *StandIn::GetLastDrawElements(*Window);
+			bool bClearEnded = false;
+			for (int32 Index = 0; Index < Elements.Num(); ++Index)
+			{
+				const FSlateDrawElement& Element = Elements.GetElement(Index);
+				const TArray<FSlateGradientStop>& Stops = Element.GradientStops;
+				Tally.ByValueElements += Element.GetElementType() == EType::ET_Gradient || Element.GetElementType() == EType::ET_Line ? 1 : 0;
+				bClearEnded |= Element.GetElementType() == EType::ET_Gradient && Stops.Num() == 3 && Stops[0].Color.A == 0.0f && Stops[2].Color.A == 0.0f;
+			}
+			Tally.ClearEndedFrames += bClearEnded ? 1 : 0;
+		}
+		return Tally;
+	}
+
 	static std::string DescribeMenu(const SZQMenuScreen& Widget)
 	{
 		FString Shown = Widget.GetTitle().ToString();
@@ -171,6 +232,37 @@ TEST_F(FMainMenuIdleFrameTest, AnIdleFrameOnTheMainMenuTheWorldOpenedAllocatesNo
 		SCOPED_TRACE(Case.Name);
 		StartOnMainMenu(Case.Recipe.c_str());
 		EXPECT_EQ(CountFrames(10), Case.Allocations);
+		StopGame();
+	}
+}
+
+TEST_F(FMainMenuIdleFrameTest, AnIdleFrameOfAMovingOrCutFocusAllocatesOnlyTheEnginesElementBlocks)
+{
+	struct FCase
+	{
+		const char* Name;
+		const char* Styles;
+		// How many of the 60 frames measured draw a gradient clear at both ends: the sweep's band
+		// in part of every 0.6 s period, a focus box of that gradient in all of them.
+		int32 MinClearEnded;
+		int32 MaxClearEnded;
+	};
+	const FCase Cases[] = {
+		{"a light sweeping across bracketed items",
+			"style focus { kind brackets; width 2; length 16; sweep gradient(right, alpha(ink, 0), alpha(ink, 0.3), alpha(ink, 0)); sweep_width 160 }", 1, 59},
+		{"cut item corners, a solid focus box", "style mainmenu.item { chamfer 10 tr bl; focus { bg accent; color bg } }\n  style focus { kind bar }", 0, 0},
+		{"a gradient focus box in a gradient border",
+			"style mainmenu.item { size 26; focus { bg gradient(right, alpha(accent, 0), alpha(accent, 0.4), alpha(accent, 0)); border 2 gradient(down, accent, danger) } }",
+			60, 60},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		StartOnMainMenu(MovingFocusRecipe(Case.Styles).c_str());
+		const FElementTally Tally = CountFramesAndElements(60);
+		EXPECT_EQ(Tally.Blocks, Tally.ByValueElements);
+		EXPECT_GE(Tally.ClearEndedFrames, Case.MinClearEnded);
+		EXPECT_LE(Tally.ClearEndedFrames, Case.MaxClearEnded);
 		StopGame();
 	}
 }

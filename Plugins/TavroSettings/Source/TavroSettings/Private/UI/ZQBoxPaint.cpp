@@ -160,6 +160,24 @@ namespace
 	{
 		return FMath::IsFinite(Vector.X) && FMath::IsFinite(Vector.Y);
 	}
+
+	// The paint of a box mesh's fill over its rectangle, written over one kept per painting thread
+	// so that a gradient's stops reuse their room; as the outline, held for one call only.
+	const FZQMeshPaint& PaintBoxFill(const FZQFill& Fill, const FVector2f& Position, const FVector2f& Size)
+	{
+		thread_local FZQMeshPaint Paint;
+		Paint.SetFromFill(Fill, Position, Size);
+		return Paint;
+	}
+
+	// An empty outline for a box mesh made in one call: no painter here calls another while it holds
+	// the outline, so one buffer per painting thread serves them all and keeps its room.
+	TArray<FVector2f>& TakeBoxOutline()
+	{
+		thread_local TArray<FVector2f> Outline;
+		Outline.Reset();
+		return Outline;
+	}
 }
 
 void ZQPaint::FillRect(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2f& InPosition, const FVector2f& InSize, const FZQFill& Fill,
@@ -232,10 +250,10 @@ void ZQPaint::FillRect(FSlateWindowElementList& Elements, int32 Layer, const FGe
 		{
 			Shape.Radius[Corner] = Radii[Corner];
 		}
-		FZQMeshBuilder Mesh(Geometry);
-		TArray<FVector2f> Outline;
+		FZQTransientMesh Mesh(Geometry);
+		TArray<FVector2f>& Outline = TakeBoxOutline();
 		BuildRectPath(Shape, 0.0f, GetCornerSegments(Shape.GetMaxRadius(), Mesh.GetScale()), Outline);
-		BuildShapeMesh(Mesh, Outline, FZQMeshPaint::FromFill(Faded, Position, Size), 1.0f, true);
+		BuildShapeMesh(Mesh, Outline, PaintBoxFill(Faded, Position, Size), 1.0f, true);
 		Mesh.Submit(Elements, Layer);
 		return;
 	}
@@ -316,10 +334,10 @@ int32 ZQPaint::DrawBox(FSlateWindowElementList& Elements, int32 Layer, const FGe
 	{
 		if (bChamfered)
 		{
-			FZQMeshBuilder Mesh(Geometry);
-			TArray<FVector2f> Outline;
+			FZQTransientMesh Mesh(Geometry);
+			TArray<FVector2f>& Outline = TakeBoxOutline();
 			BuildRectPath(Shape, 0.0f, 1, Outline);
-			BuildShapeMesh(Mesh, Outline, FZQMeshPaint::FromFill(Style.Background, DrawnPosition, DrawnSize), Alpha, true);
+			BuildShapeMesh(Mesh, Outline, PaintBoxFill(Style.Background, DrawnPosition, DrawnSize), Alpha, true);
 			Mesh.Submit(Elements, Layer + 1);
 		}
 		else
@@ -334,8 +352,8 @@ int32 ZQPaint::DrawBox(FSlateWindowElementList& Elements, int32 Layer, const FGe
 		const float Width = FMath::Min(Style.Border.Width, FMath::Min(DrawnSize.X, DrawnSize.Y) * 0.5f);
 		if (Style.Border.Fill.Kind != FZQFill::KindSolid || bChamfered)
 		{
-			FZQMeshBuilder Mesh(Geometry);
-			Mesh.AddBorderRing(Shape, Width, FZQMeshPaint::FromFill(Style.Border.Fill, DrawnPosition, DrawnSize), Alpha);
+			FZQTransientMesh Mesh(Geometry);
+			Mesh.AddBorderRing(Shape, Width, PaintBoxFill(Style.Border.Fill, DrawnPosition, DrawnSize), Alpha);
 			Mesh.Submit(Elements, BorderLayer);
 		}
 		else

@@ -11,6 +11,33 @@
 #include "UI/ZQTextPaint.h"
 #include "UI/ZQThemeValues.h"
 
+namespace
+{
+	// The sweep's fill as last made from a skin's focus style, kept under the skin's look revision
+	// so that the band crossing an idle menu makes its stops once, not every frame.
+	struct FFocusSweepFill
+	{
+		uint32 LookRevision = 0;
+		const zq::ThemeValue* Source = nullptr;
+		bool bMade = false;
+		FZQFill Fill;
+	};
+
+	// The fill of the sweep value, or null when the value is not a fill.
+	const FZQFill* FindFocusSweepFill(const FZQMenuSkin& Skin, const zq::ThemeValue* Value)
+	{
+		// Painting runs on one thread at a time; each thread that paints keeps its own.
+		thread_local FFocusSweepFill Kept;
+		if (Kept.Source != Value || Kept.LookRevision != Skin.GetLookRevision())
+		{
+			Kept.Source = Value;
+			Kept.LookRevision = Skin.GetLookRevision();
+			Kept.bMade = ZQThemeValues::ToFill(Value, Kept.Fill);
+		}
+		return Kept.bMade ? &Kept.Fill : nullptr;
+	}
+}
+
 int32 FZQMenuSkin::DrawFocus(FSlateWindowElementList& OutDrawElements, int32 LayerId, const FGeometry& Geometry, const FVector2f& Position, const FVector2f& Size,
 	float Opacity, bool bControl, double TimeSeconds, bool bReducedMotion) const
 {
@@ -36,17 +63,17 @@ int32 FZQMenuSkin::DrawFocus(FSlateWindowElementList& OutDrawElements, int32 Lay
 	const zq::ThemeValue* SweepValue = Style.Find("sweep");
 	if (!bControl && !bReducedMotion && SweepValue)
 	{
-		FZQFill Sweep;
 		const zq::ThemeMotion Motion = GetMotion("sweep", 2.6f, 5);
 		const double Period = FMath::Max(double(Motion.Duration), 0.6);
 		const float SweepWidth = ZQThemeValues::ToNumber(Style.Find("sweep_width"), 160.0f);
 		// The band crosses during the first 45 % of every period.
 		const float Phase = float(FMath::Fmod(FMath::Max(TimeSeconds, 0.0), Period) / Period) / 0.45f;
-		if (Phase < 1.0f && ZQThemeValues::ToFill(SweepValue, Sweep) && Sweep.IsVisible())
+		const FZQFill* Sweep = Phase < 1.0f ? FindFocusSweepFill(*this, SweepValue) : nullptr;
+		if (Sweep && Sweep->IsVisible())
 		{
 			OutDrawElements.PushClip(FSlateClippingZone(ZQPaint::OffsetGeometry(Geometry, Position, Size)));
 			ZQPaint::FillRect(OutDrawElements, Layer, Geometry, FVector2f(Position.X - SweepWidth + (SweepWidth + Size.X) * Phase, Position.Y), FVector2f(SweepWidth, Size.Y),
-				Sweep, FVector4f(0.0f, 0.0f, 0.0f, 0.0f), Opacity);
+				*Sweep, FVector4f(0.0f, 0.0f, 0.0f, 0.0f), Opacity);
 			OutDrawElements.PopClip();
 			++Layer;
 		}

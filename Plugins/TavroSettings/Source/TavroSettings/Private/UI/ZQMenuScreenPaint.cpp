@@ -21,6 +21,34 @@ namespace
 {
 	constexpr float MenuScreenMaxStep = 0.1f;
 
+	// The focused item's box style written over Out: the item part's style under focus, blended
+	// towards pressed by Press, or part "focus" without an item part; no offset across the row.
+	// Copied over a kept style, its fills' stops reuse the room they had.
+	void AssignMenuFocusBoxStyle(const FZQMenuSkin& Skin, FName ItemPart, uint32 States, float Press, FZQBoxStyle& Out)
+	{
+		if (!Skin.HasTheme())
+		{
+			Out = FZQBoxStyle();
+			return;
+		}
+		if (!ItemPart.IsNone())
+		{
+			// Without a press to blend in, the blend is the focus style itself.
+			if (Press > 0.001f)
+			{
+				Out = Skin.BlendBoxStyle(ItemPart, States | EZQStyleState::Focus, 0.0f, 0.0f, Press);
+			}
+			else
+			{
+				Out = Skin.GetBoxStyle(ItemPart, States | EZQStyleState::Focus);
+			}
+			Out.Offset.X = 0.0f;
+			return;
+		}
+		Out = Skin.GetBoxStyle(FZQStyleParts::Get().Focus);
+		Out.Offset = FVector2f(0.0f, 0.0f);
+	}
+
 	// The style of an item's number: its text style in the mono role, never upper-cased or tracked.
 	FZQTextStyle MakeMenuIndexStyle(const FZQTextStyle& Text)
 	{
@@ -346,18 +374,8 @@ FZQTextStyle SZQMenuScreen::BlendItemTextStyle(int32 Index, float Hover, float F
 
 FZQBoxStyle SZQMenuScreen::GetFocusBoxStyle(uint32 States, float Press) const
 {
-	if (!Skin->HasTheme())
-	{
-		return FZQBoxStyle();
-	}
-	if (!ItemPart.IsNone())
-	{
-		FZQBoxStyle Box = Skin->BlendBoxStyle(ItemPart, States | EZQStyleState::Focus, 0.0f, 0.0f, Press);
-		Box.Offset.X = 0.0f;
-		return Box;
-	}
-	FZQBoxStyle Box = Skin->GetBoxStyle(FZQStyleParts::Get().Focus);
-	Box.Offset = FVector2f(0.0f, 0.0f);
+	FZQBoxStyle Box;
+	AssignMenuFocusBoxStyle(*Skin, ItemPart, States, Press, Box);
 	return Box;
 }
 
@@ -457,12 +475,15 @@ int32 SZQMenuScreen::PaintItem(const FGeometry& Geometry, FSlateWindowElementLis
 
 	// Pass 2: the focus highlight.
 	int32 Top = LayerId + 3;
-	FZQBoxStyle FocusBox;
+	// One kept per painting thread and written over each frame, so that an idle frame copies the
+	// focus box's gradient stops into the room they had.
+	thread_local FZQBoxStyle FocusBox;
+	FocusBox.Offset = FVector2f(0.0f, 0.0f);
 	if (Items.IsValidIndex(FocusIndex))
 	{
 		const float F = GetStaggerProgress(FocusIndex + 2);
 		const bool bPressed = Pressed == FocusIndex;
-		FocusBox = GetFocusBoxStyle(Items[FocusIndex].bEnabled ? uint32(EZQStyleState::None) : uint32(EZQStyleState::Disabled), bPressed ? 1.0f : 0.0f);
+		AssignMenuFocusBoxStyle(*Skin, ItemPart, Items[FocusIndex].bEnabled ? uint32(EZQStyleState::None) : uint32(EZQStyleState::Disabled), bPressed ? 1.0f : 0.0f, FocusBox);
 		FocusBox.Scale *= ((1.0f - OpenScale) * F + OpenScale) * (bPressed ? PressScale : 1.0f);
 		const float Inset = ItemPart.IsNone() ? Skin->GetNumber(Parts.Focus, "inset", 0.0f) : 0.0f;
 		const float Q = (1.0f - F) * OpenDistance;

@@ -64,24 +64,33 @@ FZQMeshPaint FZQMeshPaint::MakeFlat(const FLinearColor& InColor)
 
 FZQMeshPaint FZQMeshPaint::FromFill(const FZQFill& Fill, const FVector2f& Position, const FVector2f& Size)
 {
+	FZQMeshPaint Paint;
+	Paint.SetFromFill(Fill, Position, Size);
+	return Paint;
+}
+
+void FZQMeshPaint::SetFromFill(const FZQFill& Fill, const FVector2f& Position, const FVector2f& Size)
+{
 	if (Fill.Kind == FZQFill::KindGradient && Fill.Stops.Num() > 1)
 	{
-		FZQMeshPaint Paint;
-		Paint.Kind = 1;
-		Paint.Stops = Fill.Stops;
-		Paint.Direction = ZQPaint::GetDirection(Fill.Angle);
-		const float Cos = Paint.Direction.X;
-		const float Sin = Paint.Direction.Y;
-		Paint.Center = Position + Size * 0.5f;
+		Kind = 1;
+		Color = FLinearColor::Transparent;
+		Stops = Fill.Stops;
+		Direction = ZQPaint::GetDirection(Fill.Angle);
+		const float Cos = Direction.X;
+		const float Sin = Direction.Y;
+		Center = Position + Size * 0.5f;
 		// The rectangle's length along the direction, so that t runs from 0 to 1 across it.
-		Paint.Extent = FMath::Max(FMath::Abs(Size.X * Cos) + FMath::Abs(Size.Y * Sin), 0.001f);
-		return Paint;
+		Extent = FMath::Max(FMath::Abs(Size.X * Cos) + FMath::Abs(Size.Y * Sin), 0.001f);
+		return;
 	}
-	if (Fill.Kind == FZQFill::KindGradient && Fill.Stops.Num() == 1)
-	{
-		return MakeFlat(Fill.Stops[0]);
-	}
-	return MakeFlat(Fill.Color);
+	const FLinearColor Flat = Fill.Kind == FZQFill::KindGradient && Fill.Stops.Num() == 1 ? Fill.Stops[0] : Fill.Color;
+	Kind = 0;
+	Color = Flat;
+	Stops.Reset();
+	Center = FVector2f(0.0f, 0.0f);
+	Direction = FVector2f(1.0f, 0.0f);
+	Extent = 1.0f;
 }
 
 float FZQMeshPaint::GetGradientT(const FVector2f& Point) const

@@ -28,6 +28,8 @@ struct FZQMeshPaint
 	static FZQMeshPaint MakeFlat(const FLinearColor& InColor);
 	// The paint of a fill over a rectangle: a gradient spans the rectangle along its angle.
 	static FZQMeshPaint FromFill(const FZQFill& Fill, const FVector2f& Position, const FVector2f& Size);
+	// The same written over this paint, a gradient's stops copied into the room they had.
+	void SetFromFill(const FZQFill& Fill, const FVector2f& Position, const FVector2f& Size);
 
 	bool IsGradient() const { return Kind == 1; }
 	// Where a point lies along the gradient, 0..1.
