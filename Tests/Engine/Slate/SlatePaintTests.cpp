@@ -168,7 +168,7 @@ TEST_F(FSlatePaintTest, EveryKindOfElementKeepsItsOwnFieldsAndTheClipZonesInForc
 	FSlateDrawElement::MakeBox(Elements, 4, Root.ToPaintGeometry(), &Black, ESlateDrawEffect::None, FLinearColor::Transparent);
 	Elements.PushClip(FSlateClippingZone(FSlateRect(0, 0, 30, 30)));
 	FSlateDrawElement::MakeGradient(Elements, 5, Root.ToPaintGeometry(), {FSlateGradientStop(FVector2D(0, 0), FLinearColor::Red), FSlateGradientStop(FVector2D(0, 100), FLinearColor::Blue)},
-		Orient_Vertical, ESlateDrawEffect::None, FVector4(4.0, 4.0, 0.0, 0.0));
+		Orient_Vertical, ESlateDrawEffect::None, FVector4f(4.0f, 4.0f, 0.0f, 0.0f));
 	Elements.PopClip();
 	FSlateDrawElement::MakeLines(Elements, 6, Root.ToPaintGeometry(), {FVector2D(0, 0), FVector2D(10, 5)}, ESlateDrawEffect::None, FLinearColor::Green, true, 1.5f);
 	FSlateDrawElement::MakeLines(Elements, 6, Root.ToPaintGeometry(), {FVector2D(0, 0)});

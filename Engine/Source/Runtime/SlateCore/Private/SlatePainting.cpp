@@ -85,13 +85,13 @@ void FSlateDrawElement::MakeBox(FSlateWindowElementList& ElementList, uint32 InL
 }
 
 void FSlateDrawElement::MakeGradient(FSlateWindowElementList& ElementList, uint32 InLayer, const FPaintGeometry& PaintGeometry, TArray<FSlateGradientStop> InGradientStops,
-	EOrientation InGradientType, ESlateDrawEffect InDrawEffects, FVector4 CornerRadius)
+	EOrientation InGradientType, ESlateDrawEffect InDrawEffects, FVector4f CornerRadius)
 {
 	FSlateDrawElement& Element = ElementList.AddElement();
 	Element.Init(EElementType::ET_Gradient, InLayer, PaintGeometry, InDrawEffects);
 	Element.GradientStops.Append(InGradientStops);
 	Element.GradientType = InGradientType;
-	Element.CornerRadius = CornerRadius;
+	Element.CornerRadius = FVector4(CornerRadius.X, CornerRadius.Y, CornerRadius.Z, CornerRadius.W);
 }
 
 void FSlateDrawElement::MakeLines(FSlateWindowElementList& ElementList, uint32 InLayer, const FPaintGeometry& PaintGeometry, TArray<FVector2D> Points, ESlateDrawEffect InDrawEffects,

@@ -240,7 +240,7 @@ void ZQPaint::FillRect(FSlateWindowElementList& Elements, int32 Layer, const FGe
 			}
 			// A vertical gradient's stops are vertical lines: its colour changes along x.
 			FSlateDrawElement::MakeGradient(Elements, uint32(Layer), BoxPaintGeometry(Geometry, Position, Size), MoveTemp(Stops), bAlongX ? Orient_Vertical : Orient_Horizontal,
-				ESlateDrawEffect::None, BoxRadii(Radii));
+				ESlateDrawEffect::None, Radii);
 			return;
 		}
 		FZQBoxShape Shape;
