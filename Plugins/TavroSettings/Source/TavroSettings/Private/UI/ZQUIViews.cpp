@@ -224,7 +224,8 @@ namespace ZQUI
 		{
 			return Info;
 		}
-		const FZQPageView Page = Runtime->BuildPageView(PageId, Player);
+		// The Blueprint descriptions carry no search text.
+		const FZQPageView Page = Runtime->BuildPageView(PageId, Player, false);
 		if (Page.Id.IsEmpty() || (Page.Sections.IsEmpty() && !Page.bBindings))
 		{
 			return Info;
