@@ -393,7 +393,7 @@ void UTavroSliderSettingWidget::ApplyInfo(const FTavroSettingInfo& InInfo)
 
 bool UTavroSliderSettingWidget::IsShowing(const FTavroSettingInfo& InInfo) const
 {
-	// A drag the runtime settled on the value it held leaves the slider where the player put it.
+	// A drag that the runtime settled on the value it already held leaves the slider moved.
 	return Super::IsShowing(InInfo) && (!Slider || Slider->GetValue() == AppliedSliderValue);
 }
 
