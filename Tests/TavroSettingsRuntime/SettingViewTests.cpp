@@ -259,6 +259,34 @@ TEST_F(FTavroSettingViewTest, EachRowShowsItsValueTextOptionsAndTheFirstReasonTh
 	EXPECT_EQ(U8(FString::Join(TArray<FString>{View(Runtime, "v.level").Options[1].Id, View(Runtime, "v.level").Options[3].Id}, TEXT(","))), "mid,max");
 }
 
+TEST_F(FTavroSettingViewTest, PageViewsCarryEachRowsSearchTextUnlessBuiltWithoutThem)
+{
+	FZQRuntime& Runtime = StartViews();
+	const FZQPageView With = Runtime.BuildPageView(TEXT("v"), nullptr);
+	const FZQPageView Without = Runtime.BuildPageView(TEXT("v"), nullptr, false);
+	ASSERT_FALSE(With.Sections.IsEmpty());
+	ASSERT_EQ(With.Sections.Num(), Without.Sections.Num());
+	int32 Searched = 0;
+	for (int32 Section = 0; Section < With.Sections.Num(); ++Section)
+	{
+		const TArray<FZQSettingView>& Rows = With.Sections[Section].Rows;
+		ASSERT_EQ(Rows.Num(), Without.Sections[Section].Rows.Num());
+		for (int32 Index = 0; Index < Rows.Num(); ++Index)
+		{
+			const FZQSettingView& Row = Rows[Index];
+			const FZQSettingView& Bare = Without.Sections[Section].Rows[Index];
+			SCOPED_TRACE(U8(Row.Id));
+			// The row's own view and the page's give one search text; without them only it is left out.
+			EXPECT_EQ(U8(Row.SearchText.ToString()), U8(View(Runtime, TCHAR_TO_UTF8(*Row.Id)).SearchText.ToString()));
+			EXPECT_EQ(U8(Bare.SearchText.ToString()), "");
+			EXPECT_EQ(U8(Bare.Id + TEXT(" ") + Bare.Label.ToString() + TEXT(" ") + Bare.Description.ToString() + TEXT(" ") + Bare.ValueText.ToString()),
+				U8(Row.Id + TEXT(" ") + Row.Label.ToString() + TEXT(" ") + Row.Description.ToString() + TEXT(" ") + Row.ValueText.ToString()));
+			Searched += Row.SearchText.IsEmpty() ? 0 : 1;
+		}
+	}
+	EXPECT_GT(Searched, 10);
+}
+
 TEST_F(FTavroSettingViewTest, SlidersPlaceTheirValueInTheirRange)
 {
 	FZQRuntime& Runtime = StartViews();

@@ -214,3 +214,39 @@ TEST_F(FUIGlueTest, ASubscriptionForwardsThePlayersEventsOnceAndNeverReentersIts
 	Subscription->Unbind();
 	EXPECT_EQ(U8(BoundEvents()), "00000");
 }
+
+TEST_F(FUIGlueTest, ADescriptionMadeIntoOneUsedBeforeIsTheOneMadeAfresh)
+{
+	FZQRuntime& Runtime = StartRecipeGame(1);
+	// Every field of the description, options included.
+	const auto Describe = [](const FTavroSettingInfo& Info) {
+		FString Options;
+		for (const FTavroSettingOption& Option : Info.Options)
+		{
+			Options += FString::Printf(TEXT(" [%s %s %d %s]"), *Option.Id, *Option.Label.ToString(), Option.bEnabled ? 1 : 0, *Option.DisabledReason.ToString());
+		}
+		return U8(FString::Printf(TEXT("%s %d %s|%s|%s|%s|%g %g %g %s|%d %d|%d%d%d|%s|%d %d %d|%d %d %g %s|%s|%d%d%d%d%d|%s"), *Info.Id, int32(Info.Kind),
+			*Info.Label.ToString(), *Info.Description.ToString(), *Info.PageId, *Info.SectionId, Info.Min, Info.Max, Info.Step, *Info.Format, int32(Info.Scope),
+			int32(Info.ApplyMode), Info.bAdvanced, Info.bVisible, Info.bEnabled, *Info.DisabledReason.ToString(), Info.CostGpu, Info.CostVram, Info.CostCpu,
+			int32(Info.Value.Type), Info.Value.Bool, Info.Value.Number, *Info.Value.String, *Info.ValueText.ToString(), Info.bChanged, Info.bPending,
+			Info.bRestartRequired, Info.bPerPlayer, Info.bSetByOtherPlayer, *Options));
+	};
+	// A choice with options, a slider, a toggle, a button and an info row, each made after each.
+	const TCHAR* const Ids[] = {TEXT("v.counter"), TEXT("glue.volume"), TEXT("glue.shown"), TEXT("glue.wipe"), TEXT("glue.about")};
+	for (const TCHAR* Before : Ids)
+	{
+		for (const TCHAR* After : Ids)
+		{
+			SCOPED_TRACE(U8(FString(Before) + TEXT(" then ") + After));
+			const zq::Setting* First = Runtime.GetModel().FindSetting(U8(Before));
+			const zq::Setting* Second = Runtime.GetModel().FindSetting(U8(After));
+			ASSERT_TRUE(First && Second);
+			FTavroSettingInfo Used;
+			ZQUI::MakeSettingInfo(Used, Runtime, *First, Runtime.BuildRowView(Before, nullptr), true, nullptr);
+			ZQUI::MakeSettingInfo(Used, Runtime, *Second, Runtime.BuildRowView(After, nullptr), true, nullptr);
+			FTavroSettingInfo Fresh;
+			ZQUI::MakeSettingInfo(Fresh, Runtime, *Second, Runtime.BuildRowView(After, nullptr), true, nullptr);
+			EXPECT_EQ(Describe(Used), Describe(Fresh));
+		}
+	}
+}

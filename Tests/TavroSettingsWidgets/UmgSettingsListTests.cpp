@@ -417,3 +417,159 @@ TEST_F(FUmgSettingsListTest, AValuesChangedEventOnAPageOf200RowsMakesAndRemovesN
 	EXPECT_EQ(List->Rows->GetAllChildren(), Children);
 	EXPECT_FLOAT_EQ(Slider->Slider->GetValue(), 0.25f);
 }
+
+TEST_F(FUmgSettingsListTest, AValuesChangedEventUpdatesExactlyTheRowsThatChangedAsAFreshBuildShowsThem)
+{
+	// Page "live": rows whose state, marks or description another row's value decides.
+	WriteProjectFile(TEXT("Config/TavroSettings/live.zqset"), TEXT(R"(zqset 1
+page live "Live" {
+  section main "Main" {
+    slider volume "Volume" {
+      range 0 .. 10
+      default 5
+    }
+    choice preset "Preset" {
+      options {
+        quiet "Quiet" {
+          set live.volume 0
+        }
+        loud "Loud" {
+          set live.volume 10
+        }
+        custom "Custom"
+      }
+      fallback custom
+    }
+    toggle gate "Gate"
+    toggle follower "Follower" {
+      enabled when live.gate else "Open the gate first."
+    }
+    toggle hint "Hint"
+    toggle noted "Noted" {
+      desc "Plain."
+      note "Hints are on." when live.hint
+    }
+    toggle lock "Lock"
+    toggle boost "Boost" {
+      force true when live.lock "The lock sets it."
+    }
+    toggle engine "Engine" {
+      apply restart
+    }
+    toggle later "Later" {
+      apply pending
+    }
+    toggle calm "Calm"
+  }
+}
+)"));
+	FZQRuntime& Runtime = StartUmgGame();
+	UTavroSettingsList* List = MakeList(TEXT("live"), [](UTavroSettingsList& Made) { Made.SectionHeaderClass = nullptr; });
+	ASSERT_NE(List, nullptr);
+	const TArray<FString> Order = List->GetRowOrder();
+	ASSERT_EQ(Order.Num(), 11) << TCHAR_TO_UTF8(*RowOrder(*List));
+
+	// What a row shows: its texts and controls, and the description its OnRefresh was given.
+	const auto Describe = [](const UTavroSettingWidget& Row) {
+		const FTavroSettingInfo& Info = Row.GetAppliedInfo();
+		FString Control;
+		if (const UTavroToggleSettingWidget* Toggle = Cast<UTavroToggleSettingWidget>(&Row))
+		{
+			Control = FString::Printf(TEXT("%s%s"), Toggle->CheckBox->IsChecked() ? TEXT("checked") : TEXT("clear"), Toggle->CheckBox->GetIsEnabled() ? TEXT("") : TEXT(" locked"));
+		}
+		else if (const UTavroSliderSettingWidget* Slider = Cast<UTavroSliderSettingWidget>(&Row))
+		{
+			Control = FString::Printf(TEXT("at %g%s"), Slider->Slider->GetValue(), Slider->Slider->GetIsEnabled() ? TEXT("") : TEXT(" locked"));
+		}
+		else if (const UTavroChoiceSettingWidget* Choice = Cast<UTavroChoiceSettingWidget>(&Row))
+		{
+			Control = FString::Printf(TEXT("on %s%s"), *Choice->ComboBox->GetSelectedOption(), Choice->ComboBox->GetIsEnabled() ? TEXT("") : TEXT(" locked"));
+		}
+		return FString::Printf(TEXT("%s: %s, label \"%s\", value \"%s\", reason \"%s\", description \"%s\"%s%s%s%s"), *Row.SettingId, *Control, *TextOf(Row.LabelText),
+			*TextOf(Row.ValueText), *TextOf(Row.ReasonText), *Info.Description.ToString(), Info.bEnabled ? TEXT("") : TEXT(", disabled"),
+			Info.bChanged ? TEXT(", changed") : TEXT(""), Info.bPending ? TEXT(", pending") : TEXT(""), Info.bRestartRequired ? TEXT(", restart") : TEXT(""));
+	};
+	const auto Rows = [&Describe](const UTavroSettingsList& Shown) {
+		TArray<FString> Lines;
+		for (const FString& Id : Shown.GetRowOrder())
+		{
+			const UTavroSettingWidget* Row = Shown.FindRow(Id);
+			Lines.Add(Row ? Describe(*Row) : Id + TEXT(": no setting widget"));
+		}
+		return FString::Join(Lines, TEXT("\n"));
+	};
+	const auto Set = [this, &Runtime](const TCHAR* Id, zq::Value Value) {
+		return [this, &Runtime, Id, Value] { SetValue(Runtime, Id, Value); };
+	};
+
+	struct FStep
+	{
+		const char* Name;
+		TFunction<void()> Change;
+		// The rows given their description again, in row order.
+		const TCHAR* Refreshed;
+	};
+	const FStep Steps[] = {
+		{"the event with nothing changed", [&Runtime] { Runtime.OnValuesChanged().Broadcast(); }, TEXT("")},
+		{"a value", Set(TEXT("live.volume"), zq::Value::FromNumber(7)), TEXT("live.volume")},
+		{"a value another row is enabled by", Set(TEXT("live.gate"), zq::Value::FromBool(true)), TEXT("live.gate live.follower")},
+		{"a value another row's note reads", Set(TEXT("live.hint"), zq::Value::FromBool(true)), TEXT("live.hint live.noted")},
+		{"a preset that sets another setting", Set(TEXT("live.preset"), zq::Value::FromString("loud")), TEXT("live.volume live.preset")},
+		{"a value that forces another", Set(TEXT("live.lock"), zq::Value::FromBool(true)), TEXT("live.lock live.boost")},
+		{"a value kept until a restart", Set(TEXT("live.engine"), zq::Value::FromBool(true)), TEXT("live.engine")},
+		// As a menu sets it: held until the player applies it.
+		{"a value kept pending",
+			[this, &Runtime] {
+				Runtime.SetSettingValue(TEXT("live.later"), zq::Value::FromBool(true), false, GetLocalPlayer(0));
+				PaintFrame();
+			},
+			TEXT("live.later")},
+		// Controls moved by code fire nothing and change no value: the next event puts them back.
+		{"controls moved without a value changing",
+			[List, &Runtime] {
+				Cast<UTavroSliderSettingWidget>(List->FindRow(TEXT("live.volume")))->Slider->SetValue(2.0f);
+				Cast<UTavroToggleSettingWidget>(List->FindRow(TEXT("live.calm")))->CheckBox->SetIsChecked(true);
+				Cast<UTavroChoiceSettingWidget>(List->FindRow(TEXT("live.preset")))->ComboBox->SetSelectedIndex(0);
+				Runtime.OnValuesChanged().Broadcast();
+			},
+			TEXT("live.volume live.preset live.calm")},
+		{"the gate closed again", Set(TEXT("live.gate"), zq::Value::FromBool(false)), TEXT("live.gate live.follower")},
+	};
+	for (const FStep& Step : Steps)
+	{
+		SCOPED_TRACE(Step.Name);
+		TMap<FString, int32> Before;
+		for (const FString& Id : Order)
+		{
+			Before.Add(Id, RefreshesOf(List->FindRow(Id)));
+		}
+		Step.Change();
+		PaintFrame();
+		ASSERT_EQ(List->GetRowOrder(), Order);
+		TArray<FString> Refreshed;
+		for (const FString& Id : Order)
+		{
+			if (RefreshesOf(List->FindRow(Id)) != Before.FindRef(Id))
+			{
+				Refreshed.Add(Id);
+			}
+		}
+		EXPECT_EQ(FString::Join(Refreshed, TEXT(" ")), FString(Step.Refreshed));
+		UTavroSettingsList* Fresh = MakeList(TEXT("live"), [](UTavroSettingsList& Made) { Made.SectionHeaderClass = nullptr; });
+		ASSERT_NE(Fresh, nullptr);
+		EXPECT_EQ(Rows(*List), Rows(*Fresh));
+		Fresh->RemoveFromParent();
+	}
+	// The steps reached every mark a row shows.
+	EXPECT_EQ(Rows(*List), FString(TEXT("live.volume: at 10, label \"Volume\", value \"10\", reason \"<none>\", description \"\", changed\n"
+										"live.preset: on Loud, label \"Preset\", value \"<none>\", reason \"<none>\", description \"\", changed\n"
+										"live.gate: clear, label \"Gate\", value \"Off\", reason \"\", description \"\"\n"
+										"live.follower: clear locked, label \"Follower\", value \"Off\", reason \"Open the gate first.\", description \"\", disabled\n"
+										"live.hint: checked, label \"Hint\", value \"On\", reason \"\", description \"\", changed\n"
+										"live.noted: clear, label \"Noted\", value \"Off\", reason \"\", description \"Plain. Hints are on.\"\n"
+										"live.lock: checked, label \"Lock\", value \"On\", reason \"\", description \"\", changed\n"
+										"live.boost: checked locked, label \"Boost\", value \"On\", reason \"The lock sets it.\", description \"\", disabled\n"
+										"live.engine: checked, label \"Engine\", value \"On\", reason \"\", description \"\", changed, restart\n"
+										"live.later: checked, label \"Later\", value \"On\", reason \"\", description \"\", changed, pending\n"
+										"live.calm: clear, label \"Calm\", value \"Off\", reason \"\", description \"\"")));
+}

@@ -68,6 +68,9 @@ public:
 
 	// Shows a description of the setting in the controls; subclasses fill their own controls first.
 	virtual void ApplyInfo(const FTavroSettingInfo& InInfo);
+	// True when the row already shows that description: it applied an equal one last and its
+	// controls still hold what that applied, so applying it again would change nothing.
+	virtual bool IsShowing(const FTavroSettingInfo& InInfo) const;
 	// The control that takes keyboard and gamepad focus for the row; null when there is none.
 	virtual UWidget* GetFocusTarget() const;
 	// What the accept key or a press of the row does.
@@ -112,6 +115,7 @@ public:
 	TObjectPtr<UCheckBox> CheckBox;
 
 	void ApplyInfo(const FTavroSettingInfo& InInfo) override;
+	bool IsShowing(const FTavroSettingInfo& InInfo) const override;
 	UWidget* GetFocusTarget() const override;
 
 protected:
@@ -132,6 +136,7 @@ public:
 	TObjectPtr<USlider> Slider;
 
 	void ApplyInfo(const FTavroSettingInfo& InInfo) override;
+	bool IsShowing(const FTavroSettingInfo& InInfo) const override;
 	UWidget* GetFocusTarget() const override;
 
 protected:
@@ -143,6 +148,8 @@ private:
 
 	// The slider's own change events are not the player's while the widget sets it.
 	bool bSyncing = false;
+	// Where the slider stood once the last description was applied.
+	float AppliedSliderValue = 0.0f;
 };
 
 UCLASS(Abstract)
@@ -163,6 +170,7 @@ public:
 	TObjectPtr<UComboBoxString> ComboBox;
 
 	void ApplyInfo(const FTavroSettingInfo& InInfo) override;
+	bool IsShowing(const FTavroSettingInfo& InInfo) const override;
 	UWidget* GetFocusTarget() const override;
 
 protected:
@@ -180,6 +188,8 @@ private:
 
 	// The option id of each combo box entry, in order.
 	TArray<FString> OptionIds;
+	// The combo box entry selected once the last description was applied.
+	int32 AppliedComboIndex = INDEX_NONE;
 };
 
 UCLASS(Abstract)

@@ -57,7 +57,8 @@ public:
 	void Rebuild(bool bKeepFocus);
 	// Follows the runtime's events for the list's player.
 	void Subscribe();
-	// Updates the rows in place while the page has the same rows, else builds it again.
+	// Updates the rows in place while the page has the same rows (a row that already shows its
+	// description is left alone), else builds it again.
 	void RefreshRows();
 	// Infos holds the description of each setting id of the page's sections, in their order.
 	void Populate(const FTavroPageInfo& Page, const TArray<FTavroSettingInfo>& Infos, bool bKeepFocus);

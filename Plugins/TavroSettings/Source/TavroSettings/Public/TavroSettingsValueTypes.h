@@ -85,7 +85,9 @@ struct TAVROSETTINGS_API FTavroSettingOption
 	FText DisabledReason;
 };
 
-// One setting as a row or a Blueprint describes it, for one player.
+// One setting as a row or a Blueprint describes it, for one player. A list row compares every
+// field with the description it shows to skip an update that changes nothing: a new field joins
+// that comparison.
 USTRUCT(BlueprintType)
 struct TAVROSETTINGS_API FTavroSettingInfo
 {

@@ -413,14 +413,15 @@ public:
 	void ClearMenuRequest();
 
 	// The pages a player may open; the full view of one page (blank when unknown or when it offers
-	// the player nothing of its own); one row by setting or key-binding id.
+	// the player nothing of its own); one row by setting or key-binding id. Without search texts the
+	// setting rows leave SearchText empty, for readers that never search.
 	void BuildPages(FZQPageList& Out, ULocalPlayer* Player);
-	FZQPageView BuildPageView(const FString& PageId, ULocalPlayer* Player);
+	FZQPageView BuildPageView(const FString& PageId, ULocalPlayer* Player, bool bSearchTexts = true);
 	FZQSettingView BuildRowView(const FString& Id, ULocalPlayer* Player);
 	void BuildPageList(FZQPageList& Out, const FZQPlayerContext& Context);
-	void BuildPage(FZQPageView& Out, const FString& PageId, const FZQPlayerContext& Context);
+	void BuildPage(FZQPageView& Out, const FString& PageId, const FZQPlayerContext& Context, bool bSearchTexts = true);
 	// The parts of a page view: the sections of its settings, then its key-binding blocks.
-	void AddSettingSections(FZQPageView& Out, const zq::Page& Page, const FZQPlayerContext& Context);
+	void AddSettingSections(FZQPageView& Out, const zq::Page& Page, const FZQPlayerContext& Context, bool bSearchTexts = true);
 	void AddBindingSections(FZQPageView& Out, const zq::Page& Page, const FZQPlayerContext& Context);
 	void AddBindingBlockRows(FZQPageView& Out, const zq::BindingsEntry& Block, int32 BlockSlots, bool bGamepad, bool bGrouped, TArray<FZQSettingView>& Rows);
 	// The label the recipes give an input group; empty when they do not.
@@ -435,7 +436,8 @@ public:
 	// The player a driver call for the context acts for: the entry's player for a per-player driver
 	// or a local-player reflect binding, else none.
 	ULocalPlayer* GetDriverPlayer(const zq::Setting& Setting, const FZQSettingDriver& Driver, const FZQPlayerContext& Context) const;
-	FZQSettingView BuildSettingView(const zq::Setting& Setting, const TMap<FString, FZQLockedSetting>& LockedSettings, const FZQPlayerContext& Context);
+	FZQSettingView BuildSettingView(const zq::Setting& Setting, const TMap<FString, FZQLockedSetting>& LockedSettings, const FZQPlayerContext& Context,
+		bool bSearchText = true);
 	bool PageHasVisibleSetting(const zq::Page& Page, const FZQPlayerContext& Context, const TMap<FString, FZQLockedSetting>& LockedSettings);
 	// The localized text of a model text (empty when it has no source), cached per culture.
 	FText MakeText(const zq::Text& Text) final;

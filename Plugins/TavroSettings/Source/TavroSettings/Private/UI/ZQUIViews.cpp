@@ -147,13 +147,15 @@ namespace ZQUI
 	FTavroSettingInfo& MakeSettingInfo(FTavroSettingInfo& Out, FZQRuntime& Runtime, const zq::Setting& Setting, const FZQSettingView& View, bool bVisible,
 		ULocalPlayer* Player)
 	{
-		Out = FTavroSettingInfo();
+		// Every field is set below, so that a description made before is replaced whole.
+		static const FTavroSettingInfo Defaults;
 		Out.Id = View.Id;
 		Out.Kind = ToSettingKind(View.Kind);
 		Out.Label = View.Label;
 		Out.Description = View.Description;
-		Out.PageId = ZQText::ToFString(Setting.page.str());
-		Out.SectionId = ZQText::ToFString(Setting.section.str());
+		Out.PageId = ZQText::ToFString(Setting.page.View());
+		Out.SectionId = ZQText::ToFString(Setting.section.View());
+		Out.Options.Reset(View.Options.Num());
 		for (const FZQOptionView& Option : View.Options)
 		{
 			FTavroSettingOption& Info = Out.Options.AddDefaulted_GetRef();
@@ -162,19 +164,17 @@ namespace ZQUI
 			Info.bEnabled = Option.bEnabled;
 			Info.DisabledReason = Option.Reason;
 		}
-		if (View.Kind == 1)
-		{
-			Out.Min = View.Min;
-			Out.Max = View.Max;
-			Out.Step = View.Step;
-			Out.Format = ZQText::ToFString(Setting.format.str());
-		}
+		const bool bSlider = View.Kind == 1;
+		Out.Min = bSlider ? View.Min : Defaults.Min;
+		Out.Max = bSlider ? View.Max : Defaults.Max;
+		Out.Step = bSlider ? View.Step : Defaults.Step;
+		Out.Format = bSlider ? ZQText::ToFString(Setting.format.View()) : FString();
 		Out.Scope = Setting.scope == zq::SettingScope::User ? ETavroSettingScope::User : ETavroSettingScope::Machine;
 		Out.ApplyMode = ToApplyMode(Setting.applyMode);
 		Out.bAdvanced = View.bAdvanced;
 		Out.bVisible = bVisible;
 		Out.bEnabled = View.bEnabled;
-		Out.DisabledReason = View.bEnabled ? FText() : View.DisabledReason;
+		Out.DisabledReason = View.bEnabled ? FText::GetEmpty() : View.DisabledReason;
 		Out.CostGpu = ToCost(View.CostGpu);
 		Out.CostVram = ToCost(View.CostVram);
 		Out.CostCpu = ToCost(View.CostCpu);
@@ -193,6 +193,7 @@ namespace ZQUI
 				: ZQLibrary::ToSettingsValue(Runtime.GetSettingValueForPlayer(View.Id, Player));
 			break;
 		default:
+			Out.Value = Defaults.Value;
 			break;
 		}
 		Out.ValueText = View.ValueText;
@@ -224,7 +225,8 @@ namespace ZQUI
 		{
 			return Info;
 		}
-		const FZQPageView Page = Runtime->BuildPageView(PageId, Player);
+		// The Blueprint descriptions carry no search text.
+		const FZQPageView Page = Runtime->BuildPageView(PageId, Player, false);
 		if (Page.Id.IsEmpty() || (Page.Sections.IsEmpty() && !Page.bBindings))
 		{
 			return Info;

@@ -40,6 +40,51 @@ namespace
 		Value.Type = Type;
 		return Value;
 	}
+
+	// Texts are the same for a row when they show the same characters.
+	bool IsSameText(const FText& A, const FText& B)
+	{
+		return A.IdenticalTo(B) || A.ToString().Equals(B.ToString(), ESearchCase::CaseSensitive);
+	}
+
+	bool IsSameString(const FString& A, const FString& B)
+	{
+		return A.Equals(B, ESearchCase::CaseSensitive);
+	}
+
+	// Every field of the two descriptions, as OnRefresh would receive them.
+	bool IsSameInfo(const FTavroSettingInfo& A, const FTavroSettingInfo& B)
+	{
+		const bool bSameFlags = A.Kind == B.Kind && A.Scope == B.Scope && A.ApplyMode == B.ApplyMode && A.bAdvanced == B.bAdvanced && A.bVisible == B.bVisible &&
+			A.bEnabled == B.bEnabled && A.bChanged == B.bChanged && A.bPending == B.bPending && A.bRestartRequired == B.bRestartRequired &&
+			A.bPerPlayer == B.bPerPlayer && A.bSetByOtherPlayer == B.bSetByOtherPlayer && A.CostGpu == B.CostGpu && A.CostVram == B.CostVram && A.CostCpu == B.CostCpu;
+		const bool bSameNumbers = A.Min == B.Min && A.Max == B.Max && A.Step == B.Step;
+		const bool bSameValue = A.Value.Type == B.Value.Type && A.Value.Bool == B.Value.Bool && A.Value.Number == B.Value.Number && IsSameString(A.Value.String, B.Value.String);
+		if (!bSameFlags || !bSameNumbers || !bSameValue || A.Options.Num() != B.Options.Num())
+		{
+			return false;
+		}
+		if (!IsSameString(A.Id, B.Id) || !IsSameString(A.PageId, B.PageId) || !IsSameString(A.SectionId, B.SectionId) || !IsSameString(A.Format, B.Format))
+		{
+			return false;
+		}
+		if (!IsSameText(A.ValueText, B.ValueText) || !IsSameText(A.Label, B.Label) || !IsSameText(A.Description, B.Description) ||
+			!IsSameText(A.DisabledReason, B.DisabledReason))
+		{
+			return false;
+		}
+		for (int32 Index = 0; Index < A.Options.Num(); ++Index)
+		{
+			const FTavroSettingOption& OptionA = A.Options[Index];
+			const FTavroSettingOption& OptionB = B.Options[Index];
+			if (OptionA.bEnabled != OptionB.bEnabled || !IsSameString(OptionA.Id, OptionB.Id) || !IsSameText(OptionA.Label, OptionB.Label) ||
+				!IsSameText(OptionA.DisabledReason, OptionB.DisabledReason))
+			{
+				return false;
+			}
+		}
+		return true;
+	}
 }
 
 // ---- The base ----
@@ -127,6 +172,11 @@ void UTavroSettingWidget::ApplyInfo(const FTavroSettingInfo& InInfo)
 		ReasonText->SetText(InInfo.bEnabled ? FText() : InInfo.DisabledReason);
 	}
 	OnRefresh(InInfo);
+}
+
+bool UTavroSettingWidget::IsShowing(const FTavroSettingInfo& InInfo) const
+{
+	return !AppliedInfo.Id.IsEmpty() && IsSameInfo(AppliedInfo, InInfo);
 }
 
 UWidget* UTavroSettingWidget::GetFocusTarget() const
@@ -295,6 +345,11 @@ void UTavroToggleSettingWidget::ApplyInfo(const FTavroSettingInfo& InInfo)
 	Super::ApplyInfo(InInfo);
 }
 
+bool UTavroToggleSettingWidget::IsShowing(const FTavroSettingInfo& InInfo) const
+{
+	return Super::IsShowing(InInfo) && (!CheckBox || CheckBox->IsChecked() == InInfo.Value.Bool);
+}
+
 UWidget* UTavroToggleSettingWidget::GetFocusTarget() const
 {
 	return CheckBox;
@@ -331,8 +386,15 @@ void UTavroSliderSettingWidget::ApplyInfo(const FTavroSettingInfo& InInfo)
 		Slider->SetStepSize(InInfo.Step > 0.0 ? float(InInfo.Step) : float((InInfo.Max - InInfo.Min) * 0.05));
 		Slider->SetValue(float(InInfo.Value.Number));
 		Slider->SetIsEnabled(InInfo.bEnabled);
+		AppliedSliderValue = Slider->GetValue();
 	}
 	Super::ApplyInfo(InInfo);
+}
+
+bool UTavroSliderSettingWidget::IsShowing(const FTavroSettingInfo& InInfo) const
+{
+	// A drag that the runtime settled on the value it already held leaves the slider moved.
+	return Super::IsShowing(InInfo) && (!Slider || Slider->GetValue() == AppliedSliderValue);
 }
 
 UWidget* UTavroSliderSettingWidget::GetFocusTarget() const
@@ -428,8 +490,14 @@ void UTavroChoiceSettingWidget::ApplyInfo(const FTavroSettingInfo& InInfo)
 			ComboBox->SetSelectedIndex(Current);
 		}
 		ComboBox->SetIsEnabled(InInfo.bEnabled);
+		AppliedComboIndex = ComboBox->GetSelectedIndex();
 	}
 	Super::ApplyInfo(InInfo);
+}
+
+bool UTavroChoiceSettingWidget::IsShowing(const FTavroSettingInfo& InInfo) const
+{
+	return Super::IsShowing(InInfo) && (!ComboBox || ComboBox->GetSelectedIndex() == AppliedComboIndex);
 }
 
 UWidget* UTavroChoiceSettingWidget::GetFocusTarget() const

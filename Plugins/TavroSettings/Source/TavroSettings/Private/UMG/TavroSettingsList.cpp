@@ -199,7 +199,8 @@ void UTavroSettingsList::RefreshRows()
 		switch (Entry.Kind)
 		{
 		case FZQListRowEntry::SettingRow:
-			if (UTavroSettingWidget* Setting = Cast<UTavroSettingWidget>(RowWidget))
+			// A row that already shows its description is left as it is.
+			if (UTavroSettingWidget* Setting = Cast<UTavroSettingWidget>(RowWidget); Setting && !Setting->IsShowing(*Entry.Info))
 			{
 				Setting->ApplyInfo(*Entry.Info);
 			}

@@ -13,6 +13,13 @@ namespace ZQUI
 	{
 		TArray<FZQListRowEntry> Entries;
 		TArray<FZQListRowEntry> SectionEntries;
+		// A header and every setting and binding of each section: the most the rows can be.
+		int32 MostRows = 0;
+		for (const FTavroSectionInfo& Section : Page.Sections)
+		{
+			MostRows += 1 + Section.SettingIds.Num() + (bBindings ? Section.Bindings.Num() : 0);
+		}
+		Entries.Reserve(MostRows);
 		int32 RowIndex = 0;
 		for (const FTavroSectionInfo& Section : Page.Sections)
 		{

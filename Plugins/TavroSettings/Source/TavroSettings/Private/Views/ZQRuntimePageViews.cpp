@@ -103,7 +103,7 @@ void FZQRuntime::BuildPageList(FZQPageList& Out, const FZQPlayerContext& Context
 	}
 }
 
-void FZQRuntime::BuildPage(FZQPageView& Out, const FString& PageId, const FZQPlayerContext& Context)
+void FZQRuntime::BuildPage(FZQPageView& Out, const FString& PageId, const FZQPlayerContext& Context, bool bSearchTexts)
 {
 	Out = FZQPageView();
 	const zq::Page* Page = GetModel().FindPage(ZQText::ToStdString(PageId));
@@ -114,14 +114,14 @@ void FZQRuntime::BuildPage(FZQPageView& Out, const FString& PageId, const FZQPla
 	Out.Id = PageId;
 	Out.Label = Page->label.source.empty() ? FText::FromString(PageId) : MakeText(Page->label);
 	Out.Icon = Page->icon.empty() ? NAME_None : ZQText::ToName(ZQText::ToFString(Page->icon));
-	AddSettingSections(Out, *Page, Context);
+	AddSettingSections(Out, *Page, Context, bSearchTexts);
 	if (ManagesKeyBindings() && Input)
 	{
 		AddBindingSections(Out, *Page, Context);
 	}
 }
 
-void FZQRuntime::AddSettingSections(FZQPageView& Out, const zq::Page& Page, const FZQPlayerContext& Context)
+void FZQRuntime::AddSettingSections(FZQPageView& Out, const zq::Page& Page, const FZQPlayerContext& Context, bool bSearchTexts)
 {
 	const zq::Model& Model = GetModel();
 	const TMap<FString, FZQLockedSetting> Locked = GetLockedSettings();
@@ -144,7 +144,7 @@ void FZQRuntime::AddSettingSections(FZQPageView& Out, const zq::Page& Page, cons
 			{
 				continue;
 			}
-			FZQSettingView Row = BuildSettingView(*Setting, Locked, Context);
+			FZQSettingView Row = BuildSettingView(*Setting, Locked, Context, bSearchTexts);
 			if (Row.Kind != uint8(zq::SettingKind::Choice) || !Row.Options.IsEmpty())
 			{
 				SectionView.Rows.Add(MoveTemp(Row));
@@ -249,11 +249,11 @@ FText FZQRuntime::FindInputGroupLabel(const FString& GroupId)
 	return FText::GetEmpty();
 }
 
-FZQPageView FZQRuntime::BuildPageView(const FString& PageId, ULocalPlayer* Player)
+FZQPageView FZQRuntime::BuildPageView(const FString& PageId, ULocalPlayer* Player, bool bSearchTexts)
 {
 	const FZQPlayerContext Context = GetPlayerContext(Player);
 	FZQPageView Page;
-	BuildPage(Page, PageId, Context);
+	BuildPage(Page, PageId, Context, bSearchTexts);
 	if (ZQPageViews::HasOnlySharedRows(Page, Context))
 	{
 		return FZQPageView();

@@ -181,23 +181,27 @@ bool FZQRuntime::BindDriver(const zq::Setting& Setting, const FZQPlayerContext& 
 	return false;
 }
 
-FZQSettingView FZQRuntime::BuildSettingView(const zq::Setting& Setting, const TMap<FString, FZQLockedSetting>& LockedSettings, const FZQPlayerContext& Context)
+FZQSettingView FZQRuntime::BuildSettingView(const zq::Setting& Setting, const TMap<FString, FZQLockedSetting>& LockedSettings, const FZQPlayerContext& Context,
+	bool bSearchText)
 {
 	FZQSettingView View;
 	View.Id = MakeEngineId(Setting);
 	View.Kind = uint8(Setting.kind);
 	View.Label = Setting.label.source.empty() ? FText::FromString(View.Id) : MakeText(Setting.label);
 	View.Description = MakeText(Setting.desc);
-	const FText Keywords = MakeText(Setting.keywords);
-	FString Search;
-	Search.Reserve(View.Label.ToString().Len() + View.Description.ToString().Len() + Keywords.ToString().Len() + 2);
-	Search += View.Label.ToString();
-	Search += TEXT(" ");
-	Search += View.Description.ToString();
-	Search += TEXT(" ");
-	Search += Keywords.ToString();
-	Search.ToLowerInline();
-	View.SearchText = FText::FromString(MoveTemp(Search));
+	if (bSearchText)
+	{
+		const FText Keywords = MakeText(Setting.keywords);
+		FString Search;
+		Search.Reserve(View.Label.ToString().Len() + View.Description.ToString().Len() + Keywords.ToString().Len() + 2);
+		Search += View.Label.ToString();
+		Search += TEXT(" ");
+		Search += View.Description.ToString();
+		Search += TEXT(" ");
+		Search += Keywords.ToString();
+		Search.ToLowerInline();
+		View.SearchText = FText::FromString(MoveTemp(Search));
+	}
 	zq::Store* const Store = SelectStore(Setting, Context);
 	if (!Context.Store || !Store)
 	{
@@ -400,7 +404,7 @@ bool FZQRuntime::PageHasVisibleSetting(const zq::Page& Page, const FZQPlayerCont
 		}
 		for (const zq::Setting* Setting : GetModel().GetSectionSettings(*Section))
 		{
-			if (BindDriver(*Setting, Context) && (Setting->kind != zq::SettingKind::Choice || !BuildSettingView(*Setting, LockedSettings, Context).Options.IsEmpty()))
+			if (BindDriver(*Setting, Context) && (Setting->kind != zq::SettingKind::Choice || !BuildSettingView(*Setting, LockedSettings, Context, false).Options.IsEmpty()))
 			{
 				return true;
 			}
