@@ -162,9 +162,13 @@ TEST_F(FTavroEngineSubsystemTest, TheEnginesExitShutsTheRuntimeDownBeforeTheEngi
 {
 	// Bound before the subsystem's handler, so it runs after it.
 	TOptional<bool> bStartedAtPreExit;
-	FCoreDelegates::OnEnginePreExit.AddLambda([&bStartedAtPreExit] {
+	// A widget still on the viewport asks for the runtime while the engine goes: it is not started again.
+	TOptional<bool> bStartedAfterAsking;
+	FCoreDelegates::OnEnginePreExit.AddLambda([&bStartedAtPreExit, &bStartedAfterAsking] {
 		const FZQRuntime* Runtime = GetEngineRuntime();
 		bStartedAtPreExit = Runtime && Runtime->IsStarted();
+		const FZQRuntime* Asked = UTavroSettingsSubsystem::GetStartedRuntime();
+		bStartedAfterAsking = Asked && Asked->IsStarted();
 	});
 	StartGame();
 	FZQRuntime* Runtime = GetEngineRuntime();
@@ -176,6 +180,8 @@ TEST_F(FTavroEngineSubsystemTest, TheEnginesExitShutsTheRuntimeDownBeforeTheEngi
 	StopGame();
 	ASSERT_TRUE(bStartedAtPreExit.IsSet());
 	EXPECT_FALSE(bStartedAtPreExit.GetValue());
+	ASSERT_TRUE(bStartedAfterAsking.IsSet());
+	EXPECT_FALSE(bStartedAfterAsking.GetValue());
 	EXPECT_EQ(Journal, TArray<FString>({TEXT("Attach j"), TEXT("Detach j")}));
 	EXPECT_FALSE(Weak.IsValid());
 }

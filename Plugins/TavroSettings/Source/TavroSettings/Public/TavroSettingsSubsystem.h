@@ -40,8 +40,9 @@ public:
 
 	// The engine's subsystem; null before the engine exists.
 	static UTavroSettingsSubsystem* Get();
-	// The runtime, started first when it can be (not in a commandlet, once a world context exists).
-	// Not an owning reference: use it within the current call.
+	// The runtime, started first when it can be (not in a commandlet, once a world context exists,
+	// never again once the engine's exit has shut it down). Not an owning reference: use it within
+	// the current call.
 	static FZQRuntime* GetStartedRuntime();
 
 	// The runtime as it is, started or not; empty before Initialize and after Deinitialize.
@@ -57,4 +58,6 @@ private:
 	FDelegateHandle PostEngineInitHandle;
 	FDelegateHandle PreExitHandle;
 	TSharedPtr<FZQDebugKeyProcessor> DebugKeyProcessor;
+	// Widgets still on the viewport are told of the teardown and ask for the runtime.
+	bool bExiting = false;
 };

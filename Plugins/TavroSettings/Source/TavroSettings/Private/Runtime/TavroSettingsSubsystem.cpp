@@ -136,7 +136,7 @@ FZQRuntime* UTavroSettingsSubsystem::GetStartedRuntime()
 		return nullptr;
 	}
 	FZQRuntime& Runtime = *Subsystem->Runtime;
-	if (!Runtime.IsStarted() && !Runtime.GetOptions().bCommandlet && GEngine && GEngine->GetWorldContexts().Num() > 0)
+	if (!Runtime.IsStarted() && !Subsystem->bExiting && !Runtime.GetOptions().bCommandlet && GEngine && GEngine->GetWorldContexts().Num() > 0)
 	{
 		Runtime.Start();
 	}
@@ -174,6 +174,7 @@ void UTavroSettingsSubsystem::HandlePostEngineInit()
 
 void UTavroSettingsSubsystem::HandleEnginePreExit()
 {
+	bExiting = true;
 	if (Runtime.IsValid())
 	{
 		Runtime->Shutdown();
