@@ -445,6 +445,9 @@ public:
 	// The page area's paint callback: layout on a size change, panel, ornaments, header, rail or
 	// tabs, the lists of the page change, the prompts bar.
 	int32 PaintPage(const FGeometry& Geometry, const FSlateRect& Clip, FSlateWindowElementList& Elements, int32 Layer) const;
+	// The page without its lists and prompts bar: the frame's regions cleared, layout on a size
+	// change, panel, ornaments, header, rail or tabs. Returns the layer above them.
+	int32 PaintPageChrome(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer) const;
 	int32 PaintHeader(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, float Opacity);
 	int32 PaintOrnaments(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FZQMenuRect& Rect, float Opacity) const;
 	// The progress eased by the theme's motion of that name; overshooting curves ease as out_cubic
