@@ -206,9 +206,19 @@ namespace
 		FSlateWindowElementList Elements;
 	};
 
-	// One warm frame of each side, out of line so that a profiler counts frames by its calls.
-	FORCENOINLINE int32 PaintPageFrame(FPageWorld& World) { return World.Paint(); }
-	FORCENOINLINE void PaintBaselineFrame(FBaselinePainter& Baseline, const FGeometry& Geometry) { Baseline.Paint(Geometry); }
+	// One warm frame of each side, out of line and returning only after the paint, so that a
+	// profiler counts frames by its calls.
+	FORCENOINLINE int32 PaintPageFrame(FPageWorld& World)
+	{
+		int32 Layer = World.Paint();
+		benchmark::DoNotOptimize(Layer);
+		return Layer;
+	}
+	FORCENOINLINE void PaintBaselineFrame(FBaselinePainter& Baseline, const FGeometry& Geometry)
+	{
+		Baseline.Paint(Geometry);
+		benchmark::ClobberMemory();
+	}
 
 	void RunPage(benchmark::State& State, EPagePart Part)
 	{

@@ -561,6 +561,8 @@ public:
 	void PaintChoiceDot(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, bool bDiamond, bool bSquare, FVector2f Centre, float Size,
 		const FLinearColor& Colour) const;
 	int32 PaintRowFocus(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FZQMenuRect& RowRect, float Opacity) const;
+	// The focus frame's look, read again when the look changes.
+	const FZQFocusLook& KeepFocusLook() const;
 	// Returns Layer + 3. The alternate caller marks controls rather than rows.
 	int32 PaintFocusDecoration(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FZQMenuRect& Rect, float Opacity, const FLinearColor& Colour,
 		bool bAlternate) const;
