@@ -1,6 +1,7 @@
 // What the page painter keeps from frame to frame: each label it draws with what it was made from,
-// the page items' looks, what the page, tab strip and rail read from the look, and the strip's page
-// keys, so that a frame whose page texts, look, fonts and room are those of the last one only draws.
+// the page items' looks, what the page, tab strip, rail, row list, focus frame and prompts bar read
+// from the look, and the strip's page keys, so that a frame whose page texts, look, fonts and room
+// are those of the last one only draws.
 #pragma once
 
 #include "CoreMinimal.h"
