@@ -190,6 +190,21 @@ TEST_F(FMenuPromptsTest, ALeftAlignedBarShowsBackFirstAndACaptureShowsOnlyCancel
 	ASSERT_FALSE(List.IsEmpty());
 	EXPECT_EQ(List[0].Id, FName(TEXT("back")));
 
+	// The alignment kept from one look gives way to the next look's.
+	for (const TCHAR* Theme : {TEXT("prompting"), TEXT("lefty")})
+	{
+		FString Used;
+		const zq::Theme* Look = Runtime.FindTheme(Theme, Used);
+		ASSERT_NE(Look, nullptr);
+		FZQMenuSkin& Skin = *Core.Skin;
+		Skin.SetTheme(*Look, false, {}, Skin.GetPluginFolder(), 1.0f);
+		const bool bLeft = FString(Theme) == TEXT("lefty");
+		EXPECT_EQ(Core.GetPromptAlignment(), bLeft ? 0 : 2) << MenuTest::U8(Theme);
+		Core.BuildPromptBar(List);
+		ASSERT_FALSE(List.IsEmpty());
+		EXPECT_EQ((bLeft ? List[0] : List.Last()).Id, FName(TEXT("back"))) << MenuTest::U8(Theme);
+	}
+
 	FZQKeyCapture& Capture = Runtime.GetInputService().Bridge.FindOrAddPlayer(nullptr).KeyCapture;
 	Capture.CaptureState = 1;
 	Capture.RowId = TEXT("video.vsync");

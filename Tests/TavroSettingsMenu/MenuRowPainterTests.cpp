@@ -801,6 +801,49 @@ TEST_F(FMenuRowPainterTest, BindingRowsShowAChipPerSlotWithUnboundSlotsAndAPulsi
 	EXPECT_TRUE(FZQMenuCore::AreBindingsChanged(Same));
 }
 
+TEST_F(FMenuRowPainterTest, AnOpenMenusFocusFrameFollowsEachThemeItIsGiven)
+{
+	// One menu's skin through a sequence of looks: the frame it keeps from the last look must not
+	// show through in the next.
+	const FZQMenuRect Row{100.0f, 100.0f, 600.0f, 60.0f};
+	struct FCase
+	{
+		const TCHAR* Theme;
+		int32 Lines;
+		float BarWidth;
+		float BarHeight;
+		// Circles at the ends of a sweep look's frame.
+		int32 Meshes;
+	};
+	const FCase Cases[] = {
+		{TEXT("f_bar"), 0, 2.0f, 60.0f, 0},
+		{TEXT("f_brackets"), 4, 0.0f, 0.0f, 0},
+		{TEXT("f_underline"), 0, 600.0f, 3.0f, 0},
+		{TEXT("f_sweep"), 0, 3.0f, 60.0f, 2},
+		{TEXT("f_bar"), 0, 2.0f, 60.0f, 0},
+	};
+	const TSharedRef<SZQMenu> Menu = OpenMenu(TEXT("plain"));
+	FZQMenuCore& Core = CoreOf(*Menu);
+	Core.bReduceMotion = true;
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(MenuTest::U8(Case.Theme));
+		FString Used;
+		const zq::Theme* Theme = Runtime->FindTheme(Case.Theme, Used);
+		ASSERT_NE(Theme, nullptr);
+		FZQMenuSkin& Skin = *Core.Skin;
+		Skin.SetTheme(*Theme, false, {}, Skin.GetPluginFolder(), 1.0f);
+		FSlateWindowElementList Elements;
+		Core.PaintRowFocus(RowsPage(), Elements, 0, Row, 1.0f);
+		EXPECT_EQ(int32(ElementsOf(Elements, FSlateDrawElement::EElementType::ET_Line).size()), Case.Lines);
+		EXPECT_EQ(int32(ElementsOf(Elements, FSlateDrawElement::EElementType::ET_CustomVerts).size()), Case.Meshes);
+		if (Case.BarWidth > 0.0f)
+		{
+			EXPECT_EQ(BoxesSized(Elements, Case.BarWidth, Case.BarHeight).size(), 1u);
+		}
+	}
+}
+
 TEST_F(FMenuRowPainterTest, FocusKindsDrawRingsBracketsBarsAndUnderlinesAndTheSweepCrossesOnlyWithMotion)
 {
 	const FZQMenuRect Row{100.0f, 100.0f, 600.0f, 60.0f};

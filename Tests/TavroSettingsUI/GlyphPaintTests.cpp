@@ -236,6 +236,7 @@ TEST_F(FTavroGlyphPaintTest, AKeptKeyCapDrawsAsAFreshOneWhateverItWasKeptFor)
 		{"another pad family", EKeys::Gamepad_FaceButton_Bottom, 4, Spaced, 1, 1.0f, 1.0f},
 		{"at scale 2", EKeys::Gamepad_FaceButton_Bottom, 4, Spaced, 1, 2.0f, 1.0f},
 		{"fainter", EKeys::Gamepad_FaceButton_Bottom, 4, Spaced, 1, 2.0f, 0.4f},
+		{"as opaque again", EKeys::Gamepad_FaceButton_Bottom, 4, Spaced, 1, 2.0f, 1.0f},
 		{"an icon glyph", EKeys::LeftMouseButton, 0, MakeStyle(), 1, 1.0f, 1.0f},
 		{"a key cap again", EKeys::A, 0, MakeStyle(), 1, 1.0f, 1.0f},
 		{"another look", EKeys::A, 0, MakeStyle(), 2, 1.0f, 1.0f},

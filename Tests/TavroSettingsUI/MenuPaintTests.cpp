@@ -201,7 +201,7 @@ TEST_F(FMenuPaintTest, BoxStylesPaintGlowAndShadowThenBackgroundThenBorders)
 		{"bg gradient(down, #FF0000, #0000FF); radius 4", 1.0f, 6, "gradient L4 10,20 100x40 along y (1,0,0,1)@0 (0,0,1,1)@40 r4,4,4,4"},
 		{"bg #FF0000; chamfer 10", 1.0f, 6, "mesh L4 24/66"},
 		{"bg #FF0000; chamfer 10; border 2 #FFFFFF", 1.0f, 6, "mesh L4 24/66; mesh L5 32/144"},
-		{"bg #FF0000; glow 6 #00FF00; shadow 0 4 12 #00000080", 1.0f, 6, "mesh L3 301/1500; box L4 10,20 100x40 (1,0,0,1)"},
+		{"bg #FF0000; glow 6 #00FF00; shadow 0 4 12 #00000080", 1.0f, 6, "mesh L3 185/972; box L4 10,20 100x40 (1,0,0,1)"},
 		{"bg #FF0000; scale 0.5; offset_x 5; offset_y -2", 1.0f, 6, "box L4 40,28 50x20 (1,0,0,1)"},
 		{"bg #FF0000; radius 8; border_left 3 #FFFFFF; border_bottom 2 #0000FF", 1.0f, 6,
 			"rounded L4 10,20 100x40 r8,8,8,8 (1,0,0,1); rounded L5 10,20 3x40 r1.5,0,0,1.5 (1,1,1,1); rounded L5 10,58 100x2 r0,0,1,1 (0,0,1,1)"},

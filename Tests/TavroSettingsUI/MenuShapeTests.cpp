@@ -6,6 +6,7 @@
 #include "Layout/SlateRect.h"
 #include "Rendering/DrawElements.h"
 #include "Rendering/SlateRenderer.h"
+#include "StandIn/SlateSoftwareRenderer.h"
 #include "UI/ZQMeshBuilder.h"
 #include "UI/ZQOutlines.h"
 #include "UI/ZQPaintShapes.h"
@@ -195,7 +196,8 @@ TEST_F(FMenuShapeTest, ShadowsAreSharpUpToOnePhysicalPixelOfBlurAndFeatheredOver
 		float Scale;
 		float Blur;
 		// Vertices and indices: sharp, the fill (24 points anti-aliased: 24 + 48 vertices, 22 + 48
-		// triangles); feathered, a fan of 1 + n and seven rings of n joined by six bands.
+		// triangles); feathered, a centre and seven rings of n, the first the fan's outline, joined by
+		// six bands; where a ring's corners shrink to points, four vertices for the ring.
 		int32 Vertices;
 		int32 Indices;
 		uint8 MaxAlpha;
@@ -203,9 +205,11 @@ TEST_F(FMenuShapeTest, ShadowsAreSharpUpToOnePhysicalPixelOfBlurAndFeatheredOver
 	const FCase Cases[] = {
 		{"blur 0.5 at scale 1: sharp", 1.0f, 0.5f, 72, 210, 127},
 		{"blur 1 at scale 1: still one pixel, sharp", 1.0f, 1.0f, 72, 210, 127},
-		{"blur 1.5 at scale 1: 5 segments a corner from radius 8.75, rings of 24", 1.0f, 1.5f, 1 + 24 + 7 * 24, 3 * (24 + 6 * 2 * 24), 127},
-		{"blur 0.75 at scale 2 spans 1.5 pixels: 7 segments a corner from 8.375 x 2", 2.0f, 0.75f, 1 + 32 + 7 * 32, 3 * (32 + 6 * 2 * 32), 127},
-		{"blur 200 at scale 1: 16 segments a corner at most", 1.0f, 200.0f, 1 + 68 + 7 * 68, 3 * (68 + 6 * 2 * 68), 127},
+		{"blur 1.5 at scale 1: 5 segments a corner from radius 8.75, rings of 24", 1.0f, 1.5f, 1 + 7 * 24, 3 * (24 + 6 * 2 * 24), 127},
+		{"blur 0.75 at scale 2 spans 1.5 pixels: 7 segments a corner from 8.375 x 2", 2.0f, 0.75f, 1 + 7 * 32, 3 * (32 + 6 * 2 * 32), 127},
+		// Rings 0 to 2 lie 100, 66.7 and 33.3 inside radius 8: four points each, joined to each other
+		// by two triangles a side and to ring 3 by a fan of 16 at each corner.
+		{"blur 200 at scale 1: 16 segments a corner at most", 1.0f, 200.0f, 1 + 3 * 4 + 4 * 68, 3 * (4 + 2 * 8 + (4 * 16 + 8) + 3 * 2 * 68), 127},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -218,22 +222,132 @@ TEST_F(FMenuShapeTest, ShadowsAreSharpUpToOnePhysicalPixelOfBlurAndFeatheredOver
 	}
 
 	// The feathered shadow: its fan fills the outline grown by -blur/2, moved by the offset, and its
-	// ring alphas fall by smoothstep from the box alpha to 0.
+	// ring alphas fall by smoothstep from the box alpha to 0. The middle ring (102) lies on the
+	// straight falloff from 151 to 53 and is left out.
 	FZQMeshBuilder Mesh(ShapeRoot());
 	Mesh.AddShadow(Shape, FVector2f(2.0f, 4.0f), 6.0f, FLinearColor::Black, 0.8f);
-	const int32 Ring = (Mesh.Vertices.Num() - 1) / 8;
-	EXPECT_EQ(Mesh.Vertices.Num(), 1 + 8 * Ring);
+	const int32 Ring = (Mesh.Vertices.Num() - 1) / 6;
+	EXPECT_EQ(Mesh.Vertices.Num(), 1 + 6 * Ring);
+	EXPECT_EQ(Mesh.Indices.Num(), 3 * (Ring + 5 * 2 * Ring));
 	TArray<FString> RingAlphas;
-	for (int32 Index = 1 + Ring; Index < Mesh.Vertices.Num(); Index += Ring)
+	for (int32 Index = 1; Index < Mesh.Vertices.Num(); Index += Ring)
 	{
 		RingAlphas.Add(FString::FromInt(Mesh.Vertices[Index].Color.A));
 	}
-	EXPECT_EQ(RingAlphas, TArray<FString>({TEXT("204"), TEXT("189"), TEXT("151"), TEXT("102"), TEXT("53"), TEXT("15"), TEXT("0")}));
+	EXPECT_EQ(RingAlphas, TArray<FString>({TEXT("204"), TEXT("189"), TEXT("151"), TEXT("53"), TEXT("15"), TEXT("0")}));
 	// The fan's first outline point: the top-left arc's start at (10 + 3, 10 + 8) plus (2, 4).
 	EXPECT_FLOAT_EQ(Mesh.Vertices[1].Position.X, 15.0f);
 	EXPECT_FLOAT_EQ(Mesh.Vertices[1].Position.Y, 22.0f);
 	EXPECT_FLOAT_EQ(Mesh.Vertices[0].Position.X, 62.0f) << "the fan's centre is the outline's centroid, moved";
 	EXPECT_FLOAT_EQ(Mesh.Vertices[0].Position.Y, 34.0f);
+}
+
+namespace
+{
+	// A feathered shadow built in full: seven rings of the outline grown by (i / 6 - 0.5) x blur with
+	// alphas by smoothstep, a fan from the centroid over the first, every point its own vertex and
+	// every band's triangles all drawn.
+	void AddFullShadowRings(FZQMeshBuilder& Mesh, const FZQBoxShape& Shape, const FVector2f& Offset, float Blur, const FLinearColor& Color, float Alpha)
+	{
+		const int32 Segments = ZQPaint::GetCornerSegments(Shape.GetMaxRadius() + Blur * 0.5f, Mesh.GetScale());
+		TArray<FVector2f> Outline;
+		TArray<int32> Previous;
+		TArray<int32> Current;
+		for (int32 I = 0; I < 7; ++I)
+		{
+			const float U = static_cast<float>(I) / 6.0f;
+			ZQPaint::BuildRectPath(Shape, (U - 0.5f) * Blur, Segments, Outline);
+			FLinearColor Ring = Color;
+			Ring.A *= Alpha * (1.0f - 3.0f * U * U + 2.0f * U * U * U);
+			int32 Centre = INDEX_NONE;
+			if (I == 0)
+			{
+				FVector2f Centroid(0.0f, 0.0f);
+				for (const FVector2f& Point : Outline)
+				{
+					Centroid += Point;
+				}
+				Centroid /= static_cast<float>(Outline.Num());
+				Centre = Mesh.AddVertex(Centroid + Offset, Ring);
+			}
+			Current.Reset();
+			for (const FVector2f& Point : Outline)
+			{
+				Current.Add(Mesh.AddVertex(Point + Offset, Ring));
+			}
+			const int32 Count = Current.Num();
+			for (int32 K = 0; K < Count; ++K)
+			{
+				const int32 J = (K + 1) % Count;
+				if (I == 0)
+				{
+					Mesh.AddTriangle(Centre, Current[K], Current[J]);
+					continue;
+				}
+				Mesh.AddTriangle(Previous[K], Current[K], Current[J]);
+				Mesh.AddTriangle(Previous[K], Current[J], Previous[J]);
+			}
+			Swap(Previous, Current);
+		}
+	}
+
+	StandIn::FRenderedImage RenderShapeMesh(const FZQMeshBuilder& Mesh)
+	{
+		FSlateWindowElementList Elements;
+		Mesh.Submit(Elements, 0);
+		StandIn::FRenderOptions Options;
+		Options.ClearColor = FLinearColor(0.3f, 0.35f, 0.4f, 1.0f);
+		StandIn::FRenderedImage Image;
+		StandIn::RenderFrame(Elements, 400, 300, Options, Image);
+		return Image;
+	}
+}
+
+TEST_F(FMenuShapeTest, ShadowMeshesPaintThePixelsOfTheirSevenFullRingsWithFewerVertices)
+{
+	struct FCase
+	{
+		const char* Name;
+		FZQBoxShape Shape;
+		FVector2f Offset;
+		float Blur;
+		FLinearColor Color;
+		float Alpha;
+		float Scale;
+	};
+	const FLinearColor Black50(0.0f, 0.0f, 0.0f, 128.0f / 255.0f);
+	const FCase Cases[] = {
+		{"a panel's shadow: inner corners shrink to points, the middle ring lies on the straight falloff", MakeBox(60, 50, 260, 160, 10), FVector2f(0, 18), 48.0f,
+			Black50, 1.0f, 1.0f},
+		{"a square box: its corners turn from points to arcs at the middle ring", MakeBox(40, 40, 200, 120), FVector2f(0, 4), 12.0f, Black50, 1.0f, 1.0f},
+		{"a switch's knob: a circle, its sides of no length", MakeBox(100, 100, 24, 24, 12), FVector2f(0, 2), 4.0f, FLinearColor(0, 0, 0, 0.25f), 1.0f, 1.0f},
+		{"a pill", MakeBox(80, 120, 160, 32, 16), FVector2f(0, 3), 10.0f, FLinearColor(0, 0, 0, 0.6f), 1.0f, 1.0f},
+		{"a faint shadow: its outer rings are clear", MakeBox(60, 60, 200, 100, 8), FVector2f(4, 4), 30.0f, FLinearColor(0, 0, 0, 0.02f), 1.0f, 1.0f},
+		{"coloured, at half opacity", MakeBox(50, 50, 220, 140, 24), FVector2f(6, -4), 20.0f, FLinearColor(0.2f, 0.5f, 1.0f, 0.9f), 0.5f, 1.0f},
+		{"cut corners", MakeBox(70, 60, 200, 120, 0, 14), FVector2f(0, 6), 16.0f, FLinearColor(0, 0, 0, 0.7f), 1.0f, 1.0f},
+		{"at scale 2", MakeBox(30, 30, 120, 80, 6), FVector2f(0, 4), 10.0f, Black50, 1.0f, 2.0f},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FZQMeshBuilder Mesh(ShapeRoot(Case.Scale));
+		Mesh.AddShadow(Case.Shape, Case.Offset, Case.Blur, Case.Color, Case.Alpha);
+		FZQMeshBuilder Full(ShapeRoot(Case.Scale));
+		AddFullShadowRings(Full, Case.Shape, Case.Offset, Case.Blur, Case.Color, Case.Alpha);
+		EXPECT_LT(Mesh.Vertices.Num(), Full.Vertices.Num()) << Case.Name;
+		EXPECT_LE(Mesh.Indices.Num(), Full.Indices.Num()) << Case.Name;
+		const StandIn::FRenderedImage Drawn = RenderShapeMesh(Mesh);
+		const StandIn::FRenderedImage Expected = RenderShapeMesh(Full);
+		ASSERT_EQ(Drawn.Pixels.Num(), Expected.Pixels.Num()) << Case.Name;
+		int32 Different = 0;
+		int32 Shaded = 0;
+		for (int32 Index = 0; Index < Expected.Pixels.Num(); ++Index)
+		{
+			Different += Drawn.Pixels[Index] != Expected.Pixels[Index] ? 1 : 0;
+			Shaded += Expected.Pixels[Index] != Expected.Pixels[0] ? 1 : 0;
+		}
+		EXPECT_EQ(Different, 0) << Case.Name;
+		EXPECT_GT(Shaded, 100) << Case.Name << ": the shadow shows";
+	}
 }
 
 TEST_F(FMenuShapeTest, GlowsFadeOutwardFromHalfAPixelInsideTheEdge)

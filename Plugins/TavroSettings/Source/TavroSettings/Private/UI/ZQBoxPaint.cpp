@@ -264,7 +264,9 @@ void ZQPaint::FillRect(FSlateWindowElementList& Elements, int32 Layer, const FGe
 		FSlateDrawElement::MakeBox(Elements, uint32(Layer), BoxPaintGeometry(Geometry, Position, Size), GetWhiteBrushResource(), ESlateDrawEffect::None, Color);
 		return;
 	}
-	const FSlateRoundedBoxBrush Rounded(FLinearColor::White, BoxRadii(Radii));
+	// One rounded brush per painting thread, its radii set for each box: the element copies it.
+	thread_local FSlateRoundedBoxBrush Rounded(FLinearColor::White, FVector4(0.0, 0.0, 0.0, 0.0));
+	Rounded.OutlineSettings.CornerRadii = BoxRadii(Radii);
 	FSlateDrawElement::MakeBox(Elements, uint32(Layer), BoxPaintGeometry(Geometry, Position, Size), &Rounded, ESlateDrawEffect::None, Color);
 }
 
@@ -361,7 +363,10 @@ int32 ZQPaint::DrawBox(FSlateWindowElementList& Elements, int32 Layer, const FGe
 			// The engine's outline alone: a clear fill, the box tinted clear.
 			FLinearColor Outline = Style.Border.Fill.Color;
 			Outline.A *= Alpha * ZQPaint::GetInheritedOpacity();
-			const FSlateRoundedBoxBrush Frame(FLinearColor::Transparent, BoxRadii(Radii), Outline, Width);
+			thread_local FSlateRoundedBoxBrush Frame(FLinearColor::Transparent, FVector4(0.0, 0.0, 0.0, 0.0), FLinearColor::Transparent, 0.0f);
+			Frame.OutlineSettings.CornerRadii = BoxRadii(Radii);
+			Frame.OutlineSettings.Color = Outline;
+			Frame.OutlineSettings.Width = Width;
 			FSlateDrawElement::MakeBox(Elements, uint32(BorderLayer), BoxPaintGeometry(Geometry, DrawnPosition, DrawnSize), &Frame, ESlateDrawEffect::None, FLinearColor::Transparent);
 		}
 	}

@@ -198,6 +198,7 @@ float ZQGlyphs::DrawKeptKeyGlyph(FZQKeptKeyGlyph& Kept, uint32 LookRevision, FSl
 		Kept.Label = Glyph.Label;
 		Kept.Width = Glyph.MeasureWidth(Style, Resolver);
 		ZQPaint::PrepareText(Kept.LabelText, Geometry, Glyph.Label, GlyphLabelStyle(Style, KeycapLabelSize(Glyph.Label.ToString().Len(), Size, Style)), Resolver, 1.0f);
+		Kept.BoxOpacity = -1.0f;
 		Kept.bKept = true;
 	}
 	if (!(Opacity > 0.001f))
@@ -206,7 +207,12 @@ float ZQGlyphs::DrawKeptKeyGlyph(FZQKeptKeyGlyph& Kept, uint32 LookRevision, FSl
 	}
 	const FVector2f TopLeft(Centre.X - Kept.Width * 0.5f, Centre.Y - Size * 0.5f);
 	const FVector2f Extent(Kept.Width, Size);
-	ZQPaint::DrawBox(Elements, Layer, Geometry, TopLeft, Extent, MakeKeycapBoxStyle(Style, 0.2f * Size, Opacity), 1.0f);
+	if (Kept.BoxOpacity != Opacity)
+	{
+		Kept.Box = MakeKeycapBoxStyle(Style, 0.2f * Size, Opacity);
+		Kept.BoxOpacity = Opacity;
+	}
+	ZQPaint::DrawBox(Elements, Layer, Geometry, TopLeft, Extent, Kept.Box, 1.0f);
 	ZQPaint::DrawPreparedText(Elements, Layer + 3, Geometry, TopLeft, Extent, Kept.LabelText, Opacity);
 	return Kept.Width;
 }

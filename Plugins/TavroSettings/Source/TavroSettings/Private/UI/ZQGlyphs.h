@@ -50,6 +50,9 @@ struct FZQKeptKeyGlyph
 	FText Label;
 	float Width = 0.0f;
 	FZQPreparedText LabelText;
+	// The keycap's box at the opacity it was last drawn at; a negative opacity when none is kept.
+	FZQBoxStyle Box;
+	float BoxOpacity = -1.0f;
 	bool bKept = false;
 };
 

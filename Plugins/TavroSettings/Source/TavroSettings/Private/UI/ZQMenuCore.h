@@ -445,6 +445,9 @@ public:
 	// The page area's paint callback: layout on a size change, panel, ornaments, header, rail or
 	// tabs, the lists of the page change, the prompts bar.
 	int32 PaintPage(const FGeometry& Geometry, const FSlateRect& Clip, FSlateWindowElementList& Elements, int32 Layer) const;
+	// The page without its lists and prompts bar: the frame's regions cleared, layout on a size
+	// change, panel, ornaments, header, rail or tabs. Returns the layer above them.
+	int32 PaintPageChrome(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer) const;
 	int32 PaintHeader(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, float Opacity);
 	int32 PaintOrnaments(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FZQMenuRect& Rect, float Opacity) const;
 	// The progress eased by the theme's motion of that name; overshooting curves ease as out_cubic
@@ -558,6 +561,8 @@ public:
 	void PaintChoiceDot(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, bool bDiamond, bool bSquare, FVector2f Centre, float Size,
 		const FLinearColor& Colour) const;
 	int32 PaintRowFocus(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FZQMenuRect& RowRect, float Opacity) const;
+	// The focus frame's look, read again when the look changes.
+	const FZQFocusLook& KeepFocusLook() const;
 	// Returns Layer + 3. The alternate caller marks controls rather than rows.
 	int32 PaintFocusDecoration(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FZQMenuRect& Rect, float Opacity, const FLinearColor& Colour,
 		bool bAlternate) const;

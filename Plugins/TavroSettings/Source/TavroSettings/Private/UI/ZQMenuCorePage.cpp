@@ -62,6 +62,31 @@ float FZQMenuCore::EaseMotion(const std::string& MotionName, float Progress, uin
 
 int32 FZQMenuCore::PaintPage(const FGeometry& Geometry, const FSlateRect&, FSlateWindowElementList& Elements, int32 Layer) const
 {
+	const int32 Next = PaintPageChrome(Geometry, Elements, Layer);
+	if (!Skin->HasTheme() || !Runtime)
+	{
+		return Layer;
+	}
+
+	// The page change: the leaving list slides out and fades first, the arriving one slides in.
+	const FZQPageLook& PageLook = PageDraws.Page;
+	const float Eased = EaseCurve(PageLook.PageCurve, bReduceMotion, PageT);
+	const float Distance = bReduceMotion ? 0.0f : PageLook.PageDistance;
+	const FVector2f Axis = Layout.bTabs ? FVector2f(1.0f, 0.0f) : FVector2f(0.0f, 1.0f);
+	const float Direction = float(PageDirection);
+	int32 ListLayer = Next;
+	if (bPageTransition && PageT < 1.0f)
+	{
+		const float Fade = (1.0f - Eased) * (1.0f - Eased);
+		ListLayer = FMath::Max(ListLayer, PaintStaggeredList(Geometry, Elements, Next, OldRows, OldSettingViews, OldScroll, Fade, Axis * (-Direction * Distance * Eased), false));
+	}
+	ListLayer = FMath::Max(ListLayer, PaintStaggeredList(Geometry, Elements, Next, Rows, SettingViews, Scroll.position, PageT < 1.0f ? Eased : 1.0f,
+		Axis * (Direction * Distance * (1.0f - Eased)), true));
+	return PaintPromptsBar(Geometry, Elements, ListLayer, 1.0f);
+}
+
+int32 FZQMenuCore::PaintPageChrome(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer) const
+{
 	HitRegions.Reset();
 	NamedRegions.Reset();
 	TabOpacity.Reset();
@@ -94,22 +119,7 @@ int32 FZQMenuCore::PaintPage(const FGeometry& Geometry, const FSlateRect&, FSlat
 		Next = PaintLayoutBox(Elements, Next, Geometry, Layout.Header, PageLook.Header, 1.0f);
 	}
 	Next = Core.PaintHeader(Geometry, Elements, Next, 1.0f);
-	Next = Layout.bTabs ? Core.PaintTabs(Geometry, Elements, Next, 1.0f) : Core.PaintRail(Geometry, Elements, Next, 1.0f);
-
-	// The page change: the leaving list slides out and fades first, the arriving one slides in.
-	const float Eased = EaseCurve(PageLook.PageCurve, bReduceMotion, PageT);
-	const float Distance = bReduceMotion ? 0.0f : PageLook.PageDistance;
-	const FVector2f Axis = Layout.bTabs ? FVector2f(1.0f, 0.0f) : FVector2f(0.0f, 1.0f);
-	const float Direction = float(PageDirection);
-	int32 ListLayer = Next;
-	if (bPageTransition && PageT < 1.0f)
-	{
-		const float Fade = (1.0f - Eased) * (1.0f - Eased);
-		ListLayer = FMath::Max(ListLayer, PaintStaggeredList(Geometry, Elements, Next, OldRows, OldSettingViews, OldScroll, Fade, Axis * (-Direction * Distance * Eased), false));
-	}
-	ListLayer = FMath::Max(ListLayer, PaintStaggeredList(Geometry, Elements, Next, Rows, SettingViews, Scroll.position, PageT < 1.0f ? Eased : 1.0f,
-		Axis * (Direction * Distance * (1.0f - Eased)), true));
-	return PaintPromptsBar(Geometry, Elements, ListLayer, 1.0f);
+	return Layout.bTabs ? Core.PaintTabs(Geometry, Elements, Next, 1.0f) : Core.PaintRail(Geometry, Elements, Next, 1.0f);
 }
 
 int32 FZQMenuCore::PaintHeader(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, float Opacity)

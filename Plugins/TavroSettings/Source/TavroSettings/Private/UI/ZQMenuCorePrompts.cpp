@@ -217,8 +217,15 @@ void FZQMenuCore::GetModalPrompts(TArray<FZQPrompt>& OutList) const
 
 uint8 FZQMenuCore::GetPromptAlignment() const
 {
-	const FName Part = FZQStyleParts::Get().Prompts;
-	return Skin->IsStyleWord(Part, "align", "left", "right") ? 0 : Skin->IsStyleWord(Part, "align", "center", "right") ? 1 : 2;
+	FZQPromptsLook& Kept = PageDraws.Prompts;
+	if (!Kept.bKept || Kept.LookRevision != Skin->GetLookRevision())
+	{
+		const FName Part = FZQStyleParts::Get().Prompts;
+		Kept.Align = Skin->IsStyleWord(Part, "align", "left", "right") ? 0 : Skin->IsStyleWord(Part, "align", "center", "right") ? 1 : 2;
+		Kept.LookRevision = Skin->GetLookRevision();
+		Kept.bKept = true;
+	}
+	return Kept.Align;
 }
 
 float FZQMenuCore::MeasurePrompts(const TArray<FZQPrompt>& List, float& OutHeight) const

@@ -80,12 +80,22 @@ int32 FZQMenuCore::PaintStaggeredList(const FGeometry& Geometry, FSlateWindowEle
 		return Layer;
 	}
 	const FZQMenuRect Clip{List.X - 40.0f, List.Y, FMath::Max(List.W + 80.0f, 0.0f), FMath::Max(List.H, 0.0f)};
-	const float Step = Look.GetMotionSeconds("stagger", 0.02f);
-	const float Open = Look.GetMotionSeconds("open", 0.24f);
+	FZQListLook& ListLook = PageDraws.List;
+	if (!ListLook.bKept || ListLook.LookRevision != Look.GetLookRevision())
+	{
+		ListLook.StaggerStep = Look.GetMotionSeconds("stagger", 0.02f);
+		ListLook.OpenSeconds = Look.GetMotionSeconds("open", 0.24f);
+		ListLook.StaggerCap = FMath::Max(FMath::FloorToInt32(Look.GetParam("stagger_cap", 10.0f)), 1);
+		ListLook.PressScale = Look.GetParam("press_scale", 0.98f);
+		ListLook.LookRevision = Look.GetLookRevision();
+		ListLook.bKept = true;
+	}
+	const float Step = ListLook.StaggerStep;
+	const float Open = ListLook.OpenSeconds;
 	const float Rise = FMath::Max(0.8f * Open, 0.08f);
-	const int32 Cap = FMath::Max(FMath::FloorToInt32(Look.GetParam("stagger_cap", 10.0f)), 1);
+	const int32 Cap = ListLook.StaggerCap;
 	const bool bStagger = bInteractive && bOpening && !bClosing && !bReduceMotion && float(Cap) * Step + Rise + 0.05f > OpenElapsed;
-	const float PressScale = Look.GetParam("press_scale", 0.98f);
+	const float PressScale = ListLook.PressScale;
 	const float Pitch = FMath::Max(Layout.RowHeight + Layout.RowGap, 1.0f);
 	const FVector2D PageSize = Geometry.GetLocalSize();
 
@@ -328,27 +338,56 @@ void FZQMenuCore::PaintRowList(FZQRowPass& Pass, const FZQMenuRect& Clip, float 
 	Pass.Highest = FMath::Max(Pass.Highest, Highest);
 }
 
+const FZQFocusLook& FZQMenuCore::KeepFocusLook() const
+{
+	const FZQStyleParts& Parts = FZQStyleParts::Get();
+	const FZQMenuSkin& Look = *Skin;
+	FZQFocusLook& Kept = PageDraws.Focus;
+	if (Kept.bKept && Kept.LookRevision == Look.GetLookRevision())
+	{
+		return Kept;
+	}
+	const FZQBoxStyle& Box = Look.GetBoxStyle(Parts.Focus);
+	Kept.Inset = Look.GetNumber(Parts.Focus, "inset", 0.0f);
+	Kept.bSweep = Look.HasStyleValue(Parts.Focus, "sweep");
+	Kept.Sweep = Kept.bSweep ? Look.GetStyleFill(Parts.Focus, "sweep", FZQFill()) : FZQFill();
+	Kept.SweepPeriod = FMath::Max(Look.GetMotionSeconds("sweep", 2.6f), 0.6f);
+	Kept.SweepWidth = Look.GetNumber(Parts.Focus, "sweep_width", 160.0f);
+	Kept.Colour = Look.GetStyleColor(Parts.Focus, "color", FLinearColor::Transparent);
+	if (!(Kept.Colour.A > 0.0f))
+	{
+		Kept.Colour = Box.Border.Width > 0.0f && Box.Border.Fill.IsVisible() ? Box.Border.Fill.GetAverageColor() : Look.GetColor("accent", FLinearColor::White);
+	}
+	using EKind = FZQFocusLook::EKind;
+	Kept.Kind = EKind::Other;
+	for (const TPair<EKind, const char*>& Word : {TPair<EKind, const char*>(EKind::Brackets, "brackets"), TPair<EKind, const char*>(EKind::Bar, "bar"),
+			 TPair<EKind, const char*>(EKind::Underline, "underline"), TPair<EKind, const char*>(EKind::Ring, "ring"), TPair<EKind, const char*>(EKind::Outline, "outline"),
+			 TPair<EKind, const char*>(EKind::Fill, "fill")})
+	{
+		if (Look.IsStyleWord(Parts.Focus, "kind", Word.Value, "fill"))
+		{
+			Kept.Kind = Word.Key;
+			break;
+		}
+	}
+	Kept.Width = FMath::Max(Look.GetNumber(Parts.Focus, "width", 3.0f), 2.0f);
+	Kept.BracketLength = Look.GetNumber(Parts.Focus, "length", 14.0f);
+	Kept.RingBorder = Look.GetStyleFill(Parts.Focus, "border", FZQFill());
+	Kept.Ends = Look.IsStyleWord(Parts.Focus, "ends", "none", "none") ? FZQFocusLook::EEnds::None
+				: Look.IsStyleWord(Parts.Focus, "ends", "dot", "none")	? FZQFocusLook::EEnds::Dot
+																		: FZQFocusLook::EEnds::Diamond;
+	Kept.EndsSize = Look.GetNumber(Parts.Focus, "ends_size", 10.0f);
+	Kept.LookRevision = Look.GetLookRevision();
+	Kept.bKept = true;
+	return Kept;
+}
+
 int32 FZQMenuCore::PaintRowFocus(const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FZQMenuRect& RowRect, float Opacity) const
 {
 	const FZQStyleParts& Parts = FZQStyleParts::Get();
 	const FZQMenuSkin& Look = *Skin;
 	const FZQBoxStyle& Box = Look.GetBoxStyle(Parts.Focus);
-	FZQFocusLook& Kept = PageDraws.Focus;
-	if (!Kept.bKept || Kept.LookRevision != Look.GetLookRevision())
-	{
-		Kept.Inset = Look.GetNumber(Parts.Focus, "inset", 0.0f);
-		Kept.bSweep = Look.HasStyleValue(Parts.Focus, "sweep");
-		Kept.Sweep = Kept.bSweep ? Look.GetStyleFill(Parts.Focus, "sweep", FZQFill()) : FZQFill();
-		Kept.SweepPeriod = FMath::Max(Look.GetMotionSeconds("sweep", 2.6f), 0.6f);
-		Kept.SweepWidth = Look.GetNumber(Parts.Focus, "sweep_width", 160.0f);
-		Kept.Colour = Look.GetStyleColor(Parts.Focus, "color", FLinearColor::Transparent);
-		if (!(Kept.Colour.A > 0.0f))
-		{
-			Kept.Colour = Box.Border.Width > 0.0f && Box.Border.Fill.IsVisible() ? Box.Border.Fill.GetAverageColor() : Look.GetColor("accent", FLinearColor::White);
-		}
-		Kept.LookRevision = Look.GetLookRevision();
-		Kept.bKept = true;
-	}
+	const FZQFocusLook& Kept = KeepFocusLook();
 	const float Inset = Kept.Inset;
 	const FZQMenuRect Frame{RowRect.X + Inset, RowRect.Y + Inset, FMath::Max(RowRect.W - 2.0f * Inset, 0.0f), FMath::Max(RowRect.H - 2.0f * Inset, 0.0f)};
 	int32 Highest = FMath::Max(Layer + 1, ZQPaint::DrawBox(Elements, Layer, Geometry, FVector2f(Frame.X, Frame.Y), FVector2f(Frame.W, Frame.H), Box, Opacity));
@@ -375,18 +414,19 @@ int32 FZQMenuCore::PaintFocusDecoration(const FGeometry& Geometry, FSlateWindowE
 {
 	const FZQStyleParts& Parts = FZQStyleParts::Get();
 	const FZQMenuSkin& Look = *Skin;
-	const float Width = FMath::Max(Look.GetNumber(Parts.Focus, "width", 3.0f), 2.0f);
+	const FZQFocusLook& Kept = KeepFocusLook();
+	using EKind = FZQFocusLook::EKind;
+	const float Width = Kept.Width;
 	const FLinearColor Ink = ListAlpha(Colour, Opacity);
 	const FZQFill Solid = FZQFill::MakeSolid(Ink);
 	const FVector4f Square(0.0f, 0.0f, 0.0f, 0.0f);
-	const auto Kind = [&Look, &Parts](const char* Word) { return Look.IsStyleWord(Parts.Focus, "kind", Word, "fill"); };
-	if (Kind("brackets"))
+	if (Kept.Kind == EKind::Brackets)
 	{
 		const float Grow = bAlternate ? 6.0f : 0.0f;
 		ZQPaint::DrawCornerBrackets(Elements, Layer, Geometry, FVector2f(Rect.X - Grow, Rect.Y - Grow), FVector2f(Rect.W + 2.0f * Grow, Rect.H + 2.0f * Grow),
-			Look.GetNumber(Parts.Focus, "length", 14.0f), Width, Ink);
+			Kept.BracketLength, Width, Ink);
 	}
-	else if (Kind("bar"))
+	else if (Kept.Kind == EKind::Bar)
 	{
 		if (bAlternate)
 		{
@@ -397,18 +437,18 @@ int32 FZQMenuCore::PaintFocusDecoration(const FGeometry& Geometry, FSlateWindowE
 			ZQPaint::FillRect(Elements, Layer, Geometry, FVector2f(Rect.X, Rect.Y), FVector2f(Width, Rect.H), Solid, Square, 1.0f);
 		}
 	}
-	else if (Kind("underline"))
+	else if (Kept.Kind == EKind::Underline)
 	{
 		ZQPaint::FillRect(Elements, Layer, Geometry, FVector2f(Rect.X, Rect.Bottom() - Width), FVector2f(Rect.W, Width), Solid, Square, 1.0f);
 	}
-	else if (Kind("ring") || (bAlternate && (Kind("outline") || Kind("fill"))))
+	else if (Kept.Kind == EKind::Ring || (bAlternate && (Kept.Kind == EKind::Outline || Kept.Kind == EKind::Fill)))
 	{
 		const FZQBoxStyle& Box = Look.GetBoxStyle(Parts.Focus);
 		const float Gap = bAlternate ? 4.0f : 3.0f;
 		FZQBoxStyle Ring;
 		Ring.Border.Width = Width;
 		// Only a gradient replaces the decoration colour.
-		const FZQFill Border = Look.GetStyleFill(Parts.Focus, "border", FZQFill());
+		const FZQFill& Border = Kept.RingBorder;
 		Ring.Border.Fill = Border.Kind == FZQFill::KindGradient ? Border : FZQFill::MakeSolid(Colour);
 		for (int32 Corner = 0; Corner < 4; ++Corner)
 		{
@@ -419,11 +459,11 @@ int32 FZQMenuCore::PaintFocusDecoration(const FGeometry& Geometry, FSlateWindowE
 		const float Grow = Gap + Width;
 		ZQPaint::DrawBox(Elements, Layer, Geometry, FVector2f(Rect.X - Grow, Rect.Y - Grow), FVector2f(Rect.W + 2.0f * Grow, Rect.H + 2.0f * Grow), Ring, Opacity);
 	}
-	if (!bAlternate && !Look.IsStyleWord(Parts.Focus, "ends", "none", "none"))
+	if (!bAlternate && Kept.Ends != FZQFocusLook::EEnds::None)
 	{
-		const float Size = Look.GetNumber(Parts.Focus, "ends_size", 10.0f);
+		const float Size = Kept.EndsSize;
 		const float MidY = Rect.Y + Rect.H / 2.0f;
-		const bool bDot = Look.IsStyleWord(Parts.Focus, "ends", "dot", "none");
+		const bool bDot = Kept.Ends == FZQFocusLook::EEnds::Dot;
 		for (const float X : {Rect.X - 0.9f * Size, Rect.Right() + 0.9f * Size})
 		{
 			if (bDot)

@@ -208,35 +208,62 @@ void FZQMeshBuilder::AddRingStrip(TArrayView<const int32> A, TArrayView<const in
 {
 	const int32 Count = FMath::Min(A.Num(), B.Num());
 	ReserveMeshRoom(Indices, 6 * Count);
+	// A triangle on a shared vertex twice has no area: where a ring's points meet, it is left out.
+	const auto AddWithArea = [this](int32 P, int32 Q, int32 R) {
+		if (P != Q && Q != R && R != P)
+		{
+			AddTriangle(P, Q, R);
+		}
+	};
 	for (int32 I = 0; I < Count; ++I)
 	{
 		const int32 J = (I + 1) % Count;
-		AddTriangle(A[I], B[I], B[J]);
-		AddTriangle(A[I], B[J], A[J]);
+		AddWithArea(A[I], B[I], B[J]);
+		AddWithArea(A[I], B[J], A[J]);
 	}
 }
 
 void FZQMeshBuilder::AddOutlineVertices(TArrayView<const FVector2f> Points, float Opacity, const FZQMeshPaint& Paint, const FVector2f& Shift, TArray<int32>& OutRing)
 {
 	OutRing.Reset();
-	ReserveMeshRoom(Vertices, Points.Num());
-	if (!Paint.IsGradient())
+	const int32 Count = Points.Num();
+	if (Count == 0)
 	{
-		// One colour for the whole ring, converted once.
-		FLinearColor Flat = Paint.Color;
-		Flat.A *= Opacity;
-		const FColor Color = ToVertexColor(Flat);
-		for (const FVector2f& Point : Points)
-		{
-			OutRing.Add(AddVertex(Point + Shift, Color));
-		}
 		return;
 	}
-	for (const FVector2f& Point : Points)
+	ReserveMeshRoom(Vertices, Count);
+	// Points that meet (a corner whose radius shrank to nothing, a side of no length) share one
+	// vertex: a point equal to the one before it takes its vertex, and the trailing points equal to
+	// the first take the first's.
+	int32 Trailing = Count;
+	while (Trailing > 1 && Points[Trailing - 1] == Points[0])
 	{
-		FLinearColor Color = Paint.ColorAt(Point);
+		--Trailing;
+	}
+	// One colour for the whole ring, converted once.
+	FLinearColor Flat = Paint.Color;
+	Flat.A *= Opacity;
+	const FColor FlatColor = ToVertexColor(Flat);
+	for (int32 Index = 0; Index < Count; ++Index)
+	{
+		if (Index >= Trailing)
+		{
+			OutRing.Add(OutRing[0]);
+			continue;
+		}
+		if (Index > 0 && Points[Index] == Points[Index - 1])
+		{
+			OutRing.Add(OutRing.Last());
+			continue;
+		}
+		if (!Paint.IsGradient())
+		{
+			OutRing.Add(AddVertex(Points[Index] + Shift, FlatColor));
+			continue;
+		}
+		FLinearColor Color = Paint.ColorAt(Points[Index]);
 		Color.A *= Opacity;
-		OutRing.Add(AddVertex(Point + Shift, Color));
+		OutRing.Add(AddVertex(Points[Index] + Shift, Color));
 	}
 }
 
@@ -260,7 +287,11 @@ void FZQMeshBuilder::AddFilledShape(const FZQBoxShape& Shape, int32 Segments, fl
 	ReserveMeshRoom(Indices, 3 * RingA.Num());
 	for (int32 I = 0; I < RingA.Num(); ++I)
 	{
-		AddTriangle(CentreIndex, RingA[I], RingA[(I + 1) % RingA.Num()]);
+		const int32 Next = RingA[(I + 1) % RingA.Num()];
+		if (Next != RingA[I])
+		{
+			AddTriangle(CentreIndex, RingA[I], Next);
+		}
 	}
 }
 
@@ -268,17 +299,23 @@ void FZQMeshBuilder::AddRings(const FZQBoxShape& Shape, int32 Segments, TArrayVi
 	const FVector2f& Shift)
 {
 	RingA.Reset();
-	for (int32 Ring = 0; Ring < Offsets.Num(); ++Ring)
+	AddRingsFrom(0, Shape, Segments, Offsets, Alphas, Paint, Shift);
+}
+
+void FZQMeshBuilder::AddRingsFrom(int32 FirstRing, const FZQBoxShape& Shape, int32 Segments, TArrayView<const float> Offsets, TArrayView<const float> Alphas,
+	const FZQMeshPaint& Paint, const FVector2f& Shift)
+{
+	for (int32 Ring = FirstRing; Ring < Offsets.Num(); ++Ring)
 	{
 		ZQPaint::BuildRectPath(Shape, Offsets[Ring], Segments, Outline);
 		if (Outline.Num() < 3)
 		{
 			return;
 		}
-		if (Ring == 0)
+		if (Ring == FirstRing)
 		{
 			// Every ring has about as many points as the first.
-			ReserveMeshRoom(Vertices, Offsets.Num() * Outline.Num());
+			ReserveMeshRoom(Vertices, (Offsets.Num() - FirstRing) * Outline.Num());
 			ReserveMeshRoom(Indices, (Offsets.Num() - 1) * 6 * Outline.Num());
 		}
 		AddOutlineVertices(Outline, Ring < Alphas.Num() ? Alphas[Ring] : 0.0f, Paint, Shift, RingB);
@@ -287,6 +324,56 @@ void FZQMeshBuilder::AddRings(const FZQBoxShape& Shape, int32 Segments, TArrayVi
 			AddRingStrip(RingA, RingB);
 		}
 		Swap(RingA, RingB);
+	}
+}
+
+namespace
+{
+	// A shadow ring's vertex colour: the shadow's colour at the ring's alpha.
+	FColor ToRingColor(const FLinearColor& Color, float Alpha)
+	{
+		FLinearColor Ring = Color;
+		Ring.A *= Alpha;
+		return FZQMeshBuilder::ToVertexColor(Ring);
+	}
+
+	// Whether the band from the ring at Inner to the ring at Outer shades as the two bands through
+	// the ring at Middle do: the middle ring's colour is its neighbours' mean, and each of its points
+	// lies halfway between theirs (every corner's arc grows evenly across the three, none shrinking
+	// to a point part of the way).
+	bool IsFalloffStraight(const FZQBoxShape& Shape, int32 Segments, float Inner, float Middle, float Outer, const FColor& InnerColor, const FColor& MiddleColor,
+		const FColor& OuterColor)
+	{
+		if (InnerColor.R != MiddleColor.R || InnerColor.G != MiddleColor.G || InnerColor.B != MiddleColor.B || OuterColor.R != MiddleColor.R ||
+			OuterColor.G != MiddleColor.G || OuterColor.B != MiddleColor.B || int32(InnerColor.A) + int32(OuterColor.A) != 2 * int32(MiddleColor.A))
+		{
+			return false;
+		}
+		if (FMath::Abs(Middle - 0.5f * (Inner + Outer)) > 1e-4f * FMath::Max(Outer - Inner, 1.0f))
+		{
+			return false;
+		}
+		static thread_local TArray<FVector2f> InnerPoints;
+		static thread_local TArray<FVector2f> MiddlePoints;
+		static thread_local TArray<FVector2f> OuterPoints;
+		ZQPaint::BuildRectPath(Shape, Inner, Segments, InnerPoints);
+		ZQPaint::BuildRectPath(Shape, Middle, Segments, MiddlePoints);
+		ZQPaint::BuildRectPath(Shape, Outer, Segments, OuterPoints);
+		if (MiddlePoints.Num() < 3 || InnerPoints.Num() != MiddlePoints.Num() || OuterPoints.Num() != MiddlePoints.Num())
+		{
+			return false;
+		}
+		// Within what float arithmetic leaves of a point at the halfway offset.
+		constexpr float Tolerance = 1e-3f;
+		for (int32 Index = 0; Index < MiddlePoints.Num(); ++Index)
+		{
+			const FVector2f Halfway = (InnerPoints[Index] + OuterPoints[Index]) * 0.5f;
+			if (FMath::Abs(Halfway.X - MiddlePoints[Index].X) > Tolerance || FMath::Abs(Halfway.Y - MiddlePoints[Index].Y) > Tolerance)
+			{
+				return false;
+			}
+		}
+		return true;
 	}
 }
 
@@ -306,8 +393,34 @@ void FZQMeshBuilder::AddShadow(const FZQBoxShape& Shape, const FVector2f& Offset
 			Offsets[I] = (U - 0.5f) * Blur;
 			Alphas[I] = Alpha * (1.0f - 3.0f * U * U + 2.0f * U * U * U);
 		}
-		AddFilledShape(Shape, Segments, Offsets[0], Alpha, Paint, Offset);
-		AddRings(Shape, Segments, TArrayView<const float>(Offsets, 7), TArrayView<const float>(Alphas, 7), Paint, Offset);
+		// Rings that add no pixel of their own are left out: the middle one where the falloff runs
+		// straight through it, and every ring past the first that is clear.
+		const bool bStraightMiddle = IsFalloffStraight(Shape, Segments, Offsets[2], Offsets[3], Offsets[4], ToRingColor(Color, Alphas[2]), ToRingColor(Color, Alphas[3]),
+			ToRingColor(Color, Alphas[4]));
+		float KeptOffsets[7];
+		float KeptAlphas[7];
+		int32 Kept = 0;
+		for (int32 I = 0; I < 7; ++I)
+		{
+			if (I == 3 && bStraightMiddle)
+			{
+				continue;
+			}
+			KeptOffsets[Kept] = Offsets[I];
+			KeptAlphas[Kept] = Alphas[I];
+			++Kept;
+			if (I > 0 && ToRingColor(Color, Alphas[I]).A == 0)
+			{
+				break;
+			}
+		}
+		// The fan's outline is the first ring (the same points at the same alpha): the rings go on from it.
+		RingA.Reset();
+		AddFilledShape(Shape, Segments, Offsets[0], Alphas[0], Paint, Offset);
+		if (RingA.Num() > 0)
+		{
+			AddRingsFrom(1, Shape, Segments, TArrayView<const float>(KeptOffsets, Kept), TArrayView<const float>(KeptAlphas, Kept), Paint, Offset);
+		}
 		return;
 	}
 	ZQPaint::BuildRectPath(Shape, 0.0f, ZQPaint::GetCornerSegments(MaxRadius, Scale), Outline);

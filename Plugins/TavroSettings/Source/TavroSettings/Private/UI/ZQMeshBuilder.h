@@ -54,7 +54,8 @@ public:
 	// The 8-bit sRGB form AddVertex stores a colour in.
 	static FColor ToVertexColor(const FLinearColor& Color);
 	void AddTriangle(int32 A, int32 B, int32 C);
-	// Joins two closed rings of vertices over the smaller count, wrapping at the end.
+	// Joins two closed rings of vertices over the smaller count, wrapping at the end; a triangle
+	// that would use one vertex twice is left out.
 	void AddRingStrip(TArrayView<const int32> RingA, TArrayView<const int32> RingB);
 
 	// The shape's outline at an offset, filled as a fan around its centroid and moved by Shift.
@@ -85,7 +86,11 @@ protected:
 	TArray<int32> RingB;
 
 private:
-	// Appends one vertex per outline point, coloured by the paint at the point.
+	// The rings from FirstRing on, the ring before it already in RingA.
+	void AddRingsFrom(int32 FirstRing, const FZQBoxShape& Shape, int32 Segments, TArrayView<const float> Offsets, TArrayView<const float> Alphas, const FZQMeshPaint& Paint,
+		const FVector2f& Shift);
+	// Appends a vertex per outline point, coloured by the paint at the point; points that meet
+	// share one. OutRing gets each point's vertex.
 	void AddOutlineVertices(TArrayView<const FVector2f> Points, float Opacity, const FZQMeshPaint& Paint, const FVector2f& Shift, TArray<int32>& OutRing);
 
 	FSlateRenderTransform RenderTransform;

@@ -1,6 +1,7 @@
 // What the page painter keeps from frame to frame: each label it draws with what it was made from,
-// the page items' looks, what the page, tab strip and rail read from the look, and the strip's page
-// keys, so that a frame whose page texts, look, fonts and room are those of the last one only draws.
+// the page items' looks, what the page, tab strip, rail, row list, focus frame and prompts bar read
+// from the look, and the strip's page keys, so that a frame whose page texts, look, fonts and room
+// are those of the last one only draws.
 #pragma once
 
 #include "CoreMinimal.h"
@@ -152,16 +153,61 @@ struct FZQNoticeDraw
 	bool bKept = false;
 };
 
-// The row focus frame's numbers, sweep and decoration colour from the look, read again when the
-// look changes.
+// The row focus frame's numbers, sweep and decoration from the look, read again when the look
+// changes.
 struct FZQFocusLook
 {
+	// The decoration's kind word.
+	enum class EKind : uint8
+	{
+		Other,
+		Brackets,
+		Bar,
+		Underline,
+		Ring,
+		Outline,
+		Fill,
+	};
+	// The marks at the decoration's ends.
+	enum class EEnds : uint8
+	{
+		None,
+		Dot,
+		Diamond,
+	};
+
 	float Inset = 0.0f;
 	bool bSweep = false;
 	FZQFill Sweep;
 	float SweepPeriod = 2.6f;
 	float SweepWidth = 160.0f;
 	FLinearColor Colour = FLinearColor::White;
+	EKind Kind = EKind::Fill;
+	float Width = 3.0f;
+	float BracketLength = 14.0f;
+	FZQFill RingBorder;
+	EEnds Ends = EEnds::None;
+	float EndsSize = 10.0f;
+	uint32 LookRevision = 0;
+	bool bKept = false;
+};
+
+// The row list's motion from the look, read again when the look changes.
+struct FZQListLook
+{
+	float StaggerStep = 0.02f;
+	float OpenSeconds = 0.24f;
+	int32 StaggerCap = 10;
+	float PressScale = 0.98f;
+	uint32 LookRevision = 0;
+	bool bKept = false;
+};
+
+// The prompts bar's alignment from the look (0 left, 1 centre, 2 right), read again when the look
+// changes.
+struct FZQPromptsLook
+{
+	uint8 Align = 2;
 	uint32 LookRevision = 0;
 	bool bKept = false;
 };
@@ -180,6 +226,8 @@ struct FZQPageDraws
 	FZQLabelDraw PageTitle;
 	FZQNoticeDraw Notice;
 	FZQFocusLook Focus;
+	FZQListLook List;
+	FZQPromptsLook Prompts;
 };
 
 namespace ZQLabelDraws

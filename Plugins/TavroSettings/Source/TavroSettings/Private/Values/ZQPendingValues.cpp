@@ -94,6 +94,12 @@ bool FZQRuntime::HasPending(ULocalPlayer* Player) const
 
 bool FZQRuntime::ScopeHasPending(const FZQValueScope& Scope)
 {
+	// Menus ask every frame, and most frames nothing waits: the store answers that in one pass over
+	// its entries, without collecting their names.
+	if (!Scope.Store->HasPending())
+	{
+		return false;
+	}
 	for (const std::string& Id : Scope.Store->GetPendingIds())
 	{
 		if (Scope.Holds(Id))
