@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Flow/ZQMenuItemsKey.h"
 #include "Layout/Margin.h"
 #include "TavroSettingsMenuTypes.h"
 #include "Templates/Function.h"
@@ -69,8 +70,8 @@ namespace ZQTextFit
 	bool WordsFit(const FText& Text, const FZQTextStyle& Style, const FZQFontResolver& Resolver, float Scale, float Width);
 }
 
-// Asks the menu model for its items and title every frame and rebuilds nothing while they stay the
-// same. What an item does is its creator's business: activating or stepping one calls a delegate.
+// Asks the menu model for its items and title whenever what they are worked out from changed, and
+// rebuilds nothing while they stay the same. What an item does is its creator's business: activating or stepping one calls a delegate.
 // Game thread only.
 class SZQMenuScreen : public SCompoundWidget
 {
@@ -315,8 +316,10 @@ private:
 	TSharedPtr<FSlateBrush> TitleBrush;
 
 	TArray<FTavroMenuItemView> Items;
-	// The model's answer of the frame, refilled in place.
+	// The model's answer, refilled in place when what it is worked out from changed.
 	TArray<FTavroMenuItemView> NewItems;
+	// What Items and Title were last worked out from: while it holds, a tick asks the model nothing.
+	FZQMenuItemsKey ItemsKey;
 	FText Title;
 	float ContentWidth = 0.0f;
 	float IndexWidth = 0.0f;
