@@ -17,6 +17,7 @@
 #include "Widgets/DeclarativeSyntaxSupport.h"
 #include "Widgets/SCompoundWidget.h"
 #include "ZQMotion.h"
+#include "ZQTheme.h"
 
 class FSlateRect;
 class FSlateWindowElementList;
@@ -374,20 +375,38 @@ private:
 		uint32 LabelLookRevision = 0;
 		FZQPreparedText Label;
 	};
-	// The item metrics read from the look, read again when the look or the item part changes.
-	struct FItemMetrics
+	// The numbers of the look that the layout, the items and their animation read every frame, read
+	// again when the look, the screen part or the item part changes.
+	struct FLookMetrics
 	{
 		float Height = 60.0f;
 		float Gap = 4.0f;
 		float Chevron = 12.0f;
 		float Icon = 0.0f;
+		float Margin = 72.0f;
+		float MarginMin = 24.0f;
+		FMargin PanelPadding;
+		float PanelBoxWidth = 0.0f;
+		float ItemBoxWidth = -1.0f;
+		FMargin RowPadding;
+		FMargin DisabledRowPadding;
+		float PressScale = 0.98f;
+		float FocusInset = 0.0f;
+		float FocusSlide = 0.0f;
+		float HoverSeconds = 0.12f;
+		zq::ThemeMotion FocusMotion;
+		// The focus box as last blended, with the states and press it was blended for.
+		uint32 FocusBoxStates = 0;
+		float FocusBoxPress = -1.0f;
+		FZQBoxStyle FocusBox;
 		uint32 LookRevision = 0;
 		FName Part;
+		FName ScreenPart;
 		bool bTheme = false;
 		bool bKept = false;
 	};
-	mutable FItemMetrics ItemMetrics;
-	const FItemMetrics& GetItemMetrics() const;
+	mutable FLookMetrics LookMetrics;
+	const FLookMetrics& GetLookMetrics() const;
 	// The item's label, prepared again only when its text, style, the look or the fonts changed.
 	const FZQPreparedText& GetPreparedLabel(int32 Index, const FGeometry& Geometry, const FZQTextStyle& Style) const;
 	mutable TArray<FItemStyleCache> ItemStyleCache;

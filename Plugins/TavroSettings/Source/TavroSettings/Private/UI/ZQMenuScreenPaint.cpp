@@ -116,7 +116,7 @@ void SZQMenuScreen::Tick(const FGeometry& AllottedGeometry, const double InCurre
 		}
 	}
 
-	const float HoverSeconds = bTheme ? FMath::Max(Skin->GetMotionSeconds("hover", 0.12f), 0.05f) : 0.12f;
+	const float HoverSeconds = GetLookMetrics().HoverSeconds;
 	const float WeightStep = bReduceMotion ? 1.0f : Dt / HoverSeconds;
 	for (int32 Index = 0; Index < FocusWeights.Num(); ++Index)
 	{
@@ -128,7 +128,7 @@ void SZQMenuScreen::Tick(const FGeometry& AllottedGeometry, const double InCurre
 	if (bFocusYValid && !bReduceMotion && bTheme)
 	{
 		FocusY.target = TargetY;
-		const zq::ThemeMotion Motion = Skin->GetMotion("focus", 0.12f, uint8(zq::Easing::OutCubic));
+		const zq::ThemeMotion& Motion = GetLookMetrics().FocusMotion;
 		if (Motion.Easing == uint8(zq::Easing::Spring))
 		{
 			FocusY.Step(Dt, FMath::Max(Motion.Frequency, 1.0f), FMath::Max(Motion.Damping, 1.0f), false);
@@ -239,49 +239,68 @@ float SZQMenuScreen::GetStaggerProgress(int32 Element) const
 	return zq::Ease(OpenEasing, P);
 }
 
-const SZQMenuScreen::FItemMetrics& SZQMenuScreen::GetItemMetrics() const
+const SZQMenuScreen::FLookMetrics& SZQMenuScreen::GetLookMetrics() const
 {
 	const bool bTheme = Skin->HasTheme();
 	const uint32 LookRevision = Skin->GetLookRevision();
-	FItemMetrics& Metrics = ItemMetrics;
-	if (Metrics.bKept && Metrics.LookRevision == LookRevision && Metrics.Part == ItemPart && Metrics.bTheme == bTheme)
+	FLookMetrics& Metrics = LookMetrics;
+	if (Metrics.bKept && Metrics.LookRevision == LookRevision && Metrics.Part == ItemPart && Metrics.ScreenPart == ScreenPart && Metrics.bTheme == bTheme)
 	{
 		return Metrics;
 	}
-	Metrics = FItemMetrics();
+	Metrics = FLookMetrics();
 	Metrics.LookRevision = LookRevision;
 	Metrics.Part = ItemPart;
+	Metrics.ScreenPart = ScreenPart;
 	Metrics.bTheme = bTheme;
 	Metrics.bKept = true;
 	if (bTheme)
 	{
-		const float Height = Skin->GetBoxStyle(ItemPart.IsNone() ? FZQStyleParts::Get().Row : ItemPart).Height;
+		const FZQStyleParts& Parts = FZQStyleParts::Get();
+		const FName RowPart = ItemPart.IsNone() ? Parts.Row : ItemPart;
+		const float Height = Skin->GetBoxStyle(RowPart).Height;
 		Metrics.Height = Height > 0.0f ? FMath::Max(Height, 44.0f) : 60.0f;
 		Metrics.Gap = !ItemPart.IsNone() ? FMath::Max(Skin->GetBoxStyle(ItemPart).Gap, 0.0f) : 4.0f;
-		Metrics.Chevron = FMath::Clamp(Skin->GetNumber(FZQStyleParts::Get().Choice, "chevron_size", 12.0f), 4.0f, 40.0f);
+		Metrics.Chevron = FMath::Clamp(Skin->GetNumber(Parts.Choice, "chevron_size", 12.0f), 4.0f, 40.0f);
 		Metrics.Icon = !ItemPart.IsNone() ? FMath::Max(Skin->GetNumber(ItemPart, "icon_size", 0.0f), 0.0f) : 0.0f;
+		Metrics.Margin = Skin->GetMetric("margin", 72.0f);
+		Metrics.MarginMin = Skin->GetMetric("margin_min", 24.0f);
+		if (!ScreenPart.IsNone())
+		{
+			const FZQBoxStyle& Panel = Skin->GetBoxStyle(ScreenPart);
+			Metrics.PanelPadding = Panel.Padding;
+			Metrics.PanelBoxWidth = Panel.Width;
+		}
+		Metrics.ItemBoxWidth = ItemPart.IsNone() ? -1.0f : Skin->GetBoxStyle(ItemPart).Width;
+		Metrics.RowPadding = Skin->GetBoxStyle(RowPart, EZQStyleState::None).Padding;
+		Metrics.DisabledRowPadding = Skin->GetBoxStyle(RowPart, EZQStyleState::Disabled).Padding;
+		Metrics.FocusInset = ItemPart.IsNone() ? Skin->GetNumber(Parts.Focus, "inset", 0.0f) : 0.0f;
+		Metrics.FocusSlide = Skin->GetNumber(ItemPart.IsNone() ? Parts.RowLabel : ItemPart, "offset_x", 0.0f, EZQStyleState::Focus);
+		Metrics.HoverSeconds = FMath::Max(Skin->GetMotionSeconds("hover", 0.12f), 0.05f);
+		Metrics.FocusMotion = Skin->GetMotion("focus", 0.12f, uint8(zq::Easing::OutCubic));
 	}
+	Metrics.PressScale = Skin->GetParam("press_scale", 0.98f);
 	return Metrics;
 }
 
 float SZQMenuScreen::GetItemHeight() const
 {
-	return GetItemMetrics().Height;
+	return GetLookMetrics().Height;
 }
 
 float SZQMenuScreen::GetItemGap() const
 {
-	return GetItemMetrics().Gap;
+	return GetLookMetrics().Gap;
 }
 
 float SZQMenuScreen::GetChevronSize() const
 {
-	return GetItemMetrics().Chevron;
+	return GetLookMetrics().Chevron;
 }
 
 float SZQMenuScreen::GetIconSize() const
 {
-	return GetItemMetrics().Icon;
+	return GetLookMetrics().Icon;
 }
 
 FVector2D SZQMenuScreen::GetItemsDesiredSize() const
@@ -352,9 +371,15 @@ FZQBoxStyle SZQMenuScreen::GetFocusBoxStyle(uint32 States, float Press) const
 	}
 	if (!ItemPart.IsNone())
 	{
-		FZQBoxStyle Box = Skin->BlendBoxStyle(ItemPart, States | EZQStyleState::Focus, 0.0f, 0.0f, Press);
-		Box.Offset.X = 0.0f;
-		return Box;
+		const FLookMetrics& Metrics = GetLookMetrics();
+		if (Metrics.FocusBoxStates != (States | EZQStyleState::Focus) || Metrics.FocusBoxPress != Press)
+		{
+			LookMetrics.FocusBox = Skin->BlendBoxStyle(ItemPart, States | EZQStyleState::Focus, 0.0f, 0.0f, Press);
+			LookMetrics.FocusBox.Offset.X = 0.0f;
+			LookMetrics.FocusBoxStates = States | EZQStyleState::Focus;
+			LookMetrics.FocusBoxPress = Press;
+		}
+		return LookMetrics.FocusBox;
 	}
 	FZQBoxStyle Box = Skin->GetBoxStyle(FZQStyleParts::Get().Focus);
 	Box.Offset = FVector2f(0.0f, 0.0f);
@@ -408,17 +433,17 @@ int32 SZQMenuScreen::PaintItem(const FGeometry& Geometry, FSlateWindowElementLis
 	{
 		Zones = FArrowZones();
 	}
-	const FZQStyleParts& Parts = FZQStyleParts::Get();
 	const FVector2f Local(Geometry.GetLocalSize());
 	const float H = GetItemHeight();
 	const float G = GetItemGap();
 	const float Pitch = H + G;
 	const float Icon = GetIconSize();
-	const float BoxWidth = ItemPart.IsNone() ? -1.0f : Skin->GetBoxStyle(ItemPart).Width;
+	const FLookMetrics& Metrics = GetLookMetrics();
+	const float BoxWidth = Metrics.ItemBoxWidth;
 	const float Wide = BoxWidth > 0.0f ? FMath::Max(ContentWidth, BoxWidth) : Local.X;
 	const float RowWidth = FMath::Max(FMath::Min(FMath::Max(Local.X, 1.0f), Wide), 1.0f);
 	const float RowX = PanelHAlign == 2 ? (Local.X - RowWidth) * 0.5f : PanelHAlign == 3 ? Local.X - RowWidth : 0.0f;
-	const float PressScale = bReduceMotion ? 1.0f : Skin->GetParam("press_scale", 0.98f);
+	const float PressScale = bReduceMotion ? 1.0f : Metrics.PressScale;
 	const bool bMouseMode = InputTracker && InputTracker->Method == 0;
 	const int32 Pressed = PressedArrow == 0 ? PressedIndex : -1;
 	const FVector2f Slide = PanelHAlign == 2 ? FVector2f(0.0f, 1.0f) : PanelHAlign == 3 ? FVector2f(1.0f, 0.0f) : FVector2f(-1.0f, 0.0f);
@@ -464,7 +489,7 @@ int32 SZQMenuScreen::PaintItem(const FGeometry& Geometry, FSlateWindowElementLis
 		const bool bPressed = Pressed == FocusIndex;
 		FocusBox = GetFocusBoxStyle(Items[FocusIndex].bEnabled ? uint32(EZQStyleState::None) : uint32(EZQStyleState::Disabled), bPressed ? 1.0f : 0.0f);
 		FocusBox.Scale *= ((1.0f - OpenScale) * F + OpenScale) * (bPressed ? PressScale : 1.0f);
-		const float Inset = ItemPart.IsNone() ? Skin->GetNumber(Parts.Focus, "inset", 0.0f) : 0.0f;
+		const float Inset = Metrics.FocusInset;
 		const float Q = (1.0f - F) * OpenDistance;
 		const FVector2f Position(Slide.X * Q + Inset + RowX, Inset + FocusY.position + Slide.Y * Q);
 		const FVector2f Size(FMath::Max(RowWidth - 2.0f * Inset, 1.0f), FMath::Max(H - 2.0f * Inset, 1.0f));
@@ -477,10 +502,8 @@ int32 SZQMenuScreen::PaintItem(const FGeometry& Geometry, FSlateWindowElementLis
 	}
 
 	// Pass 3: numbers, icons, chevrons and labels.
-	const FName TextPart = ItemPart.IsNone() ? Parts.RowLabel : ItemPart;
-	const float FocusSlide = Skin->GetNumber(TextPart, "offset_x", 0.0f, EZQStyleState::Focus);
-	const float Chevron = GetChevronSize();
-	const FMargin EnabledPadding = Skin->GetBoxStyle(ItemPart.IsNone() ? Parts.Row : ItemPart, EZQStyleState::None).Padding;
+	const float FocusSlide = Metrics.FocusSlide;
+	const float Chevron = Metrics.Chevron;
 	for (int32 Index = 0; Index < Count; ++Index)
 	{
 		const FTavroMenuItemView& Item = Items[Index];
@@ -488,7 +511,7 @@ int32 SZQMenuScreen::PaintItem(const FGeometry& Geometry, FSlateWindowElementLis
 		const bool bHovered = bMouseMode && Index == HoverIndex;
 		const float Weight = FocusWeights.IsValidIndex(Index) ? FocusWeights[Index] : (Index == FocusIndex ? 1.0f : 0.0f);
 		const float F = zq::Ease(zq::Easing::OutCubic, Weight);
-		const FMargin& RowPadding = Item.bEnabled ? EnabledPadding : Skin->GetBoxStyle(ItemPart.IsNone() ? Parts.Row : ItemPart, EZQStyleState::Disabled).Padding;
+		const FMargin& RowPadding = Item.bEnabled ? Metrics.RowPadding : Metrics.DisabledRowPadding;
 		const FZQTextStyle Text = GetItemTextStyle(Index, bHovered ? 1.0f : 0.0f, F, Index == Pressed ? 1.0f : 0.0f);
 		const float X = Slide.X * (1.0f - D) * OpenDistance + RowX;
 		float K = float(Index) * Pitch + Slide.Y * (1.0f - D) * OpenDistance;
