@@ -75,12 +75,21 @@ menu pause {
 class FMenuScreenKeptItemsTest : public FScreensTest
 {
 protected:
+	void SetUp() override
+	{
+		FScreensTest::SetUp();
+		SavedTitle = GetMutableDefault<UGeneralProjectSettings>()->ProjectDisplayedTitle;
+	}
+
 	void TearDown() override
 	{
 		GetMutableDefault<UTavroSettingsProjectSettings>()->DisabledTechnologies.Reset();
+		GetMutableDefault<UGeneralProjectSettings>()->ProjectDisplayedTitle = SavedTitle;
 		FInternationalization::Get().SetCurrentCulture(TEXT("en"));
 		FScreensTest::TearDown();
 	}
+
+	FText SavedTitle;
 
 	// What a refresh made now gives for the screen's kind and player.
 	std::string DescribeFresh(FZQRuntime& Runtime, ETavroScreen Kind)
@@ -100,6 +109,7 @@ TEST_F(FMenuScreenKeptItemsTest, KeptItemsFollowEachInputOfTheModelAsAFreshRefre
 		const char* Input;
 		std::function<void()> Change;
 		ETavroScreen Kind;
+		std::function<void()> Prepare = []() {};
 	};
 	const FCase Cases[] = {
 		{"a runtime fact a visible when reads", [&]() { Runtime.SetFactValue(TEXT("game.extra"), zq::Value::FromBool(true)); }, ETavroScreen::PauseMenu},
@@ -131,11 +141,17 @@ TEST_F(FMenuScreenKeptItemsTest, KeptItemsFollowEachInputOfTheModelAsAFreshRefre
 			ETavroScreen::PauseMenu},
 		{"the project's displayed title", [&]() { GetMutableDefault<UGeneralProjectSettings>()->ProjectDisplayedTitle = FText::FromString(TEXT("Skyreach Deluxe")); },
 			ETavroScreen::MainMenu},
+		{"the culture the game's title is made in", [&]() { ASSERT_TRUE(FInternationalization::Get().SetCurrentCulture(TEXT("fr"))); }, ETavroScreen::MainMenu,
+			[&]() {
+				FInternationalization::Get().SetCurrentCulture(TEXT("en"));
+				StandIn::AddTranslation(TEXT("fr"), TEXT("TavroTest"), TEXT("GameTitle"), TEXT("{GameName} Deluxe"), TEXT("{GameName} de luxe"));
+				GetMutableDefault<UGeneralProjectSettings>()->ProjectDisplayedTitle = NSLOCTEXT("TavroTest", "GameTitle", "{GameName} Deluxe");
+			}},
 	};
-	const FText SavedTitle = GetMutableDefault<UGeneralProjectSettings>()->ProjectDisplayedTitle;
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Input);
+		Case.Prepare();
 		FScreenOptions Options;
 		Options.Kind = Case.Kind;
 		const TSharedRef<SZQMenuScreen> Screen = MakeScreen(&Runtime, Options);
@@ -149,7 +165,6 @@ TEST_F(FMenuScreenKeptItemsTest, KeptItemsFollowEachInputOfTheModelAsAFreshRefre
 		Frames(*Screen, 1);
 		EXPECT_EQ(DescribeViews(Screen->GetItems(), Screen->GetTitle()), Fresh);
 	}
-	GetMutableDefault<UGeneralProjectSettings>()->ProjectDisplayedTitle = SavedTitle;
 }
 
 TEST_F(FMenuScreenKeptItemsTest, AnIdleFrameAsksTheModelNothingUnlessAnAnswerFollowsNoRevision)

@@ -4,8 +4,6 @@
 
 #include "Flow/ZQMenus.h"
 #include "GeneralProjectSettings.h"
-#include "Internationalization/Internationalization.h"
-#include "Internationalization/TextLocalizationManager.h"
 #include "Misc/App.h"
 #include "Misc/CString.h"
 #include "Runtime/ZQRuntime.h"
@@ -43,10 +41,6 @@ bool FZQMenuItemsKey::Holds(FZQRuntime* InRuntime, ETavroScreen InKind, const UL
 			return false;
 		}
 	}
-	if (Culture.Get() != &FInternationalization::Get().GetCurrentCulture().Get() || TextRevision != FTextLocalizationManager::Get().GetTextRevision())
-	{
-		return false;
-	}
 	if (ReadsProjectTitle(Kind))
 	{
 		const UGeneralProjectSettings* General = GetDefault<UGeneralProjectSettings>();
@@ -74,8 +68,6 @@ void FZQMenuItemsKey::Take(FZQRuntime* InRuntime, ETavroScreen InKind, const ULo
 	RecipeRevision = InRuntime ? InRuntime->GetRecipeRevision() : 0;
 	RecipeTextRevision = InRuntime ? InRuntime->GetRecipes().GetTextRevision() : 0;
 	FactsRevision = InRuntime ? InRuntime->GetFactsRevision() : 0;
-	Culture = FInternationalization::Get().GetCurrentCulture();
-	TextRevision = FTextLocalizationManager::Get().GetTextRevision();
 	if (ReadsProjectTitle(Kind))
 	{
 		const UGeneralProjectSettings* General = GetDefault<UGeneralProjectSettings>();

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "CoreMinimal.h"
-#include "Internationalization/CulturePointer.h"
 #include "TavroSettingsMenuTypes.h"
 #include "UObject/SoftObjectPtr.h"
 
@@ -32,7 +31,9 @@ private:
 	const FZQRuntime* Runtime = nullptr;
 	ETavroScreen Kind = ETavroScreen::MainMenu;
 	bool bImageNotShown = false;
-	// The compiled model and its texts.
+	// The compiled model and its texts. A culture needs no part of its own: the texts made follow
+	// the engine's translations by themselves, and the runtime empties its text cache when the
+	// culture changes.
 	uint32 RecipeRevision = 0;
 	uint32 RecipeTextRevision = 0;
 	// The runtime-wide facts (platform, project, menu, input and screen facts).
@@ -42,9 +43,6 @@ private:
 	const ULocalPlayer* Player = nullptr;
 	const zq::Store* Store = nullptr;
 	uint64 StoreRevision = 0;
-	// The culture and the engine's translations the texts are made in.
-	FCulturePtr Culture;
-	uint16 TextRevision = 0;
 	// The project's title image and titles a main menu falls back on.
 	TSoftObjectPtr<UTexture2D> TitleImage;
 	FText DisplayedTitle;
