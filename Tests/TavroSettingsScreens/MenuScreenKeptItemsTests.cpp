@@ -65,7 +65,8 @@ menu pause {
 		FString Text = TEXT("'") + Title.ToString() + TEXT("':");
 		for (const FTavroMenuItemView& Item : Items)
 		{
-			Text += TEXT(" ") + Item.Id.ToString() + TEXT("=") + Item.Label.ToString();
+			// A name keeps the letter case it was first made with in the process.
+			Text += TEXT(" ") + Item.Id.ToString().ToLower() + TEXT("=") + Item.Label.ToString();
 			Text += Item.bEnabled ? FString() : TEXT("(off: ") + Item.DisabledReason.ToString() + TEXT(")");
 		}
 		return ScreensTest::U8(Text);

@@ -371,10 +371,15 @@ private:
 		float TextFocus = -1.0f;
 		float TextPress = -1.0f;
 		FZQTextStyle Text;
+		// Grows each time Text is blended anew; the label records the one it was prepared in.
+		uint32 TextSerial = 1;
+		uint32 LabelTextSerial = 0;
 		FText LabelText;
 		uint32 LabelLookRevision = 0;
 		FZQPreparedText Label;
 	};
+	// The item's kept text style at those weights, blended again only when they changed.
+	const FZQTextStyle& KeepItemTextStyle(FItemStyleCache& Cached, int32 Index, float Hover, float Focus, float Press) const;
 	// The numbers of the look that the layout, the items and their animation read every frame, read
 	// again when the look, the screen part or the item part changes.
 	struct FLookMetrics

@@ -334,20 +334,24 @@ FZQBoxStyle SZQMenuScreen::GetItemBoxStyle(int32 Index, float Hover) const
 
 FZQTextStyle SZQMenuScreen::GetItemTextStyle(int32 Index, float Hover, float Focus, float Press) const
 {
-	FItemStyleCache* Cached = ItemStyleCache.IsValidIndex(Index) ? &ItemStyleCache[Index] : nullptr;
-	if (Cached && Cached->TextHover == Hover && Cached->TextFocus == Focus && Cached->TextPress == Press)
+	if (ItemStyleCache.IsValidIndex(Index))
 	{
-		return Cached->Text;
+		return KeepItemTextStyle(ItemStyleCache[Index], Index, Hover, Focus, Press);
 	}
-	FZQTextStyle Text = BlendItemTextStyle(Index, Hover, Focus, Press);
-	if (Cached)
+	return BlendItemTextStyle(Index, Hover, Focus, Press);
+}
+
+const FZQTextStyle& SZQMenuScreen::KeepItemTextStyle(FItemStyleCache& Cached, int32 Index, float Hover, float Focus, float Press) const
+{
+	if (Cached.TextHover != Hover || Cached.TextFocus != Focus || Cached.TextPress != Press)
 	{
-		Cached->TextHover = Hover;
-		Cached->TextFocus = Focus;
-		Cached->TextPress = Press;
-		Cached->Text = Text;
+		Cached.Text = BlendItemTextStyle(Index, Hover, Focus, Press);
+		Cached.TextHover = Hover;
+		Cached.TextFocus = Focus;
+		Cached.TextPress = Press;
+		++Cached.TextSerial;
 	}
-	return Text;
+	return Cached.Text;
 }
 
 FZQTextStyle SZQMenuScreen::BlendItemTextStyle(int32 Index, float Hover, float Focus, float Press) const
@@ -512,7 +516,7 @@ int32 SZQMenuScreen::PaintItem(const FGeometry& Geometry, FSlateWindowElementLis
 		const float Weight = FocusWeights.IsValidIndex(Index) ? FocusWeights[Index] : (Index == FocusIndex ? 1.0f : 0.0f);
 		const float F = zq::Ease(zq::Easing::OutCubic, Weight);
 		const FMargin& RowPadding = Item.bEnabled ? Metrics.RowPadding : Metrics.DisabledRowPadding;
-		const FZQTextStyle Text = GetItemTextStyle(Index, bHovered ? 1.0f : 0.0f, F, Index == Pressed ? 1.0f : 0.0f);
+		const FZQTextStyle& Text = KeepItemTextStyle(ItemStyleCache[Index], Index, bHovered ? 1.0f : 0.0f, F, Index == Pressed ? 1.0f : 0.0f);
 		const float X = Slide.X * (1.0f - D) * OpenDistance + RowX;
 		float K = float(Index) * Pitch + Slide.Y * (1.0f - D) * OpenDistance;
 		if (Index == FocusIndex && Index == Pressed)
@@ -578,7 +582,10 @@ const FZQPreparedText& SZQMenuScreen::GetPreparedLabel(int32 Index, const FGeome
 	FItemStyleCache& Kept = ItemStyleCache[Index];
 	const FText& Label = Items[Index].Label;
 	const uint32 LookRevision = Skin->GetLookRevision();
-	bool bCurrent = Kept.Label.bReady && Kept.LabelLookRevision == LookRevision && Kept.Label.Style == Style && ZQPaint::IsPreparedTextCurrent(Kept.Label, Geometry);
+	// The kept style, not blended again since the label was prepared in it, needs no comparing.
+	const bool bKeptStyle = &Style == &Kept.Text;
+	const bool bSameStyle = (bKeptStyle && Kept.LabelTextSerial == Kept.TextSerial) || Kept.Label.Style == Style;
+	bool bCurrent = Kept.Label.bReady && Kept.LabelLookRevision == LookRevision && bSameStyle && ZQPaint::IsPreparedTextCurrent(Kept.Label, Geometry);
 	if (bCurrent && !Kept.LabelText.IdenticalTo(Label))
 	{
 		bCurrent = Kept.LabelText.ToString().Equals(Label.ToString(), ESearchCase::CaseSensitive);
@@ -588,6 +595,7 @@ const FZQPreparedText& SZQMenuScreen::GetPreparedLabel(int32 Index, const FGeome
 		ZQPaint::PrepareText(Kept.Label, Geometry, Label, Style, FontResolver, 1.0f);
 		Kept.LabelLookRevision = LookRevision;
 	}
+	Kept.LabelTextSerial = bKeptStyle ? Kept.TextSerial : 0;
 	if (!Kept.LabelText.IdenticalTo(Label))
 	{
 		Kept.LabelText = Label;
