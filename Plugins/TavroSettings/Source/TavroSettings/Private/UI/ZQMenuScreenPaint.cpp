@@ -116,7 +116,8 @@ void SZQMenuScreen::Tick(const FGeometry& AllottedGeometry, const double InCurre
 		}
 	}
 
-	const float HoverSeconds = GetLookMetrics().HoverSeconds;
+	const FLookMetrics& Metrics = GetLookMetrics();
+	const float HoverSeconds = Metrics.HoverSeconds;
 	const float WeightStep = bReduceMotion ? 1.0f : Dt / HoverSeconds;
 	for (int32 Index = 0; Index < FocusWeights.Num(); ++Index)
 	{
@@ -124,11 +125,11 @@ void SZQMenuScreen::Tick(const FGeometry& AllottedGeometry, const double InCurre
 		FocusWeights[Index] = FMath::Clamp(Target, FocusWeights[Index] - WeightStep, FocusWeights[Index] + WeightStep);
 	}
 
-	const float TargetY = (GetItemHeight() + GetItemGap()) * float(FMath::Max(FocusIndex, 0));
+	const float TargetY = (Metrics.Height + Metrics.Gap) * float(FMath::Max(FocusIndex, 0));
 	if (bFocusYValid && !bReduceMotion && bTheme)
 	{
 		FocusY.target = TargetY;
-		const zq::ThemeMotion& Motion = GetLookMetrics().FocusMotion;
+		const zq::ThemeMotion& Motion = Metrics.FocusMotion;
 		if (Motion.Easing == uint8(zq::Easing::Spring))
 		{
 			FocusY.Step(Dt, FMath::Max(Motion.Frequency, 1.0f), FMath::Max(Motion.Damping, 1.0f), false);
@@ -438,11 +439,11 @@ int32 SZQMenuScreen::PaintItem(const FGeometry& Geometry, FSlateWindowElementLis
 		Zones = FArrowZones();
 	}
 	const FVector2f Local(Geometry.GetLocalSize());
-	const float H = GetItemHeight();
-	const float G = GetItemGap();
-	const float Pitch = H + G;
-	const float Icon = GetIconSize();
 	const FLookMetrics& Metrics = GetLookMetrics();
+	const float H = Metrics.Height;
+	const float G = Metrics.Gap;
+	const float Pitch = H + G;
+	const float Icon = Metrics.Icon;
 	const float BoxWidth = Metrics.ItemBoxWidth;
 	const float Wide = BoxWidth > 0.0f ? FMath::Max(ContentWidth, BoxWidth) : Local.X;
 	const float RowWidth = FMath::Max(FMath::Min(FMath::Max(Local.X, 1.0f), Wide), 1.0f);
