@@ -20,6 +20,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace
@@ -91,6 +93,16 @@ namespace
 		}
 	};
 
+	// Frames measured by MeasuredFrame in this process, each side on its own, for MenuScreenBench.sh.
+	int64 FramesCounted[2] = {0, 0};
+
+	// One measured frame; its own function, so that callgrind can count inside it alone.
+	[[gnu::noinline]] void MeasuredFrame(FScreenWorld& World, bool bMenuScreen)
+	{
+		World.Frame();
+		++FramesCounted[bMenuScreen ? 1 : 0];
+	}
+
 	void RunIdleFrames(benchmark::State& State, bool bMenuScreen)
 	{
 		FScreenWorld World(bMenuScreen);
@@ -104,12 +116,16 @@ namespace
 		for (auto _ : State)
 		{
 			const FAllocationCounter Counter;
-			World.Frame();
+			MeasuredFrame(World, bMenuScreen);
 			Allocations += Counter.GetCount();
 			++Frames;
 		}
 		State.counters["elements"] = double(World.Elements.Num());
 		State.counters["allocations/frame"] = Frames > 0 ? double(Allocations) / double(Frames) : 0.0;
+		if (std::getenv("ZQ_MENU_BENCH_COUNT") != nullptr)
+		{
+			std::fprintf(stderr, "frames counted: %lld\n", static_cast<long long>(FramesCounted[bMenuScreen ? 1 : 0]));
+		}
 	}
 
 	void BM_PauseMenuIdleFrame(benchmark::State& State)

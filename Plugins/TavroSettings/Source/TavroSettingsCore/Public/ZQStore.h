@@ -200,6 +200,10 @@ public:
     const std::map<std::string, std::vector<std::string>>& GetDependents() const { return Dependents; }
     const std::string& GetScope() const { return Scope; }
     std::int32_t GetForceDepth() const { return ForceDepth; }
+    // Grows with every change of what conditions read in this layer or a layer under it: values,
+    // defaults, facts, platforms, engine defaults and the parent. No two stores of the process
+    // share a number, so what was kept by a store and its revision is never taken for another's.
+    std::uint64_t GetRevision() const;
 
     // Facts through the layers and the host; Lookup reads unknown game., net. and player. names
     // as false, as conditions do.
@@ -271,7 +275,9 @@ private:
     void AddConditionDependents(const Condition& condition, const std::string& base,
                                 const std::vector<std::string>& targets);
 
+    // This layer's entry, handed out for writing: the layer's revision moves on.
     StoreEntry* OwnEntry(const std::string& id);
+    void NextRevision();
     // The model's setting of the id through the store's own index, so that a miss (a fact, an
     // option word) costs no walk over the model.
     const Setting* FindSetting(const std::string& id) const;
@@ -286,6 +292,7 @@ private:
     std::string FirstMatchingOption(const Setting& setting, bool againstDefaults) const;
 
     Store* Parent = nullptr; // not owned
+    std::uint64_t Revision = 0;
     std::function<bool(const std::string&)> Filter;
     std::map<std::string, Value> Facts; // never holds a none
     std::vector<std::string> Platforms;

@@ -105,6 +105,7 @@ namespace
 void FZQRecipesInForce::CacheText(const FString& Key, const FText& Text)
 {
 	TextCache.Add(ZQText::ToStdString(Key), Text);
+	++TextRevision;
 }
 
 FText FZQRecipesInForce::MakeText(const zq::Text& Text) const

@@ -88,8 +88,11 @@ public:
 	{
 		TextCache.Empty();
 		FrameworkTexts.Empty();
+		++TextRevision;
 	}
 	void CacheText(const FString& Key, const FText& Text);
+	// Grows whenever a made text may read otherwise: the cache emptied or a text put in it.
+	uint32 GetTextRevision() const { return TextRevision; }
 	int32 NumCachedTexts() const { return TextCache.Num(); }
 
 private:
@@ -108,6 +111,7 @@ private:
 	};
 	mutable TMap<FString, FZQFrameworkText> FrameworkTexts;
 	uint32 Revision = 0;
+	uint32 TextRevision = 0;
 	zq::Diagnostics CatalogDiagnostics;
 	TUniquePtr<zq::TranslationTable> Translations;
 	bool bAssetsDeferred = false;

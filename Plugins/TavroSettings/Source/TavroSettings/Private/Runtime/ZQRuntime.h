@@ -91,6 +91,9 @@ public:
 	// zq::StoreHost
 	zq::Value ResolveFact(const std::string& Name) override;
 	zq::Value CallConditionFunction(const std::string& Name, const std::vector<zq::Value>& Args) override;
+	// Grows with every answer to a condition that follows state no revision records (a capability,
+	// supported()): what was worked out while it grew cannot be kept by revisions.
+	uint32 GetUnkeptAnswerCount() const { return UnkeptAnswers; }
 
 	// IZQRuntimeServices
 	const zq::Model& GetModel() const final { return Recipes.GetModel(); }
@@ -583,6 +586,7 @@ private:
 	// Whether the setting is one of PerPlayerIds, without a search for a setting of the model in force.
 	bool IsPerPlayerSetting(const zq::Setting& Setting) const;
 	mutable FZQModelIndex ModelIndex;
+	uint32 UnkeptAnswers = 0;
 	// Grows whenever PerPlayerIds is collected anew.
 	uint32 PerPlayerIdsRevision = 0;
 	// The UTF-8 of the last id an engine string named (FindSettingByEngineId).

@@ -51,6 +51,7 @@ zq::Value FZQRuntime::ResolveFact(const std::string& Name)
 	}
 	// A capability follows the project settings and the image-quality resolver as they are now:
 	// only its name's parts are kept.
+	++UnkeptAnswers;
 	const FZQCapabilityName& Capability = FindCapabilityName(Name);
 	const FString& Provider = Capability.Provider;
 	const FString& Attribute = Capability.Attribute;
@@ -107,6 +108,7 @@ zq::Value FZQRuntime::CallConditionFunction(const std::string& Name, const std::
 	{
 		return zq::Value();
 	}
+	++UnkeptAnswers;
 	const FString Provider = ZQText::ToFString(Args[0].ToText());
 	const TOptional<FZQTechnologyState> State = ServesEngine() && !IsDisabledByProject(Provider) ? ImageQuality->FindTechnology(Provider) : TOptional<FZQTechnologyState>();
 	if (!State || !State->bPresent || !State->bSupported || !ZQDrivers::IsTechnologyAllowed(Provider))

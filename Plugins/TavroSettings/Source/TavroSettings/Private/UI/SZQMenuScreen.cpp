@@ -114,11 +114,22 @@ void SZQMenuScreen::RefreshItems()
 {
 	const ETavroScreen MenuKind = Kind == 2 ? ETavroScreen::PauseMenu : ETavroScreen::MainMenu;
 	ULocalPlayer* const LivePlayer = Player.Get();
+	const bool bImageNotShown = !TitleBrush.IsValid();
+	if (ItemsKey.Holds(Runtime.Get(), MenuKind, LivePlayer, bImageNotShown))
+	{
+		return;
+	}
+	ItemsKey.Take(Runtime.Get(), MenuKind, LivePlayer, bImageNotShown);
 	FText NewTitle;
 	if (Runtime)
 	{
+		const uint32 UnkeptBefore = Runtime->GetUnkeptAnswerCount();
 		ZQMenus::BuildMenuItems(Runtime.Get(), MenuKind, LivePlayer, NewItems);
-		NewTitle = ZQMenus::BuildMenuTitle(Runtime.Get(), MenuKind, LivePlayer, !TitleBrush.IsValid());
+		NewTitle = ZQMenus::BuildMenuTitle(Runtime.Get(), MenuKind, LivePlayer, bImageNotShown);
+		if (Runtime->GetUnkeptAnswerCount() != UnkeptBefore)
+		{
+			ItemsKey.Forget();
+		}
 	}
 	else
 	{

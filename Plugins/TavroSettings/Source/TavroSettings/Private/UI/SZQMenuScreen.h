@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Flow/ZQMenuItemsKey.h"
 #include "Layout/Margin.h"
 #include "TavroSettingsMenuTypes.h"
 #include "Templates/Function.h"
@@ -16,6 +17,7 @@
 #include "Widgets/DeclarativeSyntaxSupport.h"
 #include "Widgets/SCompoundWidget.h"
 #include "ZQMotion.h"
+#include "ZQTheme.h"
 
 class FSlateRect;
 class FSlateWindowElementList;
@@ -69,8 +71,8 @@ namespace ZQTextFit
 	bool WordsFit(const FText& Text, const FZQTextStyle& Style, const FZQFontResolver& Resolver, float Scale, float Width);
 }
 
-// Asks the menu model for its items and title every frame and rebuilds nothing while they stay the
-// same. What an item does is its creator's business: activating or stepping one calls a delegate.
+// Asks the menu model for its items and title whenever what they are worked out from changed, and
+// rebuilds nothing while they stay the same. What an item does is its creator's business: activating or stepping one calls a delegate.
 // Game thread only.
 class SZQMenuScreen : public SCompoundWidget
 {
@@ -162,7 +164,7 @@ public:
 	void GetItemStyles(int32 Index, float Hover, float Focus, float Press, FZQBoxStyle& OutBox, FZQTextStyle& OutText) const;
 	FZQBoxStyle GetItemBoxStyle(int32 Index, float Hover) const;
 	FZQTextStyle GetItemTextStyle(int32 Index, float Hover, float Focus, float Press) const;
-	FZQBoxStyle GetFocusBoxStyle(uint32 States, float Press) const;
+	const FZQBoxStyle& GetFocusBoxStyle(uint32 States, float Press) const;
 	void MeasureItems();
 
 	// The test-pause marker.
@@ -315,8 +317,10 @@ private:
 	TSharedPtr<FSlateBrush> TitleBrush;
 
 	TArray<FTavroMenuItemView> Items;
-	// The model's answer of the frame, refilled in place.
+	// The model's answer, refilled in place when what it is worked out from changed.
 	TArray<FTavroMenuItemView> NewItems;
+	// What Items and Title were last worked out from: while it holds, a tick asks the model nothing.
+	FZQMenuItemsKey ItemsKey;
 	FText Title;
 	float ContentWidth = 0.0f;
 	float IndexWidth = 0.0f;
@@ -367,24 +371,47 @@ private:
 		float TextFocus = -1.0f;
 		float TextPress = -1.0f;
 		FZQTextStyle Text;
+		// Grows each time Text is blended anew; the label records the one it was prepared in.
+		uint32 TextSerial = 1;
+		uint32 LabelTextSerial = 0;
 		FText LabelText;
 		uint32 LabelLookRevision = 0;
 		FZQPreparedText Label;
 	};
-	// The item metrics read from the look, read again when the look or the item part changes.
-	struct FItemMetrics
+	// The item's kept text style at those weights, blended again only when they changed.
+	const FZQTextStyle& KeepItemTextStyle(FItemStyleCache& Cached, int32 Index, float Hover, float Focus, float Press) const;
+	// The numbers of the look that the layout, the items and their animation read every frame, read
+	// again when the look, the screen part or the item part changes.
+	struct FLookMetrics
 	{
 		float Height = 60.0f;
 		float Gap = 4.0f;
 		float Chevron = 12.0f;
 		float Icon = 0.0f;
+		float Margin = 72.0f;
+		float MarginMin = 24.0f;
+		FMargin PanelPadding;
+		float PanelBoxWidth = 0.0f;
+		float ItemBoxWidth = -1.0f;
+		FMargin RowPadding;
+		FMargin DisabledRowPadding;
+		float PressScale = 0.98f;
+		float FocusInset = 0.0f;
+		float FocusSlide = 0.0f;
+		float HoverSeconds = 0.12f;
+		zq::ThemeMotion FocusMotion;
+		// The focus box as last blended, with the states and press it was blended for.
+		uint32 FocusBoxStates = ~0u;
+		float FocusBoxPress = -1.0f;
+		FZQBoxStyle FocusBox;
 		uint32 LookRevision = 0;
 		FName Part;
+		FName ScreenPart;
 		bool bTheme = false;
 		bool bKept = false;
 	};
-	mutable FItemMetrics ItemMetrics;
-	const FItemMetrics& GetItemMetrics() const;
+	mutable FLookMetrics LookMetrics;
+	const FLookMetrics& GetLookMetrics() const;
 	// The item's label, prepared again only when its text, style, the look or the fonts changed.
 	const FZQPreparedText& GetPreparedLabel(int32 Index, const FGeometry& Geometry, const FZQTextStyle& Style) const;
 	mutable TArray<FItemStyleCache> ItemStyleCache;

@@ -497,9 +497,9 @@ FMargin SZQMenuScreen::GetSafeInsets() const
 
 FMargin SZQMenuScreen::GetMargins() const
 {
-	const bool bTheme = Skin->HasTheme();
-	const float Margin = bTheme ? Skin->GetMetric("margin", 72.0f) : 72.0f;
-	const float Small = bTheme ? Skin->GetMetric("margin_min", 24.0f) : 24.0f;
+	const FLookMetrics& Metrics = GetLookMetrics();
+	const float Margin = Metrics.Margin;
+	const float Small = Metrics.MarginMin;
 	const FTavroScreenInfo* Screen = Runtime ? &Runtime->GetScreen() : nullptr;
 	const bool bAdaptive = Screen && Screen->bAdaptive;
 	const bool bSmallRoom = ViewSize.X < 1280.0 || ViewSize.Y < 720.0 || (bAdaptive && Screen->Profile == ETavroScreenProfile::Handheld);
@@ -527,7 +527,7 @@ FMargin SZQMenuScreen::GetPanelPadding() const
 	{
 		return FMargin();
 	}
-	FMargin Padding = Skin->GetBoxStyle(ScreenPart).Padding;
+	FMargin Padding = GetLookMetrics().PanelPadding;
 	const float Vertical = Padding.Top + Padding.Bottom;
 	if (Squeeze > 0.0f && Vertical > 0.0f)
 	{
@@ -543,7 +543,7 @@ float SZQMenuScreen::GetPanelWidth() const
 	float Base = Kind == 2 ? 520.0f : 560.0f;
 	if (Skin->HasTheme() && !ScreenPart.IsNone())
 	{
-		const float Width = Skin->GetBoxStyle(ScreenPart).Width;
+		const float Width = GetLookMetrics().PanelBoxWidth;
 		if (Width > 0.0f)
 		{
 			Base = Width;

@@ -144,7 +144,8 @@ void SZQMenuScreen::Tick(const FGeometry& AllottedGeometry, const double InCurre
 		}
 	}
 
-	const float HoverSeconds = bTheme ? FMath::Max(Skin->GetMotionSeconds("hover", 0.12f), 0.05f) : 0.12f;
+	const FLookMetrics& Metrics = GetLookMetrics();
+	const float HoverSeconds = Metrics.HoverSeconds;
 	const float WeightStep = bReduceMotion ? 1.0f : Dt / HoverSeconds;
 	for (int32 Index = 0; Index < FocusWeights.Num(); ++Index)
 	{
@@ -152,11 +153,11 @@ void SZQMenuScreen::Tick(const FGeometry& AllottedGeometry, const double InCurre
 		FocusWeights[Index] = FMath::Clamp(Target, FocusWeights[Index] - WeightStep, FocusWeights[Index] + WeightStep);
 	}
 
-	const float TargetY = (GetItemHeight() + GetItemGap()) * float(FMath::Max(FocusIndex, 0));
+	const float TargetY = (Metrics.Height + Metrics.Gap) * float(FMath::Max(FocusIndex, 0));
 	if (bFocusYValid && !bReduceMotion && bTheme)
 	{
 		FocusY.target = TargetY;
-		const zq::ThemeMotion Motion = Skin->GetMotion("focus", 0.12f, uint8(zq::Easing::OutCubic));
+		const zq::ThemeMotion& Motion = Metrics.FocusMotion;
 		if (Motion.Easing == uint8(zq::Easing::Spring))
 		{
 			FocusY.Step(Dt, FMath::Max(Motion.Frequency, 1.0f), FMath::Max(Motion.Damping, 1.0f), false);
@@ -267,49 +268,68 @@ float SZQMenuScreen::GetStaggerProgress(int32 Element) const
 	return zq::Ease(OpenEasing, P);
 }
 
-const SZQMenuScreen::FItemMetrics& SZQMenuScreen::GetItemMetrics() const
+const SZQMenuScreen::FLookMetrics& SZQMenuScreen::GetLookMetrics() const
 {
 	const bool bTheme = Skin->HasTheme();
 	const uint32 LookRevision = Skin->GetLookRevision();
-	FItemMetrics& Metrics = ItemMetrics;
-	if (Metrics.bKept && Metrics.LookRevision == LookRevision && Metrics.Part == ItemPart && Metrics.bTheme == bTheme)
+	FLookMetrics& Metrics = LookMetrics;
+	if (Metrics.bKept && Metrics.LookRevision == LookRevision && Metrics.Part == ItemPart && Metrics.ScreenPart == ScreenPart && Metrics.bTheme == bTheme)
 	{
 		return Metrics;
 	}
-	Metrics = FItemMetrics();
+	Metrics = FLookMetrics();
 	Metrics.LookRevision = LookRevision;
 	Metrics.Part = ItemPart;
+	Metrics.ScreenPart = ScreenPart;
 	Metrics.bTheme = bTheme;
 	Metrics.bKept = true;
 	if (bTheme)
 	{
-		const float Height = Skin->GetBoxStyle(ItemPart.IsNone() ? FZQStyleParts::Get().Row : ItemPart).Height;
+		const FZQStyleParts& Parts = FZQStyleParts::Get();
+		const FName RowPart = ItemPart.IsNone() ? Parts.Row : ItemPart;
+		const float Height = Skin->GetBoxStyle(RowPart).Height;
 		Metrics.Height = Height > 0.0f ? FMath::Max(Height, 44.0f) : 60.0f;
 		Metrics.Gap = !ItemPart.IsNone() ? FMath::Max(Skin->GetBoxStyle(ItemPart).Gap, 0.0f) : 4.0f;
-		Metrics.Chevron = FMath::Clamp(Skin->GetNumber(FZQStyleParts::Get().Choice, "chevron_size", 12.0f), 4.0f, 40.0f);
+		Metrics.Chevron = FMath::Clamp(Skin->GetNumber(Parts.Choice, "chevron_size", 12.0f), 4.0f, 40.0f);
 		Metrics.Icon = !ItemPart.IsNone() ? FMath::Max(Skin->GetNumber(ItemPart, "icon_size", 0.0f), 0.0f) : 0.0f;
+		Metrics.Margin = Skin->GetMetric("margin", 72.0f);
+		Metrics.MarginMin = Skin->GetMetric("margin_min", 24.0f);
+		if (!ScreenPart.IsNone())
+		{
+			const FZQBoxStyle& Panel = Skin->GetBoxStyle(ScreenPart);
+			Metrics.PanelPadding = Panel.Padding;
+			Metrics.PanelBoxWidth = Panel.Width;
+		}
+		Metrics.ItemBoxWidth = ItemPart.IsNone() ? -1.0f : Skin->GetBoxStyle(ItemPart).Width;
+		Metrics.RowPadding = Skin->GetBoxStyle(RowPart, EZQStyleState::None).Padding;
+		Metrics.DisabledRowPadding = Skin->GetBoxStyle(RowPart, EZQStyleState::Disabled).Padding;
+		Metrics.FocusInset = ItemPart.IsNone() ? Skin->GetNumber(Parts.Focus, "inset", 0.0f) : 0.0f;
+		Metrics.FocusSlide = Skin->GetNumber(ItemPart.IsNone() ? Parts.RowLabel : ItemPart, "offset_x", 0.0f, EZQStyleState::Focus);
+		Metrics.HoverSeconds = FMath::Max(Skin->GetMotionSeconds("hover", 0.12f), 0.05f);
+		Metrics.FocusMotion = Skin->GetMotion("focus", 0.12f, uint8(zq::Easing::OutCubic));
 	}
+	Metrics.PressScale = Skin->GetParam("press_scale", 0.98f);
 	return Metrics;
 }
 
 float SZQMenuScreen::GetItemHeight() const
 {
-	return GetItemMetrics().Height;
+	return GetLookMetrics().Height;
 }
 
 float SZQMenuScreen::GetItemGap() const
 {
-	return GetItemMetrics().Gap;
+	return GetLookMetrics().Gap;
 }
 
 float SZQMenuScreen::GetChevronSize() const
 {
-	return GetItemMetrics().Chevron;
+	return GetLookMetrics().Chevron;
 }
 
 float SZQMenuScreen::GetIconSize() const
 {
-	return GetItemMetrics().Icon;
+	return GetLookMetrics().Icon;
 }
 
 FVector2D SZQMenuScreen::GetItemsDesiredSize() const
@@ -343,20 +363,24 @@ FZQBoxStyle SZQMenuScreen::GetItemBoxStyle(int32 Index, float Hover) const
 
 FZQTextStyle SZQMenuScreen::GetItemTextStyle(int32 Index, float Hover, float Focus, float Press) const
 {
-	FItemStyleCache* Cached = ItemStyleCache.IsValidIndex(Index) ? &ItemStyleCache[Index] : nullptr;
-	if (Cached && Cached->TextHover == Hover && Cached->TextFocus == Focus && Cached->TextPress == Press)
+	if (ItemStyleCache.IsValidIndex(Index))
 	{
-		return Cached->Text;
+		return KeepItemTextStyle(ItemStyleCache[Index], Index, Hover, Focus, Press);
 	}
-	FZQTextStyle Text = BlendItemTextStyle(Index, Hover, Focus, Press);
-	if (Cached)
+	return BlendItemTextStyle(Index, Hover, Focus, Press);
+}
+
+const FZQTextStyle& SZQMenuScreen::KeepItemTextStyle(FItemStyleCache& Cached, int32 Index, float Hover, float Focus, float Press) const
+{
+	if (Cached.TextHover != Hover || Cached.TextFocus != Focus || Cached.TextPress != Press)
 	{
-		Cached->TextHover = Hover;
-		Cached->TextFocus = Focus;
-		Cached->TextPress = Press;
-		Cached->Text = Text;
+		Cached.Text = BlendItemTextStyle(Index, Hover, Focus, Press);
+		Cached.TextHover = Hover;
+		Cached.TextFocus = Focus;
+		Cached.TextPress = Press;
+		++Cached.TextSerial;
 	}
-	return Text;
+	return Cached.Text;
 }
 
 FZQTextStyle SZQMenuScreen::BlendItemTextStyle(int32 Index, float Hover, float Focus, float Press) const
@@ -372,11 +396,16 @@ FZQTextStyle SZQMenuScreen::BlendItemTextStyle(int32 Index, float Hover, float F
 	return Text;
 }
 
-FZQBoxStyle SZQMenuScreen::GetFocusBoxStyle(uint32 States, float Press) const
+const FZQBoxStyle& SZQMenuScreen::GetFocusBoxStyle(uint32 States, float Press) const
 {
-	FZQBoxStyle Box;
-	AssignMenuFocusBoxStyle(*Skin, ItemPart, States, Press, Box);
-	return Box;
+	const FLookMetrics& Metrics = GetLookMetrics();
+	if (Metrics.FocusBoxStates != States || Metrics.FocusBoxPress != Press)
+	{
+		AssignMenuFocusBoxStyle(*Skin, ItemPart, States, Press, LookMetrics.FocusBox);
+		LookMetrics.FocusBoxStates = States;
+		LookMetrics.FocusBoxPress = Press;
+	}
+	return LookMetrics.FocusBox;
 }
 
 void SZQMenuScreen::MeasureItems()
@@ -426,17 +455,17 @@ int32 SZQMenuScreen::PaintItem(const FGeometry& Geometry, FSlateWindowElementLis
 	{
 		Zones = FArrowZones();
 	}
-	const FZQStyleParts& Parts = FZQStyleParts::Get();
 	const FVector2f Local(Geometry.GetLocalSize());
-	const float H = GetItemHeight();
-	const float G = GetItemGap();
+	const FLookMetrics& Metrics = GetLookMetrics();
+	const float H = Metrics.Height;
+	const float G = Metrics.Gap;
 	const float Pitch = H + G;
-	const float Icon = GetIconSize();
-	const float BoxWidth = ItemPart.IsNone() ? -1.0f : Skin->GetBoxStyle(ItemPart).Width;
+	const float Icon = Metrics.Icon;
+	const float BoxWidth = Metrics.ItemBoxWidth;
 	const float Wide = BoxWidth > 0.0f ? FMath::Max(ContentWidth, BoxWidth) : Local.X;
 	const float RowWidth = FMath::Max(FMath::Min(FMath::Max(Local.X, 1.0f), Wide), 1.0f);
 	const float RowX = PanelHAlign == 2 ? (Local.X - RowWidth) * 0.5f : PanelHAlign == 3 ? Local.X - RowWidth : 0.0f;
-	const float PressScale = bReduceMotion ? 1.0f : Skin->GetParam("press_scale", 0.98f);
+	const float PressScale = bReduceMotion ? 1.0f : Metrics.PressScale;
 	const bool bMouseMode = InputTracker && InputTracker->Method == 0;
 	const int32 Pressed = PressedArrow == 0 ? PressedIndex : -1;
 	const FVector2f Slide = PanelHAlign == 2 ? FVector2f(0.0f, 1.0f) : PanelHAlign == 3 ? FVector2f(1.0f, 0.0f) : FVector2f(-1.0f, 0.0f);
@@ -483,9 +512,9 @@ int32 SZQMenuScreen::PaintItem(const FGeometry& Geometry, FSlateWindowElementLis
 	{
 		const float F = GetStaggerProgress(FocusIndex + 2);
 		const bool bPressed = Pressed == FocusIndex;
-		AssignMenuFocusBoxStyle(*Skin, ItemPart, Items[FocusIndex].bEnabled ? uint32(EZQStyleState::None) : uint32(EZQStyleState::Disabled), bPressed ? 1.0f : 0.0f, FocusBox);
+		FocusBox = GetFocusBoxStyle(Items[FocusIndex].bEnabled ? uint32(EZQStyleState::None) : uint32(EZQStyleState::Disabled), bPressed ? 1.0f : 0.0f);
 		FocusBox.Scale *= ((1.0f - OpenScale) * F + OpenScale) * (bPressed ? PressScale : 1.0f);
-		const float Inset = ItemPart.IsNone() ? Skin->GetNumber(Parts.Focus, "inset", 0.0f) : 0.0f;
+		const float Inset = Metrics.FocusInset;
 		const float Q = (1.0f - F) * OpenDistance;
 		const FVector2f Position(Slide.X * Q + Inset + RowX, Inset + FocusY.position + Slide.Y * Q);
 		const FVector2f Size(FMath::Max(RowWidth - 2.0f * Inset, 1.0f), FMath::Max(H - 2.0f * Inset, 1.0f));
@@ -498,10 +527,8 @@ int32 SZQMenuScreen::PaintItem(const FGeometry& Geometry, FSlateWindowElementLis
 	}
 
 	// Pass 3: numbers, icons, chevrons and labels.
-	const FName TextPart = ItemPart.IsNone() ? Parts.RowLabel : ItemPart;
-	const float FocusSlide = Skin->GetNumber(TextPart, "offset_x", 0.0f, EZQStyleState::Focus);
-	const float Chevron = GetChevronSize();
-	const FMargin EnabledPadding = Skin->GetBoxStyle(ItemPart.IsNone() ? Parts.Row : ItemPart, EZQStyleState::None).Padding;
+	const float FocusSlide = Metrics.FocusSlide;
+	const float Chevron = Metrics.Chevron;
 	for (int32 Index = 0; Index < Count; ++Index)
 	{
 		const FTavroMenuItemView& Item = Items[Index];
@@ -509,8 +536,8 @@ int32 SZQMenuScreen::PaintItem(const FGeometry& Geometry, FSlateWindowElementLis
 		const bool bHovered = bMouseMode && Index == HoverIndex;
 		const float Weight = FocusWeights.IsValidIndex(Index) ? FocusWeights[Index] : (Index == FocusIndex ? 1.0f : 0.0f);
 		const float F = zq::Ease(zq::Easing::OutCubic, Weight);
-		const FMargin& RowPadding = Item.bEnabled ? EnabledPadding : Skin->GetBoxStyle(ItemPart.IsNone() ? Parts.Row : ItemPart, EZQStyleState::Disabled).Padding;
-		const FZQTextStyle Text = GetItemTextStyle(Index, bHovered ? 1.0f : 0.0f, F, Index == Pressed ? 1.0f : 0.0f);
+		const FMargin& RowPadding = Item.bEnabled ? Metrics.RowPadding : Metrics.DisabledRowPadding;
+		const FZQTextStyle& Text = KeepItemTextStyle(ItemStyleCache[Index], Index, bHovered ? 1.0f : 0.0f, F, Index == Pressed ? 1.0f : 0.0f);
 		const float X = Slide.X * (1.0f - D) * OpenDistance + RowX;
 		float K = float(Index) * Pitch + Slide.Y * (1.0f - D) * OpenDistance;
 		if (Index == FocusIndex && Index == Pressed)
@@ -576,7 +603,10 @@ const FZQPreparedText& SZQMenuScreen::GetPreparedLabel(int32 Index, const FGeome
 	FItemStyleCache& Kept = ItemStyleCache[Index];
 	const FText& Label = Items[Index].Label;
 	const uint32 LookRevision = Skin->GetLookRevision();
-	bool bCurrent = Kept.Label.bReady && Kept.LabelLookRevision == LookRevision && Kept.Label.Style == Style && ZQPaint::IsPreparedTextCurrent(Kept.Label, Geometry);
+	// The kept style, not blended again since the label was prepared in it, needs no comparing.
+	const bool bKeptStyle = &Style == &Kept.Text;
+	const bool bSameStyle = (bKeptStyle && Kept.LabelTextSerial == Kept.TextSerial) || Kept.Label.Style == Style;
+	bool bCurrent = Kept.Label.bReady && Kept.LabelLookRevision == LookRevision && bSameStyle && ZQPaint::IsPreparedTextCurrent(Kept.Label, Geometry);
 	if (bCurrent && !Kept.LabelText.IdenticalTo(Label))
 	{
 		bCurrent = Kept.LabelText.ToString().Equals(Label.ToString(), ESearchCase::CaseSensitive);
@@ -586,6 +616,7 @@ const FZQPreparedText& SZQMenuScreen::GetPreparedLabel(int32 Index, const FGeome
 		ZQPaint::PrepareText(Kept.Label, Geometry, Label, Style, FontResolver, 1.0f);
 		Kept.LabelLookRevision = LookRevision;
 	}
+	Kept.LabelTextSerial = bKeptStyle ? Kept.TextSerial : 0;
 	if (!Kept.LabelText.IdenticalTo(Label))
 	{
 		Kept.LabelText = Label;

@@ -5,6 +5,7 @@
 #include "Store/ZQStoreInternal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace zq
@@ -24,6 +25,9 @@ bool IsProviderSelectorBinding(const BindSpec& bind)
 
 namespace
 {
+
+// The revisions of every store of the process come from one count.
+std::atomic<std::uint64_t> LastStoreRevision{0};
 
 // A line that takes an id somewhere else: lines to nothing or to the same id are skipped.
 bool MovesId(const NamePair& rename)
@@ -73,6 +77,7 @@ std::string RenameResolver::Resolve(const std::string& id) const
 Store::Store(const zq::Model& model)
     : Model(model)
 {
+    NextRevision();
     SettingIndex.reserve(Model.settings.size());
     for (const Setting& setting : Model.settings)
     {
@@ -146,6 +151,7 @@ void SetParentLayer(Store& store, Store* parent, std::function<bool(const std::s
     }
     store.Parent = loop ? nullptr : parent;
     store.Filter = std::move(filter);
+    store.NextRevision();
     StoreOps::SettlePresets(store);
     std::vector<std::string> changed;
     store.UpdateAllPresets(changed);
@@ -154,6 +160,7 @@ void SetParentLayer(Store& store, Store* parent, std::function<bool(const std::s
 void Store::SetPlatforms(std::vector<std::string> platforms)
 {
     Platforms = std::move(platforms);
+    NextRevision();
     for (const Setting& setting : Model.settings)
     {
         RefreshDefault(setting);
@@ -167,14 +174,23 @@ void Store::SetFact(const std::string& name, const Value& value)
 {
     if (value.kind == ValueKind::None)
     {
-        Facts.erase(name);
+        if (Facts.erase(name) > 0)
+        {
+            NextRevision();
+        }
         return;
     }
     if (name.empty())
     {
         return;
     }
-    Facts[name] = value;
+    // Facts are set again each frame with the same value: only a change moves the revision.
+    Value& fact = Facts[name];
+    if (fact.kind != value.kind || !Value::Equals(fact, value))
+    {
+        fact = value;
+        NextRevision();
+    }
 }
 
 void Store::SetEngineDefault(const std::string& id, const Value& value)
@@ -190,6 +206,7 @@ void Store::SetEngineDefault(const std::string& id, const Value& value)
         return;
     }
     EngineDefaults[id] = std::move(coerced);
+    NextRevision();
     RefreshDefault(*setting);
     if (!GetPresetsSetting(id).empty())
     {
@@ -246,7 +263,24 @@ const Setting* Store::FindSetting(const std::string& id) const
 
 StoreEntry* Store::OwnEntry(const std::string& id)
 {
+    NextRevision();
     return const_cast<StoreEntry*>(FindOwnEntry(id));
+}
+
+void Store::NextRevision()
+{
+    Revision = ++LastStoreRevision;
+}
+
+std::uint64_t Store::GetRevision() const
+{
+    // A layer changed later than every layer under it holds the largest number of the chain.
+    std::uint64_t latest = 0;
+    for (const Store* layer = this; layer != nullptr; layer = layer->Parent)
+    {
+        latest = std::max(latest, layer->Revision);
+    }
+    return latest;
 }
 
 std::string Store::ResolveId(const std::string& id, const std::string& base) const

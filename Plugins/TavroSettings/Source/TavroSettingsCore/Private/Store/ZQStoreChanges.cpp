@@ -192,6 +192,7 @@ std::vector<std::string> Store::ApplyPending()
 
 void Store::DiscardAllPending()
 {
+    NextRevision();
     for (auto& [id, entry] : Entries)
     {
         if (Serves(id))
