@@ -59,6 +59,14 @@ TEST_F(FDemoOverlayTest, ARequestOpensTheOverlayOnlyOverAMenuWhenNothingElseIsUp
 		{"over the main menu", [](FDemoOverlayTest& Test) { Test.Push(ETavroScreen::MainMenu); }, true},
 		{"over no screen", [](FDemoOverlayTest&) {}, false},
 		{"under a dialog", [](FDemoOverlayTest& Test) { Test.Push(ETavroScreen::PauseMenu); Test.Push(ETavroScreen::Dialog); }, false},
+		{"while the player captures a key", [](FDemoOverlayTest& Test) {
+			 Test.Push(ETavroScreen::PauseMenu);
+			 // A capture running for the player, as the input service records one.
+			 FZQKeyCapture& Capture = RequireEngineRuntime().GetInputService().Bridge.FindOrAddPlayer(Test.Player().GetLocalPlayer()).KeyCapture;
+			 Capture.CaptureState = 1;
+			 Capture.RowId = TEXT("move.jump");
+			 ASSERT_TRUE(Test.Player().IsCapturingKey());
+		 }, false},
 		{"during a travel fade", [](FDemoOverlayTest& Test) {
 			 Test.Push(ETavroScreen::PauseMenu);
 			 Test.Menu().GetMenuController()->GetTravelFade()->SetFade(FZQTravelFade::EState::FadingOut, 0.4f);
