@@ -16,24 +16,6 @@
 
 namespace
 {
-	// Pad families: 0 none (keyboard and mouse), 1 Xbox, 2 PlayStation, 3 Nintendo, 4 generic.
-	ETavroGlyphFamily ToGlyphFamily(uint8 PadFamily)
-	{
-		switch (PadFamily)
-		{
-		case 1:
-			return ETavroGlyphFamily::Xbox;
-		case 2:
-			return ETavroGlyphFamily::PlayStation;
-		case 3:
-			return ETavroGlyphFamily::Nintendo;
-		case 4:
-			return ETavroGlyphFamily::Generic;
-		default:
-			return ETavroGlyphFamily::KeyboardMouse;
-		}
-	}
-
 	// A named pad family's own number; 0 for Auto, Controller and KeyboardMouse.
 	uint8 NamedPadFamily(ETavroGlyphFamily Family)
 	{
@@ -67,13 +49,13 @@ namespace
 	{
 		FTavroInputGlyph Glyph;
 		Glyph.Key = Key;
-		Glyph.Family = ToGlyphFamily(PadFamily);
+		Glyph.Family = ZQGlyphs::FromPadFamily(PadFamily);
 		if (!Key.IsValid())
 		{
 			return Glyph;
 		}
 		const FZQKeyGlyph& Resolved = ZQGlyphs::ResolveKeyGlyph(Key, PadFamily);
-		Glyph.Family = ToGlyphFamily(Resolved.Family);
+		Glyph.Family = ZQGlyphs::FromPadFamily(Resolved.Family);
 		Glyph.Text = Resolved.Label;
 		Glyph.NativeColor = Resolved.NativeColor;
 		Glyph.KeycapWidth = Resolved.CapWidth;
@@ -100,7 +82,7 @@ ETavroGlyphFamily UTavroSettingsLibrary::GetCurrentGlyphFamily(const UObject* Wo
 	{
 		return Screens->GetGlyphFamily();
 	}
-	return IsUsingGamepad(nullptr) ? ToGlyphFamily(GetPadFamilyForPlayer(nullptr)) : ETavroGlyphFamily::KeyboardMouse;
+	return IsUsingGamepad(nullptr) ? ZQGlyphs::FromPadFamily(GetPadFamilyForPlayer(nullptr)) : ETavroGlyphFamily::KeyboardMouse;
 }
 
 FTavroInputGlyph UTavroSettingsLibrary::GetInputGlyph(const FKey& Key, ETavroGlyphFamily Family, float Size)

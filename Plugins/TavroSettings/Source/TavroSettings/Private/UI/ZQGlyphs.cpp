@@ -211,3 +211,20 @@ uint8 ZQGlyphs::ToPadFamily(ETavroGlyphFamily Family)
 		return 0;
 	}
 }
+
+ETavroGlyphFamily ZQGlyphs::FromPadFamily(uint8 PadFamily)
+{
+	switch (PadFamily)
+	{
+	case 1:
+		return ETavroGlyphFamily::Xbox;
+	case 2:
+		return ETavroGlyphFamily::PlayStation;
+	case 3:
+		return ETavroGlyphFamily::Nintendo;
+	case 4:
+		return ETavroGlyphFamily::Generic;
+	default:
+		return ETavroGlyphFamily::KeyboardMouse;
+	}
+}

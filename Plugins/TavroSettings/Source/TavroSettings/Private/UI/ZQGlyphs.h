@@ -89,4 +89,7 @@ namespace ZQGlyphs
 	// 4, KeyboardMouse 5 (the keyboard family); Auto and Controller give 0, whose gamepad keys
 	// take the Xbox family.
 	uint8 ToPadFamily(ETavroGlyphFamily Family);
+	// The reflected glyph family of a pad family byte: 1 to 4 the pads, anything else keyboard
+	// and mouse.
+	ETavroGlyphFamily FromPadFamily(uint8 PadFamily);
 }

@@ -11,33 +11,10 @@
 #include "TavroSettingsLibrary.h"
 #include "TavroSettingsPlayerSubsystem.h"
 #include "TavroSettingsSubsystem.h"
+#include "UI/ZQGlyphs.h"
 #include "UI/ZQMenuSkin.h"
 #include "UI/ZQUIWidgets.h"
 #include "UMG/ZQRowOwnerLink.h"
-
-namespace
-{
-	ETavroGlyphFamily ToGlyphFamily(ETavroInputDevice Device, uint8 FamilyIndex)
-	{
-		if (Device != ETavroInputDevice::Gamepad)
-		{
-			return ETavroGlyphFamily::KeyboardMouse;
-		}
-		switch (FamilyIndex)
-		{
-		case 1:
-			return ETavroGlyphFamily::Xbox;
-		case 2:
-			return ETavroGlyphFamily::PlayStation;
-		case 3:
-			return ETavroGlyphFamily::Nintendo;
-		case 4:
-			return ETavroGlyphFamily::Generic;
-		default:
-			return ETavroGlyphFamily::KeyboardMouse;
-		}
-	}
-}
 
 bool UTavroKeyBindingWidget::BeginCapture()
 {
@@ -79,7 +56,7 @@ void UTavroKeyBindingWidget::Refresh()
 {
 	uint8 FamilyIndex = 0;
 	const FKey Key = FindShownKey(FamilyIndex);
-	const FTavroInputGlyph Glyph = UTavroSettingsLibrary::GetInputGlyph(Key, ToGlyphFamily(Device, FamilyIndex), 64.f);
+	const FTavroInputGlyph Glyph = UTavroSettingsLibrary::GetInputGlyph(Key, Device == ETavroInputDevice::Gamepad ? ZQGlyphs::FromPadFamily(FamilyIndex) : ETavroGlyphFamily::KeyboardMouse, 64.f);
 	if (LabelText)
 	{
 		if (bFromRow)

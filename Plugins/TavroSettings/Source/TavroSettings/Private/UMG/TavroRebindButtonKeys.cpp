@@ -10,6 +10,7 @@
 #include "TavroSettingsLibrary.h"
 #include "TavroSettingsPlayerSubsystem.h"
 #include "TavroSettingsSubsystem.h"
+#include "UI/ZQGlyphs.h"
 #include "UObject/UObjectIterator.h"
 
 FKey UTavroRebindButton::GetShownKey(const UObject* Context, const UInputAction* InAction, ETavroInputDevice InDevice, int32 InKeySlot, uint8& OutFamilyIndex)
@@ -17,21 +18,9 @@ FKey UTavroRebindButton::GetShownKey(const UObject* Context, const UInputAction*
 	OutFamilyIndex = 0;
 	if (InDevice == ETavroInputDevice::Gamepad)
 	{
-		switch (UTavroSettingsLibrary::GetInputGlyphForAction(Context, nullptr, ETavroGlyphFamily::Controller, 32.f, nullptr).Family)
-		{
-		case ETavroGlyphFamily::PlayStation:
-			OutFamilyIndex = 2;
-			break;
-		case ETavroGlyphFamily::Nintendo:
-			OutFamilyIndex = 3;
-			break;
-		case ETavroGlyphFamily::Generic:
-			OutFamilyIndex = 4;
-			break;
-		default:
-			OutFamilyIndex = 1;
-			break;
-		}
+		// A gamepad slot always shows a pad: the Xbox family unless another pad's is resolved.
+		const uint8 PadFamily = ZQGlyphs::ToPadFamily(UTavroSettingsLibrary::GetInputGlyphForAction(Context, nullptr, ETavroGlyphFamily::Controller, 32.f, nullptr).Family);
+		OutFamilyIndex = PadFamily >= 2 && PadFamily <= 4 ? PadFamily : 1;
 	}
 	if (!InAction || InKeySlot < 0)
 	{
