@@ -60,24 +60,9 @@ namespace ZQTravelEvents
 		}
 		for (ULocalPlayer* Player : TArray<ULocalPlayer*>(GameInstance->GetLocalPlayers()))
 		{
-			UTavroSettingsPlayerSubsystem* Subsystem = Player ? UTavroSettingsPlayerSubsystem::Get(Player) : nullptr;
-			FZQPlayerScreens* Screens = Subsystem ? Subsystem->GetScreens() : nullptr;
-			if (!Screens)
+			if (UTavroSettingsPlayerSubsystem* Subsystem = Player ? UTavroSettingsPlayerSubsystem::Get(Player) : nullptr)
 			{
-				continue;
-			}
-			TArray<int32> Ids;
-			const TArray<TSharedRef<FZQScreenEntry>>& Entries = Screens->GetEntries();
-			for (int32 Index = Entries.Num() - 1; Index >= 0; --Index)
-			{
-				if (Entries[Index]->Kind != ETavroScreen::Dialog)
-				{
-					Ids.Add(Entries[Index]->Id);
-				}
-			}
-			for (const int32 Id : Ids)
-			{
-				Screens->RemoveAt(Id, ETavroScreenCloseReason::Travel);
+				Subsystem->CloseScreens(ETavroScreenCloseReason::Travel);
 			}
 		}
 	}
